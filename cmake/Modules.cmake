@@ -1,0 +1,67 @@
+# One static library per module, built from every source below the module's
+# folder except its tests/, and one GoogleTest program from tests/.
+# Sources are globbed so that modules grow without touching shared lists.
+
+function(pm_module name)
+  cmake_parse_arguments(ARG "QT" "DIR" "LIBS;TEST_LIBS;EXCLUDE" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/tests/")
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} ${scope} ${ARG_LIBS})
+  if(ARG_QT AND sources)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  if(ARG_QT)
+    set(qt_flag QT)
+  endif()
+  pm_module_tests(${name} ${qt_flag} DIR ${ARG_DIR} LIBS ${ARG_TEST_LIBS})
+endfunction()
+
+function(pm_module_tests name)
+  cmake_parse_arguments(ARG "QT" "DIR" "LIBS" ${ARGN})
+  if(NOT PM_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB test_sources CONFIGURE_DEPENDS ${ARG_DIR}/tests/*.cpp)
+  if(NOT test_sources)
+    return()
+  endif()
+  add_executable(${name}_tests ${test_sources})
+  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  if(ARG_QT)
+    set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
+  endif()
+  gtest_discover_tests(${name}_tests
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${ARG_DIR}/tests
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# A Google Benchmark program from bench/<name>.cpp.
+function(pm_bench name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()
+
+# A shared library that exports only the plain C names of its export map.
+function(pm_shared_library name)
+  cmake_parse_arguments(ARG "" "CORE;MAP" "" ${ARGN})
+  add_library(${name} SHARED ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_CORE}>")
+  target_link_options(${name} PRIVATE "-Wl,--version-script=${ARG_MAP}" "-Wl,--no-undefined")
+  set_target_properties(${name} PROPERTIES LINK_DEPENDS ${ARG_MAP})
+endfunction()
