@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+class CTaggedFile;
+
+// The outer frame of a workspace file: the version item, one window item per
+// window followed by that window's own record, and a final group that ends the
+// window list (and held the tiling of old files).
+inline constexpr int32_t kWorkspaceTagVersion = 100;
+inline constexpr int32_t kWorkspaceTagWindow = 101;
+inline constexpr int32_t kWorkspaceTagArrangement = 214;
+inline constexpr int32_t kWorkspaceVersion = 2000;
+// Files of this version or older keep the window arrangement in the final group.
+inline constexpr int32_t kWorkspaceLastTiledVersion = 1000;
+inline constexpr int32_t kArrangeSideBySide = 1;
+
+struct WorkspaceWindowWriter {
+    int32_t kind = 0;  // 1, 5, 8, 9 or 10
+    std::function<void(CTaggedFile&)> saveRecord;
+};
+
+// Writes the whole frame in the given order; write failures raise
+// platform::FileError.
+void WriteWorkspaceFrame(CTaggedFile& file, std::span<const WorkspaceWindowWriter> windows);
+
+// Creates the window of the given kind and lets it read its record; the file
+// carries the frame's version (GetVersion). Returns whether a window was made.
+using WorkspaceWindowLoader = std::function<bool(int32_t kind, CTaggedFile& file)>;
+
+struct WorkspaceLoadResult {
+    int windowCount = 0;
+    int32_t version = 0;
+    // Read from files of kWorkspaceLastTiledVersion or older; 1 side by side,
+    // any other value one above the other.
+    int32_t arrangement = kArrangeSideBySide;
+    bool hasArrangement = false;  // the file is old enough to ask for tiling
+    // "Load Error: " and the exception's text when loading was cut short.
+    std::string error;
+};
+
+// Reads the frame from a file opened for reading. A file whose first item is
+// not the version item loads no window.
+WorkspaceLoadResult ReadWorkspaceFrame(CTaggedFile& file, const WorkspaceWindowLoader& loader);
