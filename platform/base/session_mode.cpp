@@ -1,0 +1,9 @@
+#include "platform/base/session_mode.h"
+
+namespace platform {
+
+bool IsTerminalServicesSession() {
+    return false;
+}
+
+}  // namespace platform

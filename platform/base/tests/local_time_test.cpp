@@ -1,0 +1,56 @@
+#include "platform/base/local_time.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// Pins the zone to one the time-zone database knows, restoring the previous one afterwards.
+class LocalTimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        m_hadTz = tz != nullptr;
+        if (m_hadTz) m_oldTz = tz;
+        setenv("TZ", "America/New_York", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (m_hadTz) {
+            setenv("TZ", m_oldTz.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+    bool m_hadTz = false;
+    std::string m_oldTz;
+};
+
+TEST_F(LocalTimeTest, FollowsTheZoneDatabaseAcrossDaylightSaving) {
+    // 2026-01-15 17:30:05 UTC is 12:30:05 EST; 2026-07-15 17:30:05 UTC is 13:30:05 EDT.
+    const auto winter = platform::ToLocalTime(1768498205);
+    ASSERT_TRUE(winter.has_value());
+    EXPECT_EQ(winter->year, 2026);
+    EXPECT_EQ(winter->month, 1);
+    EXPECT_EQ(winter->day, 15);
+    EXPECT_EQ(winter->hour, 12);
+    EXPECT_EQ(winter->minute, 30);
+    EXPECT_EQ(winter->second, 5);
+    EXPECT_EQ(winter->weekday, 4);
+    EXPECT_FALSE(winter->daylight);
+    const auto summer = platform::ToLocalTime(1784136605);
+    ASSERT_TRUE(summer.has_value());
+    EXPECT_EQ(summer->hour, 13);
+    EXPECT_TRUE(summer->daylight);
+}
+
+TEST_F(LocalTimeTest, FormatsWithStrftime) {
+    EXPECT_EQ(platform::FormatLocalTime(1768498205, "%Y/%m/%d %X"), "2026/01/15 12:30:05");
+    EXPECT_EQ(platform::FormatLocalTime(1768498205, nullptr), "");
+}
+
+}  // namespace
