@@ -5,11 +5,15 @@
    adapter's handle table, never addresses; 0 means failure. Time values are
    32-bit seconds since 1970-01-01 of a wall-clock date and time, without zone. */
 
+#include <float.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The no-value marker of every adapter double: the smallest normal double. */
+#define ZEB_NO_VALUE DBL_MIN
 
 /* Status callback: (status, user). */
 typedef void (*ZEBStatusCallback)(int32_t status, uint32_t user);

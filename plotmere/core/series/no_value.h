@@ -7,4 +7,6 @@
 // it as a value, so it must stay exactly this number.
 inline constexpr double kNoValue = std::numeric_limits<double>::min();
 
-inline constexpr bool IsNoValue(double v) { return v == kNoValue; }
+inline constexpr bool IsNoValue(double v) {
+    return v == kNoValue;
+}

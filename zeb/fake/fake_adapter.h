@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "zeb/zeb.h"
+
+// Test control of the in-memory data-feed adapter. Tests build bar series
+// and quotes here and read them back through the ZEB functions, exactly as
+// the program does. Callbacks fire on the calling thread, or on a separate
+// feed thread inside RunOnFeedThread.
+namespace zebfake {
+
+struct Bar {
+    int32_t time = 0;
+    double open = ZEB_NO_VALUE;
+    double high = ZEB_NO_VALUE;
+    double low = ZEB_NO_VALUE;
+    double close = ZEB_NO_VALUE;
+    double volume = ZEB_NO_VALUE;
+};
+
+struct QuoteData {
+    std::string name;
+    // Field id -> value; fields 10 and 11 are kept equal, 16 is derived.
+    std::map<int32_t, double> values;
+    // Texts of field ids 22 to 25.
+    std::map<int32_t, std::string> texts;
+};
+
+// Drops every object and callback; services 7, connected.
+void Reset();
+void SetServices(uint32_t mask);
+// While not connected ZEBBSCreate returns 0.
+void SetConnected(bool connected);
+
+// Runs fn on a thread of its own and waits for it, so callbacks fired inside
+// come from another thread than the test's.
+void RunOnFeedThread(const std::function<void()>& fn);
+
+// Bar series. The history is what a series created by ZEBBSCreate for the
+// symbol receives from LoadHistory.
+void SetHistory(const std::string& symbol, const std::string& title, std::vector<Bar> bars);
+// A loaded series without a client callback, as if created and filled.
+uint32_t CreateBarSeries(const std::string& symbol, const std::string& title,
+                         std::vector<Bar> bars);
+// Handles of the series on that symbol, oldest first.
+std::vector<uint32_t> BarSeriesHandles(const std::string& symbol);
+// Fills the series from its symbol's history and takes its title: reason 3.
+void LoadHistory(uint32_t handle);
+void SetTitle(uint32_t handle, const std::string& title);        // reason 2
+void UpdateLastBar(uint32_t handle, const Bar& bar);             // reason 4
+void AppendBars(uint32_t handle, const std::vector<Bar>& bars);  // reason 5
+
+// Quotes, shared by every handle on the same symbol text.
+// Sets the quote's data, makes it complete and calls every handle with
+// reason 2; the given fields read as changed.
+void CompleteQuote(const std::string& symbol, const QuoteData& data);
+// Changes fields of a complete quote and calls every handle with reason 3;
+// only these fields (and the derived ones) read as changed.
+void UpdateQuote(const std::string& symbol, const std::map<int32_t, double>& values);
+// Whether a ZEBQInit asked for the quote before it was complete.
+bool QuoteRequested(const std::string& symbol);
+int32_t QuoteHandleCount(const std::string& symbol);
+
+}  // namespace zebfake

@@ -1,0 +1,40 @@
+#include <thread>
+
+#include "zeb/fake/fake_adapter.h"
+#include "zeb/fake/fake_state.h"
+
+namespace zebfake {
+
+using detail::GetState;
+
+void Reset() {
+    detail::State& state = GetState();
+    std::lock_guard guard(state.mutex);
+    state.services = 7;
+    state.connected = true;
+    state.statusCallback = nullptr;
+    state.statusUser = 0;
+    state.bars.clear();
+    state.histories.clear();
+    state.quotes.clear();
+    state.quoteHandles.clear();
+}
+
+void SetServices(uint32_t mask) {
+    detail::State& state = GetState();
+    std::lock_guard guard(state.mutex);
+    state.services = mask;
+}
+
+void SetConnected(bool connected) {
+    detail::State& state = GetState();
+    std::lock_guard guard(state.mutex);
+    state.connected = connected;
+}
+
+void RunOnFeedThread(const std::function<void()>& fn) {
+    std::thread feed(fn);
+    feed.join();
+}
+
+}  // namespace zebfake
