@@ -75,6 +75,7 @@ public:
 private:
     bool ReadValue(uint8_t type);
     bool ReadExact(void* buffer, size_t count);
+    bool ReadText(int32_t length);
     bool ReadLength(int32_t* length);
     bool SkipValue(uint8_t type);
     bool SkipBytes(int64_t count);
