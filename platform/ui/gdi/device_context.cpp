@@ -1,0 +1,69 @@
+#include "platform/ui/gdi/device_context.h"
+
+#include <utility>
+
+namespace platform::ui {
+
+Pen DeviceContext::SelectPen(const Pen& pen) {
+    return std::exchange(m_state.pen, pen);
+}
+Brush DeviceContext::SelectBrush(const Brush& brush) {
+    return std::exchange(m_state.brush, brush);
+}
+LogFont DeviceContext::SelectFont(const LogFont& font) {
+    return std::exchange(m_state.font, font);
+}
+
+COLORREF DeviceContext::SetTextColor(COLORREF color) {
+    return std::exchange(m_state.textColor, color);
+}
+COLORREF DeviceContext::SetBkColor(COLORREF color) {
+    return std::exchange(m_state.bkColor, color);
+}
+int32_t DeviceContext::SetBkMode(int32_t mode) {
+    if (mode != kTransparent && mode != kOpaque) return 0;
+    return std::exchange(m_state.bkMode, mode);
+}
+uint32_t DeviceContext::SetTextAlign(uint32_t flags) {
+    return std::exchange(m_state.textAlign, flags);
+}
+
+Point DeviceContext::SetWindowOrg(int32_t x, int32_t y) {
+    return std::exchange(m_state.origin, Point{x, y});
+}
+
+Rect DeviceContext::ToDevice(const Rect& r) const {
+    const Point tl = ToDevice(r.left, r.top);
+    const Point br = ToDevice(r.right, r.bottom);
+    return {tl.x, tl.y, br.x, br.y};
+}
+
+void DeviceContext::IntersectClipRect(const Rect& logical) {
+    const Rect device = ToDevice(logical);
+    m_state.clip = m_state.clip ? m_state.clip->Intersect(device) : device;
+}
+
+void DeviceContext::SelectClipRect(const std::optional<Rect>& logical) {
+    m_state.clip.reset();
+    if (logical) m_state.clip = ToDevice(*logical);
+}
+
+int32_t DeviceContext::SaveDC() {
+    m_saved.push_back(m_state);
+    return static_cast<int32_t>(m_saved.size());
+}
+
+bool DeviceContext::RestoreDC(int32_t level) {
+    const auto count = static_cast<int32_t>(m_saved.size());
+    if (level < 0) level = count + 1 + level;
+    if (level < 1 || level > count) return false;
+    m_state = m_saved[static_cast<size_t>(level - 1)];
+    m_saved.resize(static_cast<size_t>(level - 1));
+    return true;
+}
+
+Point DeviceContext::MoveTo(int32_t x, int32_t y) {
+    return std::exchange(m_state.position, Point{x, y});
+}
+
+}  // namespace platform::ui

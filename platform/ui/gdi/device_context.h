@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/gdi/gdi_types.h"
+#include "platform/ui/gdi/log_font.h"
+
+namespace platform::ui {
+
+// A drawing surface in the window system's vocabulary, so that chart and
+// study code paints without knowing what renders it. Coordinates are logical:
+// device = logical - window origin. Texts are single-byte ANSI (Latin-1).
+//
+// The selection state lives here; the surfaces implement the drawing.
+class DeviceContext {
+public:
+    virtual ~DeviceContext() = default;
+
+    // Selection returns the object it replaces, for the caller to restore.
+    virtual Pen SelectPen(const Pen& pen);
+    virtual Brush SelectBrush(const Brush& brush);
+    virtual LogFont SelectFont(const LogFont& font);
+    const Pen& GetPen() const { return m_state.pen; }
+    const Brush& GetBrush() const { return m_state.brush; }
+    const LogFont& GetFont() const { return m_state.font; }
+
+    virtual COLORREF SetTextColor(COLORREF color);
+    virtual COLORREF SetBkColor(COLORREF color);
+    virtual int32_t SetBkMode(int32_t mode);
+    virtual uint32_t SetTextAlign(uint32_t flags);
+    COLORREF GetTextColor() const { return m_state.textColor; }
+    COLORREF GetBkColor() const { return m_state.bkColor; }
+    int32_t GetBkMode() const { return m_state.bkMode; }
+    uint32_t GetTextAlign() const { return m_state.textAlign; }
+
+    virtual Point SetWindowOrg(int32_t x, int32_t y);
+    Point GetWindowOrg() const { return m_state.origin; }
+
+    // The clip rectangle is kept in device coordinates, as it was when set.
+    virtual void IntersectClipRect(const Rect& logical);
+    virtual void SelectClipRect(const std::optional<Rect>& logical);
+    const std::optional<Rect>& GetDeviceClip() const { return m_state.clip; }
+
+    // SaveDC returns the new level; RestoreDC(-1) restores the last one.
+    virtual int32_t SaveDC();
+    virtual bool RestoreDC(int32_t level);
+
+    virtual Point MoveTo(int32_t x, int32_t y);
+    Point GetCurrentPosition() const { return m_state.position; }
+
+    // The end point is not drawn; the current position moves to it.
+    virtual void LineTo(int32_t x, int32_t y) = 0;
+    // Right and bottom are outside; outlined with the pen, filled with the brush.
+    virtual void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+    virtual void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+    virtual void FillRect(const Rect& rect, const Brush& brush) = 0;
+    virtual void FillSolidRect(const Rect& rect, COLORREF color) = 0;
+    // With the current brush: kPatCopy, kPatInvert, kDstInvert, kBlackness, kWhiteness.
+    virtual void PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop) = 0;
+    virtual void BitBlt(int32_t x, int32_t y, int32_t width, int32_t height,
+                        const DeviceContext& source, int32_t sx, int32_t sy, uint32_t rop) = 0;
+    virtual void SetPixel(int32_t x, int32_t y, COLORREF color) = 0;
+    // kColorNone outside the surface or where the surface keeps no pixels.
+    virtual COLORREF GetPixel(int32_t x, int32_t y) const = 0;
+
+    // At (x, y) by the text alignment flags; in opaque mode on a cell of the
+    // background colour.
+    virtual void TextOut(int32_t x, int32_t y, std::string_view text) = 0;
+    // kEtoOpaque fills rect with the background colour; kEtoClipped clips to it.
+    virtual void ExtTextOut(int32_t x, int32_t y, uint32_t options, const std::optional<Rect>& rect,
+                            std::string_view text) = 0;
+    virtual TextMetrics GetTextMetrics() const = 0;
+    virtual Size GetTextExtent(std::string_view text) const = 0;
+
+protected:
+    struct State {
+        Pen pen;
+        Brush brush;
+        LogFont font;
+        COLORREF textColor = 0;
+        COLORREF bkColor = 0xFFFFFF;
+        int32_t bkMode = kOpaque;
+        uint32_t textAlign = kTaLeft | kTaTop;
+        Point origin;
+        Point position;
+        std::optional<Rect> clip;
+    };
+
+    Point ToDevice(int32_t x, int32_t y) const {
+        return {x - m_state.origin.x, y - m_state.origin.y};
+    }
+    Rect ToDevice(const Rect& r) const;
+    const State& CurrentState() const { return m_state; }
+    void SetPosition(Point p) { m_state.position = p; }
+
+private:
+    State m_state;
+    std::vector<State> m_saved;
+};
+
+}  // namespace platform::ui

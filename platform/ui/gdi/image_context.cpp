@@ -1,0 +1,410 @@
+#include "platform/ui/gdi/image_context.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <utility>
+
+#include "platform/ui/gdi/image_context_qt.h"
+#include "platform/ui/gdi/pixel_rules.h"
+#include "platform/ui/gdi/qt_color.h"
+#include "platform/ui/gdi/qt_font.h"
+
+namespace platform::ui {
+
+struct ImageContext::Impl {
+    QImage image;
+    mutable std::optional<LogFont> fontFor;
+    mutable QFont font;
+
+    const QFont& FontOf(const LogFont& lf) const {
+        if (fontFor != lf) {
+            font = FontFromLogFont(lf);
+            fontFor = lf;
+        }
+        return font;
+    }
+};
+
+QImage& ImageOf(ImageContext& dc) {
+    return dc.GetImpl().image;
+}
+const QImage& ImageOf(const ImageContext& dc) {
+    return dc.GetImpl().image;
+}
+
+namespace {
+
+enum class Combine { kCopy, kXor, kOr, kAnd };
+
+QRgb Apply(Combine how, QRgb dst, QRgb src) {
+    const QRgb d = dst & 0xFFFFFF;
+    const QRgb s = src & 0xFFFFFF;
+    switch (how) {
+        case Combine::kCopy:
+            return 0xFF000000 | s;
+        case Combine::kXor:
+            return 0xFF000000 | (d ^ s);
+        case Combine::kOr:
+            return 0xFF000000 | (d | s);
+        case Combine::kAnd:
+            return 0xFF000000 | (d & s);
+    }
+    return dst;
+}
+
+// Draws through QPainter for what the pixel walkers don't do themselves (wide
+// pens, ellipses, text), with the context's clip and origin and no smoothing.
+class ScopedPainter {
+public:
+    ScopedPainter(QImage& image, const Rect& deviceClip, Point origin) : m_painter(&image) {
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.setClipRect(
+            QRect(deviceClip.left, deviceClip.top, deviceClip.Width(), deviceClip.Height()));
+        m_painter.translate(-origin.x, -origin.y);
+    }
+    QPainter* operator->() { return &m_painter; }
+    QPainter& operator*() { return m_painter; }
+
+private:
+    QPainter m_painter;
+};
+
+QPen ToQPen(const Pen& pen) {
+    QPen qpen(ToQColor(pen.color));
+    qpen.setWidth(std::max(1, pen.width));
+    qpen.setCapStyle(Qt::RoundCap);
+    qpen.setJoinStyle(Qt::RoundJoin);
+    const auto pattern = DashPattern(pen.style);
+    if (!pattern.empty()) {
+        // Qt measures dashes in pen widths; ours are fixed pixel lengths.
+        QList<qreal> dashes;
+        for (int32_t len : pattern) dashes.append(qreal(len) / qpen.widthF());
+        qpen.setDashPattern(dashes);
+        qpen.setCapStyle(Qt::FlatCap);
+    }
+    return qpen;
+}
+
+}  // namespace
+
+ImageContext::ImageContext(int32_t width, int32_t height, COLORREF fill)
+    : m_impl(std::make_unique<Impl>()) {
+    m_impl->image = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    m_impl->image.fill(ToQRgb(fill == kColorNone ? 0xFFFFFF : fill));
+}
+
+ImageContext::ImageContext(const Bitmap& bitmap)
+    : ImageContext(bitmap.Width(), bitmap.Height(), 0) {
+    for (int32_t y = 0; y < bitmap.Height(); ++y) {
+        for (int32_t x = 0; x < bitmap.Width(); ++x) {
+            m_impl->image.setPixel(x, y, ToQRgb(bitmap.At(x, y)) | 0xFF000000);
+        }
+    }
+}
+
+ImageContext::~ImageContext() = default;
+
+int32_t ImageContext::Width() const {
+    return m_impl->image.width();
+}
+int32_t ImageContext::Height() const {
+    return m_impl->image.height();
+}
+
+Bitmap ImageContext::ToBitmap() const {
+    Bitmap out(Width(), Height());
+    for (int32_t y = 0; y < Height(); ++y) {
+        for (int32_t x = 0; x < Width(); ++x) out.Set(x, y, FromQRgb(m_impl->image.pixel(x, y)));
+    }
+    return out;
+}
+
+namespace {
+
+struct Surface {
+    QImage& image;
+    Rect clip;  // device, within the image
+
+    void Put(int32_t x, int32_t y, QRgb color, Combine how = Combine::kCopy) {
+        if (!clip.Contains(x, y)) return;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        line[x] = Apply(how, line[x], color);
+    }
+};
+
+Surface MakeSurface(QImage& image, const std::optional<Rect>& clip) {
+    const Rect whole{0, 0, image.width(), image.height()};
+    return {image, clip ? whole.Intersect(*clip) : whole};
+}
+
+}  // namespace
+
+namespace {
+
+// The colour a brush gives a device pixel, or nothing where it leaves it alone.
+std::optional<QRgb> BrushPixel(const Brush& brush, int32_t bkMode, COLORREF bkColor, int32_t x,
+                               int32_t y) {
+    if (brush.kind == BrushKind::kHollow || brush.color == kColorNone) return std::nullopt;
+    if (brush.kind == BrushKind::kSolid || HatchHit(brush.hatch, x, y)) return ToQRgb(brush.color);
+    if (bkMode == kOpaque && bkColor != kColorNone) return ToQRgb(bkColor);
+    return std::nullopt;
+}
+
+void FillDevice(Surface& s, const Rect& device, const Brush& brush, int32_t bkMode,
+                COLORREF bkColor, Combine how) {
+    const Rect r = device.Intersect(s.clip);
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        for (int32_t x = r.left; x < r.right; ++x) {
+            if (const auto c = BrushPixel(brush, bkMode, bkColor, x, y)) s.Put(x, y, *c, how);
+        }
+    }
+}
+
+Rect Normalized(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return {std::min(left, right), std::min(top, bottom), std::max(left, right),
+            std::max(top, bottom)};
+}
+
+bool IsThin(const Pen& pen) {
+    return pen.width <= 1;
+}
+
+}  // namespace
+
+void ImageContext::LineTo(int32_t x, int32_t y) {
+    const Point from = ToDevice(GetCurrentPosition().x, GetCurrentPosition().y);
+    const Point to = ToDevice(x, y);
+    SetPosition({x, y});
+    const Pen& pen = GetPen();
+    if (pen.IsNull() || pen.color == kColorNone) return;
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    if (!IsThin(pen)) {
+        ScopedPainter painter(m_impl->image, surface.clip, {0, 0});
+        painter->setPen(ToQPen(pen));
+        painter->drawLine(from.x, from.y, to.x, to.y);
+        return;
+    }
+    const QRgb color = ToQRgb(pen.color);
+    const bool fillGaps = GetBkMode() == kOpaque && GetBkColor() != kColorNone;
+    const QRgb gap = ToQRgb(GetBkColor());
+    WalkLine(from, to, [&](int32_t px, int32_t py, int32_t step) {
+        if (DashIsOn(pen.style, step)) {
+            surface.Put(px, py, color);
+        } else if (fillGaps) {
+            surface.Put(px, py, gap);
+        }
+    });
+}
+
+void ImageContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    const Rect r = Normalized(left, top, right, bottom);
+    if (r.IsEmpty()) return;
+    {
+        auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+        FillDevice(surface, ToDevice(r), GetBrush(), GetBkMode(), GetBkColor(), Combine::kCopy);
+    }
+    const Pen& pen = GetPen();
+    if (pen.IsNull() || pen.color == kColorNone) return;
+    if (!IsThin(pen)) {
+        auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+        ScopedPainter painter(m_impl->image, surface.clip, GetWindowOrg());
+        painter->setPen(ToQPen(pen));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+        return;
+    }
+    const Point saved = GetCurrentPosition();
+    MoveTo(r.left, r.top);
+    LineTo(r.right - 1, r.top);
+    LineTo(r.right - 1, r.bottom - 1);
+    LineTo(r.left, r.bottom - 1);
+    LineTo(r.left, r.top);
+    SetPosition(saved);
+    if (r.Width() == 1 || r.Height() == 1) SetPixel(r.right - 1, r.bottom - 1, pen.color);
+}
+
+void ImageContext::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    const Rect r = Normalized(left, top, right, bottom);
+    if (r.IsEmpty()) return;
+    const Rect device = ToDevice(r);
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    if (GetBrush().kind != BrushKind::kHollow) {
+        // The shape comes from Qt, the colours from the brush rules, so hatches
+        // and opaque backgrounds match the rectangle fills.
+        QImage mask(r.Width(), r.Height(), QImage::Format_Grayscale8);
+        mask.fill(0);
+        {
+            QPainter mp(&mask);
+            mp.setRenderHint(QPainter::Antialiasing, false);
+            mp.setPen(Qt::NoPen);
+            mp.setBrush(Qt::white);
+            mp.drawEllipse(QRectF(0, 0, r.Width(), r.Height()));
+        }
+        for (int32_t y = 0; y < r.Height(); ++y) {
+            const uchar* row = mask.constScanLine(y);
+            for (int32_t x = 0; x < r.Width(); ++x) {
+                if (row[x] == 0) continue;
+                const int32_t dx = device.left + x;
+                const int32_t dy = device.top + y;
+                if (const auto c = BrushPixel(GetBrush(), GetBkMode(), GetBkColor(), dx, dy)) {
+                    surface.Put(dx, dy, *c);
+                }
+            }
+        }
+    }
+    const Pen& pen = GetPen();
+    if (pen.IsNull() || pen.color == kColorNone) return;
+    ScopedPainter painter(m_impl->image, surface.clip, {0, 0});
+    painter->setPen(ToQPen(pen));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(QRect(device.left, device.top, r.Width() - 1, r.Height() - 1));
+}
+
+void ImageContext::FillRect(const Rect& rect, const Brush& brush) {
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    FillDevice(surface, ToDevice(rect), brush, GetBkMode(), GetBkColor(), Combine::kCopy);
+}
+
+void ImageContext::FillSolidRect(const Rect& rect, COLORREF color) {
+    FillRect(rect, Brush::Solid(color));
+}
+
+void ImageContext::PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop) {
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    const Rect device = ToDevice(Normalized(x, y, x + width, y + height));
+    switch (rop) {
+        case kPatCopy:
+            FillDevice(surface, device, GetBrush(), GetBkMode(), GetBkColor(), Combine::kCopy);
+            break;
+        case kPatInvert:
+            FillDevice(surface, device, GetBrush(), GetBkMode(), GetBkColor(), Combine::kXor);
+            break;
+        case kDstInvert:
+            FillDevice(surface, device, Brush::Solid(0xFFFFFF), kOpaque, 0, Combine::kXor);
+            break;
+        case kBlackness:
+            FillDevice(surface, device, Brush::Solid(0), kOpaque, 0, Combine::kCopy);
+            break;
+        case kWhiteness:
+            FillDevice(surface, device, Brush::Solid(0xFFFFFF), kOpaque, 0, Combine::kCopy);
+            break;
+        default:
+            break;
+    }
+}
+
+void ImageContext::BitBlt(int32_t x, int32_t y, int32_t width, int32_t height,
+                          const DeviceContext& source, int32_t sx, int32_t sy, uint32_t rop) {
+    Combine how = Combine::kCopy;
+    switch (rop) {
+        case kSrcCopy:
+            how = Combine::kCopy;
+            break;
+        case kSrcInvert:
+            how = Combine::kXor;
+            break;
+        case kSrcPaint:
+            how = Combine::kOr;
+            break;
+        case kSrcAnd:
+            how = Combine::kAnd;
+            break;
+        default:
+            PatBlt(x, y, width, height, rop);
+            return;
+    }
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    const Point d = ToDevice(x, y);
+    for (int32_t j = 0; j < height; ++j) {
+        for (int32_t i = 0; i < width; ++i) {
+            const COLORREF c = source.GetPixel(sx + i, sy + j);
+            if (c != kColorNone) surface.Put(d.x + i, d.y + j, ToQRgb(c), how);
+        }
+    }
+}
+
+void ImageContext::SetPixel(int32_t x, int32_t y, COLORREF color) {
+    if (color == kColorNone) return;
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    const Point d = ToDevice(x, y);
+    surface.Put(d.x, d.y, ToQRgb(color));
+}
+
+COLORREF ImageContext::GetPixel(int32_t x, int32_t y) const {
+    const Point d = ToDevice(x, y);
+    if (!m_impl->image.valid(d.x, d.y)) return kColorNone;
+    return FromQRgb(m_impl->image.pixel(d.x, d.y));
+}
+
+namespace {
+
+// The text's origin by the alignment flags: left edge and baseline.
+Point AlignedOrigin(uint32_t align, int32_t x, int32_t y, int32_t width, const QFontMetrics& fm) {
+    Point p{x, y + fm.ascent()};
+    const uint32_t h = align & kTaHorizontalMask;
+    if (h == kTaCenter) {
+        p.x = x - width / 2;
+    } else if (h == kTaRight) {
+        p.x = x - width;
+    }
+    const uint32_t v = align & kTaVerticalMask;
+    if (v == kTaBaseline) {
+        p.y = y;
+    } else if (v == kTaBottom) {
+        p.y = y - fm.descent();
+    }
+    return p;
+}
+
+}  // namespace
+
+void ImageContext::TextOut(int32_t x, int32_t y, std::string_view text) {
+    ExtTextOut(x, y, 0, std::nullopt, text);
+}
+
+void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
+                              const std::optional<Rect>& rect, std::string_view text) {
+    if ((options & kEtoOpaque) && rect) FillRect(*rect, Brush::Solid(GetBkColor()));
+    if (text.empty()) return;
+    const QFont& font = m_impl->FontOf(GetFont());
+    const QFontMetrics fm(font);
+    const QString qtext = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    const int32_t width = fm.horizontalAdvance(qtext);
+    const Point origin = AlignedOrigin(GetTextAlign(), x, y, width, fm);
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    if ((options & kEtoClipped) && rect) surface.clip = surface.clip.Intersect(ToDevice(*rect));
+    if (surface.clip.IsEmpty()) return;
+    if (GetBkMode() == kOpaque && GetBkColor() != kColorNone) {
+        const Rect cell = ToDevice(
+            Rect{origin.x, origin.y - fm.ascent(), origin.x + width, origin.y + fm.descent()});
+        FillDevice(surface, cell, Brush::Solid(GetBkColor()), kOpaque, 0, Combine::kCopy);
+    }
+    ScopedPainter painter(m_impl->image, surface.clip, GetWindowOrg());
+    painter->setFont(font);
+    painter->setPen(ToQColor(GetTextColor()));
+    painter->drawText(QPoint(origin.x, origin.y), qtext);
+}
+
+TextMetrics ImageContext::GetTextMetrics() const {
+    const QFont& font = m_impl->FontOf(GetFont());
+    const QFontMetrics fm(font);
+    TextMetrics tm;
+    tm.ascent = fm.ascent();
+    tm.descent = fm.descent();
+    tm.height = tm.ascent + tm.descent;
+    tm.internalLeading = std::max(0, tm.height - font.pixelSize());
+    tm.externalLeading = std::max(0, fm.leading());
+    tm.aveCharWidth = fm.averageCharWidth();
+    tm.maxCharWidth = fm.maxWidth();
+    return tm;
+}
+
+Size ImageContext::GetTextExtent(std::string_view text) const {
+    const QFontMetrics fm(m_impl->FontOf(GetFont()));
+    const QString qtext = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return {fm.horizontalAdvance(qtext), fm.ascent() + fm.descent()};
+}
+
+}  // namespace platform::ui

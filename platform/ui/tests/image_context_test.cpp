@@ -1,0 +1,244 @@
+#include "platform/ui/gdi/image_context.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+
+namespace platform::ui {
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kBlue = 0xFF0000;
+constexpr COLORREF kGrey = 0x808080;
+
+// One row of an image as text: '#' the colour asked for, '.' anything else.
+std::string Row(const ImageContext& dc, int32_t y, int32_t x0, int32_t x1, COLORREF ink) {
+    std::string out;
+    for (int32_t x = x0; x < x1; ++x) out += dc.GetPixel(x, y) == ink ? '#' : '.';
+    return out;
+}
+
+int32_t CountInk(const ImageContext& dc, COLORREF ink) {
+    int32_t n = 0;
+    for (int32_t y = 0; y < dc.Height(); ++y) {
+        for (int32_t x = 0; x < dc.Width(); ++x) n += dc.GetPixel(x, y) == ink;
+    }
+    return n;
+}
+
+TEST(ImageContextTest, LinesLeaveOutTheirEndPoint) {
+    ImageContext dc(20, 20);
+    dc.SelectPen({kPsSolid, 1, kRed});
+    dc.MoveTo(2, 5);
+    dc.LineTo(8, 5);
+    EXPECT_EQ(Row(dc, 5, 0, 10, kRed), "..######..");
+    EXPECT_EQ(dc.GetCurrentPosition(), (Point{8, 5}));
+    dc.MoveTo(10, 10);
+    dc.LineTo(14, 14);
+    EXPECT_EQ(dc.GetPixel(13, 13), kRed);
+    EXPECT_EQ(dc.GetPixel(14, 14), kWhite);
+    // A polyline closes up: each segment draws the previous one's end point.
+    dc.LineTo(14, 10);
+    EXPECT_EQ(dc.GetPixel(14, 14), kRed);
+    EXPECT_EQ(dc.GetPixel(14, 10), kWhite);
+}
+
+TEST(ImageContextTest, RectangleLeavesOutRightAndBottom) {
+    ImageContext dc(12, 10);
+    dc.SelectPen({kPsSolid, 1, kRed});
+    dc.SelectBrush(Brush::Solid(kBlue));
+    dc.Rectangle(2, 2, 8, 6);
+    EXPECT_EQ(Row(dc, 1, 0, 10, kRed), "..........");
+    EXPECT_EQ(Row(dc, 2, 0, 10, kRed), "..######..");
+    EXPECT_EQ(Row(dc, 3, 0, 10, kRed), "..#....#..");
+    EXPECT_EQ(Row(dc, 3, 0, 10, kBlue), "...####...");
+    EXPECT_EQ(Row(dc, 5, 0, 10, kRed), "..######..");
+    EXPECT_EQ(Row(dc, 6, 0, 10, kRed), "..........");
+
+    // Without a pen the brush covers the same cells, right and bottom excluded.
+    ImageContext filled(12, 10);
+    filled.SelectPen({kPsNull, 1, 0});
+    filled.SelectBrush(Brush::Solid(kBlue));
+    filled.Rectangle(2, 2, 8, 6);
+    EXPECT_EQ(CountInk(filled, kBlue), 6 * 4);
+    filled.FillRect({0, 0, 3, 2}, Brush::Solid(kRed));
+    EXPECT_EQ(CountInk(filled, kRed), 6);
+}
+
+TEST(ImageContextTest, PenStylesDrawFixedPixelDashes) {
+    struct Case {
+        int32_t style;
+        std::string row;  // 36 pixels of a line drawn left to right
+    };
+    const std::vector<Case> cases = {
+        {kPsSolid, std::string(36, '#')},
+        {kPsDash, "##################......############"},
+        {kPsDot, "###...###...###...###...###...###..."},
+        {kPsDashDot, "#########......###......#########..."},
+        {kPsDashDotDot, "#########...###...###...#########..."},
+        {kPsNull, std::string(36, '.')},
+    };
+    for (const auto& c : cases) {
+        ImageContext dc(40, 3);
+        dc.SetBkMode(kTransparent);
+        dc.SelectPen({c.style, 1, kRed});
+        dc.MoveTo(0, 1);
+        dc.LineTo(36, 1);
+        EXPECT_EQ(Row(dc, 1, 0, 36, kRed), c.row) << "style " << c.style;
+        EXPECT_EQ(CountInk(dc, kWhite), 40 * 3 - CountInk(dc, kRed)) << "style " << c.style;
+    }
+    // In opaque mode the gaps take the background colour.
+    ImageContext dc(40, 3);
+    dc.SetBkMode(kOpaque);
+    dc.SetBkColor(kGrey);
+    dc.SelectPen({kPsDot, 1, kRed});
+    dc.MoveTo(0, 1);
+    dc.LineTo(12, 1);
+    EXPECT_EQ(Row(dc, 1, 0, 12, kGrey), "...###...###");
+}
+
+TEST(ImageContextTest, GeometricPensAreWideWithRoundEnds) {
+    ImageContext dc(30, 15);
+    dc.SelectPen({kPsSolid | kPsGeometric, 3, kRed});
+    dc.MoveTo(5, 7);
+    dc.LineTo(20, 7);
+    for (int32_t y : {6, 7, 8}) EXPECT_EQ(dc.GetPixel(12, y), kRed) << y;
+    EXPECT_EQ(dc.GetPixel(12, 5), kWhite);
+    EXPECT_EQ(dc.GetPixel(12, 9), kWhite);
+    EXPECT_EQ(dc.GetPixel(4, 7), kRed);  // the round cap reaches past the start
+
+    // A wide dashed pen keeps its pixel pattern: a gap after 18 pixels.
+    ImageContext dashed(60, 15);
+    dashed.SetBkMode(kTransparent);
+    dashed.SelectPen({kPsDash | kPsGeometric, 2, kRed});
+    dashed.MoveTo(0, 7);
+    dashed.LineTo(48, 7);
+    EXPECT_EQ(dashed.GetPixel(10, 7), kRed);
+    EXPECT_EQ(dashed.GetPixel(21, 7), kWhite);
+    EXPECT_EQ(dashed.GetPixel(30, 7), kRed);
+}
+
+TEST(ImageContextTest, HatchBrushesDrawTheSixPatterns) {
+    const std::vector<std::vector<std::string>> patterns = {
+        {"........", "........", "........", "........", "........", "........", "........",
+         "########"},
+        {".......#", ".......#", ".......#", ".......#", ".......#", ".......#", ".......#",
+         ".......#"},
+        {"#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..", "......#.",
+         ".......#"},
+        {".......#", "......#.", ".....#..", "....#...", "...#....", "..#.....", ".#......",
+         "#......."},
+        {".......#", ".......#", ".......#", ".......#", ".......#", ".......#", ".......#",
+         "########"},
+        {"#......#", ".#....#.", "..#..#..", "...##...", "...##...", "..#..#..", ".#....#.",
+         "#......#"},
+    };
+    for (int32_t hatch = 0; hatch < 6; ++hatch) {
+        ImageContext dc(16, 16, kGrey);
+        dc.SetBkMode(kTransparent);
+        dc.FillRect({0, 0, 16, 16}, Brush::Hatched(hatch, kRed));
+        for (int32_t y = 0; y < 16; ++y) {
+            const auto& row = patterns[static_cast<size_t>(hatch)][static_cast<size_t>(y % 8)];
+            EXPECT_EQ(Row(dc, y, 0, 16, kRed), row + row) << "hatch " << hatch << " row " << y;
+        }
+        EXPECT_EQ(CountInk(dc, kWhite), 0) << "transparent mode keeps the background";
+
+        ImageContext opaque(16, 16, kGrey);
+        opaque.SetBkMode(kOpaque);
+        opaque.SetBkColor(kBlue);
+        opaque.FillRect({0, 0, 16, 16}, Brush::Hatched(hatch, kRed));
+        EXPECT_EQ(CountInk(opaque, kBlue) + CountInk(opaque, kRed), 256) << "hatch " << hatch;
+    }
+}
+
+TEST(ImageContextTest, HollowBrushAndNoColourLeaveThePictureAlone) {
+    ImageContext dc(10, 10, kGrey);
+    dc.SelectPen({kPsNull, 1, 0});
+    dc.SelectBrush(Brush::Hollow());
+    dc.Rectangle(0, 0, 10, 10);
+    dc.Ellipse(0, 0, 10, 10);
+    dc.PatBlt(0, 0, 10, 10, kPatCopy);
+    dc.SelectPen({kPsSolid, 1, kColorNone});
+    dc.MoveTo(0, 0);
+    dc.LineTo(9, 9);
+    EXPECT_EQ(CountInk(dc, kGrey), 100);
+}
+
+TEST(ImageContextTest, PatternInvertIsXorOnTheColourBits) {
+    ImageContext dc(8, 8, 0x123456);
+    dc.SelectBrush(Brush::Solid(0x0000FF));
+    dc.PatBlt(2, 2, 4, 4, kPatInvert);
+    EXPECT_EQ(dc.GetPixel(2, 2), 0x1234A9u);
+    EXPECT_EQ(dc.GetPixel(6, 6), 0x123456u);
+    dc.PatBlt(2, 2, 4, 4, kPatInvert);
+    EXPECT_EQ(CountInk(dc, 0x123456), 64);
+    dc.PatBlt(0, 0, 1, 1, kDstInvert);
+    EXPECT_EQ(dc.GetPixel(0, 0), 0xEDCBA9u);
+    dc.PatBlt(1, 0, 1, 1, kBlackness);
+    dc.PatBlt(2, 0, 1, 1, kWhiteness);
+    EXPECT_EQ(dc.GetPixel(1, 0), 0u);
+    EXPECT_EQ(dc.GetPixel(2, 0), kWhite);
+    dc.PatBlt(0, 4, 8, 2, kPatCopy);
+    EXPECT_EQ(dc.GetPixel(7, 5), kRed);
+}
+
+TEST(ImageContextTest, ClipAndWindowOriginApply) {
+    ImageContext dc(20, 20);
+    dc.SetWindowOrg(100, 50);
+    dc.SetPixel(100, 50, kRed);
+    EXPECT_EQ(dc.GetPixel(100, 50), kRed);
+    dc.SetWindowOrg(0, 0);
+    EXPECT_EQ(dc.GetPixel(0, 0), kRed);
+
+    const int32_t level = dc.SaveDC();
+    dc.IntersectClipRect({5, 5, 10, 10});
+    dc.IntersectClipRect({8, 0, 20, 20});
+    dc.FillSolidRect({0, 0, 20, 20}, kBlue);
+    EXPECT_EQ(CountInk(dc, kBlue), 2 * 5);
+    EXPECT_TRUE(dc.RestoreDC(level));
+    EXPECT_FALSE(dc.GetDeviceClip().has_value());
+    EXPECT_FALSE(dc.RestoreDC(-1));
+
+    // The clip stays where it was set in device terms when the origin moves.
+    dc.SetWindowOrg(10, 0);
+    dc.IntersectClipRect({10, 0, 12, 1});
+    dc.SetWindowOrg(0, 0);
+    dc.FillSolidRect({0, 0, 20, 20}, kGrey);
+    EXPECT_EQ(Row(dc, 0, 0, 4, kGrey), "##..");
+}
+
+TEST(ImageContextTest, EllipseStaysInsideItsBox) {
+    ImageContext dc(20, 20);
+    dc.SelectPen({kPsSolid, 1, kRed});
+    dc.SelectBrush(Brush::Solid(kBlue));
+    dc.Ellipse(3, 3, 10, 10);
+    EXPECT_EQ(dc.GetPixel(6, 6), kBlue);
+    for (Point p : {Point{6, 3}, Point{6, 9}, Point{3, 6}, Point{9, 6}}) {
+        EXPECT_EQ(dc.GetPixel(p.x, p.y), kRed) << p.x << "," << p.y;
+    }
+    for (Point p : {Point{3, 3}, Point{9, 9}}) EXPECT_EQ(dc.GetPixel(p.x, p.y), kWhite);
+    EXPECT_EQ(Row(dc, 10, 0, 20, kWhite), std::string(20, '#'));
+    for (int32_t y = 0; y < 20; ++y) {
+        EXPECT_EQ(dc.GetPixel(10, y), kWhite);
+        EXPECT_EQ(dc.GetPixel(2, y), kWhite);
+    }
+}
+
+TEST(ImageContextTest, BitBltCopiesFromAMemoryContext) {
+    Bitmap bitmap(3, 2, kRed);
+    bitmap.Set(2, 1, kBlue);
+    const ImageContext memory(bitmap);
+    ImageContext dc(10, 10);
+    dc.BitBlt(4, 4, 3, 2, memory, 0, 0, kSrcCopy);
+    EXPECT_EQ(Row(dc, 4, 3, 8, kRed), ".###.");
+    EXPECT_EQ(dc.GetPixel(6, 5), kBlue);
+    dc.BitBlt(4, 4, 1, 1, memory, 0, 0, kSrcInvert);
+    EXPECT_EQ(dc.GetPixel(4, 4), 0u);
+    EXPECT_EQ(memory.ToBitmap(), bitmap);
+}
+
+}  // namespace
+}  // namespace platform::ui

@@ -1,0 +1,44 @@
+#include "platform/ui/resources/resource_table.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/resources/image_list.h"
+
+namespace platform::ui {
+namespace {
+
+TEST(ResourceTableTest, HoldsTheProgramsPicturesAndCursors) {
+    for (int32_t id : {155, 161, 162, 163, 166, 290, 238, 239}) {
+        const auto b = LoadBitmapResource(id);
+        ASSERT_TRUE(b.has_value()) << id;
+        EXPECT_FALSE(b->IsNull()) << id;
+    }
+    for (int32_t id : {105, 106, 107, 108, 109, 312}) {
+        const auto c = LoadCursorResource(id);
+        ASSERT_TRUE(c.has_value()) << id;
+        EXPECT_NE(c->image.At(c->hotSpot.x, c->hotSpot.y), kColorNone) << id;
+    }
+    EXPECT_FALSE(LoadBitmapResource(1).has_value());
+    EXPECT_EQ(LoadStringResource(424242), "");
+    ResourceTable::Instance().AddString(424242, "Yes");
+    EXPECT_EQ(LoadStringResource(424242), "Yes");
+}
+
+TEST(ImageListTest, CutsTheStripAndMasksItsColour) {
+    const ImageList list(*LoadBitmapResource(166), 16, 0xFF00FF);
+    EXPECT_EQ(list.GetImageCount(), 8);
+    const Bitmap first = list.GetImage(0);
+    EXPECT_EQ(first.Width(), 16);
+    EXPECT_EQ(first.At(0, 0), kColorNone);
+    EXPECT_NE(first.At(2, 2), kColorNone);
+    EXPECT_TRUE(list.GetImage(8).IsNull());
+
+    ImageList overlays(*LoadBitmapResource(238), 16, 0xFF00FF);
+    EXPECT_TRUE(overlays.SetOverlayImage(4, 1));
+    EXPECT_EQ(overlays.GetOverlayImage(1), 4);
+    EXPECT_EQ(overlays.GetOverlayImage(2), -1);
+    EXPECT_FALSE(overlays.SetOverlayImage(99, 2));
+}
+
+}  // namespace
+}  // namespace platform::ui
