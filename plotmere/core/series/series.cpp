@@ -25,10 +25,12 @@ void CSeries::SetCount(int32_t count) {
 
 void CSeries::ShareFrom(const CSeries& other) {
     if (&other == this) return;
-    DropBuffer();
+    // Taking back the own buffer through one of its borrowers must not free it.
+    if (!owned_ || other.values_ != owned_.get()) DropBuffer();
     name_ = other.name_;
     values_ = other.values_;
     count_ = other.count_;
+    capacity_ = 0;
     extent_ = std::max(other.extent_, other.count_);
     flags_ = other.flags_ | kBorrowed;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <typeinfo>
 
 #include "plotmere/core/series/feed_bar_series.h"
 #include "plotmere/core/series/linked_series.h"
@@ -59,11 +58,11 @@ void CSeriesArray::ReplaceAt(int32_t i, const CSeries& source) {
         target = std::make_unique<CFeedBarSeries>(*feed);
         return;
     }
-    if (typeid(*target) == typeid(CSeries)) {
-        target->ShareFrom(source);
+    if (dynamic_cast<CFeedBarSeries*>(target.get()) || dynamic_cast<CLinkedSeries*>(target.get())) {
+        target = std::make_unique<CSeries>(source);
         return;
     }
-    target = std::make_unique<CSeries>(source);
+    target->ShareFrom(source);
 }
 
 void CSeriesArray::ReplaceMatching(const CSeriesArray& other) {

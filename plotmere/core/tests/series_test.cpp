@@ -118,6 +118,16 @@ TEST(Series, SharingFollowsTheSourcesRoomForCountChanges) {
     EXPECT_EQ(copy.GetCount(), 10);
 }
 
+TEST(Series, SharingBackTheOwnBufferKeepsItAlive) {
+    CSeries owner("Close");
+    Fill(owner, 3);
+    CSeries borrower(owner);
+    owner.ShareFrom(borrower);
+    EXPECT_EQ(owner.GetValue(2), 2.0);
+    EXPECT_EQ(owner.GetCapacity(), 0);
+    EXPECT_EQ(borrower.GetValue(2), 2.0);
+}
+
 TEST(Series, ForgetDropsTheBufferAndFlags) {
     CSeries source("Close");
     Fill(source, 3);
