@@ -66,10 +66,10 @@ consteval std::array<char, N> fnds_componentName(const char (&path)[N]) {
 
 // Checks a precondition through the installed handler, naming the expression,
 // the component (the source file's base name) and the line.
-#define FNDS_ASSERT(expr)                                                                     \
-    do {                                                                                      \
-        if (!(expr)) {                                                                        \
-            static constexpr auto fnds_component = ::OstraneLP::fnds_componentName(__FILE__); \
-            ::OstraneLP::fnds_Assert::invokeHandler(#expr, fnds_component.data(), __LINE__);  \
-        }                                                                                     \
+#define FNDS_ASSERT(expr)                                                                    \
+    do {                                                                                     \
+        if (!(expr)) {                                                                       \
+            constexpr auto fnds_component = ::OstraneLP::fnds_componentName(__FILE__);       \
+            ::OstraneLP::fnds_Assert::invokeHandler(#expr, fnds_component.data(), __LINE__); \
+        }                                                                                    \
     } while (false)

@@ -12,36 +12,35 @@ using CharType = fndu_CharType;
 
 // The program never calls setlocale, so <cctype> answers for the "C" locale.
 bool classicMember(CharType::Category category, int c) {
-    const bool ascii = c < 0x80;
     switch (category) {
         case CharType::UPPER:
-            return ascii && std::isupper(c);
+            return std::isupper(c);
         case CharType::LOWER:
-            return ascii && std::islower(c);
+            return std::islower(c);
         case CharType::ALPHA:
-            return ascii && std::isalpha(c);
+            return std::isalpha(c);
         case CharType::DIGIT:
-            return ascii && std::isdigit(c);
+            return std::isdigit(c);
         case CharType::XDIGIT:
-            return ascii && std::isxdigit(c);
+            return std::isxdigit(c);
         case CharType::ALNUM:
-            return ascii && std::isalnum(c);
+            return std::isalnum(c);
         case CharType::SPACE:
-            return ascii && std::isspace(c);
+            return std::isspace(c);
         case CharType::PRINT:
-            return ascii && std::isprint(c);
+            return std::isprint(c);
         case CharType::GRAPH:
-            return ascii && std::isgraph(c);
+            return std::isgraph(c);
         case CharType::PUNCT:
-            return ascii && std::ispunct(c);
+            return std::ispunct(c);
         case CharType::CNTRL:
-            return ascii && std::iscntrl(c);
+            return std::iscntrl(c);
         case CharType::ASCII:
-            return ascii;
+            return c < 0x80;
         case CharType::IDENT:
-            return ascii && (std::isalnum(c) || c == '_');
+            return std::isalnum(c) || c == '_';
         case CharType::ALUND:
-            return ascii && (std::isalpha(c) || c == '_');
+            return std::isalpha(c) || c == '_';
         case CharType::ALL:
             return true;
         case CharType::NONE:
