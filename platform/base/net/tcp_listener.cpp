@@ -1,0 +1,59 @@
+#include "platform/base/net/tcp_listener.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <cerrno>
+
+#include "platform/base/net/socket_address.h"
+
+namespace platform {
+
+TcpListener::~TcpListener() {
+    Close();
+}
+
+bool TcpListener::Listen(const std::string& host, uint16_t port, int backlog) {
+    Close();
+    sockaddr_in address{};
+    if (!MakeSocketAddress(host, port, &address)) return false;
+    m_handle = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_handle < 0) {
+        m_handle = kNoSocket;
+        return false;
+    }
+    // A restarted service must be able to take its port back at once.
+    const int on = 1;
+    ::setsockopt(m_handle, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (::bind(m_handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_handle, backlog) != 0) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+uint16_t TcpListener::Port() const {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(m_handle, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+    return ntohs(address.sin_port);
+}
+
+TcpSocket TcpListener::Accept() {
+    for (;;) {
+        const int fd = ::accept4(m_handle, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) return TcpSocket(fd);
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        return TcpSocket();
+    }
+}
+
+void TcpListener::Close() {
+    if (m_handle == kNoSocket) return;
+    ::close(m_handle);
+    m_handle = kNoSocket;
+}
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+#include "platform/base/net/tcp_socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+
+#include <utility>
+
+#include "platform/base/net/socket_address.h"
+
+namespace platform {
+
+TcpSocket::~TcpSocket() {
+    Close();
+}
+
+TcpSocket::TcpSocket(TcpSocket&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, kNoSocket)) {}
+
+TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_handle = std::exchange(other.m_handle, kNoSocket);
+    }
+    return *this;
+}
+
+TcpSocket TcpSocket::Create() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    return TcpSocket(fd < 0 ? kNoSocket : fd);
+}
+
+TcpSocket TcpSocket::ConnectLoopback(uint16_t port, int timeoutMs) {
+    TcpSocket socket = Create();
+    if (!socket.IsValid()) return socket;
+    const ConnectStatus status = socket.Connect("127.0.0.1", port);
+    if (status == ConnectStatus::Failed) return TcpSocket();
+    if (status == ConnectStatus::InProgress) {
+        pollfd entry{socket.m_handle, POLLOUT, 0};
+        if (::poll(&entry, 1, timeoutMs) != 1 || !socket.FinishConnect()) return TcpSocket();
+    }
+    return socket;
+}
+
+ConnectStatus TcpSocket::Connect(const std::string& host, uint16_t port) {
+    sockaddr_in address{};
+    if (!MakeSocketAddress(host, port, &address)) return ConnectStatus::Failed;
+    if (::connect(m_handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return ConnectStatus::Connected;
+    return errno == EINPROGRESS ? ConnectStatus::InProgress : ConnectStatus::Failed;
+}
+
+bool TcpSocket::FinishConnect() {
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(m_handle, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return false;
+    return error == 0;
+}
+
+IoResult TcpSocket::Read(void* buffer, size_t size) {
+    for (;;) {
+        const ssize_t n = ::recv(m_handle, buffer, size, 0);
+        if (n > 0) return {IoStatus::Ok, static_cast<size_t>(n)};
+        if (n == 0) return {IoStatus::Closed, 0};
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return {IoStatus::WouldBlock, 0};
+        if (errno == ECONNRESET) return {IoStatus::Closed, 0};
+        return {IoStatus::Error, 0};
+    }
+}
+
+IoResult TcpSocket::Write(const void* data, size_t size) {
+    for (;;) {
+        const ssize_t n = ::send(m_handle, data, size, MSG_NOSIGNAL);
+        if (n >= 0) return {IoStatus::Ok, static_cast<size_t>(n)};
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return {IoStatus::WouldBlock, 0};
+        if (errno == EPIPE || errno == ECONNRESET) return {IoStatus::Closed, 0};
+        return {IoStatus::Error, 0};
+    }
+}
+
+bool TcpSocket::WriteAll(const void* data, size_t size, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+        const IoResult result = Write(bytes, size);
+        if (result.status == IoStatus::Ok) {
+            bytes += result.bytes;
+            size -= result.bytes;
+            continue;
+        }
+        if (result.status != IoStatus::WouldBlock) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd entry{m_handle, POLLOUT, 0};
+        if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) != 1)
+            return false;
+    }
+    return true;
+}
+
+bool TcpSocket::SetNoDelay(bool on) {
+    const int value = on ? 1 : 0;
+    return ::setsockopt(m_handle, IPPROTO_TCP, TCP_NODELAY, &value, sizeof value) == 0;
+}
+
+uint16_t TcpSocket::LocalPort() const {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(m_handle, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+    return ntohs(address.sin_port);
+}
+
+uint32_t TcpSocket::PeerAddressBytes() const {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(m_handle, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+    return address.sin_addr.s_addr;
+}
+
+uint16_t TcpSocket::PeerPort() const {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(m_handle, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+    return ntohs(address.sin_port);
+}
+
+void TcpSocket::Close() {
+    if (m_handle == kNoSocket) return;
+    ::close(m_handle);
+    m_handle = kNoSocket;
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// A socket handle as the operating system numbers it; -1 means none.
+using SocketHandle = int;
+constexpr SocketHandle kNoSocket = -1;
+
+enum class IoStatus { Ok, WouldBlock, Closed, Error };
+
+struct IoResult {
+    IoStatus status = IoStatus::Error;
+    size_t bytes = 0;
+};
+
+enum class ConnectStatus { Connected, InProgress, Failed };
+
+// A connected (or connecting) IPv4 stream socket. It is non-blocking from
+// creation: reads and writes report WouldBlock instead of waiting, and a
+// connect may report InProgress, to be completed by FinishConnect once a poll
+// finds the socket writable.
+class TcpSocket {
+public:
+    TcpSocket() = default;
+    explicit TcpSocket(SocketHandle handle) : m_handle(handle) {}
+    ~TcpSocket();
+    TcpSocket(TcpSocket&& other) noexcept;
+    TcpSocket& operator=(TcpSocket&& other) noexcept;
+    TcpSocket(const TcpSocket&) = delete;
+    TcpSocket& operator=(const TcpSocket&) = delete;
+
+    // A new unconnected socket; invalid when the system refuses one.
+    static TcpSocket Create();
+    // Connects to 127.0.0.1, waiting at most timeoutMs; invalid on failure.
+    static TcpSocket ConnectLoopback(uint16_t port, int timeoutMs);
+
+    // host is a dotted IPv4 address.
+    ConnectStatus Connect(const std::string& host, uint16_t port);
+    // True when a connect reported InProgress has since succeeded.
+    bool FinishConnect();
+
+    IoResult Read(void* buffer, size_t size);
+    // Never raises SIGPIPE: a peer that went away gives Closed.
+    IoResult Write(const void* data, size_t size);
+
+    bool SetNoDelay(bool on);
+    // Blocks until all bytes are written or the peer fails; for simple clients.
+    bool WriteAll(const void* data, size_t size, int timeoutMs);
+
+    uint16_t LocalPort() const;
+    // The peer's IPv4 address as four bytes in network order, and its port.
+    uint32_t PeerAddressBytes() const;
+    uint16_t PeerPort() const;
+
+    bool IsValid() const { return m_handle != kNoSocket; }
+    SocketHandle Handle() const { return m_handle; }
+    void Close();
+
+private:
+    SocketHandle m_handle = kNoSocket;
+};
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/base/net/poll_set.h"
+#include "platform/base/net/tcp_listener.h"
+#include "platform/base/net/tcp_socket.h"
+
+namespace platform {
+namespace {
+
+struct LoopbackPair {
+    TcpListener listener;
+    TcpSocket client;
+    TcpSocket server;
+
+    LoopbackPair() {
+        EXPECT_TRUE(listener.Listen("127.0.0.1", 0));
+        client = TcpSocket::ConnectLoopback(listener.Port(), 2000);
+        PollSet poll;
+        poll.Add(listener.Handle(), true, false);
+        EXPECT_EQ(poll.Wait(2000), 1);
+        server = listener.Accept();
+    }
+};
+
+TEST(TcpSocketTest, NonBlockingExchangeOnLoopback) {
+    LoopbackPair pair;
+    ASSERT_TRUE(pair.client.IsValid());
+    ASSERT_TRUE(pair.server.IsValid());
+    EXPECT_EQ(pair.server.PeerPort(), pair.client.LocalPort());
+    EXPECT_EQ(pair.client.PeerAddressBytes(), 0x0100007Fu);  // 127.0.0.1 in network order
+
+    char buffer[16];
+    EXPECT_EQ(pair.server.Read(buffer, sizeof buffer).status, IoStatus::WouldBlock);
+    ASSERT_TRUE(pair.client.WriteAll("hello", 5, 2000));
+    PollSet poll;
+    const size_t index = poll.Add(pair.server.Handle(), true, false);
+    ASSERT_EQ(poll.Wait(2000), 1);
+    EXPECT_TRUE(poll.IsReadable(index));
+    const IoResult read = pair.server.Read(buffer, sizeof buffer);
+    ASSERT_EQ(read.status, IoStatus::Ok);
+    EXPECT_EQ(std::string(buffer, read.bytes), "hello");
+
+    pair.client.Close();
+    poll.Wait(2000);
+    EXPECT_EQ(pair.server.Read(buffer, sizeof buffer).status, IoStatus::Closed);
+    // Writing to a closed peer reports it instead of raising a signal.
+    IoResult write{IoStatus::Ok, 0};
+    for (int i = 0; i < 10 && write.status == IoStatus::Ok; ++i) write = pair.server.Write("x", 1);
+    EXPECT_EQ(write.status, IoStatus::Closed);
+}
+
+TEST(TcpSocketTest, AcceptWithoutCallerAndRefusedConnect) {
+    TcpListener listener;
+    ASSERT_TRUE(listener.Listen("127.0.0.1", 0));
+    EXPECT_FALSE(listener.Accept().IsValid());
+    const uint16_t port = listener.Port();
+    listener.Close();
+    EXPECT_FALSE(TcpSocket::ConnectLoopback(port, 500).IsValid());
+    EXPECT_FALSE(listener.Listen("no address", 0));
+}
+
+TEST(TcpSocketTest, ConnectInProgressFinishesWhenWritable) {
+    TcpListener listener;
+    ASSERT_TRUE(listener.Listen("127.0.0.1", 0));
+    TcpSocket socket = TcpSocket::Create();
+    const ConnectStatus status = socket.Connect("127.0.0.1", listener.Port());
+    ASSERT_NE(status, ConnectStatus::Failed);
+    PollSet poll;
+    const size_t index = poll.Add(socket.Handle(), false, true);
+    ASSERT_EQ(poll.Wait(2000), 1);
+    EXPECT_TRUE(poll.IsWritable(index));
+    EXPECT_TRUE(socket.FinishConnect());
+    EXPECT_EQ(poll.Wait(0), 1);
+    poll.Clear();
+    EXPECT_EQ(poll.Size(), 0u);
+}
+
+}  // namespace
+}  // namespace platform

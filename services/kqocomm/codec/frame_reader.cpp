@@ -1,0 +1,57 @@
+#include "services/kqocomm/codec/frame_reader.h"
+
+#include "services/kqocomm/codec/msg_header.h"
+#include "services/kqocomm/codec/wire_writer.h"
+
+namespace kqocomm {
+
+void FrameReader::Append(std::span<const uint8_t> bytes) {
+    if (m_start > 0 && m_start == m_buffer.size()) {
+        m_buffer.clear();
+        m_start = 0;
+    }
+    m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
+}
+
+namespace {
+
+bool IsNewFormat(const uint8_t* p) {
+    return (p[0] & 0x7F) != 0;
+}
+
+size_t SmallestHeader(const uint8_t* p, size_t buffered, int32_t peerVersion) {
+    if (IsNewFormat(p)) return 8;
+    const bool compact =
+        (GetU32(p + 12) & kCompactFlag) != 0 && peerVersion >= kFirstCompactVersion;
+    if (!compact) return kFullHeaderSize;
+    // The service code sits at 20 in every compact header; 24 bytes are there
+    // once the length has passed its first test.
+    return buffered >= 24 ? CompactHeaderSize(GetI32(p), GetI32(p + 20)) : 24;
+}
+
+}  // namespace
+
+FrameReader::Result FrameReader::Next(int32_t peerVersion, std::vector<uint8_t>* frame) {
+    const size_t buffered = Buffered();
+    if (buffered < 8) return Result::NeedMore;
+    const uint8_t* p = m_buffer.data() + m_start;
+    const int32_t length = GetI32(p + 4);
+    // A length is checked before any buffer grows for it: a bad or hostile
+    // peer must not make the service reserve gigabytes.
+    if (length < 24 || length > kMaxMessageLength) return Result::Invalid;
+    const size_t size = static_cast<size_t>(length);
+    if (buffered < size) {
+        if (m_start > 0 && m_buffer.size() + (size - buffered) > m_buffer.capacity()) {
+            m_buffer.erase(m_buffer.begin(),
+                           m_buffer.begin() + static_cast<std::ptrdiff_t>(m_start));
+            m_start = 0;
+        }
+        return Result::NeedMore;
+    }
+    if (size < SmallestHeader(p, buffered, peerVersion)) return Result::Invalid;
+    frame->assign(p, p + size);
+    m_start += size;
+    return Result::Frame;
+}
+
+}  // namespace kqocomm
