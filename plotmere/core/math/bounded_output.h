@@ -1,0 +1,40 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "plotmere/core/series/series.h"
+
+namespace math_detail {
+
+// Writes into an output's buffer only inside its capacity. Callers reserve the
+// outputs themselves; a study that reserved too little (or asked for a
+// negative offset) loses the values that do not fit instead of overwriting
+// memory that is not the output's.
+class BoundedOutput {
+public:
+    explicit BoundedOutput(CSeries& s) : values_(s.GetBuffer()), capacity_(s.GetCapacity()) {}
+
+    void Put(int64_t i, double v) const {
+        if (i >= 0 && i < capacity_) values_[i] = v;
+    }
+    double Get(int64_t i) const { return i >= 0 && i < capacity_ ? values_[i] : kNoValue; }
+
+private:
+    double* values_;
+    int64_t capacity_;
+};
+
+inline void SetOutputCount(CSeries& s, int64_t count) {
+    s.SetCount(
+        static_cast<int32_t>(std::clamp<int64_t>(count, 0, std::numeric_limits<int32_t>::max())));
+}
+
+// The first bar that the last run over this output did not reach, for an
+// output written at bar + offset.
+inline int64_t CoveredEnd(const CSeries& out, int32_t offset) {
+    return static_cast<int64_t>(out.GetCount()) - offset;
+}
+
+}  // namespace math_detail

@@ -1,0 +1,98 @@
+#include "plotmere/core/math/series_transforms.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "plotmere/core/math/bounded_output.h"
+#include "plotmere/core/math/window_functions.h"
+#include "plotmere/core/series/log10_view.h"
+#include "plotmere/core/series/ratio_view.h"
+#include "plotmere/core/series/spread_view.h"
+
+using namespace math_detail;
+
+namespace {
+
+template <class Combine>
+int32_t CombineSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, int32_t start,
+                      Combine combine) {
+    const int32_t count = std::min(a.GetCount(), b.GetCount());
+    const BoundedOutput out(dst);
+    for (int32_t i = std::max(start, 0); i < count; ++i) {
+        const double x = a.GetValue(i);
+        const double y = b.GetValue(i);
+        if (!IsNoValue(x) && !IsNoValue(y)) out.Put(i, combine(x, y));
+    }
+    SetOutputCount(dst, count);
+    return count;
+}
+
+}  // namespace
+
+int32_t SubtractSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, int32_t start) {
+    return CombineSeries(a, b, dst, start, [](double x, double y) { return x - y; });
+}
+
+int32_t CalcZeroLagSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, int32_t start) {
+    return CombineSeries(a, b, dst, start, [](double x, double y) { return x + (x - y); });
+}
+
+void ScaleSeries(const CSeriesView& src, double factor, CSeries& dst) {
+    const int32_t count = src.GetCount();
+    const BoundedOutput out(dst);
+    for (int32_t i = 0; i < count; ++i) {
+        const double x = src.GetValue(i);
+        out.Put(i, IsNoValue(x) ? kNoValue : x * factor);
+    }
+    SetOutputCount(dst, count);
+}
+
+void CalcSumSeries(const CSeriesView& src, int32_t n, CSeries& dst) {
+    const int32_t count = src.GetCount();
+    const BoundedOutput out(dst);
+    for (int32_t i = 0; i < count; ++i) out.Put(i, CalcSum(src, i, n));
+    SetOutputCount(dst, count);
+}
+
+void RescaleSeries(const CSeriesView& src, CSeries& dst, double low, double high) {
+    const int32_t count = src.GetCount();
+    double min = std::numeric_limits<double>::max();
+    double max = std::numeric_limits<double>::lowest();
+    bool any = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const double x = src.GetValue(i);
+        if (IsNoValue(x)) continue;
+        min = std::min(min, x);
+        max = std::max(max, x);
+        any = true;
+    }
+    if (!any) return;
+    const double k = max > min ? (high - low) / (max - min) : 0.0;
+    const BoundedOutput out(dst);
+    for (int32_t i = 0; i < count; ++i) {
+        const double x = src.GetValue(i);
+        if (IsNoValue(x)) continue;
+        out.Put(i, max > min ? low - min * k + x * k : kNoValue);
+    }
+    SetOutputCount(dst, count);
+}
+
+int32_t CalcPairValueSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, int32_t start,
+                            double k1, double k2, bool logA, bool logB, int32_t kind) {
+    std::optional<CLog10View> logOfA, logOfB;
+    const CSeriesView* legA = &a;
+    const CSeriesView* legB = &b;
+    if (logA) legA = &logOfA.emplace(&a);
+    if (logB) legB = &logOfB.emplace(&b);
+    std::optional<CSpreadView> spread;
+    std::optional<CRatioView> ratio;
+    const CSeriesView& pair =
+        kind == 1 ? static_cast<const CSeriesView&>(spread.emplace(legA, k1, legB, k2))
+                  : ratio.emplace(legA, k1, legB, k2);
+    const int32_t count = a.GetCount();
+    const BoundedOutput out(dst);
+    for (int32_t i = std::max(start, 0); i < count; ++i) out.Put(i, pair.GetValue(i));
+    SetOutputCount(dst, count);
+    return count;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "plotmere/core/series/series.h"
+
+// Per-bar transforms of whole series. Bars where an input is missing get no
+// value; nothing is written outside dst's capacity.
+
+// dst = a - b from start on while both have bars; dst's count = the shorter
+// count. Returns it.
+int32_t SubtractSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, int32_t start);
+
+// dst = a + (a - b), as SubtractSeries.
+int32_t CalcZeroLagSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, int32_t start);
+
+// dst = src * factor on every bar, a missing value stays missing.
+void ScaleSeries(const CSeriesView& src, double factor, CSeries& dst);
+
+// dst[i] = CalcSum(src, i, n): the marker until n present values are seen.
+void CalcSumSeries(const CSeriesView& src, int32_t n, CSeries& dst);
+
+// Present values mapped linearly from their own min..max onto low..high. A
+// series whose present values are all equal has no range to map: its present
+// bars get the no-value marker.
+void RescaleSeries(const CSeriesView& src, CSeries& dst, double low, double high);
+
+// kind 1: a*k1 - b*k2, any other kind: a*k1 / (b*k2), each leg first taken as
+// its base-10 logarithm when its log flag is set; from start to a's count.
+int32_t CalcPairValueSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, int32_t start,
+                            double k1, double k2, bool logA, bool logB, int32_t kind);

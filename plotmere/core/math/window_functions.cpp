@@ -1,0 +1,90 @@
+#include "plotmere/core/math/window_functions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The oldest bar of the last n present values ending at end, or -1 when there
+// are fewer than n; sum receives their sum, newest first.
+int32_t OldestOfLastN(const CSeriesView& series, int32_t end, int32_t n, double& sum) {
+    sum = 0.0;
+    int32_t found = 0;
+    for (int32_t i = std::min(end, series.GetCount() - 1); i >= 0; --i) {
+        const double x = series.GetValue(i);
+        if (IsNoValue(x)) continue;
+        sum += x;
+        if (++found == n) return i;
+    }
+    return -1;
+}
+
+template <class Better>
+double Extreme(const CSeriesView& series, int32_t end, int32_t n, Better better) {
+    double best = kNoValue;
+    int32_t seen = 0;
+    for (int32_t i = std::min(end, series.GetCount() - 1); i >= 0 && seen < n; --i) {
+        const double x = series.GetValue(i);
+        if (IsNoValue(x)) continue;
+        if (seen++ == 0 || better(x, best)) best = x;
+    }
+    return best;
+}
+
+}  // namespace
+
+double CalcEMALast(const CSeriesView& series, int32_t n) {
+    if (n < 1) return kNoValue;
+    const int32_t count = series.GetCount();
+    double sum = 0.0;
+    int32_t held = 0;
+    int32_t b = 0;
+    for (; b < count && held < n; ++b) {
+        const double x = series.GetValue(b);
+        if (IsNoValue(x)) continue;
+        sum += x;
+        ++held;
+    }
+    // The text divided a short sum by n all the same, which gives a value far
+    // too small rather than none.
+    if (held < n) return kNoValue;
+    const double factor = 2.0 / (n + 1.0);
+    double ema = sum / n;
+    for (; b < count; ++b) {
+        const double x = series.GetValue(b);
+        if (!IsNoValue(x)) ema = ema + (x - ema) * factor;
+    }
+    return ema;
+}
+
+double SampleStdDev(const CSeriesView& series, int32_t end, int32_t n) {
+    // n = 1 leaves no degree of freedom: no value rather than a division by 0.
+    if (n < 2) return kNoValue;
+    end = std::min(end, series.GetCount() - 1);
+    double sum;
+    const int32_t oldest = OldestOfLastN(series, end, n, sum);
+    if (oldest < 0) return kNoValue;
+    const double mean = sum / n;
+    double squares = 0.0;
+    for (int32_t i = oldest; i <= end; ++i) {
+        const double x = series.GetValue(i);
+        if (!IsNoValue(x)) squares += (x - mean) * (x - mean);
+    }
+    return std::sqrt(squares / (n - 1));
+}
+
+double CalcSum(const CSeriesView& series, int32_t end, int32_t n) {
+    if (n < 1) return kNoValue;
+    double sum;
+    return OldestOfLastN(series, end, n, sum) < 0 ? kNoValue : sum;
+}
+
+// The first present value starts the maximum: the text started it at the
+// smallest positive double, so zero and negative series had no maximum.
+double CalcHighest(const CSeriesView& series, int32_t end, int32_t n) {
+    return Extreme(series, end, n, [](double x, double best) { return x > best; });
+}
+
+double CalcLowest(const CSeriesView& series, int32_t end, int32_t n) {
+    return Extreme(series, end, n, [](double x, double best) { return x < best; });
+}
