@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,13 @@ TEST_F(MemoryTest, ZeroOrNegativeLengthGivesNullSilently) {
     EXPECT_EQ(bMalloc(-8), nullptr);
     EXPECT_TRUE(TraceCapture::Lines().empty());
     EXPECT_EQ(GetMemoryStatistics().allocations, before.allocations);
+}
+
+TEST_F(MemoryTest, LengthBeyondTheHeapIsReported) {
+    EXPECT_EQ(bMalloc(LONG_MAX - 1), nullptr);
+    EXPECT_EQ(TraceCapture::Texts(),
+              std::vector<std::string>{
+                  "bMalloc !!! Cannot allocate 9223372036854775807 bytes. Aborting... \n"});
 }
 
 TEST_F(MemoryTest, BlocksAreCountedAndAligned) {
