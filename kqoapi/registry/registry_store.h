@@ -20,9 +20,9 @@ enum class RegistryRoot { LocalMachine, CurrentUser };
 // Section name of a key below a root, e.g. "HKEY_LOCAL_MACHINE\SOFTWARE\Ostrane L.P.\User Info".
 std::string RegistrySection(RegistryRoot root, std::string_view subkey);
 
-// The library's own store, "kqoapi-registry.ini" in the configuration folder. The communication
-// service reads and writes the same file, so callers reload it before reading and load, change
-// and save it in one go when writing.
+// The library's own store, "kqoapi-registry.ini" in the configuration folder. Other processes
+// of the user (other clients, the communication service) may share the file, so callers reload
+// it before reading and load, change and save it in one go when writing.
 platform::ProfileStore& RegistryStore();
 
 // Tests point the store at a temporary folder; an empty folder restores the default.
