@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "plotmere/core/math/crossings.h"
+#include "plotmere/core/math/regression.h"
+#include "plotmere/core/math/window_functions.h"
+#include "plotmere/core/tests/math_test_support.h"
+
+namespace {
+
+using namespace math_test;
+
+void ExpectValue(double got, double want) {
+    if (IsNoValue(want)) {
+        EXPECT_TRUE(IsNoValue(got)) << got;
+    } else {
+        EXPECT_DOUBLE_EQ(got, want);
+    }
+}
+
+TEST(EmaLast, SeedsWithTheMeanAndGivesNoValueWhenShort) {
+    ExpectValue(CalcEMALast(*Stored({2, 4, 6, 8, M, 10}), 3), 8);
+    // The text divided the short sum 6 by 3 and returned 2.
+    ExpectValue(CalcEMALast(*Stored({2, M, 4}), 3), M);
+    ExpectValue(CalcEMALast(*Stored({2, 4}), 0), M);
+}
+
+TEST(SampleStdDev, HandTable) {
+    struct Case {
+        std::vector<double> in;
+        int32_t end, n;
+        double want;
+    } cases[] = {
+        {{2, M, 4, M, 6}, 4, 3, 2.0},  // mean 4, (4 + 0 + 4) / 2 over the whole range
+        {{9, 2, M, 4, M, 6}, 5, 3, 2.0},
+        {{2, M, 4}, 2, 3, M},  // fewer than n values
+        {{2, 4, 6}, 2, 1, M},  // n = 1 has no degree of freedom
+        {{5, 5, 5}, 2, 3, 0.0},
+    };
+    for (const auto& c : cases) ExpectValue(SampleStdDev(*Stored(c.in), c.end, c.n), c.want);
+}
+
+TEST(WindowSum, HandTable) {
+    auto s = Stored({1, M, 2, 3});
+    ExpectValue(CalcSum(*s, 3, 2), 5);
+    ExpectValue(CalcSum(*s, 3, 3), 6);
+    ExpectValue(CalcSum(*s, 3, 4), M);
+    ExpectValue(CalcSum(*s, 1, 1), 1);
+    ExpectValue(CalcSum(*s, -1, 1), M);
+}
+
+TEST(HighestAndLowest, FindTheExtremeWhateverItsSign) {
+    struct Case {
+        std::vector<double> in;
+        int32_t end, n;
+        double high, low;
+    } cases[] = {
+        {{-5, -2, M, -3}, 3, 3, -2, -5},  // negative values have a maximum
+        {{-5, -2, M, -3}, 3, 1, -3, -3},
+        {{0, 0}, 1, 2, 0, 0},        // so does zero
+        {{3, 1, M, 2}, 3, 2, 2, 1},  // n counts present values only
+        {{M, M}, 1, 2, M, M},
+        {{1, 2}, -1, 2, M, M},
+        {{1, 2}, 9, 5, 2, 1},  // an end past the last bar reads what there is
+    };
+    for (const auto& c : cases) {
+        auto s = Stored(c.in);
+        ExpectValue(CalcHighest(*s, c.end, c.n), c.high);
+        ExpectValue(CalcLowest(*s, c.end, c.n), c.low);
+    }
+}
+
+TEST(Correlation, HandTable) {
+    ExpectValue(CalcCorrelation(*Stored({1, 2, 3, M}), *Stored({2, 4, 6, 8})), 1.0);
+    ExpectValue(CalcCorrelation(*Stored({1, 2, 3}), *Stored({3, 2, 1})), -1.0);
+    ExpectValue(CalcCorrelation(*Stored({1, M}), *Stored({M, 2})), 0.0);  // no common bar
+    // A constant series has no correlation rather than NaN.
+    ExpectValue(CalcCorrelation(*Stored({4, 4, 4}), *Stored({1, 2, 3})), M);
+}
+
+TEST(LinearRegression, LineEndAndStandardError) {
+    double line = 0, err = 0;
+    CalcLinearRegression(*Stored({1, 3, 5, 7}), 3, 4, &line, &err);
+    EXPECT_DOUBLE_EQ(line, 7);
+    EXPECT_DOUBLE_EQ(err, 0);
+    // x 1..3, y 1, 2, 4: slope 1.5, line 5/6 + 1.5 (i - 1), residuals 1/36 + 1/9 + 1/36.
+    CalcLinearRegression(*Stored({9, 1, 2, 4}), 3, 3, &line, &err);
+    EXPECT_DOUBLE_EQ(line, 23.0 / 6);
+    EXPECT_DOUBLE_EQ(err, std::sqrt(1.0 / 12));
+    // A single position: slope 0, no division.
+    CalcLinearRegression(*Stored({5}), 0, 4, &line, &err);
+    EXPECT_DOUBLE_EQ(line, 5);
+    EXPECT_DOUBLE_EQ(err, 0);
+    CalcLinearRegression(*Stored({1, 2}), 1, 2, nullptr, nullptr);
+}
+
+TEST(Crossings, BarsSinceTheLastCross) {
+    auto a = Stored({1, 1, 3, M, 4});
+    auto b = Stored({2, 2, 2, 2, 2});
+    EXPECT_EQ(BarsSinceCrossOver(*a, *b, 4, 10), 3);    // last below at bar 1
+    EXPECT_EQ(BarsSinceCrossOver(*a, *b, 4, 2), -1);    // bar 1 out of reach
+    EXPECT_EQ(BarsSinceCrossUnder(*a, *b, 4, 10), -1);  // a is above b at the latest bar
+    EXPECT_EQ(BarsSinceCrossUnder(*b, *a, 4, 10), 3);
+    EXPECT_EQ(BarsSinceCrossOver(*Stored({M, M}), *b, 1, 10), -1);
+    EXPECT_EQ(BarsSinceCrossOver(*Stored({3, 3}), *b, 1, 10), -1);  // never below
+}
+
+}  // namespace
