@@ -39,11 +39,17 @@ void BinaryFile::Open(const std::string& path, Mode mode) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) throw FileError(Describe("Cannot open", path, errno));
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw FileError(Describe("Cannot open", path, error));
+    }
+    if (S_ISDIR(info.st_mode)) {
         ::close(fd);
         throw FileError(Describe("Cannot open", path, EISDIR));
     }
     m_fd = fd;
+    m_length = mode == Mode::Read ? info.st_size : 0;
     m_mode = mode;
     m_path = path;
     m_position = 0;
@@ -61,9 +67,9 @@ size_t BinaryFile::Read(void* buffer, size_t count) {
         const size_t n = std::min(count - done, m_bufferEnd - m_bufferPos);
         std::memcpy(out + done, m_buffer.data() + m_bufferPos, n);
         m_bufferPos += n;
+        m_position += static_cast<int64_t>(n);
         done += n;
     }
-    m_position += static_cast<int64_t>(done);
     return done;
 }
 
@@ -76,6 +82,8 @@ size_t BinaryFile::FillBuffer() {
     } while (n < 0 && errno == EINTR);
     if (n < 0) Fail("Cannot read");
     m_bufferEnd = static_cast<size_t>(n);
+    // A file that grew since it was opened is as long as what was read of it.
+    m_length = std::max(m_length, m_position + static_cast<int64_t>(m_bufferEnd));
     return m_bufferEnd;
 }
 
@@ -135,10 +143,10 @@ void BinaryFile::Seek(int64_t offset) {
 
 int64_t BinaryFile::GetLength() const {
     if (!IsOpen()) throw FileError(Describe("Cannot get the length of", m_path, EBADF));
+    if (m_mode == Mode::Read) return m_length;
     struct stat info {};
     if (::fstat(m_fd, &info) != 0) Fail("Cannot get the length of");
-    if (m_mode == Mode::Write) return std::max<int64_t>(info.st_size, m_position);
-    return info.st_size;
+    return std::max<int64_t>(info.st_size, m_position);
 }
 
 void BinaryFile::Close() {

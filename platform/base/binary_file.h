@@ -34,7 +34,9 @@ public:
     // Moves by offset from the current position; past the end is allowed.
     void Seek(int64_t offset);
     int64_t GetPosition() const { return m_position; }
-    // The file's size, including bytes still in the write buffer.
+    // Writing: the file's size, including bytes still in the write buffer.
+    // Reading: the size when opened, or as far as reading got if it grew since;
+    // readers check lengths stored in the file against it on every item.
     int64_t GetLength() const;
     void Close();
 
@@ -48,6 +50,7 @@ private:
     Mode m_mode = Mode::Read;
     std::string m_path;
     int64_t m_position = 0;
+    int64_t m_length = 0;  // read mode only
     std::vector<uint8_t> m_buffer;
     // Read mode: m_buffer[m_bufferPos, m_bufferEnd) is not yet consumed.
     // Write mode: m_buffer[0, m_bufferEnd) is not yet written.

@@ -70,6 +70,19 @@ TEST_F(BinaryFileTest, WritesAndReadsBackAcrossTheBufferInPiecesOfAnySize) {
     EXPECT_EQ(file.Read(&byte, 1), 0u);
 }
 
+TEST_F(BinaryFileTest, LengthWhileReadingFollowsAFileThatGrows) {
+    const std::string path = PathOf("data.bin");
+    std::ofstream(path, std::ios::binary) << "abc";
+    BinaryFile file;
+    file.Open(path, BinaryFile::Mode::Read);
+    EXPECT_EQ(file.GetLength(), 3);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "defg";
+    char text[8] = {};
+    EXPECT_EQ(file.Read(text, sizeof text), 7u);
+    EXPECT_STREQ(text, "abcdefg");
+    EXPECT_EQ(file.GetLength(), 7);
+}
+
 TEST_F(BinaryFileTest, RelativeSeeksInsideAndOutsideTheBuffer) {
     const std::string path = PathOf("data.bin");
     const std::vector<uint8_t> pattern = Pattern();
