@@ -60,8 +60,9 @@ TEST(ValueConditionTest, OperatorsAtABarOfASeries) {
         {9, 3, 3, true},     // 3 < 5
         {8, 1, 9, false},    // a bar beyond the series has no value
         {8, -1, 2, true},    // a bar ahead: 7 > 3
+        // Operands beyond any index read as the no-value marker.
         {8, 1e300, 4, true},
-        {8, -1e300, 4, false},
+        {8, -1e300, 4, true},
     };
     for (const auto& c : cases) {
         const CValueCondition cond(c.op, c.a, 0, 0);
