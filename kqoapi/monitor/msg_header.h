@@ -57,7 +57,9 @@ void StoreMsgHeader(void* message, const MsgHeader& header);
 void SetDescription(MsgHeader& header, const char* text);
 
 // A first byte with any of its low 7 bits set starts a new-format message.
-inline bool IsNewFormat(unsigned char firstByte) { return (firstByte & 0x7F) != 0; }
+inline bool IsNewFormat(unsigned char firstByte) {
+    return (firstByte & 0x7F) != 0;
+}
 
 // identity[0] of a reply in -299..-200 is an error status; such a body is never converted.
 inline bool IsErrorStatus(std::int32_t identity0) {

@@ -12,12 +12,14 @@ inline constexpr int kServiceCodeCount = kLastServiceCode - kFirstServiceCode + 
 inline constexpr std::uint32_t kServiceKeepsDescription = 0x08;  // in the compact header
 inline constexpr std::uint32_t kServiceNoSecureReserve = 0x40;
 
-inline bool HasServiceEntry(std::int32_t code) {
+constexpr bool HasServiceEntry(std::int32_t code) {
     return code >= kFirstServiceCode && code <= kLastServiceCode;
 }
 
 // Index of a service code in the per-service tables and counters.
-inline int ServiceIndex(std::int32_t code) { return code - kFirstServiceCode; }
+constexpr int ServiceIndex(std::int32_t code) {
+    return code - kFirstServiceCode;
+}
 
 // The property word of a service code; 0 for codes without an entry.
 std::uint32_t ServiceProperties(std::int32_t code);

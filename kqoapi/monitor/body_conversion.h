@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "kqoapi/monitor/body_walker.h"
+
+namespace kqoapi {
+
+// What decides the layout of a message body.
+struct BodyLayout {
+    std::int32_t type;
+    std::int32_t serviceCode;
+    std::int32_t requestId;
+    std::int32_t identity0;
+    long hostLength;  // the length the message has in host form
+    bool compact;     // the header travels (or travelled) in the compact form
+};
+
+// Converts, in place, the numbers of a body between host and network order; everything else
+// stays as bytes. 0, or -1917 when a count in the body is out of its bounds.
+int ConvertBody(unsigned char* body, long size, const BodyLayout& layout, WordOrder order);
+
+}  // namespace kqoapi
