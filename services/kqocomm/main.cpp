@@ -1,3 +1,50 @@
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "services/kqocomm/market/generated_market.h"
+#include "services/kqocomm/market/scripted_market.h"
+#include "services/kqocomm/server/comm_service.h"
+#include "services/kqocomm/server/field_table_file.h"
+#include "services/kqocomm/server/service_config.h"
+
+namespace {
+
+std::unique_ptr<kqocomm::MarketData> MakeMarket(const kqocomm::ServiceConfig& config) {
+    if (config.dataFile.empty())
+        return std::make_unique<kqocomm::GeneratedMarket>(
+            kqocomm::GeneratedMarketOptions{config.seed, config.ticksPerSecond});
+    kqocomm::MarketScript script;
+    std::string error;
+    if (!kqocomm::LoadMarketScript(config.dataFile, &script, &error)) {
+        std::fprintf(stderr, "kqocomm: %s\n", error.c_str());
+        return nullptr;
+    }
+    return std::make_unique<kqocomm::ScriptedMarket>(std::move(script));
+}
+
+}  // namespace
+
+// Takes no arguments: everything comes from the configuration file and the
+// environment, as the program is started by clients that know nothing else.
 int main() {
+    kqocomm::ServiceConfig config;
+    std::string error;
+    if (!kqocomm::LoadServiceConfig(kqocomm::DefaultConfigPath(), &config, &error) ||
+        !kqocomm::ApplyEnvironment(&config, &error)) {
+        std::fprintf(stderr, "kqocomm: %s\n", error.c_str());
+        return 2;
+    }
+    if (!config.fieldTableFile.empty() &&
+        !kqocomm::EnsureFieldTableFile(config.fieldTableFile, &error))
+        std::fprintf(stderr, "kqocomm: %s\n", error.c_str());
+    auto market = MakeMarket(config);
+    if (!market) return 2;
+    kqocomm::CommService service(config, std::move(market));
+    if (!service.Listen()) {
+        std::fprintf(stderr, "kqocomm: cannot listen on %s:%u\n", config.host.c_str(), config.port);
+        return 1;
+    }
+    service.Run();
     return 0;
 }

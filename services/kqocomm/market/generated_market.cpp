@@ -1,0 +1,238 @@
+#include "services/kqocomm/market/generated_market.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "services/kqocomm/market/calendar.h"
+
+namespace kqocomm {
+namespace {
+
+constexpr int32_t kFirstHistoryDate = 20000103;
+constexpr double kDailyDrift = 0.0002;
+constexpr double kTickVolatility = 0.0004;
+
+double Cents(double price) {
+    return std::max(0.01, std::round(price * 100.0) / 100.0);
+}
+
+double DailyVolatility(const SecurityInfo& info) {
+    return info.security.ends_with(" Index") ? 0.010 : 0.018;
+}
+
+double Spread(double price) {
+    return std::max(0.01, Cents(price * 0.0004));
+}
+
+DailyBar MakeDay(RandomSource& random, const SecurityInfo& info, int32_t date,
+                 double previousClose) {
+    const double sigma = DailyVolatility(info);
+    DailyBar bar;
+    bar.date = date;
+    bar.open = Cents(previousClose * std::exp(0.25 * sigma * random.Normal()));
+    bar.close = Cents(previousClose * std::exp(kDailyDrift + sigma * random.Normal()));
+    bar.high =
+        Cents(std::max(bar.open, bar.close) * std::exp(0.5 * sigma * std::fabs(random.Normal())));
+    bar.low =
+        Cents(std::min(bar.open, bar.close) * std::exp(-0.5 * sigma * std::fabs(random.Normal())));
+    bar.volume =
+        std::llround(static_cast<double>(info.dailyVolume) * std::exp(0.35 * random.Normal()));
+    return bar;
+}
+
+}  // namespace
+
+bool GeneratedMarket::Knows(const std::string& security) {
+    return FindSecurity(security) != nullptr;
+}
+
+const std::vector<DailyBar>& GeneratedMarket::History(const SecurityInfo& info, int32_t today) {
+    auto& bars = m_history[info.security];
+    if (m_historyToday[info.security] == today) return bars;
+    m_historyToday[info.security] = today;
+    bars.clear();
+    RandomSource random(MixSeed(m_options.seed, HashText(info.security)));
+    double close = info.startPrice;
+    const int64_t last = DayNumber(today) - 1;
+    for (int64_t day = DayNumber(kFirstHistoryDate); day <= last; ++day) {
+        if (Weekday(day) == 0 || Weekday(day) == 6) continue;
+        bars.push_back(MakeDay(random, info, DateOfDay(day), close));
+        close = bars.back().close;
+    }
+    return bars;
+}
+
+DailyBar GeneratedMarket::TodayBar(const SecurityInfo& info, int32_t today) {
+    const auto& past = History(info, today);
+    const double previous = past.empty() ? info.startPrice : past.back().close;
+    RandomSource random(
+        MixSeed(m_options.seed, HashText(info.security) ^ static_cast<uint64_t>(today)));
+    return MakeDay(random, info, today, previous);
+}
+
+double GeneratedMarket::DayOpen(const SecurityInfo& info, int32_t date, int32_t today) {
+    if (date >= today) return TodayBar(info, today).open;
+    const auto& past = History(info, today);
+    // The last bar on or before the date: its open, or its close for a weekend.
+    const auto after =
+        std::upper_bound(past.begin(), past.end(), date,
+                         [](int32_t d, const DailyBar& bar) { return d < bar.date; });
+    if (after == past.begin()) return info.startPrice;
+    const DailyBar& bar = *(after - 1);
+    return bar.date == date ? bar.open : bar.close;
+}
+
+std::vector<IntradayBar> GeneratedMarket::DayMinutes(const SecurityInfo& info, int32_t date,
+                                                     int32_t utcOffset, double open) {
+    RandomSource random(MixSeed(m_options.seed ^ 0x6D696E75ull,
+                                HashText(info.security) ^ static_cast<uint64_t>(date)));
+    const double sigma = DailyVolatility(info) / std::sqrt(1440.0);
+    const double minuteVolume = static_cast<double>(info.dailyVolume) / 1440.0;
+    std::vector<IntradayBar> bars;
+    bars.reserve(1440);
+    double price = open;
+    const int64_t midnight = DayNumber(date) * 86400 - utcOffset;
+    for (int minute = 0; minute < 1440; ++minute) {
+        IntradayBar bar;
+        bar.time = static_cast<int32_t>(midnight + minute * 60);
+        bar.open = price;
+        bar.close = price = Cents(price * std::exp(sigma * random.Normal()));
+        bar.high =
+            Cents(std::max(bar.open, bar.close) * (1 + 0.3 * sigma * std::fabs(random.Normal())));
+        bar.low =
+            Cents(std::min(bar.open, bar.close) * (1 - 0.3 * sigma * std::fabs(random.Normal())));
+        bar.volume = std::llround(minuteVolume * std::exp(0.5 * random.Normal()));
+        bars.push_back(bar);
+    }
+    return bars;
+}
+
+GeneratedMarket::Live& GeneratedMarket::LiveState(const SecurityInfo& info, int64_t utcSeconds) {
+    const LocalMoment now = ToLocalMoment(utcSeconds);
+    Live& live = m_live[info.security];
+    if (live.date == now.date) return live;
+    // A new day (or the first look): today's quote is rebuilt from the
+    // minute bars up to now, so header and bars agree.
+    live.date = now.date;
+    live.random = RandomSource(MixSeed(m_options.seed ^ 0x7469636Bull,
+                                       HashText(info.security) ^ static_cast<uint64_t>(now.date)));
+    const auto& past = History(info, now.date);
+    QuoteSnapshot& q = live.quote;
+    q = QuoteSnapshot{};
+    q.known = true;
+    q.name = info.name;
+    q.previousClose = past.empty() ? info.startPrice : past.back().close;
+    const std::vector<IntradayBar> minutes =
+        DayMinutes(info, now.date, now.utcOffset, TodayBar(info, now.date).open);
+    const size_t done =
+        std::min<size_t>(minutes.size(), static_cast<size_t>(now.secondsOfDay / 60 + 1));
+    q.open = minutes.front().open;
+    q.high = q.low = q.open;
+    for (size_t i = 0; i < done; ++i) {
+        q.high = std::max(q.high, minutes[i].high);
+        q.low = std::min(q.low, minutes[i].low);
+        q.volume += minutes[i].volume;
+    }
+    q.last = minutes[done - 1].close;
+    q.tradeSize = 100;
+    q.bid = Cents(q.last - Spread(q.last));
+    q.ask = Cents(q.last + Spread(q.last));
+    q.bidSize = q.askSize = 500;
+    q.tradeDate = now.date;
+    q.tradeTime = now.secondsOfDay;
+    return live;
+}
+
+QuoteSnapshot GeneratedMarket::Quote(const std::string& security, int64_t utcSeconds) {
+    const SecurityInfo* info = FindSecurity(security);
+    if (info == nullptr) return QuoteSnapshot{};
+    return LiveState(*info, utcSeconds).quote;
+}
+
+std::vector<DailyBar> GeneratedMarket::DailyBars(const std::string& security, int32_t startDate,
+                                                 int32_t endDate, int64_t utcSeconds) {
+    const SecurityInfo* info = FindSecurity(security);
+    if (info == nullptr) return {};
+    const int32_t today = ToLocalMoment(utcSeconds).date;
+    std::vector<DailyBar> bars;
+    for (const DailyBar& bar : History(*info, today))
+        if (bar.date >= startDate && bar.date <= endDate) bars.push_back(bar);
+    if (today < startDate || today > endDate) return bars;
+    // Today's bar is the live quote so far.
+    const QuoteSnapshot& q = LiveState(*info, utcSeconds).quote;
+    bars.push_back({today, q.open, q.high, q.low, q.last, q.volume});
+    return bars;
+}
+
+std::vector<IntradayBar> GeneratedMarket::MinuteBars(const std::string& security, int32_t start,
+                                                     int32_t end, int64_t utcSeconds) {
+    const SecurityInfo* info = FindSecurity(security);
+    if (info == nullptr || end <= start) return {};
+    const int64_t last = std::min<int64_t>(end, utcSeconds);
+    std::vector<IntradayBar> bars;
+    const int32_t firstDate = ToLocalMoment(start).date;
+    const int32_t lastDate = ToLocalMoment(last).date;
+    const int32_t today = ToLocalMoment(utcSeconds).date;
+    for (int64_t day = DayNumber(firstDate); day <= DayNumber(lastDate); ++day) {
+        const int32_t date = DateOfDay(day);
+        const int32_t offset = ToLocalMoment(day * 86400 + 43200).utcOffset;
+        for (const IntradayBar& bar : DayMinutes(*info, date, offset, DayOpen(*info, date, today)))
+            if (bar.time >= start && bar.time < last) bars.push_back(bar);
+    }
+    return bars;
+}
+
+void GeneratedMarket::Emit(const SecurityInfo& info, Live& live, int32_t timeOfDay,
+                           std::vector<MarketTick>& out) {
+    QuoteSnapshot& q = live.quote;
+    const uint64_t kind = live.random.Next() % 4;
+    if (kind < 2) {
+        q.last = Cents(q.last * std::exp(kTickVolatility * live.random.Normal()));
+        q.tradeSize = static_cast<int32_t>(100 * (1 + live.random.Next() % 10));
+        q.volume += q.tradeSize;
+        q.high = std::max(q.high, q.last);
+        q.low = std::min(q.low, q.last);
+        q.tradeTime = timeOfDay;
+        out.push_back({info.security, kTickTrade, q.last, q.tradeSize, timeOfDay, 0});
+        out.push_back(
+            {info.security, kTickVolume, 0,
+             static_cast<int32_t>(std::min<int64_t>(q.volume, std::numeric_limits<int32_t>::max())),
+             timeOfDay, 0});
+        return;
+    }
+    const int32_t size = static_cast<int32_t>(100 * (1 + live.random.Next() % 20));
+    if (kind == 2) {
+        q.bid = Cents(q.last - Spread(q.last) * (1 + static_cast<double>(live.random.Next() % 3)));
+        q.bidSize = size;
+        out.push_back({info.security, kTickBid, q.bid, size, timeOfDay, 0});
+    } else {
+        q.ask = Cents(q.last + Spread(q.last) * (1 + static_cast<double>(live.random.Next() % 3)));
+        q.askSize = size;
+        out.push_back({info.security, kTickAsk, q.ask, size, timeOfDay, 0});
+    }
+}
+
+std::vector<MarketTick> GeneratedMarket::AdvanceTo(int64_t steadyMs, int64_t utcSeconds,
+                                                   const std::vector<std::string>& watched) {
+    const double elapsed =
+        m_lastSteadyMs < 0 ? 0.0 : static_cast<double>(steadyMs - m_lastSteadyMs) / 1000.0;
+    m_lastSteadyMs = steadyMs;
+    std::vector<MarketTick> ticks;
+    const int32_t timeOfDay = ToLocalMoment(utcSeconds).secondsOfDay;
+    for (const std::string& security : watched) {
+        const SecurityInfo* info = FindSecurity(security);
+        if (info == nullptr) continue;
+        Live& live = LiveState(*info, utcSeconds);
+        int events = kBurstEvents;
+        if (m_options.ticksPerSecond > 0) {
+            live.carry += elapsed * m_options.ticksPerSecond;
+            events = static_cast<int>(live.carry);
+            live.carry -= events;
+        }
+        for (int i = 0; i < events; ++i) Emit(*info, live, timeOfDay, ticks);
+    }
+    return ticks;
+}
+
+}  // namespace kqocomm

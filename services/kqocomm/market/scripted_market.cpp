@@ -1,0 +1,35 @@
+#include "services/kqocomm/market/scripted_market.h"
+
+namespace kqocomm {
+
+QuoteSnapshot ScriptedMarket::Quote(const std::string& security, int64_t) {
+    const auto found = m_script.find(security);
+    return found == m_script.end() ? QuoteSnapshot{} : found->second.quote;
+}
+
+std::vector<DailyBar> ScriptedMarket::DailyBars(const std::string& security, int32_t startDate,
+                                                int32_t endDate, int64_t) {
+    std::vector<DailyBar> bars;
+    const auto found = m_script.find(security);
+    if (found == m_script.end()) return bars;
+    for (const DailyBar& bar : found->second.daily)
+        if (bar.date >= startDate && bar.date <= endDate) bars.push_back(bar);
+    return bars;
+}
+
+std::vector<IntradayBar> ScriptedMarket::MinuteBars(const std::string& security, int32_t start,
+                                                    int32_t end, int64_t) {
+    std::vector<IntradayBar> bars;
+    const auto found = m_script.find(security);
+    if (found == m_script.end()) return bars;
+    for (const IntradayBar& bar : found->second.minutes)
+        if (bar.time >= start && bar.time < end) bars.push_back(bar);
+    return bars;
+}
+
+std::vector<MarketTick> ScriptedMarket::TicksForNewMonitor(const std::string& security) {
+    const auto found = m_script.find(security);
+    return found == m_script.end() ? std::vector<MarketTick>{} : found->second.ticks;
+}
+
+}  // namespace kqocomm

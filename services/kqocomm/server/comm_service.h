@@ -1,0 +1,76 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/base/net/tcp_listener.h"
+#include "services/kqocomm/codec/msg_header.h"
+#include "services/kqocomm/market/market_data.h"
+#include "services/kqocomm/server/client_connection.h"
+#include "services/kqocomm/server/request_log.h"
+#include "services/kqocomm/server/service_config.h"
+
+namespace kqocomm {
+
+// The service's view of time; tests pin it.
+struct ServiceClock {
+    std::function<int64_t()> utcSeconds;
+    std::function<int64_t()> steadyMs;
+    static ServiceClock System();
+};
+
+// The communication service: listens, greets clients with a grant, answers
+// their requests from the market and streams ticks to their monitors. One
+// thread runs it; RequestStop may come from any thread.
+class CommService {
+public:
+    CommService(ServiceConfig config, std::unique_ptr<MarketData> market,
+                ServiceClock clock = ServiceClock::System());
+
+    bool Listen();
+    uint16_t Port() const { return static_cast<uint16_t>(m_port); }
+    // Serves until a client sends the exit message or RequestStop is called.
+    void Run();
+    void RequestStop() { m_stop = true; }
+    // True when the last Run ended on a client's exit message.
+    bool ExitedByRequest() const { return m_exitRequested; }
+    const RequestLog& Log() const { return m_log; }
+
+    // Queued bytes above which a client stops getting ticks until it reads.
+    static constexpr size_t kMaxTickBacklog = 8u << 20;
+
+private:
+    void RunPass(int timeoutMs);
+    void AcceptClients();
+    void ReadClient(ClientConnection& client);
+    void HandleFrame(ClientConnection& client, const std::vector<uint8_t>& frame);
+    void HandleHello(ClientConnection& client, const Message& message);
+    void HandleRequest(ClientConnection& client, const Message& message);
+    void AnswerHeaders(ClientConnection& client, const Message& message);
+    void AnswerMonitor(ClientConnection& client, const Message& message);
+    void StopMonitors(ClientConnection& client, const Message& message);
+    void AnswerHistory(ClientConnection& client, const Message& message);
+    void AnswerTimeSeries(ClientConnection& client, const Message& message);
+    void RefuseUnknown(ClientConnection& client, const Message& message);
+    void Send(ClientConnection& client, MsgHeader header, std::span<const uint8_t> body);
+    void StreamTicks();
+    void FlushTicks(ClientConnection& client);
+    int32_t NextMonitorId();
+
+    ServiceConfig m_config;
+    std::unique_ptr<MarketData> m_market;
+    ServiceClock m_clock;
+    platform::TcpListener m_listener;
+    std::vector<std::unique_ptr<ClientConnection>> m_clients;
+    RequestLog m_log;
+    std::atomic<bool> m_stop{false};
+    bool m_exitRequested = false;
+    int32_t m_port = 0;
+    int m_nextClientId = 1;
+    int32_t m_nextMonitorId = 1;
+};
+
+}  // namespace kqocomm

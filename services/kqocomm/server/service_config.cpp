@@ -1,0 +1,96 @@
+#include "services/kqocomm/server/service_config.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+
+namespace kqocomm {
+namespace {
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    const size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+template <typename Number>
+bool ParseNumber(const std::string& text, Number* out) {
+    Number value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    *out = value;
+    return true;
+}
+
+bool ParsePort(const std::string& text, uint16_t* port) {
+    int value = 0;
+    if (!ParseNumber(text, &value) || value < 1 || value > 65535) return false;
+    *port = static_cast<uint16_t>(value);
+    return true;
+}
+
+bool ParseFlag(const std::string& text, bool* flag) {
+    if (text == "1" || text == "yes" || text == "true") return (*flag = true), true;
+    if (text == "0" || text == "no" || text == "false") return (*flag = false), true;
+    return false;
+}
+
+bool ApplyKey(const std::string& key, const std::string& value, ServiceConfig* c) {
+    if (key == "host") return !(c->host = value).empty();
+    if (key == "port") return ParsePort(value, &c->port);
+    if (key == "compact_headers") return ParseFlag(value, &c->compactHeaders);
+    if (key == "identity_grant") return ParseFlag(value, &c->identityGrant);
+    if (key == "version") return !(c->versionText = value).empty();
+    if (key == "seed") return ParseNumber(value, &c->seed);
+    if (key == "ticks_per_second") return ParseNumber(value, &c->ticksPerSecond);
+    if (key == "data_file") return (c->dataFile = value), true;
+    if (key == "request_log") return (c->requestLogFile = value), true;
+    if (key == "field_table") return (c->fieldTableFile = value), true;
+    return false;
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+bool LoadServiceConfig(const std::string& path, ServiceConfig* config, std::string* error) {
+    std::ifstream in(path);
+    if (!in) return true;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = Trim(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        const size_t equals = line.find('=');
+        const std::string key = equals == std::string::npos ? line : Trim(line.substr(0, equals));
+        const std::string value = equals == std::string::npos ? "" : Trim(line.substr(equals + 1));
+        if (equals == std::string::npos || !ApplyKey(key, value, config)) {
+            *error = path + ":" + std::to_string(number) + ": bad setting \"" + line + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DefaultConfigPath() {
+    if (const std::string explicitPath = Environment("KQOCOMM_CONFIG"); !explicitPath.empty())
+        return explicitPath;
+    std::string folder = Environment("XDG_CONFIG_HOME");
+    if (folder.empty()) folder = Environment("HOME") + "/.config";
+    return folder + "/kqocomm/kqocomm.conf";
+}
+
+bool ApplyEnvironment(ServiceConfig* config, std::string* error) {
+    if (const std::string port = Environment("KQOCOMM_PORT");
+        !port.empty() && !ParsePort(port, &config->port)) {
+        *error = "bad KQOCOMM_PORT \"" + port + "\"";
+        return false;
+    }
+    if (const std::string host = Environment("KQOCOMM_HOST"); !host.empty()) config->host = host;
+    return true;
+}
+
+}  // namespace kqocomm

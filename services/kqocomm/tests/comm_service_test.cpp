@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "services/kqocomm/codec/wire_writer.h"
+#include "services/kqocomm/market/scripted_market.h"
+#include "services/kqocomm/server/comm_service.h"
+#include "services/kqocomm/tests/hex_bytes.h"
+#include "services/kqocomm/tests/raw_client.h"
+
+namespace kqocomm {
+namespace {
+
+using test::AppendText;
+using test::AppendWord;
+using test::Hex;
+using test::RawClient;
+using test::ToHex;
+
+constexpr const char* kScript = R"(# replay used by the service tests
+security|ACME Stock|ACME INDUSTRIES
+quote|ACME Stock|10|12|9.5|11.25|11|11.5|10.5|300|400|100|123456|20251212|43200
+daily|ACME Stock|20251210|10|11|9|10.5|1000
+daily|ACME Stock|20251211|10.5|12|10|11.5|2000
+minute|ACME Stock|1765540800|10|10.5|9.5|10.25|100
+minute|ACME Stock|1765540860|10.25|11|10|10.75|200
+minute|ACME Stock|1765541100|10.75|10.75|10.5|10.5|50
+tick|ACME Stock|0|trade|11.25|100|43200
+tick|ACME Stock|0|volume|0|123556|43200
+tick|ACME Stock|0|bid|11|300|43201
+)";
+
+constexpr int64_t kNow = 1765540800 + 3600;  // 2025-12-12 13:00 UTC
+
+// A service on an ephemeral loopback port, serving the replay above, run
+// on its own thread.
+class ServiceTest : public ::testing::Test {
+protected:
+    void StartService(ServiceConfig config = {}) {
+        MarketScript script;
+        std::string error;
+        ASSERT_TRUE(ParseMarketScript(kScript, &script, &error)) << error;
+        config.port = 0;
+        ServiceClock clock{[] { return kNow; }, [] { return int64_t{1000}; }};
+        m_service =
+            std::make_unique<CommService>(config, std::make_unique<ScriptedMarket>(script), clock);
+        ASSERT_TRUE(m_service->Listen());
+        m_thread = std::thread([this] { m_service->Run(); });
+    }
+
+    void TearDown() override {
+        if (!m_service) return;
+        m_service->RequestStop();
+        m_thread.join();
+    }
+
+    // Connects and completes the handshake; returns the grant.
+    std::vector<uint8_t> Greet(RawClient& client) {
+        EXPECT_TRUE(client.Connect(m_service->Port()));
+        EXPECT_TRUE(client.Send(RawClient::Hello(m_service->Port(), client.LocalPort())));
+        return client.Receive();
+    }
+
+    std::unique_ptr<CommService> m_service;
+    std::thread m_thread;
+};
+
+std::vector<uint8_t> MonitorBody(const std::string& security) {
+    std::vector<uint8_t> body;
+    AppendWord(body, 1);
+    AppendText(body, security);
+    AppendWord(body, 1);
+    return body;
+}
+
+TEST_F(ServiceTest, HandshakeGrantsVersionOneSeventeen) {
+    StartService();
+    RawClient client;
+    const std::vector<uint8_t> grant = Greet(client);
+    std::vector<uint8_t> expected = Hex(R"(
+        00 00 03 b8 00 00 00 64 00 00 00 00 00 00 00 00
+        7f 00 00 01 00 00 00 00 00 00 00 00 7f 00 00 01
+        00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00
+        00 00 00 00 ff ff ff ff 56 65 72 73 69 6f 6e 20
+        31 2e 31 37 2e 30 2e 30 00 00 00 00 00 00 00 00
+        00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01
+        00 00 00 00)");
+    PutU32At(expected, 20, client.LocalPort());
+    PutU32At(expected, 32, m_service->Port());
+    EXPECT_EQ(ToHex(grant), ToHex(expected));
+}
+
+TEST_F(ServiceTest, AnswersHeaderMonitorAndTicksWithGoldenBytes) {
+    StartService();
+    RawClient client;
+    Greet(client);
+    std::vector<uint8_t> headerBody = Hex("00 00 00 01 00 00 00 00 00 00 00 01");
+    AppendText(headerBody, "ACME Stock");
+    ASSERT_TRUE(client.Send(RawClient::Request(38, 1, headerBody)));
+    EXPECT_EQ(ToHex(client.Receive()), ToHex(Hex(R"(
+        00 00 03 c2 00 00 01 1c 00 00 00 01 00 00 01 00
+        00 00 00 00 00 00 00 26 00 00 00 01 00 00 00 00
+        00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00
+        3f 80 00 00 00 00 00 00 41 43 4d 45 20 49 4e 44
+        55 53 54 52 49 45 53 00 00 00 00 00 00 00 00 00
+        00 00 00 00 00 00 00 00 41 20 00 00 41 40 00 00
+        41 18 00 00 41 34 00 00 40 00 00 00 41 30 00 00
+        41 38 00 00 00 00 00 00 00 00 00 00 00 00 00 00
+        00 00 00 00 00 00 a8 c0 00 00 a8 c0 00 01 e2 40
+        00 00 a8 c0 00 00 00 00 41 28 00 00 40 00 00 00
+        00 00 00 00 40 00 00 00 00 00 00 00 40 00 00 00
+        00 00 00 00 00 00 01 2c 00 00 01 90 41 20 00 00
+        41 40 00 00 41 18 00 00 41 34 00 00 41 30 00 00
+        41 38 00 00 00 00 00 00 00 00 00 00 00 01 e2 40
+        00 00 00 64 00 00 01 2c 00 00 01 90 01 35 02 4c
+        00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00
+        00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00
+        00 00 00 00 00 00 00 00 01 35 02 4c)")));
+
+    ASSERT_TRUE(client.Send(RawClient::Request(50, 2, MonitorBody("ACME Stock"))));
+    EXPECT_EQ(ToHex(client.Receive()), ToHex(Hex(R"(
+        00 00 03 c2 00 00 00 30 00 00 00 02 00 00 01 00
+        00 00 00 00 00 00 00 32 00 00 00 01 00 00 00 01
+        00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00)")));
+    EXPECT_EQ(ToHex(client.Receive()), ToHex(Hex(R"(
+        00 00 03 c2 00 00 00 54 c0 00 00 00 00 00 01 00
+        00 00 00 00 00 00 00 04 00 00 00 01 41 b4 00 00
+        00 00 00 64 00 00 01 00 00 00 a8 c0 00 00 00 01
+        00 00 00 00 00 01 e2 a4 00 00 07 00 00 00 a8 c0
+        00 00 00 01 41 b0 00 00 00 00 01 2c 00 00 02 00
+        00 00 a8 c1)")));
+    EXPECT_EQ(m_service->Log().Entries().size(), 3u);
+}
+
+TEST_F(ServiceTest, AnswersDailyHistoryWithGoldenBytes) {
+    StartService();
+    RawClient client;
+    Greet(client);
+    std::vector<uint8_t> body = Hex("00 00 00 01 00 00 01 2c 00 00 00 03 00 00 00 01");
+    for (const char* date : {"20251201", "20251212"}) {
+        std::string slot(date);
+        slot.resize(32, '\0');
+        body.insert(body.end(), slot.begin(), slot.end());
+    }
+    AppendText(body, "ACME Stock");
+    for (uint32_t word : {730u, 1u, 5u, 1366u, 1367u, 1368u, 1u, 1369u}) AppendWord(body, word);
+    ASSERT_TRUE(client.Send(RawClient::Request(61, 3, body)));
+    EXPECT_EQ(ToHex(client.Receive()), ToHex(Hex(R"(
+        00 00 03 c2 00 00 00 bc 00 00 00 03 00 00 01 00
+        00 00 00 00 00 00 00 3d 00 00 00 0a 00 00 00 00
+        00 00 00 01 00 00 00 05 00 00 00 00 00 00 00 00
+        00 00 00 02 00 00 00 02 00 00 00 02 00 00 00 02
+        00 00 00 02 01 35 02 4a 01 35 02 4b 01 35 02 4a
+        01 35 02 4b 01 35 02 4a 01 35 02 4b 01 35 02 4a
+        01 35 02 4b 01 35 02 4a 01 35 02 4b 40 24 00 00
+        00 00 00 00 40 25 00 00 00 00 00 00 40 26 00 00
+        00 00 00 00 40 28 00 00 00 00 00 00 40 22 00 00
+        00 00 00 00 40 24 00 00 00 00 00 00 40 25 00 00
+        00 00 00 00 40 27 00 00 00 00 00 00 40 8f 40 00
+        00 00 00 00 40 9f 40 00 00 00 00 00)")));
+}
+
+TEST_F(ServiceTest, AnswersIntradayBarsWithGoldenBytes) {
+    StartService();
+    RawClient client;
+    Greet(client);
+    std::vector<uint8_t> body;
+    for (uint32_t word : {0u, 18u, 1u, 730u, 1765540800u, 1765544400u, 5u, 1u})
+        AppendWord(body, word);
+    ASSERT_TRUE(client.Send(RawClient::Request(30, 4, body, "ACME Stock")));
+    const std::vector<uint8_t> reply = client.Receive();
+    ASSERT_GE(reply.size(), 24u + 284u);
+    EXPECT_EQ(ToHex(std::vector<uint8_t>(reply.begin(), reply.begin() + 36)), ToHex(Hex(R"(
+        00 00 03 c2 00 00 01 94 00 00 00 04 00 00 01 00
+        00 00 00 00 00 00 00 1e 00 00 00 0c 00 00 00 00
+        00 00 00 00)")));
+    EXPECT_EQ(ToHex(std::vector<uint8_t>(reply.begin() + 24 + 284, reply.end())), ToHex(Hex(R"(
+        00 00 00 43 69 3c 03 c0 00 00 00 2d 41 20 00 00
+        00 00 00 09 41 30 00 00 00 00 00 0a 41 18 00 00
+        00 00 00 0e 41 2c 00 00 00 00 00 07 00 00 01 2c
+        00 00 00 43 69 3c 04 ec 00 00 00 2d 41 2c 00 00
+        00 00 00 09 41 2c 00 00 00 00 00 0a 41 28 00 00
+        00 00 00 0e 41 28 00 00 00 00 00 07 00 00 00 32)")));
+}
+
+}  // namespace
+}  // namespace kqocomm
