@@ -51,20 +51,21 @@ bool CTaggedFile::Open(const std::string& path, int mode, std::string* error) {
     }
     m_mode = mode;
     m_path = path;
+    m_version = 0;
+    const bool reading = mode == kModeRead;
     try {
-        if (mode == kModeRead) {
-            m_error = true;
-            m_file.Open(path, platform::BinaryFile::Mode::Read);
-            m_error = false;
-            m_endPending = false;
-            m_beginPending = false;
-            m_missingDepth = 0;
-        } else {
-            m_file.Open(path, platform::BinaryFile::Mode::Write);
-        }
+        m_file.Open(path,
+                    reading ? platform::BinaryFile::Mode::Read : platform::BinaryFile::Mode::Write);
     } catch (const platform::FileError& e) {
         if (error) *error = e.what();
+        if (reading) m_error = true;
         return false;
+    }
+    if (reading) {
+        m_error = false;
+        m_endPending = false;
+        m_beginPending = false;
+        m_missingDepth = 0;
     }
     return true;
 }
