@@ -6,6 +6,7 @@
 
 #include "plotmere/core/math/bounded_output.h"
 #include "plotmere/core/math/window_functions.h"
+#include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/log10_view.h"
 #include "plotmere/core/series/ratio_view.h"
 #include "plotmere/core/series/spread_view.h"
@@ -93,6 +94,21 @@ int32_t CalcPairValueSeries(const CSeriesView& a, const CSeriesView& b, CSeries&
     const int32_t count = a.GetCount();
     const BoundedOutput out(dst);
     for (int32_t i = std::max(start, 0); i < count; ++i) out.Put(i, pair.GetValue(i));
+    SetOutputCount(dst, count);
+    return count;
+}
+
+int32_t AlignSeriesByTime(const CDataSeries& thisSeries, const CDataSeries& otherSeries,
+                          CSeries& dst, int32_t array, int32_t first) {
+    const int32_t count = thisSeries.GetBarCount();
+    const CSeries* values = otherSeries.GetArray(array);
+    const BoundedOutput out(dst);
+    for (int32_t i = count - 1; values && i >= std::max(first, 0); --i) {
+        const int32_t t = thisSeries.GetDate(i);
+        if (t == -1) continue;
+        const int32_t j = otherSeries.FindBarAtOrBefore(t);
+        if (j != -1) out.Put(i, values->GetLastValid(j));
+    }
     SetOutputCount(dst, count);
     return count;
 }

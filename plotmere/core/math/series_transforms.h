@@ -4,6 +4,8 @@
 
 #include "plotmere/core/series/series.h"
 
+class CDataSeries;
+
 // Per-bar transforms of whole series. Bars where an input is missing get no
 // value; nothing is written outside dst's capacity.
 
@@ -29,3 +31,10 @@ void RescaleSeries(const CSeriesView& src, CSeries& dst, double low, double high
 // its base-10 logarithm when its log flag is set; from start to a's count.
 int32_t CalcPairValueSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, int32_t start,
                             double k1, double k2, bool logA, bool logB, int32_t kind);
+
+// dst[i] = the other series' array value at its last bar dated at or before
+// bar i of this series (the nearest earlier present value), for the bars from
+// this series' last down to first. dst's count = this series' bar count,
+// which is returned.
+int32_t AlignSeriesByTime(const CDataSeries& thisSeries, const CDataSeries& otherSeries,
+                          CSeries& dst, int32_t array, int32_t first);
