@@ -27,10 +27,23 @@ CDataSeries::~CDataSeries() {
 }
 
 void CDataSeries::ReleaseFeedHandles() {
-    if (feedBarSeries_) ZEBBSRelease(feedBarSeries_);
+    if (const uint32_t bars = feedBarSeries_.exchange(0)) ZEBBSRelease(bars);
     if (feedQuote_) ZEBQRelease(feedQuote_);
-    feedBarSeries_ = 0;
     feedQuote_ = 0;
+}
+
+void CDataSeries::Lock() {
+    const uint32_t feed = feedBarSeries_.load();
+    if (feed) ZEBBSLock(feed);
+    lock_.lock();
+    lockedFeeds_.push_back(feed);
+}
+
+void CDataSeries::Unlock() {
+    const uint32_t feed = lockedFeeds_.empty() ? 0 : lockedFeeds_.back();
+    if (!lockedFeeds_.empty()) lockedFeeds_.pop_back();
+    lock_.unlock();
+    if (feed) ZEBBSUnlock(feed);
 }
 
 void CDataSeries::FormatKey(std::string& key) const {

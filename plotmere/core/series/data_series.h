@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -38,8 +39,11 @@ public:
 
     // Releases the feed's bar-series and quote handles and forgets them.
     void ReleaseFeedHandles();
-    void Lock() { lock_.lock(); }
-    void Unlock() { lock_.unlock(); }
+    // Recursive. Takes the feed bar series' lock first: the adapter calls
+    // back holding that lock, and the feed-backed arrays read through it, so
+    // both threads must take the two in the same order.
+    void Lock();
+    void Unlock();
 
     // Descriptive fields.
     const std::string& GetSymbol() const { return symbol_; }
@@ -64,7 +68,7 @@ public:
     void SetLoaded(bool loaded) { loaded_ = loaded ? 1 : 0; }
     int32_t GetBarCount() const { return barCount_; }
     int32_t GetCapacity() const { return capacity_; }
-    uint32_t GetFeedBarSeries() const { return feedBarSeries_; }
+    uint32_t GetFeedBarSeries() const { return feedBarSeries_.load(); }
     void SetFeedBarSeries(uint32_t handle) { feedBarSeries_ = handle; }
     uint32_t GetFeedQuote() const { return feedQuote_; }
     void SetFeedQuote(uint32_t handle) { feedQuote_ = handle; }
@@ -138,6 +142,7 @@ public:
     FeedNotice TakeFeedBars(int32_t reason);
 
 private:
+    FeedNotice TakeFeedBarsLocked(int32_t reason);
     bool HasRoomForBar() const;
     void StoreBar(int32_t date, const double* values, int32_t n);
     void SetBarCount(int32_t n);
@@ -159,7 +164,9 @@ private:
     std::vector<int32_t> dates_;
     CSeriesArray arrays_;
     std::recursive_mutex lock_;
-    uint32_t feedBarSeries_ = 0;
+    // The feed handle each Lock() took, innermost last; touched under lock_.
+    std::vector<uint32_t> lockedFeeds_;
+    std::atomic<uint32_t> feedBarSeries_{0};
     uint32_t feedQuote_ = 0;
     int32_t sessionStart_;
     int32_t sessionEnd_;

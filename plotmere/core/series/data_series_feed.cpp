@@ -15,27 +15,34 @@ void CDataSeries::FillFeedDates(int32_t from, int32_t to) {
     dates_.resize(to);
     for (int32_t i = from; i < to; ++i) {
         int32_t t = -1;
-        ZEBBSGetTime(feedBarSeries_, i, &t);
+        ZEBBSGetTime(feedBarSeries_.load(), i, &t);
         dates_[i] = t;
     }
 }
 
 CDataSeries::FeedNotice CDataSeries::TakeFeedBars(int32_t reason) {
-    std::lock_guard guard(lock_);
-    if (!feedBarSeries_) return kNoticeNone;
+    if (!feedBarSeries_.load()) return kNoticeNone;
+    Lock();
+    const FeedNotice notice = TakeFeedBarsLocked(reason);
+    Unlock();
+    return notice;
+}
+
+CDataSeries::FeedNotice CDataSeries::TakeFeedBarsLocked(int32_t reason) {
+    const uint32_t feed = feedBarSeries_.load();
     switch (reason) {
         case ZEB_REASON_TITLE: {
             if (name_ != symbol_) return kNoticeNone;
             // The adapter fills the whole buffer without a terminator when the
             // title is that long.
             char title[kTitleLength] = {};
-            ZEBBSGetTitle(feedBarSeries_, title, kTitleLength);
+            ZEBBSGetTitle(feed, title, kTitleLength);
             name_.assign(title, strnlen(title, kTitleLength));
             return kNoticeTitleChanged;
         }
         case ZEB_REASON_HISTORY: {
-            const int32_t n = std::max(0, ZEBBSGetBarCount(feedBarSeries_));
-            InitPriceArrays(feedBarSeries_, n);
+            const int32_t n = std::max(0, ZEBBSGetBarCount(feed));
+            InitPriceArrays(feed, n);
             FillFeedDates(0, n);
             SetLoaded(true);
             return kNoticeLoaded;
@@ -43,7 +50,7 @@ CDataSeries::FeedNotice CDataSeries::TakeFeedBars(int32_t reason) {
         case ZEB_REASON_LAST_BAR:
             return kNoticeLastBarChanged;
         case ZEB_REASON_BARS_APPENDED: {
-            const int32_t n = std::max(0, ZEBBSGetBarCount(feedBarSeries_));
+            const int32_t n = std::max(0, ZEBBSGetBarCount(feed));
             FillFeedDates(std::min(barCount_, n), n);
             // Arrays added by studies get room for the new bars.
             arrays_.ReserveAll(n, kGrowth, false);
