@@ -167,4 +167,26 @@ TEST(AdaptiveAverage, HandTable) {
     }
 }
 
+TEST(AdaptiveAverage, AResumeAfterTheSeedButBeforeTheFirstOutputStartsOver) {
+    // The seed (bar 1) is not written and the next value comes long after it,
+    // past the bar where the volatility window is rebuilt.
+    std::vector<double> values(200, M);
+    values[0] = 10;
+    values[1] = 12;
+    for (int32_t i = 150; i < 200; ++i) values[i] = 11 + (i % 3);
+    auto full = Output(200);
+    CalcAMASeries(*Stored(values), *full, 0, 2, 2, 30);
+
+    GrowingView in(values);
+    auto resumed = Output(200);
+    in.ShowBars(140);
+    CalcAMASeries(in, *resumed, 0, 2, 2, 30);
+    for (int32_t bar = 140; bar < 200; ++bar) {
+        in.ShowBars(bar + 1);
+        CalcAMASeries(in, *resumed, bar, 2, 2, 30);
+    }
+    EXPECT_EQ(Slots(*resumed), Slots(*full));
+    EXPECT_FALSE(IsNoValue(full->GetValue(150)));
+}
+
 }  // namespace
