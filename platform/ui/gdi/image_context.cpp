@@ -76,8 +76,10 @@ QPen ToQPen(const Pen& pen) {
     qpen.setWidth(std::max(1, pen.width));
     qpen.setCapStyle(Qt::RoundCap);
     qpen.setJoinStyle(Qt::RoundJoin);
+    // A styled pen wider than a pixel keeps its dashes only when made geometric;
+    // otherwise it draws solid, as plot code expects of a plainly created pen.
     const auto pattern = DashPattern(pen.style);
-    if (!pattern.empty()) {
+    if (!pattern.empty() && (pen.style & kPsGeometric) != 0) {
         // Qt measures dashes in pen widths; ours are fixed pixel lengths.
         QList<qreal> dashes;
         for (int32_t len : pattern) dashes.append(qreal(len) / qpen.widthF());
@@ -189,7 +191,7 @@ void ImageContext::LineTo(int32_t x, int32_t y) {
     const QRgb color = ToQRgb(pen.color);
     const bool fillGaps = GetBkMode() == kOpaque && GetBkColor() != kColorNone;
     const QRgb gap = ToQRgb(GetBkColor());
-    WalkLine(from, to, [&](int32_t px, int32_t py, int32_t step) {
+    WalkLine(from, to, surface.clip, [&](int32_t px, int32_t py, int64_t step) {
         if (DashIsOn(pen.style, step)) {
             surface.Put(px, py, color);
         } else if (fillGaps) {
@@ -229,25 +231,30 @@ void ImageContext::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bot
     const Rect r = Normalized(left, top, right, bottom);
     if (r.IsEmpty()) return;
     const Rect device = ToDevice(r);
+    const double width = double(r.right) - r.left;
+    const double height = double(r.bottom) - r.top;
     auto surface = MakeSurface(m_impl->image, CurrentState().clip);
-    if (GetBrush().kind != BrushKind::kHollow) {
+    const Rect visible = device.Intersect(surface.clip);
+    if (GetBrush().kind != BrushKind::kHollow && !visible.IsEmpty()) {
         // The shape comes from Qt, the colours from the brush rules, so hatches
-        // and opaque backgrounds match the rectangle fills.
-        QImage mask(r.Width(), r.Height(), QImage::Format_Grayscale8);
+        // and opaque backgrounds match the rectangle fills. Only the visible
+        // part is rasterised: a huge ellipse costs no more than the picture.
+        QImage mask(visible.Width(), visible.Height(), QImage::Format_Grayscale8);
         mask.fill(0);
         {
             QPainter mp(&mask);
             mp.setRenderHint(QPainter::Antialiasing, false);
             mp.setPen(Qt::NoPen);
             mp.setBrush(Qt::white);
-            mp.drawEllipse(QRectF(0, 0, r.Width(), r.Height()));
+            mp.translate(-visible.left, -visible.top);
+            mp.drawEllipse(QRectF(device.left, device.top, width, height));
         }
-        for (int32_t y = 0; y < r.Height(); ++y) {
+        for (int32_t y = 0; y < visible.Height(); ++y) {
             const uchar* row = mask.constScanLine(y);
-            for (int32_t x = 0; x < r.Width(); ++x) {
+            for (int32_t x = 0; x < visible.Width(); ++x) {
                 if (row[x] == 0) continue;
-                const int32_t dx = device.left + x;
-                const int32_t dy = device.top + y;
+                const int32_t dx = visible.left + x;
+                const int32_t dy = visible.top + y;
                 if (const auto c = BrushPixel(GetBrush(), GetBkMode(), GetBkColor(), dx, dy)) {
                     surface.Put(dx, dy, *c);
                 }
@@ -259,7 +266,7 @@ void ImageContext::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bot
     ScopedPainter painter(m_impl->image, surface.clip, {0, 0});
     painter->setPen(ToQPen(pen));
     painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(QRect(device.left, device.top, r.Width() - 1, r.Height() - 1));
+    painter->drawEllipse(QRectF(device.left, device.top, width - 1, height - 1));
 }
 
 void ImageContext::FillRect(const Rect& rect, const Brush& brush) {

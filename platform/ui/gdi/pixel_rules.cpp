@@ -28,10 +28,10 @@ std::span<const int32_t> DashPattern(int32_t penStyle) {
     }
 }
 
-bool DashIsOn(int32_t penStyle, int32_t step) {
+bool DashIsOn(int32_t penStyle, int64_t step) {
     const auto pattern = DashPattern(penStyle);
     if (pattern.empty()) return true;
-    int32_t pos = step % std::accumulate(pattern.begin(), pattern.end(), 0);
+    int64_t pos = step % std::accumulate(pattern.begin(), pattern.end(), 0);
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (pos < pattern[i]) return i % 2 == 0;
         pos -= pattern[i];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -13,31 +14,52 @@ namespace platform::ui {
 std::span<const int32_t> DashPattern(int32_t penStyle);
 // Whether the pixel at this distance along a styled line is drawn in the pen's
 // colour (otherwise it is a gap, filled with the background in opaque mode).
-bool DashIsOn(int32_t penStyle, int32_t step);
+bool DashIsOn(int32_t penStyle, int64_t step);
 
 // The 8x8 hatch patterns, anchored at the device origin.
 bool HatchHit(int32_t hatch, int32_t x, int32_t y);
 
-// Visits the pixels of a one-pixel line from a towards b, b itself left out.
+// The steps t in [0, length) of a run from start in direction dir (+1 or -1)
+// that land inside [low, high).
+inline void ClipRun(int64_t start, int64_t dir, int64_t length, int64_t low, int64_t high,
+                    int64_t& first, int64_t& last) {
+    first = std::max<int64_t>(0, dir > 0 ? low - start : start - (high - 1));
+    last = std::min<int64_t>(length, dir > 0 ? high - start : start - low + 1);
+}
+
+// Visits the pixels of a one-pixel line from a towards b, b itself left out,
+// with the step count along the line (for dash patterns). Each step moves one
+// pixel along the major axis; the minor coordinate is the nearest pixel to the
+// true line (halves round away from a). Only the steps whose major coordinate
+// lies within the clip are visited, so lines running far off the picture cost
+// only what shows.
 template <class Plot>
-void WalkLine(Point a, Point b, Plot plot) {
-    const int32_t dx = std::abs(b.x - a.x);
-    const int32_t dy = -std::abs(b.y - a.y);
-    const int32_t sx = a.x < b.x ? 1 : -1;
-    const int32_t sy = a.y < b.y ? 1 : -1;
-    int32_t err = dx + dy;
-    int32_t step = 0;
-    for (Point p = a; p.x != b.x || p.y != b.y; ++step) {
-        plot(p.x, p.y, step);
-        const int32_t e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            p.x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            p.y += sy;
-        }
+void WalkLine(Point a, Point b, const Rect& clip, Plot plot) {
+    if (std::max(a.x, b.x) < clip.left || std::min(a.x, b.x) >= clip.right ||
+        std::max(a.y, b.y) < clip.top || std::min(a.y, b.y) >= clip.bottom) {
+        return;
+    }
+    const int64_t sx = a.x < b.x ? 1 : -1;
+    const int64_t sy = a.y < b.y ? 1 : -1;
+    const int64_t adx = std::abs(int64_t{b.x} - a.x);
+    const int64_t ady = std::abs(int64_t{b.y} - a.y);
+    const bool xMajor = adx >= ady;
+    const int64_t length = std::max(adx, ady);
+    const int64_t minor = xMajor ? ady : adx;
+    int64_t first = 0;
+    int64_t last = 0;
+    if (xMajor) {
+        ClipRun(a.x, sx, length, clip.left, clip.right, first, last);
+    } else {
+        ClipRun(a.y, sy, length, clip.top, clip.bottom, first, last);
+    }
+    for (int64_t t = first; t < last; ++t) {
+        // 2 * t * minor can pass 2^63 for lines between far-off points.
+        const auto off = static_cast<int64_t>((static_cast<__int128>(2) * t * minor + length) /
+                                              (static_cast<__int128>(2) * length));
+        const int64_t x = a.x + sx * (xMajor ? t : off);
+        const int64_t y = a.y + sy * (xMajor ? off : t);
+        plot(static_cast<int32_t>(x), static_cast<int32_t>(y), t);
     }
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-
 namespace platform::ui {
 namespace {
 
@@ -119,6 +118,42 @@ TEST(ImageContextTest, GeometricPensAreWideWithRoundEnds) {
     EXPECT_EQ(dashed.GetPixel(10, 7), kRed);
     EXPECT_EQ(dashed.GetPixel(21, 7), kWhite);
     EXPECT_EQ(dashed.GetPixel(30, 7), kRed);
+
+    // Made without the geometric flag, a wide dashed pen draws solid.
+    ImageContext plain(60, 15);
+    plain.SelectPen({kPsDash, 2, kRed});
+    plain.MoveTo(0, 7);
+    plain.LineTo(48, 7);
+    EXPECT_EQ(plain.GetPixel(21, 7), kRed);
+}
+
+TEST(ImageContextTest, LinesRunningOffThePictureKeepTheirPattern) {
+    ImageContext dc(12, 12);
+    dc.SetBkMode(kTransparent);
+    dc.SelectPen({kPsDot, 1, kRed});
+    dc.MoveTo(-4, 1);
+    dc.LineTo(2000000000, 1);
+    EXPECT_EQ(Row(dc, 1, 0, 12, kRed), "..###...###.");
+    dc.SelectPen({kPsSolid, 1, kRed});
+    dc.MoveTo(3, 2000000000);
+    dc.LineTo(3, -2000000000);
+    EXPECT_EQ(CountInk(dc, kRed), 6 + 12 - 1);
+    dc.MoveTo(-2000000000, -5);
+    dc.LineTo(2000000000, 2000000000);
+    EXPECT_EQ(dc.GetPixel(0, 0), kWhite);
+    EXPECT_EQ(dc.GetPixel(11, 11), kWhite);
+
+    ImageContext diagonal(12, 12);
+    diagonal.SelectPen({kPsSolid, 1, kRed});
+    diagonal.MoveTo(-1000000000, -1000000000);
+    diagonal.LineTo(1000000000, 1000000000);
+    EXPECT_EQ(CountInk(diagonal, kRed), 12);
+    EXPECT_EQ(diagonal.GetPixel(5, 5), kRed);
+
+    // A huge ellipse fills what shows of it.
+    diagonal.SelectBrush(Brush::Solid(kBlue));
+    diagonal.Ellipse(-2000000000, -2000000000, 2000000000, 2000000000);
+    EXPECT_EQ(diagonal.GetPixel(0, 0), kBlue);
 }
 
 TEST(ImageContextTest, HatchBrushesDrawTheSixPatterns) {
