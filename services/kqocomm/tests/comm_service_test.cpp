@@ -184,5 +184,138 @@ TEST_F(ServiceTest, AnswersIntradayBarsWithGoldenBytes) {
         00 00 00 0e 41 28 00 00 00 00 00 07 00 00 00 32)")));
 }
 
+TEST_F(ServiceTest, ServesSeveralClientsWithTheirOwnMonitors) {
+    StartService();
+    RawClient first;
+    RawClient second;
+    Greet(first);
+    Greet(second);
+    ASSERT_TRUE(first.Send(RawClient::Request(50, 7, MonitorBody("ACME Stock"))));
+    ASSERT_TRUE(
+        second.Send(RawClient::Request(2, 9, Hex("00 00 00 01 41 43 4d 45 20 53 74 6f 63 6b 00"))));
+    const std::vector<uint8_t> firstReply = first.Receive();
+    const std::vector<uint8_t> secondReply = second.Receive();
+    ASSERT_EQ(firstReply.size(), 48u);
+    ASSERT_EQ(secondReply.size(), 48u);
+    EXPECT_EQ(GetI32(secondReply.data() + 8), 9);
+    EXPECT_EQ(GetI32(secondReply.data() + 20), 2);  // answered under the code asked
+    const int32_t firstId = GetI32(firstReply.data() + 28);
+    const int32_t secondId = GetI32(secondReply.data() + 28);
+    EXPECT_NE(firstId, secondId);
+    EXPECT_GT(firstId, 0);
+    // Each gets the replay under its own monitor id.
+    EXPECT_EQ(GetI32(first.Receive().data() + 24), firstId);
+    EXPECT_EQ(GetI32(second.Receive().data() + 24), secondId);
+}
+
+TEST_F(ServiceTest, UnknownSecuritiesAndRequests) {
+    StartService();
+    RawClient client;
+    Greet(client);
+    std::vector<uint8_t> headerBody = Hex("00 00 00 01 00 00 00 00 00 00 00 01");
+    AppendText(headerBody, "NOPE Stock");
+    ASSERT_TRUE(client.Send(RawClient::Request(38, 1, headerBody)));
+    const std::vector<uint8_t> header = client.Receive();
+    ASSERT_EQ(header.size(), 24u + 4u + 256u);
+    EXPECT_EQ(GetI32(header.data() + 28), kResultUnknownSecurity);
+
+    std::vector<uint8_t> series;
+    for (uint32_t word : {0u, 18u, 1u, 730u, 1765540800u, 1765544400u, 5u, 1u})
+        AppendWord(series, word);
+    ASSERT_TRUE(client.Send(RawClient::Request(30, 2, series, "NOPE Stock")));
+    EXPECT_EQ(
+        ToHex(client.Receive()),
+        ToHex(Hex("00 00 03 c2 00 00 00 18 00 00 00 02 00 00 01 00 ff ff ff e0 00 00 00 1e")));
+    // A range without bars is a no-data answer.
+    PutU32At(series, 16, 1765000000);
+    PutU32At(series, 20, 1765000600);
+    ASSERT_TRUE(client.Send(RawClient::Request(30, 3, series, "ACME Stock")));
+    EXPECT_EQ(GetI32(client.Receive().data() + 16), kStatusNoData);
+
+    // A service code it does not serve is refused with type 953, code -1.
+    ASSERT_TRUE(client.Send(RawClient::Request(13, 4, Hex("00 00 00 00"))));
+    EXPECT_EQ(
+        ToHex(client.Receive()),
+        ToHex(Hex("00 00 03 b9 00 00 00 18 00 00 00 04 00 00 01 00 00 00 00 00 ff ff ff ff")));
+}
+
+TEST_F(ServiceTest, StoppedMonitorsGetNoMoreTicks) {
+    StartService();
+    RawClient client;
+    Greet(client);
+    ASSERT_TRUE(client.Send(RawClient::Request(50, 1, MonitorBody("ACME Stock"))));
+    client.Receive();
+    client.Receive();
+    std::vector<uint8_t> stop;
+    AppendWord(stop, 1);
+    AppendWord(stop, 1);
+    ASSERT_TRUE(client.Send(RawClient::Request(5, 2, stop)));
+    ASSERT_TRUE(client.Send(RawClient::Request(6, 3, {})));
+    // The next answer is the refusal of this probe: nothing came in between.
+    ASSERT_TRUE(client.Send(RawClient::Request(13, 4, {})));
+    EXPECT_EQ(GetI32(client.Receive().data()), 953);
+    const auto log = m_service->Log().Entries();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[2].serviceCode, 5);
+    EXPECT_EQ(log[2].body, stop);
+}
+
+TEST_F(ServiceTest, FullHeadersWhenCompactIsOff) {
+    ServiceConfig config;
+    config.compactHeaders = false;
+    StartService(config);
+    RawClient client;
+    Greet(client);
+    ASSERT_TRUE(client.Send(RawClient::Request(50, 5, MonitorBody("ACME Stock"))));
+    const std::vector<uint8_t> reply = client.Receive();
+    ASSERT_EQ(reply.size(), 88u + 24u);
+    EXPECT_EQ(GetU32(reply.data() + 12), 0u);
+    EXPECT_EQ(GetI32(reply.data() + 52), 50);
+    EXPECT_EQ(GetI32(reply.data() + 88), 1);
+}
+
+TEST_F(ServiceTest, IdentityGrantWhenConfigured) {
+    ServiceConfig config;
+    config.identityGrant = true;
+    StartService(config);
+    RawClient client;
+    const std::vector<uint8_t> grant = Greet(client);
+    ASSERT_EQ(grant.size(), 108u);
+    EXPECT_EQ(GetI32(grant.data() + 52), 17);
+}
+
+TEST_F(ServiceTest, ClosesClientsThatBreakTheProtocol) {
+    StartService();
+    RawClient silent;
+    ASSERT_TRUE(silent.Connect(m_service->Port()));
+    ASSERT_TRUE(silent.Send(RawClient::Request(38, 1, {})));  // no hello first
+    EXPECT_TRUE(silent.Closed());
+
+    RawClient garbled;
+    Greet(garbled);
+    ASSERT_TRUE(garbled.Send(Hex("00 00 03 b6 00 00 00 10 00 00 00 00")));  // length 16
+    EXPECT_TRUE(garbled.Closed());
+
+    RawClient leaving;
+    Greet(leaving);
+    ASSERT_TRUE(leaving.Send(RawClient::Admin(953, 0)));
+    EXPECT_TRUE(leaving.Closed());
+
+    // The service itself carries on.
+    RawClient next;
+    EXPECT_EQ(Greet(next).size(), 100u);
+}
+
+TEST_F(ServiceTest, ExitMessageStopsTheService) {
+    StartService();
+    RawClient client;
+    Greet(client);
+    ASSERT_TRUE(client.Send(RawClient::Admin(990, 10)));
+    m_thread.join();
+    EXPECT_TRUE(m_service->ExitedByRequest());
+    EXPECT_TRUE(client.Closed());
+    m_service.reset();
+}
+
 }  // namespace
 }  // namespace kqocomm

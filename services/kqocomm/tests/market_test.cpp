@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "services/kqocomm/market/bar_queries.h"
+#include "services/kqocomm/market/calendar.h"
+#include "services/kqocomm/market/generated_market.h"
+#include "services/kqocomm/market/market_script.h"
+
+namespace kqocomm {
+namespace {
+
+constexpr int64_t kNoonUtc = 1765540800;  // 2025-12-12, a Friday
+
+TEST(Calendar, DatesAndWeekdays) {
+    EXPECT_EQ(DayNumber(19700101), 0);
+    EXPECT_EQ(DateOfDay(DayNumber(20000229)), 20000229);
+    EXPECT_EQ(DateOfDay(DayNumber(20251231) + 1), 20260101);
+    EXPECT_EQ(Weekday(DayNumber(20251212)), 5);
+    EXPECT_EQ(Weekday(DayNumber(19691231)), 3);
+}
+
+TEST(GeneratedMarketTest, TwentyYearsOfDeterministicDailyBars) {
+    GeneratedMarket a({7, 2.0});
+    GeneratedMarket b({7, 2.0});
+    const auto bars = a.DailyBars("ACME Stock", 20000101, 20251212, kNoonUtc);
+    ASSERT_GT(bars.size(), 20u * 250u);
+    EXPECT_EQ(bars.front().date, 20000103);
+    for (const DailyBar& bar : bars) {
+        ASSERT_GE(bar.high, std::max(bar.open, bar.close)) << bar.date;
+        ASSERT_LE(bar.low, std::min(bar.open, bar.close)) << bar.date;
+        ASSERT_GT(bar.low, 0) << bar.date;
+        ASSERT_GT(bar.volume, 0) << bar.date;
+        const int weekday = Weekday(DayNumber(bar.date));
+        ASSERT_TRUE(bar.date == bars.back().date || (weekday >= 1 && weekday <= 5)) << bar.date;
+    }
+    const auto again = b.DailyBars("ACME Stock", 20240101, 20240131, kNoonUtc);
+    const auto slice = a.DailyBars("ACME Stock", 20240101, 20240131, kNoonUtc + 86400 * 3);
+    ASSERT_EQ(again.size(), slice.size());
+    for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i].close, slice[i].close);
+    EXPECT_NE(
+        GeneratedMarket({8, 2.0}).DailyBars("ACME Stock", 20240101, 20240131, kNoonUtc)[5].close,
+        again[5].close);
+    EXPECT_TRUE(a.DailyBars("NOPE Stock", 20000101, 20251212, kNoonUtc).empty());
+}
+
+TEST(GeneratedMarketTest, QuoteAgreesWithTodaysBarsAndTicksMoveIt) {
+    GeneratedMarket market({3, 10.0});
+    const QuoteSnapshot quote = market.Quote("PMX Index", kNoonUtc);
+    ASSERT_TRUE(quote.known);
+    EXPECT_EQ(quote.name, "PLOTMERE COMPOSITE INDEX");
+    const auto daily = market.DailyBars("PMX Index", 20251201, 20251231, kNoonUtc);
+    ASSERT_FALSE(daily.empty());
+    EXPECT_EQ(daily.back().close, quote.last);
+    EXPECT_EQ(daily[daily.size() - 2].close, quote.previousClose);
+    EXPECT_GE(quote.high, quote.last);
+    EXPECT_LE(quote.low, quote.last);
+    EXPECT_LT(quote.bid, quote.ask);
+
+    const auto minutes = market.MinuteBars("PMX Index", kNoonUtc - 3600, kNoonUtc + 3600, kNoonUtc);
+    EXPECT_EQ(minutes.size(), 60u);  // none from the future
+
+    market.AdvanceTo(0, kNoonUtc, {"PMX Index"});
+    const auto ticks = market.AdvanceTo(1000, kNoonUtc, {"PMX Index", "NOPE Stock"});
+    EXPECT_GE(ticks.size(), 10u);  // ten events, trades come with a volume tick
+    int64_t lastVolume = quote.volume;
+    for (const MarketTick& tick : ticks) {
+        EXPECT_EQ(tick.security, "PMX Index");
+        if (tick.type != kTickVolume) continue;
+        EXPECT_GT(tick.size, lastVolume);
+        lastVolume = tick.size;
+    }
+    EXPECT_EQ(market.Quote("PMX Index", kNoonUtc).volume, lastVolume);
+
+    GeneratedMarket burst({3, 0});
+    EXPECT_GE(burst.AdvanceTo(0, kNoonUtc, {"ACME Stock"}).size(),
+              static_cast<size_t>(GeneratedMarket::kBurstEvents));
+}
+
+TEST(BarQueries, FoldsWeeksMonthsAndMinutes) {
+    const std::vector<DailyBar> daily = {
+        {20251204, 10, 12, 9, 11, 100},   // Thursday
+        {20251205, 11, 13, 10, 12, 200},  // Friday
+        {20251208, 12, 12, 8, 9, 300},    // next Monday
+        {20260102, 9, 10, 9, 10, 400},
+    };
+    const auto weekly = FoldBars(daily, kPeriodWeekly);
+    ASSERT_EQ(weekly.size(), 3u);
+    EXPECT_EQ(weekly[0].date, 20251205);
+    EXPECT_EQ(weekly[0].open, 10);
+    EXPECT_EQ(weekly[0].high, 13);
+    EXPECT_EQ(weekly[0].close, 12);
+    EXPECT_EQ(weekly[0].volume, 300);
+    const auto monthly = FoldBars(daily, kPeriodMonthly);
+    ASSERT_EQ(monthly.size(), 2u);
+    EXPECT_EQ(monthly[0].low, 8);
+    EXPECT_EQ(FoldBars(daily, kPeriodDaily).size(), 4u);
+
+    const int32_t fields[] = {kFieldLastPrice, 9999, kFieldVolume};
+    const HistorySecurity runs = HistoryRuns(daily, fields, 2);
+    ASSERT_EQ(runs.fields.size(), 3u);
+    ASSERT_EQ(runs.fields[0].size(), 2u);
+    EXPECT_EQ(runs.fields[0][0].date, 20251208);
+    EXPECT_TRUE(runs.fields[1].empty());
+    EXPECT_EQ(runs.fields[2][1].value, 400);
+
+    // Buckets follow local midnight: with a +30 min zone, 00:25 UTC is 00:55 local.
+    const std::vector<IntradayBar> minutes = {
+        {1500, 1, 2, 1, 2, 5}, {1560, 2, 3, 2, 3, 5}, {2100, 3, 3, 1, 1, 5}};
+    const auto folded = FoldMinutes(minutes, 15, 1800);
+    ASSERT_EQ(folded.size(), 2u);
+    EXPECT_EQ(folded[0].time, 900);  // 00:45 local
+    EXPECT_EQ(folded[0].close, 3);
+    EXPECT_EQ(folded[1].time, 1800);  // 01:00 local
+}
+
+TEST(MarketScriptTest, ParsesLinesAndFillsTheQuote) {
+    MarketScript script;
+    std::string error;
+    ASSERT_TRUE(
+        ParseMarketScript("security|ACME Stock|ACME\r\n"
+                          "daily|ACME Stock|20251211|10|12|9|11|100\n"
+                          "daily|ACME Stock|20251210|9|10|8|10|50\n"
+                          "tick|ACME Stock|250|ask|11.5|200|36000\n",
+                          &script, &error))
+        << error;
+    const ScriptedSecurity& acme = script.at("ACME Stock");
+    EXPECT_EQ(acme.daily.front().date, 20251210);
+    EXPECT_EQ(acme.quote.last, 11);
+    EXPECT_EQ(acme.quote.previousClose, 10);
+    EXPECT_EQ(acme.quote.tradeDate, 20251211);
+    ASSERT_EQ(acme.ticks.size(), 1u);
+    EXPECT_EQ(acme.ticks[0].type, kTickAsk);
+    EXPECT_EQ(acme.ticks[0].delayMs, 250);
+
+    const char* bad[] = {
+        "daily|ACME Stock|20251211|10|12|9|11|100",                    // undeclared security
+        "security|ACME Stock|A\ndaily|ACME Stock|20251311|1|1|1|1|1",  // month 13
+        "security|ACME Stock|A\ntick|ACME Stock|0|trade|1|1|86400",    // time of day
+        "security|ACME Stock|A\ntick|ACME Stock|0|sell|1|1|0",
+        "security|ACME Stock|A\nminute|ACME Stock|x|1|1|1|1|1",
+        "bogus|ACME Stock|A",
+    };
+    for (const char* text : bad) {
+        EXPECT_FALSE(ParseMarketScript(text, &script, &error)) << text;
+        EXPECT_TRUE(script.empty());
+    }
+}
+
+TEST(MarketScriptTest, RandomTextNeverBreaksTheParser) {
+    std::mt19937 random(99);
+    const std::string pieces[] = {"security", "daily",      "tick",     "minute", "quote", "|",
+                                  "\n",       "ACME Stock", "20251211", "-1",     "1e308", "trade",
+                                  "#",        "x",          "0",        "86399"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int count = static_cast<int>(random() % 40);
+        for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+        if (round % 3 == 0 && !text.empty())
+            text[random() % text.size()] = static_cast<char>(random());
+        MarketScript script;
+        std::string error;
+        ParseMarketScript(text, &script, &error);
+    }
+}
+
+}  // namespace
+}  // namespace kqocomm

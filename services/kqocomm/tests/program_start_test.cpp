@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/base/net/tcp_listener.h"
+#include "platform/base/process/spawned_process.h"
+#include "services/kqocomm/tests/raw_client.h"
+
+namespace kqocomm {
+namespace {
+
+using test::RawClient;
+
+uint16_t FreePort() {
+    platform::TcpListener probe;
+    if (!probe.Listen("127.0.0.1", 0)) return 0;
+    return probe.Port();
+}
+
+// The program starts without arguments, listens on the port its environment
+// names, greets a client and leaves on the exit message.
+TEST(ProgramStart, ListensWithoutArgumentsAndExitsOnRequest) {
+    const uint16_t port = FreePort();
+    ASSERT_NE(port, 0);
+    platform::SpawnedProcess program;
+    ASSERT_TRUE(program.Start(
+        KQOCOMM_EXECUTABLE, {},
+        {{"KQOCOMM_PORT", std::to_string(port)}, {"KQOCOMM_CONFIG", "/nonexistent/kqocomm.conf"}}));
+    RawClient client;
+    // Retried, not timed: a loaded build machine may be slow to start it.
+    bool connected = false;
+    for (int attempt = 0; attempt < 200 && !connected && program.IsRunning(); ++attempt) {
+        connected = client.Connect(port, 1000);
+        if (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(connected);
+    ASSERT_TRUE(client.Send(RawClient::Hello(port, client.LocalPort())));
+    const std::vector<uint8_t> grant = client.Receive();
+    ASSERT_EQ(grant.size(), 100u);
+    EXPECT_EQ(grant[3], 0xb8);
+    ASSERT_TRUE(client.Send(RawClient::Admin(990, 10)));
+    EXPECT_EQ(program.WaitForExit(20000), 0);
+}
+
+}  // namespace
+}  // namespace kqocomm
