@@ -1,5 +1,5 @@
 // The concurrency tests; tools/tsan-tests.sh also runs them under
-// ThreadSanitizer, which selects them by the CtqRace prefix.
+// ThreadSanitizer, selecting them by name.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the race tests with ThreadSanitizer in their own tree (build/tsan) and
+# runs them. Each entry names a test target and the GoogleTest filter that
+# selects its race tests; add a line to bring another module's in.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+race_tests=(
+  "kqo_ctq_tests:CtqRace.*:CtqmtQLock*"
+)
+jobs=${PM_JOBS:-$(nproc)}
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+      -DPM_TSAN=ON -DPM_BUILD_TESTS=ON -DPM_BUILD_BENCH=OFF >/dev/null
+targets=()
+for entry in "${race_tests[@]}"; do targets+=("${entry%%:*}"); done
+cmake --build build/tsan -j "$jobs" --target "${targets[@]}"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+# ThreadSanitizer cannot map its shadow memory under the high address
+# randomisation of newer kernels; run without it where setarch allows.
+run=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then run=(setarch "$(uname -m)" -R); fi
+status=0
+for entry in "${race_tests[@]}"; do
+  target=${entry%%:*}
+  filter=${entry#*:}
+  binary=$(find build/tsan -type f -name "$target" -perm -u+x -print -quit)
+  echo "== $target ($filter)"
+  "${run[@]}" "$binary" --gtest_filter="$filter" || status=1
+done
+exit $status
