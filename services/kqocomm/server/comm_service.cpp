@@ -52,7 +52,9 @@ bool CommService::Listen() {
 
 void CommService::Run() {
     m_exitRequested = false;
-    while (!m_stop && !m_exitRequested) RunPass(kPassMs);
+    // Unlimited tick rates are for load tests: the loop then never waits.
+    const int passMs = m_config.ticksPerSecond > 0 ? kPassMs : 0;
+    while (!m_stop && !m_exitRequested) RunPass(passMs);
     for (auto& client : m_clients) client->Flush();
     m_clients.clear();
     m_listener.Close();

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <set>
 #include <thread>
 
+#include "services/kqocomm/codec/requests.h"
 #include "services/kqocomm/codec/wire_writer.h"
+#include "services/kqocomm/market/generated_market.h"
 #include "services/kqocomm/market/scripted_market.h"
 #include "services/kqocomm/server/comm_service.h"
 #include "services/kqocomm/tests/hex_bytes.h"
@@ -315,6 +319,38 @@ TEST_F(ServiceTest, ExitMessageStopsTheService) {
     EXPECT_TRUE(m_service->ExitedByRequest());
     EXPECT_TRUE(client.Closed());
     m_service.reset();
+}
+
+// The generated market streams ticks to a monitor as its clock moves on.
+TEST(GeneratedService, StreamsLiveTicksAtTheConfiguredRate) {
+    static std::atomic<int64_t> steadyMs{0};
+    ServiceConfig config;
+    config.port = 0;
+    CommService service(config, std::make_unique<GeneratedMarket>(GeneratedMarketOptions{5, 20.0}),
+                        {[] { return kNow; }, [] { return steadyMs.load(); }});
+    ASSERT_TRUE(service.Listen());
+    std::thread thread([&service] { service.Run(); });
+    RawClient client;
+    ASSERT_TRUE(client.Connect(service.Port()));
+    ASSERT_TRUE(client.Send(RawClient::Hello(service.Port(), client.LocalPort())));
+    ASSERT_EQ(client.Receive().size(), 100u);
+    ASSERT_TRUE(client.Send(RawClient::Request(50, 1, MonitorBody("ACME Stock"))));
+    const std::vector<uint8_t> monitor = client.Receive();
+    ASSERT_EQ(monitor.size(), 48u);
+    const int32_t id = GetI32(monitor.data() + 28);
+    steadyMs = 1000;
+    const std::vector<uint8_t> ticks = client.Receive();
+    service.RequestStop();
+    thread.join();
+    ASSERT_GT(ticks.size(), 24u);
+    EXPECT_EQ(GetI32(ticks.data() + 20), kCodeTicks);
+    EXPECT_EQ((ticks.size() - 24) % kTickRecordSize, 0u);
+    size_t records = 0;
+    for (size_t at = 24; at < ticks.size(); at += kTickRecordSize, ++records) {
+        EXPECT_EQ(GetI32(ticks.data() + at), id);
+        EXPECT_TRUE(std::set<int>({1, 2, 3, 7}).count(ticks[at + 14])) << int(ticks[at + 14]);
+    }
+    EXPECT_GE(records, 20u);  // twenty events in the second, trades bring a volume tick
 }
 
 }  // namespace
