@@ -9,6 +9,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,9 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = "tagged_" + std::string(info->test_suite_name()) + "_" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        m_folder = std::filesystem::path(::testing::TempDir()) / name;
+        // A random suffix keeps two runs of the same test (two build trees) apart.
+        m_folder = std::filesystem::path(::testing::TempDir()) /
+                   (name + "_" + std::to_string(std::random_device{}()));
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }
