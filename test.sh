@@ -7,6 +7,8 @@ jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
       -DPM_SANITIZE=ON -DPM_BUILD_TESTS=ON -DPM_BUILD_BENCH=ON
 cmake --build build/test -j "$jobs"
+# The race tests run once more in a ThreadSanitizer tree of their own.
+PM_JOBS="$jobs" tools/tsan-tests.sh
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
