@@ -227,6 +227,18 @@ void ImageContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t b
     if (r.Width() == 1 || r.Height() == 1) SetPixel(r.right - 1, r.bottom - 1, pen.color);
 }
 
+namespace {
+
+// Whether the centre of pixel (x, y) of a width x height box lies inside the
+// ellipse the box bounds: symmetric, with no dependence on a rasteriser.
+bool InEllipse(int64_t x, int64_t y, double width, double height) {
+    const double u = (2.0 * double(x) + 1.0 - width) / width;
+    const double v = (2.0 * double(y) + 1.0 - height) / height;
+    return u * u + v * v <= 1.0;
+}
+
+}  // namespace
+
 void ImageContext::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     const Rect r = Normalized(left, top, right, bottom);
     if (r.IsEmpty()) return;
@@ -234,35 +246,27 @@ void ImageContext::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bot
     const double width = double(r.right) - r.left;
     const double height = double(r.bottom) - r.top;
     auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    const Pen& pen = GetPen();
+    const bool thinOutline = !pen.IsNull() && pen.color != kColorNone && IsThin(pen);
+    // Only the visible part is visited: a huge ellipse costs no more than the
+    // picture. A thin pen takes the pixels of the shape that touch its outside.
     const Rect visible = device.Intersect(surface.clip);
-    if (GetBrush().kind != BrushKind::kHollow && !visible.IsEmpty()) {
-        // The shape comes from Qt, the colours from the brush rules, so hatches
-        // and opaque backgrounds match the rectangle fills. Only the visible
-        // part is rasterised: a huge ellipse costs no more than the picture.
-        QImage mask(visible.Width(), visible.Height(), QImage::Format_Grayscale8);
-        mask.fill(0);
-        {
-            QPainter mp(&mask);
-            mp.setRenderHint(QPainter::Antialiasing, false);
-            mp.setPen(Qt::NoPen);
-            mp.setBrush(Qt::white);
-            mp.translate(-visible.left, -visible.top);
-            mp.drawEllipse(QRectF(device.left, device.top, width, height));
-        }
-        for (int32_t y = 0; y < visible.Height(); ++y) {
-            const uchar* row = mask.constScanLine(y);
-            for (int32_t x = 0; x < visible.Width(); ++x) {
-                if (row[x] == 0) continue;
-                const int32_t dx = visible.left + x;
-                const int32_t dy = visible.top + y;
-                if (const auto c = BrushPixel(GetBrush(), GetBkMode(), GetBkColor(), dx, dy)) {
-                    surface.Put(dx, dy, *c);
-                }
+    for (int32_t dy = visible.top; dy < visible.bottom; ++dy) {
+        for (int32_t dx = visible.left; dx < visible.right; ++dx) {
+            const int64_t x = int64_t{dx} - device.left;
+            const int64_t y = int64_t{dy} - device.top;
+            if (!InEllipse(x, y, width, height)) continue;
+            const bool edge =
+                !InEllipse(x - 1, y, width, height) || !InEllipse(x + 1, y, width, height) ||
+                !InEllipse(x, y - 1, width, height) || !InEllipse(x, y + 1, width, height);
+            if (thinOutline && edge) {
+                surface.Put(dx, dy, ToQRgb(pen.color));
+            } else if (const auto c = BrushPixel(GetBrush(), GetBkMode(), GetBkColor(), dx, dy)) {
+                surface.Put(dx, dy, *c);
             }
         }
     }
-    const Pen& pen = GetPen();
-    if (pen.IsNull() || pen.color == kColorNone) return;
+    if (pen.IsNull() || pen.color == kColorNone || thinOutline) return;
     ScopedPainter painter(m_impl->image, surface.clip, {0, 0});
     painter->setPen(ToQPen(pen));
     painter->setBrush(Qt::NoBrush);

@@ -109,23 +109,26 @@ void CValueCondition::Save(CTaggedFile& file) const {
 bool CValueCondition::Load(CTaggedFile& file) {
     file.BeginGroup();
     bool any = false;
-    while (file.ReadItem() != nullptr) {
+    while (const CTaggedItem* item = file.ReadItem()) {
         any = true;
-        switch (file.GetItem().GetTag()) {
+        // An item cut short or of another type carries no value for our field.
+        const bool isInt = item->GetType() == CTaggedItem::kInt;
+        const bool isDouble = item->GetType() == CTaggedItem::kDouble;
+        switch (item->GetTag()) {
             case kTagOperator:
-                m_operator = file.GetInt();
+                if (isInt) m_operator = item->GetInt();
                 break;
             case kTagOperandA:
-                m_operandA = file.GetDouble();
+                if (isDouble) m_operandA = item->GetDouble();
                 break;
             case kTagOperandB:
-                m_operandB = file.GetDouble();
+                if (isDouble) m_operandB = item->GetDouble();
                 break;
             case kTagColor:
-                m_color = static_cast<platform::ui::COLORREF>(file.GetInt());
+                if (isInt) m_color = static_cast<platform::ui::COLORREF>(item->GetInt());
                 break;
             case kTagSecondColor:
-                m_secondColor = file.GetInt();
+                if (isInt) m_secondColor = item->GetInt();
                 break;
             default:
                 break;

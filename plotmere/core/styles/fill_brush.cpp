@@ -1,0 +1,9 @@
+#include "plotmere/core/styles/fill_brush.h"
+
+namespace ui = platform::ui;
+
+ui::Brush MakeFillBrush(int32_t kind, ui::COLORREF color) {
+    if (kind == 0) return ui::Brush::Solid(color);
+    if (kind >= 1 && kind <= 6) return ui::Brush::Hatched(kind - 1, color);
+    return ui::Brush::Hollow();
+}
