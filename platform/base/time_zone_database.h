@@ -15,7 +15,8 @@ namespace platform {
 // n of a weekday in a month" at a local time. An empty zone name means the
 // process's local zone. A zone without daylight time that year, or with a
 // transition pattern no yearly rule can express, gets its year-end offset and
-// no daylight dates.
+// no daylight dates. A name the database doesn't know reads as UTC, as the C
+// library takes it.
 TimeZoneInfo ZoneRuleForYear(const std::string& zone, int year);
 
 // The offsets (seconds east of UTC) of a named zone at the given UTC instants,

@@ -24,7 +24,7 @@ void CDataSeries::StoreBar(int32_t date, const double* values, int32_t n) {
     if (!HasRoomForBar() || date == -1) return;
     if (GetDateCount() <= barCount_) dates_.resize(static_cast<size_t>(barCount_) + 1);
     dates_[barCount_] = date;
-    n = std::min(n, arrays_.GetSize());
+    n = values ? std::min(n, arrays_.GetSize()) : 0;
     for (int32_t k = 0; k < n; ++k) WriteSlot(arrays_.GetAt(k), barCount_, values[k]);
     SetBarCount(barCount_ + 1);
 }
