@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,38 @@ TEST_F(FramingTest, ABufferTooSmallKeepsTheMessage) {
     Bytes out(50);
     EXPECT_EQ(bMonitorTakeMessage(m_context, 0, out.data(), 50), -1931);
     EXPECT_EQ(BufferPending(*m_peer->receiveBuffer), 28);
+}
+
+TEST_F(FramingTest, RandomStreamsNeverCrashTheTaker) {
+    std::mt19937 random(2026);
+    const std::int32_t versions[] = {0, PeerVersion(1, 7, 7, 0), kCurrent};
+    const std::int32_t types[] = {950, 962, 951, 986, 997, 1050, 899};
+    Bytes out(4096);
+    for (int i = 0; i < 3000; ++i) {
+        BufferRecord& received = *m_peer->receiveBuffer;
+        received.read = received.write = received.start;
+        m_peer->sendQueue->read = m_peer->sendQueue->write = m_peer->sendQueue->start;
+        m_peer->flags = random() % 8 == 0 ? std::uint32_t{kPeerOnHold} : 0u;
+        m_peer->peerVersion = versions[random() % std::size(versions)];
+        Bytes stream(random() % 300);
+        for (auto& b : stream) b = static_cast<unsigned char>(random() % 4 == 0 ? random() : 0);
+        if (stream.size() >= 24 && random() % 3 != 0) {
+            Bytes head;
+            Net(head, {types[random() % std::size(types)],
+                       static_cast<std::int64_t>(stream.size() - random() % 8),
+                       static_cast<std::int64_t>(random()),
+                       static_cast<std::int64_t>(random() % 2) * 0x100, 0,
+                       static_cast<std::int64_t>(random() % 70)});
+            std::copy(head.begin(), head.end(), stream.begin());
+        }
+        Receive(*m_peer, stream);
+        for (int taken = 0; taken < 50; ++taken) {
+            if (bMonitorTakeMessage(m_context, 0, out.data(), static_cast<long>(out.size())) <= 0) {
+                break;
+            }
+        }
+        TraceCapture::Lines().clear();
+    }
 }
 
 }  // namespace

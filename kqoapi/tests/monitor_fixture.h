@@ -40,6 +40,7 @@ protected:
 
     // Appends wire bytes to a peer's receive buffer, growing it as needed.
     static void Receive(bPeer& peer, const std::vector<unsigned char>& bytes) {
+        if (bytes.empty()) return;
         BufferRecord& buffer = *peer.receiveBuffer;
         const long needed = BufferPending(buffer) + static_cast<long>(bytes.size());
         if (buffer.capacity - (buffer.write - buffer.start) < static_cast<long>(bytes.size())) {
