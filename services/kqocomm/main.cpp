@@ -30,13 +30,15 @@ std::unique_ptr<kqocomm::MarketData> MakeMarket(const kqocomm::ServiceConfig& co
 int main() {
     kqocomm::ServiceConfig config;
     std::string error;
-    if (!kqocomm::LoadServiceConfig(kqocomm::DefaultConfigPath(), &config, &error) ||
+    const std::string configPath = kqocomm::DefaultConfigPath();
+    if (!kqocomm::LoadServiceConfig(configPath, &config, &error) ||
         !kqocomm::ApplyEnvironment(&config, &error)) {
         std::fprintf(stderr, "kqocomm: %s\n", error.c_str());
         return 2;
     }
-    if (!config.fieldTableFile.empty() &&
-        !kqocomm::EnsureFieldTableFile(config.fieldTableFile, &error))
+    // Clients refuse to connect without a field table; a missing one is no
+    // reason for the service itself not to run.
+    if (!kqocomm::EnsureFieldTableFile(kqocomm::FieldTablePath(config, configPath), &error))
         std::fprintf(stderr, "kqocomm: %s\n", error.c_str());
     auto market = MakeMarket(config);
     if (!market) return 2;

@@ -83,6 +83,13 @@ std::string DefaultConfigPath() {
     return folder + "/kqocomm/kqocomm.conf";
 }
 
+std::string FieldTablePath(const ServiceConfig& config, const std::string& configPath) {
+    if (!config.fieldTableFile.empty()) return config.fieldTableFile;
+    const size_t slash = configPath.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : configPath.substr(0, slash)) +
+           "/fieldtable.dat";
+}
+
 bool ApplyEnvironment(ServiceConfig* config, std::string* error) {
     if (const std::string port = Environment("KQOCOMM_PORT");
         !port.empty() && !ParsePort(port, &config->port)) {

@@ -20,7 +20,8 @@ struct ServiceConfig {
     std::string dataFile;
     // A text file that gets one line per received message.
     std::string requestLogFile;
-    // Where to write the field table clients need, when it is missing.
+    // Where to write the field table clients need, when it is missing;
+    // empty: fieldtable.dat beside the configuration file.
     std::string fieldTableFile;
 };
 
@@ -31,6 +32,8 @@ bool LoadServiceConfig(const std::string& path, ServiceConfig* config, std::stri
 // The configuration file: $KQOCOMM_CONFIG, else kqocomm.conf in the user's
 // configuration folder ($XDG_CONFIG_HOME or ~/.config, subfolder kqocomm).
 std::string DefaultConfigPath();
+// The field table's place: the configured one, else beside configPath.
+std::string FieldTablePath(const ServiceConfig& config, const std::string& configPath);
 
 // $KQOCOMM_PORT and $KQOCOMM_HOST override the file, so a test can start the
 // program on a port of its choice.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/base/net/tcp_listener.h"
@@ -23,10 +24,13 @@ uint16_t FreePort() {
 TEST(ProgramStart, ListensWithoutArgumentsAndExitsOnRequest) {
     const uint16_t port = FreePort();
     ASSERT_NE(port, 0);
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("kqocomm_start_" + std::to_string(port));
+    std::filesystem::create_directories(folder);
     platform::SpawnedProcess program;
-    ASSERT_TRUE(program.Start(
-        KQOCOMM_EXECUTABLE, {},
-        {{"KQOCOMM_PORT", std::to_string(port)}, {"KQOCOMM_CONFIG", "/nonexistent/kqocomm.conf"}}));
+    ASSERT_TRUE(program.Start(KQOCOMM_EXECUTABLE, {},
+                              {{"KQOCOMM_PORT", std::to_string(port)},
+                               {"KQOCOMM_CONFIG", (folder / "kqocomm.conf").string()}}));
     RawClient client;
     // Retried, not timed: a loaded build machine may be slow to start it.
     bool connected = false;
@@ -41,6 +45,9 @@ TEST(ProgramStart, ListensWithoutArgumentsAndExitsOnRequest) {
     EXPECT_EQ(grant[3], 0xb8);
     ASSERT_TRUE(client.Send(RawClient::Admin(990, 10)));
     EXPECT_EQ(program.WaitForExit(20000), 0);
+    // It installed the field table clients need beside its configuration.
+    EXPECT_TRUE(std::filesystem::exists(folder / "fieldtable.dat"));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
