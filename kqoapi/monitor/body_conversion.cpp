@@ -60,7 +60,9 @@ int RequestRecords(BodyWalker& w, const BodyLayout& layout) {
     const std::int32_t count = w.Word();
     if (!Within(count, 0, 100000)) return 0;
     if (sc == 29) {
-        if (count != (layout.hostLength - kCountedBodyStart) / 16) return kBadCount;
+        // A trailer behind the records is not part of them.
+        const long end = layout.trailerOffset != 0 ? layout.trailerOffset : layout.hostLength;
+        if (count != (end - kCountedBodyStart) / 16) return kBadCount;
     } else {
         const long area = sc == 42 ? w.OverrideAreaSize(20L * count, count) : 0;
         if (layout.identity0 == 0 &&
@@ -268,6 +270,9 @@ void CommReport(BodyWalker& w, std::int32_t requestId) {
 }  // namespace
 
 int ConvertBody(unsigned char* body, long size, const BodyLayout& layout, WordOrder order) {
+    if (layout.trailerOffset != 0 && layout.trailerOffset - kMsgHeaderSize < size) {
+        size = layout.trailerOffset - kMsgHeaderSize;
+    }
     BodyWalker w(body, size, order);
     switch (layout.type) {
         case kTypeRequest:
@@ -308,6 +313,18 @@ int ConvertBody(unsigned char* body, long size, const BodyLayout& layout, WordOr
         default:
             return 0;
     }
+}
+
+int ConvertMessageBody(const MsgHeader& host, unsigned char* body, long size, bool compact,
+                       std::int32_t peerVersion, WordOrder order) {
+    if (host.length == kMsgHeaderSize || IsErrorStatus(host.identity[0])) return 0;
+    const std::int32_t trailer = host.identity[0];
+    const bool hasTrailer = CarriesTrailerOffset(host.type, peerVersion) &&
+                            trailer >= kMsgHeaderSize && trailer <= host.length;
+    const BodyLayout layout{
+        host.type,   host.serviceCode, host.requestId,          host.identity[0],
+        host.length, compact,          hasTrailer ? trailer : 0};
+    return ConvertBody(body, size, layout, order);
 }
 
 }  // namespace kqoapi

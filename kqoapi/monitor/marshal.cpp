@@ -60,13 +60,6 @@ void WriteCompactHeader(const MsgHeader& h, long size, unsigned char* out) {
     if (size == 60) std::memcpy(out + 28, h.description, sizeof h.description);
 }
 
-int ConvertWireBody(const MsgHeader& host, unsigned char* body, long size, bool compact) {
-    if (host.length == kMsgHeaderSize || IsErrorStatus(host.identity[0])) return 0;
-    const BodyLayout layout{host.type,        host.serviceCode, host.requestId,
-                            host.identity[0], host.length,      compact};
-    return ConvertBody(body, size, layout, WordOrder::HostToNetwork);
-}
-
 }  // namespace
 
 int bMonitorMarshal(const void* message, void* out, std::int32_t peerVersion) {
@@ -104,7 +97,8 @@ int bMonitorMarshal(const void* message, void* out, std::int32_t peerVersion) {
 
     const long bodySize = static_cast<long>(body.size());
     if (bodySize > 0) std::memcpy(wire + headerSize, body.data(), body.size());
-    const int converted = ConvertWireBody(host, wire + headerSize, bodySize, compact);
+    const int converted = ConvertMessageBody(host, wire + headerSize, bodySize, compact,
+                                             peerVersion, WordOrder::HostToNetwork);
     if (converted != 0) return converted;
 
     const long wireLength = headerSize + bodySize;

@@ -95,13 +95,9 @@ int bMonitorUnmarshal(const void* wireMessage, long wireSize, void* outMessage, 
     const long bodySize = length - headerSize;
     if (bodySize > 0)
         std::memcpy(out + kMsgHeaderSize, wire + headerSize, static_cast<std::size_t>(bodySize));
-    if (host.length != kMsgHeaderSize && !IsErrorStatus(host.identity[0])) {
-        const BodyLayout layout{host.type,        host.serviceCode, host.requestId,
-                                host.identity[0], host.length,      compact};
-        const int result =
-            ConvertBody(out + kMsgHeaderSize, bodySize, layout, WordOrder::NetworkToHost);
-        if (result != 0) return result;
-    }
+    const int result = ConvertMessageBody(host, out + kMsgHeaderSize, bodySize, compact,
+                                          peerVersion, WordOrder::NetworkToHost);
+    if (result != 0) return result;
     DumpArea(kTraceMessages, out, std::min<long>(host.length, kDumpLimit));
     return length;
 }

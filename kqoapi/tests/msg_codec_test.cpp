@@ -194,6 +194,36 @@ TEST(MarshalTest, TrailerOffsetMovesWithTheCompactHeader) {
     EXPECT_EQ(Marshal(stampHost, PeerVersion(1, 9, 9, 0))[19], 200 - 64);
 }
 
+TEST(MarshalTest, TheTrailerIsNeverConverted) {
+    const Bytes trailer = {0, 0, 0, 12, 0,   0,   0,   1,
+                           0, 0, 0, 2,  'I', 'D', '0', '1'};  // network order
+    struct Case {
+        const char* name;
+        std::int32_t service;
+        Bytes body;
+    } cases[] = {
+        {"ids", 5, HostBody({2, 11, 12})},
+        {"a count reaching into the trailer", 5, HostBody({4, 11, 12})},
+        {"records counted up to the trailer", 29, HostBody({1, 1, 2, 3, 4})},
+    };
+    for (const Case& c : cases) {
+        MsgHeader header = Header(kTypeRequest, c.service);
+        header.identity[0] = static_cast<std::int32_t>(kMsgHeaderSize + c.body.size());
+        Bytes body = c.body;
+        body.insert(body.end(), trailer.begin(), trailer.end());
+        const Bytes host = HostMessage(header, body);
+        for (std::int32_t version : {0, kCompactPeer}) {
+            int result = 0;
+            const Bytes wire = Marshal(host, version, &result);
+            ASSERT_GT(result, 0) << c.name;
+            EXPECT_EQ(Bytes(wire.end() - 16, wire.end()), trailer) << c.name;
+            const Bytes back = Unmarshal(wire, version);
+            EXPECT_EQ(Bytes(back.end() - 16, back.end()), trailer) << c.name;
+            EXPECT_EQ(back.size(), host.size()) << c.name;
+        }
+    }
+}
+
 TEST(UnmarshalTest, SenderOnlyFlagsAreClearedOnReceipt) {
     const Bytes full = FullWire(kTypeReply, 1, NetBody({3}), 0x1801);
     EXPECT_EQ(LoadMsgHeader(Unmarshal(full, kCompactPeer).data()).flags, 1u);
