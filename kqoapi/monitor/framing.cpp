@@ -176,6 +176,7 @@ long bMonitorTakeMessage(bMonitor* context, int peerIndex, void* buffer, long bu
         if (result < 0) {
             peer.flags |= kPeerBroken;
             received.read += ReadNetworkWord(message + 4);
+            RewindWhenEmpty(context, peerIndex);
             return result;
         }
         wireLength = result;
