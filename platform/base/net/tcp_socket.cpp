@@ -106,6 +106,22 @@ bool TcpSocket::WriteAll(const void* data, size_t size, int timeoutMs) {
     return true;
 }
 
+bool TcpSocket::Bind(const std::string& host, uint16_t port) {
+    sockaddr_in address{};
+    if (!MakeSocketAddress(host, port, &address)) return false;
+    return ::bind(m_handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+bool TcpSocket::SetKeepAlive(bool on) {
+    const int value = on ? 1 : 0;
+    return ::setsockopt(m_handle, SOL_SOCKET, SO_KEEPALIVE, &value, sizeof value) == 0;
+}
+
+bool TcpSocket::SetLinger(bool on, int seconds) {
+    const linger value{on ? 1 : 0, seconds};
+    return ::setsockopt(m_handle, SOL_SOCKET, SO_LINGER, &value, sizeof value) == 0;
+}
+
 bool TcpSocket::SetNoDelay(bool on) {
     const int value = on ? 1 : 0;
     return ::setsockopt(m_handle, IPPROTO_TCP, TCP_NODELAY, &value, sizeof value) == 0;

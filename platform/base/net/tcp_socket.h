@@ -47,7 +47,12 @@ public:
     // Never raises SIGPIPE: a peer that went away gives Closed.
     IoResult Write(const void* data, size_t size);
 
+    // Binds the local end before a connect; port 0 lets the system choose.
+    bool Bind(const std::string& host, uint16_t port);
     bool SetNoDelay(bool on);
+    bool SetKeepAlive(bool on);
+    // On with 0 seconds: Close resets the connection instead of lingering.
+    bool SetLinger(bool on, int seconds);
     // Blocks until all bytes are written or the peer fails; for simple clients.
     bool WriteAll(const void* data, size_t size, int timeoutMs);
 

@@ -77,5 +77,24 @@ TEST(TcpSocketTest, ConnectInProgressFinishesWhenWritable) {
     EXPECT_EQ(poll.Size(), 0u);
 }
 
+TEST(TcpSocketTest, BoundClientWithOptions) {
+    TcpListener listener;
+    ASSERT_TRUE(listener.Listen("127.0.0.1", 0));
+    TcpSocket socket = TcpSocket::Create();
+    ASSERT_TRUE(socket.Bind("127.0.0.1", 0));
+    const uint16_t local = socket.LocalPort();
+    EXPECT_NE(local, 0);
+    EXPECT_TRUE(socket.SetKeepAlive(true));
+    EXPECT_TRUE(socket.SetLinger(true, 0));
+    EXPECT_TRUE(socket.SetNoDelay(true));
+    ASSERT_NE(socket.Connect("127.0.0.1", listener.Port()), ConnectStatus::Failed);
+    PollSet poll;
+    poll.Add(listener.Handle(), true, false);
+    ASSERT_EQ(poll.Wait(2000), 1);
+    EXPECT_EQ(listener.Accept().PeerPort(), local);
+    // A second socket cannot take the same local port.
+    EXPECT_FALSE(TcpSocket::Create().Bind("127.0.0.1", local));
+}
+
 }  // namespace
 }  // namespace platform

@@ -136,6 +136,8 @@ void CommService::HandleFrame(ClientConnection& client, const std::vector<uint8_
         case kTypeDisconnect:
             client.closing = true;
             return;
+        case kTypeHello:
+            return HandleHello(client, message);  // a client handshaking again
         case kTypeExit:
             m_exitRequested = true;
             return;

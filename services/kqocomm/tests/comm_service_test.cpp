@@ -54,7 +54,7 @@ protected:
     }
 
     void TearDown() override {
-        if (!m_service) return;
+        if (!m_service || !m_thread.joinable()) return;
         m_service->RequestStop();
         m_thread.join();
     }
@@ -93,6 +93,9 @@ TEST_F(ServiceTest, HandshakeGrantsVersionOneSeventeen) {
     PutU32At(expected, 20, client.LocalPort());
     PutU32At(expected, 32, m_service->Port());
     EXPECT_EQ(ToHex(grant), ToHex(expected));
+    // A client that handshakes again is granted again.
+    ASSERT_TRUE(client.Send(RawClient::Hello(m_service->Port(), client.LocalPort())));
+    EXPECT_EQ(ToHex(client.Receive()), ToHex(expected));
 }
 
 TEST_F(ServiceTest, AnswersHeaderMonitorAndTicksWithGoldenBytes) {
