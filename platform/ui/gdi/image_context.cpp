@@ -71,9 +71,11 @@ private:
     QPainter m_painter;
 };
 
-QPen ToQPen(const Pen& pen) {
+// A pen wider than the picture can't show more of itself; bounding it keeps a
+// damaged width from a file out of the stroker's arithmetic.
+QPen ToQPen(const Pen& pen, const QImage& image) {
     QPen qpen(ToQColor(pen.color));
-    qpen.setWidth(std::max(1, pen.width));
+    qpen.setWidth(std::clamp(pen.width, 1, 4 * (image.width() + image.height())));
     qpen.setCapStyle(Qt::RoundCap);
     qpen.setJoinStyle(Qt::RoundJoin);
     // A styled pen wider than a pixel keeps its dashes only when made geometric;
@@ -184,7 +186,7 @@ void ImageContext::LineTo(int32_t x, int32_t y) {
     auto surface = MakeSurface(m_impl->image, CurrentState().clip);
     if (!IsThin(pen)) {
         ScopedPainter painter(m_impl->image, surface.clip, {0, 0});
-        painter->setPen(ToQPen(pen));
+        painter->setPen(ToQPen(pen, m_impl->image));
         painter->drawLine(from.x, from.y, to.x, to.y);
         return;
     }
@@ -212,7 +214,7 @@ void ImageContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t b
     if (!IsThin(pen)) {
         auto surface = MakeSurface(m_impl->image, CurrentState().clip);
         ScopedPainter painter(m_impl->image, surface.clip, GetWindowOrg());
-        painter->setPen(ToQPen(pen));
+        painter->setPen(ToQPen(pen, m_impl->image));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
         return;
@@ -268,7 +270,7 @@ void ImageContext::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bot
     }
     if (pen.IsNull() || pen.color == kColorNone || thinOutline) return;
     ScopedPainter painter(m_impl->image, surface.clip, {0, 0});
-    painter->setPen(ToQPen(pen));
+    painter->setPen(ToQPen(pen, m_impl->image));
     painter->setBrush(Qt::NoBrush);
     painter->drawEllipse(QRectF(device.left, device.top, width - 1, height - 1));
 }

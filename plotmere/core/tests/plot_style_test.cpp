@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,34 @@ TEST_F(PlotStyleFileTest, LoadKeepsFieldsWhoseItemsAreMissing) {
     EXPECT_EQ(s.m_levelSet.GetCount(), 0);
     ASSERT_NE(file.ReadItem(), nullptr);
     EXPECT_EQ(file.GetItem().GetTag(), 77);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotStyleFileTest, RandomBytesNeverCrashLoadOrDrawing) {
+    CPlotStyle seed;
+    FillStyle(seed);
+    const auto original = Saved(seed);
+    std::mt19937 rng(4711);
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<uint8_t> bytes = original;
+        const int edits = 1 + static_cast<int>(rng() % 5);
+        for (int e = 0; e < edits && !bytes.empty(); ++e) {
+            const size_t at = rng() % bytes.size();
+            if (rng() % 2 == 0) {
+                bytes[at] = static_cast<uint8_t>(rng());
+            } else {
+                bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+        }
+        CPlotStyle s;
+        Load(bytes, s);
+        ui::ImageContext dc(16, 16);
+        s.DrawLine(dc, 2, 3, 12, 9);
+        s.DrawBox(dc, 1, 1, 14, 14);
+    }
 }
 
 }  // namespace
