@@ -69,7 +69,7 @@ void CLevelSet::Load(CTaggedFile& file) {
     RemoveAll();
     file.BeginGroup();
     const CTaggedItem* first = file.ReadItem();
-    if (first != nullptr && first->GetTag() == kTagCount) {
+    if (first != nullptr && first->GetTag() == kTagCount && first->GetType() == CTaggedItem::kInt) {
         // The count comes from the file: it is only an upper bound, so a
         // damaged count can't make us append phantom conditions or spin.
         const int32_t count = file.GetInt();
