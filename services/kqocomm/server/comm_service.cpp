@@ -20,6 +20,11 @@ constexpr size_t kReadChunk = 64 * 1024;
 constexpr size_t kReadPerPass = 1u << 20;
 // Tick messages stay small enough for a client's first receive buffer.
 constexpr size_t kTicksPerMessage = 1600;
+// Replies stay below the largest message a client takes (2 MiB and a header):
+// 12 bytes a history point, 48 a compact intraday bar.
+constexpr size_t kMaxReplyPoints = 2u * 1024 * 1024 / 12 - 64;
+constexpr size_t kMaxReplyBars = 2u * 1024 * 1024 / 48 - 64;
+constexpr int64_t kMaxIntradayDays = 62;
 // Monitor ids stay below the bit that marks extended tick records.
 constexpr int32_t kMonitorIdLimit = 0x08000000;
 
@@ -276,7 +281,12 @@ void CommService::AnswerHistory(ClientConnection& client, const Message& message
         const auto daily = m_market->DailyBars(security, request->startDate, request->endDate,
                                                m_clock.utcSeconds());
         const auto bars = FoldBars(daily, request->periodicity);
-        securities.push_back(HistoryRuns(bars, request->fieldIds, request->maxPoints));
+        // Clients take no message above the largest one: the newest bars that fit are sent.
+        const size_t fit =
+            kMaxReplyPoints / (request->securities.size() * request->fieldIds.size());
+        int32_t points = static_cast<int32_t>(fit);
+        if (request->maxPoints > 0) points = std::min(points, request->maxPoints);
+        securities.push_back(HistoryRuns(bars, request->fieldIds, points));
         anyPoint = anyPoint || !bars.empty();
     }
     const int32_t fields = static_cast<int32_t>(request->fieldIds.size());
@@ -308,8 +318,12 @@ void CommService::AnswerTimeSeries(ClientConnection& client, const Message& mess
         Send(client, ReplyHeader(requestId, kCodeTimeSeries, kStatusUnknownSecurity), {});
         return;
     }
-    const auto bars = FoldMinutes(m_market->MinuteBars(request->security, start, end, now), minutes,
-                                  local.utcOffset);
+    // Minute bars are made on demand: a range is cut to its newest days.
+    start = static_cast<int32_t>(
+        std::max<int64_t>(start, std::min<int64_t>(end, now) - kMaxIntradayDays * 86400));
+    auto bars = FoldMinutes(m_market->MinuteBars(request->security, start, end, now), minutes,
+                            local.utcOffset);
+    if (bars.size() > kMaxReplyBars) bars.erase(bars.begin(), bars.end() - kMaxReplyBars);
     if (bars.empty()) {
         Send(client, ReplyHeader(requestId, kCodeTimeSeries, kStatusNoData), {});
         return;

@@ -356,5 +356,45 @@ TEST(GeneratedService, StreamsLiveTicksAtTheConfiguredRate) {
     EXPECT_GE(records, 20u);  // twenty events in the second, trades bring a volume tick
 }
 
+// Whatever range is asked, a reply never exceeds the largest message clients take.
+TEST(GeneratedService, LongRangesAreCutToTheLargestMessage) {
+    ServiceConfig config;
+    config.port = 0;
+    CommService service(config, std::make_unique<GeneratedMarket>(GeneratedMarketOptions{5, 1.0}),
+                        {[] { return kNow; }, [] { return int64_t{0}; }});
+    ASSERT_TRUE(service.Listen());
+    std::thread thread([&service] { service.Run(); });
+    RawClient client;
+    ASSERT_TRUE(client.Connect(service.Port()));
+    ASSERT_TRUE(client.Send(RawClient::Hello(service.Port(), client.LocalPort())));
+    client.Receive();
+
+    std::vector<uint8_t> history = Hex("00 00 00 08 00 00 00 00 00 00 00 03 00 00 00 01");
+    for (const char* date : {"19900101", "20251212"}) {
+        std::string slot(date);
+        slot.resize(32, '\0');
+        history.insert(history.end(), slot.begin(), slot.end());
+    }
+    const char* securities[] = {"ACME Stock", "BOLT Stock", "CRNX Stock", "DLTA Stock",
+                                "EMBR Stock", "FJRD Stock", "GLNT Stock", "PMX Index"};
+    for (const char* security : securities) AppendText(history, security);
+    for (int i = 0; i < 16; ++i) AppendWord(history, 1);
+    AppendWord(history, 5);
+    for (uint32_t field : {1366u, 1367u, 1368u, 1u, 1369u}) AppendWord(history, field);
+    ASSERT_TRUE(client.Send(RawClient::Request(61, 1, history)));
+    const std::vector<uint8_t> daily = client.Receive(60000);
+    ASSERT_GT(daily.size(), 1000000u);
+    EXPECT_LE(daily.size() + 64, size_t{kMaxMessageLength});
+
+    std::vector<uint8_t> series;
+    for (uint32_t word : {0u, 18u, 1u, 730u, 0u, uint32_t(kNow), 1u, 1u}) AppendWord(series, word);
+    ASSERT_TRUE(client.Send(RawClient::Request(30, 2, series, "ACME Stock")));
+    const std::vector<uint8_t> intraday = client.Receive(60000);
+    ASSERT_GT(intraday.size(), 1000000u);
+    EXPECT_LE(intraday.size() + 64, size_t{kMaxMessageLength});
+    service.RequestStop();
+    thread.join();
+}
+
 }  // namespace
 }  // namespace kqocomm

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/base/net/tcp_listener.h"
@@ -27,6 +28,10 @@ TEST(ProgramStart, ListensWithoutArgumentsAndExitsOnRequest) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("kqocomm_start_" + std::to_string(port));
     std::filesystem::create_directories(folder);
+    // Replay mode from the configuration file.
+    std::ofstream(folder / "replay.txt") << "security|ACME Stock|ACME FROM FILE\n";
+    std::ofstream(folder / "kqocomm.conf")
+        << "data_file = " << (folder / "replay.txt").string() << "\n";
     platform::SpawnedProcess program;
     ASSERT_TRUE(program.Start(KQOCOMM_EXECUTABLE, {},
                               {{"KQOCOMM_PORT", std::to_string(port)},
@@ -43,6 +48,13 @@ TEST(ProgramStart, ListensWithoutArgumentsAndExitsOnRequest) {
     const std::vector<uint8_t> grant = client.Receive();
     ASSERT_EQ(grant.size(), 100u);
     EXPECT_EQ(grant[3], 0xb8);
+    std::vector<uint8_t> headerBody = test::Hex("00 00 00 01 00 00 00 00 00 00 00 01");
+    test::AppendText(headerBody, "ACME Stock");
+    ASSERT_TRUE(client.Send(RawClient::Request(38, 1, headerBody)));
+    const std::vector<uint8_t> header = client.Receive();
+    ASSERT_EQ(header.size(), 24u + 4u + 256u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.data() + 24 + 4 + 28)),
+              "ACME FROM FILE");
     ASSERT_TRUE(client.Send(RawClient::Admin(990, 10)));
     EXPECT_EQ(program.WaitForExit(20000), 0);
     // It installed the field table clients need beside its configuration.
