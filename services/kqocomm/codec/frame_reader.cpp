@@ -15,12 +15,8 @@ void FrameReader::Append(std::span<const uint8_t> bytes) {
 
 namespace {
 
-bool IsNewFormat(const uint8_t* p) {
-    return (p[0] & 0x7F) != 0;
-}
-
 size_t SmallestHeader(const uint8_t* p, size_t buffered, int32_t peerVersion) {
-    if (IsNewFormat(p)) return 8;
+    if (IsNewFormat(std::span(p, 1))) return 8;
     const bool compact =
         (GetU32(p + 12) & kCompactFlag) != 0 && peerVersion >= kFirstCompactVersion;
     if (!compact) return kFullHeaderSize;
@@ -38,7 +34,8 @@ FrameReader::Result FrameReader::Next(int32_t peerVersion, std::vector<uint8_t>*
     const int32_t length = GetI32(p + 4);
     // A length is checked before any buffer grows for it: a bad or hostile
     // peer must not make the service reserve gigabytes.
-    if (length < 24 || length > kMaxMessageLength) return Result::Invalid;
+    const int32_t shortest = IsNewFormat(std::span(p, 1)) ? 8 : 24;
+    if (length < shortest || length > kMaxMessageLength) return Result::Invalid;
     const size_t size = static_cast<size_t>(length);
     if (buffered < size) {
         if (m_start > 0 && m_buffer.size() + (size - buffered) > m_buffer.capacity()) {

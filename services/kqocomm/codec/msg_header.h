@@ -71,6 +71,11 @@ size_t CompactHeaderSize(int32_t type, int32_t serviceCode);
 std::vector<uint8_t> EncodeMessage(const MsgHeader& header, std::span<const uint8_t> body,
                                    bool compact);
 
+// Messages of the second format start with a byte whose low 7 bits are not 0.
+inline bool IsNewFormat(std::span<const uint8_t> wire) {
+    return !wire.empty() && (wire[0] & 0x7F) != 0;
+}
+
 enum class DecodeStatus { Ok, Invalid };
 
 // Expands one whole wire message (exactly its length bytes) into host form.

@@ -79,7 +79,7 @@ void CommService::RunPass(int timeoutMs) {
     StreamTicks();
     for (auto& client : m_clients) {
         FlushTicks(*client);
-        if (!client->Flush() || client->closing) client->closing = true;
+        if (!client->Flush()) client->closing = true;
     }
     std::erase_if(m_clients, [](const auto& client) { return client->closing; });
 }
@@ -125,6 +125,12 @@ void CommService::ReadClient(ClientConnection& client) {
 }
 
 void CommService::HandleFrame(ClientConnection& client, const std::vector<uint8_t>& frame) {
+    if (IsNewFormat(frame)) {
+        // The second message format (subscriptions this service does not
+        // offer) is logged and passed over; the connection stays.
+        m_log.Add({client.id, -1, -1, -1, "new-format message", frame});
+        return;
+    }
     Message message;
     if (DecodeMessage(frame, client.version, &message) != DecodeStatus::Ok) {
         std::fprintf(stderr, "kqocomm: client %d sent an invalid message; closing\n", client.id);

@@ -308,6 +308,12 @@ TEST_F(ServiceTest, ClosesClientsThatBreakTheProtocol) {
     ASSERT_TRUE(leaving.Send(RawClient::Admin(953, 0)));
     EXPECT_TRUE(leaving.Closed());
 
+    RawClient modern;
+    Greet(modern);
+    ASSERT_TRUE(modern.Send(Hex("01 02 00 00 00 00 00 0c 00 00 00 00")));  // second format
+    ASSERT_TRUE(modern.Send(RawClient::Request(13, 4, {})));
+    EXPECT_EQ(GetI32(modern.Receive().data()), 953);  // still connected, refusal of the probe
+
     // The service itself carries on.
     RawClient next;
     EXPECT_EQ(Greet(next).size(), 100u);
