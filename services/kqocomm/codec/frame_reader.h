@@ -15,8 +15,8 @@ public:
 
     void Append(std::span<const uint8_t> bytes);
     // Frame: frame holds one whole wire message. Invalid: the stream cannot be
-    // framed any more (a length of 0 or less, below 24, below its header's
-    // size or above the largest message); the connection must be dropped.
+    // framed any more (a length below 24, 8 for the second format, below its
+    // header's size or above the largest message); the connection must be dropped.
     Result Next(int32_t peerVersion, std::vector<uint8_t>* frame);
     size_t Buffered() const { return m_buffer.size() - m_start; }
 
