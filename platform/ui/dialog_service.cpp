@@ -1,0 +1,104 @@
+#include "platform/ui/dialog_service.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "platform/ui/gdi/qt_color.h"
+
+namespace platform::ui {
+namespace {
+
+DialogService* g_service = nullptr;
+
+QMessageBox::Icon IconOf(uint32_t style) {
+    switch (style & 0xF0) {
+        case kMbIconStop:
+            return QMessageBox::Critical;
+        case kMbIconQuestion:
+            return QMessageBox::Question;
+        case kMbIconExclamation:
+            return QMessageBox::Warning;
+        case kMbIconInformation:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButtons ButtonsOf(uint32_t style) {
+    switch (style & 0x0F) {
+        case kMbOkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case kMbYesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case kMbYesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        default:
+            return QMessageBox::Ok;
+    }
+}
+
+int32_t FirstButtonOf(uint32_t style) {
+    const uint32_t buttons = style & 0x0F;
+    return buttons == kMbYesNo || buttons == kMbYesNoCancel ? kIdYes : kIdOk;
+}
+
+int32_t AnswerOf(int button) {
+    switch (button) {
+        case QMessageBox::Yes:
+            return kIdYes;
+        case QMessageBox::No:
+            return kIdNo;
+        case QMessageBox::Cancel:
+            return kIdCancel;
+        default:
+            return kIdOk;
+    }
+}
+
+}  // namespace
+
+bool IsHeadless() {
+    const QString name = QGuiApplication::platformName();
+    return name.isEmpty() || name == QLatin1String("offscreen") || name == QLatin1String("minimal");
+}
+
+int32_t DialogService::RunModal(QDialog& dialog) {
+    if (IsHeadless()) return kIdCancel;
+    return dialog.exec();
+}
+
+int32_t DialogService::MessageBox(QWidget* parent, const std::string& text,
+                                  const std::string& caption, uint32_t style) {
+    if (IsHeadless()) return FirstButtonOf(style);
+    QMessageBox box(IconOf(style), QString::fromLatin1(caption.c_str()),
+                    QString::fromLatin1(text.c_str()), ButtonsOf(style), parent);
+    return AnswerOf(box.exec());
+}
+
+std::optional<COLORREF> DialogService::ChooseColor(QWidget* parent, COLORREF initial) {
+    if (IsHeadless()) return std::nullopt;
+    const QColor chosen = QColorDialog::getColor(ToQColor(initial), parent);
+    if (!chosen.isValid()) return std::nullopt;
+    return FromQColor(chosen);
+}
+
+void DialogService::OpenUrl(const std::string& url) {
+    if (IsHeadless()) return;
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(url.c_str())));
+}
+
+DialogService& GetDialogService() {
+    static DialogService fallback;
+    return g_service != nullptr ? *g_service : fallback;
+}
+
+void SetDialogService(DialogService* service) {
+    g_service = service;
+}
+
+}  // namespace platform::ui

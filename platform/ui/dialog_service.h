@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/ui/gdi/color_ref.h"
+
+class QDialog;
+class QWidget;
+
+namespace platform::ui {
+
+// Dialog results and message-box answers as callers compare them.
+inline constexpr int32_t kIdOk = 1;
+inline constexpr int32_t kIdCancel = 2;
+inline constexpr int32_t kIdYes = 6;
+inline constexpr int32_t kIdNo = 7;
+
+// Message-box style bits: buttons in the low nibble, the icon in the next.
+inline constexpr uint32_t kMbOk = 0x00;
+inline constexpr uint32_t kMbOkCancel = 0x01;
+inline constexpr uint32_t kMbYesNoCancel = 0x03;
+inline constexpr uint32_t kMbYesNo = 0x04;
+inline constexpr uint32_t kMbIconStop = 0x10;
+inline constexpr uint32_t kMbIconQuestion = 0x20;
+inline constexpr uint32_t kMbIconExclamation = 0x30;
+inline constexpr uint32_t kMbIconInformation = 0x40;
+
+// Everything that waits for the user's answer goes through here, so a test
+// scripts the answers and nothing blocks on a screen nobody sees. Without a
+// display (offscreen or minimal platform) the default answers at once: modal
+// dialogs and the colour dialog as cancelled, message boxes with their first
+// button, and no web page is opened.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    // The dialog's result code; the dialog ends itself through done().
+    virtual int32_t RunModal(QDialog& dialog);
+    // kIdOk, kIdCancel, kIdYes or kIdNo by the buttons the style asks for.
+    virtual int32_t MessageBox(QWidget* parent, const std::string& text, const std::string& caption,
+                               uint32_t style);
+    // The chosen colour, or nothing when the user cancelled.
+    virtual std::optional<COLORREF> ChooseColor(QWidget* parent, COLORREF initial);
+    // Hands a web address or document to the desktop's default program.
+    virtual void OpenUrl(const std::string& url);
+};
+
+DialogService& GetDialogService();
+// Not owned; null restores the default. Tests set their own for one case.
+void SetDialogService(DialogService* service);
+
+// True when no one can see or answer a window (offscreen or minimal platform).
+bool IsHeadless();
+
+}  // namespace platform::ui

@@ -1,0 +1,154 @@
+#include "plotmere/dialogs/engine/decl_builders.h"
+
+#include <utility>
+
+#include "plotmere/dialogs/engine/dialog_ids.h"
+
+namespace dialogs::decl {
+namespace {
+
+ControlDecl Make(int32_t id, ControlKind kind, std::string label) {
+    ControlDecl control;
+    control.id = id;
+    control.kind = kind;
+    control.label = std::move(label);
+    return control;
+}
+
+ControlDecl Numeric(int32_t id, std::string label, NumberKind number, std::optional<Range> check) {
+    ControlDecl control = Make(id, ControlKind::kEdit, std::move(label));
+    control.number = number;
+    control.check = check;
+    return control;
+}
+
+ControlDecl List(int32_t id, ControlKind kind, std::string label, std::vector<std::string> items) {
+    ControlDecl control = Make(id, kind, std::move(label));
+    control.items = std::move(items);
+    return control;
+}
+
+}  // namespace
+
+ControlDecl Static(int32_t id, std::string label) {
+    return Make(id, ControlKind::kStatic, std::move(label));
+}
+
+ControlDecl Button(int32_t id, std::string label) {
+    return Make(id, ControlKind::kButton, std::move(label));
+}
+
+ControlDecl EditButton(int32_t id, int32_t sample) {
+    ControlDecl control = Make(id, ControlKind::kButton, "Edit...");
+    control.partner = sample;
+    return control;
+}
+
+ControlDecl TextEdit(int32_t id, std::string label, int32_t textLimit) {
+    ControlDecl control = Make(id, ControlKind::kEdit, std::move(label));
+    control.textLimit = textLimit;
+    return control;
+}
+
+ControlDecl IntEdit(int32_t id, std::string label, std::optional<Range> check) {
+    return Numeric(id, std::move(label), NumberKind::kInt, check);
+}
+
+ControlDecl DoubleEdit(int32_t id, std::string label, std::optional<Range> check) {
+    return Numeric(id, std::move(label), NumberKind::kDouble, check);
+}
+
+ControlDecl Spin(int32_t id, int32_t buddy, Range range) {
+    ControlDecl control = Make(id, ControlKind::kSpin, "");
+    control.partner = buddy;
+    control.spin = range;
+    return control;
+}
+
+Controls IntEditWithSpin(int32_t id, std::string label, int32_t spinId, Range range) {
+    return {IntEdit(id, std::move(label), range), Spin(spinId, id, range)};
+}
+
+ControlDecl Check(int32_t id, std::string label) {
+    return Make(id, ControlKind::kCheck, std::move(label));
+}
+
+ControlDecl Radio(int32_t id, std::string label, int32_t firstOfGroup) {
+    ControlDecl control = Make(id, ControlKind::kRadio, std::move(label));
+    control.partner = firstOfGroup;
+    return control;
+}
+
+ControlDecl DropList(int32_t id, std::string label, std::vector<std::string> items) {
+    return List(id, ControlKind::kDropList, std::move(label), std::move(items));
+}
+
+ControlDecl DropDown(int32_t id, std::string label, std::vector<std::string> items) {
+    return List(id, ControlKind::kDropDown, std::move(label), std::move(items));
+}
+
+ControlDecl ListBox(int32_t id, std::string label) {
+    return Make(id, ControlKind::kListBox, std::move(label));
+}
+
+ControlDecl ColorCombo(int32_t id, std::string label, bool allowNone) {
+    ControlDecl control = Make(id, ControlKind::kColorCombo, std::move(label));
+    control.allowNone = allowNone;
+    return control;
+}
+
+ControlDecl PenStyleCombo(int32_t id, std::string label) {
+    return Make(id, ControlKind::kPenStyleCombo, std::move(label));
+}
+
+ControlDecl MarkerCombo(int32_t id, std::string label) {
+    return Make(id, ControlKind::kMarkerCombo, std::move(label));
+}
+
+ControlDecl FillStyleCombo(int32_t id, std::string label) {
+    return Make(id, ControlKind::kFillStyleCombo, std::move(label));
+}
+
+ControlDecl ColorListBox(int32_t id, std::string label) {
+    return Make(id, ControlKind::kColorListBox, std::move(label));
+}
+
+ControlDecl LineSample(int32_t id) {
+    return Make(id, ControlKind::kLineSample, "");
+}
+
+ControlDecl SlopeLineSample(int32_t id) {
+    return Make(id, ControlKind::kSlopeLineSample, "");
+}
+
+ControlDecl BoxSample(int32_t id) {
+    return Make(id, ControlKind::kBoxSample, "");
+}
+
+Controls InGroup(const std::string& group, Controls controls) {
+    for (ControlDecl& control : controls) control.group = group;
+    return controls;
+}
+
+Controls Join(std::initializer_list<Controls> parts) {
+    Controls all;
+    for (const Controls& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Controls OkCancel() {
+    return {Button(kIdOk, "OK"), Button(kIdCancel, "Cancel")};
+}
+
+Controls HelpButtons(bool withRemove) {
+    Controls buttons{Button(kIdHelp, "Help")};
+    if (withRemove) buttons.push_back(Button(kIdRemove, "Remove"));
+    return buttons;
+}
+
+Controls ScaleChecks() {
+    return {Check(kIdScaleLeft, "Display Scale on Left"),
+            Check(kIdScaleRight, "Display Scale on Right")};
+}
+
+}  // namespace dialogs::decl

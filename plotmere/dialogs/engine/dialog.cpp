@@ -1,0 +1,203 @@
+#include "plotmere/dialogs/engine/dialog.h"
+
+#include <algorithm>
+
+#include "platform/ui/dialog_service.h"
+#include "plotmere/dialogs/controls/sample_button.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/engine/modal_host.h"
+
+namespace dialogs {
+namespace {
+
+bool IsStyleCombo(ControlKind kind) {
+    return kind == ControlKind::kPenStyleCombo || kind == ControlKind::kMarkerCombo ||
+           kind == ControlKind::kFillStyleCombo;
+}
+
+bool TakesFocus(ControlKind kind) {
+    return kind != ControlKind::kStatic && kind != ControlKind::kSpin;
+}
+
+}  // namespace
+
+Dialog::Dialog(const DialogDecl& decl) : m_decl(decl) {}
+
+Dialog::~Dialog() {
+    // The samples, members of the derived dialog, are gone already.
+    if (m_controls != nullptr) m_controls->SetEvents(nullptr);
+}
+
+int32_t Dialog::DoModal() {
+    m_ended = false;
+    m_result = 0;
+    return GetModalHost().Run(*this);
+}
+
+void Dialog::Attach(ControlAccess& controls) {
+    m_controls = &controls;
+    m_controls->SetEvents(this);
+}
+
+void Dialog::Detach() {
+    for (auto& [id, sample] : m_samples) sample.button->Detach();
+    m_samples.clear();
+    if (m_controls != nullptr) m_controls->SetEvents(nullptr);
+    m_controls = nullptr;
+}
+
+void Dialog::InitDialog() {
+    m_controls->SetCaption(m_decl.caption);
+    FillDeclaredLists();
+    OnFillLists();
+    UpdateData(false);
+    OnInitDone();
+    SetSpinRanges();
+    ApplyRules();
+    FocusFirst();
+}
+
+void Dialog::FillDeclaredLists() {
+    for (const ControlDecl& control : m_decl.controls) {
+        if (!m_controls->Has(control.id)) continue;
+        if (control.kind == ControlKind::kColorCombo) {
+            m_controls->SetAllowTransparent(control.id, control.allowNone);
+            m_controls->FillColors(control.id);
+        } else if (IsStyleCombo(control.kind)) {
+            m_controls->FillStyles(control.id);
+        } else if (!control.items.empty()) {
+            m_controls->ResetContent(control.id);
+            for (const std::string& item : control.items) m_controls->AddString(control.id, item);
+        }
+    }
+}
+
+void Dialog::SetSpinRanges() {
+    for (const ControlDecl& control : m_decl.controls) {
+        if (control.kind != ControlKind::kSpin || !control.spin) continue;
+        m_controls->SetSpinRange(control.id, static_cast<int32_t>(control.spin->min),
+                                 static_cast<int32_t>(control.spin->max));
+    }
+}
+
+void Dialog::FocusFirst() {
+    for (const ControlDecl& control : m_decl.controls) {
+        if (!TakesFocus(control.kind) || !m_controls->Has(control.id)) continue;
+        if (!m_controls->IsEnabled(control.id) || !m_controls->IsVisible(control.id)) continue;
+        m_controls->SetFocus(control.id);
+        return;
+    }
+}
+
+void Dialog::DoDataExchange(DataExchange&) {}
+
+bool Dialog::UpdateData(bool save) {
+    if (!save) {
+        DataExchange load(DataExchange::Mode::kLoad, *m_controls, m_decl);
+        DoDataExchange(load);
+        return true;
+    }
+    DataExchange validate(DataExchange::Mode::kValidate, *m_controls, m_decl);
+    DoDataExchange(validate);
+    if (validate.Failed()) {
+        platform::ui::GetDialogService().MessageBox(nullptr, validate.Message(), "Plotmere",
+                                                    platform::ui::kMbIconExclamation);
+        m_controls->SetFocus(validate.FailedId());
+        return false;
+    }
+    DataExchange store(DataExchange::Mode::kStore, *m_controls, m_decl);
+    DoDataExchange(store);
+    return true;
+}
+
+bool Dialog::StoreOne(int32_t id) {
+    DataExchange validate(DataExchange::Mode::kValidate, *m_controls, m_decl);
+    validate.SetOnly(id);
+    DoDataExchange(validate);
+    if (validate.Failed()) return false;
+    DataExchange store(DataExchange::Mode::kStore, *m_controls, m_decl);
+    store.SetOnly(id);
+    DoDataExchange(store);
+    return true;
+}
+
+void Dialog::EndDialog(int32_t result) {
+    m_ended = true;
+    m_result = result;
+    if (m_controls != nullptr) m_controls->EndModal(result);
+}
+
+void Dialog::OnControlCommand(int32_t id) {
+    if (m_ended || OnCommand(id)) return;
+    if (id == kIdOk) {
+        OnOK();
+    } else if (id == kIdCancel) {
+        OnCancel();
+    } else {
+        EditSampleOf(id);
+    }
+}
+
+void Dialog::OnControlChanged(int32_t id) {
+    if (m_ended) return;
+    OnChanged(id);
+    ApplyRules();
+}
+
+bool Dialog::OnCommand(int32_t) {
+    return false;
+}
+
+void Dialog::OnChanged(int32_t) {}
+
+void Dialog::OnOK() {
+    if (UpdateData(true)) EndDialog(kIdOk);
+}
+
+void Dialog::OnCancel() {
+    EndDialog(kIdCancel);
+}
+
+void Dialog::AttachSample(int32_t id, CSampleButton& sample, bool opensEditor) {
+    m_samples[id] = {&sample, opensEditor};
+    sample.Attach(*m_controls, id);
+}
+
+void Dialog::EditSampleOf(int32_t id) {
+    const ControlDecl* control = m_decl.Find(id);
+    if (control == nullptr) return;
+    int32_t sample = 0;
+    if (control->kind == ControlKind::kButton) sample = control->partner;
+    // A double click on a box sample opens its editor too.
+    if (control->kind == ControlKind::kBoxSample) sample = id;
+    const auto it = m_samples.find(sample);
+    if (it != m_samples.end() && it->second.opensEditor) it->second.button->Edit();
+}
+
+int32_t Dialog::RuleSourceValue(int32_t source) {
+    const ControlDecl* control = m_decl.Find(source);
+    if (control == nullptr) return -1;
+    if (control->kind == ControlKind::kCheck) return m_controls->GetCheck(source);
+    if (control->kind != ControlKind::kRadio) return m_controls->GetCurSel(source);
+    const std::vector<int32_t> group = m_decl.RadioGroup(control->partner);
+    for (size_t i = 0; i < group.size(); ++i) {
+        if (m_controls->GetCheck(group[i]) != 0) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void Dialog::ApplyRules() {
+    for (const ControlRule& rule : m_decl.rules) {
+        const int32_t value = RuleSourceValue(rule.source);
+        const bool on = std::find(rule.when.begin(), rule.when.end(), value) != rule.when.end();
+        for (int32_t target : rule.targets) {
+            if (rule.effect == ControlRule::Effect::kEnable) {
+                m_controls->Enable(target, on);
+            } else {
+                m_controls->Show(target, on);
+            }
+        }
+    }
+}
+
+}  // namespace dialogs

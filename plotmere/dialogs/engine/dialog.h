@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "plotmere/dialogs/engine/control_access.h"
+#include "plotmere/dialogs/engine/data_exchange.h"
+#include "plotmere/dialogs/engine/dialog_declaration.h"
+
+class CSampleButton;
+
+namespace dialogs {
+
+// A modal dialog run from its declaration. The host that shows it (real
+// widgets or the fake) attaches its controls, calls InitDialog and forwards
+// the user's commands and changes; the dialog ends itself with EndDialog.
+class Dialog : public ControlEvents {
+public:
+    explicit Dialog(const DialogDecl& decl);
+    ~Dialog() override;
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
+
+    const DialogDecl& Decl() const { return m_decl; }
+    // Shows the dialog through the current modal host; 1 OK, 2 Cancel or the
+    // result a button ended it with.
+    int32_t DoModal();
+
+    // The host's side.
+    void Attach(ControlAccess& controls);
+    void Detach();
+    bool IsAttached() const { return m_controls != nullptr; }
+    // Fills the lists, loads the values, points the samples, sets the spin
+    // ranges, applies the rules and focuses the first control.
+    void InitDialog();
+    bool IsEnded() const { return m_ended; }
+    int32_t GetResult() const { return m_result; }
+    void OnControlCommand(int32_t id) override;
+    void OnControlChanged(int32_t id) override;
+
+    // Save: checks every value (message, focus on the field and false at the
+    // first refused one) and only then stores them all. Load: fills the controls.
+    bool UpdateData(bool save);
+    void EndDialog(int32_t result);
+    ControlAccess& Controls() { return *m_controls; }
+    // Enables and shows the controls by the declared rules and current state.
+    void ApplyRules();
+
+protected:
+    virtual void DoDataExchange(DataExchange& dx);
+    // Fills the lists that the declaration does not (before the values load).
+    virtual void OnFillLists() {}
+    // After the values loaded: samples get their styles here.
+    virtual void OnInitDone() {}
+    // True when the dialog handled the command itself.
+    virtual bool OnCommand(int32_t id);
+    virtual void OnChanged(int32_t id);
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    // Ties a sample button to its control, so it paints there and, when it
+    // opens its editor, its "Edit..." button (or a double click on a box)
+    // does so. The style dialogs' own samples only show their record.
+    void AttachSample(int32_t id, CSampleButton& sample, bool opensEditor = true);
+    // Stores one control's value when it is valid, silently; for dialogs that
+    // follow the user's typing.
+    bool StoreOne(int32_t id);
+
+private:
+    void FillDeclaredLists();
+    void SetSpinRanges();
+    void FocusFirst();
+    int32_t RuleSourceValue(int32_t source);
+    void EditSampleOf(int32_t id);
+
+    const DialogDecl& m_decl;
+    ControlAccess* m_controls = nullptr;
+    struct Sample {
+        CSampleButton* button = nullptr;
+        bool opensEditor = true;
+    };
+    std::map<int32_t, Sample> m_samples;
+    bool m_ended = false;
+    int32_t m_result = 0;
+};
+
+}  // namespace dialogs

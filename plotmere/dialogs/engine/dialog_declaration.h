@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dialogs {
+
+enum class ControlKind {
+    kStatic,
+    kButton,  // push button; with a partner it is the "Edit..." of a sample
+    kEdit,    // text, integer or double by its number kind
+    kSpin,    // up-down arrows beside its partner edit
+    kCheck,
+    kRadio,       // one button of the radio group named by its partner
+    kDropList,    // combo whose selected index is exchanged
+    kDropDown,    // combo whose text is exchanged
+    kListBox,     // selected index
+    kColorCombo,  // named colours, exchanges a COLORREF
+    kPenStyleCombo,
+    kMarkerCombo,
+    kFillStyleCombo,
+    kColorListBox,
+    kLineSample,
+    kSlopeLineSample,
+    kBoxSample,
+};
+
+enum class NumberKind { kText, kInt, kDouble };
+
+enum class BaseKind {
+    kPlain,  // the platform dialog
+    kHelp,   // the help-button dialog base
+};
+
+// Inclusive bounds.
+struct Range {
+    double min = 0;
+    double max = 0;
+};
+
+struct ControlDecl {
+    int32_t id = 0;
+    ControlKind kind = ControlKind::kStatic;
+    // The control's own text (buttons, checks, statics) or the label beside it.
+    std::string label;
+    // Caption of the group box the control sits in; empty for none.
+    std::string group;
+    // Fixed list contents, in index order.
+    std::vector<std::string> items;
+    NumberKind number = NumberKind::kText;
+    // Checked on OK, apart from the spin's arrows.
+    std::optional<Range> check;
+    // A spin's arrow range.
+    std::optional<Range> spin;
+    // A spin's buddy edit, an "Edit..." button's sample, a radio's first button.
+    int32_t partner = 0;
+    // Longest text an edit takes; 0 for no limit.
+    int32_t textLimit = 0;
+    // Colour combos: offer "Transparent".
+    bool allowNone = false;
+};
+
+// Enables or shows the targets while the source's value (check state, radio
+// index, list index) is one of `when`.
+struct ControlRule {
+    enum class Effect { kEnable, kShow };
+    Effect effect = Effect::kEnable;
+    int32_t source = 0;
+    std::vector<int32_t> when;
+    std::vector<int32_t> targets;
+};
+
+struct DialogDecl {
+    int32_t templateId = 0;
+    std::string caption;
+    BaseKind base = BaseKind::kPlain;
+    std::vector<ControlDecl> controls;
+    std::vector<ControlRule> rules;
+
+    // Null when the dialog declares no such control.
+    const ControlDecl* Find(int32_t id) const;
+    // The buttons of a radio group in declared order, its first button first.
+    std::vector<int32_t> RadioGroup(int32_t first) const;
+};
+
+// Every dialog of the program that is declared as data.
+const std::vector<const DialogDecl*>& DeclaredDialogs();
+
+}  // namespace dialogs

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace dialogs {
+
+// Control ids and results shared by every dialog.
+inline constexpr int32_t kIdOk = 1;
+inline constexpr int32_t kIdCancel = 2;
+inline constexpr int32_t kIdHelp = 1169;
+inline constexpr int32_t kIdScaleLeft = 1172;
+inline constexpr int32_t kIdScaleRight = 1173;
+// Ends a study dialog; the caller then removes the study.
+inline constexpr int32_t kIdRemove = 34805;
+
+}  // namespace dialogs

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/gdi/image_context.h"
+#include "plotmere/dialogs/controls/color_combo.h"
+#include "plotmere/dialogs/controls/color_list_box.h"
+#include "plotmere/dialogs/engine/control_access.h"
+#include "plotmere/dialogs/engine/dialog_declaration.h"
+#include "plotmere/dialogs/engine/modal_host.h"
+
+namespace dialogs {
+
+// The controls of a declared dialog held in memory, with the user's actions
+// (type, click, pick) as calls, so that a dialog's exchange, checks and rules
+// run without any window. A disabled or hidden control takes no user action.
+class FakeControls final : public ControlAccess {
+public:
+    explicit FakeControls(const DialogDecl& decl);
+    ~FakeControls() override;
+
+    const DialogDecl& Decl() const { return m_decl; }
+
+    // The user's side; false when the control cannot take the action.
+    bool Type(int32_t id, const std::string& text);
+    bool Click(int32_t id);
+    bool Select(int32_t id, int32_t index);
+    bool DoubleClick(int32_t id);
+    bool SpinUp(int32_t spinId) { return Spin(spinId, +1); }
+    bool SpinDown(int32_t spinId) { return Spin(spinId, -1); }
+
+    // What the user would see.
+    std::unique_ptr<platform::ui::ImageContext> Render(int32_t id, int32_t width,
+                                                       int32_t height) const;
+    int32_t InvalidateCount(int32_t id) const;
+    bool IsEnded() const { return m_ended; }
+    int32_t GetEndResult() const { return m_result; }
+    std::vector<std::string> GetStrings(int32_t id) const;
+    const CColorCombo* GetColorCombo(int32_t id) const;
+    const CColorListBox* GetColorList(int32_t id) const;
+    platform::ui::COLORREF GetFillColor(int32_t id) const;
+
+    void SetEvents(ControlEvents* events) override { m_events = events; }
+    bool Has(int32_t id) const override;
+    std::string GetCaption() const override { return m_caption; }
+    void SetCaption(const std::string& caption) override { m_caption = caption; }
+    std::string GetText(int32_t id) const override;
+    void SetText(int32_t id, const std::string& text) override;
+    int32_t GetCheck(int32_t id) const override;
+    void SetCheck(int32_t id, int32_t state) override;
+    int32_t GetCurSel(int32_t id) const override;
+    void SetCurSel(int32_t id, int32_t index) override;
+    int32_t GetCount(int32_t id) const override;
+    void ResetContent(int32_t id) override;
+    void AddString(int32_t id, const std::string& text) override;
+    void SetAllowTransparent(int32_t id, bool allow) override;
+    void FillColors(int32_t id) override;
+    platform::ui::COLORREF GetColor(int32_t id) const override;
+    void SetColor(int32_t id, platform::ui::COLORREF color) override;
+    void FillStyles(int32_t id) override;
+    void SetFillColor(int32_t id, platform::ui::COLORREF color) override;
+    void AddColorItem(int32_t id, const std::string& text, platform::ui::COLORREF first,
+                      platform::ui::COLORREF second) override;
+    void SetPainter(int32_t id, ButtonPainter painter) override;
+    void Invalidate(int32_t id) override;
+    bool IsEnabled(int32_t id) const override;
+    void Enable(int32_t id, bool enable) override;
+    bool IsVisible(int32_t id) const override;
+    void Show(int32_t id, bool show) override;
+    int32_t GetFocus() const override { return m_focus; }
+    void SetFocus(int32_t id) override;
+    void SetSpinRange(int32_t id, int32_t low, int32_t high) override;
+    void EndModal(int32_t result) override;
+
+private:
+    struct Control;
+    Control* Find(int32_t id);
+    const Control* Find(int32_t id) const;
+    bool Usable(const Control* control) const;
+    bool Spin(int32_t spinId, int32_t step);
+    void Changed(int32_t id);
+
+    const DialogDecl& m_decl;
+    std::map<int32_t, std::unique_ptr<Control>> m_controls;
+    ControlEvents* m_events = nullptr;
+    std::string m_caption;
+    int32_t m_focus = 0;
+    bool m_ended = false;
+    int32_t m_result = 0;
+};
+
+// Runs each dialog on fake controls and lets the script play the user; a
+// dialog the script leaves open ends as cancelled. Nested dialogs (an
+// "Edit..." editor) come to the same script; it tells them apart by Decl().
+class ScriptedFakeHost final : public ModalHost {
+public:
+    using Script = std::function<void(FakeControls&)>;
+    explicit ScriptedFakeHost(Script script) : m_script(std::move(script)) {}
+    int32_t Run(Dialog& dialog) override;
+
+private:
+    Script m_script;
+};
+
+}  // namespace dialogs

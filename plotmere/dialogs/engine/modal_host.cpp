@@ -1,0 +1,21 @@
+#include "plotmere/dialogs/engine/modal_host.h"
+
+#include "plotmere/dialogs/engine/qt/widget_modal_host.h"
+
+namespace dialogs {
+namespace {
+
+ModalHost* g_host = nullptr;
+
+}  // namespace
+
+ModalHost& GetModalHost() {
+    static WidgetModalHost widgets;
+    return g_host != nullptr ? *g_host : widgets;
+}
+
+void SetModalHost(ModalHost* host) {
+    g_host = host;
+}
+
+}  // namespace dialogs

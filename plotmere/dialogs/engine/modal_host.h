@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace dialogs {
+
+class Dialog;
+
+// Shows a dialog and waits for its end. The program's host builds real
+// widgets; tests put in a host that scripts the user.
+class ModalHost {
+public:
+    virtual ~ModalHost() = default;
+    // The dialog's result; 2 when its window closed without one.
+    virtual int32_t Run(Dialog& dialog) = 0;
+};
+
+ModalHost& GetModalHost();
+// Not owned; null restores the widget host.
+void SetModalHost(ModalHost* host);
+
+}  // namespace dialogs

@@ -1,0 +1,454 @@
+#include "plotmere/dialogs/engine/qt/widget_dialog_window.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include "platform/ui/gdi/gui_application.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/engine/qt/owner_drawn_widgets.h"
+
+namespace dialogs {
+namespace {
+
+using platform::ui::COLORREF;
+
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string Bytes(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+bool IsFooterButton(const ControlDecl& control) {
+    if (control.kind != ControlKind::kButton) return false;
+    return control.id == kIdOk || control.id == kIdCancel || control.id == kIdHelp ||
+           control.id == kIdRemove;
+}
+
+// Controls whose declared label stands beside them rather than on them.
+bool HasSeparateLabel(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::kEdit:
+        case ControlKind::kDropList:
+        case ControlKind::kDropDown:
+        case ControlKind::kListBox:
+        case ControlKind::kColorCombo:
+        case ControlKind::kPenStyleCombo:
+        case ControlKind::kMarkerCombo:
+        case ControlKind::kFillStyleCombo:
+        case ControlKind::kColorListBox:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::unique_ptr<CStyleCombo> StyleModel(ControlKind kind) {
+    if (kind == ControlKind::kPenStyleCombo) return std::make_unique<CPenStyleCombo>();
+    if (kind == ControlKind::kMarkerCombo) return std::make_unique<CMarkerCombo>();
+    return std::make_unique<CFillStyleCombo>();
+}
+
+}  // namespace
+
+// Escape and the close box end the dialog as the Cancel button does, so the
+// dialog decides.
+class WidgetDialogWindow::DialogWidget final : public QDialog {
+public:
+    std::function<void()> onReject;
+    void reject() override {
+        if (onReject) onReject();
+    }
+};
+
+WidgetDialogWindow::WidgetDialogWindow(const DialogDecl& decl) : m_decl(decl) {
+    platform::ui::EnsureGuiApplication();
+    auto window = std::make_unique<DialogWidget>();
+    window->onReject = [this] { Command(kIdCancel); };
+    m_window = std::move(window);
+    m_window->setObjectName(QString::number(decl.templateId));
+    Build();
+}
+
+WidgetDialogWindow::~WidgetDialogWindow() = default;
+
+void WidgetDialogWindow::Build() {
+    for (const ControlDecl& control : m_decl.controls) {
+        const bool besideSpin = control.kind == ControlKind::kSpin;
+        const bool besideSample = control.kind == ControlKind::kButton && control.partner != 0;
+        if (besideSpin || besideSample) m_companionOf[control.id] = control.partner;
+    }
+    auto* outer = new QVBoxLayout(m_window.get());
+    auto* footer = new QHBoxLayout;
+    footer->addStretch();
+    QGridLayout* grid = nullptr;
+    const std::string* group = nullptr;
+    int row = 0;
+    for (const ControlDecl& control : m_decl.controls) {
+        if (IsFooterButton(control)) {
+            footer->addWidget(Create(control, m_window.get()));
+            continue;
+        }
+        if (m_companionOf.count(control.id) != 0 && m_decl.Find(control.partner) != nullptr) {
+            continue;
+        }
+        if (grid == nullptr || *group != control.group) {
+            group = &control.group;
+            QWidget* box = control.group.empty() ? new QWidget(m_window.get())
+                                                 : new QGroupBox(Latin1(control.group));
+            grid = new QGridLayout(box);
+            outer->addWidget(box);
+            row = 0;
+        }
+        AddRow(*grid, row++, control, grid->parentWidget());
+    }
+    outer->addLayout(footer);
+}
+
+void WidgetDialogWindow::AddRow(QGridLayout& grid, int row, const ControlDecl& control,
+                                QWidget* parent) {
+    QWidget* widget = Create(control, parent);
+    if (HasSeparateLabel(control.kind) && !control.label.empty()) {
+        auto* label = new QLabel(Latin1(control.label), parent);
+        label->setBuddy(widget);
+        grid.addWidget(label, row, 0);
+        m_entries[control.id].label = label;
+    }
+    grid.addWidget(widget, row, 1);
+    int column = 2;
+    for (const ControlDecl& other : m_decl.controls) {
+        const auto it = m_companionOf.find(other.id);
+        if (it == m_companionOf.end() || it->second != control.id) continue;
+        grid.addWidget(Create(other, parent), row, column++);
+    }
+}
+
+QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent) {
+    QWidget* widget = nullptr;
+    const QString label = Latin1(control.label);
+    switch (control.kind) {
+        case ControlKind::kStatic:
+            widget = new QLabel(label, parent);
+            break;
+        case ControlKind::kButton:
+            widget = new QPushButton(label, parent);
+            if (control.id == kIdOk) static_cast<QPushButton*>(widget)->setDefault(true);
+            break;
+        case ControlKind::kEdit: {
+            auto* edit = new QLineEdit(parent);
+            if (control.textLimit > 0) edit->setMaxLength(control.textLimit);
+            widget = edit;
+            break;
+        }
+        case ControlKind::kSpin:
+            widget = new SpinArrows(parent);
+            break;
+        case ControlKind::kCheck:
+            widget = new QCheckBox(label, parent);
+            break;
+        case ControlKind::kRadio: {
+            auto* radio = new QRadioButton(label, parent);
+            radio->setAutoExclusive(false);
+            widget = radio;
+            break;
+        }
+        case ControlKind::kDropList:
+        case ControlKind::kDropDown: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(control.kind == ControlKind::kDropDown);
+            widget = combo;
+            break;
+        }
+        case ControlKind::kListBox:
+            widget = new QListWidget(parent);
+            break;
+        case ControlKind::kColorCombo:
+            widget = new ColorComboWidget(parent);
+            break;
+        case ControlKind::kPenStyleCombo:
+        case ControlKind::kMarkerCombo:
+        case ControlKind::kFillStyleCombo:
+            widget = new StyleComboWidget(StyleModel(control.kind), parent);
+            break;
+        case ControlKind::kColorListBox:
+            widget = new ColorListWidget(parent);
+            break;
+        case ControlKind::kLineSample:
+        case ControlKind::kSlopeLineSample:
+        case ControlKind::kBoxSample:
+            widget = new SampleWidget(parent);
+            break;
+    }
+    widget->setObjectName(QString::number(control.id));
+    m_entries[control.id].decl = &control;
+    m_entries[control.id].widget = widget;
+    Connect(control, widget);
+    return widget;
+}
+
+void WidgetDialogWindow::Connect(const ControlDecl& control, QWidget* widget) {
+    const int32_t id = control.id;
+    if (auto* color = dynamic_cast<ColorComboWidget*>(widget)) {
+        QObject::connect(color, &QComboBox::activated, color, [this, color, id](int index) {
+            color->Model().OnSelChange(index);
+            color->Sync();
+            Changed(id);
+        });
+    } else if (auto* radio = dynamic_cast<QRadioButton*>(widget)) {
+        QObject::connect(radio, &QRadioButton::clicked, radio, [this, id] { ClickRadio(id); });
+    } else if (auto* check = dynamic_cast<QCheckBox*>(widget)) {
+        QObject::connect(check, &QCheckBox::clicked, check, [this, id] { Changed(id); });
+    } else if (auto* sample = dynamic_cast<SampleWidget*>(widget)) {
+        sample->onDoubleClick = [this, id] { Command(id); };
+    } else if (auto* button = dynamic_cast<QPushButton*>(widget)) {
+        QObject::connect(button, &QPushButton::clicked, button, [this, id] { Command(id); });
+    } else if (auto* edit = dynamic_cast<QLineEdit*>(widget)) {
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] { Changed(id); });
+    } else if (auto* combo = dynamic_cast<QComboBox*>(widget)) {
+        QObject::connect(combo, &QComboBox::activated, combo, [this, id] { Changed(id); });
+        if (combo->lineEdit() != nullptr) {
+            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
+                             [this, id] { Changed(id); });
+        }
+    } else if (auto* list = dynamic_cast<QListWidget*>(widget)) {
+        QObject::connect(list, &QListWidget::itemClicked, list, [this, id] { Changed(id); });
+    } else if (auto* spin = dynamic_cast<SpinArrows*>(widget)) {
+        spin->onStep = [this, id](int step) { StepSpin(id, step); };
+    }
+}
+
+void WidgetDialogWindow::Command(int32_t id) {
+    if (m_events != nullptr) m_events->OnControlCommand(id);
+}
+
+void WidgetDialogWindow::Changed(int32_t id) {
+    if (m_events != nullptr) m_events->OnControlChanged(id);
+}
+
+void WidgetDialogWindow::ClickRadio(int32_t id) {
+    const Entry* entry = Find(id);
+    if (entry == nullptr) return;
+    for (int32_t member : m_decl.RadioGroup(entry->decl->partner)) {
+        SetCheck(member, member == id ? 1 : 0);
+    }
+    Changed(id);
+}
+
+void WidgetDialogWindow::StepSpin(int32_t spinId, int step) {
+    auto* spin = As<SpinArrows>(spinId);
+    const Entry* spinEntry = Find(spinId);
+    if (spin == nullptr || spinEntry == nullptr) return;
+    const int32_t buddy = spinEntry->decl->partner;
+    auto* edit = As<QLineEdit>(buddy);
+    if (edit == nullptr) return;
+    const long current = std::strtol(Bytes(edit->text()).c_str(), nullptr, 10);
+    edit->setText(QString::number(std::clamp<long>(current + step, spin->Low(), spin->High())));
+    Changed(buddy);
+}
+
+const WidgetDialogWindow::Entry* WidgetDialogWindow::Find(int32_t id) const {
+    const auto it = m_entries.find(id);
+    return it == m_entries.end() ? nullptr : &it->second;
+}
+
+template <class W>
+W* WidgetDialogWindow::As(int32_t id) const {
+    const Entry* entry = Find(id);
+    return entry != nullptr ? dynamic_cast<W*>(entry->widget) : nullptr;
+}
+
+bool WidgetDialogWindow::Has(int32_t id) const {
+    return Find(id) != nullptr;
+}
+
+std::string WidgetDialogWindow::GetCaption() const {
+    return Bytes(m_window->windowTitle());
+}
+
+void WidgetDialogWindow::SetCaption(const std::string& caption) {
+    m_window->setWindowTitle(Latin1(caption));
+}
+
+std::string WidgetDialogWindow::GetText(int32_t id) const {
+    if (auto* edit = As<QLineEdit>(id)) return Bytes(edit->text());
+    if (auto* combo = As<QComboBox>(id)) return Bytes(combo->currentText());
+    if (auto* label = As<QLabel>(id)) return Bytes(label->text());
+    if (auto* button = As<QAbstractButton>(id)) return Bytes(button->text());
+    return {};
+}
+
+void WidgetDialogWindow::SetText(int32_t id, const std::string& text) {
+    if (auto* edit = As<QLineEdit>(id)) {
+        edit->setText(Latin1(text));
+    } else if (auto* combo = As<QComboBox>(id)) {
+        if (combo->isEditable()) combo->setEditText(Latin1(text));
+    } else if (auto* label = As<QLabel>(id)) {
+        label->setText(Latin1(text));
+    } else if (auto* button = As<QAbstractButton>(id)) {
+        button->setText(Latin1(text));
+    }
+}
+
+int32_t WidgetDialogWindow::GetCheck(int32_t id) const {
+    auto* button = As<QAbstractButton>(id);
+    return button != nullptr && button->isCheckable() && button->isChecked() ? 1 : 0;
+}
+
+void WidgetDialogWindow::SetCheck(int32_t id, int32_t state) {
+    auto* button = As<QAbstractButton>(id);
+    if (button != nullptr && button->isCheckable()) button->setChecked(state != 0);
+}
+
+int32_t WidgetDialogWindow::GetCurSel(int32_t id) const {
+    if (auto* color = As<ColorComboWidget>(id)) return color->Model().GetCurSel();
+    if (auto* combo = As<QComboBox>(id)) return combo->currentIndex();
+    if (auto* list = As<QListWidget>(id)) return list->currentRow();
+    return -1;
+}
+
+void WidgetDialogWindow::SetCurSel(int32_t id, int32_t index) {
+    if (As<ColorComboWidget>(id) != nullptr) return;
+    if (auto* combo = As<QComboBox>(id)) {
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    } else if (auto* list = As<QListWidget>(id)) {
+        list->setCurrentRow(index >= 0 && index < list->count() ? index : -1);
+    }
+}
+
+int32_t WidgetDialogWindow::GetCount(int32_t id) const {
+    if (auto* combo = As<QComboBox>(id)) return combo->count();
+    if (auto* list = As<QListWidget>(id)) return list->count();
+    return 0;
+}
+
+void WidgetDialogWindow::ResetContent(int32_t id) {
+    if (auto* colors = As<ColorListWidget>(id)) {
+        colors->Model().RemoveAll();
+        colors->Sync();
+    } else if (auto* combo = As<QComboBox>(id)) {
+        combo->clear();
+    } else if (auto* list = As<QListWidget>(id)) {
+        list->clear();
+    }
+}
+
+void WidgetDialogWindow::AddString(int32_t id, const std::string& text) {
+    if (As<OwnerDrawnCombo>(id) != nullptr || As<ColorListWidget>(id) != nullptr) return;
+    if (auto* combo = As<QComboBox>(id)) {
+        combo->addItem(Latin1(text));
+    } else if (auto* list = As<QListWidget>(id)) {
+        list->addItem(Latin1(text));
+    }
+}
+
+void WidgetDialogWindow::SetAllowTransparent(int32_t id, bool allow) {
+    if (auto* color = As<ColorComboWidget>(id)) color->Model().SetAllowTransparent(allow);
+}
+
+void WidgetDialogWindow::FillColors(int32_t id) {
+    auto* color = As<ColorComboWidget>(id);
+    if (color == nullptr) return;
+    color->Model().Fill();
+    color->Sync();
+}
+
+COLORREF WidgetDialogWindow::GetColor(int32_t id) const {
+    auto* color = As<ColorComboWidget>(id);
+    return color != nullptr ? color->Model().GetColor() : 0;
+}
+
+void WidgetDialogWindow::SetColor(int32_t id, COLORREF value) {
+    auto* color = As<ColorComboWidget>(id);
+    if (color == nullptr) return;
+    color->Model().SetColor(value);
+    color->Sync();
+}
+
+void WidgetDialogWindow::FillStyles(int32_t id) {
+    auto* combo = As<StyleComboWidget>(id);
+    if (combo == nullptr) return;
+    combo->Model().Fill();
+    combo->SyncCount(combo->Model().GetCount());
+}
+
+void WidgetDialogWindow::SetFillColor(int32_t id, COLORREF color) {
+    auto* combo = As<StyleComboWidget>(id);
+    if (combo == nullptr) return;
+    if (auto* fill = dynamic_cast<CFillStyleCombo*>(&combo->Model())) fill->SetFillColor(color);
+    combo->update();
+}
+
+void WidgetDialogWindow::AddColorItem(int32_t id, const std::string& text, COLORREF first,
+                                      COLORREF second) {
+    auto* colors = As<ColorListWidget>(id);
+    if (colors == nullptr) return;
+    colors->Model().AddItem(text, first, second);
+    colors->Sync();
+}
+
+void WidgetDialogWindow::SetPainter(int32_t id, ButtonPainter painter) {
+    if (auto* sample = As<SampleWidget>(id)) sample->SetPainter(std::move(painter));
+}
+
+void WidgetDialogWindow::Invalidate(int32_t id) {
+    if (const Entry* entry = Find(id)) entry->widget->update();
+}
+
+bool WidgetDialogWindow::IsEnabled(int32_t id) const {
+    const Entry* entry = Find(id);
+    return entry != nullptr && entry->widget->isEnabled();
+}
+
+void WidgetDialogWindow::Enable(int32_t id, bool enable) {
+    const Entry* entry = Find(id);
+    if (entry == nullptr) return;
+    entry->widget->setEnabled(enable);
+    if (entry->label != nullptr) entry->label->setEnabled(enable);
+}
+
+bool WidgetDialogWindow::IsVisible(int32_t id) const {
+    const Entry* entry = Find(id);
+    return entry != nullptr && !entry->widget->isHidden();
+}
+
+void WidgetDialogWindow::Show(int32_t id, bool show) {
+    const Entry* entry = Find(id);
+    if (entry == nullptr) return;
+    entry->widget->setVisible(show);
+    if (entry->label != nullptr) entry->label->setVisible(show);
+}
+
+int32_t WidgetDialogWindow::GetFocus() const {
+    for (const auto& [id, entry] : m_entries) {
+        if (entry.widget->hasFocus()) return id;
+    }
+    return m_focus;
+}
+
+void WidgetDialogWindow::SetFocus(int32_t id) {
+    const Entry* entry = Find(id);
+    if (entry == nullptr) return;
+    entry->widget->setFocus();
+    m_focus = id;
+}
+
+void WidgetDialogWindow::SetSpinRange(int32_t id, int32_t low, int32_t high) {
+    if (auto* spin = As<SpinArrows>(id)) spin->SetRange(low, high);
+}
+
+void WidgetDialogWindow::EndModal(int32_t result) {
+    m_window->done(result);
+}
+
+}  // namespace dialogs

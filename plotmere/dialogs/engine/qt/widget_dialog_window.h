@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "plotmere/dialogs/engine/control_access.h"
+#include "plotmere/dialogs/engine/dialog_declaration.h"
+
+class QGridLayout;
+class QLabel;
+
+namespace dialogs {
+
+// The window of a declared dialog on real widgets, laid out in the declared
+// order: controls of one group share a group box, each control takes a row
+// with its label, a spin sits beside its edit and an "Edit..." button beside
+// its sample; OK, Cancel, Help and Remove close the dialog at the bottom.
+// Every widget is named by its control id.
+class WidgetDialogWindow final : public ControlAccess {
+public:
+    explicit WidgetDialogWindow(const DialogDecl& decl);
+    ~WidgetDialogWindow() override;
+
+    QDialog& Window() { return *m_window; }
+
+    void SetEvents(ControlEvents* events) override { m_events = events; }
+    bool Has(int32_t id) const override;
+    std::string GetCaption() const override;
+    void SetCaption(const std::string& caption) override;
+    std::string GetText(int32_t id) const override;
+    void SetText(int32_t id, const std::string& text) override;
+    int32_t GetCheck(int32_t id) const override;
+    void SetCheck(int32_t id, int32_t state) override;
+    int32_t GetCurSel(int32_t id) const override;
+    void SetCurSel(int32_t id, int32_t index) override;
+    int32_t GetCount(int32_t id) const override;
+    void ResetContent(int32_t id) override;
+    void AddString(int32_t id, const std::string& text) override;
+    void SetAllowTransparent(int32_t id, bool allow) override;
+    void FillColors(int32_t id) override;
+    platform::ui::COLORREF GetColor(int32_t id) const override;
+    void SetColor(int32_t id, platform::ui::COLORREF color) override;
+    void FillStyles(int32_t id) override;
+    void SetFillColor(int32_t id, platform::ui::COLORREF color) override;
+    void AddColorItem(int32_t id, const std::string& text, platform::ui::COLORREF first,
+                      platform::ui::COLORREF second) override;
+    void SetPainter(int32_t id, ButtonPainter painter) override;
+    void Invalidate(int32_t id) override;
+    bool IsEnabled(int32_t id) const override;
+    void Enable(int32_t id, bool enable) override;
+    bool IsVisible(int32_t id) const override;
+    void Show(int32_t id, bool show) override;
+    int32_t GetFocus() const override;
+    void SetFocus(int32_t id) override;
+    void SetSpinRange(int32_t id, int32_t low, int32_t high) override;
+    void EndModal(int32_t result) override;
+
+private:
+    class DialogWidget;
+    struct Entry {
+        const ControlDecl* decl = nullptr;
+        QWidget* widget = nullptr;
+        QLabel* label = nullptr;
+    };
+
+    void Build();
+    QWidget* Create(const ControlDecl& control, QWidget* parent);
+    void Connect(const ControlDecl& control, QWidget* widget);
+    void AddRow(QGridLayout& grid, int row, const ControlDecl& control, QWidget* parent);
+    const Entry* Find(int32_t id) const;
+    template <class W>
+    W* As(int32_t id) const;
+    void Command(int32_t id);
+    void Changed(int32_t id);
+    void ClickRadio(int32_t id);
+    void StepSpin(int32_t spinId, int step);
+
+    const DialogDecl& m_decl;
+    std::unique_ptr<QDialog> m_window;
+    std::map<int32_t, Entry> m_entries;
+    std::map<int32_t, int32_t> m_companionOf;  // spin or "Edit..." -> the control it sits beside
+    ControlEvents* m_events = nullptr;
+    int32_t m_focus = 0;
+};
+
+}  // namespace dialogs

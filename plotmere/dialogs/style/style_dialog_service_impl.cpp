@@ -1,0 +1,36 @@
+#include "plotmere/dialogs/style/style_dialog_service_impl.h"
+
+#include "plotmere/dialogs/engine/owner_steps.h"
+#include "plotmere/dialogs/style/dlg_box.h"
+#include "plotmere/dialogs/style/dlg_line.h"
+#include "plotmere/dialogs/style/dlg_slope_line.h"
+
+namespace dialogs {
+
+int StyleDialogs::RunLineDialog(CPlotStyle& style) {
+    CDlgLine dialog;
+    return RunPropertyDialog(
+        dialog, [&](CDlgLine& d) { d.Style().Copy(style); },
+        [&](CDlgLine& d) { style.Copy(d.Style()); });
+}
+
+int StyleDialogs::RunSlopeLineDialog(CSlopeLineStyle& style) {
+    CDlgSlopeLine dialog;
+    return RunPropertyDialog(
+        dialog, [&](CDlgSlopeLine& d) { d.Style().CopyFrom(style); },
+        [&](CDlgSlopeLine& d) { style.CopyFrom(d.Style()); });
+}
+
+int StyleDialogs::RunBoxDialog(CBoxStyle& style) {
+    CDlgBox dialog;
+    return RunPropertyDialog(
+        dialog, [&](CDlgBox& d) { d.Style().CopyFrom(style); },
+        [&](CDlgBox& d) { style.CopyFrom(d.Style()); });
+}
+
+void InstallStyleDialogs() {
+    static StyleDialogs dialogs;
+    SetStyleDialogService(&dialogs);
+}
+
+}  // namespace dialogs

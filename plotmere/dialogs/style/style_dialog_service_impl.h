@@ -1,0 +1,20 @@
+#pragma once
+
+#include "plotmere/core/styles/style_dialog_service.h"
+
+namespace dialogs {
+
+// Runs the Line, slope-line Line and Box dialogs for the style records' edit
+// handlers.
+class StyleDialogs final : public CStyleDialogService {
+public:
+    int RunLineDialog(CPlotStyle& style) override;
+    int RunSlopeLineDialog(CSlopeLineStyle& style) override;
+    int RunBoxDialog(CBoxStyle& style) override;
+};
+
+// Puts the dialogs behind the style records' edit handlers; the program calls
+// this once at start-up.
+void InstallStyleDialogs();
+
+}  // namespace dialogs

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "plotmere/dialogs/engine/dialog_declaration.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
+
+namespace dialogs {
+namespace {
+
+// The caption of every declared dialog as its template shows it.
+const std::map<int32_t, std::string> kCaptions{
+    {185, "Line"},
+    {247, "Box"},
+    {254, "Line"},
+};
+
+bool IsSample(ControlKind kind) {
+    return kind == ControlKind::kLineSample || kind == ControlKind::kSlopeLineSample ||
+           kind == ControlKind::kBoxSample;
+}
+
+bool IsIndexed(ControlKind kind) {
+    return kind == ControlKind::kCheck || kind == ControlKind::kRadio ||
+           kind == ControlKind::kDropList || kind == ControlKind::kListBox ||
+           kind == ControlKind::kPenStyleCombo || kind == ControlKind::kMarkerCombo ||
+           kind == ControlKind::kFillStyleCombo;
+}
+
+void CheckRange(const std::optional<Range>& range) {
+    if (range) {
+        EXPECT_LE(range->min, range->max);
+    }
+}
+
+TEST(DeclaredDialogsTest, EveryDeclarationHoldsTogether) {
+    std::set<int32_t> templates;
+    for (const DialogDecl* d : DeclaredDialogs()) {
+        SCOPED_TRACE(d->templateId);
+        EXPECT_TRUE(templates.insert(d->templateId).second) << "template id used twice";
+        ASSERT_EQ(kCaptions.count(d->templateId), 1u) << "no caption listed";
+        EXPECT_EQ(d->caption, kCaptions.at(d->templateId));
+
+        std::set<int32_t> ids;
+        for (const ControlDecl& c : d->controls) {
+            SCOPED_TRACE(c.id);
+            EXPECT_TRUE(ids.insert(c.id).second) << "control id used twice";
+            CheckRange(c.check);
+            CheckRange(c.spin);
+            if (c.kind == ControlKind::kSpin) {
+                ASSERT_TRUE(c.spin.has_value());
+                const ControlDecl* buddy = d->Find(c.partner);
+                ASSERT_NE(buddy, nullptr);
+                EXPECT_EQ(buddy->kind, ControlKind::kEdit);
+                EXPECT_EQ(buddy->number, NumberKind::kInt);
+                // The arrows never step to a value OK would refuse.
+                if (buddy->check) {
+                    EXPECT_GE(c.spin->min, buddy->check->min);
+                    EXPECT_LE(c.spin->max, buddy->check->max);
+                }
+            }
+            if (c.kind == ControlKind::kButton && c.label == "Edit...") {
+                const ControlDecl* sample = d->Find(c.partner);
+                ASSERT_NE(sample, nullptr) << "\"Edit...\" beside nothing";
+                EXPECT_TRUE(IsSample(sample->kind));
+            }
+            if (c.kind == ControlKind::kRadio) {
+                const ControlDecl* first = d->Find(c.partner);
+                ASSERT_NE(first, nullptr);
+                EXPECT_EQ(first->kind, ControlKind::kRadio);
+            }
+        }
+        EXPECT_EQ(ids.count(kIdOk) + ids.count(kIdCancel), 2u);
+        if (d->base == BaseKind::kHelp) {
+            EXPECT_EQ(ids.count(kIdHelp), 1u);
+        }
+        for (const ControlRule& rule : d->rules) {
+            const ControlDecl* source = d->Find(rule.source);
+            ASSERT_NE(source, nullptr);
+            EXPECT_TRUE(IsIndexed(source->kind));
+            for (int32_t target : rule.targets) EXPECT_NE(d->Find(target), nullptr);
+        }
+    }
+    EXPECT_EQ(templates.size(), kCaptions.size());
+}
+
+}  // namespace
+}  // namespace dialogs

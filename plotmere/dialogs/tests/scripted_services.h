@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialog_service.h"
+#include "plotmere/dialogs/engine/modal_host.h"
+
+namespace dialogs::testing {
+
+// Answers for everything that would wait for the user, and a record of what
+// was asked.
+class ScriptedDialogService final : public platform::ui::DialogService {
+public:
+    std::function<int32_t(QDialog&)> runModal;
+    std::optional<platform::ui::COLORREF> colorAnswer;
+    std::vector<std::string> messages;
+    std::vector<std::string> urls;
+    int colorAsks = 0;
+
+    int32_t RunModal(QDialog& dialog) override {
+        return runModal ? runModal(dialog) : platform::ui::kIdCancel;
+    }
+    int32_t MessageBox(QWidget*, const std::string& text, const std::string&, uint32_t) override {
+        messages.push_back(text);
+        return platform::ui::kIdOk;
+    }
+    std::optional<platform::ui::COLORREF> ChooseColor(QWidget*, platform::ui::COLORREF) override {
+        ++colorAsks;
+        return colorAnswer;
+    }
+    void OpenUrl(const std::string& url) override { urls.push_back(url); }
+};
+
+class DialogServiceScope {
+public:
+    explicit DialogServiceScope(platform::ui::DialogService& service) {
+        platform::ui::SetDialogService(&service);
+    }
+    ~DialogServiceScope() { platform::ui::SetDialogService(nullptr); }
+};
+
+class ModalHostScope {
+public:
+    explicit ModalHostScope(ModalHost& host) { SetModalHost(&host); }
+    ~ModalHostScope() { SetModalHost(nullptr); }
+};
+
+}  // namespace dialogs::testing
