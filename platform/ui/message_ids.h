@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform::ui {
+
+// The program's own window messages (from 0x8000 up). Their numbers are the
+// ones saved layouts, peers and every window's handler agree on.
+inline constexpr uint32_t kWmReportToChart = 0x8006;  // report window -> chart, wParam 4-7
+inline constexpr uint32_t kWmChartNotify = 0x8008;    // panes, scales, data window -> chart
+inline constexpr uint32_t kWmViewBroadcast = 0x8009;  // control panel -> every view
+inline constexpr uint32_t kWmFrameTitle = 0x800B;     // chart -> frame, wParam 1
+inline constexpr uint32_t kWmIndexTicker = 0x8010;    // index ticker update
+inline constexpr uint32_t kWmCellEditDone = 0x802A;   // in-place cell editor finished
+inline constexpr uint32_t kWmConnection = 0x81F4;     // server connection and feed status
+inline constexpr uint32_t kWmSeriesUpdate = 0x81F5;   // series cache -> client windows
+inline constexpr uint32_t kWmListNotify = 0x81F6;     // list notifications
+
+// wParam of kWmSeriesUpdate; lParam is the series.
+inline constexpr uint32_t kSeriesLoaded = 1;
+inline constexpr uint32_t kSeriesReloaded = 2;
+inline constexpr uint32_t kSeriesFailed = 3;
+inline constexpr uint32_t kSeriesRerequest = 4;
+inline constexpr uint32_t kSeriesRelease = 5;
+inline constexpr uint32_t kSeriesLastBarChanged = 6;
+inline constexpr uint32_t kSeriesNewBar = 7;
+inline constexpr uint32_t kSeriesTitleChanged = 8;
+
+}  // namespace platform::ui
