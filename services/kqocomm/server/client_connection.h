@@ -34,7 +34,6 @@ struct ClientConnection {
     size_t outboxStart = 0;
     // Ticks gathered during one pass, sent as kind-4 messages at its end.
     std::vector<uint8_t> tickBody;
-    size_t droppedTicks = 0;
     std::map<int32_t, std::string> monitors;
     std::vector<PendingTick> pending;
 

@@ -346,7 +346,7 @@ void CommService::StreamTicks() {
     const std::vector<std::string> watched(watchedSet.begin(), watchedSet.end());
     const std::vector<MarketTick> ticks = m_market->AdvanceTo(nowMs, m_clock.utcSeconds(), watched);
     for (auto& client : m_clients) {
-        const bool backlogged = client->Queued() > kMaxTickBacklog;
+        const bool backlogged = client->Queued() > m_config.tickBacklogBytes;
         size_t due = 0;
         while (due < client->pending.size() && client->pending[due].dueMs <= nowMs) ++due;
         for (size_t i = 0; i < due; ++i)
@@ -359,7 +359,7 @@ void CommService::StreamTicks() {
                 if (tick.security != security) continue;
                 // A client that does not read loses live ticks, not the service its memory.
                 if (backlogged) {
-                    ++client->droppedTicks;
+                    ++m_droppedTicks;
                     continue;
                 }
                 AppendTickRecord(client->tickBody, {id, tick.type, static_cast<float>(tick.price),

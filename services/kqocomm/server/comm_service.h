@@ -39,8 +39,8 @@ public:
     bool ExitedByRequest() const { return m_exitRequested; }
     const RequestLog& Log() const { return m_log; }
 
-    // Queued bytes above which a client stops getting ticks until it reads.
-    static constexpr size_t kMaxTickBacklog = 8u << 20;
+    // Live ticks not sent because their client had too much queued.
+    size_t DroppedTicks() const { return m_droppedTicks; }
 
 private:
     void RunPass(int timeoutMs);
@@ -67,6 +67,7 @@ private:
     std::vector<std::unique_ptr<ClientConnection>> m_clients;
     RequestLog m_log;
     std::atomic<bool> m_stop{false};
+    std::atomic<size_t> m_droppedTicks{0};
     bool m_exitRequested = false;
     int32_t m_port = 0;
     int m_nextClientId = 1;

@@ -44,6 +44,7 @@ bool ApplyKey(const std::string& key, const std::string& value, ServiceConfig* c
     if (key == "version") return !(c->versionText = value).empty();
     if (key == "seed") return ParseNumber(value, &c->seed);
     if (key == "ticks_per_second") return ParseNumber(value, &c->ticksPerSecond);
+    if (key == "tick_backlog") return ParseNumber(value, &c->tickBacklogBytes);
     if (key == "data_file") return (c->dataFile = value), true;
     if (key == "request_log") return (c->requestLogFile = value), true;
     if (key == "field_table") return (c->fieldTableFile = value), true;

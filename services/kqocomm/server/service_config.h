@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,9 @@ struct ServiceConfig {
     uint64_t seed = 1;
     // Live events per second and monitored security; 0: as fast as possible.
     double ticksPerSecond = 2.0;
+    // Queued bytes above which a client that does not read gets no live
+    // ticks until it catches up (replies are always queued).
+    size_t tickBacklogBytes = 8u << 20;
     // A data file to serve instead of the generated market (replay mode).
     std::string dataFile;
     // A text file that gets one line per received message.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <set>
 #include <thread>
@@ -360,6 +361,32 @@ TEST(GeneratedService, StreamsLiveTicksAtTheConfiguredRate) {
         EXPECT_TRUE(std::set<int>({1, 2, 3, 7}).count(ticks[at + 14])) << int(ticks[at + 14]);
     }
     EXPECT_GE(records, 20u);  // twenty events in the second, trades bring a volume tick
+}
+
+// A client that stops reading costs the service a bounded queue, not its memory.
+TEST(GeneratedService, StopsTicksToAClientThatDoesNotRead) {
+    ServiceConfig config;
+    config.port = 0;
+    config.ticksPerSecond = 0;
+    config.tickBacklogBytes = 64 * 1024;
+    CommService service(config, std::make_unique<GeneratedMarket>(GeneratedMarketOptions{5, 0}));
+    ASSERT_TRUE(service.Listen());
+    std::thread thread([&service] { service.Run(); });
+    RawClient client;
+    ASSERT_TRUE(client.Connect(service.Port()));
+    ASSERT_TRUE(client.Send(RawClient::Hello(service.Port(), client.LocalPort())));
+    std::vector<uint8_t> tenTimes;
+    AppendWord(tenTimes, 10);
+    for (int i = 0; i < 10; ++i) AppendText(tenTimes, "ACME Stock");
+    ASSERT_TRUE(client.Send(RawClient::Request(2, 1, tenTimes)));
+    ASSERT_TRUE(client.Send(RawClient::Request(2, 2, tenTimes)));
+    for (int wait = 0; wait < 3000 && service.DroppedTicks() == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(service.DroppedTicks(), 0u);
+    // Reading again still finds whole messages: the grant first.
+    EXPECT_EQ(client.Receive().size(), 100u);
+    service.RequestStop();
+    thread.join();
 }
 
 // Whatever range is asked, a reply never exceeds the largest message clients take.
