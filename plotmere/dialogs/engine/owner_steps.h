@@ -23,16 +23,16 @@ int32_t RunPropertyDialog(D& dialog, CopyIn copyIn, CopyBack copyBack) {
 
 // A study's dialog also takes the study's display-flag word and the names of
 // the inputs its source combo offers, and gives the flag word back on OK.
-template <class D, class CopyIn, class CopyBack>
-int32_t RunStudyPropertyDialog(D& dialog, int32_t& flagWord,
+template <class D, class Flags, class CopyIn, class CopyBack>
+int32_t RunStudyPropertyDialog(D& dialog, Flags& flagWord,
                                const std::vector<std::string>* sourceNames, CopyIn copyIn,
                                CopyBack copyBack) {
     CHelpDialog& help = dialog;
-    help.SetDisplayFlags(flagWord);
+    help.SetDisplayFlags(static_cast<int32_t>(flagWord));
     help.SetSourceNames(sourceNames);
     return RunPropertyDialog(dialog, copyIn, [&](D& d) {
         copyBack(d);
-        flagWord = static_cast<CHelpDialog&>(d).GetDisplayFlags();
+        flagWord = static_cast<Flags>(static_cast<CHelpDialog&>(d).GetDisplayFlags());
     });
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,34 @@ TEST_F(EngineTest, OkRefusesBadNumbersWithTheMessageAndStoresNothing) {
         EXPECT_EQ(result, kIdCancel);
         EXPECT_EQ(service.messages, std::vector<std::string>{refusal.message});
         EXPECT_TRUE(dialog.Values() == before);
+    }
+}
+
+TEST_F(EngineTest, AnyTypedTextIsEitherARangedValueOrRefused) {
+    std::mt19937 random(20261212);
+    const std::string alphabet = "0123456789+-. eEx\t";
+    const std::set<std::string> refusals{"Please enter an integer.",
+                                         "Please enter an integer between 1 and 1000."};
+    for (int i = 0; i < 3000; ++i) {
+        std::string typed;
+        const size_t length = random() % 14;
+        for (size_t k = 0; k < length; ++k) typed += alphabet[random() % alphabet.size()];
+        SCOPED_TRACE(typed);
+        service.messages.clear();
+        SettingsDialog dialog;
+        const int32_t result = Run(dialog, [&](FakeControls& c) {
+            c.Type(kLength, typed);
+            c.Click(kIdOk);
+        });
+        if (result == kIdOk) {
+            EXPECT_GE(dialog.Values().length, 1);
+            EXPECT_LE(dialog.Values().length, 1000);
+            EXPECT_EQ(dialog.Values().length, std::stol(typed));
+        } else {
+            ASSERT_EQ(service.messages.size(), 1u);
+            EXPECT_EQ(refusals.count(service.messages[0]), 1u);
+            EXPECT_EQ(dialog.Values().length, 14);
+        }
     }
 }
 
