@@ -333,11 +333,11 @@ TEST_F(ServiceTest, ExitMessageStopsTheService) {
 
 // The generated market streams ticks to a monitor as its clock moves on.
 TEST(GeneratedService, StreamsLiveTicksAtTheConfiguredRate) {
-    static std::atomic<int64_t> steadyMs{0};
+    std::atomic<int64_t> steadyMs{0};
     ServiceConfig config;
     config.port = 0;
     CommService service(config, std::make_unique<GeneratedMarket>(GeneratedMarketOptions{5, 20.0}),
-                        {[] { return kNow; }, [] { return steadyMs.load(); }});
+                        {[] { return kNow; }, [&steadyMs] { return steadyMs.load(); }});
     ASSERT_TRUE(service.Listen());
     std::thread thread([&service] { service.Run(); });
     RawClient client;
