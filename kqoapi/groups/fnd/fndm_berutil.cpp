@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <climits>
-#include <istream>
 #include <limits>
 #include <ostream>
 #include <utility>

@@ -87,26 +87,26 @@ TEST(FndmBerUtil, Identifiers) {
     EXPECT_EQ(0, buffer.length());
 }
 
-TEST(FndmBerUtil, MalformedIdentifiersFail) {
+TEST(FndmBerUtil, LongTagsWithinFiveOctetsAndAnIntOnly) {
     const struct {
         const char* hex;
+        int result;
         int consumed;
     } cases[] = {
-        {"", 0},
-        {"1F", 1},
-        {"1F 81", 2},
-        {"1F 81 81 81 81 01", 6},     // five octets still within an int
-        {"1F 81 81 81 81 81 01", 6},  // a sixth octet is never read
-        {"1F 88 80 80 80 00", 6},     // 2^31
-        {"1F 8F FF FF FF 7F", 6},     // 2^32 - 1 would wrap negative
+        {"", -1, 0},
+        {"1F", -1, 1},
+        {"1F 81", -1, 2},
+        {"1F 81 81 81 81 01", 0, 6},      // five octets still within an int
+        {"1F 81 81 81 81 81 01", -1, 6},  // a sixth octet is never read
+        {"1F 88 80 80 80 00", -1, 6},     // 2^31
+        {"1F 8F FF FF FF 7F", -1, 6},     // 2^32 - 1 would wrap negative
     };
     for (const auto& c : cases) {
         int tagClass = 0, constructed = 0, tag = 0;
         const Read read = readFrom(c.hex, [&](std::streambuf* in, int* count) {
             return Ber::readIdentifier(in, &tagClass, &constructed, &tag, count);
         });
-        const bool fits = std::string(c.hex) == "1F 81 81 81 81 01";
-        EXPECT_EQ(fits ? 0 : -1, read.result) << c.hex;
+        EXPECT_EQ(c.result, read.result) << c.hex;
         EXPECT_EQ(c.consumed, read.consumed) << c.hex;
     }
 }
@@ -609,6 +609,7 @@ TEST(FndmBerUtil, MalformedDateTextsFail) {
 struct Element {
     std::string octets;
     Reader read;
+    int left = 0;  // octets behind the element that the reader needs but leaves
 };
 
 std::vector<Element> sampleElements() {
@@ -643,7 +644,7 @@ std::vector<Element> sampleElements() {
         {octetsOf("12") + "10:00:00.000-05:30",
          [](std::streambuf* in, int* n) { return Ber::readTimeTz(in, &timeTz, n); }},
         {octetsOf("83 00 00 02 00 00"),
-         [](std::streambuf* in, int* n) { return Ber::readLengthOctets(in, &length, n); }},
+         [](std::streambuf* in, int* n) { return Ber::readLengthOctets(in, &length, n); }, 2},
     };
 }
 
@@ -652,8 +653,7 @@ TEST(FndmBerUtil, TruncationAtEveryOctetFails) {
         const int size = static_cast<int>(element.octets.size());
         const Read whole = readOctets(element.octets, element.read);
         EXPECT_EQ(0, whole.result) << hexOf(element.octets);
-        const bool lengthOnly = element.octets == octetsOf("83 00 00 02 00 00");
-        EXPECT_EQ(lengthOnly ? 4 : size, whole.consumed) << hexOf(element.octets);
+        EXPECT_EQ(size - element.left, whole.consumed) << hexOf(element.octets);
         for (int cut = 0; cut < size; ++cut) {
             const Read part =
                 readOctets(element.octets.substr(0, static_cast<std::size_t>(cut)), element.read);
