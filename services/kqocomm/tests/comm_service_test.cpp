@@ -282,6 +282,30 @@ TEST_F(ServiceTest, FullHeadersWhenCompactIsOff) {
     EXPECT_EQ(GetI32(reply.data() + 88), 1);
 }
 
+// Clients older than 1.7.7.0 send and get full headers only.
+TEST_F(ServiceTest, OldClientsGetFullHeaders) {
+    StartService();
+    RawClient client;
+    ASSERT_TRUE(client.Connect(m_service->Port()));
+    ASSERT_TRUE(
+        client.Send(RawClient::Hello(m_service->Port(), client.LocalPort(), "Version 1.7.6.255")));
+    ASSERT_EQ(client.Receive().size(), 100u);
+    std::vector<uint8_t> request;
+    for (uint32_t word : {950u, 0u, 6u, 0u}) AppendWord(request, word);
+    request.resize(52, 0);
+    AppendWord(request, 50);
+    request.resize(88, 0);
+    AppendWord(request, 1);
+    AppendText(request, "ACME Stock");  // no trailer: identity[0] is 0
+    PutU32At(request, 4, static_cast<uint32_t>(request.size()));
+    ASSERT_TRUE(client.Send(request));
+    const std::vector<uint8_t> reply = client.Receive();
+    ASSERT_EQ(reply.size(), 88u + 24u);
+    EXPECT_EQ(GetI32(reply.data() + 8), 6);
+    EXPECT_EQ(GetU32(reply.data() + 12), 0u);
+    EXPECT_EQ(GetI32(reply.data() + 52), 50);
+}
+
 TEST_F(ServiceTest, IdentityGrantWhenConfigured) {
     ServiceConfig config;
     config.identityGrant = true;

@@ -42,7 +42,8 @@ public:
     }
 
     // Hello as a client of version 1.17.0.0 sends it.
-    static std::vector<uint8_t> Hello(uint16_t servicePort, uint16_t localPort) {
+    static std::vector<uint8_t> Hello(uint16_t servicePort, uint16_t localPort,
+                                      const std::string& text = "Version 1.17.0.0|0|0") {
         std::vector<uint8_t> hello =
             Hex("00 00 03 b7 00 00 00 70 00 00 00 00 00 00 00 00 7f 00 00 01");
         AppendWord(hello, servicePort);
@@ -51,7 +52,6 @@ public:
         AppendWord(hello, localPort);
         hello.resize(52, 0);
         AppendWord(hello, 0xFFFFFFFF);
-        const std::string text = "Version 1.17.0.0|0|0";
         hello.insert(hello.end(), text.begin(), text.end());
         hello.resize(88, 0);
         for (uint32_t word : {0u, 4242u, 0u, 0u, 0u, 0u}) AppendWord(hello, word);
