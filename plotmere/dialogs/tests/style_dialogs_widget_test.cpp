@@ -19,6 +19,9 @@
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/core/styles/slope_line_style.h"
 #include "plotmere/core/styles/style_dialog_service.h"
+#include "plotmere/dialogs/engine/bound_dialog.h"
+#include "plotmere/dialogs/engine/decl_builders.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/qt/owner_drawn_widgets.h"
 #include "plotmere/dialogs/style/style_dialog_service_impl.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
@@ -48,6 +51,12 @@ void TypeInto(QDialog& dialog, int id, const char* text) {
 
 void NextItem(QDialog& dialog, int id) {
     QTest::keyClick(Child<QComboBox>(dialog, id), Qt::Key_Down);
+}
+
+// Clicks a check box or radio button on its indicator, as a user would.
+void Tick(QDialog& dialog, int id) {
+    auto* button = Child<QAbstractButton>(dialog, id);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
 void Press(QDialog& dialog, int id) {
@@ -179,6 +188,53 @@ TEST_F(StyleDialogWidgetTest, BoxDialogEditsABoxStyleAndEscapeCancels) {
     };
     EXPECT_FALSE(EditBoxStyle(style));
     EXPECT_EQ(style.m_fillStyle, 1);
+}
+
+struct Choice {
+    int32_t kind = 0;
+    std::string symbol;
+    int32_t showMore = 0;
+};
+
+const DialogDecl& ChoiceDecl() {
+    using namespace decl;
+    static const DialogDecl d{9003,
+                              "Relative Strength",
+                              BaseKind::kPlain,
+                              Join({{Radio(1206, "Symbol", 1206), TextEdit(1003, "Symbol:", 10),
+                                     Radio(1207, "Use Sector Index", 1206), Check(1185, "More"),
+                                     ColorCombo(1034, "Color:", true)},
+                                    OkCancel()}),
+                              {{ControlRule::Effect::kEnable, 1206, {0}, {1003}},
+                               {ControlRule::Effect::kShow, 1185, {1}, {1034}}}};
+    return d;
+}
+
+TEST_F(StyleDialogWidgetTest, WidgetsFollowTheRulesAndRadioGroupsStayExclusive) {
+    BoundDialog<Choice> dialog(
+        ChoiceDecl(),
+        {Bind(1206, &Choice::kind), Bind(1003, &Choice::symbol), Bind(1185, &Choice::showMore)});
+    dialog.Values().symbol = "IBM";
+    service.runModal = [&](QDialog& d) {
+        d.show();
+        auto* symbol = Child<QLineEdit>(d, 1003);
+        auto* color = Child<QWidget>(d, 1034);
+        EXPECT_TRUE(symbol->isEnabled());
+        EXPECT_TRUE(color->isHidden());
+        Tick(d, 1207);
+        EXPECT_FALSE(Child<QAbstractButton>(d, 1206)->isChecked());
+        EXPECT_FALSE(symbol->isEnabled());
+        Tick(d, 1185);
+        EXPECT_FALSE(color->isHidden());
+        QTest::keyClicks(symbol, "MSFT");  // disabled: nothing arrives
+        EXPECT_EQ(symbol->text(), "IBM");
+        Press(d, 1);
+        return d.result();
+    };
+    EXPECT_EQ(dialog.DoModal(), kIdOk);
+    EXPECT_EQ(dialog.Values().kind, 1);
+    EXPECT_EQ(dialog.Values().showMore, 1);
+    EXPECT_EQ(dialog.Values().symbol, "IBM");
 }
 
 }  // namespace
