@@ -43,12 +43,4 @@ std::string WireReader::FixedText(size_t width) {
     return std::string(start, std::find(start, start + width, '\0'));
 }
 
-void WireReader::Seek(size_t offset) {
-    if (offset > m_bytes.size()) {
-        m_ok = false;
-        offset = m_bytes.size();
-    }
-    m_position = offset;
-}
-
 }  // namespace kqocomm

@@ -19,9 +19,7 @@ public:
     std::string CText(size_t maxLength);
     // A NUL-padded text in a slot of width bytes.
     std::string FixedText(size_t width);
-    void Seek(size_t offset);
 
-    size_t Position() const { return m_position; }
     size_t Remaining() const { return m_bytes.size() - m_position; }
     bool Ok() const { return m_ok; }
 

@@ -27,8 +27,6 @@ public:
     void IeeeDouble(double value);
     void IbmFloat(float value);
 
-    size_t Size() const { return m_out.size(); }
-
 private:
     std::vector<uint8_t>& m_out;
 };
