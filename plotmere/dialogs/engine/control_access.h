@@ -45,6 +45,8 @@ public:
     virtual int32_t GetCount(int32_t id) const = 0;
     virtual void ResetContent(int32_t id) = 0;
     virtual void AddString(int32_t id, const std::string& text) = 0;
+    // Any list, colour lists too; an index outside the list changes nothing.
+    virtual void DeleteString(int32_t id, int32_t index) = 0;
 
     // Colour combos. Allow-transparent takes effect at the next Fill.
     virtual void SetAllowTransparent(int32_t id, bool allow) = 0;
@@ -60,6 +62,8 @@ public:
     // Colour list boxes; second colour kColorNone for a single swatch.
     virtual void AddColorItem(int32_t id, const std::string& text, platform::ui::COLORREF first,
                               platform::ui::COLORREF second) = 0;
+    virtual void InsertColorItem(int32_t id, int32_t index, const std::string& text,
+                                 platform::ui::COLORREF first, platform::ui::COLORREF second) = 0;
 
     // Owner-drawn buttons (the samples) paint through the painter.
     virtual void SetPainter(int32_t id, ButtonPainter painter) = 0;

@@ -227,6 +227,17 @@ void FakeControls::AddString(int32_t id, const std::string& text) {
     if (Control* control = Find(id)) control->strings.push_back(text);
 }
 
+void FakeControls::DeleteString(int32_t id, int32_t index) {
+    Control* control = Find(id);
+    if (control == nullptr || index < 0 || index >= control->Count()) return;
+    if (control->colorList) {
+        control->colorList->DeleteItem(index);
+    } else if (!control->colors && control->styleCount == 0) {
+        control->strings.erase(control->strings.begin() + index);
+    }
+    if (control->selection >= control->Count()) control->selection = -1;
+}
+
 void FakeControls::SetAllowTransparent(int32_t id, bool allow) {
     Control* control = Find(id);
     if (control != nullptr && control->colors) control->colors->SetAllowTransparent(allow);
@@ -273,6 +284,14 @@ void FakeControls::AddColorItem(int32_t id, const std::string& text, COLORREF fi
                                 COLORREF second) {
     Control* control = Find(id);
     if (control != nullptr && control->colorList) control->colorList->AddItem(text, first, second);
+}
+
+void FakeControls::InsertColorItem(int32_t id, int32_t index, const std::string& text,
+                                   COLORREF first, COLORREF second) {
+    Control* control = Find(id);
+    if (control != nullptr && control->colorList) {
+        control->colorList->InsertItem(index, text, first, second);
+    }
 }
 
 void FakeControls::SetPainter(int32_t id, ButtonPainter painter) {

@@ -339,5 +339,50 @@ TEST(HeadlessTest, WithoutAScriptAModalDialogIsCancelledAtOnce) {
     EXPECT_EQ(dialog.DoModal(), kIdCancel);
 }
 
+struct Conditions {
+    int32_t selected = 1;
+};
+
+const DialogDecl& ConditionsDecl() {
+    using namespace decl;
+    static const DialogDecl d{9004,
+                              "Conditional Colors",
+                              BaseKind::kPlain,
+                              Join({{ColorListBox(1054, "")}, OkCancel()}),
+                              {}};
+    return d;
+}
+
+class ConditionsDialog final : public BoundDialog<Conditions> {
+public:
+    ConditionsDialog() : BoundDialog(ConditionsDecl(), {Bind(1054, &Conditions::selected)}) {}
+
+protected:
+    void OnFillLists() override {
+        Controls().AddColorItem(1054, "greater than 0", 0x00FF00, platform::ui::kColorNone);
+        Controls().AddColorItem(1054, "less than 0", 0x0000FF, 0);
+        Controls().InsertColorItem(1054, 1, "equal to 0", 0xFF0000, platform::ui::kColorNone);
+    }
+};
+
+TEST_F(EngineTest, ColourListRowsAreKeptAndTheSelectionExchanged) {
+    ConditionsDialog dialog;
+    ScriptedFakeHost host([](FakeControls& c) {
+        const CColorListBox* rows = c.GetColorList(1054);
+        ASSERT_EQ(rows->GetCount(), 3);
+        EXPECT_EQ(rows->GetItem(1)->text, "equal to 0");
+        EXPECT_EQ(c.GetCurSel(1054), 1);
+        c.DeleteString(1054, 0);
+        c.DeleteString(1054, 7);
+        EXPECT_EQ(rows->GetCount(), 2);
+        EXPECT_EQ(rows->GetItem(0)->text, "equal to 0");
+        c.Select(1054, 1);
+        c.Click(kIdOk);
+    });
+    ModalHostScope scope(host);
+    EXPECT_EQ(dialog.DoModal(), kIdOk);
+    EXPECT_EQ(dialog.Values().selected, 1);
+}
+
 }  // namespace
 }  // namespace dialogs

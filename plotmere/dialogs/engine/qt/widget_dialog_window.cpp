@@ -352,6 +352,18 @@ void WidgetDialogWindow::AddString(int32_t id, const std::string& text) {
     }
 }
 
+void WidgetDialogWindow::DeleteString(int32_t id, int32_t index) {
+    if (auto* colors = As<ColorListWidget>(id)) {
+        if (colors->Model().DeleteItem(index)) colors->Sync();
+    } else if (As<OwnerDrawnCombo>(id) != nullptr) {
+        return;
+    } else if (auto* combo = As<QComboBox>(id)) {
+        if (index >= 0 && index < combo->count()) combo->removeItem(index);
+    } else if (auto* list = As<QListWidget>(id)) {
+        if (index >= 0 && index < list->count()) delete list->takeItem(index);
+    }
+}
+
 void WidgetDialogWindow::SetAllowTransparent(int32_t id, bool allow) {
     if (auto* color = As<ColorComboWidget>(id)) color->Model().SetAllowTransparent(allow);
 }
@@ -394,6 +406,14 @@ void WidgetDialogWindow::AddColorItem(int32_t id, const std::string& text, COLOR
     auto* colors = As<ColorListWidget>(id);
     if (colors == nullptr) return;
     colors->Model().AddItem(text, first, second);
+    colors->Sync();
+}
+
+void WidgetDialogWindow::InsertColorItem(int32_t id, int32_t index, const std::string& text,
+                                         COLORREF first, COLORREF second) {
+    auto* colors = As<ColorListWidget>(id);
+    if (colors == nullptr) return;
+    colors->Model().InsertItem(index, text, first, second);
     colors->Sync();
 }
 

@@ -39,6 +39,7 @@ public:
     int32_t GetCount(int32_t id) const override;
     void ResetContent(int32_t id) override;
     void AddString(int32_t id, const std::string& text) override;
+    void DeleteString(int32_t id, int32_t index) override;
     void SetAllowTransparent(int32_t id, bool allow) override;
     void FillColors(int32_t id) override;
     platform::ui::COLORREF GetColor(int32_t id) const override;
@@ -47,6 +48,8 @@ public:
     void SetFillColor(int32_t id, platform::ui::COLORREF color) override;
     void AddColorItem(int32_t id, const std::string& text, platform::ui::COLORREF first,
                       platform::ui::COLORREF second) override;
+    void InsertColorItem(int32_t id, int32_t index, const std::string& text,
+                         platform::ui::COLORREF first, platform::ui::COLORREF second) override;
     void SetPainter(int32_t id, ButtonPainter painter) override;
     void Invalidate(int32_t id) override;
     bool IsEnabled(int32_t id) const override;
