@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <set>
+#include <string_view>
 
 #include "platform/base/net/poll_set.h"
 #include "services/kqocomm/codec/handshake.h"
@@ -345,28 +347,33 @@ void CommService::StreamTicks() {
         for (const auto& [id, security] : client->monitors) watchedSet.insert(security);
     const std::vector<std::string> watched(watchedSet.begin(), watchedSet.end());
     const std::vector<MarketTick> ticks = m_market->AdvanceTo(nowMs, m_clock.utcSeconds(), watched);
+    std::map<std::string_view, std::vector<const MarketTick*>> bySecurity;
+    for (const MarketTick& tick : ticks) bySecurity[tick.security].push_back(&tick);
     for (auto& client : m_clients) {
+        ReleaseReplayedTicks(*client, nowMs);
+        if (bySecurity.empty()) continue;
+        // A client that does not read loses live ticks, not the service its memory.
         const bool backlogged = client->Queued() > m_config.tickBacklogBytes;
-        size_t due = 0;
-        while (due < client->pending.size() && client->pending[due].dueMs <= nowMs) ++due;
-        for (size_t i = 0; i < due; ++i)
-            AppendTickRecord(client->tickBody, client->pending[i].tick);
-        client->pending.erase(client->pending.begin(),
-                              client->pending.begin() + static_cast<std::ptrdiff_t>(due));
-        if (ticks.empty()) continue;
         for (const auto& [id, security] : client->monitors) {
-            for (const MarketTick& tick : ticks) {
-                if (tick.security != security) continue;
-                // A client that does not read loses live ticks, not the service its memory.
-                if (backlogged) {
-                    ++m_droppedTicks;
-                    continue;
-                }
-                AppendTickRecord(client->tickBody, {id, tick.type, static_cast<float>(tick.price),
-                                                    tick.size, tick.timeOfDay});
+            const auto found = bySecurity.find(security);
+            if (found == bySecurity.end()) continue;
+            if (backlogged) {
+                m_droppedTicks += found->second.size();
+                continue;
             }
+            for (const MarketTick* tick : found->second)
+                AppendTickRecord(client->tickBody, {id, tick->type, static_cast<float>(tick->price),
+                                                    tick->size, tick->timeOfDay});
         }
     }
+}
+
+void CommService::ReleaseReplayedTicks(ClientConnection& client, int64_t nowMs) {
+    size_t due = 0;
+    while (due < client.pending.size() && client.pending[due].dueMs <= nowMs) ++due;
+    for (size_t i = 0; i < due; ++i) AppendTickRecord(client.tickBody, client.pending[i].tick);
+    client.pending.erase(client.pending.begin(),
+                         client.pending.begin() + static_cast<std::ptrdiff_t>(due));
 }
 
 void CommService::FlushTicks(ClientConnection& client) {

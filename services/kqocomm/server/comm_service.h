@@ -57,6 +57,7 @@ private:
     void RefuseUnknown(ClientConnection& client, const Message& message);
     void Send(ClientConnection& client, MsgHeader header, std::span<const uint8_t> body);
     void StreamTicks();
+    void ReleaseReplayedTicks(ClientConnection& client, int64_t nowMs);
     void FlushTicks(ClientConnection& client);
     int32_t NextMonitorId();
 
