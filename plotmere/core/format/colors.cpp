@@ -1,0 +1,23 @@
+#include "plotmere/core/format/colors.h"
+
+#include <cmath>
+
+namespace {
+
+// The low 8 bits of the truncated product, computed without converting an
+// out-of-range double to an integer.
+uint8_t ScaleChannel(uint8_t channel, double factor) {
+    const double product = std::trunc(channel * factor);
+    if (!std::isfinite(product)) return 0;
+    double low = std::fmod(product, 256.0);
+    if (low < 0) low += 256.0;
+    return static_cast<uint8_t>(low);
+}
+
+}  // namespace
+
+platform::ui::COLORREF ScaleColor(platform::ui::COLORREF color, double factor) {
+    using namespace platform::ui;
+    return MakeRgb(ScaleChannel(RedOf(color), factor), ScaleChannel(GreenOf(color), factor),
+                   ScaleChannel(BlueOf(color), factor));
+}
