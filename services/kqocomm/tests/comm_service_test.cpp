@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -353,6 +356,52 @@ TEST_F(ServiceTest, ExitMessageStopsTheService) {
     EXPECT_TRUE(m_service->ExitedByRequest());
     EXPECT_TRUE(client.Closed());
     m_service.reset();
+}
+
+// A replayed tick waits for its delay after the monitor starts; every
+// message is written to the request log file.
+TEST(ReplayService, DelayedTicksFollowTheClockAndRequestsAreLogged) {
+    MarketScript script;
+    std::string error;
+    ASSERT_TRUE(
+        ParseMarketScript("security|ACME Stock|ACME\n"
+                          "tick|ACME Stock|0|trade|10|100|36000\n"
+                          "tick|ACME Stock|500|trade|10.5|200|36001\n",
+                          &script, &error));
+    std::atomic<int64_t> steadyMs{0};
+    ServiceConfig config;
+    config.port = 0;
+    config.requestLogFile = (std::filesystem::temp_directory_path() /
+                             ("kqocomm_log_" + std::to_string(std::random_device{}()) + ".txt"))
+                                .string();
+    std::filesystem::remove(config.requestLogFile);
+    CommService service(config, std::make_unique<ScriptedMarket>(script),
+                        {[] { return kNow; }, [&steadyMs] { return steadyMs.load(); }});
+    ASSERT_TRUE(service.Listen());
+    std::thread thread([&service] { service.Run(); });
+    RawClient client;
+    ASSERT_TRUE(client.Connect(service.Port()));
+    ASSERT_TRUE(client.Send(RawClient::Hello(service.Port(), client.LocalPort())));
+    client.Receive();
+    ASSERT_TRUE(client.Send(RawClient::Request(50, 1, MonitorBody("ACME Stock"))));
+    client.Receive();
+    EXPECT_EQ(client.Receive().size(), 24u + 20u);  // only the first tick is due
+    EXPECT_TRUE(client.Receive(100).empty());
+    steadyMs = 500;
+    const std::vector<uint8_t> late = client.Receive();
+    ASSERT_EQ(late.size(), 24u + 20u);
+    EXPECT_EQ(GetI32(late.data() + 24 + 16), 36001);
+    service.RequestStop();
+    thread.join();
+
+    std::ifstream log(config.requestLogFile);
+    std::string first;
+    std::string second;
+    std::getline(log, first);
+    std::getline(log, second);
+    EXPECT_EQ(first.rfind("client=1 type=951 code=-1", 0), 0u) << first;
+    EXPECT_NE(second.find("type=950 code=50 id=1"), std::string::npos) << second;
+    std::filesystem::remove(config.requestLogFile);
 }
 
 // The generated market streams ticks to a monitor as its clock moves on.
