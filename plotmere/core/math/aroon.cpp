@@ -1,0 +1,39 @@
+#include "plotmere/core/math/aroon.h"
+
+#include "plotmere/core/math/bar_window.h"
+
+using namespace math_detail;
+
+namespace {
+
+// The bar of the first value in first .. last that no later one beats, or -1.
+template <class Beats>
+int32_t ExtremeBar(const CSeriesView& s, int32_t first, int32_t last, Beats beats) {
+    int32_t best = -1;
+    double value = 0.0;
+    for (int32_t i = first; i <= last; ++i) {
+        const double x = s.GetValue(i);
+        if (IsNoValue(x) || (best >= 0 && !beats(x, value))) continue;
+        best = i;
+        value = x;
+    }
+    return best;
+}
+
+}  // namespace
+
+int32_t CalcAroonSeries(const CSeriesView& high, const CSeriesView& low, CSeries& up, CSeries& down,
+                        int32_t start, int32_t n) {
+    const int32_t count = ShortestCount({&high, &low});
+    if (n < 1) return count;
+    const BoundedOutput outUp(up), outDown(down);
+    for (int32_t i = RecomputeFrom(up, start, n - 1); i < count; ++i) {
+        const int32_t first = i - n + 1;
+        const int32_t hi = ExtremeBar(high, first, i, [](double x, double v) { return x > v; });
+        const int32_t lo = ExtremeBar(low, first, i, [](double x, double v) { return x < v; });
+        if (hi >= 0) outUp.Put(i, static_cast<double>(hi - i + n) / n * 100.0);
+        if (lo >= 0) outDown.Put(i, static_cast<double>(lo - i + n) / n * 100.0);
+    }
+    SetOutputCounts({&up, &down}, count);
+    return count;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+
+#include "plotmere/core/math/bounded_output.h"
+#include "plotmere/core/series/series_view.h"
+
+namespace math_detail {
+
+// Functions over several inputs stop at the shortest, so no input is read
+// past its own end.
+inline int32_t ShortestCount(std::initializer_list<const CSeriesView*> inputs) {
+    int32_t count = std::numeric_limits<int32_t>::max();
+    for (const CSeriesView* s : inputs) count = std::min(count, s->GetCount());
+    return inputs.size() == 0 ? 0 : count;
+}
+
+template <class... V>
+bool AllPresent(V... values) {
+    return (!IsNoValue(values) && ...);
+}
+
+// The first bar a run must (re)compute for a function without caller-held
+// state: first from scratch; else start, or the first bar the last run did
+// not reach when that lies earlier, never before first (bars before it get no
+// value in a run from scratch either).
+inline int32_t RecomputeFrom(const CSeries& out, int32_t start, int32_t first, int32_t offset = 0) {
+    if (start <= 0) return std::max(first, 0);
+    const auto covered =
+        static_cast<int32_t>(std::clamp<int64_t>(CoveredEnd(out, offset), 0, start));
+    return std::max(covered, first);
+}
+
+struct HighLow {
+    double high;
+    double low;
+};
+
+// Widens range by the present highs and lows of bars first .. last (a window
+// of bars, not of present values; bars before 0 do not exist).
+inline HighLow WidenOverBars(const CSeriesView& high, const CSeriesView& low, int32_t first,
+                             int32_t last, HighLow range) {
+    for (int32_t i = std::max(first, 0); i <= last; ++i) {
+        const double h = high.GetValue(i);
+        const double l = low.GetValue(i);
+        if (!IsNoValue(h) && h > range.high) range.high = h;
+        if (!IsNoValue(l) && l < range.low) range.low = l;
+    }
+    return range;
+}
+
+using BarInputs = std::initializer_list<const CSeriesView*>;
+
+inline bool CompleteAt(BarInputs inputs, int32_t bar) {
+    for (const CSeriesView* s : inputs)
+        if (IsNoValue(s->GetValue(bar))) return false;
+    return true;
+}
+
+// The latest bar before bar where every input is present, or -1.
+inline int32_t LastCompleteBefore(BarInputs inputs, int32_t bar) {
+    for (int32_t i = bar - 1; i >= 0; --i)
+        if (CompleteAt(inputs, i)) return i;
+    return -1;
+}
+
+// The first bar from bar on (below count) where every input is present, or -1.
+inline int32_t FirstCompleteFrom(BarInputs inputs, int32_t bar, int32_t count) {
+    for (int32_t i = std::max(bar, 0); i < count; ++i)
+        if (CompleteAt(inputs, i)) return i;
+    return -1;
+}
+
+// Sets every output's count.
+inline void SetOutputCounts(std::initializer_list<CSeries*> outputs, int64_t count) {
+    for (CSeries* s : outputs) SetOutputCount(*s, count);
+}
+
+}  // namespace math_detail

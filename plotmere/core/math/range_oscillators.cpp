@@ -1,0 +1,91 @@
+#include "plotmere/core/math/range_oscillators.h"
+
+#include "plotmere/core/math/bar_window.h"
+
+using namespace math_detail;
+
+namespace {
+
+// The mean of the values at bar and the n - 1 bars before it, or the marker
+// when any of them is missing: the text divided partial sums by n, which
+// pulled the first values of every run (and every bar after a gap) toward 0.
+double FullWindowMean(const BoundedOutput& values, int32_t bar, int32_t n) {
+    if (bar - n + 1 < 0) return kNoValue;
+    double sum = 0.0;
+    for (int32_t i = bar; i > bar - n; --i) {
+        const double v = values.Get(i);
+        if (IsNoValue(v)) return kNoValue;
+        sum += v;
+    }
+    return sum / n;
+}
+
+double StochasticK(const CSeriesView& high, const CSeriesView& low, double h, double l, double c,
+                   int32_t bar, int32_t n) {
+    const HighLow r = WidenOverBars(high, low, bar - n + 1, bar - 1, {h, l});
+    return r.high == r.low ? 100.0 : (c - r.low) / (r.high - r.low) * 100.0;
+}
+
+double QnsK(const CSeriesView& high, const CSeriesView& low, double c, int32_t bar, int32_t n,
+            bool invert) {
+    const HighLow r = WidenOverBars(high, low, bar - n + 1, bar, {c, c});
+    const double k = c > r.low && r.high != r.low ? (c - r.low) / (r.high - r.low) * 100.0 : 0.0;
+    return invert ? 100.0 - k : k;
+}
+
+}  // namespace
+
+int32_t CalcStochasticSeries(const CSeriesView& high, const CSeriesView& low,
+                             const CSeriesView& close, CSeries& k, CSeries& d, CSeries& slowD,
+                             int32_t start, int32_t kN, int32_t dN, int32_t slowN) {
+    const int32_t count = ShortestCount({&high, &low, &close});
+    if (kN < 1 || dN < 1 || slowN < 1) return count;
+    const BoundedOutput outK(k), outD(d), outSlow(slowD);
+    for (int32_t i = RecomputeFrom(k, start, 0); i < count; ++i) {
+        const double h = high.GetValue(i), l = low.GetValue(i), c = close.GetValue(i);
+        if (!AllPresent(h, l, c)) continue;
+        outK.Put(i, StochasticK(high, low, h, l, c, i, kN));
+        outD.Put(i, FullWindowMean(outK, i, dN));
+        outSlow.Put(i, FullWindowMean(outD, i, slowN));
+    }
+    SetOutputCounts({&k, &d, &slowD}, count);
+    return count;
+}
+
+int32_t CalcWilliamsRSeries(const CSeriesView& high, const CSeriesView& low,
+                            const CSeriesView& close, CSeries& dst, int32_t end, int32_t n,
+                            bool positive) {
+    const int32_t count = ShortestCount({&high, &low, &close});
+    if (n < 1) return count;
+    const BoundedOutput out(dst);
+    for (int32_t i = RecomputeFrom(dst, end, n - 1); i < count; ++i) {
+        const double h = high.GetValue(i), l = low.GetValue(i), c = close.GetValue(i);
+        if (!AllPresent(h, l, c)) continue;
+        const HighLow w = WidenOverBars(high, low, i - n + 1, i, {h, l});
+        // A window without range has no place for the close to be in.
+        if (w.high == w.low) {
+            out.Put(i, kNoValue);
+            continue;
+        }
+        const double r = (w.high - c) / (w.high - w.low) * 100.0;
+        out.Put(i, positive ? 100.0 - r : -r);
+    }
+    SetOutputCount(dst, count);
+    return count;
+}
+
+int32_t CalcQNSSeries(const CSeriesView& high1, const CSeriesView& low1, const CSeriesView& close1,
+                      const CSeriesView& high2, const CSeriesView& low2, const CSeriesView& close2,
+                      CSeries& dst, int32_t start, int32_t nA, bool invert1, int32_t nB,
+                      bool invert2) {
+    const int32_t count = ShortestCount({&high1, &low1, &close1, &high2, &low2, &close2});
+    if (nA < 1 || nB < 1) return count;
+    const BoundedOutput out(dst);
+    for (int32_t i = RecomputeFrom(dst, start, std::max(nA, nB) - 1); i < count; ++i) {
+        const double c1 = close1.GetValue(i), c2 = close2.GetValue(i);
+        if (!AllPresent(c1, c2)) continue;
+        out.Put(i, QnsK(high1, low1, c1, i, nA, invert1) - QnsK(high2, low2, c2, i, nB, invert2));
+    }
+    SetOutputCount(dst, count);
+    return count;
+}

@@ -1,0 +1,72 @@
+#include "plotmere/core/math/volume_oscillators.h"
+
+#include "plotmere/core/math/bar_window.h"
+#include "plotmere/core/math/moving_averages.h"
+
+using namespace math_detail;
+
+int32_t CalcOBVSeries(const CSeriesView& volume, const CSeriesView& close, CSeries& dst,
+                      int32_t start, bool risingVolume) {
+    const int32_t count = ShortestCount({&volume, &close});
+    const BoundedOutput out(dst);
+    // The text resumed at start + 1, so the live last bar never changed on a
+    // tick; the start bar is recomputed from the bar before it instead.
+    int32_t from = RecomputeFrom(dst, start, 0);
+    int32_t previous = from > 0 ? LastCompleteBefore({&volume, &close}, from) : -1;
+    // Carried in thousands, as stored, so a resumed run continues from exactly
+    // the value a full run holds at the bar before.
+    double thousands = previous < 0 ? 0.0 : out.Get(previous);
+    if (previous < 0) {
+        previous = FirstCompleteFrom({&volume, &close}, 0, count);
+        from = previous + 1;
+    }
+    if (IsNoValue(thousands)) thousands = 0.0;  // the first complete bar has none
+    if (previous < 0) {
+        SetOutputCount(dst, count);
+        return count;
+    }
+    double lastClose = close.GetValue(previous);
+    double lastVolume = volume.GetValue(previous);
+    for (int32_t b = from; b < count; ++b) {
+        const double v = volume.GetValue(b), c = close.GetValue(b);
+        if (!AllPresent(v, c)) continue;
+        if (!risingVolume || v > lastVolume) {
+            if (c > lastClose) thousands += v / 1000.0;
+            if (c < lastClose) thousands -= v / 1000.0;
+        }
+        lastClose = c;
+        lastVolume = v;
+        out.Put(b, thousands);
+    }
+    SetOutputCount(dst, count);
+    return count;
+}
+
+int32_t CalcEOMSeries(const CSeriesView& high, const CSeriesView& low, const CSeriesView& volume,
+                      CSeries& raw, CSeries& dst, int32_t start, int32_t n, int32_t averageType) {
+    const int32_t count = ShortestCount({&high, &low, &volume});
+    const BarInputs inputs{&high, &low, &volume};
+    int32_t from = RecomputeFrom(raw, start, 0);
+    // The previous midpoint is the one a full run holds before from: that of
+    // the latest bar with all three values (the text took the latest with high
+    // and low only, which a full run never does when the volume is missing).
+    int32_t previous = from > 0 ? LastCompleteBefore(inputs, from) : -1;
+    if (previous < 0) {
+        from = 0;
+        previous = FirstCompleteFrom({&high, &low}, 0, count);
+    }
+    if (previous >= 0) {
+        double lastMid = (high.GetValue(previous) + low.GetValue(previous)) * 0.5;
+        const BoundedOutput out(raw);
+        for (int32_t b = from; b < count; ++b) {
+            const double h = high.GetValue(b), l = low.GetValue(b), v = volume.GetValue(b);
+            if (!AllPresent(h, l, v)) continue;
+            const double mid = (h + l) * 0.5;
+            out.Put(b, h > l && v > 0.0 ? (mid - lastMid) / (v * 1e-6 / (h - l)) : 0.0);
+            lastMid = mid;
+        }
+    }
+    SetOutputCount(raw, count);
+    CalcMASeriesByType(raw, dst, from, n, 0, averageType);
+    return count;
+}

@@ -1,0 +1,226 @@
+// The oscillator, band, channel and trend functions run as the studies run
+// them: from scratch to some bar k, then once per new bar with start at the
+// new bar or at the last computed one, each time first with a passing tick on
+// the last bar of every input and then with its final value. Outputs and
+// caller-held state must be those of one run from scratch, bit for bit, over
+// bars with gaps and a flat stretch.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "plotmere/core/math/aroon.h"
+#include "plotmere/core/math/commodity_channel.h"
+#include "plotmere/core/math/macd.h"
+#include "plotmere/core/math/range_oscillators.h"
+#include "plotmere/core/math/rate_of_change.h"
+#include "plotmere/core/math/relative_strength.h"
+#include "plotmere/core/math/volume_oscillators.h"
+#include "plotmere/core/tests/math2_bars.h"
+#include "plotmere/core/tests/math_test_support.h"
+
+namespace {
+
+using namespace math_test;
+using namespace math2_test;
+
+constexpr int32_t kBars = 240;
+
+struct RunOutputs {
+    std::vector<std::unique_ptr<CSeries>> out;
+    std::vector<double> state;
+};
+
+using In = std::vector<const CSeriesView*>;
+using Compute = std::function<void(const In& in, RunOutputs& run, int32_t start)>;
+
+struct ResumeCase {
+    std::string name;
+    std::vector<Array> inputs;
+    int32_t outputs;
+    int32_t states;
+    int32_t n;       // the length that sets where seeding ends
+    int32_t offset;  // room for outputs written ahead of their bar
+    Compute compute;
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+RunOutputs NewRun(const ResumeCase& c) {
+    RunOutputs r;
+    for (int32_t i = 0; i < c.outputs; ++i) r.out.push_back(Output(kBars + std::max(c.offset, 0)));
+    r.state.assign(c.states, 0.0);
+    return r;
+}
+
+#define OUT(i) (*r.out[i])
+#define IN(i) (*in[i])
+
+std::vector<ResumeCase> Oscillators() {
+    std::vector<ResumeCase> c;
+    for (int32_t n : {14, 2, 1}) {
+        c.push_back({"RSI_n" + std::to_string(n),
+                     {kClose},
+                     1,
+                     2,
+                     n,
+                     0,
+                     [n](const In& in, RunOutputs& r, int32_t s) {
+                         CalcRSISeries(IN(0), OUT(0), s, n, r.state[0], r.state[1]);
+                     }});
+    }
+    c.push_back({"ROC", {kClose}, 1, 0, 10, 0, [](const In& in, RunOutputs& r, int32_t s) {
+                     CalcROCSeries(IN(0), OUT(0), s, 10);
+                 }});
+    c.push_back({"Momentum", {kClose}, 1, 0, 10, 0, [](const In& in, RunOutputs& r, int32_t s) {
+                     CalcMomentumSeries(IN(0), OUT(0), s, 10);
+                 }});
+    for (auto [k, d, slow] : {std::tuple{5, 3, 3}, {14, 1, 1}}) {
+        c.push_back({"Stochastic_k" + std::to_string(k),
+                     {kHigh, kLow, kClose},
+                     3,
+                     0,
+                     k + d + slow,
+                     0,
+                     [k, d, slow](const In& in, RunOutputs& r, int32_t s) {
+                         CalcStochasticSeries(IN(0), IN(1), IN(2), OUT(0), OUT(1), OUT(2), s, k, d,
+                                              slow);
+                     }});
+    }
+    for (bool positive : {false, true}) {
+        c.push_back({std::string("WilliamsR_") + (positive ? "positive" : "negative"),
+                     {kHigh, kLow, kClose},
+                     1,
+                     0,
+                     14,
+                     0,
+                     [positive](const In& in, RunOutputs& r, int32_t s) {
+                         CalcWilliamsRSeries(IN(0), IN(1), IN(2), OUT(0), s, 14, positive);
+                     }});
+    }
+    c.push_back({"CCI", {kClose}, 2, 0, 20, 0, [](const In& in, RunOutputs& r, int32_t s) {
+                     CalcCCISeries(IN(0), OUT(0), OUT(1), s, 20);
+                 }});
+    c.push_back({"MACD", {kClose}, 5, 0, 35, 0, [](const In& in, RunOutputs& r, int32_t s) {
+                     CalcMACDSeries(IN(0), OUT(0), &OUT(1), &OUT(2), OUT(3), OUT(4), s, 12, 26, 9);
+                 }});
+    c.push_back(
+        {"MACD_without_signal", {kClose}, 3, 0, 26, 0, [](const In& in, RunOutputs& r, int32_t s) {
+             CalcMACDSeries(IN(0), OUT(0), nullptr, nullptr, OUT(1), OUT(2), s, 5, 8, 3);
+         }});
+    for (bool rising : {false, true}) {
+        c.push_back({std::string("OBV_") + (rising ? "rising" : "plain"),
+                     {kVolume, kClose},
+                     1,
+                     0,
+                     1,
+                     0,
+                     [rising](const In& in, RunOutputs& r, int32_t s) {
+                         CalcOBVSeries(IN(0), IN(1), OUT(0), s, rising);
+                     }});
+    }
+    for (int32_t type : {0, 1, 2}) {
+        c.push_back({"EOM_type" + std::to_string(type),
+                     {kHigh, kLow, kVolume},
+                     2,
+                     0,
+                     14,
+                     0,
+                     [type](const In& in, RunOutputs& r, int32_t s) {
+                         CalcEOMSeries(IN(0), IN(1), IN(2), OUT(0), OUT(1), s, 14, type);
+                     }});
+    }
+    c.push_back({"Aroon", {kHigh, kLow}, 2, 0, 25, 0, [](const In& in, RunOutputs& r, int32_t s) {
+                     CalcAroonSeries(IN(0), IN(1), OUT(0), OUT(1), s, 25);
+                 }});
+    c.push_back({"QNS",
+                 {kHigh, kLow, kClose, kHigh2, kLow2, kClose2},
+                 1,
+                 0,
+                 10,
+                 0,
+                 [](const In& in, RunOutputs& r, int32_t s) {
+                     CalcQNSSeries(IN(0), IN(1), IN(2), IN(3), IN(4), IN(5), OUT(0), s, 10, true, 5,
+                                   false);
+                 }});
+    return c;
+}
+
+#undef OUT
+#undef IN
+
+// Bars to run to before resuming: the start, inside and just past the
+// seeding, and well into the series.
+std::vector<int32_t> FirstRunEnds(int32_t n) {
+    std::vector<int32_t> ends;
+    for (int32_t k : {0, n - 2, n, 2 * n + 3, kBars / 2})
+        if (k >= 0 && k < kBars - 1 && (ends.empty() || ends.back() < k)) ends.push_back(k);
+    return ends;
+}
+
+void ExpectSameRun(const RunOutputs& full, const RunOutputs& resumed) {
+    for (size_t o = 0; o < full.out.size(); ++o) {
+        EXPECT_EQ(resumed.out[o]->GetCount(), full.out[o]->GetCount()) << "output " << o;
+        const auto want = Slots(*full.out[o]);
+        const auto got = Slots(*resumed.out[o]);
+        for (size_t i = 0; i < want.size(); ++i) {
+            if (SameBits(want[i], got[i])) continue;
+            ADD_FAILURE() << "output " << o << " slot " << i << ": " << got[i] << " instead of "
+                          << want[i];
+            return;
+        }
+    }
+    for (size_t s = 0; s < full.state.size(); ++s)
+        EXPECT_TRUE(SameBits(full.state[s], resumed.state[s])) << "state " << s;
+}
+
+class Math2ResumeTest : public testing::TestWithParam<ResumeCase> {};
+
+TEST_P(Math2ResumeTest, ResumedRunsGiveTheOutputsOfOneFullRun) {
+    const ResumeCase& c = GetParam();
+    for (uint32_t seed : {5u, 23u}) {
+        std::mt19937 rng(seed);
+        const auto bars = RandomBars(rng, kBars);
+        std::vector<std::unique_ptr<CSeries>> stored;
+        In storedIn;
+        for (Array a : c.inputs) storedIn.push_back(stored.emplace_back(Stored(bars[a])).get());
+        RunOutputs full = NewRun(c);
+        c.compute(storedIn, full, 0);
+
+        for (int32_t k : FirstRunEnds(c.n)) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", first run to bar " +
+                         std::to_string(k));
+            std::vector<GrowingView> views;
+            for (Array a : c.inputs) views.emplace_back(bars[a]);
+            In in;
+            for (auto& v : views) {
+                v.ShowBars(k + 1);
+                in.push_back(&v);
+            }
+            RunOutputs resumed = NewRun(c);
+            c.compute(in, resumed, 0);
+            for (int32_t j = k + 1; j < kBars; ++j) {
+                const int32_t start = rng() % 2 ? j : j - 1;
+                for (auto& v : views) {
+                    v.ShowBars(j + 1);
+                    const double x = v.Values()[j];
+                    if (!IsNoValue(x)) v.SetTick(j, x * 1.003 + 0.25);
+                }
+                c.compute(in, resumed, start);
+                for (auto& v : views) v.ClearTick();
+                c.compute(in, resumed, start);
+            }
+            ExpectSameRun(full, resumed);
+        }
+    }
+}
+
+std::string CaseName(const testing::TestParamInfo<ResumeCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Oscillators, Math2ResumeTest, testing::ValuesIn(Oscillators()), CaseName);
+
+}  // namespace
