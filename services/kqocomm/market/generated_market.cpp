@@ -10,7 +10,10 @@ namespace kqocomm {
 namespace {
 
 constexpr int32_t kFirstHistoryDate = 20000103;
-constexpr double kDailyDrift = 0.0002;
+// A weak pull towards the security's typical price keeps twenty years of
+// walk in a plausible band (about a factor of 1.6 either way) instead of
+// drifting to a cent, where rounding would freeze it.
+constexpr double kPullToTypical = 0.0008;
 constexpr double kTickVolatility = 0.0004;
 
 double Cents(double price) {
@@ -31,7 +34,8 @@ DailyBar MakeDay(RandomSource& random, const SecurityInfo& info, int32_t date,
     DailyBar bar;
     bar.date = date;
     bar.open = Cents(previousClose * std::exp(0.25 * sigma * random.Normal()));
-    bar.close = Cents(previousClose * std::exp(kDailyDrift + sigma * random.Normal()));
+    const double pull = -kPullToTypical * std::log(previousClose / info.startPrice);
+    bar.close = Cents(previousClose * std::exp(pull + sigma * random.Normal()));
     bar.high =
         Cents(std::max(bar.open, bar.close) * std::exp(0.5 * sigma * std::fabs(random.Normal())));
     bar.low =

@@ -34,6 +34,12 @@ TEST(GeneratedMarketTest, TwentyYearsOfDeterministicDailyBars) {
         const int weekday = Weekday(DayNumber(bar.date));
         ASSERT_TRUE(bar.date == bars.back().date || (weekday >= 1 && weekday <= 5)) << bar.date;
     }
+    // Twenty years stay in a plausible band around the typical price.
+    for (const SecurityInfo& info : SecurityUniverse())
+        for (const DailyBar& bar : a.DailyBars(info.security, 20000101, 20251212, kNoonUtc)) {
+            ASSERT_GT(bar.close, info.startPrice / 8) << info.security << " " << bar.date;
+            ASSERT_LT(bar.close, info.startPrice * 8) << info.security << " " << bar.date;
+        }
     const auto again = b.DailyBars("ACME Stock", 20240101, 20240131, kNoonUtc);
     const auto slice = a.DailyBars("ACME Stock", 20240101, 20240131, kNoonUtc + 86400 * 3);
     ASSERT_EQ(again.size(), slice.size());
