@@ -27,6 +27,7 @@ constexpr size_t kTicksPerMessage = 1600;
 constexpr size_t kMaxReplyPoints = 2u * 1024 * 1024 / 12 - 64;
 constexpr size_t kMaxReplyBars = 2u * 1024 * 1024 / 48 - 64;
 constexpr int64_t kMaxIntradayDays = 62;
+constexpr size_t kMaxMonitorsPerClient = 100000;
 // Monitor ids stay below the bit that marks extended tick records.
 constexpr int32_t kMonitorIdLimit = 0x08000000;
 
@@ -238,7 +239,9 @@ int32_t CommService::NextMonitorId() {
 
 void CommService::AnswerMonitor(ClientConnection& client, const Message& message) {
     const auto request = ParseMonitorRequest(message);
-    if (!request) return RefuseUnknown(client, message);
+    // A client that never stops its monitors is refused more, not fed forever.
+    if (!request || client.monitors.size() >= kMaxMonitorsPerClient)
+        return RefuseUnknown(client, message);
     std::vector<int32_t> ids;
     const int64_t now = m_clock.steadyMs();
     for (const std::string& security : request->securities) {
