@@ -19,7 +19,6 @@ public:
     static constexpr int32_t kItemHeight = 20;
 
     void SetAllowTransparent(bool allow) { m_allowTransparent = allow; }
-    bool GetAllowTransparent() const { return m_allowTransparent; }
 
     // The table's colours, "Transparent" when allowed, then "More...".
     void Fill();

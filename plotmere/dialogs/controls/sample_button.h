@@ -16,7 +16,6 @@ public:
 
     void Attach(dialogs::ControlAccess& controls, int32_t id);
     void Detach();
-    int32_t GetId() const { return m_id; }
     void Invalidate();
 
     virtual void DrawItem(platform::ui::DeviceContext& dc,

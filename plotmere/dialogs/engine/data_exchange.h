@@ -51,7 +51,6 @@ public:
 
     DataExchange(Mode mode, ControlAccess& controls, const DialogDecl& decl);
 
-    Mode GetMode() const { return m_mode; }
     // Limits the pass to one control, for values that follow every keystroke.
     void SetOnly(int32_t id) { m_only = id; }
     bool Failed() const { return m_failedId != 0; }

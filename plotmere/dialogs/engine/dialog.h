@@ -29,7 +29,6 @@ public:
     // The host's side.
     void Attach(ControlAccess& controls);
     void Detach();
-    bool IsAttached() const { return m_controls != nullptr; }
     // Fills the lists, loads the values, points the samples, sets the spin
     // ranges, applies the rules and focuses the first control.
     void InitDialog();

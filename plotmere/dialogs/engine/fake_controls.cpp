@@ -331,9 +331,8 @@ void FakeControls::SetSpinRange(int32_t id, int32_t low, int32_t high) {
     control->spinHigh = high;
 }
 
-void FakeControls::EndModal(int32_t result) {
+void FakeControls::EndModal(int32_t) {
     m_ended = true;
-    m_result = result;
 }
 
 int32_t ScriptedFakeHost::Run(Dialog& dialog) {

@@ -39,7 +39,6 @@ public:
                                                        int32_t height) const;
     int32_t InvalidateCount(int32_t id) const;
     bool IsEnded() const { return m_ended; }
-    int32_t GetEndResult() const { return m_result; }
     std::vector<std::string> GetStrings(int32_t id) const;
     const CColorCombo* GetColorCombo(int32_t id) const;
     const CColorListBox* GetColorList(int32_t id) const;
@@ -94,7 +93,6 @@ private:
     std::string m_caption;
     int32_t m_focus = 0;
     bool m_ended = false;
-    int32_t m_result = 0;
 };
 
 // Runs each dialog on fake controls and lets the script play the user; a
