@@ -1,0 +1,120 @@
+#include <cstdint>
+#include <limits>
+
+#include "plotmere/core/cache/series_cache_entry.h"
+#include "plotmere/core/series/data_series.h"
+#include "zeb/zeb.h"
+
+// Live quotes carried into the current bar of a loaded series. The quote's
+// fields are read inside its lock so that one update's values belong
+// together.
+
+namespace {
+
+constexpr int32_t kSecondsPerDay = 86400;
+
+struct QuoteBar {
+    int32_t time = 0;
+    double open = ZEB_NO_VALUE;
+    double high = ZEB_NO_VALUE;
+    double low = ZEB_NO_VALUE;
+    double close = ZEB_NO_VALUE;
+    double trade = ZEB_NO_VALUE;
+    double volume = ZEB_NO_VALUE;
+    bool hasTime = false;
+    bool hasOpen = false;
+    bool hasHigh = false;
+    bool hasLow = false;
+    bool hasClose = false;
+    bool hasTrade = false;
+};
+
+bool ReadDouble(uint32_t quote, int32_t field, double& value) {
+    return ZEBQGetFieldDouble(quote, field, &value) != 0;
+}
+
+QuoteBar ReadQuote(uint32_t quote) {
+    QuoteBar q;
+    ZEBQLock(quote);
+    uint32_t time = 0;
+    q.hasTime = ZEBQGetFieldDWORD(quote, ZEB_QF_TRADE_TIME, &time) != 0 &&
+                time <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
+    q.time = static_cast<int32_t>(time);
+    q.hasOpen = ReadDouble(quote, ZEB_QF_OPEN, q.open);
+    q.hasHigh = ReadDouble(quote, ZEB_QF_HIGH, q.high);
+    q.hasLow = ReadDouble(quote, ZEB_QF_LOW, q.low);
+    q.hasClose = ReadDouble(quote, ZEB_QF_LAST, q.close);
+    q.hasTrade = ReadDouble(quote, ZEB_QF_LAST_TRADE, q.trade);
+    if (!ReadDouble(quote, ZEB_QF_VOLUME, q.volume)) q.volume = ZEB_NO_VALUE;
+    ZEBQUnlock(quote);
+    return q;
+}
+
+// Equal start and end are the whole day; a start after the end is a session
+// that runs over midnight.
+bool InSession(int32_t timeOfDay, int32_t start, int32_t end) {
+    if (start == end) return true;
+    if (start < end) return timeOfDay >= start && timeOfDay < end;
+    return timeOfDay >= start || timeOfDay < end;
+}
+
+// A daily bar takes every trade from the session's opening on; only a plain
+// daytime window has a before.
+bool AfterSessionStart(int32_t timeOfDay, int32_t start, int32_t end) {
+    return start >= end || timeOfDay >= start;
+}
+
+enum class Change { kNone, kUpdated, kAppended };
+
+}  // namespace
+
+void CSeriesCacheEntry::OnQuoteIntraday() {
+    Guard guard(cacheLock_);
+    CDataSeries& s = *series_;
+    const uint32_t quote = s.GetFeedQuote();
+    if (!quote || !s.IsLoaded()) return;
+    const QuoteBar q = ReadQuote(quote);
+    if (!q.hasTime) return;
+    if (!InSession(q.time % kSecondsPerDay, s.GetSessionStart(), s.GetSessionEnd())) return;
+    Change change = Change::kNone;
+    s.Lock();
+    const int32_t bar = s.FindBarAtOrBefore(q.time);
+    if (bar >= 0 && bar < s.GetBarCount()) {
+        if (q.hasHigh && q.hasLow && q.hasTrade) {
+            s.UpdateBar(bar, q.trade, q.high, q.low, q.volume);
+            change = Change::kUpdated;
+        }
+    } else if (bar >= 0 && q.hasOpen && q.hasHigh && q.hasLow && q.hasClose) {
+        s.AppendOhlcvBar(bar, q.open, q.high, q.low, q.close, q.volume);
+        change = Change::kAppended;
+    }
+    s.Unlock();
+    if (change == Change::kUpdated) NotifyLastBarChanged();
+    if (change == Change::kAppended) NotifyNewBar();
+}
+
+void CSeriesCacheEntry::OnQuoteDaily() {
+    Guard guard(cacheLock_);
+    CDataSeries& s = *series_;
+    const uint32_t quote = s.GetFeedQuote();
+    if (!quote || !s.IsLoaded()) return;
+    const QuoteBar q = ReadQuote(quote);
+    if (!q.hasTime || !q.hasOpen || !q.hasHigh || !q.hasLow || !q.hasClose) return;
+    const int32_t timeOfDay = q.time % kSecondsPerDay;
+    if (!AfterSessionStart(timeOfDay, s.GetSessionStart(), s.GetSessionEnd())) return;
+    Change change = Change::kNone;
+    s.Lock();
+    const int32_t bar = s.FindBarAtOrBefore(q.time - timeOfDay);
+    if (bar >= 0 && bar < s.GetBarCount()) {
+        s.UpdateBar(bar, q.close, q.high, q.low, q.volume);
+        change = Change::kUpdated;
+    } else if (bar >= 0) {
+        // A quote on a future date past a day without bars leaves that gap
+        // missing; the bar count still reaches this bar.
+        s.AppendOhlcvBar(bar, q.open, q.high, q.low, q.close, q.volume);
+        change = Change::kAppended;
+    }
+    s.Unlock();
+    if (change == Change::kUpdated) NotifyLastBarChanged();
+    if (change == Change::kAppended) NotifyNewBar();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plotmere/core/cache/series_cache_entry.h"
+
+class CDataSeries;
+
+// Every data series of the program, shared between the windows that show the
+// same symbol, interval and session window. An entry without clients stays
+// until room is needed: beyond 100 entries each Add evicts the idle entry
+// released longest ago.
+//
+// Threads: the interface thread finds, adds, releases and evicts; the feed's
+// thread runs the callbacks below. Both sides hold the cache's lock for their
+// whole pass, so a callback never works on an entry being freed, and an
+// entry's feed handles are released before it is freed. Lock order: the
+// cache's lock before any series' lock; code holding a series' lock must not
+// call into the cache or the router.
+class CSeriesCache {
+public:
+    static constexpr size_t kCapacity = 100;
+
+    CSeriesCache();
+    ~CSeriesCache();
+    CSeriesCache(const CSeriesCache&) = delete;
+    CSeriesCache& operator=(const CSeriesCache&) = delete;
+
+    // Recursive; the router holds it across a find-or-add and its client.
+    std::recursive_mutex& GetLock() { return lock_; }
+
+    // Symbols compare with case; `seasonal` matches kinds 7 and 8 only.
+    CSeriesCacheEntry* Find(std::string_view symbol, int32_t interval, int32_t sessionStart,
+                            int32_t sessionEnd, bool seasonal) const;
+    // By the low 16 bits of key.
+    CSeriesCacheEntry* FindByKey(int32_t key) const;
+    CSeriesCacheEntry* FindBySeries(const CDataSeries* series) const;
+    CSeriesCacheEntry* FindById(uint32_t id) const;
+    bool Contains(const CSeriesCacheEntry* entry) const;
+    size_t GetCount() const;
+    CSeriesCacheEntry* GetAt(size_t i) const;
+
+    CSeriesCacheEntry* Add(const std::string& symbol, int32_t interval, int32_t sessionStart,
+                           int32_t sessionEnd, int32_t key, int32_t barCount);
+    // Frees every entry without clients.
+    void PurgeUnused();
+    // The symbol's data is out of date: clients are asked to request it
+    // again (ReloadSymbol) or to let it go (DropSymbol).
+    void ReloadSymbol(std::string_view symbol);
+    void DropSymbol(std::string_view symbol);
+    void RemoveAll();
+
+    // The data feed's callbacks for an entry, by its id: bar-series reasons
+    // 2 to 5 and quote reasons 2 (complete) and 3 (updated). An id no longer
+    // cached is ignored.
+    void OnBarSeriesEvent(uint32_t entryId, int32_t reason);
+    void OnQuoteEvent(uint32_t entryId, uint32_t quote, int32_t reason);
+
+private:
+    using Guard = std::lock_guard<std::recursive_mutex>;
+    using Doomed = std::vector<std::unique_ptr<CSeriesCacheEntry>>;
+
+    // Unlinks the entry at i: afterwards no callback can find it.
+    std::unique_ptr<CSeriesCacheEntry> Unlink(size_t i);
+    ptrdiff_t FindVictim() const;
+    void MarkStale(std::string_view symbol, bool release);
+
+    mutable std::recursive_mutex lock_;
+    std::vector<std::unique_ptr<CSeriesCacheEntry>> entries_;
+};
+
+// The C callbacks to register with ZEBBSCreate and ZEBQCreate, with the
+// entry's GetId() as the user value; they find the entry in whichever cache
+// holds it.
+extern "C" void SeriesCacheBarCallback(uint32_t handle, int32_t reason, uint32_t user);
+extern "C" void SeriesCacheQuoteCallback(uint32_t handle, int32_t reason, uint32_t user);

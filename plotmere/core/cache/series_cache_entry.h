@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/ui/window_handle.h"
+#include "plotmere/core/cache/pair_links.h"
+
+class CDataSeries;
+
+// One cached series with the windows that use it (its clients) and the pair
+// series that use it as a leg (its dependents). Client lists, flags and
+// notifications are guarded by the cache's lock, which every operation here
+// takes (it is recursive, so callers that already hold it may call in); the
+// feed's callbacks hold the same lock while they change the series and post.
+class CSeriesCacheEntry {
+public:
+    struct Client {
+        platform::ui::WindowHandle window;
+        int32_t references;
+    };
+
+    CSeriesCacheEntry(std::recursive_mutex& cacheLock, std::string symbol, int32_t interval,
+                      int32_t sessionStart, int32_t sessionEnd, int32_t key, int32_t barCount);
+    // Releases the series' feed handles before the series goes, and withdraws
+    // the notifications still queued about it.
+    ~CSeriesCacheEntry();
+    CSeriesCacheEntry(const CSeriesCacheEntry&) = delete;
+    CSeriesCacheEntry& operator=(const CSeriesCacheEntry&) = delete;
+
+    // Names the entry in feed callbacks: unique in the process and never
+    // reused, unlike the 16-bit request key or the entry's address.
+    uint32_t GetId() const { return id_; }
+    int16_t GetKey() const { return key_; }
+    int32_t GetRequestedBarCount() const { return barCount_; }
+    CDataSeries* GetSeries() const { return series_.get(); }
+    int32_t GetClientCount() const;
+    std::vector<Client> GetClients() const;
+    std::vector<CSeriesCacheEntry*> GetDependents() const;
+    // Monotonic milliseconds when the last client left; 0 evicts first.
+    uint64_t GetReleaseTick() const;
+    void SetReleaseTick(uint64_t tick);
+    bool IsFailed() const;
+    void SetFailed();
+    bool IsStale() const;
+    void SetStale();
+    CPairLegs* GetPairLegs() const { return pairLegs_.get(); }
+    void SetPairLegs(std::unique_ptr<CPairLegs> legs);
+
+    // A null window is ignored; a window present already counts once more.
+    void AddClient(platform::ui::WindowHandle window);
+    // An unknown window is ignored.
+    void RemoveClient(platform::ui::WindowHandle window);
+    void AddDependent(CSeriesCacheEntry* pair);
+    void RemoveDependent(CSeriesCacheEntry* pair);
+    void DropPairLegs();
+
+    // 0x81F5 to every client (to one window for the Post*To forms).
+    void NotifyLoaded();
+    void NotifyReloaded();
+    // Returns false when no window was there to tell.
+    bool NotifyFailed();
+    void NotifyRerequest();
+    void NotifyRelease();
+    void NotifyLastBarChanged();
+    void NotifyNewBar();
+    void NotifyTitleChanged();
+    void PostLoadedTo(platform::ui::WindowHandle window) const;
+    void PostFailedTo(platform::ui::WindowHandle window) const;
+
+    // Live quote updates of the current bar through the series' feed quote,
+    // for a loaded series; each takes the series' lock for its change.
+    void OnQuoteIntraday();
+    void OnQuoteDaily();
+
+private:
+    using Guard = std::lock_guard<std::recursive_mutex>;
+
+    void LeaveOne();
+    void MarkLoaded();
+    void PostToClients(uint32_t notice) const;
+    void UpdateDependents(uint32_t notice);
+
+    std::recursive_mutex& cacheLock_;
+    const uint32_t id_;
+    int32_t clientCount_ = 0;
+    uint64_t releaseTick_ = 0;
+    int16_t key_;
+    int32_t barCount_;
+    std::vector<Client> clients_;
+    std::unique_ptr<CDataSeries> series_;
+    bool failed_ = false;
+    bool stale_ = false;
+    std::unique_ptr<CPairLegs> pairLegs_;
+    std::vector<CSeriesCacheEntry*> dependents_;
+};
