@@ -12,9 +12,12 @@
 #include "plotmere/core/math/aroon.h"
 #include "plotmere/core/math/commodity_channel.h"
 #include "plotmere/core/math/macd.h"
+#include "plotmere/core/math/price_bands.h"
+#include "plotmere/core/math/price_channels.h"
 #include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/relative_strength.h"
+#include "plotmere/core/math/volatility_bands.h"
 #include "plotmere/core/math/volume_oscillators.h"
 #include "plotmere/core/tests/math2_bars.h"
 #include "plotmere/core/tests/math_test_support.h"
@@ -148,6 +151,87 @@ std::vector<ResumeCase> Oscillators() {
     return c;
 }
 
+std::vector<ResumeCase> BandsAndChannels() {
+    std::vector<ResumeCase> c;
+    for (int32_t n : {20, 2, 1}) {
+        c.push_back({"Bollinger_n" + std::to_string(n),
+                     {kClose},
+                     3,
+                     0,
+                     n,
+                     0,
+                     [n](const In& in, RunOutputs& r, int32_t s) {
+                         CalcBollingerSeries(IN(0), OUT(0), OUT(1), OUT(2), s, n, 2.0);
+                     }});
+    }
+    for (auto [type, offset] : {std::pair{0, 2}, {1, -2}, {2, 0}}) {
+        c.push_back({"Envelope_type" + std::to_string(type),
+                     {kClose},
+                     3,
+                     0,
+                     10,
+                     offset,
+                     [type, offset](const In& in, RunOutputs& r, int32_t s) {
+                         CalcEnvelopeSeries(IN(0), OUT(0), OUT(1), OUT(2), s, 10, offset, type, 2.5,
+                                            1.5);
+                     }});
+    }
+    c.push_back({"TypicalPriceMove",
+                 {kHigh, kLow, kClose},
+                 2,
+                 0,
+                 1,
+                 0,
+                 [](const In& in, RunOutputs& r, int32_t) {
+                     CalcTypicalPriceMoveSeries(IN(0), IN(1), IN(2), OUT(0), OUT(1));
+                 }});
+    c.push_back({"VolatilityBands",
+                 {kClose, kHigh, kLow},
+                 10,
+                 0,
+                 23,
+                 0,
+                 [](const In& in, RunOutputs& r, int32_t) {
+                     CalcVolatilityBandsSeries(IN(0), IN(1), IN(2), OUT(0), OUT(1), OUT(2), OUT(3),
+                                               OUT(4), OUT(5), OUT(6), OUT(7), OUT(8), OUT(9), 5, 4,
+                                               1.5, 0.8);
+                 }});
+    for (auto [n, offset] : {std::pair{20, 1}, {1, 0}, {5, -3}}) {
+        c.push_back({"Donchian_n" + std::to_string(n),
+                     {kHigh, kLow},
+                     3,
+                     0,
+                     n,
+                     offset,
+                     [n, offset](const In& in, RunOutputs& r, int32_t s) {
+                         CalcDonchianSeries(IN(0), IN(1), OUT(0), OUT(1), OUT(2), s, n, offset);
+                     }});
+    }
+    for (int32_t n : {20, 1}) {
+        c.push_back({"AccBands_n" + std::to_string(n),
+                     {kHigh, kLow, kClose},
+                     3,
+                     0,
+                     n,
+                     0,
+                     [n](const In& in, RunOutputs& r, int32_t s) {
+                         CalcAccBandsSeries(IN(0), IN(1), IN(2), OUT(0), OUT(1), OUT(2), s, n);
+                     }});
+    }
+    for (int32_t n : {20, 1}) {
+        c.push_back({"LinRegChannel_n" + std::to_string(n),
+                     {kClose},
+                     3,
+                     0,
+                     n,
+                     0,
+                     [n](const In& in, RunOutputs& r, int32_t s) {
+                         CalcLinRegChannelSeries(IN(0), OUT(0), OUT(1), OUT(2), s, n, 2.0, -1.5);
+                     }});
+    }
+    return c;
+}
+
 #undef OUT
 #undef IN
 
@@ -222,5 +306,7 @@ std::string CaseName(const testing::TestParamInfo<ResumeCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Oscillators, Math2ResumeTest, testing::ValuesIn(Oscillators()), CaseName);
+INSTANTIATE_TEST_SUITE_P(BandsAndChannels, Math2ResumeTest, testing::ValuesIn(BandsAndChannels()),
+                         CaseName);
 
 }  // namespace

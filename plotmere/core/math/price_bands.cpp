@@ -1,0 +1,162 @@
+#include "plotmere/core/math/price_bands.h"
+
+#include <cmath>
+
+#include "plotmere/core/math/bar_window.h"
+#include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/math/window_anchor.h"
+
+using namespace math_detail;
+
+namespace {
+
+double SquaredDeviations(const CSeriesView& src, int32_t bar, int32_t n, double m) {
+    const double x = src.GetValue(bar);
+    double s = (x - m) * (x - m);
+    for (int32_t i = std::max(0, bar - n + 1); i < bar; ++i) {
+        const double v = src.GetValue(i);
+        if (!IsNoValue(v)) s += (v - m) * (v - m);
+    }
+    return s;
+}
+
+struct AccTerms {
+    double upper = 0.0;
+    double lower = 0.0;
+    double middle = 0.0;
+
+    void Add(const AccTerms& t) {
+        upper += t.upper;
+        lower += t.lower;
+        middle += t.middle;
+    }
+    void Remove(const AccTerms& t) {
+        upper -= t.upper;
+        lower -= t.lower;
+        middle -= t.middle;
+    }
+};
+
+enum class AccBar { kMissing, kNoWidth, kTerms };
+
+struct AccInputs {
+    const CSeriesView& high;
+    const CSeriesView& low;
+    const CSeriesView& third;
+
+    AccBar TermsAt(int32_t i, AccTerms& t) const {
+        const double h = high.GetValue(i), l = low.GetValue(i), x = third.GetValue(i);
+        if (!AllPresent(h, l, x)) return AccBar::kMissing;
+        if (h + l == 0.0) return AccBar::kNoWidth;
+        const double w = (h - l) / ((h + l) * 0.5);
+        t = {h * (1.0 + 2.0 * w), l * (1.0 - 2.0 * w), x};
+        return AccBar::kTerms;
+    }
+};
+
+// The running sums of up to n - 1 bars with terms before bar, summed oldest
+// first as a run from bar 0 sums them, and the bar from which the oldest is
+// searched.
+struct AccWindow {
+    AccTerms sum;
+    int32_t held = 0;
+    int32_t oldest = 0;
+};
+
+AccWindow AccWindowBefore(const AccInputs& in, int32_t bar, int32_t keep) {
+    AccWindow w;
+    w.oldest = bar;
+    AccTerms t;
+    for (int32_t i = bar - 1; i >= 0 && w.held < keep; --i) {
+        if (in.TermsAt(i, t) != AccBar::kTerms) continue;
+        ++w.held;
+        w.oldest = i;
+    }
+    for (int32_t i = w.oldest; i < bar; ++i)
+        if (in.TermsAt(i, t) == AccBar::kTerms) w.sum.Add(t);
+    return w;
+}
+
+struct AccOutputs {
+    BoundedOutput upper, lower, middle;
+
+    void Put(int32_t i, double u, double l, double m) const {
+        upper.Put(i, u);
+        lower.Put(i, l);
+        middle.Put(i, m);
+    }
+};
+
+// Like the simple average, the sums are rebuilt at fixed anchor bars so that a
+// resumed run adds and removes exactly what a full run did.
+void RunAccBands(const AccInputs& in, const AccOutputs& out, int32_t from, int32_t count,
+                 int32_t n) {
+    const int32_t spacing = AnchorSpacing(n);
+    for (int32_t anchor = AnchorAtOrBefore(from, spacing); anchor < count;) {
+        const int32_t blockEnd = NextAnchor(anchor, spacing, count);
+        AccWindow w = AccWindowBefore(in, anchor, n - 1);
+        AccTerms t;
+        for (int32_t b = anchor; b < blockEnd; ++b) {
+            const AccBar kind = in.TermsAt(b, t);
+            if (kind == AccBar::kNoWidth && b >= from) out.Put(b, kNoValue, kNoValue, kNoValue);
+            if (kind != AccBar::kTerms) continue;
+            w.sum.Add(t);
+            if (++w.held < n) continue;
+            if (b >= from) out.Put(b, w.sum.upper / n, w.sum.lower / n, w.sum.middle / n);
+            while (in.TermsAt(w.oldest, t) != AccBar::kTerms) ++w.oldest;
+            w.sum.Remove(t);
+            ++w.oldest;
+            --w.held;
+        }
+        anchor = blockEnd;
+    }
+}
+
+}  // namespace
+
+int32_t CalcBollingerSeries(const CSeriesView& src, CSeries& average, CSeries& upper,
+                            CSeries& lower, int32_t end, int32_t n, double k) {
+    const int32_t count = src.GetCount();
+    if (n < 1) return count;
+    const int32_t from = RecomputeFrom(upper, end, n - 1);
+    CalcSMASeries(src, average, end > 0 ? from : 0, n, 0);
+    const BoundedOutput outUpper(upper), outLower(lower);
+    for (int32_t i = from; n >= 2 && i < count; ++i) {
+        const double m = average.GetValue(i);
+        if (!AllPresent(m, src.GetValue(i))) continue;
+        const double dev = std::sqrt(SquaredDeviations(src, i, n, m) / (n - 1)) * k;
+        outUpper.Put(i, m + dev);
+        outLower.Put(i, m - dev);
+    }
+    SetOutputCounts({&upper, &lower}, count);
+    return count;
+}
+
+int32_t CalcEnvelopeSeries(const CSeriesView& src, CSeries& average, CSeries& upper, CSeries& lower,
+                           int32_t start, int32_t n, int32_t offset, int32_t averageType,
+                           double percentUp, double percentDown) {
+    const int32_t from = RecomputeFrom(upper, start, 0, offset);
+    CalcMASeriesByType(src, average, start > 0 ? from : 0, n, offset, averageType);
+    const int32_t count = average.GetCount();
+    const BoundedOutput outUpper(upper), outLower(lower);
+    for (int32_t i = std::max(0, from + offset); i < count; ++i) {
+        const double m = average.GetValue(i);
+        if (IsNoValue(m)) continue;
+        outUpper.Put(i, m + m * percentUp * 0.01);
+        outLower.Put(i, m - m * percentDown * 0.01);
+    }
+    SetOutputCounts({&upper, &lower}, count);
+    return src.GetCount();
+}
+
+int32_t CalcAccBandsSeries(const CSeriesView& high, const CSeriesView& low,
+                           const CSeriesView& third, CSeries& upper, CSeries& lower,
+                           CSeries& middle, int32_t start, int32_t n) {
+    const int32_t count = ShortestCount({&high, &low, &third});
+    if (n < 1) return count;
+    RunAccBands({high, low, third},
+                {BoundedOutput(upper), BoundedOutput(lower), BoundedOutput(middle)},
+                RecomputeFrom(upper, start, 0), count, n);
+    SetOutputCounts({&upper, &lower, &middle}, count);
+    return count;
+}
