@@ -133,6 +133,32 @@ TEST_F(HandshakeTest, IdentityGrantKeepsOnlyValuesInRange) {
     EXPECT_EQ(values[6], 77u);
 }
 
+// The identity values of a fresh identity grant go on to every server peer in a type-963 note.
+TEST_F(HandshakeTest, IdentityGrantIsPassedToServerPeers) {
+    HandshakePeer server(Grant("Version 1.17.0.0", 0));
+    ASSERT_EQ(bMonitorConnectListeningPeer(m_context, LoopbackAddress(), server.Port(), 0), 0);
+    HandshakePeer identity(Grant("Version 1.17.0.0", 17, {12, 34, 0, 56, 78}));
+    ASSERT_EQ(bMonitorConnectListeningPeer(m_context, LoopbackAddress(), identity.Port(), 0), 0);
+
+    const Bytes note = ReadBytes(server.Socket(), 24 + 28);  // compact header for 1.17.0.0
+    ASSERT_EQ(note.size(), 52u);
+    EXPECT_EQ(ReadNetworkWord(note.data()), 963);
+    EXPECT_EQ(ReadNetworkWord(note.data() + 8), static_cast<std::int32_t>(0xC0000000));
+    EXPECT_EQ(ReadNetworkWord(note.data() + 24), 12);
+    EXPECT_EQ(ReadNetworkWord(note.data() + 28), 34);
+    EXPECT_EQ(ReadNetworkWord(note.data() + 40), 56);
+    EXPECT_EQ(ReadNetworkWord(note.data() + 44), 78);
+}
+
+TEST_F(HandshakeTest, DailyConnectRecordsLocalMidnightAndUsesModeOne) {
+    HandshakePeer far(Grant("Version 1.17.0.0", 0));
+    ASSERT_EQ(bMonitorConnectListeningPeerDaily(m_context, LoopbackAddress(), far.Port()), 0);
+    EXPECT_EQ(ReadNetworkWord(far.Hello().data() + 96), 1);
+    const std::int64_t sinceMidnight = TraceCapture::kNow - Connection().dayStart;
+    EXPECT_GE(sinceMidnight, 0);
+    EXPECT_LT(sinceMidnight, 86400);
+}
+
 TEST_F(HandshakeTest, MessagesBeforeTheGrantAreTakenAndPassedOver) {
     Bytes answer = WireMessage(962, 1, 5, {0});
     const Bytes grant = Grant("Version 1.17.0.0", 0);

@@ -231,6 +231,10 @@ TEST_F(DiscardTest, UnframeableMessagesDropThePeer) {
 // Random buffer contents never make the discard read or write outside the buffer.
 TEST_F(DiscardTest, RandomBuffersStayInBounds) {
     std::mt19937 random(1515);
+    // A second client keeps the process's connection count above 0, so drops don't each
+    // rewrite the registry.
+    platform::TcpSocket keeper;
+    ASSERT_EQ(ConnectedSlot(m_far, &keeper), 1);
     for (int round = 0; round < 3000; ++round) {
         if (Peer(0).socket == -1) {
             ASSERT_EQ(ConnectedSlot(m_far, &m_accepted), 0);
