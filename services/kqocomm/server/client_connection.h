@@ -13,12 +13,6 @@
 
 namespace kqocomm {
 
-// A replayed tick waiting for its time.
-struct PendingTick {
-    int64_t dueMs = 0;
-    WireTick tick;
-};
-
 // One connected client: its socket, what it has sent and not yet been
 // framed, what is queued for it, and its monitors.
 struct ClientConnection {
@@ -35,7 +29,8 @@ struct ClientConnection {
     // Ticks gathered during one pass, sent as kind-4 messages at its end.
     std::vector<uint8_t> tickBody;
     std::map<int32_t, std::string> monitors;
-    std::vector<PendingTick> pending;
+    // Replayed ticks by the steady time they are due; equal times keep their order.
+    std::multimap<int64_t, WireTick> pending;
 
     size_t Queued() const { return outbox.size() - outboxStart; }
     void Queue(std::span<const uint8_t> bytes);

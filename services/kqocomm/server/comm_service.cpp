@@ -249,12 +249,10 @@ void CommService::AnswerMonitor(ClientConnection& client, const Message& message
         ids.push_back(id);
         client.monitors[id] = security;
         for (const MarketTick& tick : m_market->TicksForNewMonitor(security))
-            client.pending.push_back(
-                {now + tick.delayMs,
-                 {id, tick.type, static_cast<float>(tick.price), tick.size, tick.timeOfDay}});
+            client.pending.emplace(
+                now + tick.delayMs,
+                WireTick{id, tick.type, static_cast<float>(tick.price), tick.size, tick.timeOfDay});
     }
-    std::stable_sort(client.pending.begin(), client.pending.end(),
-                     [](const PendingTick& a, const PendingTick& b) { return a.dueMs < b.dueMs; });
     Send(client, ReplyHeader(message.header.requestId, message.header.serviceCode, kStatusOk),
          MonitorReplyBody(ids));
 }
@@ -269,8 +267,7 @@ void CommService::StopMonitors(ClientConnection& client, const Message& message)
     if (!request) return;
     for (int32_t id : request->monitorIds) {
         client.monitors.erase(id);
-        std::erase_if(client.pending,
-                      [id](const PendingTick& p) { return p.tick.monitorId == id; });
+        std::erase_if(client.pending, [id](const auto& due) { return due.second.monitorId == id; });
     }
 }
 
@@ -372,11 +369,10 @@ void CommService::StreamTicks() {
 }
 
 void CommService::ReleaseReplayedTicks(ClientConnection& client, int64_t nowMs) {
-    size_t due = 0;
-    while (due < client.pending.size() && client.pending[due].dueMs <= nowMs) ++due;
-    for (size_t i = 0; i < due; ++i) AppendTickRecord(client.tickBody, client.pending[i].tick);
-    client.pending.erase(client.pending.begin(),
-                         client.pending.begin() + static_cast<std::ptrdiff_t>(due));
+    const auto end = client.pending.upper_bound(nowMs);
+    for (auto due = client.pending.begin(); due != end; ++due)
+        AppendTickRecord(client.tickBody, due->second);
+    client.pending.erase(client.pending.begin(), end);
 }
 
 void CommService::FlushTicks(ClientConnection& client) {

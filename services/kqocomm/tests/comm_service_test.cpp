@@ -271,6 +271,26 @@ TEST_F(ServiceTest, StoppedMonitorsGetNoMoreTicks) {
     EXPECT_EQ(log[2].body, stop);
 }
 
+TEST_F(ServiceTest, RefusesMonitorsBeyondTheLimitOfAClient) {
+    StartService();
+    RawClient client;
+    Greet(client);
+    std::vector<uint8_t> tenTimes;
+    AppendWord(tenTimes, 10);
+    for (int i = 0; i < 10; ++i) AppendText(tenTimes, "NOPE Stock");
+    std::vector<uint8_t> batch;
+    for (int i = 1; i <= 10001; ++i) {
+        const auto request = RawClient::Request(2, i, tenTimes);
+        batch.insert(batch.end(), request.begin(), request.end());
+    }
+    ASSERT_TRUE(client.Send(batch));
+    for (int i = 1; i <= 10000; ++i) ASSERT_EQ(client.Receive().size(), 24u + 4u + 200u) << i;
+    const std::vector<uint8_t> refusal = client.Receive();
+    ASSERT_EQ(refusal.size(), 24u);
+    EXPECT_EQ(GetI32(refusal.data()), 953);
+    EXPECT_EQ(GetI32(refusal.data() + 8), 10001);
+}
+
 TEST_F(ServiceTest, FullHeadersWhenCompactIsOff) {
     ServiceConfig config;
     config.compactHeaders = false;
