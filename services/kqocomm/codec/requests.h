@@ -11,7 +11,7 @@
 
 namespace kqocomm {
 
-// Service codes of the requests this service answers.
+// Service codes this service handles: request kinds, and the tick reply kind.
 enum ServiceCode : int32_t {
     kCodeTickMonitor = 2,
     kCodeStopMonitor = 5,
