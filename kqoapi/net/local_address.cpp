@@ -32,11 +32,6 @@ std::int64_t GetIPaddr() {
     return g_address;
 }
 
-void ForgetIPaddr() {
-    g_known = false;
-    g_address = 0;
-}
-
 int kqotest_api() {
     return 0;
 }

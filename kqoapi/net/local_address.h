@@ -9,9 +9,6 @@ namespace kqoapi {
 // result is a std::int64_t so that every address stays apart from the error codes.
 std::int64_t GetIPaddr();
 
-// Tests forget the cached answer.
-void ForgetIPaddr();
-
 // Whether the socket layer is usable. Sockets need no start-up here, so this is always 0.
 int kqotest_api();
 

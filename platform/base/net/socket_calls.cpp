@@ -97,13 +97,6 @@ long ReceiveOnSocket(SocketHandle handle, void* buffer, std::size_t size, int* e
     return static_cast<long>(received);
 }
 
-std::uint16_t SocketLocalPort(SocketHandle handle) {
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (::getsockname(handle, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
-    return ntohs(address.sin_port);
-}
-
 int LocalHostName(std::string* name) {
     char buffer[HOST_NAME_MAX + 1] = {};
     if (::gethostname(buffer, sizeof buffer - 1) != 0) return errno;

@@ -36,9 +36,6 @@ int SocketBytesAvailable(SocketHandle handle, long* count);
 long SendOnSocket(SocketHandle handle, const void* data, std::size_t size, int* error);
 long ReceiveOnSocket(SocketHandle handle, void* buffer, std::size_t size, int* error);
 
-// The local port a socket is bound to; 0 when unknown.
-std::uint16_t SocketLocalPort(SocketHandle handle);
-
 // The machine's host name, and the first IPv4 address a name resolves to.
 int LocalHostName(std::string* name);
 bool ResolveIPv4(const std::string& name, std::uint32_t* address);
