@@ -10,8 +10,11 @@
 #include <string>
 
 #include "plotmere/core/math/aroon.h"
+#include "plotmere/core/math/choppiness.h"
 #include "plotmere/core/math/commodity_channel.h"
+#include "plotmere/core/math/directional_movement.h"
 #include "plotmere/core/math/macd.h"
+#include "plotmere/core/math/parabolic_sar.h"
 #include "plotmere/core/math/price_bands.h"
 #include "plotmere/core/math/price_channels.h"
 #include "plotmere/core/math/range_oscillators.h"
@@ -32,6 +35,7 @@ constexpr int32_t kBars = 240;
 struct RunOutputs {
     std::vector<std::unique_ptr<CSeries>> out;
     std::vector<double> state;
+    PSARState psar;
 };
 
 using In = std::vector<const CSeriesView*>;
@@ -232,6 +236,45 @@ std::vector<ResumeCase> BandsAndChannels() {
     return c;
 }
 
+std::vector<ResumeCase> Trend() {
+    std::vector<ResumeCase> c;
+    for (auto [first, step, max] : {std::tuple{0.02, 0.02, 0.2}, {0.1, 0.05, 0.3}}) {
+        c.push_back({"PSAR_start" + std::to_string(static_cast<int>(first * 100)),
+                     {kHigh, kLow},
+                     1,
+                     0,
+                     5,
+                     0,
+                     [first, step, max](const In& in, RunOutputs& r, int32_t s) {
+                         CalcPSARSeries(IN(0), IN(1), OUT(0), s, first, max, step, r.psar);
+                     }});
+    }
+    for (auto [nDI, nADX] : {std::pair{14, 14}, {5, 3}, {1, 1}}) {
+        c.push_back({"ADX_" + std::to_string(nDI) + "_" + std::to_string(nADX),
+                     {kHigh, kLow, kClose},
+                     3,
+                     3,
+                     nDI + nADX + 2,
+                     0,
+                     [nDI, nADX](const In& in, RunOutputs& r, int32_t s) {
+                         CalcADXSeries(IN(0), IN(1), IN(2), OUT(0), OUT(1), OUT(2), s, nDI, nADX,
+                                       r.state[0], r.state[1], r.state[2]);
+                     }});
+    }
+    for (int32_t n : {14, 2}) {
+        c.push_back({"Chop_n" + std::to_string(n),
+                     {kHigh, kLow, kClose},
+                     3,
+                     0,
+                     n,
+                     0,
+                     [n](const In& in, RunOutputs& r, int32_t s) {
+                         CalcChopSeries(IN(0), IN(1), IN(2), OUT(0), OUT(1), OUT(2), s, n);
+                     }});
+    }
+    return c;
+}
+
 #undef OUT
 #undef IN
 
@@ -258,6 +301,11 @@ void ExpectSameRun(const RunOutputs& full, const RunOutputs& resumed) {
     }
     for (size_t s = 0; s < full.state.size(); ++s)
         EXPECT_TRUE(SameBits(full.state[s], resumed.state[s])) << "state " << s;
+    const PSARState &a = full.psar, &b = resumed.psar;
+    EXPECT_EQ(a.direction, b.direction);
+    for (auto field : {&PSARState::factor, &PSARState::extreme, &PSARState::sar,
+                       &PSARState::previousLow, &PSARState::previousHigh})
+        EXPECT_TRUE(SameBits(a.*field, b.*field));
 }
 
 class Math2ResumeTest : public testing::TestWithParam<ResumeCase> {};
@@ -306,6 +354,7 @@ std::string CaseName(const testing::TestParamInfo<ResumeCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Oscillators, Math2ResumeTest, testing::ValuesIn(Oscillators()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Trend, Math2ResumeTest, testing::ValuesIn(Trend()), CaseName);
 INSTANTIATE_TEST_SUITE_P(BandsAndChannels, Math2ResumeTest, testing::ValuesIn(BandsAndChannels()),
                          CaseName);
 

@@ -1,0 +1,131 @@
+#include "plotmere/core/math/directional_movement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plotmere/core/math/bar_window.h"
+#include "plotmere/core/math/saved_state.h"
+
+using namespace math_detail;
+
+namespace {
+
+struct Movement {
+    double tr;
+    double plus;
+    double minus;
+};
+
+struct PreviousBar {
+    double high, low, close;
+
+    Movement To(double h, double l) const {
+        const double up = std::max(h - high, 0.0);
+        const double down = std::max(low - l, 0.0);
+        return {std::max(h, close) - std::min(l, close), up < down ? 0.0 : up,
+                down > up ? down : 0.0};
+    }
+};
+
+struct Sums {
+    double tr = 0.0, plus = 0.0, minus = 0.0;
+};
+
+struct Adx {
+    int32_t nDI, nADX;
+    Sums sums;
+    int32_t seeded = 0;  // bars summed into the DI seed, nDI once it is done
+    int32_t counter = 1;
+    double dxSum = 0.0;
+    double value = 0.0;
+};
+
+struct Outputs {
+    BoundedOutput plus, minus, adx;
+
+    void Clear(int32_t bar) const {
+        for (const BoundedOutput* o : {&plus, &minus, &adx}) o->Put(bar, kNoValue);
+    }
+};
+
+// One bar with a true range above 0 after the DI seed.
+void Smooth(Adx& a, const Movement& m, int32_t bar, const Outputs& out) {
+    const double f = (a.nDI - 1.0) / a.nDI;
+    a.sums = {a.sums.tr * f + m.tr, a.sums.plus * f + m.plus, a.sums.minus * f + m.minus};
+    const double plusDI = a.sums.plus / a.sums.tr * 100.0;
+    const double minusDI = a.sums.minus / a.sums.tr * 100.0;
+    out.plus.Put(bar, plusDI);
+    out.minus.Put(bar, minusDI);
+    const double dx =
+        plusDI == minusDI ? 0.0 : std::fabs(plusDI - minusDI) / (plusDI + minusDI) * 100.0;
+    ++a.counter;
+    if (a.counter < a.nADX) {
+        a.dxSum += dx;
+    } else if (a.counter == a.nADX) {
+        a.value = a.dxSum / a.nADX;
+    } else {
+        a.value = a.value * ((a.nADX - 1.0) / a.nADX) + dx / a.nADX;
+        out.adx.Put(bar, a.value);
+    }
+}
+
+// Where a run with start > 0 can continue: only once the ADX has been
+// written, since the DX seed sum and the counter are not part of the state.
+// Returns the bar, with a and previous set, or 0 for a run from scratch.
+int32_t Resume(const CSeriesView& high, const CSeriesView& low, const CSeriesView& close,
+               const CSeries& adx, int32_t from, Adx& a, PreviousBar& previous) {
+    if (from <= 0) return 0;
+    const double value = adx.GetLastValid(std::min(from, adx.GetCount()) - 1);
+    const int32_t p = LastCompleteBefore({&high, &low, &close}, from);
+    if (IsNoValue(value) || p < 0) return 0;
+    a.value = value;
+    a.seeded = a.nDI;
+    a.counter = a.nADX;
+    previous = {high.GetValue(p), low.GetValue(p), close.GetValue(p)};
+    return from;
+}
+
+}  // namespace
+
+int32_t CalcADXSeries(const CSeriesView& high, const CSeriesView& low, const CSeriesView& close,
+                      CSeries& plusDI, CSeries& minusDI, CSeries& adx, int32_t start, int32_t nDI,
+                      int32_t nADX, double& stateTR, double& statePlus, double& stateMinus) {
+    const int32_t count = ShortestCount({&high, &low, &close});
+    if (nDI < 1 || nADX < 1) return count;
+    Adx a{nDI, nADX, {stateTR, statePlus, stateMinus}};
+    PreviousBar previous{kNoValue, kNoValue, kNoValue};
+    const int32_t saved = ResumeFromSavedState(plusDI, start, count, !IsNoValue(stateTR));
+    const int32_t from = Resume(high, low, close, adx, saved, a, previous);
+    if (from == 0) a = Adx{nDI, nADX, Sums{}};
+    const Outputs out{BoundedOutput(plusDI), BoundedOutput(minusDI), BoundedOutput(adx)};
+    stateTR = kNoValue;
+    bool started = from > 0;
+    for (int32_t b = from; b < count; ++b) {
+        if (b == count - 1 && a.seeded == nDI) {
+            stateTR = a.sums.tr;
+            statePlus = a.sums.plus;
+            stateMinus = a.sums.minus;
+        }
+        const double h = high.GetValue(b), l = low.GetValue(b), c = close.GetValue(b);
+        if (!AllPresent(h, l, c)) continue;
+        const Movement m = previous.To(h, l);
+        const bool first = !started;
+        previous = {h, l, c};
+        started = true;
+        if (first) continue;
+        if (m.tr <= 0.0) {
+            // Writes nothing in a full run; a tick may have given it values.
+            if (a.seeded == nDI) out.Clear(b);
+            continue;
+        }
+        if (a.seeded < nDI) {
+            a.sums = {a.sums.tr + m.tr, a.sums.plus + m.plus, a.sums.minus + m.minus};
+            ++a.seeded;
+            continue;
+        }
+        Smooth(a, m, b, out);
+    }
+    SetOutputCounts({&plusDI, &minusDI, &adx}, count);
+    if (plusDI.GetCount() != count) stateTR = kNoValue;
+    return count;
+}
