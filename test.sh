@@ -12,4 +12,5 @@ PM_JOBS="$jobs" tools/tsan-tests.sh
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
 ctest --test-dir build/test --output-on-failure --no-tests=error -j "$jobs" "$@"

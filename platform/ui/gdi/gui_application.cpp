@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QtGlobal>
-#include <memory>
 
 namespace platform::ui {
 
@@ -15,7 +14,10 @@ void EnsureGuiApplication() {
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
+    // Never destroyed: at exit Qt's own globals may already be gone, and a
+    // QApplication torn down after them crashes the process.
+    static QApplication* const app = new QApplication(argc, argv);
+    (void)app;
 }
 
 }  // namespace platform::ui
