@@ -4,13 +4,16 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kqoapi/monitor/connect_peer.h"
+#include "kqoapi/monitor/handshake.h"
 #include "kqoapi/monitor/library_state.h"
 #include "kqoapi/monitor/peer_flags.h"
 #include "kqoapi/monitor/peer_version.h"
 #include "kqoapi/monitor/socks.h"
+#include "kqoapi/monitor/socks_reply.h"
 #include "kqoapi/monitor/version_text.h"
 #include "kqoapi/monitor/wire_words.h"
 #include "kqoapi/tests/socket_fixture.h"
@@ -152,6 +155,85 @@ TEST_F(SocksTest, RemotePeerIsReachedThroughTheSocksServer) {
     EXPECT_EQ(Peer(slot).address, Address(127, 0, 0, 2));
     EXPECT_FALSE(SocketListHas(Global().writeMask, Peer(slot).socket));
     EXPECT_TRUE(SocketListHas(Global().selectMask, Peer(slot).socket));
+}
+
+// Plays the SOCKS server and, behind it, the comm service: greeting, method, connect request,
+// success, then hello and grant on the same connection.
+class SocksServerThread {
+public:
+    SocksServerThread(LoopbackPeer& socks, Bytes method)
+        : m_thread([this, &socks, method] {
+              m_socket = socks.Accept(3000);
+              m_greeting = ReadBytes(m_socket, 3, 3000);
+              m_socket.WriteAll(method.data(), method.size(), 3000);
+              if (method != Bytes{0x05, 0x00}) return;
+              m_request = ReadBytes(m_socket, 10, 3000);
+              const Bytes granted = {0x05, 0x00, 0x00, 0x01, 10, 1, 2, 3, 0x1F, 0x90};
+              m_socket.WriteAll(granted.data(), granted.size(), 3000);
+              m_hello = ReadBytes(m_socket, 112, 3000);
+              const Bytes grant = WireMessage(952, 0, 0, {0, 99, 0, 0, 0}, "Version 1.17.0.0");
+              m_socket.WriteAll(grant.data(), grant.size(), 3000);
+          }) {}
+    ~SocksServerThread() { Join(); }
+    void Join() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    platform::TcpSocket m_socket;
+    Bytes m_greeting, m_request, m_hello;
+
+private:
+    std::thread m_thread;
+};
+
+TEST_F(SocksTest, HandshakeCompletesThroughTheSocksServer) {
+    SocksServerThread server(m_socks, {0x05, 0x00});
+    const int slot = bMonitorConnectPeerAsynch(m_context, Address(127, 0, 0, 2), 5555);
+    ASSERT_GE(slot, 0);
+    if ((Peer(slot).flags & kPeerSocksGreeting) != 0) {
+        platform::PollSet poll;
+        poll.Add(Peer(slot).socket, false, true);
+        ASSERT_EQ(poll.Wait(2000), 1);
+        ASSERT_EQ(SocksSendGreeting(m_context, slot), 0);
+    }
+    while ((Peer(slot).flags & kPeerSocksStates) != 0) {
+        ASSERT_TRUE(WaitReadable(Peer(slot).socket, 3000));
+        ASSERT_EQ(SocksContinue(m_context, slot, 0), 0);
+    }
+    EXPECT_EQ(Peer(slot).flags, kPeerHelloSent);
+    unsigned char grant[kGrantBufferSize];
+    ASSERT_EQ(bMonitorWaitGrant(m_context, slot, grant, sizeof grant), 0);
+    ASSERT_EQ(bMonitorHandshakeFinish(m_context, slot, grant), 0);
+    server.Join();
+
+    EXPECT_EQ(server.m_greeting, (Bytes{0x05, 0x01, 0x00}));
+    EXPECT_EQ(server.m_request, (Bytes{0x05, 0x01, 0x00, 0x01, 127, 0, 0, 2, 0x15, 0xB3}));
+    ASSERT_EQ(server.m_hello.size(), 112u);
+    EXPECT_EQ(ReadNetworkWord(server.m_hello.data()), 951);
+    EXPECT_EQ(ReadNetworkWord(server.m_hello.data() + 20), 5555);
+    EXPECT_EQ(Peer(slot).flags, kPeerHandshakeDone | kPeerServer);
+    EXPECT_EQ(Peer(slot).remotePid, 99);
+    EXPECT_EQ(Peer(slot).blockingSend, 0);  // a context with its own port queues its sends
+}
+
+TEST_F(SocksTest, RefusingSocksServerDropsThePeerAndSwitchesServers) {
+    SocksServerThread server(m_socks, {0x05, 0xFF});
+    const int slot = bMonitorConnectPeerAsynch(m_context, Address(127, 0, 0, 2), 5555);
+    ASSERT_GE(slot, 0);
+    if ((Peer(slot).flags & kPeerSocksGreeting) != 0) {
+        platform::PollSet poll;
+        poll.Add(Peer(slot).socket, false, true);
+        ASSERT_EQ(poll.Wait(2000), 1);
+        ASSERT_EQ(SocksSendGreeting(m_context, slot), 0);
+    }
+    int result = 0;
+    while (result == 0 && Peer(slot).socket != -1) {
+        ASSERT_TRUE(WaitReadable(Peer(slot).socket, 3000));
+        result = SocksContinue(m_context, slot, 0);
+    }
+    EXPECT_EQ(result, -1905);
+    EXPECT_EQ(Peer(slot).socket, -1);
+    EXPECT_EQ(m_context->socksIndex, 1);
 }
 
 TEST_F(SocksTest, LocalPeerIsNeverReachedThroughSocks) {
