@@ -58,8 +58,9 @@ int Overflow(bMonitor* context, int slot, int queue, long length, int ownerSlot,
         bTrace2("bMonitorSend: !!! Overflow to peer %li queue %li. Lost %li bytes message. \n",
                 static_cast<long>(slot), static_cast<long>(queue), length);
     }
-    if (queue == kRequestQueue)
+    if (queue == kRequestQueue) {
         TellOwnerOfOverflow(context, peer, queue, ownerSlot, ownerRequestId);
+    }
     ++peer.lossCount;
     ++Connection().lostMessages;
     return -1939;
