@@ -39,9 +39,11 @@ void CalcVolatilityBandsSeries(const CSeriesView& source, const CSeriesView& hig
     CalcTypicalPriceMoveSeries(high, low, source, typicalPrice, move);
     CalcSumSeries(move, nMove, averageMove);
     if (nMove != 0) {
-        double* values = averageMove.GetBuffer();
-        for (int32_t i = 0; values && i < averageMove.GetCount(); ++i)
-            if (!IsNoValue(values[i])) values[i] = values[i] / nMove * factor;
+        const BoundedOutput sums(averageMove);
+        for (int32_t i = 0; i < averageMove.GetCount(); ++i) {
+            const double v = sums.Get(i);
+            if (!IsNoValue(v)) sums.Put(i, v / nMove * factor);
+        }
     }
     CalcEMASeries(averageMove, smoothedMove, 0, nAvg, 0);
     ScaleSeries(smoothedMove, lowerRatio, lowerWidth);
