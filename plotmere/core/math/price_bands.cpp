@@ -4,20 +4,34 @@
 
 #include "plotmere/core/math/bar_window.h"
 #include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/math/series_reader.h"
 #include "plotmere/core/math/window_anchor.h"
 
 using namespace math_detail;
 
 namespace {
 
-double SquaredDeviations(const CSeriesView& src, int32_t bar, int32_t n, double m) {
-    const double x = src.GetValue(bar);
+template <class R>
+double SquaredDeviations(const R& src, int32_t bar, int32_t n, double m) {
+    const double x = src.Get(bar);
     double s = (x - m) * (x - m);
     for (int32_t i = std::max(0, bar - n + 1); i < bar; ++i) {
-        const double v = src.GetValue(i);
+        const double v = src.Get(i);
         if (!IsNoValue(v)) s += (v - m) * (v - m);
     }
     return s;
+}
+
+template <class R>
+void RunBollinger(const R& src, const CSeries& average, const BoundedOutput& upper,
+                  const BoundedOutput& lower, int32_t from, int32_t n, double k) {
+    for (int32_t i = from; i < src.Count(); ++i) {
+        const double m = average.GetValue(i);
+        if (!AllPresent(m, src.Get(i))) continue;
+        const double dev = std::sqrt(SquaredDeviations(src, i, n, m) / (n - 1)) * k;
+        upper.Put(i, m + dev);
+        lower.Put(i, m - dev);
+    }
 }
 
 struct AccTerms {
@@ -120,13 +134,11 @@ int32_t CalcBollingerSeries(const CSeriesView& src, CSeries& average, CSeries& u
     if (n < 1) return count;
     const int32_t from = RecomputeFrom(upper, end, n - 1);
     CalcSMASeries(src, average, end > 0 ? from : 0, n, 0);
-    const BoundedOutput outUpper(upper), outLower(lower);
-    for (int32_t i = from; n >= 2 && i < count; ++i) {
-        const double m = average.GetValue(i);
-        if (!AllPresent(m, src.GetValue(i))) continue;
-        const double dev = std::sqrt(SquaredDeviations(src, i, n, m) / (n - 1)) * k;
-        outUpper.Put(i, m + dev);
-        outLower.Put(i, m - dev);
+    // With n < 2 there is no degree of freedom: no deviation, no band.
+    if (n >= 2) {
+        const BoundedOutput outUpper(upper), outLower(lower);
+        WithReader(
+            src, [&](const auto& r) { RunBollinger(r, average, outUpper, outLower, from, n, k); });
     }
     SetOutputCounts({&upper, &lower}, count);
     return count;
