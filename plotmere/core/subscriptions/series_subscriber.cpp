@@ -1,0 +1,170 @@
+#include "plotmere/core/subscriptions/series_subscriber.h"
+
+#include <algorithm>
+
+#include "platform/ui/dialog_service.h"
+#include "plotmere/core/routing/series_router.h"
+#include "plotmere/core/series/data_series.h"
+#include "plotmere/core/series/symbol_kind.h"
+
+int32_t CSeriesSubscriber::Register() {
+    subscriptions_.push_back({nextId_, nullptr, nullptr});
+    return nextId_++;
+}
+
+int32_t CSeriesSubscriber::FindSubscription(int32_t id) const {
+    for (size_t i = 0; i < subscriptions_.size(); ++i) {
+        if (subscriptions_[i].id == id) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+CSeriesSubscriber::Subscription* CSeriesSubscriber::Find(int32_t id) {
+    const int32_t i = FindSubscription(id);
+    return i < 0 ? nullptr : &subscriptions_[static_cast<size_t>(i)];
+}
+
+CDataSeries* CSeriesSubscriber::GetSeries(int32_t id) const {
+    const int32_t i = FindSubscription(id);
+    return i < 0 ? nullptr : subscriptions_[static_cast<size_t>(i)].active;
+}
+
+CDataSeries* CSeriesSubscriber::GetPendingSeries(int32_t id) const {
+    const int32_t i = FindSubscription(id);
+    return i < 0 ? nullptr : subscriptions_[static_cast<size_t>(i)].pending;
+}
+
+void CSeriesSubscriber::Release(CDataSeries*& series) {
+    if (!series) return;
+    if (ISeriesRouter* router = GetSeriesRouter()) router->ReleaseSeries(series, owner_);
+    series = nullptr;
+}
+
+CDataSeries* CSeriesSubscriber::Get(const std::string& symbol, int32_t interval,
+                                    int32_t sessionStart, int32_t sessionEnd, int32_t barCount,
+                                    bool seasonal) {
+    ISeriesRouter* router = GetSeriesRouter();
+    if (!router) return nullptr;
+    return router->GetSeries(symbol, interval, sessionStart, sessionEnd, barCount, owner_,
+                             seasonal);
+}
+
+void CSeriesSubscriber::Request(const std::string& symbol, int32_t interval, int32_t sessionStart,
+                                int32_t sessionEnd, int32_t barCount, int32_t id, bool seasonal) {
+    Subscription* s = Find(id);
+    if (!s) return;
+    Release(s->pending);
+    // The router may post to the owner but never calls back into this
+    // object, so the slot stays valid across the call.
+    s->pending = Get(symbol, interval, sessionStart, sessionEnd, barCount, seasonal);
+}
+
+int32_t CSeriesSubscriber::OnSeriesLoaded(CDataSeries* series) {
+    ids_.clear();
+    if (!series) return 0;
+    for (Subscription& s : subscriptions_) {
+        if (s.pending != series) continue;
+        Release(s.active);
+        s.active = s.pending;
+        s.pending = nullptr;
+        ids_.push_back(s.id);
+    }
+    return static_cast<int32_t>(ids_.size());
+}
+
+bool CSeriesSubscriber::DropPending(CDataSeries* series, bool showMessage) {
+    if (!series) return false;
+    // Taken before the release, which may let the cache free the series.
+    const std::string symbol = series->GetSymbol();
+    bool found = false;
+    for (Subscription& s : subscriptions_) {
+        if (s.pending != series) continue;
+        Release(s.pending);
+        found = true;
+    }
+    if (found && showMessage) {
+        platform::ui::GetDialogService().MessageBox(nullptr, "Error downloading data for " + symbol,
+                                                    "Plotmere", platform::ui::kMbOk);
+    }
+    return found;
+}
+
+int32_t CSeriesSubscriber::Rerequest(CDataSeries* series) {
+    ids_.clear();
+    if (!series) return 0;
+    const std::string symbol = series->GetSymbol();
+    const int32_t interval = series->GetInterval();
+    const int32_t start = series->GetSessionStart();
+    const int32_t end = series->GetSessionEnd();
+    const bool seasonal = series->GetKind() == kKindSeasonality;
+    // The feed may be adding bars meanwhile.
+    series->Lock();
+    const int32_t barCount = series->GetBarCount();
+    series->Unlock();
+    for (Subscription& s : subscriptions_) {
+        if (s.active != series) continue;
+        Release(s.active);
+        Release(s.pending);
+        s.pending = Get(symbol, interval, start, end, barCount, seasonal);
+        ids_.push_back(s.id);
+    }
+    return static_cast<int32_t>(ids_.size());
+}
+
+int32_t CSeriesSubscriber::ReleaseSeries(CDataSeries* series) {
+    ids_.clear();
+    if (!series) return 0;
+    for (Subscription& s : subscriptions_) {
+        if (s.active != series) continue;
+        Release(s.active);
+        ids_.push_back(s.id);
+    }
+    return static_cast<int32_t>(ids_.size());
+}
+
+int32_t CSeriesSubscriber::FindIds(CDataSeries* series) {
+    ids_.clear();
+    if (!series) return 0;
+    for (const Subscription& s : subscriptions_) {
+        if (s.active == series) ids_.push_back(s.id);
+    }
+    return static_cast<int32_t>(ids_.size());
+}
+
+void CSeriesSubscriber::Unsubscribe(int32_t id) {
+    const int32_t i = FindSubscription(id);
+    if (i < 0) return;
+    Subscription& s = subscriptions_[static_cast<size_t>(i)];
+    Release(s.active);
+    Release(s.pending);
+    subscriptions_.erase(subscriptions_.begin() + i);
+}
+
+int32_t CSeriesSubscriber::AddSeriesArray(CDataSeries* series, const std::string& name) {
+    if (!series) return -1;
+    const int32_t index = series->AddArray(name);
+    auto it = std::find_if(added_.begin(), added_.end(),
+                           [&](const AddedArrays& a) { return a.series == series; });
+    if (it == added_.end()) {
+        added_.push_back({series, index, {}});
+        it = added_.end() - 1;
+    }
+    it->names.push_back(name);
+    return index;
+}
+
+const CSeriesSubscriber::AddedArrays* CSeriesSubscriber::FindAddedArrays(
+    const CDataSeries* series) const {
+    for (const AddedArrays& a : added_) {
+        if (a.series == series) return &a;
+    }
+    return nullptr;
+}
+
+void CSeriesSubscriber::RequestAddedArrays() {
+    if (ISeriesRouter* router = GetSeriesRouter()) {
+        for (const AddedArrays& a : added_)
+            router->RequestFieldValues(a.series, a.firstIndex, a.names);
+    }
+    added_.clear();
+}
