@@ -1,10 +1,8 @@
 #include "plotmere/dialogs/engine/fake_controls.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "plotmere/dialogs/controls/style_combos.h"
 #include "plotmere/dialogs/engine/dialog.h"
+#include "plotmere/dialogs/engine/spin_step.h"
 
 namespace dialogs {
 
@@ -135,9 +133,7 @@ bool FakeControls::Spin(int32_t spinId, int32_t step) {
     if (!Usable(spin) || spin->Kind() != ControlKind::kSpin) return false;
     Control* buddy = Find(spin->decl->partner);
     if (buddy == nullptr) return false;
-    const long current = std::strtol(buddy->text.c_str(), nullptr, 10);
-    const long next = std::clamp<long>(current + step, spin->spinLow, spin->spinHigh);
-    buddy->text = std::to_string(next);
+    buddy->text = std::to_string(SpinStep(buddy->text, step, spin->spinLow, spin->spinHigh));
     Changed(buddy->decl->id);
     return true;
 }

@@ -233,6 +233,13 @@ TEST_F(EngineTest, SpinStepsWithinItsRangeButTypingIsNotClamped) {
         EXPECT_EQ(c.GetText(kLength), "1");
         c.Type(kLength, "5000");
         EXPECT_EQ(c.GetText(kLength), "5000");
+        // A number past the 64-bit range steps from the end of the spin's range.
+        c.Type(kLength, "99999999999999999999");
+        c.SpinUp(kLengthSpin);
+        EXPECT_EQ(c.GetText(kLength), "1000");
+        c.Type(kLength, "-99999999999999999999");
+        c.SpinDown(kLengthSpin);
+        EXPECT_EQ(c.GetText(kLength), "1");
     });
 }
 

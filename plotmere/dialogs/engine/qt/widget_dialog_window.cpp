@@ -9,13 +9,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cstdlib>
 #include <functional>
 
 #include "platform/ui/gdi/gui_application.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/qt/owner_drawn_widgets.h"
+#include "plotmere/dialogs/engine/spin_step.h"
 
 namespace dialogs {
 namespace {
@@ -252,8 +251,7 @@ void WidgetDialogWindow::StepSpin(int32_t spinId, int step) {
     const int32_t buddy = spinEntry->decl->partner;
     auto* edit = As<QLineEdit>(buddy);
     if (edit == nullptr) return;
-    const long current = std::strtol(Bytes(edit->text()).c_str(), nullptr, 10);
-    edit->setText(QString::number(std::clamp<long>(current + step, spin->Low(), spin->High())));
+    edit->setText(QString::number(SpinStep(Bytes(edit->text()), step, spin->Low(), spin->High())));
     Changed(buddy);
 }
 
