@@ -1,6 +1,7 @@
 #include "plotmere/dialogs/engine/data_exchange.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -34,6 +35,9 @@ bool ParseDouble(const std::string& text, double& out) {
     errno = 0;
     const double value = std::strtod(begin, &end);
     if (end == begin || errno == ERANGE || !OnlyBlanksFrom(end)) return false;
+    // strtod takes "nan" and "inf": a NaN would pass every range check and
+    // reach the studies as a length or a level.
+    if (!std::isfinite(value)) return false;
     out = value;
     return true;
 }

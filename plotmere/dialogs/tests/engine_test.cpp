@@ -170,6 +170,9 @@ TEST_F(EngineTest, OkRefusesBadNumbersWithTheMessageAndStoresNothing) {
         {kPercent, "100.5", "Please enter a number between 0 and 100."},
         {kPercent, "-0.01", "Please enter a number between 0 and 100."},
         {kPercent, "x", "Please enter a number."},
+        // Not numbers a study can compute with, however the C library reads them.
+        {kPercent, "nan", "Please enter a number."},
+        {kPercent, "inf", "Please enter a number."},
     };
     for (const Refusal& refusal : cases) {
         SCOPED_TRACE(refusal.typed);
