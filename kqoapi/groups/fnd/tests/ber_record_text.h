@@ -38,14 +38,17 @@ std::string canonicalText(const Value& value) {
         return std::apply(
             [&](const auto&... members) {
                 std::string text;
-                ((text += (text.empty() ? "" : ",") + canonicalText(value.*members.pointer)), ...);
+                const char* separator = "";
+                ((text += separator + canonicalText(value.*members.pointer), separator = ","), ...);
                 return "(" + text + ")";
             },
             Value::berMembers());
     } else {
         std::string text;
+        const char* separator = "";
         for (const auto& element : value) {
-            text += (text.empty() ? "" : ",") + canonicalText(element);
+            text += separator + canonicalText(element);
+            separator = ",";
         }
         return "[" + text + "]";
     }
