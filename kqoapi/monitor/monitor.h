@@ -51,6 +51,11 @@ struct bMonitor {
     std::int32_t resolverPeer;
     ListHead* lists[3];
     StampRecord stamp;
+    // Request trailers: contexts of the local connect exports carry the process-wide identity
+    // block, those of the server connect exports their identity record.
+    int identityBlock;
+    std::uint32_t identityRecord[10];
+    long suppressedRequests;  // requests the service gate held back
 
     bPeer* Peers() { return reinterpret_cast<bPeer*>(this + 1); }
     const bPeer* Peers() const { return reinterpret_cast<const bPeer*>(this + 1); }
