@@ -11,18 +11,6 @@ constexpr int kTagOctetString = 4;
 constexpr int kTagUtf8String = 12;
 constexpr int kSkipChunk = 256;
 
-using Traits = std::streambuf::traits_type;
-
-// The next octet without taking it; -1 at the end of the input.
-int peekOctet(std::streambuf* stream) {
-    try {
-        const Traits::int_type octet = stream->sgetc();
-        return Traits::eq_int_type(octet, Traits::eof()) ? -1 : static_cast<int>(octet);
-    } catch (...) {
-        return -1;
-    }
-}
-
 // Moves over length octets by reading them, so that a length beyond the
 // input fails on any stream buffer, seekable or not.
 int skipOctets(std::streambuf* stream, int length, int* accumNumBytesConsumed) {
@@ -58,6 +46,16 @@ private:
 }  // namespace
 
 const fndm_BerDecoderOptions fndm_BerDecoder::s_defaultOptions;
+
+int fndm_BerDecoder::peekOctet(std::streambuf* stream) {
+    using Traits = std::streambuf::traits_type;
+    try {
+        const Traits::int_type octet = stream->sgetc();
+        return Traits::eq_int_type(octet, Traits::eof()) ? -1 : static_cast<int>(octet);
+    } catch (...) {
+        return -1;
+    }
+}
 
 fndm_BerDecoder::fndm_BerDecoder(const fndm_BerDecoderOptions* options)
     : d_options_p(options != nullptr ? options : &s_defaultOptions) {}

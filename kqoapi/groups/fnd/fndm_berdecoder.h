@@ -45,6 +45,9 @@ public:
     // What the decoder is reading during decode; null otherwise.
     fndsb_LimitedInStreamBuf* input() const { return d_input_p; }
 
+    // The next octet without taking it; -1 at the end of the input.
+    static int peekOctet(std::streambuf* stream);
+
 private:
     friend class fndm_BerDecoderNode;
 

@@ -21,8 +21,9 @@ fndm_BerDecoderNode::~fndm_BerDecoderNode() {
 }
 
 int fndm_BerDecoderNode::enter(int constructed) {
-    if (d_decoder_p->d_depth > d_decoder_p->options().maxDepth() || constructed == 0) return -1;
     fndsb_LimitedInStreamBuf* input = d_decoder_p->d_input_p;
+    if (input == nullptr) return -1;  // only while the decoder decodes
+    if (d_decoder_p->d_depth > d_decoder_p->options().maxDepth() || constructed == 0) return -1;
     if (fndm_BerUtil::readLengthOctets(input, &d_length, d_parentConsumed_p) != 0) return -1;
     if (d_length == fndm_BerUtil::INDEFINITE_LENGTH) return 0;
     if (d_length > input->limit()) return -1;

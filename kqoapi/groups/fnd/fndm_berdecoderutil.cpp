@@ -42,6 +42,7 @@ int getOctetEntry(std::streambuf* stream, char* octet, int* consumed) {
 int fndm_BerDecoderUtil::getOctetArray(fndm_BerDecoder* decoder, std::vector<char>* array,
                                        int formattingMode, int constructed,
                                        int* accumNumBytesConsumed) {
+    if (decoder->input() == nullptr) return -1;  // only while the decoder decodes
     const int type = fndat_FormattingMode::type(formattingMode);
     if (isPrimitiveForm(type)) {
         if (constructed != 0) return -1;

@@ -12,7 +12,7 @@ struct fndm_BerDecoderUtil {
     // A member whose identifier (constructed or not) has been read: DEFAULT,
     // HEX, BASE64 and TEXT arrays are primitive, the other modes a
     // constructed element holding one universal INTEGER of one octet per
-    // entry.
+    // entry. Called by the decoder's member readers while it decodes.
     static int getOctetArray(fndm_BerDecoder* decoder, std::vector<char>* array, int formattingMode,
                              int constructed, int* accumNumBytesConsumed);
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "kqoapi/groups/fnd/fndm_berencoder.h"
+#include "kqoapi/groups/fnd/fnds_assert.h"
+#include "kqoapi/groups/fnd/fnds_logicerror.h"
 #include "kqoapi/groups/fnd/fndsb_memoutstreambuf.h"
 #include "kqoapi/groups/fnd/tests/ber_octets.h"
 #include "kqoapi/groups/fnd/tests/ber_test_records.h"
@@ -269,6 +271,38 @@ TEST(FndmBerDecoder, FormsThatDoNotMatchTheMemberFail) {
     }
     EXPECT_EQ(-1,
               decodeHex<vwap::DesubscriptionRequest>("30 80 A0 80 22 80 00 00 00 00 00 00").status);
+}
+
+TEST(FndmBerDecoder, OctetArraysTakeTheFormOfTheirMode) {
+    struct Case {
+        const char* member;
+        int status;
+    };
+    const Case cases[] = {
+        {"82 02 01 FF", 0},                    // BASE64: primitive
+        {"A2 80 04 01 01 00 00", -1},          // ... never constructed
+        {"A3 80 02 01 07 02 01 80 00 00", 0},  // DEC: one INTEGER octet an entry
+        {"A3 06 02 01 07 02 01 80", 0},
+        {"83 02 07 80", -1},              // ... never primitive
+        {"A3 80 02 02 00 80 00 00", -1},  // entries of one octet only
+        {"A3 80 0C 01 41 00 00", -1},     // INTEGER entries only
+        {"A3 80 22 03 02 01 01 00 00", -1},
+    };
+    for (const Case& c : cases) {
+        const std::string hex = "30 80 " + std::string(c.member) + " 00 00";
+        EXPECT_EQ(c.status, decodeHex<bertest::Mixed>(hex).status) << hex;
+    }
+    const auto decoded = decodeHex<bertest::Mixed>("30 80 A3 06 02 01 07 02 01 80 00 00");
+    EXPECT_EQ((std::vector<char>{'\x07', '\x80'}), decoded.record.decimalOctets);
+
+    // The primitive reader is only for the modes whose form it is.
+    const fnds_AssertHandlerGuard guard(&fnds_Assert::failThrow);
+    BerInput input = BerInput::fromHex("01 41");
+    std::vector<char> octets;
+    int consumed = 0;
+    EXPECT_THROW(fndm_BerDecoderUtil::getPrimitiveOctetArray(input.stream(), &octets,
+                                                             fndat_FormattingMode::DEC, &consumed),
+                 fnds_LogicError);
 }
 
 TEST(FndmBerDecoder, AFailureKeepsWhatArraysGotAndRestoresTheDepth) {
