@@ -36,7 +36,9 @@ public:
 
     // Steps over one element whose identifier has been read, when the
     // options allow skipping unknown elements. A definite length fails
-    // unless all its octets are there.
+    // unless all its octets are there; an indefinite one must be constructed,
+    // and it and every indefinite element inside it is entered only while
+    // the depth around it is within MaxDepth.
     int skipField(std::streambuf* stream, int* accumNumBytesConsumed, int constructed);
 
     const fndm_BerDecoderOptions& options() const { return *d_options_p; }
