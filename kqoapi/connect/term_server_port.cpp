@@ -16,6 +16,8 @@ namespace {
 
 constexpr auto kPortPoll = std::chrono::milliseconds(50);
 
+ServiceRunningCheck g_runningCheck = nullptr;
+
 // The lock guards the store's port value, so it lives beside the store, where every process
 // that shares the store finds it.
 std::string LockPath() {
@@ -23,7 +25,10 @@ std::string LockPath() {
 }
 
 std::optional<bool> ServiceRunning() {
-    return platform::IsProgramRunningForUser(kServiceProgramName);
+    if (g_runningCheck == nullptr) return platform::IsProgramRunningForUser(kServiceProgramName);
+    const int running = g_runningCheck();
+    if (running < 0) return std::nullopt;
+    return running != 0;
 }
 
 // The store has no change notice: it is read again until the service has written its port.
@@ -48,6 +53,10 @@ int StartAndAwaitPort() {
 }
 
 }  // namespace
+
+void SetServiceRunningCheck(ServiceRunningCheck check) {
+    g_runningCheck = check;
+}
 
 int ExchangePortOnTermServer() {
     platform::FileLock lock;

@@ -11,6 +11,11 @@ int ExchangePortOnTermServer();
 // failure.
 int ReadPortOfRunningService();
 
+// Tests stand in for the process list: the check gives 1 running, 0 not running, -1 when it
+// can't tell. Null restores the process list.
+using ServiceRunningCheck = int (*)();
+void SetServiceRunningCheck(ServiceRunningCheck check);
+
 // How long the lock and the new service's port are waited for.
 inline constexpr int kTermServerWaitMs = 6000;
 

@@ -233,6 +233,17 @@ TEST_F(ConnectTest, RemoteConnectsTakeOnlyDottedAddresses) {
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context->identityBlock, 1);
     EXPECT_EQ(kqo_disconnect(context), 0);
+
+    // Asynchronous connects return as soon as the connection is under way.
+    context = kqo_connect_remote_asynch("127.0.0.1", m_port);
+    ASSERT_NE(context, nullptr);
+    EXPECT_GE(kqo_getsocket(context), 0);
+    EXPECT_EQ(kqo_get_server_version(context), 0);
+    kqo_disconnect(context);
+    context = kqo_connect_asynch(m_port);
+    ASSERT_NE(context, nullptr);
+    kqo_disconnect(context);
+    EXPECT_EQ(kqo_connect_remote_asynch("localhost", m_port), nullptr);
 }
 
 TEST_F(ConnectTest, ServerConnectsReportThroughTheirStatus) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "kqoapi/api/connect_exports.h"
 #include "kqoapi/monitor/memory.h"
@@ -191,6 +192,43 @@ TEST_F(RequestBuildingTest, TrailerReplacesAnOldOneAndRefusesOffsetsOutsideTheMe
     EXPECT_EQ(AppendIdentityBlock(message), -1994);
     EXPECT_EQ(AppendIdentityRecord(message, m_context), -1994);
     FreeRequestMessage(message);
+}
+
+TEST_F(RequestBuildingTest, UserNumbersFollowTheRegistryAfterTheConnect) {
+    platform::ProfileStore& store = RegistryStore();
+    store.SetString(RegistrySection(RegistryRoot::LocalMachine, kUserInfoKey), "UUID", "555");
+    store.SetString(RegistrySection(RegistryRoot::LocalMachine, kUserInfoKey), "NODEID", "0");
+    ASSERT_TRUE(store.Save());
+    unsigned char* message = Request(m_context, kHeaderService);
+    ASSERT_EQ(AppendIdentityBlock(message), 0);
+    // The user number follows; a node number is never replaced by a missing one.
+    EXPECT_EQ(ReadNetworkWord(message + 96 + 8 + 4), 555);
+    EXPECT_EQ(ReadNetworkWord(message + 96 + 16 + 4), 777);
+    FreeRequestMessage(message);
+}
+
+// Exports hand over messages whose length and trailer offset they wrote themselves; a wrong
+// one must never make the trailer land outside the buffer.
+TEST_F(RequestBuildingTest, RandomLengthsAndOffsetsNeverWriteOutsideTheBuffer) {
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<std::int32_t> any;
+    std::uniform_int_distribution<std::int32_t> near(-16, 200);
+    for (int i = 0; i < 3000; ++i) {
+        unsigned char* message = Request(m_context, kHeaderService, 100);
+        MsgHeader header = LoadMsgHeader(message);
+        header.length = i % 2 == 0 ? any(random) : near(random);
+        header.identity[0] = i % 3 == 0 ? any(random) : near(random);
+        StoreMsgHeader(message, header);
+        m_context->identityBlock = i % 2;
+        const int result = AppendTrailer(message, m_context);
+        EXPECT_TRUE(result == 0 || result == -3 || result == -1994) << result;
+        if (result == 0) {
+            const long length = LoadMsgHeader(message).length;
+            EXPECT_LE(length, MessageCapacity(message));
+            EXPECT_GE(length, kMsgHeaderSize);
+        }
+        FreeRequestMessage(message);
+    }
 }
 
 TEST_F(RequestBuildingTest, ServerContextsCarryTheIdentityRecord) {
