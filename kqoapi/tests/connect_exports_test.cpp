@@ -94,12 +94,27 @@ protected:
     }
 
     void TearDown() override {
+        if (m_startedService) StopStartedService();
         ServiceStart() = ServiceStartSettings{};
         SetServicePortLookup(nullptr);
         SetBindAttempt(nullptr);
         ResetBindRotation();
         SetRegistryFolder({});
         std::filesystem::remove_all(m_dir);
+    }
+
+    // Connects without starting anything and sends the service its exit message.
+    void StopStartedService() {
+        m_startedService = false;
+        bMonitor* context = kqo_connect2(m_port);
+        if (context == nullptr) return;
+        unsigned char* exit = BeginRequest(context, 10, kMsgHeaderSize);
+        MsgHeader header = LoadMsgHeader(exit);
+        header.type = 990;
+        StoreMsgHeader(exit, header);
+        bMonitorSendRequest(context, exit, -1, -1);
+        bFree(exit);
+        kqo_disconnect(context);
     }
 
     std::string LogPath() const { return (m_dir / "requests.log").string(); }
@@ -147,6 +162,7 @@ protected:
     std::filesystem::path m_dir;
     std::uint16_t m_port = 0;
     platform::SpawnedProcess m_service;
+    bool m_startedService = false;  // a service the library started may still run
     TraceCapture m_capture;
 };
 
@@ -178,19 +194,15 @@ TEST_F(ConnectTest, StartsTheServiceWhenRefused) {
     ServiceStart() = {200, 50, nullptr};
     const ScopedEnv port("KQOCOMM_PORT", std::to_string(m_port));
     const ScopedEnv config("KQOCOMM_CONFIG", ConfigPath());
+    m_startedService = true;
     bMonitor* context = kqo_connect(m_port);
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(SendRequest(context, kRefusedService), 1);
     EXPECT_EQ(LoggedCount("type=950 code=1 id=1 ", 1), 1);
 
-    // The started service is nobody's child to kill: its exit message stops it.
-    unsigned char* exit = BeginRequest(context, 10, kMsgHeaderSize);
-    MsgHeader header = LoadMsgHeader(exit);
-    header.type = 990;
-    StoreMsgHeader(exit, header);
-    EXPECT_GE(bMonitorSendRequest(context, exit, -1, -1), 0);
-    bFree(exit);
     kqo_disconnect(context);
+    // The started service is nobody's child to kill: its exit message stops it.
+    StopStartedService();
     EXPECT_TRUE(Eventually([&] { return !Accepts(m_port); }));
 }
 
