@@ -2,6 +2,10 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/wait.h>
+
+#include <mutex>
+#include <vector>
 
 extern char** environ;
 
@@ -18,9 +22,20 @@ bool PrepareActions(posix_spawn_file_actions_t* actions) {
     return posix_spawn_file_actions_addclosefrom_np(actions, kFirstInheritedDescriptor) == 0;
 }
 
+std::mutex g_mutex;
+std::vector<pid_t> g_launched;
+
+// A started program stays this process's child; once it has ended it is reaped at the next
+// launch, so programs started again and again never pile up as zombies.
+void ReapEndedLaunches() {
+    std::erase_if(g_launched, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
 }  // namespace
 
 bool LaunchDetached(const std::string& path) {
+    std::lock_guard lock(g_mutex);
+    ReapEndedLaunches();
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) return false;
     posix_spawnattr_t attributes;
@@ -37,6 +52,7 @@ bool LaunchDetached(const std::string& path) {
         char* argv[] = {program.data(), nullptr};
         pid_t pid = -1;
         started = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ) == 0;
+        if (started) g_launched.push_back(pid);
     }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
