@@ -163,6 +163,17 @@ TEST_F(RequestBuildingTest, GateHoldsBackItsCodesAndCountsThem) {
     EXPECT_EQ(FinishRequest(m_context, Request(m_context, kHeaderService), true), 1);
 }
 
+TEST_F(RequestBuildingTest, SendRefusesBadArgumentsAndTakesTheSpecialTarget) {
+    unsigned char* message = Request(m_context, kHeaderService);
+    EXPECT_EQ(SendRequestMessage(nullptr, message, 0), -1949);
+    EXPECT_EQ(SendRequestMessage(m_context, nullptr, 0), -1949);
+    for (const int peer : {-1, -4, -6, m_context->peerCapacity})
+        EXPECT_EQ(SendRequestMessage(m_context, message, peer), -1949) << peer;
+    EXPECT_TRUE(PeerGotNothing());
+    EXPECT_EQ(SendRequestMessage(m_context, message, kSpecialPeerTarget), 1);
+    FreeRequestMessage(message);
+}
+
 TEST_F(RequestBuildingTest, MessageOverTheSizeLimitGivesMinusThree) {
     const long block = IdentityBlockLength();
     for (const long length : {kMaxMessageSize - block, kMaxMessageSize - block + 1}) {
