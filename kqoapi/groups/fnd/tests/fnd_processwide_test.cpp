@@ -1,7 +1,7 @@
-// These tests change or lock process-wide state for good (the default
-// allocator, the assertion handler). CTest runs every test in a process of its
-// own, which they rely on; run them one at a time with --gtest_filter when
-// starting the binary by hand.
+// These tests lock process-wide state for good (the default allocator, the
+// assertion handler) and need a process where nothing has touched it yet. CTest
+// runs every test in a process of its own; by hand, run each alone with
+// --gtest_filter and the rest with --gtest_filter=-FndProcessWide*.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,18 +70,21 @@ TEST(FndProcessWide, ConcurrentFirstUseAgrees) {
 
 void otherHandler(const char*, const char*, int) {}
 
+// Locks with the default handler back in place, so that tests run after it in
+// the same process still abort on a failed assertion.
 TEST(FndProcessWide, LockedAssertHandlerStays) {
     EXPECT_EQ(&fnds_Assert::failAbort, fnds_Assert::assertHandler());
     EXPECT_EQ(0, fnds_Assert::setAssertHandler(&fnds_Assert::failThrow));
     EXPECT_EQ(&fnds_Assert::failThrow, fnds_Assert::assertHandler());
+    EXPECT_EQ(0, fnds_Assert::setAssertHandler(&fnds_Assert::failAbort));
     fnds_Assert::lockAssertHandler();
     EXPECT_NE(0, fnds_Assert::setAssertHandler(&otherHandler));
-    EXPECT_EQ(&fnds_Assert::failThrow, fnds_Assert::assertHandler());
+    EXPECT_EQ(&fnds_Assert::failAbort, fnds_Assert::assertHandler());
     {
         fnds_AssertHandlerGuard guard(&otherHandler);
         EXPECT_EQ(&otherHandler, fnds_Assert::assertHandler());
     }
-    EXPECT_EQ(&fnds_Assert::failThrow, fnds_Assert::assertHandler());
+    EXPECT_EQ(&fnds_Assert::failAbort, fnds_Assert::assertHandler());
 }
 
 }  // namespace

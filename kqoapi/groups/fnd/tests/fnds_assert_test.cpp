@@ -60,9 +60,12 @@ TEST_F(FndsAssertOutput, FailAbortWithLineButNoFile) {
     EXPECT_EQ("Assertion failed: n > 0, file *, line 7\n", captured());
 }
 
+// The guard makes the handler the default one whatever earlier tests in this
+// process installed or locked.
 TEST_F(FndsAssertOutput, DefaultHandlerAbortsThroughTheMacro) {
     EXPECT_DEATH(
         {
+            fnds_AssertHandlerGuard handler(&fnds_Assert::failAbort);
             redirectStdout();
             const int length = -1;
             FNDS_ASSERT(length >= 0);
