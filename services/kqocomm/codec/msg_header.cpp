@@ -44,6 +44,12 @@ size_t CompactHeaderSize(int32_t type, int32_t serviceCode) {
 
 namespace {
 
+// A client's trailer word can be anything; it wraps as the peer's does rather
+// than overflow.
+int32_t MoveTrailer(int32_t trailer, int32_t by) {
+    return static_cast<int32_t>(static_cast<uint32_t>(trailer) + static_cast<uint32_t>(by));
+}
+
 bool CompactAllowed(int32_t type) {
     return type != kTypeHello && type != kTypeGrant;
 }
@@ -67,7 +73,7 @@ void EncodeCompact(const MsgHeader& h, int32_t length, WireWriter& w) {
     const size_t size = CompactHeaderSize(h.type, h.serviceCode);
     const int32_t saving = static_cast<int32_t>(kFullHeaderSize - size);
     int32_t status = h.identity[0];
-    if (status != 0 && IsRequestType(h.type)) status -= saving;
+    if (status != 0 && IsRequestType(h.type)) status = MoveTrailer(status, -saving);
     w.I32(h.type);
     w.I32(length - saving);
     w.I32(h.requestId);
@@ -103,7 +109,8 @@ void DecodeCompact(const uint8_t* p, size_t size, MsgHeader* h) {
     h->requestId = GetI32(p + 8);
     h->flags = GetU32(p + 12) & ~static_cast<uint32_t>(kCompactFlag);
     h->identity[0] = GetI32(p + 16);
-    if (h->identity[0] != 0 && IsRequestType(h->type)) h->identity[0] += saving;
+    if (h->identity[0] != 0 && IsRequestType(h->type))
+        h->identity[0] = MoveTrailer(h->identity[0], saving);
     h->serviceCode = GetI32(p + 20);
     if (h->type == kTypeRequest) h->identity[1] = GetI32(p + 24);
     if (size == 60) std::memcpy(h->description.data(), p + 28, h->description.size());

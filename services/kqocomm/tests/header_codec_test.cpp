@@ -91,6 +91,20 @@ TEST(HeaderCodec, TrailerOffsetMovesWithTheSaving) {
     EXPECT_EQ(RequestBody(decoded).size(), 200u - 88u);
 }
 
+// The trailer word of a compact request comes from the client: moving it by
+// the saving must not overflow, and a word that lands outside the message
+// leaves the whole body as the request.
+TEST(HeaderCodec, TrailerWordNearTheLimitDoesNotOverflow) {
+    for (const char* word : {"7f ff ff f0", "80 00 00 10"}) {
+        const std::vector<uint8_t> wire =
+            Hex(std::string("00 00 03 b6 00 00 00 20 00 00 00 01 00 00 01 00 ") + word +
+                " 00 00 00 02 00 00 00 00 aa bb cc dd");
+        Message decoded;
+        ASSERT_EQ(DecodeMessage(wire, kFirstCompactVersion, &decoded), DecodeStatus::Ok) << word;
+        EXPECT_EQ(RequestBody(decoded).size(), 4u) << word;
+    }
+}
+
 TEST(HeaderCodec, HelloAndGrantStayFull) {
     MsgHeader header;
     header.type = kTypeGrant;
