@@ -61,7 +61,7 @@ double Step(PSARState& s, double h, double l, const Factors& f) {
     } else if (isLong ? h > s.extreme : l < s.extreme) {
         s.extreme = isLong ? h : l;
         // Capped: repeated steps of 0.02 add up to just under 0.2, and the
-        // text's "below the maximum" test then let the factor reach 0.22.
+        // old "below the maximum" test then let the factor reach 0.22.
         if (s.factor < f.max) s.factor = std::min(s.factor + f.step, f.max);
     }
     s.sar = out;

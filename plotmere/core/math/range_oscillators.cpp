@@ -7,7 +7,7 @@ using namespace math_detail;
 namespace {
 
 // The mean of the values at bar and the n - 1 bars before it, or the marker
-// when any of them is missing: the text divided partial sums by n, which
+// when any of them is missing: the old code divided partial sums by n, which
 // pulled the first values of every run (and every bar after a gap) toward 0.
 double FullWindowMean(const BoundedOutput& values, int32_t bar, int32_t n) {
     if (bar - n + 1 < 0) return kNoValue;

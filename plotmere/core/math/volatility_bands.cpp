@@ -57,7 +57,7 @@ void CalcVolatilityBandsSeries(const CSeriesView& source, const CSeriesView& hig
     for (int32_t i = 0; i < count; ++i) {
         const double e = ema2.GetValue(i);
         const double up = smoothedMove.GetValue(i), down = lowerWidth.GetValue(i);
-        // The text added the smoothed move without looking: a bar whose move
+        // The old code added the smoothed move without looking: a bar whose move
         // had no value got a band at the marker's distance, i.e. on EMA2.
         if (i > warmUp && AllPresent(e, up, down)) {
             outUpper.Put(i, up + e);

@@ -8,19 +8,22 @@ using namespace math_detail;
 int32_t CalcOBVSeries(const CSeriesView& volume, const CSeriesView& close, CSeries& dst,
                       int32_t start, bool risingVolume) {
     const int32_t count = ShortestCount({&volume, &close});
+    const BarInputs inputs{&volume, &close};
     const BoundedOutput out(dst);
-    // The text resumed at start + 1, so the live last bar never changed on a
-    // tick; the start bar is recomputed from the bar before it instead.
+    // The old code resumed at start + 1, so the live last bar never changed
+    // on a tick; the start bar is recomputed from the bar before it instead.
     int32_t from = RecomputeFrom(dst, start, 0);
-    int32_t previous = from > 0 ? LastCompleteBefore({&volume, &close}, from) : -1;
-    // Carried in thousands, as stored, so a resumed run continues from exactly
-    // the value a full run holds at the bar before.
-    double thousands = previous < 0 ? 0.0 : out.Get(previous);
-    if (previous < 0) {
-        previous = FirstCompleteFrom({&volume, &close}, 0, count);
+    int32_t previous = from > 0 ? LastCompleteBefore(inputs, from) : -1;
+    double thousands = 0.0;
+    if (previous >= 0) {
+        // Carried in thousands, as stored, so a resumed run continues from
+        // exactly the value a full run holds; the first complete bar has none.
+        const double stored = out.Get(previous);
+        if (!IsNoValue(stored)) thousands = stored;
+    } else {
+        previous = FirstCompleteFrom(inputs, 0, count);
         from = previous + 1;
     }
-    if (IsNoValue(thousands)) thousands = 0.0;  // the first complete bar has none
     if (previous < 0) {
         SetOutputCount(dst, count);
         return count;
@@ -48,8 +51,9 @@ int32_t CalcEOMSeries(const CSeriesView& high, const CSeriesView& low, const CSe
     const BarInputs inputs{&high, &low, &volume};
     int32_t from = RecomputeFrom(raw, start, 0);
     // The previous midpoint is the one a full run holds before from: that of
-    // the latest bar with all three values (the text took the latest with high
-    // and low only, which a full run never does when the volume is missing).
+    // the latest bar with all three values (the old code took the latest with
+    // high and low only, which a full run never does when the volume is
+    // missing).
     int32_t previous = from > 0 ? LastCompleteBefore(inputs, from) : -1;
     if (previous < 0) {
         from = 0;
