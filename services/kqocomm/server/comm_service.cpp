@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <set>
 #include <string_view>
@@ -30,6 +31,13 @@ constexpr int64_t kMaxIntradayDays = 62;
 constexpr size_t kMaxMonitorsPerClient = 100000;
 // Monitor ids stay below the bit that marks extended tick records.
 constexpr int32_t kMonitorIdLimit = 0x08000000;
+
+// A replay file may give any delay; one too long to reach is never due
+// rather than an overflow.
+int64_t DueTime(int64_t nowMs, int64_t delayMs) {
+    const int64_t latest = std::numeric_limits<int64_t>::max();
+    return delayMs > latest - nowMs ? latest : nowMs + delayMs;
+}
 
 }  // namespace
 
@@ -250,7 +258,7 @@ void CommService::AnswerMonitor(ClientConnection& client, const Message& message
         client.monitors[id] = security;
         for (const MarketTick& tick : m_market->TicksForNewMonitor(security))
             client.pending.emplace(
-                now + tick.delayMs,
+                DueTime(now, tick.delayMs),
                 WireTick{id, tick.type, static_cast<float>(tick.price), tick.size, tick.timeOfDay});
     }
     Send(client, ReplyHeader(message.header.requestId, message.header.serviceCode, kStatusOk),

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <set>
@@ -422,6 +423,36 @@ TEST(ReplayService, DelayedTicksFollowTheClockAndRequestsAreLogged) {
     EXPECT_EQ(first.rfind("client=1 type=951 code=-1", 0), 0u) << first;
     EXPECT_NE(second.find("type=950 code=50 id=1"), std::string::npos) << second;
     std::filesystem::remove(config.requestLogFile);
+}
+
+// A delay too long for any clock to reach leaves its tick waiting for good
+// instead of overflowing the due time.
+TEST(ReplayService, TickBeyondEveryClockIsNeverDue) {
+    MarketScript script;
+    std::string error;
+    ASSERT_TRUE(
+        ParseMarketScript("security|ACME Stock|ACME\n"
+                          "tick|ACME Stock|0|trade|10|100|36000\n"
+                          "tick|ACME Stock|9223372036854775807|trade|11|1|36001\n",
+                          &script, &error));
+    std::atomic<int64_t> steadyMs{1000};
+    ServiceConfig config;
+    config.port = 0;
+    CommService service(config, std::make_unique<ScriptedMarket>(script),
+                        {[] { return kNow; }, [&steadyMs] { return steadyMs.load(); }});
+    ASSERT_TRUE(service.Listen());
+    std::thread thread([&service] { service.Run(); });
+    RawClient client;
+    ASSERT_TRUE(client.Connect(service.Port()));
+    ASSERT_TRUE(client.Send(RawClient::Hello(service.Port(), client.LocalPort())));
+    client.Receive();
+    ASSERT_TRUE(client.Send(RawClient::Request(50, 1, MonitorBody("ACME Stock"))));
+    client.Receive();
+    EXPECT_EQ(client.Receive().size(), 24u + 20u);
+    steadyMs = std::numeric_limits<int64_t>::max() - 1;
+    EXPECT_TRUE(client.Receive(100).empty());
+    service.RequestStop();
+    thread.join();
 }
 
 // The generated market streams ticks to a monitor as its clock moves on.
