@@ -1,6 +1,7 @@
 #include "services/kqocomm/market/bar_queries.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "services/kqocomm/market/calendar.h"
@@ -32,12 +33,21 @@ std::optional<double> FieldOf(const DailyBar& bar, int32_t fieldId) {
     }
 }
 
-void Merge(DailyBar& into, const DailyBar& bar) {
-    into.date = bar.date;
+// Volumes of a replay file can be anything; a sum stops at the largest
+// value instead of overflowing.
+int64_t AddVolumes(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+// The open and the start time stay those of the first bar folded in.
+template <typename Bar>
+void Merge(Bar& into, const Bar& bar) {
     into.high = std::max(into.high, bar.high);
     into.low = std::min(into.low, bar.low);
     into.close = bar.close;
-    into.volume += bar.volume;
+    into.volume = AddVolumes(into.volume, bar.volume);
 }
 
 }  // namespace
@@ -49,6 +59,7 @@ std::vector<DailyBar> FoldBars(std::span<const DailyBar> daily, int32_t periodic
         const int64_t barKey = PeriodKey(bar.date, periodicity);
         if (!folded.empty() && barKey == key) {
             Merge(folded.back(), bar);
+            folded.back().date = bar.date;
             continue;
         }
         folded.push_back(bar);
@@ -79,11 +90,7 @@ std::vector<IntradayBar> FoldMinutes(std::span<const IntradayBar> minutes, int32
         const int64_t local = static_cast<int64_t>(minute.time) + utcOffset;
         const int64_t start = local - (((local % width) + width) % width);
         if (!bars.empty() && start == key) {
-            IntradayBar& bar = bars.back();
-            bar.high = std::max(bar.high, minute.high);
-            bar.low = std::min(bar.low, minute.low);
-            bar.close = minute.close;
-            bar.volume += minute.volume;
+            Merge(bars.back(), minute);
             continue;
         }
         key = start;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "services/kqocomm/market/bar_queries.h"
@@ -118,6 +119,16 @@ TEST(BarQueries, FoldsWeeksMonthsAndMinutes) {
     EXPECT_EQ(folded[0].time, 900);  // 00:45 local
     EXPECT_EQ(folded[0].close, 3);
     EXPECT_EQ(folded[1].time, 1800);  // 01:00 local
+}
+
+// Replay files may hold any volume: folded sums stop at the largest one.
+TEST(BarQueries, FoldedVolumesSaturate) {
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+    const std::vector<DailyBar> daily = {{20251204, 1, 1, 1, 1, kMost},
+                                         {20251205, 1, 1, 1, 1, kMost}};
+    EXPECT_EQ(FoldBars(daily, kPeriodWeekly).at(0).volume, kMost);
+    const std::vector<IntradayBar> minutes = {{0, 1, 1, 1, 1, kMost}, {60, 1, 1, 1, 1, kMost}};
+    EXPECT_EQ(FoldMinutes(minutes, 15, 0).at(0).volume, kMost);
 }
 
 TEST(MarketScriptTest, ParsesLinesAndFillsTheQuote) {
