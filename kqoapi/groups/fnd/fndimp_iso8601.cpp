@@ -144,6 +144,28 @@ bool usable(const char* input, int inputLength) {
            (input != nullptr || inputLength == 0);
 }
 
+// The three text forms, each with an optional zone and nothing after it.
+
+bool dateText(const char* input, int inputLength, DateFields* date, int* offset) {
+    if (!usable(input, inputLength)) return false;
+    Cursor cursor(input, inputLength);
+    return cursor.date(date) && cursor.optionalZone(offset) && cursor.atEnd();
+}
+
+bool timeText(const char* input, int inputLength, TimeFields* time, int* offset) {
+    if (!usable(input, inputLength)) return false;
+    Cursor cursor(input, inputLength);
+    return cursor.time(time) && cursor.optionalZone(offset) && cursor.atEnd();
+}
+
+bool datetimeText(const char* input, int inputLength, DateFields* date, TimeFields* time,
+                  int* offset) {
+    if (!usable(input, inputLength)) return false;
+    Cursor cursor(input, inputLength);
+    return cursor.date(date) && cursor.take('T') && cursor.time(time) &&
+           cursor.optionalZone(offset) && cursor.atEnd();
+}
+
 // Milliseconds and offset are applied only when present, so that 24:00:00
 // stays 24:00 (the time arithmetic counts 24:00 as the start of the day).
 fndt_Time localTime(const TimeFields& fields) {
@@ -222,31 +244,25 @@ bool printable(std::ostream& stream, const fndt_Date& date) {
 }  // namespace
 
 int fndimp_Iso8601::parse(fndt_Date* result, const char* input, int inputLength) {
-    if (!usable(input, inputLength)) return -1;
-    Cursor cursor(input, inputLength);
     DateFields date;
     int offset = 0;
-    if (!cursor.date(&date) || !cursor.optionalZone(&offset) || !cursor.atEnd()) return -1;
+    if (!dateText(input, inputLength, &date, &offset)) return -1;
     *result = fndt_Date(date.year, date.month, date.day);
     return 0;
 }
 
 int fndimp_Iso8601::parse(fndt_DateTz* result, const char* input, int inputLength) {
-    if (!usable(input, inputLength)) return -1;
-    Cursor cursor(input, inputLength);
     DateFields date;
     int offset = 0;
-    if (!cursor.date(&date) || !cursor.optionalZone(&offset) || !cursor.atEnd()) return -1;
+    if (!dateText(input, inputLength, &date, &offset)) return -1;
     *result = fndt_DateTz(fndt_Date(date.year, date.month, date.day), offset);
     return 0;
 }
 
 int fndimp_Iso8601::parse(fndt_Time* result, const char* input, int inputLength) {
-    if (!usable(input, inputLength)) return -1;
-    Cursor cursor(input, inputLength);
     TimeFields time;
     int offset = 0;
-    if (!cursor.time(&time) || !cursor.optionalZone(&offset) || !cursor.atEnd()) return -1;
+    if (!timeText(input, inputLength, &time, &offset)) return -1;
     fndt_Time utc = localTime(time);
     if (offset != 0) utc.addMinutes(-offset);
     *result = utc;
@@ -254,43 +270,35 @@ int fndimp_Iso8601::parse(fndt_Time* result, const char* input, int inputLength)
 }
 
 int fndimp_Iso8601::parse(fndt_TimeTz* result, const char* input, int inputLength) {
-    if (!usable(input, inputLength)) return -1;
-    Cursor cursor(input, inputLength);
     TimeFields time;
     int offset = 0;
-    if (!cursor.time(&time) || !cursor.optionalZone(&offset) || !cursor.atEnd()) return -1;
+    if (!timeText(input, inputLength, &time, &offset)) return -1;
     *result = fndt_TimeTz(localTime(time), offset);
     return 0;
 }
 
 int fndimp_Iso8601::parse(fndt_Datetime* result, const char* input, int inputLength) {
-    if (!usable(input, inputLength)) return -1;
-    Cursor cursor(input, inputLength);
     DateFields date;
     TimeFields time;
     int offset = 0;
-    if (!cursor.date(&date) || !cursor.take('T') || !cursor.time(&time) ||
-        !cursor.optionalZone(&offset) || !cursor.atEnd()) {
+    fndt_Datetime utc;
+    if (!datetimeText(input, inputLength, &date, &time, &offset) ||
+        !shiftedDatetime(&utc, date, time, offset)) {
         return -1;
     }
-    fndt_Datetime utc;
-    if (!shiftedDatetime(&utc, date, time, offset)) return -1;
     *result = utc;
     return 0;
 }
 
 int fndimp_Iso8601::parse(fndt_DatetimeTz* result, const char* input, int inputLength) {
-    if (!usable(input, inputLength)) return -1;
-    Cursor cursor(input, inputLength);
     DateFields date;
     TimeFields time;
     int offset = 0;
-    if (!cursor.date(&date) || !cursor.take('T') || !cursor.time(&time) ||
-        !cursor.optionalZone(&offset) || !cursor.atEnd()) {
+    fndt_Datetime local;
+    if (!datetimeText(input, inputLength, &date, &time, &offset) ||
+        !shiftedDatetime(&local, date, time, 0)) {
         return -1;
     }
-    fndt_Datetime local;
-    if (!shiftedDatetime(&local, date, time, 0)) return -1;
     *result = fndt_DatetimeTz(local, offset);
     return 0;
 }
