@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -15,30 +12,11 @@
 #include "kqoapi/groups/fnd/tests/ber_octets.h"
 #include "kqoapi/groups/fnd/tests/ber_random_records.h"
 #include "kqoapi/groups/fnd/tests/ber_record_text.h"
+#include "kqoapi/groups/fnd/tests/pyasn1_script.h"
 #include "kqoapi/groups/fnd/tests/vwap_records.h"
 
 namespace OstraneLP {
 namespace {
-
-namespace fs = std::filesystem;
-
-// pyasn1 is the independent codec (Debian's python3-pyasn1, installed by
-// tools/install-deps.sh). CTest sets PM_SOURCE_DIR, and there it must be
-// present; a run by hand without it skips.
-fs::path scriptPath() {
-    const char* source = std::getenv("PM_SOURCE_DIR");
-    const fs::path folder = source != nullptr ? fs::path(source) / "kqoapi/groups/fnd/tests"
-                                              : fs::path(__FILE__).parent_path();
-    return folder / "fndm_bercodec_crosscheck.py";
-}
-
-std::string pythonWithPyasn1() {
-    for (const char* python : {"/usr/bin/python3", "python3"}) {
-        const std::string probe = std::string(python) + " -c 'import pyasn1' >/dev/null 2>&1";
-        if (std::system(probe.c_str()) == 0) return python;
-    }
-    return "";
-}
 
 std::string compactHex(const std::string& octets) {
     std::string hex = hexOf(octets);
@@ -83,9 +61,9 @@ void addRandom(std::vector<Sample>* samples, const char* name, std::mt19937_64& 
 }
 
 TEST(FndmBerCodecCrossCheck, VwapRecordsAgreeWithPyasn1BothWays) {
-    const std::string python = pythonWithPyasn1();
+    const std::string python = bertest::pythonWithPyasn1();
     if (python.empty()) {
-        if (std::getenv("PM_SOURCE_DIR") != nullptr) {
+        if (bertest::pyasn1Required()) {
             FAIL() << "python3 with pyasn1 is missing: run tools/install-deps.sh";
         }
         GTEST_SKIP() << "python3 with pyasn1 is not installed";
@@ -97,22 +75,13 @@ TEST(FndmBerCodecCrossCheck, VwapRecordsAgreeWithPyasn1BothWays) {
     addRandom<vwap::SubscriptionResponse>(&samples, "SubscriptionResponse", random);
     addRandom<vwap::DesubscriptionResponse>(&samples, "DesubscriptionResponse", random);
 
-    const fs::path folder =
-        fs::temp_directory_path() / ("fndm_bercodec_" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder);
-    {
-        std::ofstream in(folder / "in.txt");
-        for (const Sample& sample : samples)
-            in << sample.name << ' ' << compactHex(sample.ours) << '\n';
-    }
-    const std::string command = python + " '" + scriptPath().string() + "' < '" +
-                                (folder / "in.txt").string() + "' > '" +
-                                (folder / "out.txt").string() + "'";
-    const int status = std::system(command.c_str());
-    std::ifstream out(folder / "out.txt");
+    std::vector<std::string> input;
+    for (const Sample& sample : samples)
+        input.push_back(sample.name + ' ' + compactHex(sample.ours));
     std::vector<std::string> lines;
-    for (std::string line; std::getline(out, line);) lines.push_back(line);
-    fs::remove_all(folder);
+    std::string command;
+    const int status =
+        bertest::runPyasn1Script(python, "fndm_bercodec_crosscheck.py", input, &lines, &command);
     ASSERT_EQ(0, status) << command;
     ASSERT_EQ(samples.size(), lines.size());
 

@@ -5,9 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -17,30 +14,12 @@
 #include "kqoapi/groups/fnd/fndm_berutil.h"
 #include "kqoapi/groups/fnd/fndsb_memoutstreambuf.h"
 #include "kqoapi/groups/fnd/tests/ber_octets.h"
+#include "kqoapi/groups/fnd/tests/pyasn1_script.h"
 
 namespace OstraneLP {
 namespace {
 
-namespace fs = std::filesystem;
 using Ber = fndm_BerUtil;
-
-// pyasn1 is the independent decoder (Debian's python3-pyasn1, installed by
-// tools/install-deps.sh). CTest sets PM_SOURCE_DIR, and there it must be
-// present; a run by hand without it skips.
-fs::path scriptPath() {
-    const char* source = std::getenv("PM_SOURCE_DIR");
-    const fs::path folder = source != nullptr ? fs::path(source) / "kqoapi/groups/fnd/tests"
-                                              : fs::path(__FILE__).parent_path();
-    return folder / "fndm_berutil_crosscheck.py";
-}
-
-std::string pythonWithPyasn1() {
-    for (const char* python : {"/usr/bin/python3", "python3"}) {
-        const std::string probe = std::string(python) + " -c 'import pyasn1' >/dev/null 2>&1";
-        if (std::system(probe.c_str()) == 0) return python;
-    }
-    return "";
-}
 
 std::string tlv(int tag, const fndsb_MemOutStreamBuf& contents) {
     fndsb_MemOutStreamBuf element;
@@ -132,29 +111,20 @@ void expectOurReadOf(const Sample& sample, const std::string& theirHex) {
 }
 
 TEST(FndmBerUtilCrossCheck, IntegersAndRealsAgreeWithPyasn1) {
-    const std::string python = pythonWithPyasn1();
+    const std::string python = bertest::pythonWithPyasn1();
     if (python.empty()) {
-        if (std::getenv("PM_SOURCE_DIR") != nullptr) {
+        if (bertest::pyasn1Required()) {
             FAIL() << "python3 with pyasn1 is missing: run tools/install-deps.sh";
         }
         GTEST_SKIP() << "python3 with pyasn1 is not installed";
     }
     const std::vector<Sample> list = samples();
-    const fs::path folder =
-        fs::temp_directory_path() / ("fndm_crosscheck_" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder);
-    {
-        std::ofstream in(folder / "in.txt");
-        for (const Sample& sample : list) in << inputLine(sample) << '\n';
-    }
-    const std::string command = python + " '" + scriptPath().string() + "' < '" +
-                                (folder / "in.txt").string() + "' > '" +
-                                (folder / "out.txt").string() + "'";
-    const int status = std::system(command.c_str());
-    std::ifstream out(folder / "out.txt");
+    std::vector<std::string> input;
+    for (const Sample& sample : list) input.push_back(inputLine(sample));
     std::vector<std::string> lines;
-    for (std::string line; std::getline(out, line);) lines.push_back(line);
-    fs::remove_all(folder);
+    std::string command;
+    const int status =
+        bertest::runPyasn1Script(python, "fndm_berutil_crosscheck.py", input, &lines, &command);
     ASSERT_EQ(0, status) << command;
     ASSERT_EQ(list.size(), lines.size());
 
