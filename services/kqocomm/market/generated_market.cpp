@@ -230,7 +230,9 @@ std::vector<MarketTick> GeneratedMarket::AdvanceTo(int64_t steadyMs, int64_t utc
         Live& live = LiveState(*info, utcSeconds);
         int events = kBurstEvents;
         if (m_options.ticksPerSecond > 0) {
-            live.carry += elapsed * m_options.ticksPerSecond;
+            // fmin also turns the NaN of an infinite rate times no time into the cap.
+            live.carry =
+                std::fmin(live.carry + elapsed * m_options.ticksPerSecond, kMostCatchUpEvents);
             events = static_cast<int>(live.carry);
             live.carry -= events;
         }

@@ -24,6 +24,8 @@ struct GeneratedMarketOptions {
 class GeneratedMarket : public MarketData {
 public:
     static constexpr int kBurstEvents = 64;
+    // Events of one security that catch up at once after a stall.
+    static constexpr int kMostCatchUpEvents = 1000;
 
     explicit GeneratedMarket(GeneratedMarketOptions options) : m_options(options) {}
 

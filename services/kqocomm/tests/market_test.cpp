@@ -84,6 +84,23 @@ TEST(GeneratedMarketTest, QuoteAgreesWithTodaysBarsAndTicksMoveIt) {
               static_cast<size_t>(GeneratedMarket::kBurstEvents));
 }
 
+// A clock that stood still for a day (a suspended machine) or a rate beyond
+// reason catches up by a bounded burst, not by millions of events or none.
+TEST(GeneratedMarketTest, CatchingUpIsBounded) {
+    struct Case {
+        double ticksPerSecond;
+        int64_t gapMs;
+    };
+    for (const Case c : {Case{2.0, 86400000}, Case{1e12, 1000}}) {
+        GeneratedMarket market({3, c.ticksPerSecond});
+        market.AdvanceTo(0, kNoonUtc, {"ACME Stock"});
+        const size_t ticks = market.AdvanceTo(c.gapMs, kNoonUtc, {"ACME Stock"}).size();
+        EXPECT_GE(ticks, static_cast<size_t>(GeneratedMarket::kMostCatchUpEvents))
+            << c.ticksPerSecond;
+        EXPECT_LE(ticks, 2u * GeneratedMarket::kMostCatchUpEvents) << c.ticksPerSecond;
+    }
+}
+
 TEST(BarQueries, FoldsWeeksMonthsAndMinutes) {
     const std::vector<DailyBar> daily = {
         {20251204, 10, 12, 9, 11, 100},   // Thursday
