@@ -35,26 +35,25 @@ std::int64_t LocalMidnight(std::int64_t now) {
 }  // namespace
 
 int bMonitorConnectListeningPeer(bMonitor* context, std::uint32_t address, int port, int mode) {
-    ConnectState& state = Connection();
     const int slot = bMonitorSocketCreate(context, TerminalServicesMode() == 0);
     if (slot < 0) {
         bTrace2("bMonitorConnectListeningPeer: !!! Failed to create peer, RC=%li \n",
                 static_cast<long>(slot));
-        state.lastConnectStatus = -1905;
+        context->lastConnectStatus = -1905;
         return slot;
     }
     const int socket = context->Peers()[slot].socket;
     const int connected = bMonitorConnectSocket(context, slot, address, port);
     if (connected == kConnectDone) {
-        state.lastConnectStatus = 0;
+        context->lastConnectStatus = 0;
     } else if (connected == kConnectInProgress) {
-        state.lastConnectStatus = bMonitorSocketWaitReadability(context, slot);
+        context->lastConnectStatus = bMonitorSocketWaitReadability(context, slot);
     } else {
         bTrace2("bMonitorConnectListeningPeer: !!! Unexpected connect() status %li",
                 static_cast<long>(connected));
-        state.lastConnectStatus = -1905;
+        context->lastConnectStatus = -1905;
     }
-    if (state.lastConnectStatus != 0) {
+    if (context->lastConnectStatus != 0) {
         bTrace2("bMonitorConnectListeningPeer: !!! Failed connecting socket %li to %s, port %li \n",
                 static_cast<long>(socket), DottedAddress(address), static_cast<long>(port));
         return -1905;
@@ -63,7 +62,7 @@ int bMonitorConnectListeningPeer(bMonitor* context, std::uint32_t address, int p
 }
 
 int bMonitorConnectListeningPeerDaily(bMonitor* context, std::uint32_t address, int port) {
-    Connection().dayStart = LocalMidnight(NowSeconds());
+    context->dayStart = LocalMidnight(NowSeconds());
     return bMonitorConnectListeningPeer(context, address, port, kDailyMode);
 }
 
@@ -80,7 +79,7 @@ int bMonitorConnectPeerAsynch(bMonitor* context, std::uint32_t address, int port
     if (direct) {
         const int connected = bMonitorConnectSocket(context, slot, address, port);
         if (connected != kConnectDone && connected != kConnectInProgress) {
-            Connection().lastConnectStatus = -1905;
+            context->lastConnectStatus = -1905;
             return -1905;
         }
     } else if (StartSocks(context, slot, address, port) != 0) {

@@ -42,7 +42,7 @@ int bMonitorConnectSocket(bMonitor* context, int slot, std::uint32_t address, in
         peer->versionLimits[0] = kLocalVersionLimit;
         peer->versionLimits[1] = kLocalVersionLimit;
     }
-    Connection().lastConnectStatus = -1905;
+    context->lastConnectStatus = -1905;
     const int error =
         port < 0 || port > 0xFFFF
             ? EINVAL

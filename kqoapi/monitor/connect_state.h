@@ -13,8 +13,8 @@ struct SocksServer {
     char name[kSocksNameSize + 1] = {};
 };
 
-// Connection settings and outcomes the library keeps for the process: the context record has
-// no room for them, and one thread at a time drives the one context a client holds.
+// Connection settings the library keeps for the process, and its count of messages lost to
+// send-queue overflows.
 struct ConnectState {
     int connectTimeoutMs = 0;  // 0: 6000
     int grantTimeoutMs = 6000;
@@ -22,10 +22,7 @@ struct ConnectState {
     std::uint16_t socksPort = 1080;
     SocksServer socks[kSocksServerCount];
     std::int64_t socksSwitchTime = 0;  // seconds
-    int lastConnectStatus = 0;
-    int identityPeer = -1;
-    std::int64_t dayStart = 0;  // local midnight recorded by the daily connect, wall seconds
-    long lostMessages = 0;
+    long lostMessages = 0;             // of every peer of the process
 };
 
 ConnectState& Connection();

@@ -199,7 +199,7 @@ int bMonitorHandshakeFinish(bMonitor* context, int slot, const void* grant) {
     }
     if (header.serviceCode == kIdentityService) {
         peer->flags |= kPeerIdentity;
-        Connection().identityPeer = slot;
+        context->identityPeer = slot;
         StoreIdentityValues(header, bytes);
         bMonitorSendIdentityNote(context);
     } else {

@@ -74,6 +74,7 @@ int bMonitorConstruct(bMonitor* context, std::int32_t port, const char* name) {
     context->startTime = NowSeconds();
     context->socket = -1;
     context->resolverPeer = -1;
+    context->identityPeer = -1;
     context->identityBlock = 1;
     // Held in network order for both kinds of context, so every header and notice body
     // carries the same bytes.

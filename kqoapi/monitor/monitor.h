@@ -18,12 +18,7 @@ inline constexpr long kMonitorNameSize = 256;
 inline constexpr std::int32_t kDefaultPeerCapacity = 16;
 inline constexpr std::int32_t kConnectPeerCapacity = 2;
 
-// Stamp of the last type-1037 message.
-struct StampRecord {
-    std::int32_t requestId;
-    std::int32_t sequence;
-    std::int64_t time;
-};
+inline constexpr long kStampRecordSize = 136;
 
 // The connection context every export takes. Its peer table lies in the same block, right
 // behind these fields.
@@ -50,7 +45,11 @@ struct bMonitor {
     HashMap* requestMap;
     std::int32_t resolverPeer;
     ListHead* lists[3];
-    StampRecord stamp;
+    // Sent with type-1037 requests, numbers in network order; refreshed on each of them.
+    unsigned char stamp[kStampRecordSize];
+    int lastConnectStatus;      // of the last connect issued, 0 or -1905
+    std::int32_t identityPeer;  // slot of the identity grant, -1 without one
+    std::int64_t dayStart;      // local midnight recorded by the daily connect, wall seconds
     // Request trailers: contexts of the local connect exports carry the process-wide identity
     // block, those of the server connect exports their identity record.
     int identityBlock;

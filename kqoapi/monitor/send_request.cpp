@@ -35,8 +35,9 @@ int LivePeer(const bMonitor* context) {
     return -1905;
 }
 
-void RefreshStamp(bMonitor* context, int slot, std::int32_t requestId) {
-    unsigned char* record = StampRecordBytes();
+void RefreshStamp(bMonitor* context, int slot) {
+    unsigned char* record = context->stamp;
+    std::memcpy(record, StampRecordBytes(), kStampRecordSize);
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto milliseconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000;
@@ -49,14 +50,11 @@ void RefreshStamp(bMonitor* context, int slot, std::int32_t requestId) {
         std::memcpy(record + 128, &peer->address, 4);
         WriteNetworkWord(record + 132, peer->port);
     }
-    context->stamp.requestId = requestId;
-    ++context->stamp.sequence;
-    context->stamp.time = seconds;
 }
 
 // Appends the stamp item to the request's trailer, starting one when it has none. A trailer
 // offset that points outside the message is left alone rather than written through.
-void AppendStamp(unsigned char* message, MsgHeader& header) {
+void AppendStamp(const bMonitor* context, unsigned char* message, MsgHeader& header) {
     if (header.identity[0] != 0 &&
         (header.identity[0] < kMsgHeaderSize || header.identity[0] > header.length - 8)) {
         return;
@@ -74,7 +72,7 @@ void AppendStamp(unsigned char* message, MsgHeader& header) {
     item[1] = kStampTag;
     item[2] = static_cast<unsigned char>(kStampRecordSize >> 8);
     item[3] = static_cast<unsigned char>(kStampRecordSize & 0xFF);
-    std::memcpy(item + 4, StampRecordBytes(), kStampRecordSize);
+    std::memcpy(item + 4, context->stamp, kStampRecordSize);
     const long added = 4 + kStampRecordSize;
     WriteNetworkWord(head, ReadNetworkWord(head) + static_cast<std::int32_t>(added));
     WriteNetworkWord(head + 4, ReadNetworkWord(head + 4) + 1);
@@ -119,8 +117,8 @@ int bMonitorSendRequest(bMonitor* context, void* message, int ownerSlot, int own
     header.srcPort = context->port;
     peer.blockingSend = 1;
     if (header.type == kTypeStampedRequest) {
-        RefreshStamp(context, slot, header.requestId);
-        AppendStamp(bytes, header);
+        RefreshStamp(context, slot);
+        AppendStamp(context, bytes, header);
     }
     StoreMsgHeader(bytes, header);
     const int sent = bMonitorSend(context, bytes, slot, kRequestQueue, ownerSlot, ownerRequestId);

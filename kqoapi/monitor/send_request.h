@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "kqoapi/monitor/monitor.h"
+
 namespace kqoapi {
 
 struct bMonitor;
-
-inline constexpr long kStampRecordSize = 136;
 // The room a type-1037 request needs behind its length for the stamp item, and for the trailer
 // head when it has no trailer yet.
 inline constexpr long kStampItemRoom = 8 + 4 + kStampRecordSize;
@@ -17,8 +17,9 @@ std::int32_t NextRequestId();
 // Tests restart the counter at `next`.
 void SetNextRequestId(std::int32_t next);
 
-// The stamp record sent with type-1037 requests (136 bytes, numbers in network order); the
-// fields this layer doesn't refresh are the request builder's.
+// The process-wide pattern of the stamp record (136 bytes, numbers in network order): the
+// request builder prepares its head once, and each stamping copies it into the context's
+// record before refreshing the time, kind and destination fields.
 unsigned char* StampRecordBytes();
 
 // Sends a client request to the context's live peer: types 950, 1036 and 1037 are numbered

@@ -84,7 +84,7 @@ TEST_F(HandshakeTest, HelloAndGrantMakeAServerPeer) {
     EXPECT_NE(peer.requestTable, nullptr);
     EXPECT_EQ(peer.blockingSend, 1);  // client-only contexts keep writing at once
     EXPECT_TRUE(SocketListHas(Global().selectMask, peer.socket));
-    EXPECT_EQ(Connection().lastConnectStatus, 0);
+    EXPECT_EQ(m_context->lastConnectStatus, 0);
 }
 
 TEST_F(HandshakeTest, PeerVersionComesFromTheGrant) {
@@ -122,7 +122,7 @@ TEST_F(HandshakeTest, IdentityGrantKeepsOnlyValuesInRange) {
     HandshakePeer far(grant);
     ASSERT_EQ(bMonitorConnectListeningPeer(m_context, LoopbackAddress(), far.Port(), 0), 0);
     EXPECT_EQ(Peer(0).flags & (kPeerIdentity | kPeerServer), kPeerIdentity);
-    EXPECT_EQ(Connection().identityPeer, 0);
+    EXPECT_EQ(m_context->identityPeer, 0);
     const std::uint32_t* values = Global().identityValues;
     EXPECT_EQ(values[0], 0xFFFFFFFFu);  // 5000 is above 4095
     EXPECT_EQ(values[1], 0xFFFFFFFFu);  // 70000 is above 65535
@@ -154,7 +154,7 @@ TEST_F(HandshakeTest, DailyConnectRecordsLocalMidnightAndUsesModeOne) {
     HandshakePeer far(Grant("Version 1.17.0.0", 0));
     ASSERT_EQ(bMonitorConnectListeningPeerDaily(m_context, LoopbackAddress(), far.Port()), 0);
     EXPECT_EQ(ReadNetworkWord(far.Hello().data() + 96), 1);
-    const std::int64_t sinceMidnight = TraceCapture::kNow - Connection().dayStart;
+    const std::int64_t sinceMidnight = TraceCapture::kNow - m_context->dayStart;
     EXPECT_GE(sinceMidnight, 0);
     EXPECT_LT(sinceMidnight, 86400);
 }
@@ -185,7 +185,7 @@ TEST_F(HandshakeTest, RefusedConnectFails) {
     gone.Close();
     EXPECT_EQ(bMonitorConnectListeningPeer(m_context, LoopbackAddress(), port, 0), -1905);
     EXPECT_EQ(Peer(0).socket, -1);
-    EXPECT_EQ(Connection().lastConnectStatus, -1905);
+    EXPECT_EQ(m_context->lastConnectStatus, -1905);
     EXPECT_EQ(TraceCapture::Texts().back().rfind(
                   "bMonitorConnectListeningPeer: !!! Failed connecting socket", 0),
               0u);
