@@ -3,26 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/little_endian.h"
+
 namespace platform::ui {
-namespace {
-
-void PutInt32(uint8_t* out, int32_t value) {
-    const auto u = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-int32_t GetInt32(const uint8_t* in) {
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in[i]) << (8 * i);
-    return static_cast<int32_t>(u);
-}
-
-}  // namespace
 
 std::array<uint8_t, LogFont::kSize> LogFont::ToBytes() const {
     std::array<uint8_t, kSize> out{};
     const int32_t ints[] = {height, width, escapement, orientation, weight};
-    for (size_t i = 0; i < 5; ++i) PutInt32(out.data() + 4 * i, ints[i]);
+    for (size_t i = 0; i < 5; ++i) WriteLittleInt32(out.data() + 4 * i, ints[i]);
     const uint8_t bytes[] = {italic,       underline,     strikeOut, charSet,
                              outPrecision, clipPrecision, quality,   pitchAndFamily};
     std::memcpy(out.data() + 20, bytes, sizeof bytes);
@@ -33,11 +21,11 @@ std::array<uint8_t, LogFont::kSize> LogFont::ToBytes() const {
 std::optional<LogFont> LogFont::FromBytes(const uint8_t* data, size_t length) {
     if (data == nullptr || length < kSize) return std::nullopt;
     LogFont f;
-    f.height = GetInt32(data);
-    f.width = GetInt32(data + 4);
-    f.escapement = GetInt32(data + 8);
-    f.orientation = GetInt32(data + 12);
-    f.weight = GetInt32(data + 16);
+    f.height = ReadLittleInt32(data);
+    f.width = ReadLittleInt32(data + 4);
+    f.escapement = ReadLittleInt32(data + 8);
+    f.orientation = ReadLittleInt32(data + 12);
+    f.weight = ReadLittleInt32(data + 16);
     f.italic = data[20];
     f.underline = data[21];
     f.strikeOut = data[22];

@@ -1,33 +1,17 @@
 #include "plotmere/core/stream/tagged_file.h"
 
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 
+#include "platform/base/little_endian.h"
+
 namespace {
 
-void PutInt32(uint8_t* out, int32_t value) {
-    const auto bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-
-int32_t GetInt32(const uint8_t* in) {
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(in[i]) << (8 * i);
-    return static_cast<int32_t>(bits);
-}
-
-void PutDouble(uint8_t* out, double value) {
-    const auto bits = std::bit_cast<uint64_t>(value);
-    for (int i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-
-double GetDouble64(const uint8_t* in) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(in[i]) << (8 * i);
-    return std::bit_cast<double>(bits);
-}
+using platform::ReadLittleDouble;
+using platform::ReadLittleInt32;
+using platform::WriteLittleDouble;
+using platform::WriteLittleInt32;
 
 int32_t CheckedLength(size_t length) {
     if (length > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
@@ -82,13 +66,13 @@ bool CTaggedFile::IsOpen() const {
 
 void CTaggedFile::WriteHeader(uint8_t type, int32_t tag) {
     uint8_t bytes[5] = {type};
-    PutInt32(bytes + 1, tag);
+    WriteLittleInt32(bytes + 1, tag);
     m_file.Write(bytes, sizeof bytes);
 }
 
 void CTaggedFile::WriteInt32(int32_t value) {
     uint8_t bytes[4];
-    PutInt32(bytes, value);
+    WriteLittleInt32(bytes, value);
     m_file.Write(bytes, sizeof bytes);
 }
 
@@ -101,15 +85,15 @@ void CTaggedFile::WriteBlob(int32_t tag, const void* data, size_t length) {
 
 void CTaggedFile::WriteInt(int32_t tag, int32_t value) {
     uint8_t bytes[9] = {CTaggedItem::kInt};
-    PutInt32(bytes + 1, tag);
-    PutInt32(bytes + 5, value);
+    WriteLittleInt32(bytes + 1, tag);
+    WriteLittleInt32(bytes + 5, value);
     m_file.Write(bytes, sizeof bytes);
 }
 
 void CTaggedFile::WriteDouble(int32_t tag, double value) {
     uint8_t bytes[13] = {CTaggedItem::kDouble};
-    PutInt32(bytes + 1, tag);
-    PutDouble(bytes + 5, value);
+    WriteLittleInt32(bytes + 1, tag);
+    WriteLittleDouble(bytes + 5, value);
     m_file.Write(bytes, sizeof bytes);
 }
 
@@ -118,7 +102,7 @@ void CTaggedFile::WriteString(int32_t tag, std::string_view text) {
     // every reader, so it is cut instead.
     const size_t n = std::min(text.size(), kMaxShortString);
     uint8_t bytes[6] = {CTaggedItem::kString};
-    PutInt32(bytes + 1, tag);
+    WriteLittleInt32(bytes + 1, tag);
     bytes[5] = static_cast<uint8_t>(n);
     m_file.Write(bytes, sizeof bytes);
     if (n) m_file.Write(text.data(), n);
@@ -183,7 +167,7 @@ const CTaggedItem* CTaggedFile::ReadItem() {
     m_item.Clear();
     uint8_t tag[4];
     if (!ReadExact(tag, sizeof tag)) return nullptr;
-    m_item.m_tag = GetInt32(tag);
+    m_item.m_tag = ReadLittleInt32(tag);
     if (!ReadValue(type)) m_item.m_data.clear();
     return &m_item;
 }
@@ -199,11 +183,11 @@ bool CTaggedFile::ReadValue(uint8_t type) {
             break;
         case CTaggedItem::kInt:
             if (!ReadExact(bytes, 4)) return false;
-            m_item.m_int = GetInt32(bytes);
+            m_item.m_int = ReadLittleInt32(bytes);
             break;
         case CTaggedItem::kDouble:
             if (!ReadExact(bytes, 8)) return false;
-            m_item.m_double = GetDouble64(bytes);
+            m_item.m_double = ReadLittleDouble(bytes);
             break;
         case CTaggedItem::kString:
             if (!ReadExact(bytes, 1) || !ReadText(bytes[0])) return false;
@@ -241,7 +225,7 @@ bool CTaggedFile::ReadExact(void* buffer, size_t count) {
 bool CTaggedFile::ReadLength(int32_t* length) {
     uint8_t bytes[4];
     if (!ReadExact(bytes, sizeof bytes)) return false;
-    *length = GetInt32(bytes);
+    *length = ReadLittleInt32(bytes);
     try {
         if (*length >= 0 && *length <= m_file.GetLength() - m_file.GetPosition()) return true;
     } catch (const platform::FileError&) {

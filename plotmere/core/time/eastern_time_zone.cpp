@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/little_endian.h"
 #include "platform/base/machine_registry.h"
 
 namespace {
 
+using platform::ReadLittleInt32;
+using platform::ReadLittleUInt16;
 using platform::SystemTime;
 using platform::TimeZoneInfo;
 
@@ -17,25 +20,16 @@ constexpr size_t kMaxNameBytes = 64;
 std::mutex g_mutex;
 std::optional<TimeZoneInfo> g_eastern;
 
-uint16_t ReadU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-int32_t ReadI32(const uint8_t* p) {
-    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                                uint32_t{p[3]} << 24);
-}
-
 SystemTime ReadSystemTime(const uint8_t* p) {
     SystemTime st;
-    st.year = ReadU16(p);
-    st.month = ReadU16(p + 2);
-    st.dayOfWeek = ReadU16(p + 4);
-    st.day = ReadU16(p + 6);
-    st.hour = ReadU16(p + 8);
-    st.minute = ReadU16(p + 10);
-    st.second = ReadU16(p + 12);
-    st.milliseconds = ReadU16(p + 14);
+    st.year = ReadLittleUInt16(p);
+    st.month = ReadLittleUInt16(p + 2);
+    st.dayOfWeek = ReadLittleUInt16(p + 4);
+    st.day = ReadLittleUInt16(p + 6);
+    st.hour = ReadLittleUInt16(p + 8);
+    st.minute = ReadLittleUInt16(p + 10);
+    st.second = ReadLittleUInt16(p + 12);
+    st.milliseconds = ReadLittleUInt16(p + 14);
     return st;
 }
 
@@ -47,7 +41,7 @@ std::string ReadWideName(const char* value) {
     if (!bytes) return name;
     const size_t n = std::min(bytes->size(), kMaxNameBytes) / 2;
     for (size_t i = 0; i < n; ++i) {
-        const uint16_t c = ReadU16(bytes->data() + 2 * i);
+        const uint16_t c = ReadLittleUInt16(bytes->data() + 2 * i);
         if (c == 0) break;
         name.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     }
@@ -85,9 +79,9 @@ std::optional<TimeZoneInfo> ParseTziRecord(std::span<const uint8_t> bytes) {
     if (bytes.size() != kTziSize) return std::nullopt;
     const uint8_t* p = bytes.data();
     TimeZoneInfo zone;
-    zone.bias = ReadI32(p);
-    zone.standardBias = ReadI32(p + 4);
-    zone.daylightBias = ReadI32(p + 8);
+    zone.bias = ReadLittleInt32(p);
+    zone.standardBias = ReadLittleInt32(p + 4);
+    zone.daylightBias = ReadLittleInt32(p + 8);
     zone.standardDate = ReadSystemTime(p + 12);
     zone.daylightDate = ReadSystemTime(p + 28);
     return zone;
