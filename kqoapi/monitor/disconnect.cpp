@@ -7,6 +7,7 @@
 #include "kqoapi/monitor/peer_slots.h"
 #include "kqoapi/monitor/send.h"
 #include "kqoapi/monitor/socket_masks.h"
+#include "kqoapi/monitor/socks.h"
 #include "kqoapi/registry/registry_store.h"
 #include "kqoapi/registry/registry_writer.h"
 #include "platform/base/net/socket_calls.h"
@@ -63,7 +64,9 @@ void bMonitorDisconnectAll(bMonitor* context) {
         }
         if (peer.socket != -1) bMonitorDisconnectPeer(context, i);
     }
+    FreeResolverMessage();
     if (context->port == kClientOnlyPort) return;
+    bMonitorFreeRequestRouting(context);
     LibraryState& global = Global();
     global.selectMask.count = 0;
     global.writeMask.count = 0;

@@ -127,11 +127,20 @@ void bMonitorDestroy(bMonitor* context) {
         SocketListRemove(Global().writeMask, context->socket);
     }
     delete context->listener;
-    if (context->requestMap != nullptr) HashMapDestroy(context->requestMap, true);
-    for (ListHead* list : context->lists) {
-        if (list != nullptr) ListFree(list);
-    }
+    bMonitorFreeRequestRouting(context);
     bFree(context);
+}
+
+void bMonitorFreeRequestRouting(bMonitor* context) {
+    for (int i = 0; i < context->peerCapacity; ++i) {
+        FreePeerRequests(*context, context->Peers()[i]);
+    }
+    if (context->requestMap != nullptr) HashMapDestroy(context->requestMap, true);
+    context->requestMap = nullptr;
+    for (ListHead*& list : context->lists) {
+        if (list != nullptr) ListFree(list);
+        list = nullptr;
+    }
 }
 
 }  // namespace kqoapi

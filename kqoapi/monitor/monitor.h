@@ -75,6 +75,10 @@ int bMonitorConstruct(bMonitor* context, std::int32_t port, const char* name);
 bMonitor* bMonitorCreate(std::int32_t port, const char* name,
                          std::int32_t peerCapacity = kConnectPeerCapacity);
 
+// Frees the peers' request lists, the request map with the requests it still holds and the
+// context's list heads.
+void bMonitorFreeRequestRouting(bMonitor* context);
+
 // Releases every slot, closes the context's own socket and frees the block.
 void bMonitorDestroy(bMonitor* context);
 

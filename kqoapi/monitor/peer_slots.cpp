@@ -31,8 +31,9 @@ void PrepareKeepAlive(const bMonitor& context, bPeer& peer) {
     StoreMsgHeader(peer.messageBuffer, header);
 }
 
-// Frees the request blocks of a peer and takes them out of the context's request map.
-void FreeRequests(bMonitor& context, bPeer& peer) {
+}  // namespace
+
+void FreePeerRequests(bMonitor& context, bPeer& peer) {
     ListHead* list = peer.requestList;
     if (list == nullptr) return;
     while (list->first != nullptr) {
@@ -48,6 +49,8 @@ void FreeRequests(bMonitor& context, bPeer& peer) {
     ListFree(list);
     peer.requestList = nullptr;
 }
+
+namespace {
 
 // List handles of the peer are nodes of the context's lists.
 void DropListHandles(bMonitor& context, bPeer& peer) {
@@ -140,7 +143,7 @@ void bMonitorReleasePeer(bMonitor* context, int index) {
     if (peer->messageBuffer != nullptr) bFree(peer->messageBuffer);
     if (peer->requestTable != nullptr) HashMapDestroy(peer->requestTable, true);
     DropListHandles(*context, *peer);
-    FreeRequests(*context, *peer);
+    FreePeerRequests(*context, *peer);
     ResetPeerSlot(*peer);
     if (!wasInUse) return;
     --context->livePeers;

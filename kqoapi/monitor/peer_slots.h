@@ -24,6 +24,9 @@ void ReportPeerTableFull(bMonitor* context, int socket);
 // was made and the caller releases it.
 int bMonitorInitPeer(bMonitor* context, int index, int socket);
 
+// Frees the request blocks of a peer and takes them out of the context's request map.
+void FreePeerRequests(bMonitor& context, bPeer& peer);
+
 // Frees everything a slot holds and makes it free.
 void bMonitorReleasePeer(bMonitor* context, int index);
 

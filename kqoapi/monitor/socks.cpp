@@ -21,6 +21,9 @@ constexpr unsigned char kGreeting[] = {0x05, 0x01, 0x00};
 constexpr long kGreetingSize = sizeof kGreeting;
 constexpr long kResolverMessageSize = kMsgHeaderSize + kResolverNameLimit;
 
+// The process's one resolver message, made on first use.
+unsigned char* g_resolverMessage = nullptr;
+
 int Drop(bMonitor* context, int slot) {
     bMonitorCleanSocketException(context, slot);
     return -1905;
@@ -86,13 +89,18 @@ int StartSocks(bMonitor* context, int slot, std::uint32_t address, int port) {
     return 0;
 }
 
+void FreeResolverMessage() {
+    if (g_resolverMessage == nullptr) return;
+    bFree(g_resolverMessage);
+    g_resolverMessage = nullptr;
+}
+
 int bMonitorResolverRequest(bMonitor* context, std::int32_t requestId, const char* name) {
-    // One message for the process, made on first use and kept.
-    static unsigned char* message = nullptr;
-    if (message == nullptr) {
-        message = static_cast<unsigned char*>(bMalloc(kResolverMessageSize));
-        if (message == nullptr) return -1915;
+    if (g_resolverMessage == nullptr) {
+        g_resolverMessage = static_cast<unsigned char*>(bMalloc(kResolverMessageSize));
+        if (g_resolverMessage == nullptr) return -1915;
     }
+    unsigned char* message = g_resolverMessage;
     if (context == nullptr || name == nullptr) return -1996;
     std::size_t length = 0;
     while (length < kResolverNameLimit && name[length] != '\0') ++length;

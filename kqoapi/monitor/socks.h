@@ -27,4 +27,8 @@ int SocksSendGreeting(bMonitor* context, int slot);
 // -1915, or the send error.
 int bMonitorResolverRequest(bMonitor* context, std::int32_t requestId, const char* name);
 
+// Frees the process's resolver message, the carrier of names to look up; the next resolver
+// request makes a new one.
+void FreeResolverMessage();
+
 }  // namespace kqoapi
