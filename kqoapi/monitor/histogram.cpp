@@ -35,4 +35,21 @@ void PrintHistogram(const long* values, long seconds, std::int64_t start) {
     }
 }
 
+ReceiveHistogram& ReceivedBytesHistogram() {
+    static ReceiveHistogram histogram;
+    return histogram;
+}
+
+void CountReceivedBytes(ReceiveHistogram& histogram, long bytes, std::int64_t now) {
+    if (histogram.start == 0) histogram.start = now;
+    const std::int64_t second = now - histogram.start;
+    // A clock set back would otherwise index in front of the slots.
+    if (second < 0 || second >= kHistogramSeconds) {
+        PrintHistogram(histogram.bytes, kHistogramSeconds, histogram.start);
+        histogram = ReceiveHistogram{};
+        histogram.start = now;
+    }
+    histogram.bytes[now - histogram.start] += bytes;
+}
+
 }  // namespace kqoapi

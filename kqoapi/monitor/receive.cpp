@@ -26,25 +26,6 @@ constexpr long kSkipChunk = 512;
 constexpr int kQuietPolls = 10;
 constexpr std::uint32_t kHistogramTrace = 0x40000;
 constexpr std::uint32_t kQuietServerTrace = 0x4000000;
-constexpr int kHistogramSeconds = 60;
-
-struct Histogram {
-    long bytes[kHistogramSeconds] = {};
-    std::int64_t start = 0;
-};
-
-void CountForHistogram(long bytes) {
-    static Histogram histogram;
-    const std::int64_t now = NowSeconds();
-    if (histogram.start == 0) histogram.start = now;
-    if (now - histogram.start >= kHistogramSeconds) {
-        PrintHistogram(histogram.bytes, kHistogramSeconds, histogram.start);
-        histogram = Histogram{};
-        histogram.start = now;
-    }
-    histogram.bytes[now - histogram.start] += bytes;
-}
-
 bool WouldBlock(int error) {
     const int wsa = WinsockErrorFromErrno(error);
     return wsa == kWsaEwouldblock || wsa == kWsaEintr;
@@ -118,7 +99,9 @@ void AfterRead(bMonitor* context, int slot, long bytes) {
     bPeer& peer = context->Peers()[slot];
     BufferRecord& buffer = *peer.receiveBuffer;
     peer.emptyReads = 0;
-    if (TraceEnabled(kHistogramTrace)) CountForHistogram(bytes);
+    if (TraceEnabled(kHistogramTrace)) {
+        CountReceivedBytes(ReceivedBytesHistogram(), bytes, NowSeconds());
+    }
     peer.bytesReceived += bytes;
     buffer.write += bytes;
     peer.lastReceiveTime = NowSeconds();
