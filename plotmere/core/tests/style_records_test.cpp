@@ -14,25 +14,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-class StyleRecordFileTest : public TaggedFileTest {
-protected:
-    template <class Record>
-    std::vector<uint8_t> Saved(const Record& record) {
-        const std::string path = PathOf("style.bin");
-        CTaggedFile file;
-        EXPECT_TRUE(file.Open(path, CTaggedFile::kModeWrite));
-        record.Save(file);
-        file.Close();
-        return ReadFile(path);
-    }
-
-    template <class Record>
-    void Load(const std::vector<uint8_t>& bytes, Record& record) {
-        CTaggedFile file;
-        ASSERT_TRUE(file.Open(WriteFile(bytes), CTaggedFile::kModeRead));
-        record.Load(file);
-    }
-};
+using StyleRecordFileTest = TaggedRecordTest;
 
 TEST_F(StyleRecordFileTest, SlopeLineStyleRoundTripsInItsItemOrder) {
     CSlopeLineStyle s;

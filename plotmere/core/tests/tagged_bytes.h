@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "plotmere/core/stream/tagged_file.h"
+
 // Builds the bytes of a tagged stream by hand, independently of the writer, so
 // fixtures show the exact layout a reader meets.
 class TaggedBytes {
@@ -98,4 +100,25 @@ protected:
     }
 
     std::filesystem::path m_folder;
+};
+
+// For records that save and load themselves as one group of a tagged file.
+class TaggedRecordTest : public TaggedFileTest {
+protected:
+    template <class Record>
+    std::vector<uint8_t> Saved(const Record& record) {
+        const std::string path = PathOf("record.bin");
+        CTaggedFile file;
+        EXPECT_TRUE(file.Open(path, CTaggedFile::kModeWrite));
+        record.Save(file);
+        file.Close();
+        return ReadFile(path);
+    }
+
+    template <class Record>
+    void Load(const std::vector<uint8_t>& bytes, Record& record) {
+        CTaggedFile file;
+        ASSERT_TRUE(file.Open(WriteFile(bytes), CTaggedFile::kModeRead));
+        record.Load(file);
+    }
 };
