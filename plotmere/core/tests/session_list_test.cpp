@@ -8,28 +8,16 @@
 #include <vector>
 
 #include "platform/base/folders.h"
-#include "platform/base/time_zone_database.h"
-#include "platform/base/wall_clock.h"
 #include "platform/ui/menu.h"
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/sessions/sessions_dialog_service.h"
 #include "plotmere/core/sessions/sessions_menu.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core/tests/session_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-CTradingSession Session(const char* name, const char* symbol, int32_t type, int32_t start,
-                        int32_t end) {
-    CTradingSession s;
-    s.name = name;
-    s.autoSymbol = symbol;
-    s.autoType = type;
-    s.start = start;
-    s.end = end;
-    return s;
-}
 
 // Futures end in a digit, everything else is a stock: enough of the server's
 // classifier to tell kinds apart here.
@@ -47,16 +35,14 @@ protected:
             fs::temp_directory_path() / ("sessions_" + std::to_string(std::random_device{}()));
         fs::create_directories(m_folder);
         m_scoped = std::make_unique<platform::ScopedUserDataFolder>(m_folder.string());
-        platform::SetLocalTimeZoneForTesting(platform::ZoneRuleForYear("America/Chicago", 2026));
-        platform::SetLocalNowForTesting(platform::SystemTime{2026, 7, 3, 15, 10, 0, 0, 0});
+        PinLocalClock("America/Chicago", platform::SystemTime{2026, 7, 3, 15, 10, 0, 0, 0});
         Reset();
     }
     void TearDown() override {
         Reset();
         SetSessionSymbolClassifier(nullptr);
         SetSessionsDialogService(nullptr);
-        platform::SetLocalNowForTesting(std::nullopt);
-        platform::SetLocalTimeZoneForTesting(std::nullopt);
+        UnpinLocalClock();
         m_scoped.reset();
         fs::remove_all(m_folder);
     }

@@ -1,27 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 
-#include "platform/base/time_zone_database.h"
-#include "platform/base/wall_clock.h"
 #include "plotmere/core/sessions/session_time_zone.h"
 #include "plotmere/core/sessions/trading_session.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core/tests/session_test_support.h"
+#include "plotmere/core/tests/tagged_bytes.h"
 
 namespace {
-
-CTradingSession Session(const char* name, const char* symbol, int32_t type, int32_t start,
-                        int32_t end) {
-    CTradingSession s;
-    s.name = name;
-    s.autoSymbol = symbol;
-    s.autoType = type;
-    s.start = start;
-    s.end = end;
-    return s;
-}
 
 TEST(TradingSession, NewRecordIsEmptyAndAutomatic) {
     const CTradingSession s;
@@ -53,14 +40,10 @@ TEST(TradingSession, Describe) {
     }
 }
 
-std::string TempPath() {
-    return (std::filesystem::temp_directory_path() /
-            ("session_" + std::to_string(std::random_device{}()) + ".cfg"))
-        .string();
-}
+using TradingSessionFile = TaggedFileTest;
 
-TEST(TradingSession, SaveAndLoad) {
-    const std::string path = TempPath();
+TEST_F(TradingSessionFile, SaveAndLoad) {
+    const std::string path = PathOf("session.cfg");
     {
         CTaggedFile file;
         ASSERT_TRUE(file.Open(path, CTaggedFile::kModeWrite));
@@ -94,18 +77,13 @@ TEST(TradingSession, SaveAndLoad) {
     EXPECT_EQ(second.end, 57600);
     EXPECT_FALSE(missing.Load(file));
     file.Close();
-    std::filesystem::remove(path);
 }
 
 class SessionTimeZone : public ::testing::Test {
 protected:
-    void TearDown() override {
-        platform::SetLocalNowForTesting(std::nullopt);
-        platform::SetLocalTimeZoneForTesting(std::nullopt);
-    }
+    void TearDown() override { UnpinLocalClock(); }
     static void Pin(const char* zone, uint16_t year, uint16_t month, uint16_t day) {
-        platform::SetLocalTimeZoneForTesting(platform::ZoneRuleForYear(zone, year));
-        platform::SetLocalNowForTesting(platform::SystemTime{year, month, 0, day, 10, 0, 0, 0});
+        PinLocalClock(zone, platform::SystemTime{year, month, 0, day, 10, 0, 0, 0});
     }
 };
 
