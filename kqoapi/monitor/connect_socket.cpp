@@ -17,11 +17,6 @@ namespace {
 
 constexpr std::int32_t kLocalVersionLimit = 0x1F000000;
 
-int Drop(bMonitor* context, int slot) {
-    bMonitorCleanSocketException(context, slot);
-    return -1905;
-}
-
 }  // namespace
 
 std::uint32_t LoopbackAddress() {
@@ -67,17 +62,17 @@ int bMonitorSocketWaitReadability(bMonitor* context, int slot) {
         bTrace2("bMonitorSocketWaitReadability: !!! Timeout (%li.%3.3li sec) on peer %li \n",
                 static_cast<long>(timeout / 1000), static_cast<long>(timeout % 1000),
                 static_cast<long>(slot));
-        return Drop(context, slot);
+        return DropPeerWith(context, slot, -1905);
     }
     if (ready < 0) {
         bTrace2("bMonitorSocketWaitReadability: !!! ERROR from select() system call %i\n", ready);
-        return Drop(context, slot);
+        return DropPeerWith(context, slot, -1905);
     }
     // A refused or failed connect shows as an error on the socket.
     if (poll.HasFailed(entry) || platform::PendingSocketError(peer->socket) != 0) {
         bTrace2("bMonitorSocketWaitReadability: !!! Exception from select() on peer %li \n",
                 static_cast<long>(slot));
-        return Drop(context, slot);
+        return DropPeerWith(context, slot, -1905);
     }
     return 0;
 }

@@ -19,11 +19,6 @@ constexpr std::uint32_t kDiscardTrace = 0x80003;
 constexpr long kLengthEnd = 8;
 constexpr long kRequestIdAt = 8;
 
-int DropPeer(bMonitor* context, int slot) {
-    bMonitorCleanSocketException(context, slot);
-    return -1930;
-}
-
 // The reason a framed message can't be kept, or null.
 const char* Unframeable(const unsigned char* message, long length, long limit) {
     const std::int32_t type = ReadNetworkWord(message) & 0x7FFFFFFF;
@@ -50,7 +45,7 @@ int ReportUnframeable(bMonitor* context, int slot, const char* reason, long leng
                "Disconnecting",
                static_cast<int>(length), slot);
     }
-    return DropPeer(context, slot);
+    return DropPeerWith(context, slot, -1930);
 }
 
 }  // namespace

@@ -35,11 +35,6 @@ constexpr std::uint32_t kHandshakeTrace = 0x04;
 constexpr std::int32_t kIdentityService = 17;
 constexpr std::int32_t kSslVersion = PeerVersion(1, 9, 1, 0);
 
-int Drop(bMonitor* context, int slot) {
-    bMonitorCleanSocketException(context, slot);
-    return -1905;
-}
-
 void BuildHello(const bMonitor* context, int slot, int mode, unsigned char* hello) {
     const bPeer& peer = context->Peers()[slot];
     const std::int64_t local = GetIPaddr();
@@ -160,14 +155,14 @@ int bMonitorWaitGrant(bMonitor* context, int slot, void* buffer, long bufferSize
     const Clock::time_point deadline =
         Clock::now() + std::chrono::milliseconds(Connection().grantTimeoutMs);
     for (;;) {
-        if (!AwaitReadable(peer->socket, deadline)) return Drop(context, slot);
+        if (!AwaitReadable(peer->socket, deadline)) return DropPeerWith(context, slot, -1905);
         const int received = bMonitorReceive(context, slot);
         // A failed read has dropped the peer already.
-        if (received < 0) return peer->socket == -1 ? -1905 : Drop(context, slot);
+        if (received < 0) return peer->socket == -1 ? -1905 : DropPeerWith(context, slot, -1905);
         long grantSize = 0;
         long lastSize = 0;
         if (!TakeUntilGrant(context, slot, buffer, bufferSize, &grantSize, &lastSize)) {
-            return Drop(context, slot);
+            return DropPeerWith(context, slot, -1905);
         }
         if (grantSize > 0) {
             peer->flags &= ~kPeerHelloSent;
@@ -176,7 +171,7 @@ int bMonitorWaitGrant(bMonitor* context, int slot, void* buffer, long bufferSize
         if (Clock::now() < deadline) continue;
         bTrace2("bMonitorWaitGrant: Wrong message (%li bytes) received via socket %li \n", lastSize,
                 static_cast<long>(peer->socket));
-        return Drop(context, slot);
+        return DropPeerWith(context, slot, -1905);
     }
 }
 

@@ -31,11 +31,6 @@ bool WouldBlock(int error) {
     return wsa == kWsaEwouldblock || wsa == kWsaEintr;
 }
 
-int DropPeer(bMonitor* context, int slot) {
-    bMonitorCleanSocketException(context, slot);
-    return -1930;
-}
-
 // Collects the first words of a skipped message until its request id is known.
 void KeepSkippedHeader(bMonitor* context, int slot, const unsigned char* bytes, long count) {
     bPeer& peer = context->Peers()[slot];
@@ -58,7 +53,7 @@ int ContinueSkipping(bMonitor* context, int slot) {
             peer.socket, scratch, static_cast<std::size_t>(std::min(peer.skipBytes, kSkipChunk)),
             &error);
         if (n < 0 && WouldBlock(error)) return 0;
-        if (n <= 0) return DropPeer(context, slot);
+        if (n <= 0) return DropPeerWith(context, slot, -1930);
         peer.bytesReceived += n;
         peer.lastReceiveTime = NowSeconds();
         KeepSkippedHeader(context, slot, scratch, n);
@@ -154,7 +149,7 @@ int bMonitorReceive(bMonitor* context, int slot) {
         const long n = platform::ReceiveOnSocket(peer->socket, buffer.write,
                                                  static_cast<std::size_t>(space), &error);
         if (n < 0 && WouldBlock(error)) break;
-        if (n <= 0) return DropPeer(context, slot);
+        if (n <= 0) return DropPeerWith(context, slot, -1930);
         AfterRead(context, slot, n);
         total += n;
         if (!probing && n >= available) break;

@@ -8,4 +8,10 @@ struct bMonitor;
 // A slot outside the table is ignored.
 void bMonitorCleanSocketException(bMonitor* context, int slot);
 
+// Drops the peer and hands back `result`, the error of the failure that ended it.
+inline int DropPeerWith(bMonitor* context, int slot, int result) {
+    bMonitorCleanSocketException(context, slot);
+    return result;
+}
+
 }  // namespace kqoapi

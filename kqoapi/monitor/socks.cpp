@@ -24,11 +24,6 @@ constexpr long kResolverMessageSize = kMsgHeaderSize + kResolverNameLimit;
 // The process's one resolver message, made on first use.
 unsigned char* g_resolverMessage = nullptr;
 
-int Drop(bMonitor* context, int slot) {
-    bMonitorCleanSocketException(context, slot);
-    return -1905;
-}
-
 const SocksServer& ChosenServer(const bMonitor* context) {
     const int index = context->socksIndex == 1 ? 1 : 0;
     return Connection().socks[index];
@@ -51,7 +46,7 @@ int SocksSendGreeting(bMonitor* context, int slot) {
         static_cast<std::size_t>(kGreetingSize - peer->socksBytesSent), &error);
     // A socket that takes nothing yet is asked again when it turns writable.
     if (sent < 0 && WinsockErrorFromErrno(error) == kWsaEwouldblock) return 0;
-    if (sent <= 0) return Drop(context, slot);
+    if (sent <= 0) return DropPeerWith(context, slot, -1905);
     peer->socksBytesSent += sent;
     if (peer->socksBytesSent < kGreetingSize) return 0;
     peer->flags = (peer->flags & ~kPeerSocksGreeting) | kPeerSocksGreeted;
@@ -65,7 +60,8 @@ int SocksConnect(bMonitor* context, int slot) {
     if (peer == nullptr || peer->socket == -1) return -1905;
     const int error = platform::ConnectSocket(peer->socket, ChosenServer(context).address,
                                               Connection().socksPort);
-    if (error != 0 && WinsockErrorFromErrno(error) != kWsaEwouldblock) return Drop(context, slot);
+    if (error != 0 && WinsockErrorFromErrno(error) != kWsaEwouldblock)
+        return DropPeerWith(context, slot, -1905);
     EnterGreeting(*peer);
     if (error == 0) return SocksSendGreeting(context, slot);
     SocketListAdd(Global().writeMask, peer->socket);
@@ -83,7 +79,7 @@ int StartSocks(bMonitor* context, int slot, std::uint32_t address, int port) {
     if (server.address != kUnknownAddress) return SocksConnect(context, slot);
     if (bMonitorResolverRequest(context, slot | kSocksResolveFlag, server.name) != 0) {
         bTrace2("StartSocks: Unable to start name resolution for socks server %s.\n", server.name);
-        return Drop(context, slot);
+        return DropPeerWith(context, slot, -1905);
     }
     peer->flags = (peer->flags & ~kPeerNotConnected) | kPeerSocksResolving;
     return 0;

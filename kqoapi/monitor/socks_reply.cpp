@@ -24,11 +24,6 @@ constexpr long kConnectRequestSize = 10;
 // Version, reply code, reserved byte and address type come before the bound address.
 constexpr long kReplyHeadSize = 4;
 
-int Drop(bMonitor* context, int slot) {
-    bMonitorCleanSocketException(context, slot);
-    return -1905;
-}
-
 // Size of the connect reply in front of `bytes`; 0 while too little has come to tell, -1 for
 // an address type SOCKS doesn't have.
 long ConnectReplySize(const unsigned char* bytes, long pending) {
@@ -64,22 +59,24 @@ int SocksContinue(bMonitor* context, int slot, int mode) {
     const bool awaitingMethod = (peer->flags & kPeerSocksGreeted) != 0;
     const bool awaitingConnect = (peer->flags & kPeerSocksConnectSent) != 0;
     if (!awaitingMethod && !awaitingConnect) return 0;
-    if (bMonitorReceive(context, slot) < 0) return peer->socket == -1 ? -1905 : Drop(context, slot);
+    if (bMonitorReceive(context, slot) < 0)
+        return peer->socket == -1 ? -1905 : DropPeerWith(context, slot, -1905);
     BufferRecord& buffer = *peer->receiveBuffer;
     const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.read);
     const long pending = BufferPending(buffer);
 
     if (awaitingMethod) {
         if (pending < kMethodReplySize) return 0;
-        if (bytes[0] != kSocksVersion || bytes[1] != kNoAuthentication) return Drop(context, slot);
+        if (bytes[0] != kSocksVersion || bytes[1] != kNoAuthentication)
+            return DropPeerWith(context, slot, -1905);
         buffer.read += kMethodReplySize;
-        if (!SendConnectRequest(*peer)) return Drop(context, slot);
+        if (!SendConnectRequest(*peer)) return DropPeerWith(context, slot, -1905);
         peer->flags = (peer->flags & ~kPeerSocksGreeted) | kPeerSocksConnectSent;
         return 0;
     }
     const long size = ConnectReplySize(bytes, pending);
     if (size < 0 || (size > 0 && (bytes[0] != kSocksVersion || bytes[1] != 0))) {
-        return Drop(context, slot);
+        return DropPeerWith(context, slot, -1905);
     }
     if (size == 0 || pending < size) return 0;
     buffer.read += size;
