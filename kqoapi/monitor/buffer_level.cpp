@@ -6,6 +6,7 @@
 #include "kqoapi/monitor/buffer_record.h"
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/notice.h"
+#include "kqoapi/monitor/peer_buffer_kind.h"
 #include "kqoapi/monitor/peer_flags.h"
 #include "kqoapi/monitor/wire_words.h"
 
@@ -38,8 +39,7 @@ void bMonitorCheckBufferLevel(bMonitor* context, int peerIndex, int queue) {
     if (peer == nullptr) return;
     BufferRecord* buffer = queue == kReceiveQueue ? peer->receiveBuffer : peer->sendQueue;
     if (buffer == nullptr) return;
-    const long limit = BufferLimit((peer->flags & kPeerServer) != 0 ? BufferPeerKind::Server
-                                                                    : BufferPeerKind::Client);
+    const long limit = PeerQueueLimit(*peer);
     if (limit <= 0) return;
     const double fill = static_cast<double>(BufferPending(*buffer)) / static_cast<double>(limit);
     const bool receive = queue == kReceiveQueue;

@@ -16,13 +16,18 @@ constexpr std::int64_t kShrinkAfterSeconds = 3;
 // Room for one message header beside the pending bytes when shrinking.
 constexpr long kHeaderRoom = 88;
 
-void FillDefaults(LibrarySizes& sizes) {
+}  // namespace
+
+void FillLibrarySizeDefaults() {
+    LibrarySizes& sizes = GetLibrarySizes();
     const LibrarySizes defaults;
     if (sizes.defaultBufferSize == 0) sizes.defaultBufferSize = defaults.defaultBufferSize;
     if (sizes.clientQueueLimit == 0) sizes.clientQueueLimit = defaults.clientQueueLimit;
     if (sizes.serverQueueLimit == 0) sizes.serverQueueLimit = defaults.serverQueueLimit;
     if (sizes.largeBufferLimit == 0) sizes.largeBufferLimit = defaults.largeBufferLimit;
 }
+
+namespace {
 
 void WriteGuards(char* storage, long capacity) {
     for (int i = 0; i < kGuardWordCount; ++i) {
@@ -70,9 +75,8 @@ long BufferLimit(BufferPeerKind kind) {
 }
 
 BufferRecord* BufferCreate(BufferRecord* record, long size) {
-    LibrarySizes& sizes = GetLibrarySizes();
-    FillDefaults(sizes);
-    const long capacity = size == 0 ? sizes.defaultBufferSize : size;
+    FillLibrarySizeDefaults();
+    const long capacity = size == 0 ? GetLibrarySizes().defaultBufferSize : size;
     char* storage = NewStorage(capacity);
     if (storage == nullptr) return nullptr;
     if (record == nullptr) {

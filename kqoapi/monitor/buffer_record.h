@@ -28,6 +28,8 @@ struct LibrarySizes {
 };
 
 LibrarySizes& GetLibrarySizes();
+// Gives every size still 0 its default.
+void FillLibrarySizeDefaults();
 
 // Which limit a peer's buffers grow to.
 enum class BufferPeerKind { Client, Server, LargeBuffer };

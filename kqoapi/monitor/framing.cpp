@@ -8,6 +8,7 @@
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/msg_header.h"
 #include "kqoapi/monitor/notice.h"
+#include "kqoapi/monitor/peer_buffer_kind.h"
 #include "kqoapi/monitor/peer_flags.h"
 #include "kqoapi/monitor/peer_report.h"
 #include "kqoapi/monitor/peer_version.h"
@@ -25,10 +26,6 @@ constexpr long kLengthEnd = 8;
 constexpr long kShortestHeader = 24;
 constexpr long kLargestSaving = kMsgHeaderSize - kShortestHeader;
 constexpr long kReportedBytes = 256;
-
-BufferPeerKind KindOf(const bPeer& peer) {
-    return (peer.flags & kPeerServer) != 0 ? BufferPeerKind::Server : BufferPeerKind::Client;
-}
 
 bool IsCompact(const bPeer& peer, const unsigned char* message) {
     return UsesCompactHeaders(peer.peerVersion) &&
@@ -52,7 +49,7 @@ long AwaitRest(bMonitor* context, int peerIndex, long needed) {
     if (buffer.capacity - (buffer.read - buffer.start) >= needed) return 0;
     buffer.active = 1;
     const bool grows = buffer.capacity < needed;
-    if (BufferGrow(KindOf(peer), &buffer, needed) == 0 && grows) {
+    if (BufferGrow(PeerBufferKind(peer), &buffer, needed) == 0 && grows) {
         bMonitorCheckBufferLevel(context, peerIndex, kReceiveQueue);
     }
     return 0;

@@ -6,7 +6,7 @@
 #include "kqoapi/monitor/marshal.h"
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/msg_header.h"
-#include "kqoapi/monitor/peer_flags.h"
+#include "kqoapi/monitor/peer_buffer_kind.h"
 
 namespace kqoapi {
 namespace {
@@ -22,9 +22,7 @@ int QueueForPeer(bMonitor* context, int peerIndex, const void* hostMessage) {
     BufferRecord& queue = *peer->sendQueue;
     const long needed = BufferPending(queue) + length;
     if (queue.capacity - (queue.read - queue.start) < needed) {
-        const BufferPeerKind kind =
-            (peer->flags & kPeerServer) != 0 ? BufferPeerKind::Server : BufferPeerKind::Client;
-        if (BufferGrow(kind, &queue, needed) != 0) return -1915;
+        if (BufferGrow(PeerBufferKind(*peer), &queue, needed) != 0) return -1915;
     }
     std::memcpy(queue.write, wire.data(), static_cast<std::size_t>(length));
     queue.write += length;

@@ -5,6 +5,7 @@
 
 #include "kqoapi/base/clock.h"
 #include "kqoapi/monitor/buffer_record.h"
+#include "kqoapi/monitor/connect_socket.h"
 #include "kqoapi/monitor/current_context.h"
 #include "kqoapi/monitor/library_state.h"
 #include "kqoapi/monitor/memory.h"
@@ -19,22 +20,6 @@ namespace kqoapi {
 namespace {
 
 constexpr long kDefaultMaxRequests = 200000;
-
-// 127.0.0.1 with its bytes in network order.
-std::uint32_t LoopbackAddress() {
-    const unsigned char bytes[4] = {127, 0, 0, 1};
-    std::uint32_t address;
-    std::memcpy(&address, bytes, sizeof address);
-    return address;
-}
-
-void FillLibrarySizes() {
-    LibrarySizes& sizes = GetLibrarySizes();
-    const LibrarySizes defaults;
-    if (sizes.defaultBufferSize == 0) sizes.defaultBufferSize = defaults.defaultBufferSize;
-    if (sizes.clientQueueLimit == 0) sizes.clientQueueLimit = defaults.clientQueueLimit;
-    if (sizes.serverQueueLimit == 0) sizes.serverQueueLimit = defaults.serverQueueLimit;
-}
 
 int OpenOwnSocket(bMonitor* context) {
     auto* listener = new (std::nothrow) platform::TcpListener;
@@ -60,7 +45,7 @@ int OpenOwnSocket(bMonitor* context) {
 
 int bMonitorConstruct(bMonitor* context, std::int32_t port, const char* name) {
     ResetIdentityValues();
-    FillLibrarySizes();
+    FillLibrarySizeDefaults();
     context->messagesReceived = 0;
     context->messagesDropped = 0;
     context->invalidMessages = 0;
