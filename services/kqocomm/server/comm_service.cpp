@@ -29,6 +29,9 @@ constexpr size_t kMaxReplyPoints = 2u * 1024 * 1024 / 12 - 64;
 constexpr size_t kMaxReplyBars = 2u * 1024 * 1024 / 48 - 64;
 constexpr int64_t kMaxIntradayDays = 62;
 constexpr size_t kMaxMonitorsPerClient = 100000;
+// A client that sends without reading is read no further while this much is
+// queued for it: its requests wait in its socket, not as replies in memory.
+constexpr size_t kMostQueuedWhileReading = 8u << 20;
 // Monitor ids stay below the bit that marks extended tick records.
 constexpr int32_t kMonitorIdLimit = 0x08000000;
 
@@ -80,10 +83,12 @@ void CommService::RunPass(int timeoutMs) {
     platform::PollSet poll;
     poll.Add(m_listener.Handle(), true, false);
     for (const auto& client : m_clients)
-        poll.Add(client->socket.Handle(), true, client->Queued() > 0);
+        poll.Add(client->socket.Handle(), client->Queued() <= kMostQueuedWhileReading,
+                 client->Queued() > 0);
     if (poll.Wait(timeoutMs) < 0) return;
     for (size_t i = 0; i < m_clients.size(); ++i) {
         ClientConnection& client = *m_clients[i];
+        HandleFrames(client);  // those left over while its queue was full
         if (poll.IsReadable(i + 1) || poll.HasFailed(i + 1)) ReadClient(client);
     }
     if (poll.IsReadable(0)) AcceptClients();
@@ -112,7 +117,8 @@ void CommService::AcceptClients() {
 
 void CommService::ReadClient(ClientConnection& client) {
     uint8_t buffer[kReadChunk];
-    for (size_t total = 0; total < kReadPerPass && !client.closing;) {
+    for (size_t total = 0;
+         total < kReadPerPass && !client.closing && client.Queued() <= kMostQueuedWhileReading;) {
         const platform::IoResult result = client.socket.Read(buffer, sizeof buffer);
         if (result.status == platform::IoStatus::WouldBlock) break;
         if (result.status != platform::IoStatus::Ok) {
@@ -121,18 +127,20 @@ void CommService::ReadClient(ClientConnection& client) {
         }
         total += result.bytes;
         client.reader.Append(std::span(buffer, result.bytes));
-        std::vector<uint8_t> frame;
-        FrameReader::Result framed = FrameReader::Result::NeedMore;
-        while (!client.closing &&
-               (framed = client.reader.Next(client.version, &frame)) == FrameReader::Result::Frame)
-            HandleFrame(client, frame);
-        if (framed == FrameReader::Result::Invalid) {
-            std::fprintf(stderr,
-                         "kqocomm: client %d sent a message that cannot be framed; closing\n",
-                         client.id);
-            client.closing = true;
-        }
+        HandleFrames(client);
     }
+}
+
+void CommService::HandleFrames(ClientConnection& client) {
+    std::vector<uint8_t> frame;
+    FrameReader::Result framed = FrameReader::Result::NeedMore;
+    while (!client.closing && client.Queued() <= kMostQueuedWhileReading &&
+           (framed = client.reader.Next(client.version, &frame)) == FrameReader::Result::Frame)
+        HandleFrame(client, frame);
+    if (framed != FrameReader::Result::Invalid) return;
+    std::fprintf(stderr, "kqocomm: client %d sent a message that cannot be framed; closing\n",
+                 client.id);
+    client.closing = true;
 }
 
 void CommService::HandleFrame(ClientConnection& client, const std::vector<uint8_t>& frame) {

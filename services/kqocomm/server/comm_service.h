@@ -46,6 +46,7 @@ private:
     void RunPass(int timeoutMs);
     void AcceptClients();
     void ReadClient(ClientConnection& client);
+    void HandleFrames(ClientConnection& client);
     void HandleFrame(ClientConnection& client, const std::vector<uint8_t>& frame);
     void HandleHello(ClientConnection& client, const Message& message);
     void HandleRequest(ClientConnection& client, const Message& message);

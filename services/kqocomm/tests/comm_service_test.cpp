@@ -292,6 +292,38 @@ TEST_F(ServiceTest, RefusesMonitorsBeyondTheLimitOfAClient) {
     EXPECT_EQ(GetI32(refusal.data() + 8), 10001);
 }
 
+// A client that sends requests and reads nothing holds its requests in the
+// socket once enough replies are queued for it, instead of having every reply
+// queued in the service's memory; when it reads again, all are answered.
+TEST_F(ServiceTest, StopsReadingAClientThatDoesNotReadItsReplies) {
+    StartService();
+    RawClient client;
+    Greet(client);
+    std::vector<uint8_t> tenTimes = Hex("00 00 00 01 00 00 00 00 00 00 00 0a");
+    for (int i = 0; i < 10; ++i) AppendText(tenTimes, "ACME Stock");
+    constexpr int kRequests = 5000;  // 2588 bytes of reply each, 13 MB in all
+    std::vector<uint8_t> batch;
+    for (int i = 1; i <= kRequests; ++i) {
+        const auto request = RawClient::Request(38, i, tenTimes);
+        batch.insert(batch.end(), request.begin(), request.end());
+    }
+    ASSERT_TRUE(client.Send(batch));
+    // The service reads until the replies it holds pass its bound, then waits.
+    size_t handled = 0;
+    for (int wait = 0; wait < 200; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const size_t now = m_service->Log().Entries().size();
+        if (now == handled) break;
+        handled = now;
+    }
+    EXPECT_LT(handled, size_t{kRequests});
+    for (int i = 1; i <= kRequests; ++i) {
+        const std::vector<uint8_t> reply = client.Receive();
+        ASSERT_EQ(reply.size(), 2588u) << i;
+        ASSERT_EQ(GetI32(reply.data() + 8), i);
+    }
+}
+
 TEST_F(ServiceTest, FullHeadersWhenCompactIsOff) {
     ServiceConfig config;
     config.compactHeaders = false;
