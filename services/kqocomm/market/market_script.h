@@ -22,8 +22,9 @@ using MarketScript = std::map<std::string, ScriptedSecurity>;
 
 // The data file: text lines, '#' starts a comment, fields split by '|':
 //   security|<security text>|<name>
-//   quote|<security>|open|high|low|last|bid|ask|previous close|bid size|ask size|trade
-//   size|volume|YYYYMMDD|seconds of day daily|<security>|YYYYMMDD|open|high|low|close|volume
+//   quote|<security>|open|high|low|last|bid|ask|previous close|
+//       bid size|ask size|trade size|volume|YYYYMMDD|seconds of day
+//   daily|<security>|YYYYMMDD|open|high|low|close|volume
 //   minute|<security>|seconds since 1970|open|high|low|close|volume
 //   tick|<security>|delay ms|type|price|size|seconds of day
 // A security must be declared before its other lines. Without a quote line
