@@ -1,9 +1,6 @@
-// The oscillator, band, channel and trend functions run as the studies run
-// them: from scratch to some bar k, then once per new bar with start at the
-// new bar or at the last computed one, each time first with a passing tick on
-// the last bar of every input and then with its final value. Outputs and
-// caller-held state must be those of one run from scratch, bit for bit, over
-// bars with gaps and a flat stretch.
+// The oscillator, band, channel and trend functions pass the resume property
+// of math_resume_support.h over bars with gaps and a flat stretch; the
+// parabolic SAR's state record must match too.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,7 +20,7 @@
 #include "plotmere/core/math/volatility_bands.h"
 #include "plotmere/core/math/volume_oscillators.h"
 #include "plotmere/core/tests/math2_bars.h"
-#include "plotmere/core/tests/math_test_support.h"
+#include "plotmere/core/tests/math_resume_support.h"
 
 namespace {
 
@@ -32,13 +29,11 @@ using namespace math2_test;
 
 constexpr int32_t kBars = 240;
 
-struct RunOutputs {
-    std::vector<std::unique_ptr<CSeries>> out;
-    std::vector<double> state;
+struct RunOutputs : ResumeRun {
     PSARState psar;
 };
 
-using In = std::vector<const CSeriesView*>;
+using In = ResumeInputs;
 using Compute = std::function<void(const In& in, RunOutputs& run, int32_t start)>;
 
 struct ResumeCase {
@@ -278,29 +273,8 @@ std::vector<ResumeCase> Trend() {
 #undef OUT
 #undef IN
 
-// Bars to run to before resuming: the start, inside and just past the
-// seeding, and well into the series.
-std::vector<int32_t> FirstRunEnds(int32_t n) {
-    std::vector<int32_t> ends;
-    for (int32_t k : {0, n - 2, n, 2 * n + 3, kBars / 2})
-        if (k >= 0 && k < kBars - 1 && (ends.empty() || ends.back() < k)) ends.push_back(k);
-    return ends;
-}
-
 void ExpectSameRun(const RunOutputs& full, const RunOutputs& resumed) {
-    for (size_t o = 0; o < full.out.size(); ++o) {
-        EXPECT_EQ(resumed.out[o]->GetCount(), full.out[o]->GetCount()) << "output " << o;
-        const auto want = Slots(*full.out[o]);
-        const auto got = Slots(*resumed.out[o]);
-        for (size_t i = 0; i < want.size(); ++i) {
-            if (SameBits(want[i], got[i])) continue;
-            ADD_FAILURE() << "output " << o << " slot " << i << ": " << got[i] << " instead of "
-                          << want[i];
-            return;
-        }
-    }
-    for (size_t s = 0; s < full.state.size(); ++s)
-        EXPECT_TRUE(SameBits(full.state[s], resumed.state[s])) << "state " << s;
+    ExpectSameOutputs(full, resumed);
     const PSARState &a = full.psar, &b = resumed.psar;
     EXPECT_EQ(a.direction, b.direction);
     for (auto field : {&PSARState::factor, &PSARState::extreme, &PSARState::sar,
@@ -312,40 +286,17 @@ class Math2ResumeTest : public testing::TestWithParam<ResumeCase> {};
 
 TEST_P(Math2ResumeTest, ResumedRunsGiveTheOutputsOfOneFullRun) {
     const ResumeCase& c = GetParam();
+    // Bars to run to before resuming: the start, inside and just past the
+    // seeding, and well into the series.
+    const auto ends = FirstRunEnds({0, c.n - 2, c.n, 2 * c.n + 3, kBars / 2}, kBars);
     for (uint32_t seed : {5u, 23u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
         const auto bars = RandomBars(rng, kBars);
-        std::vector<std::unique_ptr<CSeries>> stored;
-        In storedIn;
-        for (Array a : c.inputs) storedIn.push_back(stored.emplace_back(Stored(bars[a])).get());
-        RunOutputs full = NewRun(c);
-        c.compute(storedIn, full, 0);
-
-        for (int32_t k : FirstRunEnds(c.n)) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", first run to bar " +
-                         std::to_string(k));
-            std::vector<GrowingView> views;
-            for (Array a : c.inputs) views.emplace_back(bars[a]);
-            In in;
-            for (auto& v : views) {
-                v.ShowBars(k + 1);
-                in.push_back(&v);
-            }
-            RunOutputs resumed = NewRun(c);
-            c.compute(in, resumed, 0);
-            for (int32_t j = k + 1; j < kBars; ++j) {
-                const int32_t start = rng() % 2 ? j : j - 1;
-                for (auto& v : views) {
-                    v.ShowBars(j + 1);
-                    const double x = v.Values()[j];
-                    if (!IsNoValue(x)) v.SetTick(j, x * 1.003 + 0.25);
-                }
-                c.compute(in, resumed, start);
-                for (auto& v : views) v.ClearTick();
-                c.compute(in, resumed, start);
-            }
-            ExpectSameRun(full, resumed);
-        }
+        std::vector<std::vector<double>> data;
+        for (Array a : c.inputs) data.push_back(bars[a]);
+        ExpectResumedRunsMatchFullRun<RunOutputs>(
+            data, ends, rng, [&c] { return NewRun(c); }, c.compute, ExpectSameRun);
     }
 }
 

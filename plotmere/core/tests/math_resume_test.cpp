@@ -1,8 +1,6 @@
-// Every series function that takes a start bar, run as the studies run it:
-// from scratch to some bar k, then once per new bar with start at the new bar
-// or at the last computed one, each time first with a passing tick on the last
-// bar and then with its final value. The outputs must be those of one run from
-// scratch over the final data, bit for bit.
+// Every series function of the averages and transforms that takes a start bar
+// passes the resume property of math_resume_support.h over random series with
+// gaps.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,7 +12,7 @@
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/series_transforms.h"
 #include "plotmere/core/math/triple_average.h"
-#include "plotmere/core/tests/math_test_support.h"
+#include "plotmere/core/tests/math_resume_support.h"
 
 namespace {
 
@@ -22,12 +20,8 @@ using namespace math_test;
 
 constexpr int32_t kBars = 300;
 
-struct Outputs {
-    std::vector<std::unique_ptr<CSeries>> out;
-    std::vector<double> state;
-};
-
-using Inputs = std::vector<const CSeriesView*>;
+using Outputs = ResumeRun;
+using Inputs = ResumeInputs;
 using Compute = std::function<void(const Inputs& in, Outputs& run, int32_t start)>;
 
 struct ResumeCase {
@@ -115,72 +109,20 @@ std::vector<ResumeCase> Cases() {
     return cases;
 }
 
-// Bars to run to before resuming: the start, inside and just past the
-// seeding, and well into the series.
-std::vector<int32_t> FirstRunEnds(int32_t n) {
-    std::vector<int32_t> ends;
-    for (int32_t k : {0, 1, n - 2, n, 3 * n, kBars / 2})
-        if (k >= 0 && k < kBars - 1 && (ends.empty() || ends.back() < k)) ends.push_back(k);
-    return ends;
-}
-
-void ExpectSameOutputs(const Outputs& full, const Outputs& resumed) {
-    for (size_t o = 0; o < full.out.size(); ++o) {
-        EXPECT_EQ(resumed.out[o]->GetCount(), full.out[o]->GetCount()) << "output " << o;
-        const auto want = Slots(*full.out[o]);
-        const auto got = Slots(*resumed.out[o]);
-        for (size_t i = 0; i < want.size(); ++i) {
-            if (SameBits(want[i], got[i])) continue;
-            ADD_FAILURE() << "output " << o << " slot " << i << ": " << got[i] << " instead of "
-                          << want[i];
-            return;
-        }
-    }
-    for (size_t s = 0; s < full.state.size(); ++s)
-        EXPECT_TRUE(SameBits(full.state[s], resumed.state[s])) << "state " << s;
-}
-
 class ResumeTest : public testing::TestWithParam<ResumeCase> {};
 
 TEST_P(ResumeTest, ResumedRunsGiveTheOutputsOfOneFullRun) {
     const ResumeCase& c = GetParam();
+    // Bars to run to before resuming: the start, inside and just past the
+    // seeding, and well into the series.
+    const auto ends = FirstRunEnds({0, 1, c.n - 2, c.n, 3 * c.n, kBars / 2}, kBars);
     for (uint32_t seed : {11u, 29u, 47u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
         std::vector<std::vector<double>> data;
         for (int32_t i = 0; i < c.inputs; ++i) data.push_back(RandomSeriesWithGaps(rng, kBars));
-
-        // The full run reads stored series straight from their buffers; the
-        // resumed runs read through the virtual call.
-        std::vector<std::unique_ptr<CSeries>> stored;
-        Inputs storedIn;
-        for (const auto& d : data) storedIn.push_back(stored.emplace_back(Stored(d)).get());
-        Outputs full = NewRun(c);
-        c.compute(storedIn, full, 0);
-
-        for (int32_t k : FirstRunEnds(c.n)) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", first run to bar " +
-                         std::to_string(k));
-            std::vector<GrowingView> views(data.begin(), data.end());
-            Inputs in;
-            for (auto& v : views) {
-                v.ShowBars(k + 1);
-                in.push_back(&v);
-            }
-            Outputs resumed = NewRun(c);
-            c.compute(in, resumed, 0);
-            for (int32_t j = k + 1; j < kBars; ++j) {
-                const int32_t start = rng() % 2 ? j : j - 1;
-                for (auto& v : views) {
-                    v.ShowBars(j + 1);
-                    const double x = v.Values()[j];
-                    if (!IsNoValue(x)) v.SetTick(j, x * 1.003 + 0.25);
-                }
-                c.compute(in, resumed, start);
-                for (auto& v : views) v.ClearTick();
-                c.compute(in, resumed, start);
-            }
-            ExpectSameOutputs(full, resumed);
-        }
+        ExpectResumedRunsMatchFullRun<Outputs>(
+            data, ends, rng, [&c] { return NewRun(c); }, c.compute, ExpectSameOutputs);
     }
 }
 
