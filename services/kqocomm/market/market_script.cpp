@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "services/kqocomm/market/calendar.h"
+
 namespace kqocomm {
 namespace {
 
@@ -38,9 +40,10 @@ bool ReadTickType(std::string_view text, uint8_t* type) {
     return true;
 }
 
+// A day that exists: 20250231 would reach clients as a bar of its own.
 bool ValidDate(int32_t date) {
     return date >= 19000101 && date <= 99991231 && date / 100 % 100 >= 1 &&
-           date / 100 % 100 <= 12 && date % 100 >= 1 && date % 100 <= 31;
+           date / 100 % 100 <= 12 && date % 100 >= 1 && DateOfDay(DayNumber(date)) == date;
 }
 
 bool ParseQuote(const std::vector<std::string_view>& f, QuoteSnapshot* q) {

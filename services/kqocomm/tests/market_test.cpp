@@ -170,6 +170,7 @@ TEST(MarketScriptTest, ParsesLinesAndFillsTheQuote) {
     const char* bad[] = {
         "daily|ACME Stock|20251211|10|12|9|11|100",                    // undeclared security
         "security|ACME Stock|A\ndaily|ACME Stock|20251311|1|1|1|1|1",  // month 13
+        "security|ACME Stock|A\ndaily|ACME Stock|20250229|1|1|1|1|1",  // not a leap year
         "security|ACME Stock|A\ntick|ACME Stock|0|trade|1|1|86400",    // time of day
         "security|ACME Stock|A\ntick|ACME Stock|0|sell|1|1|0",
         "security|ACME Stock|A\nminute|ACME Stock|x|1|1|1|1|1",
