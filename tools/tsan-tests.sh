@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 race_tests=(
   "kqo_ctq_tests:CtqRace.*:CtqmtQLock*"
+  "pm_core_tests:CacheRace.*"
 )
 jobs=${PM_JOBS:-$(nproc)}
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \

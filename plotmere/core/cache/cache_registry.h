@@ -1,11 +1,20 @@
 #pragma once
 
-#include <cstdint>
+#include <memory>
+#include <mutex>
 
 class CSeriesCache;
 
-// The caches that the data feed's C callbacks search for an entry id. A
-// cache joins on construction and leaves before it frees its entries; a
-// callback runs to its end before a cache can leave.
-void RegisterSeriesCache(CSeriesCache* cache);
-void UnregisterSeriesCache(CSeriesCache* cache);
+// What the data feed's C callbacks reach a cache through. The link holds the
+// cache's lock and outlives the cache for as long as a callback holds it; the
+// cache clears its pointer under that lock before it goes. The registry's
+// own mutex is held only to copy the list, never while taking a cache's lock,
+// so a callback fired synchronously under the cache's lock can't deadlock
+// with one from the feed's thread.
+struct SeriesCacheLink {
+    std::recursive_mutex lock;
+    CSeriesCache* cache = nullptr;
+};
+
+void RegisterSeriesCache(std::shared_ptr<SeriesCacheLink> link);
+void UnregisterSeriesCache(const SeriesCacheLink* link);

@@ -1,15 +1,18 @@
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
+#include "plotmere/core/cache/bar_feed_gate.h"
 #include "plotmere/core/cache/cache_registry.h"
 #include "plotmere/core/cache/series_cache.h"
+#include "zeb/zeb.h"
 
 namespace {
 
+using Links = std::vector<std::shared_ptr<SeriesCacheLink>>;
+
 struct Registry {
     std::mutex mutex;
-    std::vector<CSeriesCache*> caches;
+    Links links;
 };
 
 Registry& GetRegistry() {
@@ -17,30 +20,44 @@ Registry& GetRegistry() {
     return registry;
 }
 
-}  // namespace
-
-void RegisterSeriesCache(CSeriesCache* cache) {
+Links CurrentLinks() {
     Registry& registry = GetRegistry();
     std::lock_guard lock(registry.mutex);
-    registry.caches.push_back(cache);
+    return registry.links;
 }
 
-void UnregisterSeriesCache(CSeriesCache* cache) {
+template <typename Dispatch>
+void ForEachCache(Dispatch dispatch) {
+    for (const auto& link : CurrentLinks()) {
+        std::lock_guard lock(link->lock);
+        if (link->cache) dispatch(*link->cache);
+    }
+}
+
+}  // namespace
+
+void RegisterSeriesCache(std::shared_ptr<SeriesCacheLink> link) {
     Registry& registry = GetRegistry();
     std::lock_guard lock(registry.mutex);
-    std::erase(registry.caches, cache);
+    registry.links.push_back(std::move(link));
+}
+
+void UnregisterSeriesCache(const SeriesCacheLink* link) {
+    Registry& registry = GetRegistry();
+    std::lock_guard lock(registry.mutex);
+    std::erase_if(registry.links, [&](const auto& l) { return l.get() == link; });
 }
 
 // The user value is an entry id, never an address: an entry evicted while the
 // adapter still had a callback on the way is simply not found.
-extern "C" void SeriesCacheBarCallback(uint32_t /*handle*/, int32_t reason, uint32_t user) {
-    Registry& registry = GetRegistry();
-    std::lock_guard lock(registry.mutex);
-    for (CSeriesCache* cache : registry.caches) cache->OnBarSeriesEvent(user, reason);
+extern "C" void SeriesCacheBarCallback(uint32_t handle, int32_t reason, uint32_t user) {
+    if (!EnterBarCallback(handle)) return;
+    ZEBBSLock(handle);
+    ForEachCache([&](CSeriesCache& cache) { cache.OnBarSeriesEvent(user, reason); });
+    ZEBBSUnlock(handle);
+    LeaveBarCallback(handle);
 }
 
 extern "C" void SeriesCacheQuoteCallback(uint32_t handle, int32_t reason, uint32_t user) {
-    Registry& registry = GetRegistry();
-    std::lock_guard lock(registry.mutex);
-    for (CSeriesCache* cache : registry.caches) cache->OnQuoteEvent(user, handle, reason);
+    ForEachCache([&](CSeriesCache& cache) { cache.OnQuoteEvent(user, handle, reason); });
 }

@@ -5,9 +5,10 @@
 #include "plotmere/core/series/data_series.h"
 #include "zeb/zeb.h"
 
-// Live quotes carried into the current bar of a loaded series. The quote's
-// fields are read inside its lock so that one update's values belong
-// together.
+// Live quotes carried into the current bar of a loaded series that the
+// server filled; a feed-filled series gets its bars from the feed itself (and
+// its feed-backed arrays have no slots to write). The quote's fields are read
+// inside its lock so that one update's values belong together.
 
 namespace {
 
@@ -72,7 +73,7 @@ void CSeriesCacheEntry::OnQuoteIntraday() {
     Guard guard(cacheLock_);
     CDataSeries& s = *series_;
     const uint32_t quote = s.GetFeedQuote();
-    if (!quote || !s.IsLoaded()) return;
+    if (!quote || !s.IsLoaded() || s.GetFeedBarSeries()) return;
     const QuoteBar q = ReadQuote(quote);
     if (!q.hasTime) return;
     if (!InSession(q.time % kSecondsPerDay, s.GetSessionStart(), s.GetSessionEnd())) return;
@@ -97,7 +98,7 @@ void CSeriesCacheEntry::OnQuoteDaily() {
     Guard guard(cacheLock_);
     CDataSeries& s = *series_;
     const uint32_t quote = s.GetFeedQuote();
-    if (!quote || !s.IsLoaded()) return;
+    if (!quote || !s.IsLoaded() || s.GetFeedBarSeries()) return;
     const QuoteBar q = ReadQuote(quote);
     if (!q.hasTime || !q.hasOpen || !q.hasHigh || !q.hasLow || !q.hasClose) return;
     const int32_t timeOfDay = q.time % kSecondsPerDay;

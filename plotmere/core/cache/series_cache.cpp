@@ -19,12 +19,17 @@ bool IsSeasonalKind(int32_t kind) {
 
 }  // namespace
 
-CSeriesCache::CSeriesCache() {
-    RegisterSeriesCache(this);
+CSeriesCache::CSeriesCache() : link_(std::make_shared<SeriesCacheLink>()), lock_(link_->lock) {
+    link_->cache = this;
+    RegisterSeriesCache(link_);
 }
 
 CSeriesCache::~CSeriesCache() {
-    UnregisterSeriesCache(this);
+    UnregisterSeriesCache(link_.get());
+    {
+        Guard guard(lock_);
+        link_->cache = nullptr;
+    }
     RemoveAll();
 }
 

@@ -11,6 +11,7 @@
 #include "plotmere/core/cache/series_cache_entry.h"
 
 class CDataSeries;
+struct SeriesCacheLink;
 
 // Every data series of the program, shared between the windows that show the
 // same symbol, interval and session window. An entry without clients stays
@@ -71,7 +72,8 @@ private:
     ptrdiff_t FindVictim() const;
     void MarkStale(std::string_view symbol, bool release);
 
-    mutable std::recursive_mutex lock_;
+    std::shared_ptr<SeriesCacheLink> link_;
+    std::recursive_mutex& lock_;
     std::vector<std::unique_ptr<CSeriesCacheEntry>> entries_;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/base/monotonic_clock.h"
 #include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/core/cache/bar_feed_gate.h"
 #include "plotmere/core/series/data_series.h"
 
 using platform::ui::WindowHandle;
@@ -31,6 +32,9 @@ CSeriesCacheEntry::CSeriesCacheEntry(std::recursive_mutex& cacheLock, std::strin
           std::make_unique<CDataSeries>(std::move(symbol), interval, sessionStart, sessionEnd)) {}
 
 CSeriesCacheEntry::~CSeriesCacheEntry() {
+    const uint32_t bars = series_->GetFeedBarSeries();
+    series_->SetFeedBarSeries(0);
+    ReleaseBarSeriesHandle(bars);
     series_->ReleaseFeedHandles();
     platform::ui::DiscardPostedMessages(platform::ui::kWmSeriesUpdate, SeriesParam(series_.get()));
 }
@@ -168,7 +172,11 @@ void CSeriesCacheEntry::PostFailedTo(WindowHandle window) const {
                               SeriesParam(series_.get()));
 }
 
+// A feed-filled series is marked by the feed's callback under its lock
+// already; taking that lock again here would add the cache-then-feed order
+// that the feed's own callbacks reverse.
 void CSeriesCacheEntry::MarkLoaded() {
+    if (series_->IsLoaded()) return;
     series_->Lock();
     series_->SetLoaded(true);
     series_->Unlock();

@@ -6,6 +6,7 @@
 
 #include "platform/base/monotonic_clock.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/core/cache/bar_feed_gate.h"
 #include "plotmere/core/cache/series_cache.h"
 #include "plotmere/core/series/data_series.h"
 #include "recording_window.h"
@@ -331,6 +332,22 @@ TEST_F(SeriesCacheTest, PairsCatchUpBeforeLegClientsAndFailWithTheirLeg) {
     EXPECT_TRUE(leg->GetDependents().empty());
     EXPECT_EQ(leg->GetClientCount(), 1);
     SetPairUpdateHook(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BarFeedGate, AReleaseDuringACallbackWaitsForItToLeave) {
+    zebfake::Reset();
+    const uint32_t handle = zebfake::CreateBarSeries("GATE", "Gate", {});
+    ASSERT_TRUE(EnterBarCallback(handle));
+    ReleaseBarSeriesHandle(handle);
+    EXPECT_EQ(zebfake::BarSeriesHandles("GATE").size(), 1u);
+    EXPECT_FALSE(EnterBarCallback(handle));  // no new callback on a doomed handle
+    LeaveBarCallback(handle);
+    EXPECT_TRUE(zebfake::BarSeriesHandles("GATE").empty());
+    zebfake::Reset();
 }
 
 }  // namespace
