@@ -25,36 +25,44 @@ double CalcCorrelation(const CSeriesView& a, const CSeriesView& b) {
     return (sab - sa * sb / k) / std::sqrt(varB * varA);
 }
 
+// The line is fitted to the present values at their own positions in the
+// window. The old fit counted every position, present or not, in its means,
+// so a window with gaps gave a line pulled toward 0 (a lone 13 in a window of
+// three gave 4.33), and its walk moved the line only on present values.
 void CalcLinearRegression(const CSeriesView& series, int32_t end, int32_t n, double* lineEnd,
                           double* stdErr) {
     if (n < 1 || end < 0) return;
     const int32_t first = std::max(0, end - n + 1);
-    const double positions = end - first + 1;
-    double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    double points = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    int32_t firstPresent = -1, lastPresent = -1;
     for (int32_t i = first; i <= end; ++i) {
         const double y = series.GetValue(i);
         if (IsNoValue(y)) continue;
         const double x = i - first + 1;
+        points += 1.0;
         sx += x;
         sy += y;
         sxx += x * x;
         sxy += x * y;
+        if (firstPresent < 0) firstPresent = i;
+        lastPresent = i;
     }
-    const double numerator = sxy * positions - sy * sx;
-    const double denominator = sxx * positions - sx * sx;
+    if (firstPresent < 0) points = 1.0;  // an empty window: a flat line at 0
+    const double numerator = sxy * points - sy * sx;
+    const double denominator = sxx * points - sx * sx;
     const double slope = numerator == 0.0 || denominator == 0.0 ? 0.0 : numerator / denominator;
-    double v = sy / positions - slope * sx / positions + slope;
+    const double x0 = firstPresent < 0 ? 1.0 : firstPresent - first + 1;
+    double v = sy / points - slope * sx / points + slope * x0;
     double residuals = 0.0;
-    for (int32_t i = first; i <= end; ++i) {
+    for (int32_t i = std::max(firstPresent, first); i <= end; ++i, v += slope) {
         const double y = series.GetValue(i);
-        if (IsNoValue(y)) continue;
-        residuals += (y - v) * (y - v);
-        v += slope;
+        if (!IsNoValue(y)) residuals += (y - v) * (y - v);
     }
     if (stdErr) {
         double e = residuals;
-        if (positions > 1.0) e /= positions - 1.0;
+        if (points > 1.0) e /= points - 1.0;
         *stdErr = e == 0.0 ? 0.0 : std::sqrt(e);
     }
-    if (lineEnd) *lineEnd = v - slope;
+    // v has passed end; step back to the last present position.
+    if (lineEnd) *lineEnd = v - slope * (end - std::max(lastPresent, first) + 1);
 }

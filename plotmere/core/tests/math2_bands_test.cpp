@@ -138,7 +138,11 @@ TEST(LinRegChannel, LineErrorAndEmptyWindows) {
     // Bar 5's window holds no value: no line at 0.
     EXPECT_TRUE(IsNoValue(mid->GetValue(5)));
     EXPECT_TRUE(IsNoValue(up->GetValue(5)));
-    EXPECT_FALSE(IsNoValue(mid->GetValue(6)));
+    // Windows with gaps fit the present values only: 3, 5 at bars 1, 2 end
+    // at 5; a lone 13 is a flat line through it, not one pulled toward 0.
+    EXPECT_DOUBLE_EQ(mid->GetValue(3), 5);
+    EXPECT_DOUBLE_EQ(mid->GetValue(6), 13);
+    EXPECT_DOUBLE_EQ(up->GetValue(6), 13);
 }
 
 }  // namespace

@@ -95,6 +95,30 @@ TEST(LinearRegression, LineEndAndStandardError) {
     CalcLinearRegression(*Stored({1, 2}), 1, 2, nullptr, nullptr);
 }
 
+// Missing values are left out of the fit: the old fit averaged over every
+// position and pulled the line toward 0.
+TEST(LinearRegression, GapsAreLeftOutOfTheFit) {
+    struct Case {
+        std::vector<double> values;
+        int32_t n;
+        double line, err;
+    } cases[] = {
+        {{M, M, 13}, 3, 13, 0},  // a lone value: a flat line through it
+        {{13, M, M}, 3, 13, 0},  // ... also when it is the oldest
+        {{2, M, 6}, 3, 6, 0},    // x 1 and 3: slope 2 through both
+        {{2, 4, M}, 3, 4, 0},    // the line ends at the last present value
+        {{M, 1, M, 2, M, 4, M}, 7, 23.0 / 6, std::sqrt(1.0 / 12)},  // 1, 2, 4 spread out
+        {{M, M, M}, 3, 0, 0},                                       // nothing present
+    };
+    for (const auto& c : cases) {
+        double line = -1, err = -1;
+        CalcLinearRegression(*Stored(c.values), static_cast<int32_t>(c.values.size()) - 1, c.n,
+                             &line, &err);
+        EXPECT_NEAR(line, c.line, 1e-12) << testing::PrintToString(c.values);
+        EXPECT_NEAR(err, c.err, 1e-12) << testing::PrintToString(c.values);
+    }
+}
+
 TEST(Crossings, BarsSinceTheLastCross) {
     auto a = Stored({1, 1, 3, M, 4});
     auto b = Stored({2, 2, 2, 2, 2});
