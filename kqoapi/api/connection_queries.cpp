@@ -1,7 +1,6 @@
 #include "kqoapi/api/connect_exports.h"
 #include "kqoapi/monitor/disconnect.h"
 #include "kqoapi/monitor/monitor.h"
-#include "kqoapi/request/live_peer.h"
 #include "kqoapi/trace/trace.h"
 
 using kqoapi::bMonitor;

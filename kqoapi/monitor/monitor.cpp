@@ -116,6 +116,13 @@ void bMonitorDestroy(bMonitor* context) {
     bFree(context);
 }
 
+int LivePeer(const bMonitor* context) {
+    for (int i = 0; i < context->peerCapacity; ++i) {
+        if (context->Peers()[i].socket != -1) return i;
+    }
+    return -1999;
+}
+
 void bMonitorFreeRequestRouting(bMonitor* context) {
     for (int i = 0; i < context->peerCapacity; ++i) {
         FreePeerRequests(*context, context->Peers()[i]);

@@ -75,6 +75,9 @@ int bMonitorConstruct(bMonitor* context, std::int32_t port, const char* name);
 bMonitor* bMonitorCreate(std::int32_t port, const char* name,
                          std::int32_t peerCapacity = kConnectPeerCapacity);
 
+// The live peer: the first slot with a socket; -1999 when there is none.
+int LivePeer(const bMonitor* context);
+
 // Frees the peers' request lists, the request map with the requests it still holds and the
 // context's list heads.
 void bMonitorFreeRequestRouting(bMonitor* context);

@@ -28,13 +28,6 @@ bool IsNumbered(std::int32_t type) {
     return type == kTypeRequest || type == kTypeTickRequest || type == kTypeStampedRequest;
 }
 
-int LivePeer(const bMonitor* context) {
-    for (int i = 0; i < context->peerCapacity; ++i) {
-        if (context->Peers()[i].socket != -1) return i;
-    }
-    return -1905;
-}
-
 void RefreshStamp(bMonitor* context, int slot) {
     unsigned char* record = context->stamp;
     std::memcpy(record, StampRecordBytes(), kStampRecordSize);
@@ -99,7 +92,7 @@ unsigned char* StampRecordBytes() {
 int bMonitorSendRequest(bMonitor* context, void* message, int ownerSlot, int ownerRequestId) {
     if (context == nullptr) return -1907;
     const int slot = LivePeer(context);
-    if (slot < 0) return slot;
+    if (slot < 0) return -1905;
     auto* bytes = static_cast<unsigned char*>(message);
     MsgHeader header = LoadMsgHeader(bytes);
     if (IsNumbered(header.type) && header.requestId != kKeptIdLow &&

@@ -5,7 +5,6 @@
 #include "kqoapi/monitor/peer_flags.h"
 #include "kqoapi/monitor/send_request.h"
 #include "kqoapi/monitor/service_properties.h"
-#include "kqoapi/request/live_peer.h"
 #include "kqoapi/request/request_message.h"
 #include "kqoapi/request/trailer.h"
 #include "kqoapi/request/version_report.h"

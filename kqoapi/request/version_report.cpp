@@ -7,7 +7,6 @@
 #include "kqoapi/monitor/msg_header.h"
 #include "kqoapi/monitor/wire_words.h"
 #include "kqoapi/registry/registry_store.h"
-#include "kqoapi/request/live_peer.h"
 #include "kqoapi/request/request_send.h"
 #include "platform/base/system_version.h"
 

@@ -5,12 +5,12 @@
 
 #include "kqoapi/api/connect_exports.h"
 #include "kqoapi/monitor/memory.h"
+#include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/peer_version.h"
 #include "kqoapi/monitor/send_request.h"
 #include "kqoapi/monitor/service_properties.h"
 #include "kqoapi/monitor/wire_words.h"
 #include "kqoapi/request/identity_block.h"
-#include "kqoapi/request/live_peer.h"
 #include "kqoapi/request/request_message.h"
 #include "kqoapi/request/request_send.h"
 #include "kqoapi/request/trailer.h"
