@@ -94,7 +94,8 @@ public:
     static platform::ui::LogFont DefaultFont();
 
 private:
-    void ReadSettings(CTaggedFile& file);
+    // Returns whether the file gave a session window.
+    bool ReadSettings(CTaggedFile& file);
     void ReadColors(CTaggedFile& file);
 
     platform::ui::LogFont font_;

@@ -65,15 +65,18 @@ void CChartData::Save(CTaggedFile& file) const {
 bool CChartData::Load(CTaggedFile& file) {
     altNotice = 0;
     file.BeginGroup();
-    ReadSettings(file);
+    const bool sessionRead = ReadSettings(file);
     ReadColors(file);
     file.EndGroup();
-    if (sessionStart != sessionEnd) ConvertSessionToLocal(sessionStart, sessionEnd);
+    // Only a window read from the file is in Eastern time; one kept from
+    // before is local already and must not be shifted again.
+    if (sessionRead && sessionStart != sessionEnd) ConvertSessionToLocal(sessionStart, sessionEnd);
     return !file.HasError();
 }
 
-void CChartData::ReadSettings(CTaggedFile& file) {
+bool CChartData::ReadSettings(CTaggedFile& file) {
     const auto settings = IntSettings();
+    bool sessionRead = false;
     file.BeginGroup();
     while (const CTaggedItem* item = file.ReadItem()) {
         const int32_t tag = item->GetTag();
@@ -94,10 +97,13 @@ void CChartData::ReadSettings(CTaggedFile& file) {
         }
         if (item->GetType() != CTaggedItem::kInt) continue;
         for (const auto& [known, field] : settings) {
-            if (known == tag) this->*field = item->GetInt();
+            if (known != tag) continue;
+            this->*field = item->GetInt();
+            sessionRead |= field == &CChartData::sessionStart || field == &CChartData::sessionEnd;
         }
     }
     file.EndGroup();
+    return sessionRead;
 }
 
 void CChartData::ReadColors(CTaggedFile& file) {

@@ -152,8 +152,11 @@ TEST_F(ChartDataTest, FilesKeepTheSessionInEasternTime) {
 }
 
 TEST_F(ChartDataTest, MissingColoursUnknownTagsAndBadFontRecords) {
+    PinZone("America/Chicago");
     CChartData data;
     data.colors[4] = 0x111111;
+    data.sessionStart = 30600;
+    data.sessionEnd = 54000;
     const LogFont before = data.GetFont();
     TaggedBytes settings;
     settings.String(102, "MSFT")
@@ -168,6 +171,9 @@ TEST_F(ChartDataTest, MissingColoursUnknownTagsAndBadFontRecords) {
     EXPECT_EQ(data.interval, -1);
     EXPECT_EQ(data.colors[4], 0x111111u);
     EXPECT_EQ(data.GetFont(), before);
+    // A window the file didn't give stays in local time.
+    EXPECT_EQ(data.sessionStart, 30600);
+    EXPECT_EQ(data.sessionEnd, 54000);
 }
 
 TEST_F(ChartDataTest, AFontRecordWithoutTerminatorIsCutShort) {
