@@ -42,20 +42,37 @@ tick|ACME Stock|0|bid|11|300|43201
 
 constexpr int64_t kNow = 1765540800 + 3600;  // 2025-12-12 13:00 UTC
 
-// A service on an ephemeral loopback port, serving the replay above, run
-// on its own thread.
+// A service on an ephemeral loopback port, run on its own thread; by
+// default it serves the replay above at a pinned time of day.
 class ServiceTest : public ::testing::Test {
 protected:
     void StartService(ServiceConfig config = {}) {
         MarketScript script;
         std::string error;
         ASSERT_TRUE(ParseMarketScript(kScript, &script, &error)) << error;
+        StartService(config, std::make_unique<ScriptedMarket>(script));
+    }
+
+    void StartService(ServiceConfig config, std::unique_ptr<MarketData> market) {
+        StartService(config, std::move(market), PinnedClock());
+    }
+
+    void StartService(ServiceConfig config, std::unique_ptr<MarketData> market,
+                      ServiceClock clock) {
         config.port = 0;
-        ServiceClock clock{[] { return kNow; }, [] { return int64_t{1000}; }};
-        m_service =
-            std::make_unique<CommService>(config, std::make_unique<ScriptedMarket>(script), clock);
+        m_service = std::make_unique<CommService>(config, std::move(market), std::move(clock));
         ASSERT_TRUE(m_service->Listen());
         m_thread = std::thread([this] { m_service->Run(); });
+    }
+
+    // The time is kNow; tests move the steady clock through m_steadyMs.
+    ServiceClock PinnedClock() {
+        return {[] { return kNow; }, [this] { return m_steadyMs.load(); }};
+    }
+
+    void StopService() {
+        m_service->RequestStop();
+        m_thread.join();
     }
 
     void TearDown() override {
@@ -71,9 +88,13 @@ protected:
         return client.Receive();
     }
 
+    std::atomic<int64_t> m_steadyMs{1000};
     std::unique_ptr<CommService> m_service;
     std::thread m_thread;
 };
+
+using ReplayService = ServiceTest;
+using GeneratedService = ServiceTest;
 
 std::vector<uint8_t> MonitorBody(const std::string& security) {
     std::vector<uint8_t> body;
@@ -413,7 +434,7 @@ TEST_F(ServiceTest, ExitMessageStopsTheService) {
 
 // A replayed tick waits for its delay after the monitor starts; every
 // message is written to the request log file.
-TEST(ReplayService, DelayedTicksFollowTheClockAndRequestsAreLogged) {
+TEST_F(ReplayService, DelayedTicksFollowTheClockAndRequestsAreLogged) {
     MarketScript script;
     std::string error;
     ASSERT_TRUE(
@@ -421,31 +442,24 @@ TEST(ReplayService, DelayedTicksFollowTheClockAndRequestsAreLogged) {
                           "tick|ACME Stock|0|trade|10|100|36000\n"
                           "tick|ACME Stock|500|trade|10.5|200|36001\n",
                           &script, &error));
-    std::atomic<int64_t> steadyMs{0};
     ServiceConfig config;
-    config.port = 0;
     config.requestLogFile = (std::filesystem::temp_directory_path() /
                              ("kqocomm_log_" + std::to_string(std::random_device{}()) + ".txt"))
                                 .string();
     std::filesystem::remove(config.requestLogFile);
-    CommService service(config, std::make_unique<ScriptedMarket>(script),
-                        {[] { return kNow; }, [&steadyMs] { return steadyMs.load(); }});
-    ASSERT_TRUE(service.Listen());
-    std::thread thread([&service] { service.Run(); });
+    m_steadyMs = 0;
+    StartService(config, std::make_unique<ScriptedMarket>(script));
     RawClient client;
-    ASSERT_TRUE(client.Connect(service.Port()));
-    ASSERT_TRUE(client.Send(RawClient::Hello(service.Port(), client.LocalPort())));
-    client.Receive();
+    Greet(client);
     ASSERT_TRUE(client.Send(RawClient::Request(50, 1, MonitorBody("ACME Stock"))));
     client.Receive();
     EXPECT_EQ(client.Receive().size(), 24u + 20u);  // only the first tick is due
     EXPECT_TRUE(client.Receive(100).empty());
-    steadyMs = 500;
+    m_steadyMs = 500;
     const std::vector<uint8_t> late = client.Receive();
     ASSERT_EQ(late.size(), 24u + 20u);
     EXPECT_EQ(GetI32(late.data() + 24 + 16), 36001);
-    service.RequestStop();
-    thread.join();
+    StopService();
 
     std::ifstream log(config.requestLogFile);
     std::string first;
@@ -459,7 +473,7 @@ TEST(ReplayService, DelayedTicksFollowTheClockAndRequestsAreLogged) {
 
 // A delay too long for any clock to reach leaves its tick waiting for good
 // instead of overflowing the due time.
-TEST(ReplayService, TickBeyondEveryClockIsNeverDue) {
+TEST_F(ReplayService, TickBeyondEveryClockIsNeverDue) {
     MarketScript script;
     std::string error;
     ASSERT_TRUE(
@@ -467,47 +481,29 @@ TEST(ReplayService, TickBeyondEveryClockIsNeverDue) {
                           "tick|ACME Stock|0|trade|10|100|36000\n"
                           "tick|ACME Stock|9223372036854775807|trade|11|1|36001\n",
                           &script, &error));
-    std::atomic<int64_t> steadyMs{1000};
-    ServiceConfig config;
-    config.port = 0;
-    CommService service(config, std::make_unique<ScriptedMarket>(script),
-                        {[] { return kNow; }, [&steadyMs] { return steadyMs.load(); }});
-    ASSERT_TRUE(service.Listen());
-    std::thread thread([&service] { service.Run(); });
+    StartService({}, std::make_unique<ScriptedMarket>(script));
     RawClient client;
-    ASSERT_TRUE(client.Connect(service.Port()));
-    ASSERT_TRUE(client.Send(RawClient::Hello(service.Port(), client.LocalPort())));
-    client.Receive();
+    Greet(client);
     ASSERT_TRUE(client.Send(RawClient::Request(50, 1, MonitorBody("ACME Stock"))));
     client.Receive();
     EXPECT_EQ(client.Receive().size(), 24u + 20u);
-    steadyMs = std::numeric_limits<int64_t>::max() - 1;
+    m_steadyMs = std::numeric_limits<int64_t>::max() - 1;
     EXPECT_TRUE(client.Receive(100).empty());
-    service.RequestStop();
-    thread.join();
 }
 
 // The generated market streams ticks to a monitor as its clock moves on.
-TEST(GeneratedService, StreamsLiveTicksAtTheConfiguredRate) {
-    std::atomic<int64_t> steadyMs{0};
-    ServiceConfig config;
-    config.port = 0;
-    CommService service(config, std::make_unique<GeneratedMarket>(GeneratedMarketOptions{5, 20.0}),
-                        {[] { return kNow; }, [&steadyMs] { return steadyMs.load(); }});
-    ASSERT_TRUE(service.Listen());
-    std::thread thread([&service] { service.Run(); });
+TEST_F(GeneratedService, StreamsLiveTicksAtTheConfiguredRate) {
+    m_steadyMs = 0;
+    StartService({}, std::make_unique<GeneratedMarket>(GeneratedMarketOptions{5, 20.0}));
     RawClient client;
-    ASSERT_TRUE(client.Connect(service.Port()));
-    ASSERT_TRUE(client.Send(RawClient::Hello(service.Port(), client.LocalPort())));
-    ASSERT_EQ(client.Receive().size(), 100u);
+    ASSERT_EQ(Greet(client).size(), 100u);
     ASSERT_TRUE(client.Send(RawClient::Request(50, 1, MonitorBody("ACME Stock"))));
     const std::vector<uint8_t> monitor = client.Receive();
     ASSERT_EQ(monitor.size(), 48u);
     const int32_t id = GetI32(monitor.data() + 28);
-    steadyMs = 1000;
+    m_steadyMs = 1000;
     const std::vector<uint8_t> ticks = client.Receive();
-    service.RequestStop();
-    thread.join();
+    StopService();
     ASSERT_GT(ticks.size(), 24u);
     EXPECT_EQ(GetI32(ticks.data() + 20), kCodeTicks);
     EXPECT_EQ((ticks.size() - 24) % kTickRecordSize, 0u);
@@ -520,43 +516,33 @@ TEST(GeneratedService, StreamsLiveTicksAtTheConfiguredRate) {
 }
 
 // A client that stops reading costs the service a bounded queue, not its memory.
-TEST(GeneratedService, StopsTicksToAClientThatDoesNotRead) {
+TEST_F(GeneratedService, StopsTicksToAClientThatDoesNotRead) {
     ServiceConfig config;
-    config.port = 0;
     config.ticksPerSecond = 0;
     config.tickBacklogBytes = 64 * 1024;
-    CommService service(config, std::make_unique<GeneratedMarket>(GeneratedMarketOptions{5, 0}));
-    ASSERT_TRUE(service.Listen());
-    std::thread thread([&service] { service.Run(); });
+    StartService(config, std::make_unique<GeneratedMarket>(GeneratedMarketOptions{5, 0}),
+                 ServiceClock::System());
     RawClient client;
-    ASSERT_TRUE(client.Connect(service.Port()));
-    ASSERT_TRUE(client.Send(RawClient::Hello(service.Port(), client.LocalPort())));
+    ASSERT_TRUE(client.Connect(m_service->Port()));
+    ASSERT_TRUE(client.Send(RawClient::Hello(m_service->Port(), client.LocalPort())));
     std::vector<uint8_t> tenTimes;
     AppendWord(tenTimes, 10);
     for (int i = 0; i < 10; ++i) AppendText(tenTimes, "ACME Stock");
     ASSERT_TRUE(client.Send(RawClient::Request(2, 1, tenTimes)));
     ASSERT_TRUE(client.Send(RawClient::Request(2, 2, tenTimes)));
-    for (int wait = 0; wait < 3000 && service.DroppedTicks() == 0; ++wait)
+    for (int wait = 0; wait < 3000 && m_service->DroppedTicks() == 0; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_GT(service.DroppedTicks(), 0u);
+    EXPECT_GT(m_service->DroppedTicks(), 0u);
     // Reading again still finds whole messages: the grant first.
     EXPECT_EQ(client.Receive().size(), 100u);
-    service.RequestStop();
-    thread.join();
 }
 
 // Whatever range is asked, a reply never exceeds the largest message clients take.
-TEST(GeneratedService, LongRangesAreCutToTheLargestMessage) {
-    ServiceConfig config;
-    config.port = 0;
-    CommService service(config, std::make_unique<GeneratedMarket>(GeneratedMarketOptions{5, 1.0}),
-                        {[] { return kNow; }, [] { return int64_t{0}; }});
-    ASSERT_TRUE(service.Listen());
-    std::thread thread([&service] { service.Run(); });
+TEST_F(GeneratedService, LongRangesAreCutToTheLargestMessage) {
+    m_steadyMs = 0;
+    StartService({}, std::make_unique<GeneratedMarket>(GeneratedMarketOptions{5, 1.0}));
     RawClient client;
-    ASSERT_TRUE(client.Connect(service.Port()));
-    ASSERT_TRUE(client.Send(RawClient::Hello(service.Port(), client.LocalPort())));
-    client.Receive();
+    Greet(client);
 
     std::vector<uint8_t> history = Hex("00 00 00 08 00 00 00 00 00 00 00 03 00 00 00 01");
     for (const char* date : {"19900101", "20251212"}) {
@@ -581,8 +567,6 @@ TEST(GeneratedService, LongRangesAreCutToTheLargestMessage) {
     const std::vector<uint8_t> intraday = client.Receive(60000);
     ASSERT_GT(intraday.size(), 1000000u);
     EXPECT_LE(intraday.size() + 64, size_t{kMaxMessageLength});
-    service.RequestStop();
-    thread.join();
 }
 
 }  // namespace
