@@ -1,8 +1,4 @@
 #include <algorithm>
-#include <iterator>
-#include <memory>
-#include <utility>
-#include <vector>
 
 #include "zeb/fake/fake_state.h"
 
@@ -109,12 +105,6 @@ using zebfake::detail::FindBarSeries;
 
 namespace {
 
-// Each series this thread holds locked, innermost last.
-std::vector<std::pair<uint32_t, std::shared_ptr<zebfake::detail::BarSeries>>>& LockedSeries() {
-    thread_local std::vector<std::pair<uint32_t, std::shared_ptr<zebfake::detail::BarSeries>>> held;
-    return held;
-}
-
 double Column(const zebfake::Bar& bar, int32_t column) {
     switch (column) {
         case ZEB_BS_OPEN:
@@ -160,22 +150,11 @@ void ZEBBSRelease(uint32_t handle) {
 }
 
 void ZEBBSLock(uint32_t handle) {
-    auto series = FindBarSeries(handle);
-    if (!series) return;
-    series->lock.lock();
-    LockedSeries().emplace_back(handle, std::move(series));
+    zebfake::detail::HeldLocks<zebfake::detail::BarSeries>::Lock(handle, FindBarSeries(handle));
 }
 
-// The series this thread locked, not the table: a client that releases a
-// series inside its own Lock/Unlock pair must still let go of the lock, or a
-// feed update already waiting on it would wait for ever.
 void ZEBBSUnlock(uint32_t handle) {
-    auto& held = LockedSeries();
-    const auto it = std::find_if(held.rbegin(), held.rend(),
-                                 [handle](const auto& entry) { return entry.first == handle; });
-    if (it == held.rend()) return;
-    it->second->lock.unlock();
-    held.erase(std::next(it).base());
+    zebfake::detail::HeldLocks<zebfake::detail::BarSeries>::Unlock(handle);
 }
 
 int32_t ZEBBSGetBarCount(uint32_t handle) {

@@ -255,11 +255,11 @@ int32_t ZEBQFieldChanged(uint32_t handle, int32_t field) {
 }
 
 void ZEBQLock(uint32_t handle) {
-    if (const auto quote = FindQuote(handle)) quote->lock.lock();
+    zebfake::detail::HeldLocks<Quote>::Lock(handle, FindQuote(handle));
 }
 
 void ZEBQUnlock(uint32_t handle) {
-    if (const auto quote = FindQuote(handle)) quote->lock.unlock();
+    zebfake::detail::HeldLocks<Quote>::Unlock(handle);
 }
 
 }  // extern "C"

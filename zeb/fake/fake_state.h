@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zeb/fake/fake_adapter.h"
@@ -58,6 +61,35 @@ struct State {
 };
 
 State& GetState();
+
+// The objects this thread holds locked through a handle, innermost last.
+// Unlocking goes to the object that was locked, not to the table: a client
+// that releases its handle inside its own Lock/Unlock pair must still let go
+// of the lock, or a feed update waiting on it would wait for ever.
+template <class Object>
+class HeldLocks {
+public:
+    static void Lock(uint32_t handle, std::shared_ptr<Object> object) {
+        if (!object) return;
+        object->lock.lock();
+        Held().emplace_back(handle, std::move(object));
+    }
+    // Unlocking what this thread does not hold is ignored.
+    static void Unlock(uint32_t handle) {
+        auto& held = Held();
+        const auto it = std::find_if(held.rbegin(), held.rend(),
+                                     [handle](const auto& entry) { return entry.first == handle; });
+        if (it == held.rend()) return;
+        it->second->lock.unlock();
+        held.erase(std::next(it).base());
+    }
+
+private:
+    static std::vector<std::pair<uint32_t, std::shared_ptr<Object>>>& Held() {
+        thread_local std::vector<std::pair<uint32_t, std::shared_ptr<Object>>> held;
+        return held;
+    }
+};
 // Under the state mutex.
 uint32_t NewHandle(State& state);
 std::shared_ptr<BarSeries> FindBarSeries(uint32_t handle);
