@@ -13,9 +13,23 @@
 
 namespace {
 
+void FillAsServer(CSeriesCache& cache, CDataSeries* s) {
+    std::lock_guard guard(cache.GetLock());
+    if (s->IsLoaded()) return;
+    s->Lock();
+    s->AddPriceArrays();
+    s->Reserve(5);
+    const double values[5] = {1, 2, 0.5, 1.5, 10};
+    for (int day = 5; day < 10; ++day) s->AppendBar(2026, 1, day, 0, 0, values, 5);
+    s->ExtendDates(5, -1);
+    s->Unlock();
+    cache.FindBySeries(s)->NotifyLoaded();
+}
+
 // The feed's thread loads, updates and extends bar series and ticks quotes
 // while the interface thread requests, releases, evicts and purges the same
-// series and takes the notifications. Built under ThreadSanitizer by
+// series and takes the notifications. Every other symbol is filled as a
+// server reply would be, so the quotes update its bars. Built under ThreadSanitizer by
 // tools/tsan-tests.sh; here it must end with every series accounted for.
 TEST(CacheRace, FeedThreadAgainstReleaseAndEviction) {
     zebfake::Reset();
@@ -44,7 +58,10 @@ TEST(CacheRace, FeedThreadAgainstReleaseAndEviction) {
                     zebfake::AppendBars(handle, {{t + 86400, 2, 3, 1, 2.5, 5}});
                     zebfake::SetTitle(handle, "New " + symbol);
                 }
-                zebfake::UpdateQuote(symbol, {{ZEB_QF_LAST_TRADE, 2.0}, {ZEB_QF_TRADE_TIME, t}});
+                zebfake::UpdateQuote(symbol, {{ZEB_QF_LAST_TRADE, 2.0},
+                                              {ZEB_QF_HIGH, 3.0},
+                                              {ZEB_QF_LOW, 0.25},
+                                              {ZEB_QF_TRADE_TIME, t}});
             }
             t += 60;
         }
@@ -54,12 +71,19 @@ TEST(CacheRace, FeedThreadAgainstReleaseAndEviction) {
         std::vector<CDataSeries*> held;
         for (int i = 0; i < kSymbols; ++i) {
             RecordingWindow& chart = charts[i % 3];
+            router->useFeed = i % 2 == 0;
             CDataSeries* s = router->GetSeries(symbols[i], -1, 0, 0, 510, chart.Handle(), false);
             ASSERT_NE(s, nullptr);
+            if (!router->useFeed) FillAsServer(router->cache, s);
             held.push_back(s);
             if (i % 7 == 0) {
                 zebfake::QuoteData quote;
-                quote.values = {{ZEB_QF_TRADE_TIME, 1}};
+                // Monday the 12th, a future date of the server-filled series.
+                quote.values = {{ZEB_QF_TRADE_TIME, 1768179600},
+                                {ZEB_QF_OPEN, 1},
+                                {ZEB_QF_HIGH, 2},
+                                {ZEB_QF_LOW, 0.5},
+                                {ZEB_QF_LAST, 1.5}};
                 zebfake::CompleteQuote(symbols[i], quote);
             }
             platform::ui::PumpPostedMessages();

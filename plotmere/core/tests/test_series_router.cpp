@@ -33,12 +33,19 @@ CDataSeries* TestSeriesRouter::GetSeries(const std::string& requested, int32_t i
         cache.Add(symbol, interval, sessionStart, sessionEnd, ++nextKey_, barCount);
     entry->AddClient(client);
     entry->GetSeries()->SetKind(seasonal ? kKindSeasonality : kKindStock);
-    if (useFeed) StartFeed(*entry);
+    StartFeed(*entry);
     return entry->GetSeries();
 }
 
 void TestSeriesRouter::StartFeed(CSeriesCacheEntry& entry) {
     CDataSeries& series = *entry.GetSeries();
+    if (useQuotes) {
+        const uint32_t quote =
+            ZEBQCreate(series.GetSymbol().c_str(), SeriesCacheQuoteCallback, entry.GetId());
+        series.SetFeedQuote(quote);
+        ZEBQInit(quote);
+    }
+    if (!useFeed) return;
     std::string interval;
     FormatInterval(series.GetInterval(), interval);
     const uint32_t bars =
@@ -50,11 +57,6 @@ void TestSeriesRouter::StartFeed(CSeriesCacheEntry& entry) {
         return;
     }
     series.SetFeedBarSeries(bars);
-    if (!useQuotes) return;
-    const uint32_t quote =
-        ZEBQCreate(series.GetSymbol().c_str(), SeriesCacheQuoteCallback, entry.GetId());
-    series.SetFeedQuote(quote);
-    ZEBQInit(quote);
 }
 
 void TestSeriesRouter::ReleaseSeries(CDataSeries* series, platform::ui::WindowHandle client) {

@@ -7,9 +7,9 @@
 #include "plotmere/core/routing/series_router.h"
 
 // A router over a series cache and the in-memory feed: a new series gets a
-// feed bar series (and a quote when asked), whose callbacks go to the cache
-// by entry id, as the server connection will do. With the feed off, entries
-// wait for a test to fill them as a server reply would.
+// feed bar series and, when asked, a live quote, whose callbacks go to the
+// cache by entry id, as the server connection will do. With the feed off,
+// entries wait for a test to fill them as a server reply would.
 class TestSeriesRouter : public ISeriesRouter {
 public:
     struct FieldRequest {
