@@ -26,9 +26,11 @@ extern "C" char* TimePrint(long time, char* buffer) {
         std::snprintf(text, sizeof text, "%2.2li:%2.2li:%2.2li", long{local->hour},
                       long{local->minute}, long{local->second});
     } else {
+        // A year before 0 leaves a negative remainder, whose sign would not fit the field.
         std::snprintf(text, sizeof text, "%2.2li/%2.2li/%2.2li", long{local->month},
-                      long{local->day}, long{local->year % 100});
+                      long{local->day}, long{(local->year % 100 + 100) % 100});
     }
-    std::memcpy(buffer, text, sizeof kBlank);
+    std::memcpy(buffer, text, sizeof kBlank - 1);
+    buffer[sizeof kBlank - 1] = '\0';
     return buffer;
 }

@@ -114,6 +114,19 @@ TEST_F(TraceTest, TimePrintForms) {
     EXPECT_EQ(TimePrint(old, nullptr), nullptr);
 }
 
+// A year before 0 has a negative remainder; the text must still be eight characters and end.
+TEST_F(TraceTest, TimePrintOfAYearBeforeZeroStaysEightCharacters) {
+    const long ancient = -70000000000L;
+    const auto a = platform::ToLocalTime(ancient);
+    if (!a.has_value() || a->year >= 0) GTEST_SKIP() << "no local time before year 0";
+    char buffer[16];
+    std::memset(buffer, 'X', sizeof buffer);
+    TimePrint(ancient, buffer);
+    EXPECT_EQ(std::strlen(buffer), 8u);
+    EXPECT_EQ(std::string(buffer),
+              Expected("%02d/%02d/%02d", a->month, a->day, (a->year % 100 + 100) % 100));
+}
+
 TEST(DottedAddressTest, PrintsNetworkOrderBytes) {
     const struct {
         unsigned char bytes[4];
