@@ -9,12 +9,6 @@ bool ParseHello(const Message& message, Hello* hello) {
     if (message.header.type != kTypeHello) return false;
     hello->versionText = message.header.DescriptionText();
     hello->version = VersionFromText(hello->versionText);
-    const auto& body = message.body;
-    if (body.size() >= 12) {
-        hello->slot = GetI32(body.data());
-        hello->processId = GetI32(body.data() + 4);
-        hello->mode = GetI32(body.data() + 8);
-    }
     return true;
 }
 

@@ -12,9 +12,6 @@ namespace kqocomm {
 struct Hello {
     int32_t version = 0;
     std::string versionText;
-    int32_t slot = 0;
-    int32_t processId = 0;
-    int32_t mode = 0;
 };
 
 // False when the message is not a usable hello.

@@ -19,18 +19,6 @@ void WireWriter::Bytes(const void* data, size_t size) {
     m_out.insert(m_out.end(), bytes, bytes + size);
 }
 
-void WireWriter::FixedText(std::string_view text, size_t width) {
-    if (width == 0) return;
-    const size_t kept = text.size() < width ? text.size() : width - 1;
-    Bytes(text.data(), kept);
-    Zeros(width - kept);
-}
-
-void WireWriter::CText(std::string_view text) {
-    Bytes(text.data(), text.size());
-    U8(0);
-}
-
 void WireWriter::IeeeFloat(float value) {
     U32(IeeeBits(value));
 }
@@ -52,10 +40,6 @@ void PutU32At(std::vector<uint8_t>& out, size_t offset, uint32_t value) {
 uint32_t GetU32(const uint8_t* bytes) {
     return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
            static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
-}
-
-uint16_t GetU16(const uint8_t* bytes) {
-    return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
 }
 
 }  // namespace kqocomm

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 namespace kqocomm {
@@ -19,10 +18,6 @@ public:
     void I32(int32_t value) { U32(static_cast<uint32_t>(value)); }
     void Bytes(const void* data, size_t size);
     void Zeros(size_t count) { m_out.insert(m_out.end(), count, 0); }
-    // text cut to width - 1 characters and NUL-padded to width bytes.
-    void FixedText(std::string_view text, size_t width);
-    // text followed by its NUL.
-    void CText(std::string_view text);
     void IeeeFloat(float value);
     void IeeeDouble(double value);
     void IbmFloat(float value);
@@ -35,7 +30,6 @@ private:
 void PutU32At(std::vector<uint8_t>& out, size_t offset, uint32_t value);
 
 uint32_t GetU32(const uint8_t* bytes);
-uint16_t GetU16(const uint8_t* bytes);
 inline int32_t GetI32(const uint8_t* bytes) {
     return static_cast<int32_t>(GetU32(bytes));
 }
