@@ -7,8 +7,13 @@
 int32_t ClassifySymbol(std::string_view symbol) {
     if (symbol.empty()) return kKindStock;
     if (symbol[0] == '#') return kKindPair;
-    if (symbol[0] == '$')
-        return ClassifySymbol(symbol.substr(1)) == kKindFuture ? kKindFutureIndex : kKindIndex;
+    if (symbol[0] == '$') {
+        // Only a future right after the sign makes a future index; a second '$'
+        // can't start one, so a run of them is not walked one call per sign.
+        const std::string_view rest = symbol.substr(1);
+        const bool future = !rest.empty() && rest[0] != '$' && ClassifySymbol(rest) == kKindFuture;
+        return future ? kKindFutureIndex : kKindIndex;
+    }
     // The future test comes first: SIDX_12 is a future, not a sector index.
     if (symbol[0] == '/' || symbol.find(' ') != std::string_view::npos ||
         std::isdigit(static_cast<unsigned char>(symbol.back())))

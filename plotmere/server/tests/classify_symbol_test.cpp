@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "plotmere/server/classify_symbol.h"
 
 namespace {
@@ -15,6 +17,10 @@ TEST(ClassifySymbol, KindsTable) {
         {"XSIDX_AX", 5}, {"#", 3},       {"$$SPX", 1},   {"$ESZ5", 9},   {"VFIAX", 4},
     };
     for (const auto& c : cases) EXPECT_EQ(ClassifySymbol(c.symbol), c.kind) << c.symbol;
+}
+
+TEST(ClassifySymbol, PastedRunOfDollarSignsIsAnIndex) {
+    EXPECT_EQ(ClassifySymbol(std::string(4'000'000, '$') + "ESZ5"), 1);
 }
 
 }  // namespace
