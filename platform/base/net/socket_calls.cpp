@@ -78,6 +78,13 @@ int PendingSocketError(SocketHandle handle) {
     return error;
 }
 
+std::uint16_t SocketLocalPort(SocketHandle handle) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(handle, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+    return ntohs(address.sin_port);
+}
+
 int SocketBytesAvailable(SocketHandle handle, long* count) {
     int available = 0;
     if (::ioctl(handle, FIONREAD, &available) != 0) return errno;

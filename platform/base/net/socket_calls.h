@@ -28,6 +28,9 @@ int ConnectSocket(SocketHandle handle, std::uint32_t address, std::uint16_t port
 // The outcome of a connect that was in progress: 0, or its errno value.
 int PendingSocketError(SocketHandle handle);
 
+// The bound local port; 0 when the handle has none.
+std::uint16_t SocketLocalPort(SocketHandle handle);
+
 // Bytes that can be read without waiting.
 int SocketBytesAvailable(SocketHandle handle, long* count);
 

@@ -1,12 +1,12 @@
 #include "platform/base/net/tcp_listener.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <cerrno>
 
 #include "platform/base/net/socket_address.h"
+#include "platform/base/net/socket_calls.h"
 
 namespace platform {
 
@@ -35,10 +35,7 @@ bool TcpListener::Listen(const std::string& host, uint16_t port, int backlog) {
 }
 
 uint16_t TcpListener::Port() const {
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (::getsockname(m_handle, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
-    return ntohs(address.sin_port);
+    return SocketLocalPort(m_handle);
 }
 
 TcpSocket TcpListener::Accept() {

@@ -1,9 +1,6 @@
 #include "platform/base/net/tcp_socket.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,7 +9,9 @@
 
 #include <utility>
 
+#include "platform/base/net/ipv4_text.h"
 #include "platform/base/net/socket_address.h"
+#include "platform/base/net/socket_calls.h"
 
 namespace platform {
 
@@ -57,10 +56,7 @@ ConnectStatus TcpSocket::Connect(const std::string& host, uint16_t port) {
 }
 
 bool TcpSocket::FinishConnect() {
-    int error = 0;
-    socklen_t length = sizeof error;
-    if (::getsockopt(m_handle, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return false;
-    return error == 0;
+    return PendingSocketError(m_handle) == 0;
 }
 
 IoResult TcpSocket::Read(void* buffer, size_t size) {
@@ -113,39 +109,31 @@ bool TcpSocket::Bind(const std::string& host, uint16_t port) {
 }
 
 bool TcpSocket::SetKeepAlive(bool on) {
-    const int value = on ? 1 : 0;
-    return ::setsockopt(m_handle, SOL_SOCKET, SO_KEEPALIVE, &value, sizeof value) == 0;
+    return SetSocketKeepAlive(m_handle, on) == 0;
 }
 
 bool TcpSocket::SetLinger(bool on, int seconds) {
-    const linger value{on ? 1 : 0, seconds};
-    return ::setsockopt(m_handle, SOL_SOCKET, SO_LINGER, &value, sizeof value) == 0;
+    return SetSocketLinger(m_handle, on, seconds) == 0;
 }
 
 bool TcpSocket::SetNoDelay(bool on) {
-    const int value = on ? 1 : 0;
-    return ::setsockopt(m_handle, IPPROTO_TCP, TCP_NODELAY, &value, sizeof value) == 0;
+    return SetSocketNoDelay(m_handle, on) == 0;
 }
 
 uint16_t TcpSocket::LocalPort() const {
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (::getsockname(m_handle, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
-    return ntohs(address.sin_port);
+    return SocketLocalPort(m_handle);
 }
 
 uint32_t TcpSocket::PeerAddressBytes() const {
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (::getpeername(m_handle, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
-    return address.sin_addr.s_addr;
+    std::uint32_t address = 0;
+    std::uint16_t port = 0;
+    return SocketPeerIPv4(m_handle, &address, &port) ? address : 0;
 }
 
 uint16_t TcpSocket::PeerPort() const {
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (::getpeername(m_handle, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
-    return ntohs(address.sin_port);
+    std::uint32_t address = 0;
+    std::uint16_t port = 0;
+    return SocketPeerIPv4(m_handle, &address, &port) ? port : 0;
 }
 
 void TcpSocket::Close() {
