@@ -6,10 +6,10 @@
 namespace kqocomm {
 
 void FrameReader::Append(std::span<const uint8_t> bytes) {
-    if (m_start > 0 && m_start == m_buffer.size()) {
-        m_buffer.clear();
-        m_start = 0;
-    }
+    // Framed bytes go before new ones come in: a client that never pauses on
+    // a message boundary would otherwise have all it ever sent kept.
+    m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_start));
+    m_start = 0;
     m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
 }
 
@@ -37,14 +37,7 @@ FrameReader::Result FrameReader::Next(int32_t peerVersion, std::vector<uint8_t>*
     const int32_t shortest = IsNewFormat(std::span(p, 1)) ? 8 : 24;
     if (length < shortest || length > kMaxMessageLength) return Result::Invalid;
     const size_t size = static_cast<size_t>(length);
-    if (buffered < size) {
-        if (m_start > 0 && m_buffer.size() + (size - buffered) > m_buffer.capacity()) {
-            m_buffer.erase(m_buffer.begin(),
-                           m_buffer.begin() + static_cast<std::ptrdiff_t>(m_start));
-            m_start = 0;
-        }
-        return Result::NeedMore;
-    }
+    if (buffered < size) return Result::NeedMore;
     if (size < SmallestHeader(p, buffered, peerVersion)) return Result::Invalid;
     frame->assign(p, p + size);
     m_start += size;

@@ -19,6 +19,8 @@ public:
     // header's size or above the largest message); the connection must be dropped.
     Result Next(int32_t peerVersion, std::vector<uint8_t>* frame);
     size_t Buffered() const { return m_buffer.size() - m_start; }
+    // Bytes kept in memory, framed ones included.
+    size_t Held() const { return m_buffer.size(); }
 
 private:
     std::vector<uint8_t> m_buffer;

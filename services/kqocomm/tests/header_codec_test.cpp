@@ -174,6 +174,25 @@ TEST(FrameReaderTest, CutsFramesAndRefusesBadLengths) {
     }
 }
 
+// A client streaming without pause, its reads ending inside a message every
+// time, costs the reader one chunk and a partial message, not all it sent.
+TEST(FrameReaderTest, FramedBytesAreNotKeptWhileTheStreamGoesOn) {
+    const std::vector<uint8_t> one = EncodeMessage(Request(2), Hex("00 00 00 01 02"), true);
+    std::vector<uint8_t> stream;
+    for (int i = 0; i < 20000; ++i) stream.insert(stream.end(), one.begin(), one.end());
+    constexpr size_t kChunk = 1000;  // a chunk ends on a message only every 33 chunks
+    ASSERT_NE(kChunk % one.size(), 0u);
+    FrameReader reader;
+    std::vector<uint8_t> frame;
+    size_t frames = 0;
+    for (size_t at = 0; at < stream.size(); at += kChunk) {
+        reader.Append(std::span(stream).subspan(at, std::min(kChunk, stream.size() - at)));
+        while (reader.Next(kFirstCompactVersion, &frame) == FrameReader::Result::Frame) ++frames;
+        ASSERT_LE(reader.Held(), kChunk + one.size()) << at;
+    }
+    EXPECT_EQ(frames, 20000u);
+}
+
 TEST(VersionText, ReadsTheFourParts) {
     struct Case {
         const char* text;
