@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "platform/base/tests/scoped_env.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,30 +20,13 @@ protected:
         m_root =
             fs::temp_directory_path() / ("tmpfolder_" + std::to_string(std::random_device{}()));
         fs::create_directories(m_root);
-        Save("XDG_RUNTIME_DIR", m_runtime, m_hadRuntime);
-        Save("XDG_CACHE_HOME", m_cache, m_hadCache);
     }
-    void TearDown() override {
-        Restore("XDG_RUNTIME_DIR", m_runtime, m_hadRuntime);
-        Restore("XDG_CACHE_HOME", m_cache, m_hadCache);
-        fs::remove_all(m_root);
-    }
-    static void Save(const char* name, std::string& value, bool& had) {
-        const char* old = std::getenv(name);
-        had = old != nullptr;
-        if (had) value = old;
-    }
-    static void Restore(const char* name, const std::string& value, bool had) {
-        if (had) {
-            ::setenv(name, value.c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
+    void TearDown() override { fs::remove_all(m_root); }
 
+    // Restored after each test.
+    ScopedEnv m_runtime{"XDG_RUNTIME_DIR"};
+    ScopedEnv m_cache{"XDG_CACHE_HOME"};
     fs::path m_root;
-    std::string m_runtime, m_cache;
-    bool m_hadRuntime = false, m_hadCache = false;
 };
 
 TEST_F(UserTempFolderTest, PrivateFolderInTheRuntimeFolderElseTheCache) {
