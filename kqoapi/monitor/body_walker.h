@@ -36,9 +36,7 @@ public:
     // Host value of the not yet converted word at a body offset; 0 outside the body.
     std::int32_t PeekWord(long offset) const;
 
-    void Stop() { m_stopped = true; }
     bool Stopped() const { return m_stopped; }
-    long Offset() const { return m_offset; }
     long Size() const { return m_size; }
 
 private:
