@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/base/home_folder.h"
+
 namespace platform {
 
 namespace {
@@ -17,8 +19,7 @@ std::string g_programOverride;
 std::string DocumentsFolder() {
     if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR"); documents && *documents)
         return documents;
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/Documents";
+    return HomeFolder() + "/Documents";
 }
 
 std::string ExecutableFolder() {

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/home_folder.h"
+
 namespace platform {
 namespace {
 
@@ -250,8 +252,7 @@ std::string DefaultConfigFolder() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != '\0') {
         return std::string(xdg) + "/PlotmereRT";
     }
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : ".") + "/.config/PlotmereRT";
+    return HomeFolder() + "/.config/PlotmereRT";
 }
 
 }  // namespace platform

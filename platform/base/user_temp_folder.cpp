@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/base/home_folder.h"
+
 namespace platform {
 
 namespace {
@@ -16,8 +18,7 @@ std::string g_override;
 std::string BaseFolder() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) return runtime;
     if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache) return cache;
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.cache";
+    return HomeFolder() + "/.cache";
 }
 
 bool MakeFolder(const std::string& path) {
