@@ -3,18 +3,17 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <mutex>
 #include <string>
 
+#include "platform/base/folder_override.h"
 #include "platform/base/home_folder.h"
 
 namespace platform {
 
 namespace {
 
-std::mutex g_mutex;
-std::string g_userDataOverride;
-std::string g_programOverride;
+FolderOverride g_userData;
+FolderOverride g_program;
 
 std::string DocumentsFolder() {
     if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR"); documents && *documents)
@@ -32,48 +31,35 @@ std::string ExecutableFolder() {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string Exchange(std::string& slot, const std::string& path) {
-    std::lock_guard lock(g_mutex);
-    std::string previous = slot;
-    slot = path;
-    return previous;
-}
-
 }  // namespace
 
 std::string UserDataFolder() {
-    {
-        std::lock_guard lock(g_mutex);
-        if (!g_userDataOverride.empty()) return g_userDataOverride;
-    }
+    if (std::string folder = g_userData.Get(); !folder.empty()) return folder;
     return DocumentsFolder() + "/QPM User Files";
 }
 
 std::string ProgramFolder() {
-    {
-        std::lock_guard lock(g_mutex);
-        if (!g_programOverride.empty()) return g_programOverride;
-    }
+    if (std::string folder = g_program.Get(); !folder.empty()) return folder;
     return ExecutableFolder();
 }
 
 void SetUserDataFolder(const std::string& path) {
-    Exchange(g_userDataOverride, path);
+    g_userData.Exchange(path);
 }
 void SetProgramFolder(const std::string& path) {
-    Exchange(g_programOverride, path);
+    g_program.Exchange(path);
 }
 
 ScopedUserDataFolder::ScopedUserDataFolder(const std::string& path)
-    : m_previous(Exchange(g_userDataOverride, path)) {}
+    : m_previous(g_userData.Exchange(path)) {}
 ScopedUserDataFolder::~ScopedUserDataFolder() {
-    Exchange(g_userDataOverride, m_previous);
+    g_userData.Exchange(m_previous);
 }
 
 ScopedProgramFolder::ScopedProgramFolder(const std::string& path)
-    : m_previous(Exchange(g_programOverride, path)) {}
+    : m_previous(g_program.Exchange(path)) {}
 ScopedProgramFolder::~ScopedProgramFolder() {
-    Exchange(g_programOverride, m_previous);
+    g_program.Exchange(m_previous);
 }
 
 }  // namespace platform

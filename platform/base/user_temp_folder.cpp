@@ -4,16 +4,15 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <mutex>
 
+#include "platform/base/folder_override.h"
 #include "platform/base/home_folder.h"
 
 namespace platform {
 
 namespace {
 
-std::mutex g_mutex;
-std::string g_override;
+FolderOverride g_override;
 
 std::string BaseFolder() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) return runtime;
@@ -25,20 +24,10 @@ bool MakeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-std::string Exchange(const std::string& path) {
-    std::lock_guard lock(g_mutex);
-    std::string previous = g_override;
-    g_override = path;
-    return previous;
-}
-
 }  // namespace
 
 std::string UserTempFolder() {
-    {
-        std::lock_guard lock(g_mutex);
-        if (!g_override.empty()) return g_override;
-    }
+    if (std::string folder = g_override.Get(); !folder.empty()) return folder;
     const std::string base = BaseFolder();
     // ~/.cache itself may not exist yet on a fresh account.
     if (!MakeFolder(base)) return {};
@@ -47,13 +36,14 @@ std::string UserTempFolder() {
 }
 
 void SetUserTempFolder(const std::string& path) {
-    Exchange(path);
+    g_override.Exchange(path);
 }
 
-ScopedUserTempFolder::ScopedUserTempFolder(const std::string& path) : m_previous(Exchange(path)) {}
+ScopedUserTempFolder::ScopedUserTempFolder(const std::string& path)
+    : m_previous(g_override.Exchange(path)) {}
 
 ScopedUserTempFolder::~ScopedUserTempFolder() {
-    Exchange(m_previous);
+    g_override.Exchange(m_previous);
 }
 
 }  // namespace platform
