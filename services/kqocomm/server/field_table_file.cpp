@@ -1,5 +1,6 @@
 #include "services/kqocomm/server/field_table_file.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace kqocomm {
@@ -22,6 +23,10 @@ std::string FieldTableText() {
 
 bool EnsureFieldTableFile(const std::string& path, std::string* error) {
     if (std::ifstream(path)) return true;
+    // Its folder is the service's configuration folder, which a fresh
+    // machine does not have yet.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     std::ofstream out(path, std::ios::binary);
     out << FieldTableText();
     out.close();

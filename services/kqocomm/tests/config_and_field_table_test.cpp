@@ -75,7 +75,10 @@ TEST_F(FieldTableFile, WritesTenColumnLinesOnceAndKeepsAUsersTable) {
     std::stringstream kept;
     kept << std::ifstream(PathOf("own.dat")).rdbuf();
     EXPECT_EQ(kept.str(), "1|MINE|0|x|0|y|z|0|0|0\n");
-    EXPECT_FALSE(EnsureFieldTableFile(PathOf("no/such/folder/table.dat"), &error));
+    // On a fresh machine the configuration folder does not exist yet.
+    EXPECT_TRUE(EnsureFieldTableFile(PathOf("new/folder/table.dat"), &error)) << error;
+    EXPECT_TRUE(std::ifstream(PathOf("new/folder/table.dat")).good());
+    EXPECT_FALSE(EnsureFieldTableFile(PathOf("own.dat/table.dat"), &error));
 }
 
 }  // namespace
