@@ -11,6 +11,9 @@ namespace platform::ui {
 namespace {
 
 constexpr int kDefaultPixelSize = 12;
+// Heights come from font records in files; a damaged one (INT_MIN cannot even
+// be negated) is held to a size text can still be laid out in.
+constexpr int32_t kMaxPixelSize = 16384;
 
 }  // namespace
 
@@ -25,14 +28,15 @@ QFont FontFromLogFont(const LogFont& logFont) {
     font.setUnderline(logFont.underline != 0);
     font.setStrikeOut(logFont.strikeOut != 0);
     font.setStyleStrategy(QFont::PreferMatch);
-    if (logFont.height < 0) {
-        font.setPixelSize(-logFont.height);
-    } else if (logFont.height > 0) {
-        font.setPixelSize(logFont.height);
+    const int32_t height = std::clamp(logFont.height, -kMaxPixelSize, kMaxPixelSize);
+    if (height < 0) {
+        font.setPixelSize(-height);
+    } else if (height > 0) {
+        font.setPixelSize(height);
         const QFontMetrics probe(font);
         const int cell = std::max(1, probe.ascent() + probe.descent());
-        font.setPixelSize(std::max(
-            1, static_cast<int>(std::lround(double(logFont.height) * logFont.height / cell))));
+        font.setPixelSize(std::clamp(static_cast<int>(std::lround(double(height) * height / cell)),
+                                     1, kMaxPixelSize));
     } else {
         font.setPixelSize(kDefaultPixelSize);
     }

@@ -70,6 +70,17 @@ TEST(FontTest, LogFontMakesTheFont) {
     EXPECT_GE(b.pixelSize(), 14);
 }
 
+TEST(FontTest, DamagedHeightsFromAFileGiveABoundedFont) {
+    for (const int32_t height : {INT32_MIN, INT32_MIN + 1, INT32_MAX}) {
+        SCOPED_TRACE(height);
+        LogFont damaged = Arial11();
+        damaged.height = height;
+        const QFont font = FontFromLogFont(damaged);
+        EXPECT_GE(font.pixelSize(), 1);
+        EXPECT_LE(font.pixelSize(), 16384);
+    }
+}
+
 TEST(TextTest, MetricsAndExtentFollowTheSelectedFont) {
     ImageContext dc(10, 10);
     dc.SelectFont(Arial11());
