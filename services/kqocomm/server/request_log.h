@@ -26,8 +26,11 @@ public:
     std::vector<LoggedRequest> Entries() const;
 
 private:
+    void DropOlderHalf();
+
     mutable std::mutex m_mutex;
     std::vector<LoggedRequest> m_entries;
+    size_t m_bodyBytes = 0;
     std::string m_path;
 };
 
