@@ -1,7 +1,6 @@
 #include "kqoapi/monitor/connect_socket.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "kqoapi/monitor/connect_state.h"
 #include "kqoapi/monitor/monitor.h"
@@ -18,13 +17,6 @@ namespace {
 constexpr std::int32_t kLocalVersionLimit = 0x1F000000;
 
 }  // namespace
-
-std::uint32_t LoopbackAddress() {
-    const unsigned char bytes[4] = {127, 0, 0, 1};
-    std::uint32_t address;
-    std::memcpy(&address, bytes, sizeof address);
-    return address;
-}
 
 int bMonitorConnectSocket(bMonitor* context, int slot, std::uint32_t address, int port) {
     bPeer* peer = context->Peer(slot);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "kqoapi/net/local_address.h"
+
 namespace kqoapi {
 
 struct bMonitor;
@@ -9,9 +11,6 @@ struct bMonitor;
 inline constexpr int kConnectFailed = 2001;
 inline constexpr int kConnectDone = 2002;
 inline constexpr int kConnectInProgress = 2003;
-
-// 127.0.0.1 in network order.
-std::uint32_t LoopbackAddress();
 
 // Connects a created slot to an IPv4 address (network order) and port. 2002 connected, 2003
 // in progress, 2001 failed (the peer is dropped).

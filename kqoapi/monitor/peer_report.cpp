@@ -11,6 +11,7 @@
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/peer_flags.h"
 #include "kqoapi/net/dotted_address.h"
+#include "kqoapi/net/local_address.h"
 #include "kqoapi/trace/trace.h"
 #include "platform/base/local_time.h"
 
@@ -31,16 +32,9 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
-std::uint32_t Loopback() {
-    const unsigned char bytes[4] = {127, 0, 0, 1};
-    std::uint32_t address;
-    std::memcpy(&address, bytes, sizeof address);
-    return address;
-}
-
 // Special peers are named rather than addressed; a later name in the list wins.
 const char* PeerLabel(const bPeer& peer) {
-    const char* label = peer.address == Loopback() ? "Local Peer" : nullptr;
+    const char* label = peer.address == LoopbackAddress() ? "Local Peer" : nullptr;
     if ((peer.flags & kPeerListening) != 0) label = "Listen";
     if ((peer.flags & kPeerTickPipe) != 0) label = "TickPipe";
     if ((peer.flags & kPeerMessageQueue) != 0) label = "MsgQueue";
@@ -54,7 +48,7 @@ std::string AddressColumn(const bPeer& peer) {
     if (const char* label = PeerLabel(peer)) return Format("%-16s", label);
     const std::string address = DottedAddress(peer.address);
     if (peer.originalAddress == kUnsetAddress || peer.originalAddress == peer.address ||
-        peer.originalAddress == Loopback()) {
+        peer.originalAddress == LoopbackAddress()) {
         return address;
     }
     const std::string original = DottedAddress(peer.originalAddress);

@@ -1,5 +1,6 @@
 #include "kqoapi/net/local_address.h"
 
+#include <cstring>
 #include <string>
 
 #include "kqoapi/trace/trace.h"
@@ -30,6 +31,13 @@ std::int64_t GetIPaddr() {
     g_address = address;
     g_known = true;
     return g_address;
+}
+
+std::uint32_t LoopbackAddress() {
+    const unsigned char bytes[4] = {127, 0, 0, 1};
+    std::uint32_t address;
+    std::memcpy(&address, bytes, sizeof address);
+    return address;
 }
 
 int kqotest_api() {

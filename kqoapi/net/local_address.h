@@ -9,6 +9,9 @@ namespace kqoapi {
 // result is a std::int64_t so that every address stays apart from the error codes.
 std::int64_t GetIPaddr();
 
+// 127.0.0.1 in network order.
+std::uint32_t LoopbackAddress();
+
 // Whether the socket layer is usable. Sockets need no start-up here, so this is always 0.
 int kqotest_api();
 
