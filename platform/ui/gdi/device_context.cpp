@@ -1,5 +1,6 @@
 #include "platform/ui/gdi/device_context.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace platform::ui {
@@ -30,6 +31,57 @@ uint32_t DeviceContext::SetTextAlign(uint32_t flags) {
 
 Point DeviceContext::SetWindowOrg(int32_t x, int32_t y) {
     return std::exchange(m_state.origin, Point{x, y});
+}
+
+namespace {
+
+// Rounded a * b / c, as the window system scales coordinates.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+    const int64_t product = static_cast<int64_t>(a) * b;
+    const int64_t half = (product < 0) != (c < 0) ? -(std::abs(c) / 2) : std::abs(c) / 2;
+    return static_cast<int32_t>((product + half) / c);
+}
+
+}  // namespace
+
+int32_t DeviceContext::SetMapMode(int32_t mode) {
+    if (mode != kMmText && mode != kMmAnisotropic) return 0;
+    return std::exchange(m_state.mapMode, mode);
+}
+
+// Extents of 0 would divide by zero; the window system refuses them too.
+Size DeviceContext::SetWindowExt(int32_t cx, int32_t cy) {
+    if (cx == 0 || cy == 0) return m_state.windowExt;
+    return std::exchange(m_state.windowExt, Size{cx, cy});
+}
+
+Size DeviceContext::SetViewportExt(int32_t cx, int32_t cy) {
+    if (cx == 0 || cy == 0) return m_state.viewportExt;
+    return std::exchange(m_state.viewportExt, Size{cx, cy});
+}
+
+Point DeviceContext::SetViewportOrg(int32_t x, int32_t y) {
+    return std::exchange(m_state.viewportOrg, Point{x, y});
+}
+
+Point DeviceContext::ToDevice(int32_t x, int32_t y) const {
+    const State& s = m_state;
+    if (s.mapMode != kMmAnisotropic) {
+        return {x - s.origin.x + s.viewportOrg.x, y - s.origin.y + s.viewportOrg.y};
+    }
+    return {MulDiv(x - s.origin.x, s.viewportExt.cx, s.windowExt.cx) + s.viewportOrg.x,
+            MulDiv(y - s.origin.y, s.viewportExt.cy, s.windowExt.cy) + s.viewportOrg.y};
+}
+
+LogFont DeviceContext::DeviceFont() const {
+    LogFont font = m_state.font;
+    if (m_state.mapMode == kMmAnisotropic) {
+        font.height =
+            MulDiv(font.height, std::abs(m_state.viewportExt.cy), std::abs(m_state.windowExt.cy));
+        font.width =
+            MulDiv(font.width, std::abs(m_state.viewportExt.cx), std::abs(m_state.windowExt.cx));
+    }
+    return font;
 }
 
 Rect DeviceContext::ToDevice(const Rect& r) const {

@@ -39,6 +39,15 @@ public:
     virtual Point SetWindowOrg(int32_t x, int32_t y);
     Point GetWindowOrg() const { return m_state.origin; }
 
+    // Mapping: kMmText is one logical unit a pixel; kMmAnisotropic scales the
+    // window extent onto the viewport extent (printing a view onto a page).
+    // Fonts scale with the vertical ratio; text metrics stay logical.
+    virtual int32_t SetMapMode(int32_t mode);
+    virtual Size SetWindowExt(int32_t cx, int32_t cy);
+    virtual Size SetViewportExt(int32_t cx, int32_t cy);
+    virtual Point SetViewportOrg(int32_t x, int32_t y);
+    int32_t GetMapMode() const { return m_state.mapMode; }
+
     // The clip rectangle is kept in device coordinates, as it was when set.
     virtual void IntersectClipRect(const Rect& logical);
     virtual void SelectClipRect(const std::optional<Rect>& logical);
@@ -85,14 +94,18 @@ protected:
         int32_t bkMode = kOpaque;
         uint32_t textAlign = kTaLeft | kTaTop;
         Point origin;
+        int32_t mapMode = kMmText;
+        Size windowExt{1, 1};
+        Size viewportExt{1, 1};
+        Point viewportOrg;
         Point position;
         std::optional<Rect> clip;
     };
 
-    Point ToDevice(int32_t x, int32_t y) const {
-        return {x - m_state.origin.x, y - m_state.origin.y};
-    }
+    Point ToDevice(int32_t x, int32_t y) const;
     Rect ToDevice(const Rect& r) const;
+    // The selected font at its device height, for drawing text.
+    LogFont DeviceFont() const;
     const State& CurrentState() const { return m_state; }
     void SetPosition(Point p) { m_state.position = p; }
 

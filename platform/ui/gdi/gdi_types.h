@@ -82,6 +82,8 @@ struct Brush {
     bool operator==(const Brush&) const = default;
 };
 
+enum MapMode : int32_t { kMmText = 1, kMmAnisotropic = 8 };
+
 enum BkMode : int32_t { kTransparent = 1, kOpaque = 2 };
 
 // Raster operations of PatBlt and BitBlt.

@@ -381,7 +381,7 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
                               const std::optional<Rect>& rect, std::string_view text) {
     if ((options & kEtoOpaque) && rect) FillRect(*rect, Brush::Solid(GetBkColor()));
     if (text.empty()) return;
-    const QFont& font = m_impl->FontOf(GetFont());
+    const QFont& font = m_impl->FontOf(DeviceFont());
     const QFontMetrics fm(font);
     const QString qtext = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     const int32_t width = fm.horizontalAdvance(qtext);
@@ -401,7 +401,7 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
 }
 
 TextMetrics ImageContext::GetTextMetrics() const {
-    const QFont& font = m_impl->FontOf(GetFont());
+    const QFont& font = m_impl->FontOf(DeviceFont());
     const QFontMetrics fm(font);
     TextMetrics tm;
     tm.ascent = fm.ascent();

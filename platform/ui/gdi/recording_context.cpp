@@ -90,6 +90,26 @@ Point RecordingContext::SetWindowOrg(int32_t x, int32_t y) {
     return DeviceContext::SetWindowOrg(x, y);
 }
 
+int32_t RecordingContext::SetMapMode(int32_t mode) {
+    Record(Call("SetMapMode", {mode}));
+    return DeviceContext::SetMapMode(mode);
+}
+
+Size RecordingContext::SetWindowExt(int32_t cx, int32_t cy) {
+    Record(Call("SetWindowExt", {cx, cy}));
+    return DeviceContext::SetWindowExt(cx, cy);
+}
+
+Size RecordingContext::SetViewportExt(int32_t cx, int32_t cy) {
+    Record(Call("SetViewportExt", {cx, cy}));
+    return DeviceContext::SetViewportExt(cx, cy);
+}
+
+Point RecordingContext::SetViewportOrg(int32_t x, int32_t y) {
+    Record(Call("SetViewportOrg", {x, y}));
+    return DeviceContext::SetViewportOrg(x, y);
+}
+
 void RecordingContext::IntersectClipRect(const Rect& logical) {
     Record("IntersectClipRect(" + RectText(logical) + ")");
     DeviceContext::IntersectClipRect(logical);

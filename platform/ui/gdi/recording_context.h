@@ -18,6 +18,8 @@ public:
     static constexpr int32_t kDescent = 3;
 
     const std::vector<std::string>& Log() const { return m_log; }
+    // For surfaces built on this one (a recording printer logs its pages).
+    void Note(std::string line) { Record(std::move(line)); }
     void ClearLog() { m_log.clear(); }
     // The lines of the log that start with the given operation name.
     std::vector<std::string> Calls(const std::string& name) const;
@@ -30,6 +32,10 @@ public:
     int32_t SetBkMode(int32_t mode) override;
     uint32_t SetTextAlign(uint32_t flags) override;
     Point SetWindowOrg(int32_t x, int32_t y) override;
+    int32_t SetMapMode(int32_t mode) override;
+    Size SetWindowExt(int32_t cx, int32_t cy) override;
+    Size SetViewportExt(int32_t cx, int32_t cy) override;
+    Point SetViewportOrg(int32_t x, int32_t y) override;
     void IntersectClipRect(const Rect& logical) override;
     void SelectClipRect(const std::optional<Rect>& logical) override;
     int32_t SaveDC() override;

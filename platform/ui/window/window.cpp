@@ -1,0 +1,298 @@
+#include "platform/ui/window/window.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/ui/gdi/image_context.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window/window_host.h"
+#include "platform/ui/window/window_input.h"
+
+namespace platform::ui {
+namespace {
+
+constexpr int32_t kCaptionHeight = 18;
+constexpr int32_t kThickFrame = 4;
+
+// Windows live on the interface thread only, so the table needs no lock.
+std::unordered_map<WindowHandle, Window*>& Windows() {
+    static std::unordered_map<WindowHandle, Window*> windows;
+    return windows;
+}
+
+LPARAM SizeParam(const Rect& client) {
+    return MakePointParam(client.Width(), client.Height());
+}
+
+}  // namespace
+
+Window::Window() = default;
+
+Window::~Window() {
+    DestroyWindow();
+}
+
+Window* Window::FromHandle(WindowHandle handle) {
+    const auto it = Windows().find(handle);
+    return it == Windows().end() ? nullptr : it->second;
+}
+
+bool Window::Create(Window* parent, const Rect& rect, uint32_t style, uint32_t id,
+                    std::string text) {
+    if (IsCreated() || (parent != nullptr && !parent->IsCreated())) return false;
+    m_handle = RegisterWindow(*this);
+    Windows().emplace(m_handle, this);
+    m_parent = parent;
+    m_style = style;
+    m_id = id;
+    m_text = std::move(text);
+    m_rect = rect;
+    m_visible = (style & kWsVisible) != 0;
+    m_host = std::make_unique<Host>();
+    m_host->widget = new WindowWidget(*this, parent ? parent->m_host->widget : nullptr);
+    const Point origin = parent ? parent->ClientOrigin() : Point{};
+    m_host->widget->setGeometry(rect.left + origin.x, rect.top + origin.y, rect.Width(),
+                                rect.Height());
+    if (!parent) m_host->widget->setWindowTitle(QString::fromLatin1(m_text.c_str()));
+    if (parent) parent->AddChild(*this);
+    SendMessage(kWmCreate);
+    SendSize();
+    if (m_visible && IsCreated()) m_host->widget->show();
+    return IsCreated();
+}
+
+void Window::DestroyWindow() {
+    if (!IsCreated()) return;
+    SendMessage(kWmDestroy);
+    const std::vector<Window*> children = m_children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->DestroyWindow();
+    if (GetCapture() == m_handle) ReleaseCapture();
+    UnregisterWindow(m_handle);
+    Windows().erase(m_handle);
+    if (m_parent) m_parent->RemoveChild(*this);
+    delete m_host->widget;
+    m_host.reset();
+    m_handle = kNoWindow;
+    m_parent = nullptr;
+}
+
+void Window::AddChild(Window& child) {
+    m_children.push_back(&child);
+}
+
+void Window::RemoveChild(Window& child) {
+    std::erase(m_children, &child);
+}
+
+void Window::ModifyStyle(uint32_t remove, uint32_t add) {
+    const Rect client = GetClientRect();
+    m_style = (m_style & ~remove) | add;
+    if (!IsCreated()) return;
+    // A frame that comes or goes changes the client area, as maximising an
+    // MDI child does.
+    for (Window* child : m_children) child->MoveWindow(child->m_rect, false);
+    if (GetClientRect() != client) SendSize();
+    Invalidate();
+}
+
+void Window::ForEachDescendant(const std::function<void(Window&)>& visit) const {
+    const std::vector<Window*> children = m_children;
+    for (Window* child : children) {
+        visit(*child);
+        child->ForEachDescendant(visit);
+    }
+}
+
+Window* Window::GetDlgItem(uint32_t id) const {
+    const auto it = std::find_if(m_children.begin(), m_children.end(),
+                                 [id](const Window* w) { return w->m_id == id; });
+    return it == m_children.end() ? nullptr : *it;
+}
+
+Window* Window::ChildWindowFromPoint(Point client) {
+    if (!GetClientRect().Contains(client.x, client.y)) return nullptr;
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
+        if ((*it)->m_visible && (*it)->m_rect.Contains(client.x, client.y)) return *it;
+    }
+    return this;
+}
+
+bool Window::ShowWindow(bool show) {
+    const bool was = m_visible;
+    if (!IsCreated()) return was;
+    m_visible = show;
+    SendMessage(kWmShowWindow, show ? 1 : 0);
+    if (IsCreated()) m_host->widget->setVisible(show);
+    if (show) Invalidate();
+    return was;
+}
+
+bool Window::IsWindowVisible() const {
+    return IsCreated() && m_visible && (!m_parent || m_parent->IsWindowVisible());
+}
+
+void Window::MoveWindow(const Rect& rect, bool repaint) {
+    if (!IsCreated()) return;
+    const Rect oldClient = GetClientRect();
+    m_rect = rect;
+    const Point origin = m_parent ? m_parent->ClientOrigin() : Point{};
+    m_host->widget->setGeometry(rect.left + origin.x, rect.top + origin.y, rect.Width(),
+                                rect.Height());
+    if (GetClientRect() != oldClient) SendSize();
+    if (repaint) Invalidate();
+}
+
+void Window::OnHostResized(int32_t width, int32_t height) {
+    if (width == m_rect.Width() && height == m_rect.Height()) return;
+    m_rect.right = m_rect.left + width;
+    m_rect.bottom = m_rect.top + height;
+    SendSize();
+}
+
+void Window::SendSize() {
+    SendMessage(kWmSize, kSizeRestored, SizeParam(GetClientRect()));
+}
+
+Point Window::Insets() const {
+    int32_t frame = 0;
+    if (m_style & kWsThickFrame) {
+        frame = kThickFrame;
+    } else if (m_style & kWsBorder) {
+        frame = 1;
+    }
+    const int32_t top = (m_style & kWsCaption) == kWsCaption ? frame + kCaptionHeight : frame;
+    return {frame, top};
+}
+
+Point Window::ClientOrigin() const {
+    return Insets();
+}
+
+Rect Window::GetClientRect() const {
+    const Point in = Insets();
+    return {0, 0, std::max(0, m_rect.Width() - 2 * in.x),
+            std::max(0, m_rect.Height() - in.y - in.x)};
+}
+
+Rect Window::GetWindowRect() const {
+    Point topLeft{m_rect.left, m_rect.top};
+    if (m_parent) m_parent->ClientToScreen(topLeft);
+    return {topLeft.x, topLeft.y, topLeft.x + m_rect.Width(), topLeft.y + m_rect.Height()};
+}
+
+void Window::ClientToScreen(Point& point) const {
+    const Point in = Insets();
+    point.x += m_rect.left + in.x;
+    point.y += m_rect.top + in.y;
+    if (m_parent) m_parent->ClientToScreen(point);
+}
+
+void Window::ScreenToClient(Point& point) const {
+    Point origin;
+    ClientToScreen(origin);
+    point.x -= origin.x;
+    point.y -= origin.y;
+}
+
+void Window::SetWindowText(std::string text) {
+    m_text = std::move(text);
+    if (!IsCreated()) return;
+    if (!m_parent) m_host->widget->setWindowTitle(QString::fromLatin1(m_text.c_str()));
+    m_host->widget->update();
+}
+
+void Window::Invalidate() {
+    m_needsPaint = true;
+    if (IsCreated()) m_host->widget->update();
+}
+
+void Window::UpdateWindow() {
+    if (m_needsPaint && IsWindowVisible()) m_host->widget->repaint();
+}
+
+void Window::PaintClient(DeviceContext& dc) {
+    SendMessage(kWmEraseBkgnd, reinterpret_cast<WPARAM>(&dc));
+    SendMessage(kWmPaint, 0, reinterpret_cast<LPARAM>(&dc));
+    m_needsPaint = false;
+}
+
+Bitmap Window::RenderClient() {
+    const Rect client = GetClientRect();
+    if (!IsCreated() || client.IsEmpty()) return {};
+    ImageContext surface(client.Width(), client.Height());
+    PaintClient(surface);
+    return surface.ToBitmap();
+}
+
+LRESULT Window::SendMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
+    return platform::ui::SendMessage(m_handle, message, wParam, lParam);
+}
+
+bool Window::PostMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
+    return platform::ui::PostMessage(m_handle, message, wParam, lParam);
+}
+
+LRESULT Window::OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
+    return WindowProc(message, wParam, lParam);
+}
+
+LRESULT Window::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case kWmCreate:
+            OnCreate();
+            return 0;
+        case kWmDestroy:
+            OnDestroy();
+            return 0;
+        case kWmSize:
+            OnSize(static_cast<uint32_t>(wParam), static_cast<int32_t>(lParam & 0xFFFF),
+                   static_cast<int32_t>((lParam >> 16) & 0xFFFF));
+            return 0;
+        case kWmShowWindow:
+            OnShowWindow(wParam != 0);
+            return 0;
+        case kWmEraseBkgnd:
+            return OnEraseBkgnd(*reinterpret_cast<DeviceContext*>(wParam)) ? 1 : 0;
+        case kWmPaint:
+            OnPaint(*reinterpret_cast<DeviceContext*>(lParam));
+            return 0;
+        case kWmMouseLeave:
+            OnMouseLeave();
+            return 0;
+        case kWmKeyDown:
+            OnKeyDown(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam & 0xFFFF));
+            return 0;
+        case kWmCommand:
+            return OnCommand(static_cast<uint32_t>(wParam & 0xFFFF)) ? 1 : 0;
+        case kWmClose:
+            OnClose();
+            return 0;
+        case kWmCaptureChanged:
+            OnCaptureChanged(static_cast<WindowHandle>(lParam));
+            return 0;
+        default:
+            break;
+    }
+    if (message >= kWmMouseMove && message <= kWmMButtonDblClk) {
+        OnMouse(message, static_cast<uint32_t>(wParam), PointOfParam(lParam));
+    }
+    return 0;
+}
+
+void Window::OnSize(uint32_t, int32_t, int32_t) {}
+void Window::OnShowWindow(bool) {}
+
+bool Window::OnEraseBkgnd(DeviceContext& dc) {
+    dc.FillSolidRect(GetClientRect(), 0xFFFFFF);
+    return true;
+}
+
+void Window::OnPaint(DeviceContext&) {}
+void Window::OnMouse(uint32_t, uint32_t, Point) {}
+void Window::OnKeyDown(uint32_t, uint32_t) {}
+bool Window::OnCommand(uint32_t) {
+    return false;
+}
+void Window::OnCaptureChanged(WindowHandle) {}
+
+}  // namespace platform::ui

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/gdi/bitmap.h"
+#include "platform/ui/gdi/device_context.h"
+#include "platform/ui/window/window_messages.h"
+
+namespace platform::ui {
+
+// A window of the stand-in: a handle, a control id, a style, a text, a place
+// in its parent and its children. Messages reach it through WindowProc, which
+// dispatches the common ones to the On... handlers below; the toolkit's widget
+// behind it stays inside the implementation.
+//
+// Sizes follow the window system: MoveWindow sends kWmSize at once, also to a
+// hidden window, so a window laid out before it is shown knows its size.
+// Styles with kWsCaption, kWsBorder or kWsThickFrame give the window a frame
+// outside its client area.
+class Window : public MessageTarget {
+public:
+    Window();
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // A top-level window when parent is null; rect is in the parent's client
+    // coordinates (screen coordinates for top-level windows). Sends kWmCreate
+    // and then kWmSize. False when the window already exists.
+    bool Create(Window* parent, const Rect& rect, uint32_t style, uint32_t id = 0,
+                std::string text = {});
+    // Destroys the children first, then sends kWmDestroy; the handle is dead
+    // afterwards, so posts still queued for it are dropped.
+    void DestroyWindow();
+    bool IsCreated() const { return m_handle != kNoWindow; }
+    WindowHandle GetHandle() const { return m_handle; }
+    static Window* FromHandle(WindowHandle handle);
+
+    Window* GetParent() const { return m_parent; }
+    uint32_t GetDlgCtrlID() const { return m_id; }
+    uint32_t GetStyle() const { return m_style; }
+    void ModifyStyle(uint32_t remove, uint32_t add);
+    // In z-order, the topmost last.
+    const std::vector<Window*>& GetChildren() const { return m_children; }
+    // Every descendant, depth first, parents before their children.
+    void ForEachDescendant(const std::function<void(Window&)>& visit) const;
+    Window* GetDlgItem(uint32_t id) const;
+    // The topmost visible child containing the client point, this window
+    // when none does, null when the point is outside the client area.
+    Window* ChildWindowFromPoint(Point client);
+
+    bool ShowWindow(bool show);
+    // Visible itself and all its ancestors.
+    bool IsWindowVisible() const;
+
+    void MoveWindow(const Rect& rect, bool repaint = true);
+    // In the parent's client coordinates.
+    Rect GetWindowRectInParent() const { return m_rect; }
+    // In screen coordinates.
+    Rect GetWindowRect() const;
+    Rect GetClientRect() const;
+    void ClientToScreen(Point& point) const;
+    void ScreenToClient(Point& point) const;
+    // Offset of the client area from the window's top-left corner.
+    Point ClientOrigin() const;
+
+    void SetWindowText(std::string text);
+    const std::string& GetWindowText() const { return m_text; }
+
+    void Invalidate();
+    bool NeedsPaint() const { return m_needsPaint; }
+    // Paints now when invalid and visible.
+    void UpdateWindow();
+    // The client area as a paint would show it now: erase, then paint.
+    Bitmap RenderClient();
+    // Erase and paint onto a surface the size of the client area.
+    void PaintClient(DeviceContext& dc);
+
+    LRESULT SendMessage(uint32_t message, WPARAM wParam = 0, LPARAM lParam = 0);
+    bool PostMessage(uint32_t message, WPARAM wParam = 0, LPARAM lParam = 0);
+    LRESULT OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam) final;
+
+    // The toolkit's side: the widget behind the window, and a top-level
+    // widget resized by the user.
+    struct Host;
+    Host* GetHost() const { return m_host.get(); }
+    void OnHostResized(int32_t width, int32_t height);
+
+protected:
+    virtual LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam);
+
+    virtual void OnCreate() {}
+    virtual void OnDestroy() {}
+    virtual void OnSize(uint32_t type, int32_t cx, int32_t cy);
+    virtual void OnShowWindow(bool show);
+    // True when the background is erased; the default fills the client white.
+    virtual bool OnEraseBkgnd(DeviceContext& dc);
+    virtual void OnPaint(DeviceContext& dc);
+    // Every button and move message, with the kMk... flags and client point.
+    virtual void OnMouse(uint32_t message, uint32_t flags, Point point);
+    virtual void OnMouseLeave() {}
+    virtual void OnKeyDown(uint32_t virtualKey, uint32_t repeat);
+    // True when the command was handled.
+    virtual bool OnCommand(uint32_t id);
+    virtual void OnClose() { DestroyWindow(); }
+    virtual void OnCaptureChanged(WindowHandle newHolder);
+
+private:
+    void AddChild(Window& child);
+    void RemoveChild(Window& child);
+    // The frame's width at the left, right and bottom, and at the top.
+    Point Insets() const;
+    void SendSize();
+
+    WindowHandle m_handle = kNoWindow;
+    Window* m_parent = nullptr;
+    std::vector<Window*> m_children;
+    uint32_t m_id = 0;
+    uint32_t m_style = 0;
+    std::string m_text;
+    Rect m_rect;
+    bool m_visible = false;
+    bool m_needsPaint = false;
+    std::unique_ptr<Host> m_host;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,135 @@
+#include "platform/ui/window/window_input.h"
+
+#include <QBitmap>
+#include <QCursor>
+#include <QImage>
+#include <QPixmap>
+#include <climits>
+
+#include "platform/ui/gdi/qt_color.h"
+#include "platform/ui/window/window_host.h"
+
+namespace platform::ui {
+namespace {
+
+struct InputState {
+    WindowHandle capture = kNoWindow;
+    WindowHandle mouseWindow = kNoWindow;
+    bool control = false;
+    bool shift = false;
+    Cursor cursor;
+};
+
+InputState& State() {
+    static InputState state;
+    return state;
+}
+
+Qt::CursorShape ShapeOf(uint32_t standard) {
+    switch (standard) {
+        case kIdcIBeam:
+            return Qt::IBeamCursor;
+        case kIdcWait:
+            return Qt::WaitCursor;
+        case kIdcCross:
+            return Qt::CrossCursor;
+        case kIdcSizeWE:
+            return Qt::SizeHorCursor;
+        case kIdcSizeNS:
+            return Qt::SizeVerCursor;
+        case kIdcSizeAll:
+            return Qt::SizeAllCursor;
+        case kIdcNo:
+            return Qt::ForbiddenCursor;
+        case kIdcHand:
+            return Qt::PointingHandCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+
+QCursor QtCursorOf(const Cursor& cursor) {
+    if (!cursor.picture || cursor.picture->image.IsNull()) return QCursor(ShapeOf(cursor.standard));
+    const Bitmap& image = cursor.picture->image;
+    QImage picture(image.Width(), image.Height(), QImage::Format_ARGB32);
+    for (int32_t y = 0; y < image.Height(); ++y) {
+        for (int32_t x = 0; x < image.Width(); ++x) picture.setPixel(x, y, ToQRgb(image.At(x, y)));
+    }
+    return QCursor(QPixmap::fromImage(picture), cursor.picture->hotSpot.x,
+                   cursor.picture->hotSpot.y);
+}
+
+void SetModifiers(uint32_t flags) {
+    State().control = (flags & kMkControl) != 0;
+    State().shift = (flags & kMkShift) != 0;
+}
+
+}  // namespace
+
+WindowHandle SetCapture(Window& window) {
+    const WindowHandle previous = State().capture;
+    State().capture = window.GetHandle();
+    if (previous != kNoWindow && previous != window.GetHandle()) {
+        SendMessage(previous, kWmCaptureChanged, 0, static_cast<LPARAM>(window.GetHandle()));
+    }
+    return previous;
+}
+
+bool ReleaseCapture() {
+    const WindowHandle previous = State().capture;
+    if (previous == kNoWindow) return false;
+    State().capture = kNoWindow;
+    SendMessage(previous, kWmCaptureChanged, 0, 0);
+    return true;
+}
+
+WindowHandle GetCapture() {
+    if (!IsWindow(State().capture)) State().capture = kNoWindow;
+    return State().capture;
+}
+
+void DispatchMouse(Window& under, uint32_t message, uint32_t flags, Point client) {
+    SetModifiers(flags);
+    Window* target = Window::FromHandle(GetCapture());
+    if (target == nullptr) target = &under;
+    if (target != &under) {
+        under.ClientToScreen(client);
+        target->ScreenToClient(client);
+    }
+    State().mouseWindow = target->GetHandle();
+    target->SendMessage(message, flags, MakePointParam(client.x, client.y));
+}
+
+// While a window holds the capture the mouse has not left it, wherever it is.
+void DispatchMouseLeave(Window& under) {
+    if (GetCapture() != kNoWindow) return;
+    under.SendMessage(kWmMouseLeave);
+}
+
+void DispatchKeyDown(Window& focus, uint32_t virtualKey, bool control, bool shift) {
+    State().control = control;
+    State().shift = shift;
+    focus.SendMessage(kWmKeyDown, virtualKey, 1);
+}
+
+int16_t GetKeyState(uint32_t virtualKey) {
+    const bool down =
+        (virtualKey == kVkControl && State().control) || (virtualKey == kVkShift && State().shift);
+    return down ? INT16_MIN : 0;
+}
+
+Cursor SetCursor(const Cursor& cursor) {
+    const Cursor previous = State().cursor;
+    State().cursor = cursor;
+    const WindowHandle over = GetCapture() != kNoWindow ? GetCapture() : State().mouseWindow;
+    if (const Window* window = Window::FromHandle(over)) {
+        WidgetOf(*window)->setCursor(QtCursorOf(cursor));
+    }
+    return previous;
+}
+
+const Cursor& GetCursor() {
+    return State().cursor;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui/resources/resource_table.h"
+#include "platform/ui/window/window.h"
+
+namespace platform::ui {
+
+// Mouse capture: while a window holds it, every mouse message goes to that
+// window in its own client coordinates, whichever window the mouse is over.
+// A pane may start a drag that its chart then captures. Taking or releasing
+// the capture tells the previous holder with kWmCaptureChanged.
+WindowHandle SetCapture(Window& window);
+bool ReleaseCapture();
+WindowHandle GetCapture();
+
+// What the window system does with input arriving at a window: the point is
+// in `under`'s client coordinates; capture routing and the Ctrl and Shift
+// state (kMkControl, kMkShift in flags) are applied here. The widgets call
+// these; headless tests may call them directly.
+void DispatchMouse(Window& under, uint32_t message, uint32_t flags, Point client);
+void DispatchMouseLeave(Window& under);
+void DispatchKeyDown(Window& focus, uint32_t virtualKey, bool control, bool shift);
+
+// Negative while the key (kVkControl, kVkShift) was down at the last input.
+int16_t GetKeyState(uint32_t virtualKey);
+
+// Standard cursors by their ids; resource cursors by their picture.
+inline constexpr uint32_t kIdcArrow = 32512;
+inline constexpr uint32_t kIdcIBeam = 32513;
+inline constexpr uint32_t kIdcWait = 32514;
+inline constexpr uint32_t kIdcCross = 32515;
+inline constexpr uint32_t kIdcSizeWE = 32644;
+inline constexpr uint32_t kIdcSizeNS = 32645;
+inline constexpr uint32_t kIdcSizeAll = 32646;
+inline constexpr uint32_t kIdcNo = 32648;
+inline constexpr uint32_t kIdcHand = 32649;
+
+struct Cursor {
+    uint32_t standard = kIdcArrow;  // used when there is no picture
+    const CursorResource* picture = nullptr;
+    bool operator==(const Cursor&) const = default;
+};
+
+// Shows the cursor over the window that had the mouse last (the capture
+// holder while there is one); returns the previous cursor.
+Cursor SetCursor(const Cursor& cursor);
+const Cursor& GetCursor();
+
+}  // namespace platform::ui

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui/gdi/gdi_types.h"
+#include "platform/ui/window_handle.h"
+
+namespace platform::ui {
+
+// The window system's message numbers, as handlers and peers compare them.
+inline constexpr uint32_t kWmCreate = 0x0001;
+inline constexpr uint32_t kWmDestroy = 0x0002;
+inline constexpr uint32_t kWmSize = 0x0005;
+inline constexpr uint32_t kWmSetText = 0x000C;
+// lParam: the DeviceContext* to paint on (the stand-in's paint DC).
+inline constexpr uint32_t kWmPaint = 0x000F;
+inline constexpr uint32_t kWmClose = 0x0010;
+// wParam: the DeviceContext* to erase; a non-zero result means erased.
+inline constexpr uint32_t kWmEraseBkgnd = 0x0014;
+inline constexpr uint32_t kWmShowWindow = 0x0018;
+inline constexpr uint32_t kWmKeyDown = 0x0100;
+inline constexpr uint32_t kWmCommand = 0x0111;
+inline constexpr uint32_t kWmMouseMove = 0x0200;
+inline constexpr uint32_t kWmLButtonDown = 0x0201;
+inline constexpr uint32_t kWmLButtonUp = 0x0202;
+inline constexpr uint32_t kWmLButtonDblClk = 0x0203;
+inline constexpr uint32_t kWmRButtonDown = 0x0204;
+inline constexpr uint32_t kWmRButtonUp = 0x0205;
+inline constexpr uint32_t kWmRButtonDblClk = 0x0206;
+inline constexpr uint32_t kWmMButtonDown = 0x0207;
+inline constexpr uint32_t kWmMButtonUp = 0x0208;
+inline constexpr uint32_t kWmMButtonDblClk = 0x0209;
+// lParam: the handle of the window taking the capture (0 when released).
+inline constexpr uint32_t kWmCaptureChanged = 0x0215;
+inline constexpr uint32_t kWmMouseLeave = 0x02A3;
+
+// wParam of mouse messages.
+inline constexpr uint32_t kMkLButton = 0x01;
+inline constexpr uint32_t kMkRButton = 0x02;
+inline constexpr uint32_t kMkShift = 0x04;
+inline constexpr uint32_t kMkControl = 0x08;
+inline constexpr uint32_t kMkMButton = 0x10;
+
+// wParam of kWmSize.
+inline constexpr uint32_t kSizeRestored = 0;
+inline constexpr uint32_t kSizeMaximized = 2;
+
+// Virtual keys of kWmKeyDown; letters and digits are their upper-case ASCII.
+inline constexpr uint32_t kVkBack = 0x08;
+inline constexpr uint32_t kVkTab = 0x09;
+inline constexpr uint32_t kVkReturn = 0x0D;
+inline constexpr uint32_t kVkShift = 0x10;
+inline constexpr uint32_t kVkControl = 0x11;
+inline constexpr uint32_t kVkEscape = 0x1B;
+inline constexpr uint32_t kVkSpace = 0x20;
+inline constexpr uint32_t kVkPrior = 0x21;
+inline constexpr uint32_t kVkNext = 0x22;
+inline constexpr uint32_t kVkEnd = 0x23;
+inline constexpr uint32_t kVkHome = 0x24;
+inline constexpr uint32_t kVkLeft = 0x25;
+inline constexpr uint32_t kVkUp = 0x26;
+inline constexpr uint32_t kVkRight = 0x27;
+inline constexpr uint32_t kVkDown = 0x28;
+inline constexpr uint32_t kVkInsert = 0x2D;
+inline constexpr uint32_t kVkDelete = 0x2E;
+inline constexpr uint32_t kVkF1 = 0x70;
+
+// Window styles.
+inline constexpr uint32_t kWsPopup = 0x80000000u;
+inline constexpr uint32_t kWsChild = 0x40000000u;
+inline constexpr uint32_t kWsVisible = 0x10000000u;
+inline constexpr uint32_t kWsMaximize = 0x01000000u;
+inline constexpr uint32_t kWsCaption = 0x00C00000u;
+inline constexpr uint32_t kWsBorder = 0x00800000u;
+inline constexpr uint32_t kWsThickFrame = 0x00040000u;
+
+// Coordinates travel in lParam as two signed 16-bit halves, x low.
+constexpr LPARAM MakePointParam(int32_t x, int32_t y) {
+    return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
+                               static_cast<uint32_t>(x & 0xFFFF));
+}
+constexpr Point PointOfParam(LPARAM lParam) {
+    return {static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
+}
+
+}  // namespace platform::ui
