@@ -10,6 +10,7 @@
 #include "kqoapi/groups/fnd/fnds_assert.h"
 #include "kqoapi/groups/fnd/fnds_logicerror.h"
 #include "kqoapi/groups/fnd/fndsb_memoutstreambuf.h"
+#include "kqoapi/groups/fnd/tests/ber_encoded_hex.h"
 #include "kqoapi/groups/fnd/tests/ber_octets.h"
 #include "kqoapi/groups/fnd/tests/ber_test_records.h"
 #include "kqoapi/groups/fnd/tests/vwap_records.h"
@@ -45,16 +46,8 @@ Decoded<Record> decodeHex(const std::string& hex,
 }
 
 template <class Record>
-std::string encodedHex(const Record& record) {
-    fndsb_MemOutStreamBuf buffer;
-    fndm_BerEncoder encoder(&buffer);
-    EXPECT_EQ(0, encoder.encode(record));
-    return hexOf(buffer);
-}
-
-template <class Record>
 void expectRoundTrip(const Record& record) {
-    const std::string hex = encodedHex(record);
+    const std::string hex = bertest::encodedHex(record);
     const Decoded<Record> decoded = decodeHex<Record>(hex);
     EXPECT_EQ(0, decoded.status) << hex;
     EXPECT_TRUE(decoded.record == record) << hex;
@@ -177,11 +170,11 @@ TEST(FndmBerDecoder, NestingStopsAtMaxDepth) {
     const fndm_BerDecoderOptions one(1, true);
     EXPECT_EQ(0, decodeHex<vwap::SubscriptionResponse>("30 80 00 00", one).status);
     const auto nested = decodeHex<vwap::SubscriptionResponse>(
-        encodedHex(vwap::SubscriptionResponse{{sampleResult(0)}}), one);
+        bertest::encodedHex(vwap::SubscriptionResponse{{sampleResult(0)}}), one);
     EXPECT_EQ(-1, nested.status);
     EXPECT_EQ(0, nested.depthAfter);
     // Sixteen records, each with its array of children: 32 levels.
-    const std::string deep = encodedHex(chain(16));
+    const std::string deep = bertest::encodedHex(chain(16));
     EXPECT_EQ(0, decodeHex<bertest::Tree>(deep, fndm_BerDecoderOptions(32, true)).status);
     const auto tooDeep = decodeHex<bertest::Tree>(deep, fndm_BerDecoderOptions(31, true));
     EXPECT_EQ(-1, tooDeep.status);
@@ -306,7 +299,8 @@ TEST(FndmBerDecoder, OctetArraysTakeTheFormOfTheirMode) {
 }
 
 TEST(FndmBerDecoder, AFailureKeepsWhatArraysGotAndRestoresTheDepth) {
-    std::string hex = encodedHex(vwap::SubscriptionResponse{{sampleResult(0), sampleResult(1)}});
+    std::string hex =
+        bertest::encodedHex(vwap::SubscriptionResponse{{sampleResult(0), sampleResult(1)}});
     // The second result's result code becomes 14.
     const std::size_t last = hex.rfind("80 01 01");
     ASSERT_NE(std::string::npos, last);
@@ -317,7 +311,8 @@ TEST(FndmBerDecoder, AFailureKeepsWhatArraysGotAndRestoresTheDepth) {
     EXPECT_EQ(-1, decoder.decode(input.stream(), &response));
     EXPECT_EQ(2u, response.subscriptionResult.size());
     EXPECT_EQ(0, decoder.currentDepth());
-    BerInput again = BerInput::fromHex(encodedHex(vwap::SubscriptionResponse{{sampleResult(2)}}));
+    BerInput again =
+        BerInput::fromHex(bertest::encodedHex(vwap::SubscriptionResponse{{sampleResult(2)}}));
     EXPECT_EQ(0, decoder.decode(again.stream(), &response));
 }
 

@@ -7,20 +7,13 @@
 
 #include "kqoapi/groups/fnd/fndsb_fixedmemoutstreambuf.h"
 #include "kqoapi/groups/fnd/fndsb_memoutstreambuf.h"
+#include "kqoapi/groups/fnd/tests/ber_encoded_hex.h"
 #include "kqoapi/groups/fnd/tests/ber_octets.h"
 #include "kqoapi/groups/fnd/tests/ber_test_records.h"
 #include "kqoapi/groups/fnd/tests/vwap_records.h"
 
 namespace OstraneLP {
 namespace {
-
-template <class Record>
-std::string encoded(const Record& record) {
-    fndsb_MemOutStreamBuf buffer;
-    fndm_BerEncoder encoder(&buffer);
-    EXPECT_EQ(0, encoder.encode(record));
-    return hexOf(buffer);
-}
 
 TEST(FndmBerEncoder, VwapExampleRequestIsExact) {
     const std::string topic =
@@ -30,14 +23,14 @@ TEST(FndmBerEncoder, VwapExampleRequestIsExact) {
     request.resolveRequired = true;
     request.topicStringList.push_back(topic);
     EXPECT_EQ("30 80 A0 80 00 00 81 01 00 82 01 01 A3 80 0C 43 " + hexOf(topic) + " 00 00 00 00",
-              encoded(request));
+              bertest::encodedHex(request));
 }
 
 TEST(FndmBerEncoder, DesubscriptionCarriesMinimalHandles) {
     vwap::DesubscriptionRequest request;
     request.subscriptionHandle = {(std::int64_t{1} << 32) + 2, 0, -1, 128};
     EXPECT_EQ("30 80 A0 80 02 05 01 00 00 00 02 02 01 00 02 01 FF 02 02 00 80 00 00 00 00",
-              encoded(request));
+              bertest::encodedHex(request));
 }
 
 TEST(FndmBerEncoder, RecordInRecordIsItsTagAroundTheMembers) {
@@ -55,7 +48,7 @@ TEST(FndmBerEncoder, RecordInRecordIsItsTagAroundTheMembers) {
         "A1 80 80 01 05 82 01 53 00 00 "  // resultCode: result 5, sourceId, no resultText
         "82 01 07 83 01 FE 00 00 "        // stream id and handle
         "00 00 00 00",
-        encoded(response));
+        bertest::encodedHex(response));
 }
 
 TEST(FndmBerEncoder, OtherMemberForms) {
@@ -73,14 +66,14 @@ TEST(FndmBerEncoder, OtherMemberForms) {
         "A4 80 80 01 03 A1 80 04 01 68 00 00 00 00 "  // HEX strings as OCTET STRING
         "9F 28 01 01 "                                // id 40 takes the long tag form
         "00 00",
-        encoded(mixed));
+        bertest::encodedHex(mixed));
 }
 
 TEST(FndmBerEncoder, EveryFailedPutFailsTheRecord) {
     vwap::SubscriptionResponse response;
     response.subscriptionResult.resize(2);
     response.subscriptionResult[1].resultCode.resultText = "text";
-    const int full = static_cast<int>(octetsOf(encoded(response)).size());
+    const int full = static_cast<int>(octetsOf(bertest::encodedHex(response)).size());
     std::vector<char> area(full);
     for (int capacity = 0; capacity <= full; ++capacity) {
         fndsb_FixedMemOutStreamBuf buffer(area.data(), capacity);
