@@ -13,17 +13,6 @@ namespace {
 using namespace math_test;
 using Values = std::vector<double>;
 
-void ExpectSlots(const CSeries& out, const Values& want) {
-    const Values got = Slots(out);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        if (IsNoValue(want[i]))
-            EXPECT_TRUE(IsNoValue(got[i])) << "bar " << i << " holds " << got[i];
-        else
-            EXPECT_NEAR(got[i], want[i], 1e-12) << "bar " << i;
-    }
-}
-
 struct BollingerCase {
     const char* name;
     Values src;
@@ -53,8 +42,8 @@ TEST(Bollinger, SampleDeviationFromThisBarsAverage) {
         auto src = Stored(c.src);
         auto avg = Output(bars), up = Output(bars), down = Output(bars);
         CalcBollingerSeries(*src, *avg, *up, *down, 0, c.n, c.k);
-        ExpectSlots(*up, c.upper);
-        ExpectSlots(*down, c.lower);
+        ExpectSlotsNear(*up, c.upper);
+        ExpectSlotsNear(*down, c.lower);
     }
 }
 
@@ -62,8 +51,8 @@ TEST(Envelope, PercentsAroundTheShiftedAverage) {
     auto src = Stored({10, 20, 30, 40});
     auto avg = Output(5), up = Output(5), down = Output(5);
     CalcEnvelopeSeries(*src, *avg, *up, *down, 0, 2, 1, 0, 10, 20);
-    ExpectSlots(*up, {M, M, 16.5, 27.5, 38.5});
-    ExpectSlots(*down, {M, M, 12, 20, 28});
+    ExpectSlotsNear(*up, {M, M, 16.5, 27.5, 38.5});
+    ExpectSlotsNear(*down, {M, M, 12, 20, 28});
     EXPECT_EQ(up->GetCount(), 5);
 }
 
@@ -73,9 +62,9 @@ TEST(TypicalPriceMove, MoveAgainstTheOtherBarsLow) {
     auto close = Stored({9, 13, 9, 9, 7});
     auto tp = Output(5), move = Output(5);
     CalcTypicalPriceMoveSeries(*high, *low, *close, *tp, *move);
-    ExpectSlots(*tp, {10, 12, M, 10, 8});
+    ExpectSlotsNear(*tp, {10, 12, M, 10, 8});
     // Rising: tp - the previous low; falling: the previous tp - this low.
-    ExpectSlots(*move, {M, 12 - 9, M, 12 - 9, 10 - 6});
+    ExpectSlotsNear(*move, {M, 12 - 9, M, 12 - 9, 10 - 6});
 }
 
 TEST(VolatilityBands, NoBandsDuringTheWarmUp) {
@@ -109,9 +98,9 @@ TEST(Donchian, HighestAndLowestOfPresentBarsAtTheOffset) {
     auto up = Output(6), down = Output(6), mid = Output(6);
     CalcDonchianSeries(*high, *low, *up, *down, *mid, 0, 2, 1);
     // Bar 2 lacks its high; bar 3's window is bars 2..3.
-    ExpectSlots(*up, {M, M, 7, M, 6, 6});
-    ExpectSlots(*down, {M, M, 2, M, 4, 1});
-    ExpectSlots(*mid, {M, M, 4.5, M, 5, 3.5});
+    ExpectSlotsNear(*up, {M, M, 7, M, 6, 6});
+    ExpectSlotsNear(*down, {M, M, 2, M, 4, 1});
+    ExpectSlotsNear(*mid, {M, M, 4.5, M, 5, 3.5});
     EXPECT_EQ(up->GetCount(), 6);
 }
 
@@ -124,9 +113,9 @@ TEST(AccBands, MeansOfWidenedPricesAndBarsWithoutWidth) {
     // w = 0.4 and 0.2 and 0.8; bar 2 has H + L = 0 and stays out of the means.
     const double u0 = 12 * 1.8, u1 = 11 * 1.4, u3 = 14 * 2.6;
     const double l0 = 8 * 0.2, l1 = 9 * 0.6, l3 = 6 * -0.6;
-    ExpectSlots(*up, {M, (u0 + u1) / 2, M, (u1 + u3) / 2});
-    ExpectSlots(*down, {M, (l0 + l1) / 2, M, (l1 + l3) / 2});
-    ExpectSlots(*mid, {M, 10, M, 11});
+    ExpectSlotsNear(*up, {M, (u0 + u1) / 2, M, (u1 + u3) / 2});
+    ExpectSlotsNear(*down, {M, (l0 + l1) / 2, M, (l1 + l3) / 2});
+    ExpectSlotsNear(*mid, {M, 10, M, 11});
 }
 
 TEST(LinRegChannel, LineErrorAndEmptyWindows) {

@@ -14,17 +14,6 @@ namespace {
 using namespace math_test;
 using Values = std::vector<double>;
 
-void ExpectSlots(const CSeries& out, const Values& want) {
-    const Values got = Slots(out);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        if (IsNoValue(want[i]))
-            EXPECT_TRUE(IsNoValue(got[i])) << "bar " << i << " holds " << got[i];
-        else
-            EXPECT_NEAR(got[i], want[i], 1e-12) << "bar " << i;
-    }
-}
-
 struct RsiCase {
     const char* name;
     Values close;
@@ -53,7 +42,7 @@ TEST(RSI, SeedAndZeroDenominators) {
         auto out = Output(static_cast<int32_t>(c.close.size()));
         double gain = 0, loss = 0;
         CalcRSISeries(*src, *out, 0, c.n, gain, loss);
-        ExpectSlots(*out, c.want);
+        ExpectSlotsNear(*out, c.want);
     }
 }
 
@@ -74,12 +63,12 @@ TEST(RateOfChange, PercentAndDifferenceAgainstTheLastPresentValueNBarsBack) {
     CalcROCSeries(*src, *roc, 0, 2);
     CalcMomentumSeries(*src, *mom, 0, 2);
     // Bar 2 is missing; bar 3 compares with bar 1, bar 4 with bar 1 (2 missing).
-    ExpectSlots(*roc, {M, M, M, 25, 150});
-    ExpectSlots(*mom, {M, M, M, 1, 6});
+    ExpectSlotsNear(*roc, {M, M, M, 25, 150});
+    ExpectSlotsNear(*mom, {M, M, M, 1, 6});
     auto fromZero = Stored({0, 3, 5});
     auto out = Output(3);
     CalcROCSeries(*fromZero, *out, 0, 2);
-    ExpectSlots(*out, {M, M, 0});  // old value 0: 0, not a division error
+    ExpectSlotsNear(*out, {M, M, 0});  // old value 0: 0, not a division error
 }
 
 TEST(Stochastic, FlatWindowIsAHundredAndAveragesNeedFullWindows) {
@@ -89,9 +78,9 @@ TEST(Stochastic, FlatWindowIsAHundredAndAveragesNeedFullWindows) {
     auto k = Output(7), d = Output(7), slow = Output(7);
     CalcStochasticSeries(*high, *low, *close, *k, *d, *slow, 0, 2, 2, 2);
     // %K over 2 bars; bar 3 is missing, so %D waits for two present %K again.
-    ExpectSlots(*k, {100, 100, 50, M, 50, 200.0 / 3, 50});
-    ExpectSlots(*d, {M, 100, 75, M, M, (50 + 200.0 / 3) / 2, (200.0 / 3 + 50) / 2});
-    ExpectSlots(*slow, {M, M, 87.5, M, M, M, (50 + 200.0 / 3) / 2});
+    ExpectSlotsNear(*k, {100, 100, 50, M, 50, 200.0 / 3, 50});
+    ExpectSlotsNear(*d, {M, 100, 75, M, M, (50 + 200.0 / 3) / 2, (200.0 / 3 + 50) / 2});
+    ExpectSlotsNear(*slow, {M, M, 87.5, M, M, M, (50 + 200.0 / 3) / 2});
 }
 
 struct WilliamsCase {
@@ -108,7 +97,7 @@ TEST(WilliamsR, RangeOfValuesAndFlatWindow) {
     for (const auto& c : cases) {
         auto out = Output(5);
         CalcWilliamsRSeries(*high, *low, *close, *out, 0, 2, c.positive);
-        ExpectSlots(*out, c.want);
+        ExpectSlotsNear(*out, c.want);
     }
 }
 
@@ -117,7 +106,7 @@ TEST(CCI, WindowWithoutDeviationGetsNothing) {
     auto avg = Output(5), out = Output(5);
     CalcCCISeries(*src, *avg, *out, 0, 3);
     // Bar 3: mean 5, deviation (1 + 1 + 2) / 3.
-    ExpectSlots(*out, {M, M, M, 2 / (4.0 / 3 * 0.015), (4 - 5) / (4.0 / 3 * 0.015)});
+    ExpectSlotsNear(*out, {M, M, M, 2 / (4.0 / 3 * 0.015), (4 - 5) / (4.0 / 3 * 0.015)});
 }
 
 TEST(OBV, ThousandsFromZeroAndTheStartBarIsRecomputed) {
@@ -125,15 +114,15 @@ TEST(OBV, ThousandsFromZeroAndTheStartBarIsRecomputed) {
     auto close = Stored({10, 11, 11, 10});
     auto out = Output(4);
     CalcOBVSeries(*volume, *close, *out, 0, false);
-    ExpectSlots(*out, {M, 1.5, 1.5, 1.2});
+    ExpectSlotsNear(*out, {M, 1.5, 1.5, 1.2});
 
     // A tick on the last bar is taken at once, not one bar late.
     close->GetBuffer()[3] = 12;
     CalcOBVSeries(*volume, *close, *out, 3, false);
-    ExpectSlots(*out, {M, 1.5, 1.5, 1.8});
+    ExpectSlotsNear(*out, {M, 1.5, 1.5, 1.8});
 
     CalcOBVSeries(*volume, *close, *out, 0, true);  // counts only rising volume
-    ExpectSlots(*out, {M, 1.5, 1.5, 1.5});
+    ExpectSlotsNear(*out, {M, 1.5, 1.5, 1.5});
 }
 
 TEST(EOM, MidpointMovePerVolumeOverRange) {
@@ -143,8 +132,8 @@ TEST(EOM, MidpointMovePerVolumeOverRange) {
     auto raw = Output(4), out = Output(4);
     CalcEOMSeries(*high, *low, *volume, *raw, *out, 0, 1, 0);
     // Bar 2 has no range and bar 3 no volume: 0.
-    ExpectSlots(*raw, {0, 2 / (2.0 / 2), 0, 0});
-    ExpectSlots(*out, {0, 2, 0, 0});
+    ExpectSlotsNear(*raw, {0, 2 / (2.0 / 2), 0, 0});
+    ExpectSlotsNear(*out, {0, 2, 0, 0});
 }
 
 TEST(Aroon, NBarWindowAndTheEarliestOfEqualExtremes) {
@@ -153,8 +142,8 @@ TEST(Aroon, NBarWindowAndTheEarliestOfEqualExtremes) {
     auto up = Output(5), down = Output(5);
     CalcAroonSeries(*high, *low, *up, *down, 0, 3);
     // Bar 2: highs 5, 9, 9 at bars 0..2: the earlier 9 wins, (1 - 2 + 3) / 3.
-    ExpectSlots(*up, {M, M, 200.0 / 3, 100.0 / 3, 100.0 / 3});
-    ExpectSlots(*down, {M, M, 200.0 / 3, 100.0 / 3, 200.0 / 3});
+    ExpectSlotsNear(*up, {M, M, 200.0 / 3, 100.0 / 3, 100.0 / 3});
+    ExpectSlotsNear(*down, {M, M, 200.0 / 3, 100.0 / 3, 200.0 / 3});
 }
 
 TEST(QNS, DifferenceOfTwoRangePositions) {
@@ -163,9 +152,9 @@ TEST(QNS, DifferenceOfTwoRangePositions) {
     auto out = Output(3);
     // Second leg flat: 0, inverted 100.
     CalcQNSSeries(*h1, *l1, *c1, *h2, *l2, *c2, *out, 0, 2, false, 2, true);
-    ExpectSlots(*out, {M, 100 - 100, (11.0 - 8) / (14 - 8) * 100 - 100});
+    ExpectSlotsNear(*out, {M, 100 - 100, (11.0 - 8) / (14 - 8) * 100 - 100});
     CalcQNSSeries(*h1, *l1, *c1, *h2, *l2, *c2, *out, 0, 2, true, 1, false);
-    ExpectSlots(*out, {M, 0, 50});
+    ExpectSlotsNear(*out, {M, 0, 50});
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "plotmere/core/series/series.h"
 
 namespace math_test {
@@ -61,6 +63,20 @@ inline std::unique_ptr<CSeries> Output(int32_t capacity) {
 
 inline std::vector<double> Slots(const CSeries& s) {
     return std::vector<double>(s.GetBuffer(), s.GetBuffer() + s.GetCapacity());
+}
+
+// Every slot of out is want's value to within tolerance, missing where want
+// has the marker.
+inline void ExpectSlotsNear(const CSeries& out, const std::vector<double>& want,
+                            double tolerance = 1e-12) {
+    const auto got = Slots(out);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        if (IsNoValue(want[i]))
+            EXPECT_TRUE(IsNoValue(got[i])) << "bar " << i << " holds " << got[i];
+        else
+            EXPECT_NEAR(got[i], want[i], tolerance) << "bar " << i;
+    }
 }
 
 inline bool SameBits(double a, double b) {

@@ -1,0 +1,69 @@
+#!/usr/bin/python3
+# Writes math3_golden.csv: reference values of TRIX (without logarithms) and
+# of the true strength index computed with pandas (Debian's python3-pandas)
+# from its own exponential routine, over a close with gaps: the averages run
+# over the present values only. Run from this folder:
+#   /usr/bin/python3 make_math3_golden.py > math3_golden.csv
+# Lines: name,n,bar,value; the input comes first as "close", "nan" for a
+# missing value.
+import numpy as np
+import pandas as pd
+
+BARS = 300
+rng = np.random.RandomState(13)
+close = pd.Series(100.0 + np.cumsum(rng.uniform(-1.0, 1.0, BARS))).round(4)
+for gap in (4, 30, 31, 90, 91, 92, 93, 200, 251):
+    close[gap] = np.nan
+present = close.dropna()
+
+rows = []
+
+
+def emit(name, n, series):
+    for bar, value in series.dropna().items():
+        rows.append((name, n, int(bar), float(value)))
+
+
+def seeded_ema(values, n):
+    """Mean of the first n values, then the 2/(n+1) recurrence; NaN before."""
+    out = pd.Series(np.nan, index=values.index)
+    seed = values.iloc[:n].mean()
+    tail = pd.concat([pd.Series([seed]), values.iloc[n:].reset_index(drop=True)])
+    smoothed = tail.ewm(alpha=2.0 / (n + 1), adjust=False).mean().to_numpy()
+    out.iloc[n - 1:] = smoothed
+    return out
+
+
+# TRIX: each stage is seeded with the mean of the stage before's seed and its
+# next n - 1 values, which is a seeded average over that stage's values.
+n, signal_n = 9, 3
+e1 = seeded_ema(present, n)
+e2 = seeded_ema(e1.dropna(), n)
+e3 = seeded_ema(e2.dropna(), n).dropna()
+trix = ((e3 - e3.shift(1)) / e3.shift(1) * 100).dropna()
+trix_signal = seeded_ema(trix, signal_n)
+emit("trix", n, trix)
+emit("trix_signal", signal_n, trix_signal)
+emit("trix_difference", signal_n, trix - trix_signal)
+
+# TSI: the second stage is seeded with the mean of the first stage's next n
+# values, its seed not counted; TSI starts at the change after that.
+a_n, b_n, signal_n = 25, 13, 5
+change = present.diff().dropna()
+
+
+def double_smoothed(values):
+    first = seeded_ema(values, a_n).dropna()
+    return seeded_ema(first.iloc[1:], b_n)
+
+
+tsi = (double_smoothed(change) / double_smoothed(change.abs()) * 100).dropna().iloc[1:]
+tsi_signal = seeded_ema(tsi, signal_n)
+emit("tsi", a_n, tsi)
+emit("tsi_signal", signal_n, tsi_signal)
+emit("tsi_histogram", b_n, tsi - tsi_signal)
+
+for bar, value in close.items():
+    print(f"close,0,{bar},{value!r}")
+for name, n, bar, value in rows:
+    print(f"{name},{n},{bar},{value!r}")

@@ -1,0 +1,170 @@
+// The chained-smoothing, trend-direction, volume-flow, pivot and divergence
+// functions pass the resume property of math_resume_support.h over bars with
+// gaps and a flat stretch (on which every change, range and flow is zero).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "plotmere/core/math/chained_smoothing.h"
+#include "plotmere/core/math/trend_direction.h"
+#include "plotmere/core/tests/math2_bars.h"
+#include "plotmere/core/tests/math_resume_support.h"
+
+namespace {
+
+using namespace math_test;
+using namespace math2_test;
+
+constexpr int32_t kBars = 240;
+// The second close walk stands in for the open.
+constexpr Array kOpen = kClose2;
+
+using In = ResumeInputs;
+using Compute = std::function<void(const In& in, ResumeRun& run, int32_t start)>;
+
+struct ResumeCase {
+    std::string name;
+    std::vector<Array> inputs;
+    int32_t outputs;
+    int32_t states;
+    int32_t n;  // the bars that seeding takes
+    Compute compute;
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+ResumeRun NewRun(const ResumeCase& c) {
+    ResumeRun r;
+    for (int32_t i = 0; i < c.outputs; ++i) r.out.push_back(Output(kBars));
+    r.state.assign(c.states, 0.0);
+    return r;
+}
+
+#define OUT(i) (*r.out[i])
+#define IN(i) (*in[i])
+
+std::vector<ResumeCase> ChainedSmoothing() {
+    std::vector<ResumeCase> c;
+    for (auto [n, signal, log] : {std::tuple{9, 3, false}, {4, 5, true}, {1, 1, false}}) {
+        c.push_back({"TRIX_n" + std::to_string(n) + (log ? "_log" : ""),
+                     {kClose},
+                     3,
+                     4,
+                     3 * n + signal,
+                     [n, signal, log](const In& in, ResumeRun& r, int32_t s) {
+                         CalcTRIXSeries(IN(0), OUT(0), OUT(1), OUT(2), s, n, signal, log,
+                                        r.state.data());
+                     }});
+    }
+    for (auto [n, lag] : {std::pair{9, 3}, {2, 0}, {3, -1}}) {
+        c.push_back({"TRIXAlt_n" + std::to_string(n) + "_lag" + std::to_string(lag + 1),
+                     {kClose},
+                     3,
+                     3,
+                     3 * n,
+                     [n, lag](const In& in, ResumeRun& r, int32_t s) {
+                         CalcTRIXSeriesAlt(IN(0), OUT(0), OUT(1), OUT(2), s, n, lag, n % 2 == 0,
+                                           r.state.data());
+                     }});
+    }
+    for (auto [a, b, signal, threshold] :
+         {std::tuple{25, 13, 5, 0.2}, {3, 2, 1, 0.0}, {5, 1, 3, 4.0}}) {
+        c.push_back({"TSI_" + std::to_string(a) + "_" + std::to_string(b),
+                     {kClose},
+                     4,
+                     4,
+                     a + b + signal,
+                     [a, b, signal, threshold](const In& in, ResumeRun& r, int32_t s) {
+                         CalcTSISeries(IN(0), OUT(0), OUT(1), OUT(2), OUT(3), s, a, b, signal,
+                                       0x00FF00, -0x00FFFF, 0x800000, -0x0000FF, threshold,
+                                       r.state.data());
+                     }});
+    }
+    c.push_back({"TSIBasic", {kClose}, 3, 4, 12, [](const In& in, ResumeRun& r, int32_t s) {
+                     CalcTSIBasicSeries(IN(0), OUT(0), OUT(1), OUT(2), s, 6, 4, 2, r.state.data());
+                 }});
+    for (auto [a, b, signal] : {std::tuple{32, 5, 5}, {2, 1, 1}}) {
+        c.push_back({"Ergodic_" + std::to_string(a) + "_" + std::to_string(b),
+                     {kOpen, kHigh, kLow, kClose},
+                     3,
+                     4,
+                     a + b + signal,
+                     [a, b, signal](const In& in, ResumeRun& r, int32_t s) {
+                         CalcErgodicSeries(IN(0), IN(1), IN(2), IN(3), OUT(0), OUT(1), OUT(2), s, a,
+                                           b, signal, r.state.data());
+                     }});
+    }
+    for (auto [a, b, cc] : {std::tuple{14, 10, 5}, {1, 1, 1}, {3, 1, 4}}) {
+        c.push_back(
+            {"DTI_" + std::to_string(a) + "_" + std::to_string(b) + "_" + std::to_string(cc),
+             {kHigh, kLow},
+             1,
+             6,
+             a + b + cc,
+             [a, b, cc](const In& in, ResumeRun& r, int32_t s) {
+                 CalcDTISeries(IN(0), IN(1), OUT(0), s, a, b, cc, r.state.data());
+             }});
+    }
+    return c;
+}
+
+std::vector<ResumeCase> TrendAndVolume() {
+    std::vector<ResumeCase> c;
+    for (double threshold : {0.0, 3.0}) {
+        c.push_back({"QTD_threshold" + std::to_string(static_cast<int>(threshold)),
+                     {kHigh, kLow},
+                     2,
+                     6,
+                     24,
+                     [threshold](const In& in, ResumeRun& r, int32_t s) {
+                         CalcQTDSeries(IN(0), IN(1), OUT(0), OUT(1), s, 12, 8, 4, 1, 2, -3, -4,
+                                       threshold, r.state.data());
+                     }});
+    }
+    for (int32_t n : {14, 1}) {
+        c.push_back({"QVS_n" + std::to_string(n),
+                     {kHigh, kLow, kClose, kVolume},
+                     2,
+                     3,
+                     n,
+                     [n](const In& in, ResumeRun& r, int32_t s) {
+                         CalcQVSSeries(IN(0), IN(1), IN(2), IN(3), OUT(0), OUT(1), s, n,
+                                       r.state.data());
+                     }});
+    }
+    return c;
+}
+
+#undef OUT
+#undef IN
+
+class Math3ResumeTest : public testing::TestWithParam<ResumeCase> {};
+
+TEST_P(Math3ResumeTest, ResumedRunsGiveTheOutputsOfOneFullRun) {
+    const ResumeCase& c = GetParam();
+    // The start, inside and just past the seeding, and well into the series.
+    const auto ends = FirstRunEnds({0, c.n - 2, c.n, c.n + 1, 2 * c.n + 3, kBars / 2}, kBars);
+    for (uint32_t seed : {7u, 31u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        const auto bars = RandomBars(rng, kBars);
+        std::vector<std::vector<double>> data;
+        for (Array a : c.inputs) data.push_back(bars[a]);
+        ExpectResumedRunsMatchFullRun<ResumeRun>(
+            data, ends, rng, [&c] { return NewRun(c); }, c.compute, ExpectSameOutputs);
+    }
+}
+
+std::string CaseName(const testing::TestParamInfo<ResumeCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ChainedSmoothing, Math3ResumeTest, testing::ValuesIn(ChainedSmoothing()),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(TrendAndVolume, Math3ResumeTest, testing::ValuesIn(TrendAndVolume()),
+                         CaseName);
+
+}  // namespace
