@@ -96,6 +96,14 @@ protected:
 using ReplayService = ServiceTest;
 using GeneratedService = ServiceTest;
 
+// History requests carry their start and end dates as text in 32-byte slots.
+void AppendDateSlots(std::vector<uint8_t>& body, const std::string& start, const std::string& end) {
+    for (std::string slot : {start, end}) {
+        slot.resize(32, '\0');
+        body.insert(body.end(), slot.begin(), slot.end());
+    }
+}
+
 std::vector<uint8_t> MonitorBody(const std::string& security) {
     std::vector<uint8_t> body;
     AppendWord(body, 1);
@@ -171,11 +179,7 @@ TEST_F(ServiceTest, AnswersDailyHistoryWithGoldenBytes) {
     RawClient client;
     Greet(client);
     std::vector<uint8_t> body = Hex("00 00 00 01 00 00 01 2c 00 00 00 03 00 00 00 01");
-    for (const char* date : {"20251201", "20251212"}) {
-        std::string slot(date);
-        slot.resize(32, '\0');
-        body.insert(body.end(), slot.begin(), slot.end());
-    }
+    AppendDateSlots(body, "20251201", "20251212");
     AppendText(body, "ACME Stock");
     for (uint32_t word : {730u, 1u, 5u, 1366u, 1367u, 1368u, 1u, 1369u}) AppendWord(body, word);
     ASSERT_TRUE(client.Send(RawClient::Request(61, 3, body)));
@@ -545,11 +549,7 @@ TEST_F(GeneratedService, LongRangesAreCutToTheLargestMessage) {
     Greet(client);
 
     std::vector<uint8_t> history = Hex("00 00 00 08 00 00 00 00 00 00 00 03 00 00 00 01");
-    for (const char* date : {"19900101", "20251212"}) {
-        std::string slot(date);
-        slot.resize(32, '\0');
-        history.insert(history.end(), slot.begin(), slot.end());
-    }
+    AppendDateSlots(history, "19900101", "20251212");
     const char* securities[] = {"ACME Stock", "BOLT Stock", "CRNX Stock", "DLTA Stock",
                                 "EMBR Stock", "FJRD Stock", "GLNT Stock", "PMX Index"};
     for (const char* security : securities) AppendText(history, security);
