@@ -19,6 +19,11 @@ void WireWriter::Bytes(const void* data, size_t size) {
     m_out.insert(m_out.end(), bytes, bytes + size);
 }
 
+void WireWriter::CText(std::string_view text) {
+    Bytes(text.data(), text.size());
+    U8(0);
+}
+
 void WireWriter::IeeeFloat(float value) {
     U32(IeeeBits(value));
 }

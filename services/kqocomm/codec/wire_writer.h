@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace kqocomm {
@@ -18,6 +19,8 @@ public:
     void I32(int32_t value) { U32(static_cast<uint32_t>(value)); }
     void Bytes(const void* data, size_t size);
     void Zeros(size_t count) { m_out.insert(m_out.end(), count, 0); }
+    // text followed by its NUL.
+    void CText(std::string_view text);
     void IeeeFloat(float value);
     void IeeeDouble(double value);
     void IbmFloat(float value);
