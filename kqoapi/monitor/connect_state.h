@@ -13,8 +13,7 @@ struct SocksServer {
     char name[kSocksNameSize + 1] = {};
 };
 
-// Connection settings the library keeps for the process, and its count of messages lost to
-// send-queue overflows.
+// Connection settings the library keeps for the process.
 struct ConnectState {
     int connectTimeoutMs = 0;  // 0: 6000
     int grantTimeoutMs = 6000;
@@ -22,7 +21,6 @@ struct ConnectState {
     std::uint16_t socksPort = 1080;
     SocksServer socks[kSocksServerCount];
     std::int64_t socksSwitchTime = 0;  // seconds
-    long lostMessages = 0;             // of every peer of the process
 };
 
 ConnectState& Connection();

@@ -28,6 +28,7 @@ struct LibraryState {
     std::int32_t nextSerialNumber = 1;
     long peersCreated = 0;
     std::int32_t lastSuppressedNotice = 0;
+    long lostMessages = 0;  // lost to send-queue overflows, every peer together
 };
 
 LibraryState& Global();

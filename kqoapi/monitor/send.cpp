@@ -62,7 +62,7 @@ int Overflow(bMonitor* context, int slot, int queue, long length, int ownerSlot,
         TellOwnerOfOverflow(context, peer, queue, ownerSlot, ownerRequestId);
     }
     ++peer.lossCount;
-    ++Connection().lostMessages;
+    ++Global().lostMessages;
     return -1939;
 }
 

@@ -112,6 +112,7 @@ TEST_F(SendQueueTest, OverflowLosesTheMessageAndTellsItsOwner) {
     Peer(target).blockingSend = 0;
     Peer(target).flags |= kPeerTraceLosses;
 
+    const long lostBefore = Global().lostMessages;
     int sent = 0;
     int result = 0;
     while ((result = bMonitorSend(m_context, Request(sent + 1, 900).data(), target, 2, owner, 77)) >
@@ -122,6 +123,7 @@ TEST_F(SendQueueTest, OverflowLosesTheMessageAndTellsItsOwner) {
     EXPECT_EQ(sent, 4);  // 988 bytes each, with the room test's margins, within 4096
     EXPECT_LE(Peer(target).sendQueue->capacity, 4096);
     EXPECT_EQ(Peer(target).lossCount, 1);
+    EXPECT_EQ(Global().lostMessages, lostBefore + 1);
     EXPECT_EQ(TraceCapture::Texts().back(),
               "bMonitorSend: !!! Overflow to peer 1 queue 2. Lost 988 bytes message. \n");
 
