@@ -3,6 +3,9 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
@@ -60,6 +63,17 @@ int32_t AnswerOf(int button) {
     }
 }
 
+// "Text(*.txt)|*.txt|All(*.*)|*.*||" becomes the toolkit's "Text(*.txt);;All(*.*)".
+QString QtFilterOf(const std::string& filter) {
+    const QStringList parts = QString::fromLatin1(filter.c_str()).split('|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) break;
+        out << parts[i];
+    }
+    return out.join(";;");
+}
+
 }  // namespace
 
 bool IsHeadless() {
@@ -85,6 +99,21 @@ std::optional<COLORREF> DialogService::ChooseColor(QWidget* parent, COLORREF ini
     const QColor chosen = QColorDialog::getColor(ToQColor(initial), parent);
     if (!chosen.isValid()) return std::nullopt;
     return FromQColor(chosen);
+}
+
+int32_t DialogService::PromptFileName(QWidget* parent, FileDialogRequest& request) {
+    if (IsHeadless()) return kIdCancel;
+    const QString start = QDir(QString::fromStdString(request.initialFolder))
+                              .filePath(QString::fromStdString(request.path));
+    const QString filter = QtFilterOf(request.filter);
+    const QString chosen = request.save ? QFileDialog::getSaveFileName(parent, {}, start, filter)
+                                        : QFileDialog::getOpenFileName(parent, {}, start, filter);
+    if (chosen.isEmpty()) return kIdCancel;
+    request.path = chosen.toStdString();
+    if (!request.defaultExtension.empty() && QFileInfo(chosen).suffix().isEmpty()) {
+        request.path += "." + request.defaultExtension;
+    }
+    return kIdOk;
 }
 
 void DialogService::OpenUrl(const std::string& url) {

@@ -27,6 +27,16 @@ inline constexpr uint32_t kMbIconQuestion = 0x20;
 inline constexpr uint32_t kMbIconExclamation = 0x30;
 inline constexpr uint32_t kMbIconInformation = 0x40;
 
+// An open or save file dialog: the filter in the window system's form
+// ("Chart Layout(*.clo)|*.clo||"), the default extension without its dot.
+struct FileDialogRequest {
+    bool save = false;
+    std::string path;  // in: the proposed name; out: the chosen path
+    std::string initialFolder;
+    std::string filter;
+    std::string defaultExtension;
+};
+
 // Everything that waits for the user's answer goes through here, so a test
 // scripts the answers and nothing blocks on a screen nobody sees. Without a
 // display (offscreen or minimal platform) the default answers at once: modal
@@ -43,6 +53,9 @@ public:
                                uint32_t style);
     // The chosen colour, or nothing when the user cancelled.
     virtual std::optional<COLORREF> ChooseColor(QWidget* parent, COLORREF initial);
+    // kIdOk with request.path set to the chosen file, else kIdCancel. A name
+    // without an extension gets the default one.
+    virtual int32_t PromptFileName(QWidget* parent, FileDialogRequest& request);
     // Hands a web address or document to the desktop's default program.
     virtual void OpenUrl(const std::string& url);
 };

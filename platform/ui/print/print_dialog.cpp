@@ -1,0 +1,56 @@
+#include "platform/ui/print/print_dialog.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
+
+#include "platform/ui/dialog_service.h"
+#include "platform/ui/print/qt_print_target.h"
+
+namespace platform::ui {
+namespace {
+
+PrintDialogService* g_service = nullptr;
+
+// The settings the user chose last, kept for the next print as the
+// application object keeps its printer settings.
+QPrinter& StoredPrinter() {
+    static QPrinter* const printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
+}
+
+QPrintDialog::PrintDialogOptions OptionsOf(uint32_t flags) {
+    QPrintDialog::PrintDialogOptions options;
+    if (!(flags & kPdNoSelection)) options |= QPrintDialog::PrintSelection;
+    if (!(flags & kPdNoPageNums)) options |= QPrintDialog::PrintPageRange;
+    if (!(flags & kPdHidePrintToFile)) options |= QPrintDialog::PrintToFile;
+    options |= QPrintDialog::PrintShowPageSize;
+    return options;
+}
+
+}  // namespace
+
+PrintJob PrintDialogService::DoPrintDialog(uint32_t flags) {
+    if (IsHeadless()) return {};
+    QPrintDialog dialog(&StoredPrinter());
+    dialog.setOptions(OptionsOf(flags));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    PrintJob job;
+    // The caller prints each copy as a page of its own, so the printer must
+    // not multiply them again.
+    job.copies = std::max(1, StoredPrinter().copyCount());
+    StoredPrinter().setCopyCount(1);
+    job.printer = std::make_unique<QtPrintTarget>(StoredPrinter());
+    return job;
+}
+
+PrintDialogService& GetPrintDialogService() {
+    static PrintDialogService fallback;
+    return g_service ? *g_service : fallback;
+}
+
+void SetPrintDialogService(PrintDialogService* service) {
+    g_service = service;
+}
+
+}  // namespace platform::ui
