@@ -178,11 +178,6 @@ bool shiftedDatetime(fndt_Datetime* result, const DateFields& date, const TimeFi
                      int offset) {
     fndt_Time shifted(time.hour, time.minute, time.second);
     std::int64_t days = 0;
-    // The time arithmetic takes 24:00 for the start of its day; in the text
-    // it is the end, so a shifted 24:00 goes on from the next midnight.
-    if (time.hour == fndt_Time::HOURS_PER_DAY && (time.millisecond != 0 || offset != 0)) {
-        days = 1;
-    }
     if (time.millisecond != 0) days += shifted.addMilliseconds(time.millisecond);
     if (offset != 0) days += shifted.addMinutes(-offset);
     const std::int64_t serial =
