@@ -191,5 +191,24 @@ TEST_F(HandshakeTest, RefusedConnectFails) {
               0u);
 }
 
+// Two connections of one process: the outcome and identity peer of one leave the other's alone.
+TEST_F(HandshakeTest, ConnectOutcomesBelongToTheirContext) {
+    HandshakePeer identity(Grant("Version 1.17.0.0", 17));
+    ASSERT_EQ(bMonitorConnectListeningPeer(m_context, LoopbackAddress(), identity.Port(), 0), 0);
+
+    bMonitor* other = bMonitorCreate(kClientOnlyPort, "other", 2);
+    ASSERT_NE(other, nullptr);
+    LoopbackPeer gone;
+    const std::uint16_t port = gone.Port();
+    gone.Close();
+    EXPECT_EQ(bMonitorConnectListeningPeer(other, LoopbackAddress(), port, 0), -1905);
+    EXPECT_EQ(other->lastConnectStatus, -1905);
+    EXPECT_EQ(other->identityPeer, -1);
+    bMonitorDestroy(other);
+
+    EXPECT_EQ(m_context->lastConnectStatus, 0);
+    EXPECT_EQ(m_context->identityPeer, 0);
+}
+
 }  // namespace
 }  // namespace kqoapi::testing
