@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/tests/temp_folder.h"
+
 namespace {
 
 using platform::BinaryFile;
@@ -16,16 +18,7 @@ using platform::FileError;
 
 class BinaryFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::path(::testing::TempDir()) /
-                   (std::string("binary_file_") + info->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
-    std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
+    std::string PathOf(const std::string& name) const { return m_temp.PathOf(name); }
 
     static std::vector<uint8_t> Contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -39,7 +32,8 @@ protected:
         return bytes;
     }
 
-    std::filesystem::path m_folder;
+    TempFolder m_temp{"binary_file"};
+    const std::filesystem::path& m_folder = m_temp.Path();
 };
 
 TEST_F(BinaryFileTest, WritesAndReadsBackAcrossTheBufferInPiecesOfAnySize) {

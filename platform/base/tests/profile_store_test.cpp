@@ -6,22 +6,18 @@
 #include <fstream>
 #include <random>
 
+#include "platform/base/tests/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class ProfileStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("profile_store_test_" + std::to_string(std::random_device{}()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    std::string File(const char* name) const { return m_temp.PathOf(name); }
 
-    std::string File(const char* name) const { return (m_dir / name).string(); }
-
-    fs::path m_dir;
+    TempFolder m_temp{"profile_store_test"};
+    const fs::path& m_dir = m_temp.Path();
 };
 
 TEST_F(ProfileStoreTest, ValuesSurviveSaveAndLoad) {

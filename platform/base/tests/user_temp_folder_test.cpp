@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "platform/base/tests/scoped_env.h"
+#include "platform/base/tests/temp_folder.h"
 
 namespace {
 
@@ -16,17 +16,11 @@ namespace fs = std::filesystem;
 
 class UserTempFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_root =
-            fs::temp_directory_path() / ("tmpfolder_" + std::to_string(std::random_device{}()));
-        fs::create_directories(m_root);
-    }
-    void TearDown() override { fs::remove_all(m_root); }
-
     // Restored after each test.
     ScopedEnv m_runtime{"XDG_RUNTIME_DIR"};
     ScopedEnv m_cache{"XDG_CACHE_HOME"};
-    fs::path m_root;
+    TempFolder m_temp{"tmpfolder"};
+    const fs::path& m_root = m_temp.Path();
 };
 
 TEST_F(UserTempFolderTest, PrivateFolderInTheRuntimeFolderElseTheCache) {
