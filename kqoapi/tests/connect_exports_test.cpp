@@ -17,7 +17,7 @@
 #include "kqoapi/monitor/send_request.h"
 #include "kqoapi/monitor/wire_words.h"
 #include "kqoapi/request/request_send.h"
-#include "kqoapi/tests/granting_peer.h"
+#include "kqoapi/tests/handshake_peer.h"
 #include "platform/base/net/service_entry.h"
 #include "platform/base/process/spawned_process.h"
 

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "kqoapi/monitor/connect_peer.h"
-#include "kqoapi/monitor/handshake.h"
+#include "kqoapi/tests/handshake_peer.h"
 #include "kqoapi/tests/socket_fixture.h"
 
 namespace kqoapi::testing {
@@ -44,14 +43,8 @@ TEST_F(ConnectWaitTest, ConnectThatNeverCompletesTimesOutAndDropsThePeer) {
 // A service that takes the hello and never grants.
 TEST_F(ConnectWaitTest, GrantThatNeverComesTimesOutAndDropsThePeer) {
     Connection().grantTimeoutMs = 200;
-    LoopbackPeer far;
-    platform::TcpSocket accepted;
-    std::thread service([&] {
-        accepted = far.Accept(3000);
-        ReadBytes(accepted, kHelloSize, 3000);
-    });
-    const int result = bMonitorConnectListeningPeer(m_context, LoopbackAddress(), far.Port(), 0);
-    service.join();
+    HandshakePeer silent({});
+    const int result = bMonitorConnectListeningPeer(m_context, LoopbackAddress(), silent.Port(), 0);
     EXPECT_EQ(result, -1905);
     EXPECT_EQ(m_context->livePeers, 0);
 }

@@ -9,7 +9,7 @@
 #include "kqoapi/monitor/peer_flags.h"
 #include "kqoapi/monitor/peer_version.h"
 #include "kqoapi/monitor/wire_words.h"
-#include "kqoapi/tests/socket_fixture.h"
+#include "kqoapi/tests/handshake_peer.h"
 #include "platform/base/process/current_process.h"
 
 namespace kqoapi::testing {
@@ -20,37 +20,6 @@ Bytes Grant(const std::string& description, std::int32_t serviceCode,
             std::initializer_list<std::int64_t> body = {0, 4242, 0, 0, 0}) {
     return WireMessage(952, serviceCode, 0, body, description);
 }
-
-// Serves one handshake on its own thread: reads the hello and answers with the given bytes.
-class HandshakePeer {
-public:
-    explicit HandshakePeer(Bytes answer)
-        : m_thread([this, answer] {
-              m_socket = m_far.Accept(3000);
-              m_hello = ReadBytes(m_socket, kHelloSize, 3000);
-              if (!answer.empty()) m_socket.WriteAll(answer.data(), answer.size(), 3000);
-          }) {}
-    ~HandshakePeer() { Join(); }
-
-    void Join() {
-        if (m_thread.joinable()) m_thread.join();
-    }
-    std::uint16_t Port() const { return m_far.Port(); }
-    const Bytes& Hello() {
-        Join();
-        return m_hello;
-    }
-    platform::TcpSocket& Socket() {
-        Join();
-        return m_socket;
-    }
-
-private:
-    LoopbackPeer m_far;
-    platform::TcpSocket m_socket;
-    Bytes m_hello;
-    std::thread m_thread;
-};
 
 using HandshakeTest = SocketFixture;
 

@@ -15,7 +15,7 @@
 #include "kqoapi/request/request_send.h"
 #include "kqoapi/request/trailer.h"
 #include "kqoapi/request/version_report.h"
-#include "kqoapi/tests/granting_peer.h"
+#include "kqoapi/tests/handshake_peer.h"
 #include "platform/base/system_version.h"
 
 namespace kqoapi::testing {
