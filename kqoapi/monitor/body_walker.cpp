@@ -1,5 +1,6 @@
 #include "kqoapi/monitor/body_walker.h"
 
+#include <climits>
 #include <cstring>
 
 #include "kqoapi/monitor/wire_words.h"
@@ -65,7 +66,7 @@ void BodyWalker::Strings(std::int64_t n) {
     }
 }
 
-void BodyWalker::OverrideArea(std::int64_t n) {
+void BodyWalker::LengthPrefixed(std::int64_t n, long mostWords) {
     if (n < 0) m_stopped = true;
     for (std::int64_t i = 0; i < n && !m_stopped; ++i) {
         const std::int32_t length = Word();
@@ -73,24 +74,18 @@ void BodyWalker::OverrideArea(std::int64_t n) {
             m_stopped = true;
             return;
         }
-        const long converted =
-            length / kWord < kConvertedAreaWords ? length / kWord : kConvertedAreaWords;
+        const long converted = length / kWord < mostWords ? length / kWord : mostWords;
         Words(converted);
         Skip(length - converted * kWord);
     }
 }
 
+void BodyWalker::OverrideArea(std::int64_t n) {
+    LengthPrefixed(n, kConvertedAreaWords);
+}
+
 void BodyWalker::LengthPrefixedValues(std::int64_t n) {
-    if (n < 0) m_stopped = true;
-    for (std::int64_t i = 0; i < n && !m_stopped; ++i) {
-        const std::int32_t length = Word();
-        if (length < 0) {
-            m_stopped = true;
-            return;
-        }
-        Words(length / kWord);
-        Skip(length % kWord);
-    }
+    LengthPrefixed(n, LONG_MAX);
 }
 
 long BodyWalker::OverrideAreaSize(long offset, std::int64_t n) const {

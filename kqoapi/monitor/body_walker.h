@@ -41,6 +41,9 @@ public:
 
 private:
     long Remaining() const { return m_size - m_offset; }
+    // n entries, each a length word and that many bytes of which the first mostWords words
+    // are numbers.
+    void LengthPrefixed(std::int64_t n, long mostWords);
 
     unsigned char* m_body;
     long m_size;
