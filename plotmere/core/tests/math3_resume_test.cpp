@@ -7,7 +7,10 @@
 #include <string>
 
 #include "plotmere/core/math/chained_smoothing.h"
+#include "plotmere/core/math/divergences.h"
+#include "plotmere/core/math/pivots.h"
 #include "plotmere/core/math/trend_direction.h"
+#include "plotmere/core/math/volume_flow.h"
 #include "plotmere/core/tests/math2_bars.h"
 #include "plotmere/core/tests/math_resume_support.h"
 
@@ -135,6 +138,78 @@ std::vector<ResumeCase> TrendAndVolume() {
                                        r.state.data());
                      }});
     }
+    for (auto [n, signal, window] : {std::tuple{20, 3, 10}, {5, 1, 2}}) {
+        c.push_back({"VFI_n" + std::to_string(n),
+                     {kHigh, kClose, kVolume},
+                     5,
+                     0,
+                     n + window,
+                     [n, signal, window](const In& in, ResumeRun& r, int32_t s) {
+                         CalcVFISeries(IN(0), IN(1), IN(2), OUT(0), OUT(1), OUT(2), OUT(3), OUT(4),
+                                       s, 0.2, 2.5, n, signal, window);
+                     }});
+    }
+    for (int32_t signal : {3, 1}) {
+        c.push_back({"VFIAlt_signal" + std::to_string(signal),
+                     {kClose, kVolume},
+                     2,
+                     0,
+                     signal,
+                     [signal](const In& in, ResumeRun& r, int32_t s) {
+                         CalcVFISeriesAlt(IN(0), IN(1), OUT(0), OUT(1), s, signal);
+                     }});
+    }
+    for (int32_t n : {14, 1}) {
+        c.push_back({"QMF_n" + std::to_string(n),
+                     {kHigh, kLow, kClose, kVolume},
+                     4,
+                     0,
+                     n,
+                     [n](const In& in, ResumeRun& r, int32_t s) {
+                         CalcQMFSeries(IN(0), IN(1), IN(2), IN(3), OUT(0), OUT(1), OUT(2), OUT(3),
+                                       s, n);
+                     }});
+        c.push_back({"QMFAlt_n" + std::to_string(n),
+                     {kHigh, kLow, kClose, kVolume},
+                     4,
+                     0,
+                     n,
+                     [n](const In& in, ResumeRun& r, int32_t s) {
+                         CalcQMFSeriesAlt(IN(0), IN(1), IN(2), IN(3), OUT(0), OUT(1), OUT(2),
+                                          OUT(3), s, n);
+                     }});
+    }
+    return c;
+}
+
+std::vector<ResumeCase> PivotsAndDivergences() {
+    std::vector<ResumeCase> c;
+    for (int32_t strength : {3, 1, 0}) {
+        c.push_back({"Pivots_strength" + std::to_string(strength),
+                     {kHigh, kLow},
+                     2,
+                     0,
+                     strength + 1,
+                     [strength](const In& in, ResumeRun& r, int32_t s) {
+                         FindPivots(IN(0), IN(1), OUT(0), OUT(1), s, strength);
+                     }});
+    }
+    // As the studies run them: pivots from start, then divergences over
+    // every bar into a cleared flags series. The second close stands in for
+    // an oscillator.
+    for (int32_t strength : {4, 2}) {
+        c.push_back({"Divergences_strength" + std::to_string(strength),
+                     {kHigh, kLow, kClose2},
+                     5,
+                     0,
+                     strength + 1,
+                     [strength](const In& in, ResumeRun& r, int32_t s) {
+                         FindPivots(IN(0), IN(1), OUT(0), OUT(1), s, strength);
+                         OUT(2).SetCount(0);
+                         OUT(2).ClearTail();
+                         FindDivergences(OUT(0), OUT(1), IN(2), OUT(2), OUT(3), OUT(4), strength);
+                     }});
+    }
     return c;
 }
 
@@ -166,5 +241,7 @@ INSTANTIATE_TEST_SUITE_P(ChainedSmoothing, Math3ResumeTest, testing::ValuesIn(Ch
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(TrendAndVolume, Math3ResumeTest, testing::ValuesIn(TrendAndVolume()),
                          CaseName);
+INSTANTIATE_TEST_SUITE_P(PivotsAndDivergences, Math3ResumeTest,
+                         testing::ValuesIn(PivotsAndDivergences()), CaseName);
 
 }  // namespace

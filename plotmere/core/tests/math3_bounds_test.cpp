@@ -1,0 +1,80 @@
+// Outputs reserved too small or borrowing a buffer they cannot write: the
+// chained-smoothing, trend, volume-flow, pivot and divergence functions skip
+// what does not fit. The sanitizers catch any write past an exactly sized
+// buffer.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "plotmere/core/math/chained_smoothing.h"
+#include "plotmere/core/math/divergences.h"
+#include "plotmere/core/math/pivots.h"
+#include "plotmere/core/math/trend_direction.h"
+#include "plotmere/core/math/volume_flow.h"
+#include "plotmere/core/tests/math_test_support.h"
+
+namespace {
+
+using namespace math_test;
+
+// Every output of a function is the one series under test; every input the
+// source.
+using Fill = std::function<void(const CSeriesView& s, CSeries& d, int32_t start)>;
+
+std::vector<std::pair<const char*, Fill>> Functions() {
+    static double st[6];
+    return {
+        {"TRIX",
+         [](auto& s, auto& d, int32_t t) { CalcTRIXSeries(s, d, d, d, t, 2, 2, true, st); }},
+        {"TRIXAlt",
+         [](auto& s, auto& d, int32_t t) { CalcTRIXSeriesAlt(s, d, d, d, t, 2, 1, false, st); }},
+        {"TSI", [](auto& s, auto& d,
+                   int32_t t) { CalcTSISeries(s, d, d, d, d, t, 2, 2, 2, 1, 2, 3, 4, 0.2, st); }},
+        {"TSIBasic",
+         [](auto& s, auto& d, int32_t t) { CalcTSIBasicSeries(s, d, d, d, t, 2, 2, 2, st); }},
+        {"Ergodic", [](auto& s, auto& d,
+                       int32_t t) { CalcErgodicSeries(s, s, s, s, d, d, d, t, 2, 2, 2, st); }},
+        {"DTI", [](auto& s, auto& d, int32_t t) { CalcDTISeries(s, s, d, t, 2, 2, 2, st); }},
+        {"QTD", [](auto& s, auto& d,
+                   int32_t t) { CalcQTDSeries(s, s, d, d, t, 2, 2, 2, 1, 2, 3, 4, 0, st); }},
+        {"QVS", [](auto& s, auto& d, int32_t t) { CalcQVSSeries(s, s, s, s, d, d, t, 3, st); }},
+        {"VFI", [](auto& s, auto& d,
+                   int32_t t) { CalcVFISeries(s, s, s, d, d, d, d, d, t, 0.2, 2.5, 3, 2, 2); }},
+        {"VFIAlt", [](auto& s, auto& d, int32_t t) { CalcVFISeriesAlt(s, s, d, d, t, 2); }},
+        {"QMF", [](auto& s, auto& d, int32_t t) { CalcQMFSeries(s, s, s, s, d, d, d, d, t, 2); }},
+        {"QMFAlt",
+         [](auto& s, auto& d, int32_t t) { CalcQMFSeriesAlt(s, s, s, s, d, d, d, d, t, 2); }},
+        {"Pivots", [](auto& s, auto& d, int32_t t) { FindPivots(s, s, d, d, t, 2); }},
+        {"Divergences", [](auto& s, auto& d, int32_t) { FindDivergences(s, s, s, d, d, d, 2); }},
+    };
+}
+
+std::vector<double> Prices() {
+    return {10, 9, 8, 9, 11, 12, 11, 13, 14, 12, 15, 16};
+}
+
+TEST(Math3BoundedOutput, ASmallOutputKeepsWhatFitsAndNothingElse) {
+    auto src = Stored(Prices());
+    for (const auto& [name, fill] : Functions()) {
+        SCOPED_TRACE(name);
+        auto dst = Output(3);
+        fill(*src, *dst, 0);
+        fill(*src, *dst, 11);  // a tick on the last bar
+        EXPECT_LE(dst->GetCount(), 3);
+    }
+}
+
+TEST(Math3BoundedOutput, ABorrowedBufferIsNeverWritten) {
+    auto src = Stored(Prices());
+    for (const auto& [name, fill] : Functions()) {
+        SCOPED_TRACE(name);
+        std::vector<double> foreign(12, 7.0);
+        CSeries dst("borrowed");
+        dst.AttachBuffer(foreign.data(), 12);
+        fill(*src, dst, 0);
+        fill(*src, dst, 11);
+        EXPECT_EQ(foreign, std::vector<double>(12, 7.0));
+    }
+}
+
+}  // namespace
