@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <vector>
+
+// Small files read and written in one piece, with failures as return values.
+
+// False when the file can't be opened or read, or holds more than maxBytes.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
+                   size_t maxBytes = std::numeric_limits<size_t>::max());
+// Creates or truncates the file. On a failure the partial file is removed, so
+// no reader later takes a cut-off file for a whole one.
+bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
