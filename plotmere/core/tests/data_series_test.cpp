@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
+#include "platform/base/tests/temp_folder.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/time/time_value.h"
@@ -263,10 +262,8 @@ TEST(DataSeries, FindLastPeriodStart) {
 }
 
 TEST(DataSeries, DumpToFile) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("datadump_" + std::to_string(std::random_device{}()) + ".txt"))
-                                 .string();
-    std::remove(path.c_str());
+    const TempFolder temp("datadump");
+    const std::string path = temp.PathOf("DataDump.txt");
     CDataSeries closeOnly("IBM", -1, 0, 0);
     closeOnly.Reserve(1);
     closeOnly.AddCloseArray();
@@ -282,7 +279,6 @@ TEST(DataSeries, DumpToFile) {
     EXPECT_EQ(text.str(),
               "2026/03/02,10,12,9,11,0.000000\n"
               "2026/03/03,11,13,10,12,1000.000000\n");
-    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/tests/temp_folder.h"
 #include "platform/base/user_temp_folder.h"
 #include "platform/base/wall_clock.h"
 #include "plotmere/core/format/charts_per_page.h"
@@ -219,9 +220,8 @@ TEST(FooterNotice, CarriesTheCurrentYear) {
 }
 
 TEST(TempWorkspace, LivesInTheUsersFolderAndIsDeleted) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("tempws_" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder);
+    const TempFolder temp("tempws");
+    const fs::path& folder = temp.Path();
     platform::ScopedUserTempFolder scoped(folder.string());
     const std::string path = TempWorkspaceFilePath();
     EXPECT_EQ(path, (folder / "Plotmere.pmw").string());
@@ -229,7 +229,6 @@ TEST(TempWorkspace, LivesInTheUsersFolderAndIsDeleted) {
     DeleteTempWorkspaceFile();
     EXPECT_FALSE(fs::exists(path));
     DeleteTempWorkspaceFile();  // a missing file is no error
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/folders.h"
+#include "platform/base/tests/temp_folder.h"
 #include "platform/ui/menu.h"
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/sessions/sessions_dialog_service.h"
@@ -31,10 +32,7 @@ int32_t TestKind(std::string_view symbol) {
 class SessionList : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_folder =
-            fs::temp_directory_path() / ("sessions_" + std::to_string(std::random_device{}()));
-        fs::create_directories(m_folder);
-        m_scoped = std::make_unique<platform::ScopedUserDataFolder>(m_folder.string());
+        m_scoped = std::make_unique<platform::ScopedUserDataFolder>(m_folder.Path().string());
         PinLocalClock("America/Chicago", platform::SystemTime{2026, 7, 3, 15, 10, 0, 0, 0});
         Reset();
     }
@@ -44,7 +42,6 @@ protected:
         SetSessionsDialogService(nullptr);
         UnpinLocalClock();
         m_scoped.reset();
-        fs::remove_all(m_folder);
     }
     static void Reset() {
         GetSessions().clear();
@@ -81,7 +78,7 @@ protected:
         file.Close();
     }
 
-    fs::path m_folder;
+    TempFolder m_folder{"sessions"};
     std::unique_ptr<platform::ScopedUserDataFolder> m_scoped;
 };
 

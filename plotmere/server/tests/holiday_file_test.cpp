@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/base/folders.h"
+#include "platform/base/tests/temp_folder.h"
 #include "plotmere/core/series/holidays.h"
 #include "plotmere/core/time/time_value.h"
 #include "plotmere/server/holiday_file.h"
@@ -28,9 +29,8 @@ TEST(HolidayFile, ParsesDatesInFileOrder) {
 }
 
 TEST(HolidayFile, LoadsFromTheProgramFolder) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("holidays_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(folder);
+    const TempFolder temp("holidays");
+    const auto& folder = temp.Path();
     platform::ScopedProgramFolder scoped(folder.string());
     LoadHolidays();
     EXPECT_TRUE(GetHolidays()->empty());
@@ -39,7 +39,6 @@ TEST(HolidayFile, LoadsFromTheProgramFolder) {
     EXPECT_EQ(*GetHolidays(), (std::vector<int32_t>{ComposeTime(2026, 7, 3, 0, 0, 0),
                                                     ComposeTime(2026, 11, 26, 0, 0, 0)}));
     SetHolidays({});
-    std::filesystem::remove_all(folder);
 }
 
 TEST(HolidayFile, RandomInputNeverCrashes) {
