@@ -9,10 +9,10 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/base/tests/temp_folder.h"
 #include "plotmere/core/stream/tagged_file.h"
 
 // Builds the bytes of a tagged stream by hand, independently of the writer, so
@@ -72,19 +72,7 @@ private:
 // A fresh folder per test for the files the stream writes and reads.
 class TaggedFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "tagged_" + std::string(info->test_suite_name()) + "_" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        // A random suffix keeps two runs of the same test (two build trees) apart.
-        m_folder = std::filesystem::path(::testing::TempDir()) /
-                   (name + "_" + std::to_string(std::random_device{}()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
-    std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
+    std::string PathOf(const std::string& name) const { return m_temp.PathOf(name); }
 
     std::string WriteFile(const std::vector<uint8_t>& bytes, const std::string& name = "in.bin") {
         const std::string path = PathOf(name);
@@ -99,7 +87,18 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    std::filesystem::path m_folder;
+private:
+    static std::string FolderPrefix() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = "tagged_" + std::string(info->test_suite_name()) + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    }
+
+    TempFolder m_temp{FolderPrefix()};
+
+protected:
+    const std::filesystem::path& m_folder = m_temp.Path();
 };
 
 // For records that save and load themselves as one group of a tagged file.
