@@ -33,17 +33,6 @@ Point DeviceContext::SetWindowOrg(int32_t x, int32_t y) {
     return std::exchange(m_state.origin, Point{x, y});
 }
 
-namespace {
-
-// Rounded a * b / c, as the window system scales coordinates.
-int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
-    const int64_t product = static_cast<int64_t>(a) * b;
-    const int64_t half = (product < 0) != (c < 0) ? -(std::abs(c) / 2) : std::abs(c) / 2;
-    return static_cast<int32_t>((product + half) / c);
-}
-
-}  // namespace
-
 int32_t DeviceContext::SetMapMode(int32_t mode) {
     if (mode != kMmText && mode != kMmAnisotropic) return 0;
     return std::exchange(m_state.mapMode, mode);

@@ -6,6 +6,10 @@
 
 namespace platform::ui {
 
+// Rounded a * b / c in 64-bit arithmetic, as the window system scales
+// coordinates and font heights; c must not be 0.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+
 struct Point {
     int32_t x = 0;
     int32_t y = 0;

@@ -1,0 +1,59 @@
+#include "plotmere/charts/view/buffered_wnd.h"
+
+#include <algorithm>
+#include <memory>
+
+using platform::ui::DeviceContext;
+using platform::ui::ImageContext;
+
+namespace {
+
+std::unique_ptr<ImageContext>& SharedBuffer() {
+    static std::unique_ptr<ImageContext> buffer;
+    return buffer;
+}
+
+}  // namespace
+
+const ImageContext* CBufferedWnd::GetSharedBuffer() {
+    return SharedBuffer().get();
+}
+
+void CBufferedWnd::FreeSharedBuffer() {
+    SharedBuffer().reset();
+}
+
+// The buffer keeps no drawing state from one window's paint to the next, as
+// a fresh memory context would not.
+void CBufferedWnd::OnPaint(DeviceContext& dc) {
+    ImageContext* buffer = SharedBuffer().get();
+    if (buffer == nullptr) {
+        Draw(dc);
+        return;
+    }
+    const int32_t level = buffer->SaveDC();
+    Draw(*buffer);
+    buffer->RestoreDC(level);
+    const platform::ui::Rect client = GetClientRect();
+    dc.BitBlt(0, 0, client.Width(), client.Height(), *buffer, 0, 0, platform::ui::kSrcCopy);
+}
+
+// An empty size (a minimised window) makes no buffer, so no window ever
+// paints into a buffer smaller than itself.
+void CBufferedWnd::GrowSharedBuffer(int32_t cx, int32_t cy) {
+    std::unique_ptr<ImageContext>& buffer = SharedBuffer();
+    const int32_t width = buffer ? std::max(buffer->Width(), cx) : cx;
+    const int32_t height = buffer ? std::max(buffer->Height(), cy) : cy;
+    if (width <= 0 || height <= 0) return;
+    if (buffer && buffer->Width() == width && buffer->Height() == height) return;
+    buffer = std::make_unique<ImageContext>(width, height);
+}
+
+platform::ui::LRESULT CBufferedWnd::WindowProc(uint32_t message, platform::ui::WPARAM wParam,
+                                               platform::ui::LPARAM lParam) {
+    if (message == platform::ui::kWmSize) {
+        GrowSharedBuffer(static_cast<int32_t>(lParam & 0xFFFF),
+                         static_cast<int32_t>((lParam >> 16) & 0xFFFF));
+    }
+    return Window::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,24 @@
+#include "plotmere/charts/view/child_view.h"
+
+#include "plotmere/charts/view/view_services.h"
+
+void CChildView::CloseParentFrame() {
+    if (platform::ui::Window* frame = GetParent()) frame->SendMessage(platform::ui::kWmClose);
+}
+
+void CChildView::OpenTemplateHelp() {
+    if (GetViewServices().showTemplateHelp) GetViewServices().showTemplateHelp(m_title);
+}
+
+bool CChildView::EditTitle() {
+    if (!GetViewServices().editTitle) return false;
+    std::string title = m_title;
+    if (!GetViewServices().editTitle(title)) return false;
+    m_title = std::move(title);
+    return true;
+}
+
+platform::ui::Window* CChildView::GetMainFrameModified() {
+    return GetViewServices().markMainFrameModified ? GetViewServices().markMainFrameModified()
+                                                   : nullptr;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/gdi/log_font.h"
+#include "platform/ui/window/window.h"
+
+// What the views ask of the application shell, which fills these in at
+// start-up; a test sets its own. Unset hooks do nothing (editing a title
+// then counts as cancelled).
+struct ViewServices {
+    // The workspace manager's template help for a view's title.
+    std::function<void(const std::string& templateName)> showTemplateHelp;
+    // Sets the main frame's modified flag and returns the main frame.
+    std::function<platform::ui::Window*()> markMainFrameModified;
+    // The "Title" dialog on a title; true (and the new text) on OK.
+    std::function<bool(std::string& title)> editTitle;
+    // The application's font, which printed footers use.
+    std::function<platform::ui::LogFont()> applicationFont;
+};
+
+ViewServices& GetViewServices();
