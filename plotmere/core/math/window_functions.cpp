@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plotmere/core/math/series_reader.h"
+
+using namespace math_detail;
+
 namespace {
 
 // The oldest bar of the last n present values ending at end, or -1 when there
-// are fewer than n; sum receives their sum, newest first.
-int32_t OldestOfLastN(const CSeriesView& series, int32_t end, int32_t n, double& sum) {
+// are fewer than n; sum receives their sum, newest first. Read through a
+// reader: the volume flow calls this for every bar of a long window.
+template <class R>
+int32_t OldestOfLastN(const R& series, int32_t end, int32_t n, double& sum) {
     sum = 0.0;
     int32_t found = 0;
-    for (int32_t i = std::min(end, series.GetCount() - 1); i >= 0; --i) {
-        const double x = series.GetValue(i);
+    for (int32_t i = std::min(end, series.Count() - 1); i >= 0; --i) {
+        const double x = series.Get(i);
         if (IsNoValue(x)) continue;
         sum += x;
         if (++found == n) return i;
@@ -60,23 +66,27 @@ double CalcEMALast(const CSeriesView& series, int32_t n) {
 double SampleStdDev(const CSeriesView& series, int32_t end, int32_t n) {
     // n = 1 leaves no degree of freedom: no value rather than a division by 0.
     if (n < 2) return kNoValue;
-    end = std::min(end, series.GetCount() - 1);
-    double sum;
-    const int32_t oldest = OldestOfLastN(series, end, n, sum);
-    if (oldest < 0) return kNoValue;
-    const double mean = sum / n;
-    double squares = 0.0;
-    for (int32_t i = oldest; i <= end; ++i) {
-        const double x = series.GetValue(i);
-        if (!IsNoValue(x)) squares += (x - mean) * (x - mean);
-    }
-    return std::sqrt(squares / (n - 1));
+    return WithReader(series, [end, n](const auto& r) {
+        const int32_t last = std::min(end, r.Count() - 1);
+        double sum;
+        const int32_t oldest = OldestOfLastN(r, last, n, sum);
+        if (oldest < 0) return kNoValue;
+        const double mean = sum / n;
+        double squares = 0.0;
+        for (int32_t i = oldest; i <= last; ++i) {
+            const double x = r.Get(i);
+            if (!IsNoValue(x)) squares += (x - mean) * (x - mean);
+        }
+        return std::sqrt(squares / (n - 1));
+    });
 }
 
 double CalcSum(const CSeriesView& series, int32_t end, int32_t n) {
     if (n < 1) return kNoValue;
-    double sum;
-    return OldestOfLastN(series, end, n, sum) < 0 ? kNoValue : sum;
+    return WithReader(series, [end, n](const auto& r) {
+        double sum;
+        return OldestOfLastN(r, end, n, sum) < 0 ? kNoValue : sum;
+    });
 }
 
 // The first present value starts the maximum: the text started it at the
