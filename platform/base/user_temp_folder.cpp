@@ -1,6 +1,7 @@
 #include "platform/base/user_temp_folder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,7 +22,18 @@ std::string BaseFolder() {
 }
 
 bool MakeFolder(const std::string& path) {
-    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    struct stat info {};
+    return errno == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The program's own folder, found already there: a file or a link in its
+// place, or a folder of someone else, would take the scratch files elsewhere.
+bool MakePrivateFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    struct stat info {};
+    return errno == EEXIST && ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid();
 }
 
 }  // namespace
@@ -32,7 +44,7 @@ std::string UserTempFolder() {
     // ~/.cache itself may not exist yet on a fresh account.
     if (!MakeFolder(base)) return {};
     const std::string folder = base + "/plotmere";
-    return MakeFolder(folder) ? folder : std::string();
+    return MakePrivateFolder(folder) ? folder : std::string();
 }
 
 void SetUserTempFolder(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/base/tests/scoped_env.h"
@@ -44,6 +45,21 @@ TEST_F(UserTempFolderTest, OverrideAndUncreatableFolder) {
         EXPECT_EQ(platform::UserTempFolder(), "/somewhere/else");
     }
     ::setenv("XDG_RUNTIME_DIR", (m_root / "missing" / "deeper").c_str(), 1);
+    EXPECT_EQ(platform::UserTempFolder(), "");
+}
+
+TEST_F(UserTempFolderTest, SomethingElseInThePlaceOfTheFolderIsNoFolder) {
+    ::setenv("XDG_RUNTIME_DIR", m_root.c_str(), 1);
+    std::ofstream(m_root / "plotmere") << "a file";
+    EXPECT_EQ(platform::UserTempFolder(), "");
+
+    fs::remove(m_root / "plotmere");
+    fs::create_directories(m_root / "elsewhere");
+    fs::create_directory_symlink(m_root / "elsewhere", m_root / "plotmere");
+    EXPECT_EQ(platform::UserTempFolder(), "");
+
+    ::setenv("XDG_RUNTIME_DIR", (m_root / "plotmere" / "base-is-a-file").c_str(), 1);
+    std::ofstream(m_root / "elsewhere" / "base-is-a-file") << "a file";
     EXPECT_EQ(platform::UserTempFolder(), "");
 }
 
