@@ -37,9 +37,9 @@ int32_t CalcTRIXSeriesAlt(const CSeriesView& src, CSeries& trix, CSeries& lagged
 // seed the signal; from that bar on signal and histogram = TSI - signal are
 // written. The trend colour, written with every histogram: once |histogram|
 // reaches threshold, c1 when it is >= 0 (c3 when the previous such histogram
-// was <= 0), c2 when below 0 (c4 when the previous was >= 0); below threshold
-// the last colour again, the no-value marker before the first. state: a1, a2,
-// b1, b2.
+// was <= 0, as it is taken to be before the first), c2 when below 0 (c4 when
+// the previous was >= 0); below threshold the last colour again, the
+// no-value marker before the first. state: a1, a2, b1, b2.
 int32_t CalcTSISeries(const CSeriesView& src, CSeries& tsi, CSeries& signal, CSeries& histogram,
                       CSeries& trendColour, int32_t start, int32_t nA, int32_t nB, int32_t signalN,
                       double c1, double c2, double c3, double c4, double threshold,

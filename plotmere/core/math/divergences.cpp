@@ -47,7 +47,8 @@ void MarkSide(const Side& side, const CSeriesView& pricePivots, const CSeriesVie
             side.rising ? priceL > priceE && oscL < oscE : priceL < priceE && oscL > oscE;
         if (diverges) {
             const int32_t at = std::max(later.priceBar, later.oscBar);
-            Flag(flags, at, side.divergence | (at > count - strength ? kRecentDivergence : 0));
+            const bool recent = at > int64_t{count} - strength;
+            Flag(flags, at, side.divergence | (recent ? kRecentDivergence : 0));
             Flag(flags, later.oscBar, side.laterBit);
             Flag(flags, earlier.oscBar, side.earlierBit);
         }

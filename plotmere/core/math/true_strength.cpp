@@ -12,19 +12,20 @@ namespace {
 
 using Pair = StagedSmoothing<2>;
 
-struct TrendColours {
+struct TsiColours {
     CSeries* out;
     double c1, c2, c3, c4;
     double threshold;
 };
 
 // The trend colour's memory: the last histogram that reached the threshold
-// and the last colour chosen.
+// (0 before the first, which therefore counts as a turn) and the last colour
+// chosen.
 struct ColourMemory {
     double recorded = 0.0;
     double colour = kNoValue;
 
-    double Next(const TrendColours& c, double histogram) {
+    double Next(const TsiColours& c, double histogram) {
         if (std::fabs(histogram) < c.threshold) return colour;
         if (histogram >= 0.0) {
             colour = recorded <= 0.0 ? c.c3 : c.c1;
@@ -86,7 +87,7 @@ double RecordedHistogram(const CSeries& histogram, double threshold, int32_t bar
 // value before it (the state array holds the averages only). Returns 0 for a
 // run from scratch.
 int32_t Resume(RatioOscillator& o, CSeries& value, CSeries& signal, CSeries& histogram,
-               const TrendColours* colours, ColourMemory& memory, int32_t start, int32_t count,
+               const TsiColours* colours, ColourMemory& memory, int32_t start, int32_t count,
                const double state[4]) {
     const int32_t from = ResumeFromSavedState(value, start, count, !IsNoValue(state[0]));
     if (from == 0) return 0;
@@ -102,7 +103,7 @@ int32_t Resume(RatioOscillator& o, CSeries& value, CSeries& signal, CSeries& his
 
 // Smooths one bar's inputs and writes the bar's outputs.
 void Step(RatioOscillator& o, double numeratorIn, double denominatorIn, int32_t bar,
-          const Outputs& out, const TrendColours* colours, ColourMemory& memory) {
+          const Outputs& out, const TsiColours* colours, ColourMemory& memory) {
     o.numerator.Add(numeratorIn);
     if (o.denominator.Add(denominatorIn) != Pair::kRunning) return;
     const double d = o.denominator.e[1];
@@ -126,7 +127,7 @@ void Step(RatioOscillator& o, double numeratorIn, double denominatorIn, int32_t 
 // Runs the oscillator over bars; inputs(bar, numerator, denominator) gives
 // false for a bar that does not count.
 template <class Inputs>
-int32_t Run(CSeries& value, CSeries& signal, CSeries& histogram, const TrendColours* colours,
+int32_t Run(CSeries& value, CSeries& signal, CSeries& histogram, const TsiColours* colours,
             int32_t start, int32_t count, int32_t nA, int32_t nB, int32_t signalN, double state[4],
             Inputs&& inputs) {
     RatioOscillator o = NewOscillator(nA, nB, signalN);
@@ -195,7 +196,7 @@ int32_t CalcTSISeries(const CSeriesView& src, CSeries& tsi, CSeries& signal, CSe
                       double state[4]) {
     const int32_t count = src.GetCount();
     if (BadLengths(nA, nB, signalN)) return count;
-    const TrendColours colours{&trendColour, c1, c2, c3, c4, threshold};
+    const TsiColours colours{&trendColour, c1, c2, c3, c4, threshold};
     return Run(tsi, signal, histogram, &colours, start, count, nA, nB, signalN, state,
                Changes{src});
 }
