@@ -1,5 +1,6 @@
 #include "plotmere/core/sessions/sessions_menu.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/ui/menu.h"
@@ -9,8 +10,12 @@ void InsertSessionsMenu(platform::ui::Menu& menu, int32_t position) {
     const std::vector<CTradingSession>& sessions = GetSessions();
     if (sessions.empty()) return;
     auto popup = std::make_unique<platform::ui::Menu>();
-    uint32_t id = kSessionCommandFirst;
-    for (const CTradingSession& session : sessions) popup->AppendItem(id++, session.name);
+    // A list read from a damaged file may be longer than the command range;
+    // a session past it would take "Edit..." and other commands' ids.
+    const size_t shown =
+        std::min<size_t>(sessions.size(), kEditSessionsCommand - kSessionCommandFirst);
+    for (size_t i = 0; i < shown; ++i)
+        popup->AppendItem(kSessionCommandFirst + static_cast<uint32_t>(i), sessions[i].name);
     popup->AppendItem(kEditSessionsCommand, "Edit...");
     menu.InsertPopup(position, std::move(popup), "Sessions");
 }

@@ -256,6 +256,17 @@ TEST_F(SessionList, SessionsMenu) {
     EXPECT_EQ(items.ItemAt(2)->text, "Edit...");
 }
 
+TEST_F(SessionList, SessionsMenuKeepsToItsCommandRange) {
+    GetSessions().assign(1001, Session("Many", "", -1, 0, 0));
+    platform::ui::Menu menu;
+    InsertSessionsMenu(menu, 0);
+    const platform::ui::Menu& items = *menu.ItemAt(0)->popup;
+    ASSERT_EQ(items.GetItemCount(), 1001);
+    EXPECT_EQ(items.ItemAt(999)->id, 52499u);
+    EXPECT_EQ(items.ItemAt(1000)->text, "Edit...");
+    EXPECT_EQ(menu.FindItem(52500)->text, "Edit...");
+}
+
 TEST_F(SessionList, EditSessionsMarksModifiedWhateverTheResult) {
     struct Renaming : CSessionsDialogService {
         int RunSessionsDialog(std::vector<CTradingSession>& list) override {
