@@ -134,10 +134,12 @@ bool Window::IsWindowVisible() const {
 void Window::MoveWindow(const Rect& rect, bool repaint) {
     if (!IsCreated()) return;
     const Rect oldClient = GetClientRect();
+    const Rect oldRect = m_rect;
     m_rect = rect;
     const Point origin = m_parent ? m_parent->ClientOrigin() : Point{};
     m_host->widget->setGeometry(rect.left + origin.x, rect.top + origin.y, rect.Width(),
                                 rect.Height());
+    if (rect.left != oldRect.left || rect.top != oldRect.top) SendMove();
     if (GetClientRect() != oldClient) SendSize();
     if (repaint) Invalidate();
 }
@@ -147,6 +149,11 @@ void Window::OnHostResized(int32_t width, int32_t height) {
     m_rect.right = m_rect.left + width;
     m_rect.bottom = m_rect.top + height;
     SendSize();
+}
+
+void Window::SendMove() {
+    const Point in = Insets();
+    SendMessage(kWmMove, 0, MakePointParam(m_rect.left + in.x, m_rect.top + in.y));
 }
 
 void Window::SendSize() {
@@ -251,6 +258,14 @@ LRESULT Window::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
         case kWmShowWindow:
             OnShowWindow(wParam != 0);
             return 0;
+        case kWmMove:
+            OnMove(PointOfParam(lParam));
+            return 0;
+        case kWmSetCursor:
+            return OnSetCursor(static_cast<uint32_t>(lParam & 0xFFFF)) ? 1 : 0;
+        case kWmNcRButtonUp:
+            OnNcRButtonUp(PointOfParam(lParam));
+            return 0;
         case kWmEraseBkgnd:
             return OnEraseBkgnd(*reinterpret_cast<DeviceContext*>(wParam)) ? 1 : 0;
         case kWmPaint:
@@ -280,6 +295,11 @@ LRESULT Window::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Window::OnSize(uint32_t, int32_t, int32_t) {}
+void Window::OnMove(Point) {}
+bool Window::OnSetCursor(uint32_t) {
+    return false;
+}
+void Window::OnNcRButtonUp(Point) {}
 void Window::OnShowWindow(bool) {}
 
 bool Window::OnEraseBkgnd(DeviceContext& dc) {

@@ -97,6 +97,11 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnSize(uint32_t type, int32_t cx, int32_t cy);
     virtual void OnShowWindow(bool show);
+    virtual void OnMove(Point clientOrigin);
+    // True when the handler set the cursor; hitTest is kHtClient over the client area.
+    virtual bool OnSetCursor(uint32_t hitTest);
+    // The right button released over the frame; the point is in screen coordinates.
+    virtual void OnNcRButtonUp(Point screen);
     // True when the background is erased; the default fills the client white.
     virtual bool OnEraseBkgnd(DeviceContext& dc);
     virtual void OnPaint(DeviceContext& dc);
@@ -115,6 +120,7 @@ private:
     // The frame's width at the left, right and bottom, and at the top.
     Point Insets() const;
     void SendSize();
+    void SendMove();
 
     WindowHandle m_handle = kNoWindow;
     Window* m_parent = nullptr;

@@ -89,6 +89,15 @@ void WindowWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const Point origin = m_window.ClientOrigin();
+    const QPoint at = event->position().toPoint() - QPoint(origin.x, origin.y);
+    const bool onFrame = !m_window.GetClientRect().Contains(at.x(), at.y());
+    if (onFrame && event->button() == Qt::RightButton && GetCapture() == kNoWindow) {
+        Point screen{at.x(), at.y()};
+        m_window.ClientToScreen(screen);
+        DispatchNonClientRButtonUp(m_window, screen);
+        return;
+    }
     Mouse(event, ButtonMessage(event->button(), kWmLButtonUp));
 }
 

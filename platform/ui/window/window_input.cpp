@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <climits>
+#include <set>
 
 #include "platform/ui/gdi/qt_color.h"
 #include "platform/ui/window/window_host.h"
@@ -18,6 +19,7 @@ struct InputState {
     bool control = false;
     bool shift = false;
     Cursor cursor;
+    std::set<WindowHandle> leaveRequests;
 };
 
 InputState& State() {
@@ -97,13 +99,29 @@ void DispatchMouse(Window& under, uint32_t message, uint32_t flags, Point client
         target->ScreenToClient(client);
     }
     State().mouseWindow = target->GetHandle();
+    if (message == kWmMouseMove && target == &under) {
+        const LPARAM hit = static_cast<LPARAM>(kHtClient | (message << 16));
+        if (target->SendMessage(kWmSetCursor, target->GetHandle(), hit) == 0) {
+            SetCursor(Cursor{});
+        }
+        if (!IsWindow(target->GetHandle())) return;
+    }
     target->SendMessage(message, flags, MakePointParam(client.x, client.y));
 }
 
 // While a window holds the capture the mouse has not left it, wherever it is.
 void DispatchMouseLeave(Window& under) {
     if (GetCapture() != kNoWindow) return;
+    if (State().leaveRequests.erase(under.GetHandle()) == 0) return;
     under.SendMessage(kWmMouseLeave);
+}
+
+void DispatchNonClientRButtonUp(Window& under, Point screen) {
+    under.SendMessage(kWmNcRButtonUp, kHtBorder, MakePointParam(screen.x, screen.y));
+}
+
+void TrackMouseLeave(Window& window) {
+    if (window.IsCreated()) State().leaveRequests.insert(window.GetHandle());
 }
 
 void DispatchKeyDown(Window& focus, uint32_t virtualKey, bool control, bool shift) {

@@ -20,8 +20,15 @@ WindowHandle GetCapture();
 // state (kMkControl, kMkShift in flags) are applied here. The widgets call
 // these; headless tests may call them directly.
 void DispatchMouse(Window& under, uint32_t message, uint32_t flags, Point client);
+// The leave message comes only to a window that asked for it with
+// TrackMouseLeave since the mouse last left it.
 void DispatchMouseLeave(Window& under);
+// A button released over the window's frame (outside its client area).
+void DispatchNonClientRButtonUp(Window& under, Point screen);
 void DispatchKeyDown(Window& focus, uint32_t virtualKey, bool control, bool shift);
+
+// Asks for one kWmMouseLeave when the mouse next leaves the window.
+void TrackMouseLeave(Window& window);
 
 // Negative while the key (kVkControl, kVkShift) was down at the last input.
 int16_t GetKeyState(uint32_t virtualKey);
@@ -43,6 +50,8 @@ struct Cursor {
     bool operator==(const Cursor&) const = default;
 };
 
+// Before every mouse move outside a capture the window under the mouse gets
+// kWmSetCursor; when it does not set one, the arrow shows.
 // Shows the cursor over the window that had the mouse last (the capture
 // holder while there is one); returns the previous cursor.
 Cursor SetCursor(const Cursor& cursor);

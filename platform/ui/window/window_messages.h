@@ -10,6 +10,8 @@ namespace platform::ui {
 // The window system's message numbers, as handlers and peers compare them.
 inline constexpr uint32_t kWmCreate = 0x0001;
 inline constexpr uint32_t kWmDestroy = 0x0002;
+// lParam: the new client origin in the parent's client coordinates.
+inline constexpr uint32_t kWmMove = 0x0003;
 inline constexpr uint32_t kWmSize = 0x0005;
 inline constexpr uint32_t kWmSetText = 0x000C;
 // lParam: the DeviceContext* to paint on (the stand-in's paint DC).
@@ -18,6 +20,13 @@ inline constexpr uint32_t kWmClose = 0x0010;
 // wParam: the DeviceContext* to erase; a non-zero result means erased.
 inline constexpr uint32_t kWmEraseBkgnd = 0x0014;
 inline constexpr uint32_t kWmShowWindow = 0x0018;
+// wParam: the window under the mouse; lParam: hit-test code (low), mouse
+// message (high). A non-zero result means the cursor was set.
+inline constexpr uint32_t kWmSetCursor = 0x0020;
+// wParam: the LogFont* of the font; lParam: non-zero to repaint.
+inline constexpr uint32_t kWmSetFont = 0x0030;
+// wParam: hit-test code; lParam: the point in screen coordinates.
+inline constexpr uint32_t kWmNcRButtonUp = 0x00A5;
 inline constexpr uint32_t kWmKeyDown = 0x0100;
 inline constexpr uint32_t kWmCommand = 0x0111;
 inline constexpr uint32_t kWmMouseMove = 0x0200;
@@ -33,6 +42,11 @@ inline constexpr uint32_t kWmMButtonDblClk = 0x0209;
 // lParam: the handle of the window taking the capture (0 when released).
 inline constexpr uint32_t kWmCaptureChanged = 0x0215;
 inline constexpr uint32_t kWmMouseLeave = 0x02A3;
+
+// Hit-test codes.
+inline constexpr uint32_t kHtClient = 1;
+inline constexpr uint32_t kHtCaption = 2;
+inline constexpr uint32_t kHtBorder = 18;
 
 // wParam of mouse messages.
 inline constexpr uint32_t kMkLButton = 0x01;

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <vector>
+
+#include "platform/ui/gdi/gui_application.h"
+#include "platform/ui/gdi/system_colors.h"
+#include "platform/ui/window/button_window.h"
+#include "platform/ui/window/window_host.h"
+#include "platform/ui/window/window_input.h"
+
+namespace platform::ui {
+namespace {
+
+class Probe final : public Window {
+public:
+    ~Probe() override { DestroyWindow(); }
+    std::vector<Point> moves;
+    std::vector<Point> ncRightUps;
+    std::vector<uint32_t> commands;
+    std::vector<WindowHandle> commandSenders;
+    int leaves = 0;
+    std::optional<Cursor> cursorOnSet;
+
+protected:
+    LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kWmCommand) {
+            commands.push_back(static_cast<uint32_t>(wParam));
+            commandSenders.push_back(static_cast<WindowHandle>(lParam));
+            return 1;
+        }
+        return Window::WindowProc(message, wParam, lParam);
+    }
+    void OnMove(Point origin) override { moves.push_back(origin); }
+    void OnMouseLeave() override { ++leaves; }
+    void OnNcRButtonUp(Point screen) override { ncRightUps.push_back(screen); }
+    bool OnSetCursor(uint32_t hit) override {
+        if (!cursorOnSet || hit != kHtClient) return false;
+        SetCursor(*cursorOnSet);
+        return true;
+    }
+};
+
+class WindowInput : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureGuiApplication(); }
+};
+
+void SendRightRelease(Window& window, QPoint at) {
+    QWidget* widget = WidgetOf(window);
+    QMouseEvent event(QEvent::MouseButtonRelease, QPointF(at), widget->mapToGlobal(QPointF(at)),
+                      Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST_F(WindowInput, LeaveComesOnlyWhenAskedForAndOnce) {
+    Probe pane;
+    ASSERT_TRUE(pane.Create(nullptr, {0, 0, 50, 50}, kWsVisible));
+    DispatchMouseLeave(pane);
+    EXPECT_EQ(pane.leaves, 0);
+    TrackMouseLeave(pane);
+    DispatchMouseLeave(pane);
+    DispatchMouseLeave(pane);
+    EXPECT_EQ(pane.leaves, 1);
+}
+
+TEST_F(WindowInput, MovesReportTheClientOriginAndTheFrameTakesRightButtonUps) {
+    Probe parent;
+    ASSERT_TRUE(parent.Create(nullptr, {100, 100, 400, 400}, kWsVisible));
+    Probe data;
+    ASSERT_TRUE(data.Create(&parent, {10, 10, 110, 60}, kWsChild | kWsVisible | kWsBorder));
+    EXPECT_TRUE(data.moves.empty());
+    data.MoveWindow({20, 30, 120, 80});
+    data.MoveWindow({20, 30, 140, 90});  // resized in place
+    EXPECT_EQ(data.moves, std::vector<Point>{(Point{21, 31})});
+
+    SendRightRelease(data, {0, 10});  // on the border
+    EXPECT_EQ(data.ncRightUps, std::vector<Point>{(Point{120, 140})});
+    SendRightRelease(data, {5, 10});  // inside: an ordinary release
+    EXPECT_EQ(data.ncRightUps.size(), 1u);
+}
+
+TEST_F(WindowInput, TheWindowUnderTheMouseChoosesTheCursorElseTheArrow) {
+    Probe pane;
+    ASSERT_TRUE(pane.Create(nullptr, {0, 0, 50, 50}, kWsVisible));
+    SetCursor({kIdcSizeNS});
+    DispatchMouse(pane, kWmMouseMove, 0, {3, 3});
+    EXPECT_EQ(GetCursor().standard, kIdcArrow);
+    pane.cursorOnSet = Cursor{kIdcCross};
+    DispatchMouse(pane, kWmMouseMove, 0, {4, 4});
+    EXPECT_EQ(GetCursor().standard, kIdcCross);
+    EXPECT_EQ(WidgetOf(pane)->cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(WindowInput, CheckBoxesTellTheirParentAndKeepTheirState) {
+    Probe chart;
+    ASSERT_TRUE(chart.Create(nullptr, {0, 0, 200, 100}, kWsVisible));
+    ButtonWindow plain, automatic;
+    ASSERT_TRUE(plain.Create(&chart, {0, 0, 60, 12}, kWsChild | kWsVisible | kBsCheckBox, 32790,
+                             "Sym Lock"));
+    ASSERT_TRUE(automatic.Create(&chart, {0, 20, 60, 32}, kWsChild | kBsAutoCheckBox, 32791));
+    LogFont font;
+    font.height = -11;
+    plain.SendMessage(kWmSetFont, reinterpret_cast<WPARAM>(&font), 1);
+    EXPECT_EQ(plain.GetFont(), font);
+    plain.SendMessage(kBmSetCheck, 1);
+    EXPECT_EQ(plain.SendMessage(kBmGetCheck), 1);
+
+    for (Window* box : {static_cast<Window*>(&plain), static_cast<Window*>(&automatic)}) {
+        DispatchMouse(*box, kWmLButtonDown, kMkLButton, {3, 3});
+        DispatchMouse(*box, kWmLButtonUp, 0, {3, 3});
+    }
+    DispatchMouse(plain, kWmLButtonDown, kMkLButton, {3, 3});
+    DispatchMouse(plain, kWmLButtonUp, 0, {90, 3});  // released elsewhere: no click
+    EXPECT_EQ(chart.commands, (std::vector<uint32_t>{32790, 32791}));
+    EXPECT_EQ(chart.commandSenders,
+              (std::vector<WindowHandle>{plain.GetHandle(), automatic.GetHandle()}));
+    EXPECT_EQ(plain.GetCheck(), 1);  // a plain box leaves its check to the parent
+    EXPECT_EQ(automatic.GetCheck(), 1);
+    EXPECT_EQ(GetCapture(), kNoWindow);
+
+    const Bitmap shown = plain.RenderClient();
+    EXPECT_EQ(shown.At(0, 1), 0u);                           // the box's outline
+    EXPECT_EQ(shown.At(11, 0), GetSysColor(kColorBtnFace));  // beside it
+}
+
+}  // namespace
+}  // namespace platform::ui
