@@ -16,12 +16,6 @@ namespace {
 
 using Triple = StagedSmoothing<3>;
 
-Triple NewTriple(int32_t nA, int32_t nB, int32_t nC) {
-    return {Seeding::kSeedCounted,
-            {nA, nB, nC},
-            {SmoothingFactor(nA), SmoothingFactor(nB), SmoothingFactor(nC)}};
-}
-
 // The previous index value and the colour chosen last.
 struct ColourMemory {
     double previous = kNoValue;
@@ -90,7 +84,7 @@ int32_t RunDirectionalTrend(const CSeriesView& high, const CSeriesView& low, CSe
                             int32_t nC, double state[6]) {
     const int32_t count = ShortestCount({&high, &low});
     if (nA < 1 || nB < 1 || nC < 1) return count;
-    Trend t{NewTriple(nA, nB, nC), NewTriple(nA, nB, nC)};
+    Trend t{SeedCountedChain(nA, nB, nC), SeedCountedChain(nA, nB, nC)};
     ColourMemory memory;
     const int32_t from = Resume(high, low, dst, start, count, state, t);
     if (from > 0 && colours) {

@@ -4,6 +4,7 @@
 
 #include "plotmere/core/math/bar_window.h"
 #include "plotmere/core/math/pivots.h"
+#include "plotmere/core/math/recomputed_bars.h"
 
 using namespace math_detail;
 
@@ -56,11 +57,6 @@ void MarkSide(const Side& side, const CSeriesView& pricePivots, const CSeriesVie
     }
 }
 
-void Empty(CSeries& s, int64_t from, int64_t to) {
-    const BoundedOutput out(s);
-    for (int64_t i = std::max<int64_t>(from, 0); i < to; ++i) out.Put(i, kNoValue);
-}
-
 }  // namespace
 
 int32_t FindDivergences(const CSeriesView& priceUpper, const CSeriesView& priceLower,
@@ -68,11 +64,11 @@ int32_t FindDivergences(const CSeriesView& priceUpper, const CSeriesView& priceL
                         CSeries& oscLower, int32_t strength) {
     const int32_t count = oscillator.GetCount();
     SetOutputCounts({&flags, &oscUpper, &oscLower}, count);
-    Empty(flags, count, flags.GetCapacity());
+    ClearSlots(flags, count, flags.GetCapacity());
     // Peaks and troughs left by an earlier run (a passing tick, pivots that
     // have moved) would otherwise stay marked for ever.
-    Empty(oscUpper, 0, count);
-    Empty(oscLower, 0, count);
+    ClearSlots(oscUpper, 0, count);
+    ClearSlots(oscLower, 0, count);
     const BoundedOutput out(flags);
     MarkSide({FindPivotHigh, true, kBearishDivergence, kBearishLaterPeak, kBearishEarlierPeak},
              priceUpper, oscillator, oscUpper, out, strength);

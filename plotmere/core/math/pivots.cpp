@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plotmere/core/math/bar_window.h"
+#include "plotmere/core/math/recomputed_bars.h"
 
 using namespace math_detail;
 
@@ -37,7 +38,7 @@ void MarkPivots(const CSeriesView& src, CSeries& out, int32_t start, int32_t str
         // it, whose right window reaches it; their marks go first.
         from = static_cast<int32_t>(
             std::max<int64_t>(0, int64_t{RecomputeFrom(out, start, 0)} - std::max(strength, 0)));
-        for (int32_t i = from; i < count; ++i) marks.Put(i, kNoValue);
+        ClearSlots(out, from, count);
     }
     for (int32_t i = from; i < count; ++i)
         if (IsPivot(src, i, count - 1, strength, beyond)) marks.Put(i, src.GetValue(i));

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 
 #include "plotmere/core/math/bounded_output.h"
 
 namespace math_detail {
+
+// Empties the slots from .. to - 1 that lie inside the output's capacity.
+inline void ClearSlots(CSeries& s, int64_t from, int64_t to) {
+    const BoundedOutput out(s);
+    for (int64_t i = std::max<int64_t>(from, 0); i < to; ++i) out.Put(i, kNoValue);
+}
 
 // A recalculation (start > 0) rewrites every bar from start on. A bar that a
 // run from scratch leaves empty (a zero denominator, a pivot that is gone)
@@ -14,10 +21,7 @@ namespace math_detail {
 inline void ClearRecomputedBars(std::initializer_list<CSeries*> outputs, int32_t start,
                                 int32_t count) {
     if (start <= 0) return;
-    for (CSeries* s : outputs) {
-        const BoundedOutput out(*s);
-        for (int32_t b = start; b < count; ++b) out.Put(b, kNoValue);
-    }
+    for (CSeries* s : outputs) ClearSlots(*s, start, count);
 }
 
 }  // namespace math_detail

@@ -65,4 +65,13 @@ inline double SmoothingFactor(int32_t n) {
     return 2.0 / (n + 1.0);
 }
 
+// Three averages of lengths a, b and c, each later stage seeded from the
+// seed before it and its next updates (the triple average, TRIX, the
+// directional trend index).
+inline StagedSmoothing<3> SeedCountedChain(int32_t a, int32_t b, int32_t c) {
+    return {Seeding::kSeedCounted,
+            {a, b, c},
+            {SmoothingFactor(a), SmoothingFactor(b), SmoothingFactor(c)}};
+}
+
 }  // namespace math_detail

@@ -10,8 +10,7 @@ int32_t CalcTEMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int3
                        double state[3]) {
     const int32_t count = src.GetCount();
     if (n < 1) return count;
-    const double f = SmoothingFactor(n);
-    StagedSmoothing<3> t{Seeding::kSeedCounted, {n, n, n}, {f, f, f}};
+    StagedSmoothing<3> t = SeedCountedChain(n, n, n);
     const int32_t from = ResumeFromSavedState(dst, start, count, !IsNoValue(state[0]));
     if (from > 0) t.Restore(state);
     const BoundedOutput out(dst);

@@ -13,11 +13,6 @@ namespace {
 
 using Triple = StagedSmoothing<3>;
 
-Triple NewTriple(int32_t n) {
-    const double f = SmoothingFactor(n);
-    return {Seeding::kSeedCounted, {n, n, n}, {f, f, f}};
-}
-
 double InputAt(const CSeriesView& src, int32_t bar, bool log) {
     const double x = src.GetValue(bar);
     return log && !IsNoValue(x) ? Log10Safe(x) : x;
@@ -40,7 +35,7 @@ int32_t CalcTRIXSeries(const CSeriesView& src, CSeries& trix, CSeries& signal, C
                        int32_t start, int32_t n, int32_t signalN, bool log, double state[4]) {
     const int32_t count = src.GetCount();
     if (n < 1 || signalN < 1) return count;
-    Triple t = NewTriple(n);
+    Triple t = SeedCountedChain(n, n, n);
     const double fs = SmoothingFactor(signalN);
     double sum = 0.0, sig = 0.0;
     int32_t held = 0;  // TRIX values in the signal's seed, signalN once it is seeded
@@ -84,7 +79,7 @@ int32_t CalcTRIXSeriesAlt(const CSeriesView& src, CSeries& trix, CSeries& lagged
                           double state[3]) {
     const int32_t count = src.GetCount();
     if (n < 1) return count;
-    Triple t = NewTriple(n);
+    Triple t = SeedCountedChain(n, n, n);
     const int32_t from = ResumeFromSavedState(trix, start, count, !IsNoValue(state[0]));
     if (from > 0) t.Restore(state);
     ClearRecomputedBars({&trix, &lagged, &difference}, start, count);
