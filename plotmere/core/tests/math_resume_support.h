@@ -5,7 +5,7 @@
 // start at the new bar or at the last computed one, each time first with a
 // passing tick on the last bar of every input and then with its final value,
 // must leave the outputs and caller-held state of one run from scratch over
-// the final data, bit for bit.
+// the final data, bit for bit; and so must one more run from any earlier bar.
 
 #include <gtest/gtest.h>
 
@@ -90,6 +90,11 @@ void ExpectResumedRunsMatchFullRun(
             for (auto& v : views) v.ClearTick();
             compute(in, resumed, start);
         }
+        expectSame(full, resumed);
+        // Then once more from any earlier bar, as after an edit of the study.
+        const int32_t again = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(bars - 1));
+        SCOPED_TRACE("then from bar " + std::to_string(again));
+        compute(in, resumed, again);
         expectSame(full, resumed);
     }
 }
