@@ -108,6 +108,8 @@ int32_t CalcVFISeries(const CSeriesView& price, const CSeriesView& secondPrice,
     CalcSMASeries(volume, averageVolume, start, n, 0);
     const VfiInputs in{price, secondPrice, volume};
     int32_t from = RecomputeFrom(logReturn, start, 0);
+    // The price of the latest bar that counts, as a full run holds it (the
+    // old code took the latest present price, also of bars without volume).
     double previous = from > 0 ? in.PriceBefore(from) : kNoValue;
     if (IsNoValue(previous)) from = 0;
     ClearRecomputedBars({&logReturn, &flow, &rawVfi, &vfi}, start, count);
@@ -136,8 +138,8 @@ int32_t CalcVFISeriesAlt(const CSeriesView& price, const CSeriesView& volume, CS
     const int32_t count = ShortestCount({&price, &volume});
     if (signalN < 1) return count;
     int32_t from = RecomputeFrom(cumulativeFlow, start, 0);
-    // The total and the price of the latest bar that wrote one (the text took
-    // them at start - 1, a bar that may have neither).
+    // The total and the price of the latest bar that wrote one (the old code
+    // took them at start - 1, a bar that may have neither).
     const int32_t p = from > 0 ? LastFlowBefore(cumulativeFlow, from) : -1;
     if (p < 0) from = 0;
     double total = p < 0 ? 0.0 : cumulativeFlow.GetValue(p);
@@ -166,7 +168,7 @@ int32_t CalcQMFSeries(const CSeriesView& high, const CSeriesView& low, const CSe
     int32_t from = RecomputeFrom(positiveFlow, start, 0);
     // The previous typical price is that of the latest bar with flows: bars
     // with high, low and close but no volume never moved it in a full run
-    // (the text took it from them).
+    // (the old code took it from them).
     const int32_t p = from > 0 ? LastFlowBefore(positiveFlow, from) : -1;
     if (p < 0) from = 0;
     double previous =

@@ -64,7 +64,9 @@ double RangeSum(const BoundedOutput& range, double r, int32_t bar, int32_t n) {
 
 // Where a run with start > 0 continues: the saved bar, the previous bar
 // being the latest one with a range before it (every bar that moved the
-// previous high, low and weighted close wrote one). 0 for a run from scratch.
+// previous high, low and weighted close wrote one; the old code took the
+// latest bar with high, low and close, which a bar without volume never is
+// in a full run). 0 for a run from scratch.
 int32_t Resume(const CSeriesView& high, const CSeriesView& low, const CSeriesView& close,
                const CSeries& qvs, const CSeries& range, int32_t start, int32_t count,
                const double state[3], Swing& s) {
