@@ -1,5 +1,6 @@
 // Reference values from pandas (see data/make_math3_golden.py) for TRIX
-// without logarithms and for the true strength index, over a close with gaps.
+// without logarithms, the true strength index and the directional trend
+// index, over series with gaps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,10 +36,14 @@ protected:
     }
 
     void SetUp() override {
-        std::vector<double> v;
-        for (const auto& [bar, value] : tables_["close"]) v.push_back(value);
-        close_ = Stored(v);
+        close_ = Input("close");
         ASSERT_GT(close_->GetCount(), 0);
+    }
+
+    static std::unique_ptr<CSeries> Input(const std::string& name) {
+        std::vector<double> v;
+        for (const auto& [bar, value] : tables_[name]) v.push_back(value);
+        return Stored(v);
     }
 
     std::unique_ptr<CSeries> Out() const { return Output(close_->GetCount()); }
@@ -81,6 +86,13 @@ TEST_F(Math3GoldenTest, TrueStrengthIndex) {
     Expect("tsi", *tsi);
     Expect("tsi_signal", *signal);
     Expect("tsi_histogram", *histogram);
+}
+
+TEST_F(Math3GoldenTest, DirectionalTrendIndex) {
+    auto dti = Out();
+    double state[6];
+    CalcDTISeries(*Input("high"), *Input("low"), *dti, 0, 14, 10, 5, state);
+    Expect("dti", *dti);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-# Writes math3_golden.csv: reference values of TRIX (without logarithms) and
-# of the true strength index computed with pandas (Debian's python3-pandas)
-# from its own exponential routine, over a close with gaps: the averages run
-# over the present values only. Run from this folder:
+# Writes math3_golden.csv: reference values of TRIX (without logarithms), of
+# the true strength index and of the directional trend index computed with
+# pandas (Debian's python3-pandas) from its own exponential routine, over
+# series with gaps: the averages run over the present values only. Run from
+# this folder:
 #   /usr/bin/python3 make_math3_golden.py > math3_golden.csv
-# Lines: name,n,bar,value; the input comes first as "close", "nan" for a
-# missing value.
+# Lines: name,n,bar,value; the inputs come first as "close", "high" and
+# "low", "nan" for a missing value.
 import numpy as np
 import pandas as pd
 
@@ -63,7 +64,36 @@ emit("tsi", a_n, tsi)
 emit("tsi_signal", signal_n, tsi_signal)
 emit("tsi_histogram", b_n, tsi - tsi_signal)
 
-for bar, value in close.items():
-    print(f"close,0,{bar},{value!r}")
+# DTI (lengths 14, 10, 5): the first stage is seeded with the ranges H - L of
+# the nA bars after the first, then smooths the move x = max(H - previous H,
+# 0) - max(previous L - L, 0); each later stage is seeded from the seed
+# before it and its next updates, as for TRIX, but with its own length.
+hl_rng = np.random.RandomState(17)
+mid = pd.Series(50.0 + np.cumsum(hl_rng.uniform(-1.0, 1.0, BARS)))
+high = (mid + hl_rng.uniform(0.0, 1.0, BARS)).round(4)
+low = (mid - hl_rng.uniform(0.0, 1.0, BARS)).round(4)
+for gap in (10, 11, 150):
+    high[gap] = np.nan
+    low[gap] = np.nan
+high[60] = np.nan  # a bar with a low only does not count
+both = pd.concat([high, low], axis=1).dropna()
+h, l = both[0], both[1]
+a_n, b_n, c_n = 14, 10, 5
+move = (h - h.shift(1)).clip(lower=0) - (l.shift(1) - l).clip(lower=0)
+move.iloc[1:a_n + 1] = (h - l).iloc[1:a_n + 1]
+move = move.iloc[1:]
+
+
+def three_stages(values):
+    first = seeded_ema(values, a_n).dropna()
+    second = seeded_ema(first, b_n).dropna()
+    return seeded_ema(second, c_n)
+
+
+emit("dti", a_n, (three_stages(move) / three_stages(move.abs()) * 100))
+
+for name, s in (("close", close), ("high", high), ("low", low)):
+    for bar, value in s.items():
+        print(f"{name},0,{bar},{value!r}")
 for name, n, bar, value in rows:
     print(f"{name},{n},{bar},{value!r}")
