@@ -88,8 +88,14 @@ int32_t RunDirectionalTrend(const CSeriesView& high, const CSeriesView& low, CSe
     ColourMemory memory;
     const int32_t from = Resume(high, low, dst, start, count, state, t);
     if (from > 0 && colours) {
-        memory.previous = dst.GetLastValid(from - 1);
-        memory.colour = colours->out->GetLastValid(from - 1);
+        // The colour was written with every value but the first: that of the
+        // latest value is the last chosen (none on the first).
+        int32_t p = from - 1;
+        while (p >= 0 && IsNoValue(dst.GetValue(p))) --p;
+        if (p >= 0) {
+            memory.previous = dst.GetValue(p);
+            memory.colour = colours->out->GetValue(p);
+        }
     }
     ClearRecomputedBars({&dst}, start, count);
     if (colours) ClearRecomputedBars({colours->out}, start, count);

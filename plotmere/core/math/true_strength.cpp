@@ -95,8 +95,13 @@ int32_t Resume(RatioOscillator& o, CSeries& value, CSeries& signal, CSeries& his
     if (IsNoValue(lastSignal)) return 0;
     o.Restore(state, lastSignal);
     if (colours) {
-        memory.colour = colours->out->GetLastValid(from - 1);
-        memory.recorded = RecordedHistogram(histogram, colours->threshold, from);
+        // The colour was written with every histogram: that of the latest one
+        // is the last chosen; none chosen means no histogram was recorded.
+        int32_t p = from - 1;
+        while (p >= 0 && IsNoValue(histogram.GetValue(p))) --p;
+        memory.colour = p < 0 ? kNoValue : colours->out->GetValue(p);
+        if (!IsNoValue(memory.colour))
+            memory.recorded = RecordedHistogram(histogram, colours->threshold, p + 1);
     }
     return from;
 }
