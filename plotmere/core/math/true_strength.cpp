@@ -86,9 +86,9 @@ double RecordedHistogram(const CSeries& histogram, double threshold, int32_t bar
 // Where a run with start > 0 continues: the saved bar, once the signal has a
 // value before it (the state array holds the averages only). Returns 0 for a
 // run from scratch.
-int32_t Resume(RatioOscillator& o, CSeries& value, CSeries& signal, CSeries& histogram,
-               const TsiColours* colours, ColourMemory& memory, int32_t start, int32_t count,
-               const double state[4]) {
+int32_t Resume(RatioOscillator& o, const CSeries& value, const CSeries& signal,
+               const CSeries& histogram, const TsiColours* colours, ColourMemory& memory,
+               int32_t start, int32_t count, const double state[4]) {
     const int32_t from = ResumeFromSavedState(value, start, count, !IsNoValue(state[0]));
     if (from == 0) return 0;
     const double lastSignal = signal.GetLastValid(from - 1);
@@ -129,8 +129,9 @@ void Step(RatioOscillator& o, double numeratorIn, double denominatorIn, int32_t 
     if (colours) BoundedOutput(*colours->out).Put(bar, memory.Next(*colours, histogram));
 }
 
-// Runs the oscillator over bars; inputs(bar, numerator, denominator) gives
-// false for a bar that does not count.
+// Runs the oscillator over bars; inputs.At(bar, numerator, denominator) gives
+// false for a bar that does not count, inputs.Begin(bar) readies it for a run
+// from bar.
 template <class Inputs>
 int32_t Run(CSeries& value, CSeries& signal, CSeries& histogram, const TsiColours* colours,
             int32_t start, int32_t count, int32_t nA, int32_t nB, int32_t signalN, double state[4],
