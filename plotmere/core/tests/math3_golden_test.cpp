@@ -72,7 +72,7 @@ protected:
 
 TEST_F(Math3GoldenTest, Trix) {
     auto trix = Out(), signal = Out(), difference = Out();
-    double state[4];
+    double state[4] = {};
     CalcTRIXSeries(*close_, *trix, *signal, *difference, 0, 9, 3, false, state);
     Expect("trix", *trix);
     Expect("trix_signal", *signal);
@@ -81,7 +81,7 @@ TEST_F(Math3GoldenTest, Trix) {
 
 TEST_F(Math3GoldenTest, TrueStrengthIndex) {
     auto tsi = Out(), signal = Out(), histogram = Out();
-    double state[4];
+    double state[4] = {};
     CalcTSIBasicSeries(*close_, *tsi, *signal, *histogram, 0, 25, 13, 5, state);
     Expect("tsi", *tsi);
     Expect("tsi_signal", *signal);
@@ -90,7 +90,7 @@ TEST_F(Math3GoldenTest, TrueStrengthIndex) {
 
 TEST_F(Math3GoldenTest, DirectionalTrendIndex) {
     auto dti = Out();
-    double state[6];
+    double state[6] = {};
     CalcDTISeries(*Input("high"), *Input("low"), *dti, 0, 14, 10, 5, state);
     Expect("dti", *dti);
 }

@@ -23,7 +23,7 @@ Values Rising() {
 TEST(TRIX, FirstValueOneBarAfterTheSeedsAndSignalFromItsOwnSeed) {
     auto src = Stored(Rising());
     auto trix = Output(10), signal = Output(10), difference = Output(10);
-    double state[4];
+    double state[4] = {};
     CalcTRIXSeries(*src, *trix, *signal, *difference, 0, 2, 2, false, state);
     const double t4 = 40, t5 = 100 / 3.5, t6 = 100 / 4.5;
     const double s5 = (t4 + t5) / 2, s6 = s5 + (t6 - s5) * 2 / 3;
@@ -44,7 +44,7 @@ TEST(TRIX, AlternativeWritesNothingWhileSeedingSkipsGapsAndLagsByBars) {
     closed.erase(closed.begin() + 6);
     auto trix = Output(10), lagged = Output(10), difference = Output(10);
     auto plain = Output(9), plainLagged = Output(9), plainDifference = Output(9);
-    double state[3];
+    double state[3] = {};
     CalcTRIXSeriesAlt(*Stored(v), *trix, *lagged, *difference, 0, 2, 2, false, state);
     CalcTRIXSeriesAlt(*Stored(closed), *plain, *plainLagged, *plainDifference, 0, 2, 2, false,
                       state);
@@ -62,7 +62,7 @@ TEST(TRIX, LogarithmsOfTheInputWithoutNanOrInfinity) {
     for (double x : v) logs.push_back(Log10Safe(x));
     auto trix = Output(14), signal = Output(14), difference = Output(14);
     auto want = Output(14), wantSignal = Output(14), wantDifference = Output(14);
-    double state[4], wantState[4];
+    double state[4] = {}, wantState[4] = {};
     CalcTRIXSeries(*Stored(v), *trix, *signal, *difference, 0, 2, 2, true, state);
     CalcTRIXSeries(*Stored(logs), *want, *wantSignal, *wantDifference, 0, 2, 2, false, wantState);
     for (const auto& [got, expected] :
@@ -80,7 +80,7 @@ TEST(TRIX, LogarithmsOfTheInputWithoutNanOrInfinity) {
 TEST(TSI, TrendColoursAtAndBelowTheThreshold) {
     const Values v = {10, 11, 12, M, 13, 14, 15, 14, 15, 16, 17, 16, 15};
     auto tsi = Output(13), signal = Output(13), histogram = Output(13), colour = Output(13);
-    double state[4];
+    double state[4] = {};
     CalcTSISeries(*Stored(v), *tsi, *signal, *histogram, *colour, 0, 1, 1, 3, 1, 2, 3, 4, 20,
                   state);
     ExpectSlotsNear(*tsi, {M, M, M, M, 100, 100, 100, -100, 100, 100, 100, -100, -100});
@@ -93,7 +93,7 @@ TEST(TSI, TrendColoursAtAndBelowTheThreshold) {
 
 TEST(TSI, NoMovementWritesNothing) {
     auto tsi = Output(40), signal = Output(40), histogram = Output(40);
-    double state[4];
+    double state[4] = {};
     CalcTSIBasicSeries(*Stored(Values(40, 7.0)), *tsi, *signal, *histogram, 0, 3, 2, 2, state);
     for (const auto* s : {tsi.get(), signal.get(), histogram.get()}) {
         EXPECT_EQ(s->GetCount(), 40);
@@ -108,7 +108,7 @@ TEST(Ergodic, BodyOverRangeOfCompleteBars) {
     auto low = Stored({9, 9, 9, 10, 10, 11, 12});
     auto close = Stored({11, 9, 12, 12, 11, 13, 12});
     auto eo = Output(7), signal = Output(7), histogram = Output(7);
-    double state[4];
+    double state[4] = {};
     CalcErgodicSeries(*open, *high, *low, *close, *eo, *signal, *histogram, 0, 1, 1, 1, state);
     // The flat last bar has no range: nothing.
     ExpectSlotsNear(*eo, {M, M, M, 100.0 / 3, -25, 100.0 / 3, M});
@@ -121,7 +121,7 @@ TEST(DTI, SignOfTheMoveAndNothingWithoutMovement) {
     auto high = Stored({10, 11, 12, 11, 11, M, 13});
     auto low = Stored({8, 9, 10, 8, 8, 7, 9});
     auto dti = Output(7);
-    double state[6];
+    double state[6] = {};
     CalcDTISeries(*high, *low, *dti, 0, 1, 1, 1, state);
     ExpectSlotsNear(*dti, {M, 100, 100, -100, M, M, 100});
 }
@@ -129,7 +129,7 @@ TEST(DTI, SignOfTheMoveAndNothingWithoutMovement) {
 TEST(DTI, FlatBarsWriteNothing) {
     auto flat = Stored(Values(30, 50.0));
     auto dti = Output(30);
-    double state[6];
+    double state[6] = {};
     CalcDTISeries(*flat, *flat, *dti, 0, 3, 2, 2, state);
     for (int32_t i = 0; i < 30; ++i) EXPECT_TRUE(IsNoValue(dti->GetValue(i))) << i;
     EXPECT_EQ(dti->GetCount(), 30);
@@ -143,7 +143,7 @@ TEST(DTI, StagedSeedsOfTheThreeAverages) {
     auto high = Stored({10, 11, 12, 13, 12});
     auto low = Stored({8, 9, 10, 11, 11});
     auto dti = Output(5);
-    double state[6];
+    double state[6] = {};
     CalcDTISeries(*high, *low, *dti, 0, 2, 2, 1, state);
     const double x1 = 2 + (1 - 2) * 2.0 / 3, x2 = (2 + x1) / 2;
     // Bar 4 (x = 0) moves x and |x| alike.

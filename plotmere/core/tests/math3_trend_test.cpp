@@ -31,7 +31,7 @@ TEST(QTD, ColourSwitchesWhenTheChangeReachesTheThreshold) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.threshold);
         auto qtd = Output(6), colour = Output(6);
-        double state[6];
+        double state[6] = {};
         CalcQTDSeries(*high, *low, *qtd, *colour, 0, 1, 1, 1, kRisingPositive, kFallingPositive,
                       kFallingNegative, kRisingNegative, c.threshold, state);
         ExpectSlotsNear(*qtd, {M, 100, 100, -100, 100, 100});
@@ -45,7 +45,7 @@ TEST(QTD, RisingAndFallingBelowZero) {
     auto high = Stored({10, 10, 10, 10, 10.5, 10.5});
     auto low = Stored({8, 8, 8, 0, 0, 0});
     auto qtd = Output(6), colour = Output(6);
-    double state[6];
+    double state[6] = {};
     CalcQTDSeries(*high, *low, *qtd, *colour, 0, 2, 1, 1, kRisingPositive, kFallingPositive,
                   kFallingNegative, kRisingNegative, 1, state);
     // Seeded at bar 2 with the ranges (2, 2): 100.
@@ -70,7 +70,7 @@ TEST(QVS, UpAndDownSwingsOfTheWeightedClose) {
     auto close = Stored({10, 11, 12, 11, 12, 12});
     auto volume = Stored({100, 100, 200, 50, M, 70});
     auto qvs = Output(6), range = Output(6);
-    double state[3];
+    double state[3] = {};
     CalcQVSSeries(*high, *low, *close, *volume, *qvs, *range, 0, 1, state);
     // Bar 1 has no previous weighted close; bar 2 rises from 11 to 12 over a
     // range of 3; bar 3 falls back to 11; bar 4 lacks a volume and does not
