@@ -1,6 +1,6 @@
 // Reference values from pandas (see data/make_math3_golden.py) for TRIX
-// without logarithms, the true strength index and the directional trend
-// index, over series with gaps.
+// without logarithms, the true strength index, the directional trend index
+// and the money-flow ratios, over series with gaps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "plotmere/core/math/chained_smoothing.h"
+#include "plotmere/core/math/volume_flow.h"
 #include "plotmere/core/tests/math_test_support.h"
 
 namespace {
@@ -93,6 +94,14 @@ TEST_F(Math3GoldenTest, DirectionalTrendIndex) {
     double state[6] = {};
     CalcDTISeries(*Input("high"), *Input("low"), *dti, 0, 14, 10, 5, state);
     Expect("dti", *dti);
+}
+
+TEST_F(Math3GoldenTest, MoneyFlowRatios) {
+    auto positive = Out(), negative = Out(), positiveRatio = Out(), negativeRatio = Out();
+    CalcQMFSeries(*Input("high"), *Input("low"), *Input("mid_close"), *Input("volume"), *positive,
+                  *negative, *positiveRatio, *negativeRatio, 0, 14);
+    Expect("qmf_positive", *positiveRatio);
+    Expect("qmf_negative", *negativeRatio);
 }
 
 }  // namespace

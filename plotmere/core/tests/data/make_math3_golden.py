@@ -92,7 +92,24 @@ def three_stages(values):
 
 emit("dti", a_n, (three_stages(move) / three_stages(move.abs()) * 100))
 
-for name, s in (("close", close), ("high", high), ("low", low)):
+# QMF (n 14) over the bars with high, low, close and volume: the flows by
+# the change of the typical price, the ratios of their sums over n bars.
+mid_close = mid.round(4)
+volume = pd.Series(np.floor(1000.0 + 4000.0 * hl_rng.uniform(0.0, 1.0, BARS)))
+volume[70] = np.nan  # a bar without volume does not move the typical price
+bars = pd.concat([high, low, mid_close, volume], axis=1).dropna()
+typical = (bars[0] + bars[1] + bars[2]) * 0.3333333333333333
+money = bars[3] * typical
+positive = money.where(typical > typical.shift(1), 0.0).iloc[1:]
+negative = money.where(typical < typical.shift(1), 0.0).iloc[1:]
+n = 14
+p_sum = positive.rolling(n).sum()
+n_sum = negative.rolling(n).sum()
+emit("qmf_positive", n, (p_sum / n_sum).where(n_sum != 0, 0.0).where(p_sum.notna()))
+emit("qmf_negative", n, (n_sum / p_sum).where(p_sum != 0, 0.0).where(p_sum.notna()))
+
+for name, s in (("close", close), ("high", high), ("low", low), ("mid_close", mid_close),
+                ("volume", volume)):
     for bar, value in s.items():
         print(f"{name},0,{bar},{value!r}")
 for name, n, bar, value in rows:
