@@ -1,4 +1,5 @@
-# Fails unless the shared library exports TimePrint and nothing outside the export map.
+# Fails unless the shared library exports every exact name of the export map (TimePrint, the
+# field arrays) and nothing outside the map.
 # Run as: cmake -DNM=<nm> -DLIBRARY=<libkqoapi.so> -DMAP=<kqoapi.map> -P check_exports.cmake
 
 execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
@@ -12,14 +13,18 @@ file(READ ${MAP} map_text)
 string(REGEX MATCH "global:([^}]*)local:" global_block "${map_text}")
 string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_*]*;" patterns "${CMAKE_MATCH_1}")
 set(regexes "")
+set(exact_names "")
 foreach(pattern IN LISTS patterns)
   string(REPLACE ";" "" pattern "${pattern}")
+  if(NOT pattern STREQUAL "" AND NOT pattern MATCHES "[*]")
+    list(APPEND exact_names "${pattern}")
+  endif()
   string(REPLACE "*" ".*" pattern "${pattern}")
   list(APPEND regexes "^${pattern}$")
 endforeach()
 
 string(REPLACE "\n" ";" lines "${listing}")
-set(found_time_print FALSE)
+set(found_names "")
 foreach(line IN LISTS lines)
   if(line STREQUAL "")
     continue()
@@ -35,10 +40,11 @@ foreach(line IN LISTS lines)
   if(NOT allowed)
     message(FATAL_ERROR "${LIBRARY} exports ${symbol}, which the export map does not list")
   endif()
-  if(symbol STREQUAL "TimePrint")
-    set(found_time_print TRUE)
+  list(APPEND found_names "${symbol}")
+endforeach()
+foreach(name IN LISTS exact_names)
+  list(FIND found_names "${name}" index)
+  if(index EQUAL -1)
+    message(FATAL_ERROR "${LIBRARY} does not export ${name}")
   endif()
 endforeach()
-if(NOT found_time_print)
-  message(FATAL_ERROR "${LIBRARY} does not export TimePrint")
-endif()
