@@ -14,7 +14,7 @@ namespace {
 
 enum class Outcome { kEnded, kNoInitialLiteral, kBadCode, kCut, kOutputFull };
 
-struct Failure {
+struct DecodeResult {
     Outcome outcome = Outcome::kEnded;
     int code = 0;
 };
@@ -74,7 +74,7 @@ public:
         : m_table(table), m_reader(input, static_cast<std::size_t>(inputLength)) {}
 
     template <typename Sink>
-    Failure Run(Sink& sink) {
+    DecodeResult Run(Sink& sink) {
         m_table.Reset();
         int code = 0;
         if (!m_reader.Read(m_table.Width(), code)) return End();
@@ -85,28 +85,28 @@ public:
                 if (m_reader.EndedInsideACode()) return {Outcome::kCut, 0};
                 return {Outcome::kNoInitialLiteral, 0};
             }
-            if (!TakeLiteral(code, sink)) return m_failure;
+            if (!TakeLiteral(code, sink)) return m_result;
             if (!m_reader.Read(m_table.Width(), code)) return End();
         }
         for (;;) {
             if (code == kLzwClearCode) {
                 m_table.Reset();
                 if (!m_reader.Read(m_table.Width(), code)) return End();
-                if (!TakeLiteral(code, sink)) return m_failure;
+                if (!TakeLiteral(code, sink)) return m_result;
             } else if (!TakeCode(code, sink)) {
-                return m_failure;
+                return m_result;
             }
             if (!m_reader.Read(m_table.Width(), code)) return End();
         }
     }
 
 private:
-    Failure End() const {
+    DecodeResult End() const {
         return {m_reader.EndedInsideACode() ? Outcome::kCut : Outcome::kEnded, 0};
     }
 
     bool Fail(Outcome outcome, int code) {
-        m_failure = {outcome, code};
+        m_result = {outcome, code};
         return false;
     }
 
@@ -139,7 +139,7 @@ private:
     CodeReader m_reader;
     int m_previous = -1;
     unsigned char m_lastFirst = 0;
-    Failure m_failure;
+    DecodeResult m_result;
 };
 
 bool ValidInput(const unsigned char* input, long inputLength) {
@@ -158,11 +158,11 @@ long cde::Decompress(const unsigned char* input, long inputLength, unsigned char
     if (!Decompresses() || output == nullptr || !ValidInput(input, inputLength)) return 0;
     const bool staged = m_kind == kCdeDecompressStaged;
     BufferSink sink(staged ? m_staging.get() : output, m_limit);
-    const Failure failure = Decoder(m_table, input, inputLength).Run(sink);
-    if (failure.outcome == Outcome::kNoInitialLiteral) {
+    const DecodeResult result = Decoder(m_table, input, inputLength).Run(sink);
+    if (result.outcome == Outcome::kNoInitialLiteral) {
         bTrace2("Decompress ending, initial cde_getcode failed.\n");
     }
-    if (failure.outcome != Outcome::kEnded) return 0;
+    if (result.outcome != Outcome::kEnded) return 0;
     if (staged && sink.Count() > 0) std::memcpy(output, m_staging.get(), sink.Count());
     return sink.Count();
 }
@@ -177,12 +177,12 @@ int cde::DecompressRecords(const unsigned char* input, long inputLength, long re
     std::unique_ptr<unsigned char[]> record(new (std::nothrow) unsigned char[recordSize]);
     if (!record) return 0;
     RecordSink sink(record.get(), recordSize, callback, userData);
-    const Failure failure = Decoder(m_table, input, inputLength).Run(sink);
-    if (failure.outcome == Outcome::kBadCode) {
-        bTrace2("Decompress ending, code = %i, loopcount = 0.  Size %li\n", failure.code,
+    const DecodeResult result = Decoder(m_table, input, inputLength).Run(sink);
+    if (result.outcome == Outcome::kBadCode) {
+        bTrace2("Decompress ending, code = %i, loopcount = 0.  Size %li\n", result.code,
                 sink.Count());
     }
-    return failure.outcome == Outcome::kEnded || failure.outcome == Outcome::kNoInitialLiteral;
+    return result.outcome == Outcome::kEnded || result.outcome == Outcome::kNoInitialLiteral;
 }
 
 std::unique_ptr<cde> cde_create(int kind, int bits, long limit) {
