@@ -1,45 +1,21 @@
 #include "kqoapi/groups/fnd/fndu_printvalue.h"
 
-#include <cstdlib>
-
-#include "kqoapi/groups/fnd/fndu_print.h"
+#include "kqoapi/groups/fnd/fndm_elemattr.h"
+#include "kqoapi/groups/fnd/fndm_elemtype.h"
 
 namespace OstraneLP {
 namespace {
 
 template <class Write>
 std::ostream& printScalar(std::ostream& stream, int level, int spacesPerLevel, Write write) {
-    if (stream.fail()) return stream;
-    fndu_Print::indent(stream, level, spacesPerLevel);
-    write();
-    if (spacesPerLevel >= 0) stream << '\n';
-    return stream;
+    return fndu_PrintValue::printWith(stream, level, spacesPerLevel, write);
 }
 
 template <class Element>
 std::ostream& printArray(std::ostream& stream, std::span<const Element> values, int level,
                          int spacesPerLevel) {
-    if (stream.fail()) return stream;
-    fndu_Print::indent(stream, level, spacesPerLevel);
-    if (spacesPerLevel < 0) {
-        stream << "[ ";
-        for (const Element& value : values) {
-            if (stream.fail()) continue;
-            stream << value << ' ';
-        }
-        stream << ']';
-        return stream << std::flush;
-    }
-    const int outer = std::abs(level);
-    stream << "[\n";
-    for (const Element& value : values) {
-        if (stream.fail()) continue;
-        fndu_Print::indent(stream, outer + 1, spacesPerLevel);
-        stream << value << '\n';
-    }
-    fndu_Print::indent(stream, outer, spacesPerLevel);
-    stream << "]\n";
-    return stream << std::flush;
+    return fndu_PrintValue::printSequence(stream, values, level, spacesPerLevel,
+                                          [&](const Element& value) { stream << value; });
 }
 
 void writeQuoted(std::ostream& stream, std::string_view text) {
@@ -118,6 +94,12 @@ std::ostream& fndu_PrintValue::printValue(std::ostream& stream,
                                           std::span<const std::int64_t> values, int level,
                                           int spacesPerLevel) {
     return printArray(stream, values, level, spacesPerLevel);
+}
+
+std::ostream& fndu_PrintValue::printElement(std::ostream& stream, const void* value, int elemType,
+                                            int level, int spacesPerLevel) {
+    if (!fndm_ElemType::isValid(elemType)) return stream;
+    return fndm_ElemAttr::lookupTable()[elemType]->print(value, stream, level, spacesPerLevel);
 }
 
 }  // namespace OstraneLP

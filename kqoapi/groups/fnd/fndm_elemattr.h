@@ -1,0 +1,45 @@
+#pragma once
+
+#include <ostream>
+
+#include "kqoapi/groups/fnd/fndma_allocator.h"
+
+namespace OstraneLP {
+
+// The constant descriptor of one element type: size and alignment for row
+// layout, and the operations every container calls instead of switching on
+// the type. obj, src, lhs and rhs are untyped addresses of storage of the
+// type's size and alignment.
+struct fndm_ElemAttr {
+    int d_elemEnum;
+    int d_size;
+    int d_alignment;
+
+    void (*unsetConstruct)(void* obj, int allocationMode, fndma_Allocator* allocator);
+    void (*copyConstruct)(void* obj, const void* src, int allocationMode,
+                          fndma_Allocator* allocator);
+    void (*destroy)(void* obj);
+    void (*assign)(void* obj, const void* src);
+    // Relocates the live value at src into the raw storage obj; src is raw
+    // storage afterwards.
+    void (*move)(void* obj, void* src);
+    void (*makeUnset)(void* obj);
+    bool (*isUnset)(const void* obj);
+    bool (*areEqual)(const void* lhs, const void* rhs);
+    std::ostream& (*print)(const void* obj, std::ostream& stream, int level, int spacesPerLevel);
+
+    // The entry of type 0 of the 35-entry table; index it with -3..31.
+    static const fndm_ElemAttr* const* lookupTable();
+    // The descriptor of one scalar value of type: the type's own for a scalar,
+    // its base type's for an array, VOID's for anything else.
+    static const fndm_ElemAttr* lookupScalar(int type);
+
+    // The aggregate containers (ROW, LIST, TABLE, CHOICE, CHOICE_ARRAY_ITEM,
+    // CHOICE_ARRAY) fill their descriptors once at start-up, with their own
+    // sizes; until then the table holds their provisional sizes and operations
+    // that report the missing container through the assertion handler instead
+    // of calling through a null pointer.
+    static void installAggregate(const fndm_ElemAttr& descriptor);
+};
+
+}  // namespace OstraneLP
