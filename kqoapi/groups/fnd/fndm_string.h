@@ -26,6 +26,8 @@ public:
     // The forms through which a containing array binds its elements to its own
     // allocator.
     explicit fndm_String(const allocator_type& allocator) : fndm_String(allocator.allocator()) {}
+    fndm_String(std::string_view text, const allocator_type& allocator)
+        : fndm_String(text, allocator.allocator()) {}
     fndm_String(const fndm_String& other, const allocator_type& allocator)
         : fndm_String(other, allocator.allocator()) {}
     fndm_String(fndm_String&& other, const allocator_type& allocator);
