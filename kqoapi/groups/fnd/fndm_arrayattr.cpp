@@ -13,25 +13,32 @@ constexpr fndm_ElemAttr array(int type) {
 
 }  // namespace
 
-const fndm_ElemAttr fndm_ArrayAttr::CHAR_ARRAY_ATTR = array<char>(fndm_ElemType::CHAR_ARRAY);
-const fndm_ElemAttr fndm_ArrayAttr::SHORT_ARRAY_ATTR = array<short>(fndm_ElemType::SHORT_ARRAY);
-const fndm_ElemAttr fndm_ArrayAttr::INT_ARRAY_ATTR = array<int>(fndm_ElemType::INT_ARRAY);
-const fndm_ElemAttr fndm_ArrayAttr::INT64_ARRAY_ATTR =
+constinit const fndm_ElemAttr fndm_ArrayAttr::CHAR_ARRAY_ATTR =
+    array<char>(fndm_ElemType::CHAR_ARRAY);
+constinit const fndm_ElemAttr fndm_ArrayAttr::SHORT_ARRAY_ATTR =
+    array<short>(fndm_ElemType::SHORT_ARRAY);
+constinit const fndm_ElemAttr fndm_ArrayAttr::INT_ARRAY_ATTR = array<int>(fndm_ElemType::INT_ARRAY);
+constinit const fndm_ElemAttr fndm_ArrayAttr::INT64_ARRAY_ATTR =
     array<std::int64_t>(fndm_ElemType::INT64_ARRAY);
-const fndm_ElemAttr fndm_ArrayAttr::FLOAT_ARRAY_ATTR = array<float>(fndm_ElemType::FLOAT_ARRAY);
-const fndm_ElemAttr fndm_ArrayAttr::DOUBLE_ARRAY_ATTR = array<double>(fndm_ElemType::DOUBLE_ARRAY);
-const fndm_ElemAttr fndm_ArrayAttr::STRING_ARRAY_ATTR =
+constinit const fndm_ElemAttr fndm_ArrayAttr::FLOAT_ARRAY_ATTR =
+    array<float>(fndm_ElemType::FLOAT_ARRAY);
+constinit const fndm_ElemAttr fndm_ArrayAttr::DOUBLE_ARRAY_ATTR =
+    array<double>(fndm_ElemType::DOUBLE_ARRAY);
+constinit const fndm_ElemAttr fndm_ArrayAttr::STRING_ARRAY_ATTR =
     array<fndm_String>(fndm_ElemType::STRING_ARRAY);
-const fndm_ElemAttr fndm_ArrayAttr::DATETIME_ARRAY_ATTR =
+constinit const fndm_ElemAttr fndm_ArrayAttr::DATETIME_ARRAY_ATTR =
     array<fndt_Datetime>(fndm_ElemType::DATETIME_ARRAY);
-const fndm_ElemAttr fndm_ArrayAttr::DATE_ARRAY_ATTR = array<fndt_Date>(fndm_ElemType::DATE_ARRAY);
-const fndm_ElemAttr fndm_ArrayAttr::TIME_ARRAY_ATTR = array<fndt_Time>(fndm_ElemType::TIME_ARRAY);
-const fndm_ElemAttr fndm_ArrayAttr::BOOL_ARRAY_ATTR = array<bool>(fndm_ElemType::BOOL_ARRAY);
-const fndm_ElemAttr fndm_ArrayAttr::DATETIMETZ_ARRAY_ATTR =
+constinit const fndm_ElemAttr fndm_ArrayAttr::DATE_ARRAY_ATTR =
+    array<fndt_Date>(fndm_ElemType::DATE_ARRAY);
+constinit const fndm_ElemAttr fndm_ArrayAttr::TIME_ARRAY_ATTR =
+    array<fndt_Time>(fndm_ElemType::TIME_ARRAY);
+constinit const fndm_ElemAttr fndm_ArrayAttr::BOOL_ARRAY_ATTR =
+    array<bool>(fndm_ElemType::BOOL_ARRAY);
+constinit const fndm_ElemAttr fndm_ArrayAttr::DATETIMETZ_ARRAY_ATTR =
     array<fndt_DatetimeTz>(fndm_ElemType::DATETIMETZ_ARRAY);
-const fndm_ElemAttr fndm_ArrayAttr::DATETZ_ARRAY_ATTR =
+constinit const fndm_ElemAttr fndm_ArrayAttr::DATETZ_ARRAY_ATTR =
     array<fndt_DateTz>(fndm_ElemType::DATETZ_ARRAY);
-const fndm_ElemAttr fndm_ArrayAttr::TIMETZ_ARRAY_ATTR =
+constinit const fndm_ElemAttr fndm_ArrayAttr::TIMETZ_ARRAY_ATTR =
     array<fndt_TimeTz>(fndm_ElemType::TIMETZ_ARRAY);
 
 }  // namespace OstraneLP

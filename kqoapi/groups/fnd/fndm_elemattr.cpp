@@ -92,50 +92,52 @@ constexpr fndm_ElemAttr provisional(int type) {
             &MissingOps::print};
 }
 
-fndm_ElemAttr gChoiceArrayItemAttr =
+constinit fndm_ElemAttr gChoiceArrayItemAttr =
     provisional<ChoiceHeaderMirror>(fndm_ElemType::CHOICE_ARRAY_ITEM);
-fndm_ElemAttr gRowAttr = provisional<RowMirror>(fndm_ElemType::ROW);
-fndm_ElemAttr gListAttr = provisional<ListMirror>(fndm_ElemType::LIST);
-fndm_ElemAttr gTableAttr = provisional<TableMirror>(fndm_ElemType::TABLE);
-fndm_ElemAttr gChoiceAttr = provisional<ChoiceMirror>(fndm_ElemType::CHOICE);
-fndm_ElemAttr gChoiceArrayAttr = provisional<ChoiceArrayMirror>(fndm_ElemType::CHOICE_ARRAY);
+constinit fndm_ElemAttr gRowAttr = provisional<RowMirror>(fndm_ElemType::ROW);
+constinit fndm_ElemAttr gListAttr = provisional<ListMirror>(fndm_ElemType::LIST);
+constinit fndm_ElemAttr gTableAttr = provisional<TableMirror>(fndm_ElemType::TABLE);
+constinit fndm_ElemAttr gChoiceAttr = provisional<ChoiceMirror>(fndm_ElemType::CHOICE);
+constinit fndm_ElemAttr gChoiceArrayAttr =
+    provisional<ChoiceArrayMirror>(fndm_ElemType::CHOICE_ARRAY);
 
-const fndm_ElemAttr* const kTable[fndm_ElemType::NUM_PSEUDO_TYPES + fndm_ElemType::NUM_TYPES] = {
-    &gChoiceArrayItemAttr,
-    &gRowAttr,
-    &fndm_ScalarAttr::VOID_ATTR,
-    &fndm_ScalarAttr::CHAR_ATTR,
-    &fndm_ScalarAttr::SHORT_ATTR,
-    &fndm_ScalarAttr::INT_ATTR,
-    &fndm_ScalarAttr::INT64_ATTR,
-    &fndm_ScalarAttr::FLOAT_ATTR,
-    &fndm_ScalarAttr::DOUBLE_ATTR,
-    &fndm_ScalarAttr::STRING_ATTR,
-    &fndm_ScalarAttr::DATETIME_ATTR,
-    &fndm_ScalarAttr::DATE_ATTR,
-    &fndm_ScalarAttr::TIME_ATTR,
-    &fndm_ArrayAttr::CHAR_ARRAY_ATTR,
-    &fndm_ArrayAttr::SHORT_ARRAY_ATTR,
-    &fndm_ArrayAttr::INT_ARRAY_ATTR,
-    &fndm_ArrayAttr::INT64_ARRAY_ATTR,
-    &fndm_ArrayAttr::FLOAT_ARRAY_ATTR,
-    &fndm_ArrayAttr::DOUBLE_ARRAY_ATTR,
-    &fndm_ArrayAttr::STRING_ARRAY_ATTR,
-    &fndm_ArrayAttr::DATETIME_ARRAY_ATTR,
-    &fndm_ArrayAttr::DATE_ARRAY_ATTR,
-    &fndm_ArrayAttr::TIME_ARRAY_ATTR,
-    &gListAttr,
-    &gTableAttr,
-    &fndm_ScalarAttr::BOOL_ATTR,
-    &fndm_ScalarAttr::DATETIMETZ_ATTR,
-    &fndm_ScalarAttr::DATETZ_ATTR,
-    &fndm_ScalarAttr::TIMETZ_ATTR,
-    &fndm_ArrayAttr::BOOL_ARRAY_ATTR,
-    &fndm_ArrayAttr::DATETIMETZ_ARRAY_ATTR,
-    &fndm_ArrayAttr::DATETZ_ARRAY_ATTR,
-    &fndm_ArrayAttr::TIMETZ_ARRAY_ATTR,
-    &gChoiceAttr,
-    &gChoiceArrayAttr,
+constinit const fndm_ElemAttr* const
+    kTable[fndm_ElemType::NUM_PSEUDO_TYPES + fndm_ElemType::NUM_TYPES] = {
+        &gChoiceArrayItemAttr,
+        &gRowAttr,
+        &fndm_ScalarAttr::VOID_ATTR,
+        &fndm_ScalarAttr::CHAR_ATTR,
+        &fndm_ScalarAttr::SHORT_ATTR,
+        &fndm_ScalarAttr::INT_ATTR,
+        &fndm_ScalarAttr::INT64_ATTR,
+        &fndm_ScalarAttr::FLOAT_ATTR,
+        &fndm_ScalarAttr::DOUBLE_ATTR,
+        &fndm_ScalarAttr::STRING_ATTR,
+        &fndm_ScalarAttr::DATETIME_ATTR,
+        &fndm_ScalarAttr::DATE_ATTR,
+        &fndm_ScalarAttr::TIME_ATTR,
+        &fndm_ArrayAttr::CHAR_ARRAY_ATTR,
+        &fndm_ArrayAttr::SHORT_ARRAY_ATTR,
+        &fndm_ArrayAttr::INT_ARRAY_ATTR,
+        &fndm_ArrayAttr::INT64_ARRAY_ATTR,
+        &fndm_ArrayAttr::FLOAT_ARRAY_ATTR,
+        &fndm_ArrayAttr::DOUBLE_ARRAY_ATTR,
+        &fndm_ArrayAttr::STRING_ARRAY_ATTR,
+        &fndm_ArrayAttr::DATETIME_ARRAY_ATTR,
+        &fndm_ArrayAttr::DATE_ARRAY_ATTR,
+        &fndm_ArrayAttr::TIME_ARRAY_ATTR,
+        &gListAttr,
+        &gTableAttr,
+        &fndm_ScalarAttr::BOOL_ATTR,
+        &fndm_ScalarAttr::DATETIMETZ_ATTR,
+        &fndm_ScalarAttr::DATETZ_ATTR,
+        &fndm_ScalarAttr::TIMETZ_ATTR,
+        &fndm_ArrayAttr::BOOL_ARRAY_ATTR,
+        &fndm_ArrayAttr::DATETIMETZ_ARRAY_ATTR,
+        &fndm_ArrayAttr::DATETZ_ARRAY_ATTR,
+        &fndm_ArrayAttr::TIMETZ_ARRAY_ATTR,
+        &gChoiceAttr,
+        &gChoiceArrayAttr,
 };
 
 fndm_ElemAttr* aggregateSlot(int type) {

@@ -37,21 +37,26 @@ constexpr fndm_ElemAttr voidAttr() {
 
 }  // namespace
 
-const fndm_ElemAttr fndm_ScalarAttr::VOID_ATTR = voidAttr();
-const fndm_ElemAttr fndm_ScalarAttr::CHAR_ATTR = scalar<char>(fndm_ElemType::CHAR);
-const fndm_ElemAttr fndm_ScalarAttr::SHORT_ATTR = scalar<short>(fndm_ElemType::SHORT);
-const fndm_ElemAttr fndm_ScalarAttr::INT_ATTR = scalar<int>(fndm_ElemType::INT);
-const fndm_ElemAttr fndm_ScalarAttr::INT64_ATTR = scalar<std::int64_t>(fndm_ElemType::INT64);
-const fndm_ElemAttr fndm_ScalarAttr::FLOAT_ATTR = scalar<float>(fndm_ElemType::FLOAT);
-const fndm_ElemAttr fndm_ScalarAttr::DOUBLE_ATTR = scalar<double>(fndm_ElemType::DOUBLE);
-const fndm_ElemAttr fndm_ScalarAttr::STRING_ATTR = scalar<fndm_String>(fndm_ElemType::STRING);
-const fndm_ElemAttr fndm_ScalarAttr::DATETIME_ATTR = scalar<fndt_Datetime>(fndm_ElemType::DATETIME);
-const fndm_ElemAttr fndm_ScalarAttr::DATE_ATTR = scalar<fndt_Date>(fndm_ElemType::DATE);
-const fndm_ElemAttr fndm_ScalarAttr::TIME_ATTR = scalar<fndt_Time>(fndm_ElemType::TIME);
-const fndm_ElemAttr fndm_ScalarAttr::BOOL_ATTR = scalar<bool>(fndm_ElemType::BOOL);
-const fndm_ElemAttr fndm_ScalarAttr::DATETIMETZ_ATTR =
+constinit const fndm_ElemAttr fndm_ScalarAttr::VOID_ATTR = voidAttr();
+constinit const fndm_ElemAttr fndm_ScalarAttr::CHAR_ATTR = scalar<char>(fndm_ElemType::CHAR);
+constinit const fndm_ElemAttr fndm_ScalarAttr::SHORT_ATTR = scalar<short>(fndm_ElemType::SHORT);
+constinit const fndm_ElemAttr fndm_ScalarAttr::INT_ATTR = scalar<int>(fndm_ElemType::INT);
+constinit const fndm_ElemAttr fndm_ScalarAttr::INT64_ATTR =
+    scalar<std::int64_t>(fndm_ElemType::INT64);
+constinit const fndm_ElemAttr fndm_ScalarAttr::FLOAT_ATTR = scalar<float>(fndm_ElemType::FLOAT);
+constinit const fndm_ElemAttr fndm_ScalarAttr::DOUBLE_ATTR = scalar<double>(fndm_ElemType::DOUBLE);
+constinit const fndm_ElemAttr fndm_ScalarAttr::STRING_ATTR =
+    scalar<fndm_String>(fndm_ElemType::STRING);
+constinit const fndm_ElemAttr fndm_ScalarAttr::DATETIME_ATTR =
+    scalar<fndt_Datetime>(fndm_ElemType::DATETIME);
+constinit const fndm_ElemAttr fndm_ScalarAttr::DATE_ATTR = scalar<fndt_Date>(fndm_ElemType::DATE);
+constinit const fndm_ElemAttr fndm_ScalarAttr::TIME_ATTR = scalar<fndt_Time>(fndm_ElemType::TIME);
+constinit const fndm_ElemAttr fndm_ScalarAttr::BOOL_ATTR = scalar<bool>(fndm_ElemType::BOOL);
+constinit const fndm_ElemAttr fndm_ScalarAttr::DATETIMETZ_ATTR =
     scalar<fndt_DatetimeTz>(fndm_ElemType::DATETIMETZ);
-const fndm_ElemAttr fndm_ScalarAttr::DATETZ_ATTR = scalar<fndt_DateTz>(fndm_ElemType::DATETZ);
-const fndm_ElemAttr fndm_ScalarAttr::TIMETZ_ATTR = scalar<fndt_TimeTz>(fndm_ElemType::TIMETZ);
+constinit const fndm_ElemAttr fndm_ScalarAttr::DATETZ_ATTR =
+    scalar<fndt_DateTz>(fndm_ElemType::DATETZ);
+constinit const fndm_ElemAttr fndm_ScalarAttr::TIMETZ_ATTR =
+    scalar<fndt_TimeTz>(fndm_ElemType::TIMETZ);
 
 }  // namespace OstraneLP
