@@ -55,14 +55,13 @@ QRgb Apply(Combine how, QRgb dst, QRgb src) {
 }
 
 // Draws through QPainter for what the pixel walkers don't do themselves (wide
-// pens, ellipses, text), with the context's clip and origin and no smoothing.
+// pens, ellipses, text) in device pixels, with the context's clip and no smoothing.
 class ScopedPainter {
 public:
-    ScopedPainter(QImage& image, const Rect& deviceClip, Point origin) : m_painter(&image) {
+    ScopedPainter(QImage& image, const Rect& deviceClip) : m_painter(&image) {
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         m_painter.setClipRect(
             QRect(deviceClip.left, deviceClip.top, deviceClip.Width(), deviceClip.Height()));
-        m_painter.translate(-origin.x, -origin.y);
     }
     QPainter* operator->() { return &m_painter; }
     QPainter& operator*() { return m_painter; }
@@ -185,7 +184,7 @@ void ImageContext::LineTo(int32_t x, int32_t y) {
     if (pen.IsNull() || pen.color == kColorNone) return;
     auto surface = MakeSurface(m_impl->image, CurrentState().clip);
     if (!IsThin(pen)) {
-        ScopedPainter painter(m_impl->image, surface.clip, {0, 0});
+        ScopedPainter painter(m_impl->image, surface.clip);
         painter->setPen(ToQPen(pen, m_impl->image));
         painter->drawLine(from.x, from.y, to.x, to.y);
         return;
@@ -213,10 +212,11 @@ void ImageContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t b
     if (pen.IsNull() || pen.color == kColorNone) return;
     if (!IsThin(pen)) {
         auto surface = MakeSurface(m_impl->image, CurrentState().clip);
-        ScopedPainter painter(m_impl->image, surface.clip, GetWindowOrg());
+        const Rect d = ToDevice(r);
+        ScopedPainter painter(m_impl->image, surface.clip);
         painter->setPen(ToQPen(pen, m_impl->image));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+        painter->drawRect(QRect(d.left, d.top, d.Width() - 1, d.Height() - 1));
         return;
     }
     const Point saved = GetCurrentPosition();
@@ -245,8 +245,8 @@ void ImageContext::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bot
     const Rect r = Normalized(left, top, right, bottom);
     if (r.IsEmpty()) return;
     const Rect device = ToDevice(r);
-    const double width = double(r.right) - r.left;
-    const double height = double(r.bottom) - r.top;
+    const double width = double(device.right) - device.left;
+    const double height = double(device.bottom) - device.top;
     auto surface = MakeSurface(m_impl->image, CurrentState().clip);
     const Pen& pen = GetPen();
     const bool thinOutline = !pen.IsNull() && pen.color != kColorNone && IsThin(pen);
@@ -269,7 +269,7 @@ void ImageContext::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bot
         }
     }
     if (pen.IsNull() || pen.color == kColorNone || thinOutline) return;
-    ScopedPainter painter(m_impl->image, surface.clip, {0, 0});
+    ScopedPainter painter(m_impl->image, surface.clip);
     painter->setPen(ToQPen(pen, m_impl->image));
     painter->setBrush(Qt::NoBrush);
     painter->drawEllipse(QRectF(device.left, device.top, width - 1, height - 1));
@@ -385,23 +385,25 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
     const QFontMetrics fm(font);
     const QString qtext = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     const int32_t width = fm.horizontalAdvance(qtext);
-    const Point origin = AlignedOrigin(GetTextAlign(), x, y, width, fm);
+    // Placed in device pixels, where the font's metrics are.
+    const Point anchor = ToDevice(x, y);
+    const Point origin = AlignedOrigin(GetTextAlign(), anchor.x, anchor.y, width, fm);
     auto surface = MakeSurface(m_impl->image, CurrentState().clip);
     if ((options & kEtoClipped) && rect) surface.clip = surface.clip.Intersect(ToDevice(*rect));
     if (surface.clip.IsEmpty()) return;
     if (GetBkMode() == kOpaque && GetBkColor() != kColorNone) {
-        const Rect cell = ToDevice(
-            Rect{origin.x, origin.y - fm.ascent(), origin.x + width, origin.y + fm.descent()});
+        const Rect cell{origin.x, origin.y - fm.ascent(), origin.x + width,
+                        origin.y + fm.descent()};
         FillDevice(surface, cell, Brush::Solid(GetBkColor()), kOpaque, 0, Combine::kCopy);
     }
-    ScopedPainter painter(m_impl->image, surface.clip, GetWindowOrg());
+    ScopedPainter painter(m_impl->image, surface.clip);
     painter->setFont(font);
     painter->setPen(ToQColor(GetTextColor()));
     painter->drawText(QPoint(origin.x, origin.y), qtext);
 }
 
 TextMetrics ImageContext::GetTextMetrics() const {
-    const QFont& font = m_impl->FontOf(DeviceFont());
+    const QFont& font = m_impl->FontOf(GetFont());
     const QFontMetrics fm(font);
     TextMetrics tm;
     tm.ascent = fm.ascent();

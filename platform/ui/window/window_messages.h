@@ -83,6 +83,10 @@ inline constexpr uint32_t kVkF1 = 0x70;
 inline constexpr uint32_t kWsPopup = 0x80000000u;
 inline constexpr uint32_t kWsChild = 0x40000000u;
 inline constexpr uint32_t kWsVisible = 0x10000000u;
+// Kept for callers that pass them; the stand-in's widgets never draw over
+// their siblings or children anyway.
+inline constexpr uint32_t kWsClipSiblings = 0x04000000u;
+inline constexpr uint32_t kWsClipChildren = 0x02000000u;
 inline constexpr uint32_t kWsMaximize = 0x01000000u;
 inline constexpr uint32_t kWsCaption = 0x00C00000u;
 inline constexpr uint32_t kWsBorder = 0x00800000u;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/ui/gdi/image_context_qt.h"
 #include "platform/ui/print/print_dialog.h"
 #include "platform/ui/print/recording_print_target.h"
 #include "platform/ui/window/frame_window.h"
@@ -37,6 +40,51 @@ public:
 
 private:
     PrintTarget& m_printer;
+};
+
+// Counts, on every page it is given, the dark pixels in the band above the
+// bottom margin where the footer goes.
+class FooterCounter final : public PrintTarget {
+public:
+    explicit FooterCounter(std::unique_ptr<PrintTarget> printer, std::vector<int>& counts)
+        : m_printer(std::move(printer)), m_counts(counts) {}
+    const PrinterCaps& Caps() const override { return m_printer->Caps(); }
+    int32_t StartDoc(const std::string& name) override { return m_printer->StartDoc(name); }
+    int32_t StartPage() override { return m_printer->StartPage(); }
+    DeviceContext& Dc() override { return m_printer->Dc(); }
+    int32_t EndPage() override {
+        const PrinterCaps& caps = Caps();
+        const int32_t x0 = caps.logPixelsX / 2 - caps.physicalOffsetX;
+        const int32_t bottom =
+            caps.logPixelsY / 2 - caps.physicalOffsetY + caps.physicalHeight - caps.logPixelsY;
+        Dc().SetMapMode(kMmText);
+        Dc().SetWindowOrg(0, 0);
+        Dc().SetViewportOrg(0, 0);
+        int dark = 0;
+        for (int32_t y = bottom - 20; y < bottom; ++y) {
+            for (int32_t x = x0; x < x0 + 400; ++x) {
+                const COLORREF c = Dc().GetPixel(x, y);
+                if (c != kColorNone && RedOf(c) < 96 && GreenOf(c) < 96 && BlueOf(c) < 96) ++dark;
+            }
+        }
+        m_counts.push_back(dark);
+        SavePicture();
+        return m_printer->EndPage();
+    }
+    int32_t EndDoc() override { return m_printer->EndDoc(); }
+
+private:
+    // The first page as printed, beside the test program.
+    void SavePicture() {
+        auto* page = dynamic_cast<ImageContext*>(&Dc());
+        if (m_counts.size() != 1 || page == nullptr) return;
+        const QString folder = QCoreApplication::applicationDirPath() + "/artifacts";
+        QDir().mkpath(folder);
+        EXPECT_TRUE(ImageOf(*page).save(folder + "/printed_view_page.png"));
+    }
+
+    std::unique_ptr<PrintTarget> m_printer;
+    std::vector<int>& m_counts;
 };
 
 class ScriptedPrintDialog final : public PrintDialogService {
@@ -143,9 +191,15 @@ TEST_F(PrintView, CancelPrintsNothing) {
 TEST_F(PrintView, TwoCopiesToAPdfFile) {
     QTemporaryDir dir;
     const std::string path = (dir.path() + "/view.pdf").toStdString();
-    dialog.printer = [&] { return CreatePdfPrintTarget(path, 100); };
+    std::vector<int> footerPixels;
+    dialog.printer = [&] {
+        return std::make_unique<FooterCounter>(CreatePdfPrintTarget(path, 100), footerPixels);
+    };
     dialog.copies = 2;
     PrintViewWindow(view);
+    ASSERT_EQ(footerPixels.size(), 2u);
+    EXPECT_GT(footerPixels[0], 50);
+    EXPECT_EQ(footerPixels[1], footerPixels[0]);
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();

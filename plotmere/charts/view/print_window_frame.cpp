@@ -1,5 +1,7 @@
 #include "plotmere/charts/view/print_window_frame.h"
 
+#include "platform/ui/gdi/system_fonts.h"
+
 using namespace platform::ui;
 
 void PrintWindowFrame(const Window& frame, DeviceContext& dc) {
@@ -12,6 +14,8 @@ void PrintWindowFrame(const Window& frame, DeviceContext& dc) {
     dc.Rectangle(0, 0, window.Width(), window.Height());
     dc.Rectangle(client.x - 1, client.y - 1, client.x + clientRect.Width() + 1,
                  client.y + clientRect.Height() + 1);
+    // The caption's own font, scaled with the frame like everything else.
+    dc.SelectFont(GetCaptionFont());
     dc.SetTextColor(0);
     dc.SetBkMode(kTransparent);
     dc.SetTextAlign(kTaLeft | kTaTop);
