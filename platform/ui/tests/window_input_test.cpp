@@ -127,3 +127,40 @@ TEST_F(WindowInput, CheckBoxesTellTheirParentAndKeepTheirState) {
 
 }  // namespace
 }  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+class FocusProbe final : public Window {
+public:
+    ~FocusProbe() override { DestroyWindow(); }
+    std::vector<std::pair<uint32_t, WindowHandle>> focusMessages;
+
+protected:
+    LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kWmSetFocus || message == kWmKillFocus) {
+            focusMessages.emplace_back(message, static_cast<WindowHandle>(wParam));
+        }
+        return Window::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(WindowFocus, MovingTheFocusTellsBothWindows) {
+    EnsureGuiApplication();
+    FocusProbe first, second;
+    ASSERT_TRUE(first.Create(nullptr, {0, 0, 20, 20}, kWsVisible));
+    ASSERT_TRUE(second.Create(nullptr, {0, 0, 20, 20}, kWsVisible));
+    SetFocus(first);
+    first.focusMessages.clear();
+    EXPECT_EQ(SetFocus(second), first.GetHandle());
+    EXPECT_EQ(GetFocus(), second.GetHandle());
+    EXPECT_EQ(first.focusMessages,
+              (std::vector<std::pair<uint32_t, WindowHandle>>{{kWmKillFocus, second.GetHandle()}}));
+    EXPECT_EQ(second.focusMessages,
+              (std::vector<std::pair<uint32_t, WindowHandle>>{{kWmSetFocus, first.GetHandle()}}));
+    second.DestroyWindow();
+    EXPECT_EQ(GetFocus(), kNoWindow);
+}
+
+}  // namespace
+}  // namespace platform::ui

@@ -85,6 +85,8 @@ void WindowWidget::Mouse(QMouseEvent* event, uint32_t message) {
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* event) {
+    // A click gives the window the keys, as the toolkit's click focus does.
+    if (GetFocus() != m_window.GetHandle()) SetFocus(m_window);
     Mouse(event, ButtonMessage(event->button(), kWmLButtonDown));
 }
 

@@ -16,6 +16,7 @@ namespace {
 struct InputState {
     WindowHandle capture = kNoWindow;
     WindowHandle mouseWindow = kNoWindow;
+    WindowHandle focus = kNoWindow;
     bool control = false;
     bool shift = false;
     Cursor cursor;
@@ -128,6 +129,21 @@ void DispatchKeyDown(Window& focus, uint32_t virtualKey, bool control, bool shif
     State().control = control;
     State().shift = shift;
     focus.SendMessage(kWmKeyDown, virtualKey, 1);
+}
+
+WindowHandle SetFocus(Window& window) {
+    const WindowHandle previous = GetFocus();
+    if (previous == window.GetHandle() || !window.IsCreated()) return previous;
+    State().focus = window.GetHandle();
+    SendMessage(previous, kWmKillFocus, window.GetHandle(), 0);
+    if (QWidget* widget = WidgetOf(window)) widget->setFocus(Qt::OtherFocusReason);
+    window.SendMessage(kWmSetFocus, previous);
+    return previous;
+}
+
+WindowHandle GetFocus() {
+    if (!IsWindow(State().focus)) State().focus = kNoWindow;
+    return State().focus;
 }
 
 int16_t GetKeyState(uint32_t virtualKey) {

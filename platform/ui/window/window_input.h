@@ -30,6 +30,11 @@ void DispatchKeyDown(Window& focus, uint32_t virtualKey, bool control, bool shif
 // Asks for one kWmMouseLeave when the mouse next leaves the window.
 void TrackMouseLeave(Window& window);
 
+// The keyboard focus: the window that gets the keys. Moving it tells the
+// window losing it (kWmKillFocus) and then the one taking it (kWmSetFocus).
+WindowHandle SetFocus(Window& window);
+WindowHandle GetFocus();
+
 // Negative while the key (kVkControl, kVkShift) was down at the last input.
 int16_t GetKeyState(uint32_t virtualKey);
 

@@ -13,6 +13,9 @@ inline constexpr uint32_t kWmDestroy = 0x0002;
 // lParam: the new client origin in the parent's client coordinates.
 inline constexpr uint32_t kWmMove = 0x0003;
 inline constexpr uint32_t kWmSize = 0x0005;
+// wParam: the window losing (kWmSetFocus) or taking (kWmKillFocus) the focus.
+inline constexpr uint32_t kWmSetFocus = 0x0007;
+inline constexpr uint32_t kWmKillFocus = 0x0008;
 inline constexpr uint32_t kWmSetText = 0x000C;
 // lParam: the DeviceContext* to paint on (the stand-in's paint DC).
 inline constexpr uint32_t kWmPaint = 0x000F;
