@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kqoapi {
+
+// A time of day 0..86399 moved by offset seconds around the clock; other values (the missing
+// marker among them) are left alone.
+std::int32_t ShiftTimeOfDay(std::int32_t seconds, std::int32_t offset);
+
+// A (YYYYMMDD, seconds) pair moved by offset seconds across midnight and month ends. Nothing
+// happens for a date of 0 or less. A date that isn't a calendar day makes both missing; a valid
+// date beside a time outside 0..86399 is kept as it is, since a missing last-trade time must not
+// erase the trade date.
+void ShiftDateTime(std::int32_t& date, std::int32_t& seconds, std::int32_t offset);
+
+}  // namespace kqoapi
