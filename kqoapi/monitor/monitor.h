@@ -55,6 +55,11 @@ struct bMonitor {
     int identityBlock;
     std::uint32_t identityRecord[10];
     long suppressedRequests;  // requests the service gate held back
+    // Request exports: set by a stop-all until the next monitor request, the features asked
+    // for, and the request id of the pending time-zone query (0 for none).
+    int stopAll;
+    std::uint32_t enabledFeatures;
+    std::int32_t timeZoneRequest;
 
     bPeer* Peers() { return reinterpret_cast<bPeer*>(this + 1); }
     const bPeer* Peers() const { return reinterpret_cast<const bPeer*>(this + 1); }

@@ -1,0 +1,88 @@
+#pragma once
+
+namespace kqoapi {
+struct bMonitor;
+struct UBlock;
+}  // namespace kqoapi
+
+// Requests to the communication service (type 950). Each returns the request id it was sent
+// under, 0 when its service code is held back, or a negative code. Securities are arrays of
+// 32-byte slots, each a security text, NUL-terminated unless it fills the slot.
+extern "C" {
+
+// Headers.
+int kqo_getheader(kqoapi::bMonitor* context, int count, const char* securities);
+int kqo_getheaderx(kqoapi::bMonitor* context, int a, int b, int count, const char* securities);
+int kqo_getheader_typed(kqoapi::bMonitor* context, int count, const int* keyTypes,
+                        const char* securities);
+int kqo_getheader_typedx(kqoapi::bMonitor* context, int count, const int* keyTypes,
+                         const char* securities);
+
+// Tick monitors; each clears the context's stop-all mark.
+int kqo_tickmntr(kqoapi::bMonitor* context, int count, const char* securities);
+int kqo_tickmntrx(kqoapi::bMonitor* context, int count, const char* securities, int value);
+int kqo_tickmntr_typed(kqoapi::bMonitor* context, int count, const int* keyTypes,
+                       const char* securities);
+int kqo_tickmntr_typedx(kqoapi::bMonitor* context, int count, const int* keyTypes,
+                        const char* securities);
+int kqo_tickmntr_enhanced(kqoapi::bMonitor* context, int count, const int* keyTypes,
+                          const char* securities, int fieldCount, const int* fieldIds, int value);
+// texts: one 12-byte security text per id, or null.
+int kqo_monitor_monid(kqoapi::bMonitor* context, int count, const int* monitorIds,
+                      const char* texts);
+
+// Stops; sent without trailer.
+int kqo_stopmntr(kqoapi::bMonitor* context, int count, const int* monitorIds);
+int kqo_stopmntr_enhanced(kqoapi::bMonitor* context, int count, const int* monitorIds,
+                          int fieldCount, const int* fieldIds);
+int kqo_stopall(kqoapi::bMonitor* context);
+
+// Histories and time series.
+int kqo_gettimeseries(kqoapi::bMonitor* context, const char* security, int start, int end);
+// parameters: four words, needed when flags has bit 0x2 or 0x100.
+int kqo_gettimeseriesx(kqoapi::bMonitor* context, const char* security, int keyType, int value,
+                       int flags, const int* parameters);
+int kqo_getticks(kqoapi::bMonitor* context, const char* security);
+int kqo_gethistory(kqoapi::bMonitor* context, const char* security, int v1, int v2, int v3, int v4,
+                   int v5);
+int kqo_gethistoryx(kqoapi::bMonitor* context, const char* security, int v1, int v2, int v3, int v4,
+                    int v5);
+int kqo_fullgethistory(kqoapi::bMonitor* context, int securityCount, const char* securities,
+                       const int* keyTypes, const int* currencyTypes, const char* startDate,
+                       const char* endDate, int fieldCount, const int* fieldIds, int periodicity,
+                       int maxPoints);
+int kqo_fullgethistoryx(kqoapi::bMonitor* context, int securityCount, const char* securities,
+                        const int* keyTypes, const int* currencyTypes, const char* startDate,
+                        const char* endDate, int fieldCount, const int* fieldIds, int periodicity,
+                        int maxPoints);
+
+// Reference data.
+// overrideTexts: one 32-byte slot per override.
+int kqo_getdata(kqoapi::bMonitor* context, int keyType, const char* security, int fieldCount,
+                const int* fieldIds, int overrideCount, const int* overrideIds,
+                const char* overrideTexts);
+int kqo_gettimezone(kqoapi::bMonitor* context, int flag);
+int kqo_tklookup(kqoapi::bMonitor* context, const char* first, const char* second,
+                 const char* third);
+
+// Users and entitlements.
+int kqo_get_realtime_permission(kqoapi::bMonitor* context, int v1, int v2, int v3, int v4, int v5);
+int kqo_get_authorization(kqoapi::bMonitor* context, int v1, int v2, int v3, int v4, int v5);
+int kqo_get_user_entitlements(kqoapi::bMonitor* context, int v1, int v2, int v3, int v4, int v5);
+int kqo_get_security_entitlements(kqoapi::bMonitor* context, int count, const int* values,
+                                  const char* securities);
+int kqo_get_security_entitlements_for_user(kqoapi::bMonitor* context, int first, int second,
+                                           int count, const int* values, const char* securities);
+int kqo_validate_zwnt_logon(kqoapi::bMonitor* context, int v1, int v2, int v3, int v4, int v5,
+                            int sixth);
+
+// Features: bit 0 feature 1, bit 1 feature 2. 0 when nothing is left to ask for.
+int kqo_enablefeature(kqoapi::bMonitor* context, int features);
+int kqo_enableccs(kqoapi::bMonitor* context);
+
+// User messages: the block serialised is the body.
+int kqo_send_user(kqoapi::bMonitor* context, int serviceCode, unsigned flags,
+                  const kqoapi::UBlock* block);
+int kqo_send_user_t(kqoapi::bMonitor* context, int serviceCode, unsigned flags, int value,
+                    const kqoapi::UBlock* block);
+}
