@@ -182,6 +182,17 @@ TEST_F(PrintView, AMaximisedFramePrintsItsCaptionAboveTheViewAlone) {
     EXPECT_TRUE(Has(page, "TextOut(25,1015,\"" + footer + "\")"));
 }
 
+TEST_F(PrintView, AViewOfNoSizePrintsOnlyTheFooter) {
+    frame.Maximize();
+    view.MoveWindow({0, 0, 0, 0});
+    PrintViewWindow(view);
+    const auto pages = Pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(Has(pages[0], "TextOut(25,1015,\"" + footer + "\")"));
+    for (const std::string& line : pages[0])
+        EXPECT_EQ(line.rfind("FillSolidRect", 0), std::string::npos);
+}
+
 TEST_F(PrintView, CancelPrintsNothing) {
     dialog.printer = nullptr;
     PrintViewWindow(view);

@@ -39,8 +39,10 @@ bool IsMaximised(const Window* frame) {
 }
 
 // The whole frame scaled onto the page, the view inside it where it sits.
-void MapFrame(DeviceContext& dc, const Window& frame, const CChildView& view, const PageBox& box) {
+// False for a frame of no size, which has nothing to scale.
+bool MapFrame(DeviceContext& dc, const Window& frame, const CChildView& view, const PageBox& box) {
     const Rect window = frame.GetWindowRect();
+    if (window.IsEmpty()) return false;
     dc.SetMapMode(kMmAnisotropic);
     dc.SetWindowExt(window.Width(), window.Height());
     dc.SetViewportExt(box.width, box.height);
@@ -49,17 +51,21 @@ void MapFrame(DeviceContext& dc, const Window& frame, const CChildView& view, co
     Point offset;
     view.ClientToScreen(offset);
     dc.SetWindowOrg(window.left - offset.x, window.top - offset.y);
+    return true;
 }
 
-// The frame's caption above the view alone, scaled below it.
-void MapView(DeviceContext& dc, const Window* frame, const CChildView& view, const PageBox& box,
+// The frame's caption above the view alone, scaled below it; false for a
+// view of no size.
+bool MapView(DeviceContext& dc, const Window* frame, const CChildView& view, const PageBox& box,
              int32_t lineHeight) {
     if (frame != nullptr) dc.TextOut(box.x0, box.y0, frame->GetWindowText());
     const Rect client = view.GetClientRect();
+    if (client.IsEmpty()) return false;
     dc.SetMapMode(kMmAnisotropic);
     dc.SetWindowExt(client.Width(), client.Height());
     dc.SetViewportExt(box.width, box.height - lineHeight);
     dc.SetViewportOrg(box.x0, box.y0 + lineHeight);
+    return true;
 }
 
 }  // namespace
@@ -93,12 +99,11 @@ void PrintViewWindow(CChildView& view) {
         dc.SetBkMode(kTransparent);
         dc.SetTextAlign(kTaLeft | kTaTop);
         dc.TextOut(box.x0, box.y0 + box.height, footer);
-        if (IsMaximised(frame)) {
-            MapView(dc, frame, view, box, lineHeight);
-        } else {
-            MapFrame(dc, *frame, view, box);
-        }
-        view.DrawToDC(dc);
+        // A view of no size would scale by a zero extent; its page keeps
+        // only the footer.
+        const bool mapped = IsMaximised(frame) ? MapView(dc, frame, view, box, lineHeight)
+                                               : MapFrame(dc, *frame, view, box);
+        if (mapped) view.DrawToDC(dc);
         if (printer.EndPage() <= 0) break;
     }
     printer.EndDoc();
