@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kqoapi/api/admin_exports.h"
+#include "kqoapi/api/connect_exports.h"
+#include "kqoapi/api/request_exports.h"
+#include "kqoapi/monitor/send_request.h"
+#include "kqoapi/registry/registry_store.h"
+#include "kqoapi/tests/socket_fixture.h"
+#include "platform/base/net/tcp_listener.h"
+#include "platform/base/net/tcp_socket.h"
+#include "platform/base/process/spawned_process.h"
+
+namespace kqoapi::testing {
+namespace {
+
+// Polls until `done` holds or about ten seconds passed; a loaded machine starts programs
+// slowly.
+template <typename Done>
+bool Eventually(Done done) {
+    for (int i = 0; i < 200; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+// The stand-in service on a free port of its own, logging every message it receives.
+class RequestExportsServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("kqoapi_request_service_test_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(m_dir);
+        SetRegistryFolder(m_dir.string());
+        SetBindAttempt([](int socket, std::uint32_t address, std::uint16_t) {
+            return platform::BindSocket(socket, address, 0);
+        });
+        SetNextRequestId(1);
+        {
+            platform::TcpListener probe;
+            ASSERT_TRUE(probe.Listen("127.0.0.1", 0));
+            m_port = probe.Port();
+        }
+        const std::string config = (m_dir / "kqocomm.conf").string();
+        std::ofstream(config) << "request_log = " << LogPath() << "\n";
+        ASSERT_TRUE(m_service.Start(
+            KQOCOMM_EXECUTABLE, {},
+            {{"KQOCOMM_PORT", std::to_string(m_port)}, {"KQOCOMM_CONFIG", config}}));
+        ASSERT_TRUE(Eventually(
+            [&] { return platform::TcpSocket::ConnectLoopback(m_port, 500).IsValid(); }));
+    }
+
+    void TearDown() override {
+        if (m_service.IsRunning()) m_service.Kill();
+        SetBindAttempt(nullptr);
+        ResetBindRotation();
+        SetRegistryFolder({});
+        std::filesystem::remove_all(m_dir);
+    }
+
+    std::string LogPath() const { return (m_dir / "requests.log").string(); }
+
+    // Whether the log holds a line with `text`, once it came.
+    bool Logged(const std::string& text) {
+        return Eventually([&] {
+            std::ifstream in(LogPath());
+            for (std::string line; std::getline(in, line);) {
+                if (line.find(text) != line.npos) return true;
+            }
+            return false;
+        });
+    }
+
+    std::filesystem::path m_dir;
+    std::uint16_t m_port = 0;
+    platform::SpawnedProcess m_service;
+    TraceCapture m_capture;
+};
+
+TEST_F(RequestExportsServiceTest, ServiceReceivesRequestsAndStopsOnItsExitMessage) {
+    bMonitor* context = kqo_connect(m_port);
+    ASSERT_NE(context, nullptr);
+    char securities[2][32] = {"IBM Stock", "MSFT Stock"};
+    const int ids[] = {11, 12};
+    const int keys[] = {1, 1};
+    const int fields[] = {21};
+    EXPECT_EQ(kqo_getheaderx(context, 0, 0, 2, securities[0]), 1);
+    EXPECT_EQ(kqo_tickmntrx(context, 1, securities[0], 9), 2);
+    EXPECT_EQ(kqo_fullgethistory(context, 2, securities[0], keys, keys, "20260101", "20261231", 1,
+                                 fields, 1, 100),
+              3);
+    EXPECT_EQ(kqo_stopmntr(context, 2, ids), 4);
+    EXPECT_EQ(kqo_stopall(context), 5);
+    EXPECT_EQ(kqo_echo_comm(context), 0);
+
+    // Bodies end at the trailer: 12 + the texts; 4 + a text + 4; 80 + the texts + 2 x 2 key
+    // and currency words + 2 field words.
+    EXPECT_TRUE(Logged("type=950 code=38 id=1 body=33"));
+    EXPECT_TRUE(Logged("type=950 code=17 id=2147483647 body=80"));
+    EXPECT_TRUE(Logged("type=950 code=50 id=2 body=18"));
+    EXPECT_TRUE(Logged("type=950 code=61 id=3 body=125"));
+    EXPECT_TRUE(Logged("type=950 code=5 id=4 body=12"));
+    EXPECT_TRUE(Logged("type=950 code=6 id=5 body=0"));
+    EXPECT_TRUE(Logged("type=955 code=10 id=0 body=0"));
+
+    EXPECT_EQ(kqo_exit_comm(context), 0);
+    EXPECT_EQ(m_service.WaitForExit(10000), 0);
+    kqo_disconnect(context);
+}
+
+}  // namespace
+}  // namespace kqoapi::testing
