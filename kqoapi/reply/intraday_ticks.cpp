@@ -1,9 +1,11 @@
 #include "kqoapi/reply/intraday_ticks.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "kqoapi/monitor/wire_words.h"
+#include "kqoapi/reply/cc_table.h"
 #include "kqoapi/reply/number_forms.h"
 #include "kqoapi/reply/received_strings.h"
 #include "kqoapi/reply/smart_tick.h"
@@ -17,8 +19,19 @@ constexpr unsigned char kExtendedMark = 255;
 constexpr int kExtendedHeadSize = 20;
 constexpr std::int32_t kTimeField = 67;
 constexpr std::int32_t kCcTextField = 337;
-// No cc table decoder is installed: the entry reports it.
-constexpr std::int32_t kNoCcTable = -2002;
+constexpr std::int32_t kNoCcText = -2002;
+
+// Each tick of a time series gets its cc text, or an empty entry carrying the reason.
+void AddCcEntry(const unsigned char* record) {
+    std::uint32_t words[4];
+    for (int i = 0; i < 4; ++i)
+        words[i] = static_cast<std::uint32_t>(ReadNetworkWord(record + 4 * i));
+    std::string text;
+    const int result = CcTextUnderCurrentKey(words, 4, text);
+    if (result < 0) return AddCcString(result, "");
+    if (text.empty()) return AddCcString(kNoCcText, "");
+    AddCcString(0, text);
+}
 
 // Tick type of an event, 0 for none.
 std::int32_t EventType(int event, std::uint32_t w) {
@@ -85,7 +98,7 @@ long IntradayTickDecoder::Decode(const unsigned char* data, std::size_t availabl
     if (data[8] == kExtendedMark) return DecodeExtended(data, available, item, produced);
     const auto w = static_cast<std::uint32_t>(ReadNetworkWord(data + 8));
     produced = PutEvent(item, data[8] >> 4, w, data);
-    if (m_ccStrings) AddCcString(kNoCcTable, "");
+    if (m_ccStrings) AddCcEntry(data);
     return kIntradayTickSize;
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "kqoapi/monitor/wire_words.h"
+#include "kqoapi/reply/cc_table.h"
 #include "kqoapi/reply/smart_tick.h"
 #include "kqoapi/reply/tick_features.h"
 #include "kqoapi/reply/tick_item.h"
@@ -20,8 +22,6 @@ constexpr std::int32_t kCompanionField = 952;
 constexpr int kSmartWalkStart = 28;
 constexpr int kDepthStart = 32;
 constexpr int kDepthLevels = 5;
-// No cc table decoder is installed: the synthetic text tick reports it.
-constexpr std::int32_t kNoCcTable = -2002;
 
 bool IsOneOf(std::int32_t value, std::initializer_list<std::int32_t> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -123,12 +123,28 @@ std::int32_t CcFieldOf(std::int32_t type) {
     }
 }
 
-void AddCcTextTick(std::int32_t type, SmartTickBlock& block) {
+// The words the cc table reads: the extra words of an extended record, else the first four.
+int CcWords(const TickRecord& r, std::uint32_t* words) {
+    const int first = r.extended ? kExtendedTickHeadSize : 0;
+    const int count = r.extended ? (r.length - first) / 4 : 4;
+    for (int i = 0; i < count; ++i) {
+        words[i] = static_cast<std::uint32_t>(ReadNetworkWord(r.bytes + first + 4 * i));
+    }
+    return count;
+}
+
+void AddCcTextTick(const TickRecord& r, std::int32_t type, SmartTickBlock& block) {
     if (!GetTickFeatures().ccStrings || !IsOneOf(type, {2, 3, 11, 12, 152, kCompanionType})) return;
     for (const std::int32_t id : {952, 953, 954, 363, 364, 365}) {
         if (block.Holds(id)) return;
     }
-    block.Append(CcFieldOf(type), 1, "", 1, kNoCcTable);
+    std::uint32_t words[255];
+    const int count = CcWords(r, words);
+    std::string text;
+    const int result =
+        CcTextOfTick(ReadNetworkWord(r.bytes) & ~kExtendedTickBit, words, count, text);
+    block.Append(CcFieldOf(type), kSmartText, text.c_str(), static_cast<int>(text.size()) + 1,
+                 result);
 }
 
 TickBlocks DecodeSmartFields(const TickRecord& r, std::int32_t type, bool companionPass,
@@ -141,7 +157,7 @@ TickBlocks DecodeSmartFields(const TickRecord& r, std::int32_t type, bool compan
         WalkFields(r, type, companionPass, tzOffset, blocks);
     }
     if (type == 156) DecodeDepth(r, blocks.own);
-    AddCcTextTick(passType, blocks.own);
+    AddCcTextTick(r, passType, blocks.own);
     return blocks;
 }
 

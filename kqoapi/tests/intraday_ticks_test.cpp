@@ -4,6 +4,7 @@
 #include <random>
 
 #include "kqoapi/api/small_exports.h"
+#include "kqoapi/reply/cc_table.h"
 #include "kqoapi/reply/intraday_ticks.h"
 #include "kqoapi/reply/number_forms.h"
 #include "kqoapi/reply/received_strings.h"
@@ -20,7 +21,10 @@ using Bytes = std::vector<unsigned char>;
 
 class IntradayTicksTest : public ::testing::Test {
 protected:
-    void SetUp() override { GetReceivedStrings() = ReceivedStrings{}; }
+    void SetUp() override {
+        GetReceivedStrings() = ReceivedStrings{};
+        GetCcState() = CcState{};
+    }
 };
 
 WireRecord Tick(std::int32_t time, float price, std::uint32_t w, std::int32_t size) {

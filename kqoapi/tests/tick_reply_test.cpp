@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kqoapi/api/tick_iterator_exports.h"
+#include "kqoapi/reply/cc_table.h"
 #include "kqoapi/reply/number_forms.h"
 #include "kqoapi/reply/smart_tick.h"
 #include "kqoapi/reply/tick_features.h"
@@ -27,6 +28,7 @@ class TickReplyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GetTickFeatures() = TickFeatures{};
+        GetCcState() = CcState{};
         TickSequence() = 0;
     }
 
