@@ -91,6 +91,16 @@ TEST_F(WindowInput, TheWindowUnderTheMouseChoosesTheCursorElseTheArrow) {
     DispatchMouse(pane, kWmMouseMove, 0, {4, 4});
     EXPECT_EQ(GetCursor().standard, kIdcCross);
     EXPECT_EQ(WidgetOf(pane)->cursor().shape(), Qt::CrossCursor);
+
+    // A child that does not choose leaves it to its parent.
+    Window child;
+    ASSERT_TRUE(child.Create(&pane, {0, 0, 10, 10}, kWsChild | kWsVisible));
+    pane.cursorOnSet = Cursor{kIdcSizeWE};
+    DispatchMouse(child, kWmMouseMove, 0, {1, 1});
+    EXPECT_EQ(GetCursor().standard, kIdcSizeWE);
+    pane.cursorOnSet.reset();
+    DispatchMouse(child, kWmMouseMove, 0, {2, 1});
+    EXPECT_EQ(GetCursor().standard, kIdcArrow);
 }
 
 TEST_F(WindowInput, CheckBoxesTellTheirParentAndKeepTheirState) {

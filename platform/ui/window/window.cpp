@@ -296,8 +296,12 @@ LRESULT Window::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
 
 void Window::OnSize(uint32_t, int32_t, int32_t) {}
 void Window::OnMove(Point) {}
-bool Window::OnSetCursor(uint32_t) {
-    return false;
+// Unhandled, the parent has its say, as the window system's default does:
+// a chart can keep its cursor over its panes.
+bool Window::OnSetCursor(uint32_t hitTest) {
+    if (!m_parent) return false;
+    const LPARAM hit = static_cast<LPARAM>(hitTest | (kWmMouseMove << 16));
+    return m_parent->SendMessage(kWmSetCursor, m_handle, hit) != 0;
 }
 void Window::OnNcRButtonUp(Point) {}
 void Window::OnShowWindow(bool) {}

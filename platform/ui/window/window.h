@@ -98,7 +98,8 @@ protected:
     virtual void OnSize(uint32_t type, int32_t cx, int32_t cy);
     virtual void OnShowWindow(bool show);
     virtual void OnMove(Point clientOrigin);
-    // True when the handler set the cursor; hitTest is kHtClient over the client area.
+    // True when the handler set the cursor; hitTest is kHtClient over the
+    // client area. The default asks the parent.
     virtual bool OnSetCursor(uint32_t hitTest);
     // The right button released over the frame; the point is in screen coordinates.
     virtual void OnNcRButtonUp(Point screen);
