@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/message_ids.h"
+#include "platform/ui/message_queue.h"
 #include "plotmere/core/cache/pair_links.h"
 #include "plotmere/core/cache/series_cache_entry.h"
 #include "plotmere/core/pairs/pair_series.h"
@@ -14,6 +18,103 @@
 #include "plotmere/core/series/symbol_kind.h"
 
 namespace {
+
+using platform::ui::LPARAM;
+
+// Pair entries by their series, for the posted changes, which name the series
+// so that an entry freed meanwhile withdraws them. A pair has at most one
+// computation and one update waiting: a leg that ticks faster than the
+// interface thread keeps up adds nothing to the queue.
+class PairRegistry {
+public:
+    void Add(const CDataSeries* series, CSeriesCacheEntry* pair) {
+        std::lock_guard guard(mutex_);
+        pairs_[series] = {pair, false, false};
+    }
+    void Remove(const CDataSeries* series) {
+        std::lock_guard guard(mutex_);
+        pairs_.erase(series);
+    }
+    // True when nothing of this kind waits yet, so it must be posted.
+    bool MarkWaiting(const CDataSeries* series, bool compute) {
+        std::lock_guard guard(mutex_);
+        const auto it = pairs_.find(series);
+        if (it == pairs_.end()) return false;
+        bool& waiting = compute ? it->second.computeWaiting : it->second.updateWaiting;
+        return !std::exchange(waiting, true);
+    }
+    CSeriesCacheEntry* TakeWaiting(const CDataSeries* series, bool compute) {
+        std::lock_guard guard(mutex_);
+        const auto it = pairs_.find(series);
+        if (it == pairs_.end()) return nullptr;
+        (compute ? it->second.computeWaiting : it->second.updateWaiting) = false;
+        return it->second.pair;
+    }
+
+private:
+    struct Record {
+        CSeriesCacheEntry* pair;
+        bool computeWaiting;
+        bool updateWaiting;
+    };
+    std::mutex mutex_;
+    std::map<const CDataSeries*, Record> pairs_;
+};
+
+PairRegistry& Registry() {
+    static PairRegistry registry;
+    return registry;
+}
+
+// The legs of a pair the updater knows, for as long as the entry holds them.
+class RegisteredLegs final : public CPairLegs {
+public:
+    RegisteredLegs(CSeriesCacheEntry& pair, const CPairSeries& definition,
+                   std::vector<Leg> longLegs, std::vector<Leg> shortLegs)
+        : CPairLegs(definition.name, definition.group, std::move(longLegs),
+                    definition.longMultiplier, std::move(shortLegs), definition.shortMultiplier),
+          series_(pair.GetSeries()) {
+        Registry().Add(series_, &pair);
+    }
+    ~RegisteredLegs() override { Registry().Remove(series_); }
+
+private:
+    const CDataSeries* series_;
+};
+
+class PairUpdater : public platform::ui::MessageTarget {
+public:
+    PairUpdater() : registration_(*this) {}
+    platform::ui::LRESULT OnMessage(uint32_t message, platform::ui::WPARAM notice,
+                                    LPARAM series) override {
+        if (message != platform::ui::kWmSeriesUpdate) return 0;
+        const bool compute = notice == platform::ui::kSeriesLoaded;
+        CSeriesCacheEntry* pair =
+            Registry().TakeWaiting(reinterpret_cast<const CDataSeries*>(series), compute);
+        if (!pair) return 0;
+        if (compute) {
+            ComputePairSeries(*pair);
+        } else {
+            UpdatePairSeries(*pair);
+        }
+        return 1;
+    }
+    platform::ui::WindowHandle Handle() const { return registration_.Get(); }
+
+private:
+    platform::ui::WindowRegistration registration_;
+};
+
+PairUpdater& Updater() {
+    static PairUpdater updater;
+    return updater;
+}
+
+void Post(CSeriesCacheEntry& pair, uint32_t notice) {
+    if (!Registry().MarkWaiting(pair.GetSeries(), notice == platform::ui::kSeriesLoaded)) return;
+    platform::ui::PostMessage(Updater().Handle(), platform::ui::kWmSeriesUpdate, notice,
+                              reinterpret_cast<LPARAM>(pair.GetSeries()));
+}
 
 // A seasonality pair carries one array from its legs' first; any other pair
 // the price arrays from the legs' closes, with its volume left missing.
@@ -37,21 +138,36 @@ bool LookUp(const std::vector<CPairLeg>& legs, const PairLegLookup& legEntry,
     return true;
 }
 
-int32_t FewestBars(const CPairLegs& legs) {
+bool AllLoaded(const PairValues& values) {
+    for (const auto* side : {&values.longLegs, &values.shortLegs}) {
+        for (const LegValues& leg : *side)
+            if (!leg.loaded) return false;
+    }
+    return true;
+}
+
+int32_t FewestBars(const PairValues& values) {
     int32_t fewest = std::numeric_limits<int32_t>::max();
-    for (const auto* side : {&legs.GetLongLegs(), &legs.GetShortLegs()}) {
-        for (const CPairLegs::Leg& leg : *side)
-            fewest = std::min(fewest, leg.entry->GetSeries()->GetBarCount());
+    for (const auto* side : {&values.longLegs, &values.shortLegs}) {
+        for (const LegValues& leg : *side) fewest = std::min(fewest, leg.barCount);
     }
     return fewest;
+}
+
+void CopyDescription(CDataSeries& pair, CDataSeries& first) {
+    first.Lock();
+    pair.SetSectorNumber(first.GetSectorNumber());
+    pair.SetSectorName(first.GetSectorName());
+    pair.SetGroupNumber(first.GetGroupNumber());
+    pair.SetGroupName(first.GetGroupName());
+    first.Unlock();
 }
 
 // Appends a bar at the date, whatever future dates the pair has: an intraday
 // pair has none, and a daily one may lack a date the leg traded on. A future
 // date slot is never filled with a bar of another date.
 void AppendPairBar(CDataSeries& pair, int32_t date, double value, int32_t arrays) {
-    const int32_t bars = pair.GetBarCount();
-    pair.Reserve(bars + 1);
+    pair.Reserve(pair.GetBarCount() + 1);
     pair.AppendValueBar(date, value, arrays);
     pair.ExtendDates(pair.GetBarCount(), pair.GetInterval());
 }
@@ -64,11 +180,6 @@ void OverwriteLastBar(CDataSeries& pair, double value, int32_t arrays) {
     }
 }
 
-bool ReadyForUpdate(CSeriesCacheEntry& pair) {
-    const CPairLegs* legs = pair.GetPairLegs();
-    return legs && !legs->GetLongLegs().empty() && !pair.IsFailed() && legs->AllLegsLoaded();
-}
-
 }  // namespace
 
 bool AttachPairLegs(CSeriesCacheEntry& pair, const CPairSeries& definition,
@@ -79,33 +190,33 @@ bool AttachPairLegs(CSeriesCacheEntry& pair, const CPairSeries& definition,
     for (const auto* side : {&longLegs, &shortLegs}) {
         for (const CPairLegs::Leg& leg : *side) leg.entry->AddDependent(&pair);
     }
-    auto legs = std::make_unique<CPairLegs>(definition.name, definition.group, std::move(longLegs),
-                                            definition.longMultiplier, std::move(shortLegs),
-                                            definition.shortMultiplier);
+    auto legs = std::make_unique<RegisteredLegs>(pair, definition, std::move(longLegs),
+                                                 std::move(shortLegs));
     const bool failed = legs->AnyLegFailed();
     pair.SetPairLegs(std::move(legs));
     if (failed) {
         pair.SetFailed();
         return true;
     }
-    ComputePairSeries(pair);
+    Post(pair, platform::ui::kSeriesLoaded);
     return true;
 }
 
 void ComputePairSeries(CSeriesCacheEntry& pair) {
     CDataSeries& series = *pair.GetSeries();
     const CPairLegs* legs = pair.GetPairLegs();
-    if (!legs || pair.IsFailed() || series.IsLoaded() || !legs->AllLegsLoaded()) return;
-    if (legs->AnyLegFailed()) return;
+    if (!legs || pair.IsFailed() || series.IsLoaded() || legs->AnyLegFailed()) return;
     // Without a long leg there are no dates to compute at; the pair can never
     // load, so its clients hear it failed rather than wait for good.
     if (legs->GetLongLegs().empty()) {
         pair.NotifyFailed();
         return;
     }
-    const CDataSeries& first = *legs->GetLongLegs().front().entry->GetSeries();
     const PairLayout layout = LayoutOf(series);
-    const int32_t n = FewestBars(*legs);
+    const PairValues values = CopyPairValues(*legs, layout.sourceArray);
+    if (!AllLoaded(values)) return;
+    const std::vector<int32_t>& dates = values.longLegs.front().dates;
+    const int32_t n = std::min<int32_t>(FewestBars(values), static_cast<int32_t>(dates.size()));
     series.Lock();
     if (series.GetArrayCount() == 0) {
         if (layout.arraysWritten == 1) {
@@ -115,15 +226,9 @@ void ComputePairSeries(CSeriesCacheEntry& pair) {
         }
     }
     series.Reserve(n);
-    series.SetSectorNumber(first.GetSectorNumber());
-    series.SetSectorName(first.GetSectorName());
-    series.SetGroupNumber(first.GetGroupNumber());
-    series.SetGroupName(first.GetGroupName());
-    for (int32_t bar = first.GetBarCount() - n; bar < first.GetBarCount(); ++bar) {
-        const int32_t date = first.GetDate(bar);
-        series.AppendValueBar(date, PairValueAt(*legs, date, layout.sourceArray),
-                              layout.arraysWritten);
-    }
+    CopyDescription(series, *legs->GetLongLegs().front().entry->GetSeries());
+    for (size_t bar = dates.size() - n; bar < dates.size(); ++bar)
+        series.AppendValueBar(dates[bar], PairValueAt(values, dates[bar]), layout.arraysWritten);
     series.ExtendDates(series.GetBarCount(), series.GetInterval());
     series.Unlock();
     pair.NotifyLoaded();
@@ -131,22 +236,22 @@ void ComputePairSeries(CSeriesCacheEntry& pair) {
 
 void UpdatePairSeries(CSeriesCacheEntry& pair) {
     CDataSeries& series = *pair.GetSeries();
-    if (!ReadyForUpdate(pair) || !series.IsLoaded()) return;
-    const CPairLegs& legs = *pair.GetPairLegs();
-    const CDataSeries& first = *legs.GetLongLegs().front().entry->GetSeries();
-    const int32_t legBars = first.GetBarCount();
-    if (legBars == 0) return;
-    const int32_t legLast = first.GetDate(legBars - 1);
-    const PairLayout layout = LayoutOf(series);
-    series.Lock();
+    const CPairLegs* legs = pair.GetPairLegs();
+    if (!legs || legs->GetLongLegs().empty() || pair.IsFailed() || !series.IsLoaded()) return;
+    // Only this thread writes the pair, so its own bars need no lock to read.
     const int32_t pairBars = series.GetBarCount();
-    const int32_t pairLast = pairBars > 0 ? series.GetDate(pairBars - 1) : -1;
+    const int32_t pairLast =
+        pairBars > 0 ? series.GetDate(pairBars - 1) : std::numeric_limits<int32_t>::min();
+    const PairLayout layout = LayoutOf(series);
+    const PairValues values = CopyPairValues(*legs, layout.sourceArray, pairLast);
+    const std::vector<int32_t>& dates = values.longLegs.front().dates;
+    if (!AllLoaded(values) || dates.empty()) return;
+    const int32_t legLast = dates.back();
     if (pairBars == 0 || pairLast < legLast) {
-        const int32_t from = pairBars == 0 ? 0 : first.FindBarAtOrBefore(pairLast) + 1;
-        for (int32_t bar = from; bar < legBars; ++bar) {
-            const int32_t date = first.GetDate(bar);
-            AppendPairBar(series, date, PairValueAt(legs, date, layout.sourceArray),
-                          layout.arraysWritten);
+        series.Lock();
+        for (const int32_t date : dates) {
+            if (pairBars > 0 && date <= pairLast) continue;
+            AppendPairBar(series, date, PairValueAt(values, date), layout.arraysWritten);
         }
         series.Unlock();
         pair.NotifyNewBar();
@@ -154,23 +259,21 @@ void UpdatePairSeries(CSeriesCacheEntry& pair) {
     }
     // A pair ahead of its first long leg keeps its last bar: the leg's last
     // value belongs to another date.
-    const bool sameDate = pairLast == legLast;
-    if (sameDate)
-        OverwriteLastBar(series, PairValueAt(legs, legLast, layout.sourceArray),
-                         layout.arraysWritten);
+    if (pairLast != legLast) return;
+    series.Lock();
+    OverwriteLastBar(series, PairValueAt(values, legLast), layout.arraysWritten);
     series.Unlock();
-    if (sameDate) pair.NotifyLastBarChanged();
+    pair.NotifyLastBarChanged();
 }
 
 void OnPairLegChanged(CSeriesCacheEntry& pair, CSeriesCacheEntry&, uint32_t notice) {
-    if (notice == platform::ui::kSeriesLoaded) {
-        ComputePairSeries(pair);
-    } else if (notice == platform::ui::kSeriesLastBarChanged ||
-               notice == platform::ui::kSeriesNewBar) {
-        UpdatePairSeries(pair);
-    }
+    if (notice != platform::ui::kSeriesLoaded && notice != platform::ui::kSeriesLastBarChanged &&
+        notice != platform::ui::kSeriesNewBar)
+        return;
+    Post(pair, notice);
 }
 
 void InstallPairUpdates() {
+    Updater();
     SetPairUpdateHook(&OnPairLegChanged);
 }

@@ -74,8 +74,9 @@ protected:
         return pair;
     }
     uint32_t Feed(const std::string& symbol) { return zebfake::BarSeriesHandles(symbol).back(); }
+    // Pair changes are posted to the interface thread, and its notices after.
     Codes Pumped() {
-        platform::ui::PumpPostedMessages();
+        while (platform::ui::PostedMessageCount() > 0) platform::ui::PumpPostedMessages();
         Codes codes = window_.Codes();
         window_.notices.clear();
         return codes;
@@ -94,10 +95,11 @@ TEST_F(PairComputeTest, ShortestLegSetsTheBarsOnTheFirstLongLegsDates) {
     const CDataSeries& s = *pair->GetSeries();
 
     zebfake::LoadHistory(Feed("IBM"));
+    EXPECT_EQ(Pumped(), Codes{});
     EXPECT_FALSE(s.IsLoaded()) << "waits for every leg";
     zebfake::LoadHistory(Feed("MSFT"));
-    ASSERT_TRUE(s.IsLoaded());
     EXPECT_EQ(Pumped(), Codes{kSeriesLoaded});
+    ASSERT_TRUE(s.IsLoaded());
 
     ASSERT_EQ(s.GetBarCount(), 250);
     ASSERT_EQ(s.GetArrayCount(), 5);
@@ -127,6 +129,7 @@ TEST_F(PairComputeTest, WeightsMultipliersAndMissingLegValues) {
     definition.shortMultiplier = 3;
     CSeriesCacheEntry* pair = MakePair(definition);
     for (const char* symbol : {"IBM", "HPQ", "MSFT"}) zebfake::LoadHistory(Feed(symbol));
+    Pumped();
 
     const CDataSeries& s = *pair->GetSeries();
     ASSERT_EQ(s.GetBarCount(), 5);
@@ -154,26 +157,26 @@ TEST_F(PairComputeTest, KeptUpAsTheLegsTickAndGainBars) {
         const CDataSeries& s = *pair->GetSeries();
         zebfake::LoadHistory(Feed("AA"));
         zebfake::LoadHistory(Feed("BB"));
-        ASSERT_EQ(s.GetBarCount(), 10);
         Pumped();
+        ASSERT_EQ(s.GetBarCount(), 10);
 
         zebfake::RunOnFeedThread([&] {
             zebfake::UpdateLastBar(Feed("BB"), Bars(1, 9, step, [](int32_t) { return 5.0; })[0]);
         });
-        EXPECT_DOUBLE_EQ(s.GetValue(CDataSeries::kClose, 9), 29.0 / 5);
         EXPECT_EQ(Pumped(), Codes{kSeriesLastBarChanged});
+        EXPECT_DOUBLE_EQ(s.GetValue(CDataSeries::kClose, 9), 29.0 / 5);
 
         zebfake::RunOnFeedThread([&] {
             zebfake::AppendBars(Feed("AA"), Bars(2, 10, step, [](int32_t) { return 30.0; }));
         });
+        EXPECT_EQ(Pumped(), Codes{kSeriesNewBar});
         ASSERT_EQ(s.GetBarCount(), 12);
         EXPECT_EQ(s.GetDate(11), kDay0 + 11 * step);
         EXPECT_TRUE(IsNoValue(s.GetValue(CDataSeries::kClose, 10))) << "BB has no bar yet";
-        EXPECT_EQ(Pumped(), Codes{kSeriesNewBar});
 
         zebfake::AppendBars(Feed("BB"), Bars(2, 10, step, [](int32_t) { return 6.0; }));
-        EXPECT_DOUBLE_EQ(s.GetValue(CDataSeries::kClose, 11), 5.0);
         EXPECT_EQ(Pumped(), Codes{kSeriesLastBarChanged});
+        EXPECT_DOUBLE_EQ(s.GetValue(CDataSeries::kClose, 11), 5.0);
         router_.cache.RemoveAll();
     }
 }
@@ -189,15 +192,16 @@ TEST_F(PairComputeTest, FailedLegsFailThePair) {
     Leg("CC")->NotifyFailed();
     EXPECT_TRUE(late->IsFailed());
     zebfake::LoadHistory(Feed("EE"));
+    Pumped();
     EXPECT_FALSE(late->GetSeries()->IsLoaded());
 
-    // No long leg: nothing to date the bars by, so the pair fails at once.
+    // No long leg: nothing to date the bars by, so the pair fails.
     Pumped();
     zebfake::SetHistory("DD", "DD", Bars(3, 0, kDay, [](int32_t) { return 1.0; }));
     CSeriesCacheEntry* empty = MakePair(Definition("#-DD", {}, {{"DD", 1}}));
     zebfake::LoadHistory(Feed("DD"));
-    EXPECT_TRUE(empty->IsFailed());
     EXPECT_EQ(Pumped(), Codes{kSeriesFailed});
+    EXPECT_TRUE(empty->IsFailed());
 
     // A refused leg symbol leaves the pair without legs.
     CSeriesCacheEntry* refused = router_.cache.Add("#X-Y,Z", -1, 0, 0, 999, 510);
@@ -231,6 +235,7 @@ TEST_F(PairComputeTest, SeasonalityPairsTakeTheLegsFirstArray) {
     EXPECT_EQ(aa->GetClientCount(), 1);
     aa->NotifyLoaded();
     bb->NotifyLoaded();
+    Pumped();
 
     const CDataSeries& s = *pair->GetSeries();
     ASSERT_TRUE(s.IsLoaded());
