@@ -139,8 +139,18 @@ TEST_F(Windows, PaintsTheClientAfterErasingIt) {
     EXPECT_EQ(client.At(2, 5), 0xFFFFFFu);
     window.ShowWindow(true);
     EXPECT_TRUE(window.NeedsPaint());
+    window.color = 0xFF0000;
+    QCoreApplication::processEvents();  // the toolkit exposes the new window
+    window.Invalidate();
+    window.UpdateWindow();  // paints now, through the widget
+    EXPECT_FALSE(window.NeedsPaint());
+    window.Invalidate();
+    window.ShowWindow(false);
+    window.UpdateWindow();  // hidden: nothing to paint
+    EXPECT_TRUE(window.NeedsPaint());
+    window.ShowWindow(true);
     const QImage shown = WidgetOf(window)->grab().toImage();
-    EXPECT_EQ(shown.pixel(3, 3) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(shown.pixel(3, 3) & 0xFFFFFF, 0x0000FFu);  // blue, 0xFF0000 in BGR
 }
 
 // A pane takes the button press and hands the drag to its chart, which

@@ -73,7 +73,8 @@ public:
 
     void Invalidate();
     bool NeedsPaint() const { return m_needsPaint; }
-    // Paints now when invalid and visible.
+    // Paints now when invalid and visible (once the toolkit has put the
+    // window on its screen; before that the paint comes with the showing).
     void UpdateWindow();
     // The client area as a paint would show it now: erase, then paint.
     Bitmap RenderClient();
