@@ -10,6 +10,7 @@
 #include "kqoapi/api/ublock_exports.h"
 #include "kqoapi/monitor/memory.h"
 #include "kqoapi/monitor/peer_version.h"
+#include "kqoapi/request/client_info_answer.h"
 #include "kqoapi/request/monitor_table.h"
 #include "kqoapi/tests/request_export_peer.h"
 
@@ -711,6 +712,20 @@ TEST_F(RequestExportsTest, ExportsWithoutLivePeerFreeTheirMessage) {
     EXPECT_EQ(kqo_echo_comm(m_context), -1999);
     const MemoryStatistics& after = GetMemoryStatistics();
     EXPECT_EQ(after.allocations - before.allocations, after.frees - before.frees);
+}
+
+
+TEST_F(RequestExportsTest, ClientInformationIsAnsweredUnderTheAskedId) {
+    const unsigned char record[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    ASSERT_EQ(SendClientInfoAnswer(m_context, 77, 5, record), 77);
+    const WireRequest sent = NextWireMessage();
+    EXPECT_EQ(sent.Type(), 950);
+    EXPECT_EQ(sent.RequestId(), 77);
+    EXPECT_EQ(sent.ServiceCode(), 17);
+    EXPECT_EQ(sent.TrailerOffset(), 112);
+    EXPECT_EQ(sent.Body(), Cat({N({1, 5}), Bytes(record, record + 16)}));
+    EXPECT_EQ(SendClientInfoAnswer(m_context, 77, 5, nullptr), -1996);
+    EXPECT_EQ(SendClientInfoAnswer(nullptr, 77, 5, record), -1907);
 }
 
 }  // namespace
