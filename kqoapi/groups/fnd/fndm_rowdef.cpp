@@ -1,10 +1,14 @@
 #include "kqoapi/groups/fnd/fndm_rowdef.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "kqoapi/groups/fnd/fndm_elemtype.h"
+#include "kqoapi/groups/fnd/fndm_rowattr.h"
 #include "kqoapi/groups/fnd/fndma_default.h"
+#include "kqoapi/groups/fnd/fndma_growthutil.h"
 #include "kqoapi/groups/fnd/fndma_sizearith.h"
 #include "kqoapi/groups/fnd/fnds_assert.h"
 #include "kqoapi/groups/fnd/fndu_print.h"
@@ -17,6 +21,10 @@ static_assert(alignof(void*) <= fndm_RowDef::ROW_HEADER_SIZE &&
 
 namespace {
 
+// Wherever rows are linked, the ROW descriptor has its operations before
+// main() runs.
+[[maybe_unused]] const bool kRowAttrInstalled = fndm_RowAttr::install();
+
 bool isLayoutAlignment(int alignment) {
     return alignment == 1 || alignment == 2 || alignment == 4 || alignment == 8;
 }
@@ -25,11 +33,68 @@ bool isLayoutAlignment(int alignment) {
 
 fndm_RowDef::fndm_RowDef(int flags, fndma_Allocator* allocator)
     : d_offsetMap(fndma_Default::allocator(allocator)),
-      d_flags(flags),
-      d_allocator_p(fndma_Default::allocator(allocator)) {}
+      d_flags(flags & ARENA_FLAG),
+      d_allocator_p(fndma_Default::allocator(allocator)),
+      d_rowBlockSize(blockSizeFor(0)) {}
+
+fndm_RowDef::fndm_RowDef(const int* typeIndexes, int count, DescriptorTable descriptorTable,
+                         int flags, fndma_Allocator* allocator)
+    : fndm_RowDef(flags, allocator) {
+    resetEntries(typeIndexes, count, descriptorTable);
+    d_rowBlockSize = blockSizeFor(d_totalSize);
+}
+
+fndm_RowDef::fndm_RowDef(const fndm_RowDef& other, int flags, fndma_Allocator* allocator)
+    : fndm_RowDef(flags, allocator) {
+    reserveEntries(other.length());
+    d_offsetMap.assign(other.d_offsetMap.begin(), other.d_offsetMap.end());
+    layoutByAlignment();
+    d_rowBlockSize = blockSizeFor(d_totalSize);
+}
+
+fndm_RowDef::fndm_RowDef(const fndm_RowDef& other, int start, int count, int flags,
+                         fndma_Allocator* allocator)
+    : fndm_RowDef(flags, allocator) {
+    FNDS_ASSERT(other.isRange(start, count));
+    if (!other.isRange(start, count)) return;
+    reserveEntries(count);
+    d_offsetMap.assign(other.d_offsetMap.begin() + start,
+                       other.d_offsetMap.begin() + start + count);
+    d_totalSize = other.d_totalSize;
+    d_rowBlockSize = blockSizeFor(d_totalSize);
+}
 
 int fndm_RowDef::alignUp(int offset, int alignment) {
     return fndma_SizeArith::add(offset, alignment - 1) & ~(alignment - 1);
+}
+
+int fndm_RowDef::blockSizeFor(int end) {
+    return fndma_SizeArith::add(end, ROW_HEADER_SIZE + 7) & ~7;
+}
+
+bool fndm_RowDef::isRange(int start, int count) const {
+    return start >= 0 && count >= 0 && start <= length() - count;
+}
+
+void fndm_RowDef::reserveEntries(int newLength) {
+    const int capacity = static_cast<int>(d_offsetMap.capacity());
+    if (newLength <= capacity) return;
+    if (static_cast<std::size_t>(newLength) > d_offsetMap.max_size()) {
+        throw std::length_error("fndm_RowDef: too many columns");
+    }
+    d_offsetMap.reserve(
+        static_cast<std::size_t>(fndma_GrowthUtil::doubleUntil(std::max(capacity, 1), newLength)));
+}
+
+fndm_RowDef::Entry fndm_RowDef::placeAtEnd(const fndm_ElemAttr* attr) {
+    const Entry entry = {attr, alignUp(d_totalSize, attr->d_alignment)};
+    d_totalSize = fndma_SizeArith::add(entry.d_offset, attr->d_size);
+    return entry;
+}
+
+void fndm_RowDef::insertReservedEntry(int position, const Entry& entry) {
+    FNDS_ASSERT(d_offsetMap.size() < d_offsetMap.capacity());
+    d_offsetMap.insert(d_offsetMap.begin() + position, entry);
 }
 
 int fndm_RowDef::endAfterPlacing(int end, const std::vector<const fndm_ElemAttr*>& descriptors) {
@@ -86,6 +151,7 @@ int fndm_RowDef::insertPlaced(int position, const std::vector<const fndm_ElemAtt
         placed.push_back({attr, offset});
         end = offset + attr->d_size;
     }
+    reserveEntries(fndma_SizeArith::add(length(), static_cast<int>(placed.size())));
     d_offsetMap.insert(d_offsetMap.begin() + position, placed.begin(), placed.end());
     d_totalSize = newEnd;
     return static_cast<int>(placed.size());
