@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -714,7 +715,6 @@ TEST_F(RequestExportsTest, ExportsWithoutLivePeerFreeTheirMessage) {
     EXPECT_EQ(after.allocations - before.allocations, after.frees - before.frees);
 }
 
-
 TEST_F(RequestExportsTest, ClientInformationIsAnsweredUnderTheAskedId) {
     const unsigned char record[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     ASSERT_EQ(SendClientInfoAnswer(m_context, 77, 5, record), 77);
@@ -726,6 +726,42 @@ TEST_F(RequestExportsTest, ClientInformationIsAnsweredUnderTheAskedId) {
     EXPECT_EQ(sent.Body(), Cat({N({1, 5}), Bytes(record, record + 16)}));
     EXPECT_EQ(SendClientInfoAnswer(m_context, 77, 5, nullptr), -1996);
     EXPECT_EQ(SendClientInfoAnswer(nullptr, 77, 5, record), -1907);
+}
+
+// Counts and slot bytes come from callers: whatever they are, an export builds its message
+// within its buffer (a body overflow would show as -1994) and frees it.
+TEST_F(RequestExportsTest, RandomCountsAndUnterminatedSlotsStayWithinTheMessage) {
+    m_peer.Socket().Close();
+    bMonitorCleanSocketException(m_context, LivePeer(m_context));
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<int> count(-3, 14);
+    std::uniform_int_distribution<int> byte(1, 255);
+    std::vector<char> slots(14 * 32);
+    std::vector<int> words(14);
+    const MemoryStatistics before = GetMemoryStatistics();
+    for (int i = 0; i < 3000; ++i) {
+        for (char& c : slots) c = static_cast<char>(byte(random));
+        for (int& w : words) w = byte(random);
+        const char* s = slots.data();
+        const int* w = words.data();
+        const int n = count(random);
+        const int m = count(random);
+        int results[] = {
+            kqo_getheader_typed(m_context, n, w, s),
+            kqo_tickmntr_typed(m_context, n, w, s),
+            kqo_fullgethistory(m_context, n, s, w, w, s, s + 32, m, w, 1, 1),
+            kqo_getdata(m_context, 1, s, n, w, m, w, s),
+            kqo_get_security_entitlements_for_user(m_context, 1, 2, n, w, s),
+            kqo_gettimeseries(m_context, s, n, m),
+            kqo_tklookup(m_context, s, s + 32, s + 64),
+        };
+        for (const int result : results) {
+            EXPECT_NE(result, -1994);
+            EXPECT_LE(result, 0);
+        }
+    }
+    const MemoryStatistics& after = GetMemoryStatistics();
+    EXPECT_EQ(after.allocations - before.allocations, after.frees - before.frees);
 }
 
 }  // namespace
