@@ -192,6 +192,15 @@ TEST_F(RowTest, InsertingColumnsOfTheRowItself) {
     EXPECT_TRUE(R::isAnySet(row, 2, 1));
     EXPECT_NE(R::insertUnsetElement(&row, 6, attr(T::INT64)), nullptr);
     EXPECT_TRUE(R::isAnyUnset(row, 6, 1));
+
+    // A finished value moved in bytewise, as a list takes a string it built.
+    fndm_String text("moved in", &d_alloc);
+    void* slot = R::insertUnconstructedElement(&row, 0, attr(T::STRING));
+    ASSERT_NE(slot, nullptr);
+    attr(T::STRING)->move(slot, &text);
+    new (&text) fndm_String(&d_alloc);  // text was relocated: it is raw storage now
+    EXPECT_EQ(RowValues::stringAt(row, 0), "moved in");
+    EXPECT_EQ(R::rowDef(row)->length(), 8);
 }
 
 TEST_F(RowTest, EqualityNeedsSameTypesAndValues) {
