@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 race_tests=(
   "kqo_ctq_tests:CtqRace.*:CtqmtQLock*"
+  "kqo_ctq_tests:CtqmtRace.*:RwLockScenario.*"
   "pm_core_tests:CacheRace.*"
 )
 jobs=${PM_JOBS:-$(nproc)}
