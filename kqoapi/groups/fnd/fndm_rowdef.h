@@ -19,7 +19,9 @@ namespace OstraneLP {
 // A row block starts with the pointer to its definition; column i lives at
 // block + ROW_HEADER_SIZE + offset(i). Operations that may move a block take
 // the address of the caller's block pointer. Pointers into a row are valid
-// only until the next insertion.
+// only until the next insertion. Operations that change the columns
+// (insertion, removal, compaction) are for a row that owns its definition;
+// rows that share one, a table's, only change their values.
 class fndm_RowDef {
 public:
     struct Entry {
