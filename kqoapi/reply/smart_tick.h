@@ -31,7 +31,7 @@ struct SmartField {
 
 inline constexpr int kSmartFieldHeadSize = 4;
 
-// Reads the field at element; null-bodied (false) when its body would run past end.
+// Reads the field at element; false when its head or its body would run past end.
 bool ReadSmartField(const unsigned char* element, const unsigned char* end, SmartField& field);
 
 // One smart-tick block under construction: the count, then the ticks back to back.

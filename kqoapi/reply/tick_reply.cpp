@@ -6,6 +6,7 @@
 
 #include "kqoapi/monitor/wire_words.h"
 #include "kqoapi/reply/cc_table.h"
+#include "kqoapi/reply/number_forms.h"
 #include "kqoapi/reply/smart_tick.h"
 #include "kqoapi/reply/tick_features.h"
 #include "kqoapi/reply/tick_item.h"
@@ -66,6 +67,8 @@ void DecodeLoneField(const TickRecord& r, std::int32_t type, bool companionPass,
 }
 
 // The tagged fields in the extra words; they end at a form of 64 or more or at the record end.
+// Byte 21's words counted from offset 28 would reach 4 bytes past the record, so the record's
+// own end bounds the walk.
 void WalkFields(const TickRecord& r, std::int32_t type, bool companionPass, std::int32_t tzOffset,
                 TickBlocks& blocks) {
     const unsigned char* end = r.bytes + r.length;
@@ -94,7 +97,7 @@ constexpr std::int32_t kAskDepthFields[2 * kDepthLevels] = {2121, 2131, 2122, 21
                                                             2133, 2124, 2134, 2125, 2135};
 
 void DecodeDepth(const TickRecord& r, SmartTickBlock& block) {
-    const std::int32_t side = static_cast<std::int16_t>(r.bytes[12] << 8 | r.bytes[13]);
+    const std::int32_t side = ReadNetworkShort(r.bytes + 12);
     const std::int32_t* ids = side == 3 || side == 32 ? kAskDepthFields : kBidDepthFields;
     for (int level = 0; level < kDepthLevels; ++level) {
         const int at = kDepthStart + 12 * level;
