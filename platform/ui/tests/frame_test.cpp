@@ -6,6 +6,7 @@
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/menu_runner.h"
 #include "platform/ui/window/frame_window.h"
+#include "platform/ui/window/window_host.h"
 #include "platform/ui/window/window_placement.h"
 
 namespace platform::ui {
@@ -84,6 +85,24 @@ TEST_F(Frames, MaximisedChildFillsTheClientAndKeepsItsPlacement) {
 
     second.DestroyWindow();
     EXPECT_EQ(main.MdiGetActive(), &first);
+}
+
+// The main frame's placement goes to the profile as 44 bytes and comes back.
+TEST_F(Frames, TheMainFrameMaximisesOntoTheScreenAndItsPlacementRoundTrips) {
+    MdiFrame main;
+    ASSERT_TRUE(main.CreateFrame({20, 30, 620, 430}, "PlotmereRT", false));
+    main.Maximize();
+    EXPECT_EQ(main.GetWindowRect(), ScreenWorkArea());
+    EXPECT_NE(main.GetStyle() & kWsCaption, 0u);  // a top-level frame keeps its caption
+    const auto bytes = main.GetWindowPlacement().ToBytes();
+
+    MdiFrame restored;
+    ASSERT_TRUE(restored.CreateFrame({0, 0, 100, 100}, "PlotmereRT", false));
+    restored.SetWindowPlacement(*WindowPlacement::FromBytes(bytes.data(), bytes.size()));
+    EXPECT_TRUE(restored.IsZoomed());
+    restored.Restore();
+    EXPECT_EQ(restored.GetWindowRect(), (Rect{20, 30, 620, 430}));
+    EXPECT_EQ(restored.GetMdiClient().GetClientRect(), restored.GetClientRect());
 }
 
 TEST(WindowPlacementRecord, FortyFourLittleEndianBytesRoundTrip) {

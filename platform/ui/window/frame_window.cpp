@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/ui/window/window_host.h"
+
 namespace platform::ui {
 namespace {
 
@@ -44,43 +46,48 @@ LRESULT FrameWindow::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) 
     return Window::WindowProc(message, wParam, lParam);
 }
 
-bool MdiChildFrame::CreateChild(MdiFrame& frame, const Rect& rect, std::string title,
-                                bool visible) {
-    m_frame = &frame;
-    m_normal = rect;
-    const uint32_t style = kMdiChildStyle | (visible ? kWsVisible : 0);
-    if (!Create(&frame.GetMdiClient(), rect, style, 0, std::move(title))) return false;
-    frame.MdiActivate(*this);
-    return true;
-}
-
-// Maximised, the child's caption and frame go and it covers the MDI client.
-void MdiChildFrame::Maximize() {
+void FrameWindow::Maximize() {
     if (m_zoomed || !IsCreated()) return;
     m_normal = GetWindowRectInParent();
     m_zoomed = true;
-    ModifyStyle(kWsCaption | kWsThickFrame, kWsMaximize);
+    if (GetParent() == nullptr) {
+        ModifyStyle(0, kWsMaximize);
+        MoveWindow(ScreenWorkArea());
+        return;
+    }
+    m_frameStyle = GetStyle() & (kWsCaption | kWsThickFrame);
+    ModifyStyle(m_frameStyle, kWsMaximize);
     MoveWindow(GetParent()->GetClientRect());
 }
 
-void MdiChildFrame::Restore() {
+void FrameWindow::Restore() {
     if (!m_zoomed) return;
     m_zoomed = false;
-    ModifyStyle(kWsMaximize, kWsCaption | kWsThickFrame);
+    ModifyStyle(kWsMaximize, m_frameStyle);
+    m_frameStyle = 0;
     MoveWindow(m_normal);
 }
 
-WindowPlacement MdiChildFrame::GetWindowPlacement() const {
+WindowPlacement FrameWindow::GetWindowPlacement() const {
     WindowPlacement placement;
     placement.showCmd = m_zoomed ? kSwShowMaximized : kSwShowNormal;
     placement.normalPosition = m_zoomed ? m_normal : GetWindowRectInParent();
     return placement;
 }
 
-void MdiChildFrame::SetWindowPlacement(const WindowPlacement& placement) {
+void FrameWindow::SetWindowPlacement(const WindowPlacement& placement) {
     Restore();
     MoveWindow(placement.normalPosition);
     if (placement.showCmd == kSwShowMaximized) Maximize();
+}
+
+bool MdiChildFrame::CreateChild(MdiFrame& frame, const Rect& rect, std::string title,
+                                bool visible) {
+    m_frame = &frame;
+    const uint32_t style = kMdiChildStyle | (visible ? kWsVisible : 0);
+    if (!Create(&frame.GetMdiClient(), rect, style, 0, std::move(title))) return false;
+    frame.MdiActivate(*this);
+    return true;
 }
 
 void MdiChildFrame::OnDestroy() {

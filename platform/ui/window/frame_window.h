@@ -23,23 +23,8 @@ public:
     // The view and then the frame; the application comes after.
     virtual bool RouteInFrame(uint32_t id);
 
-protected:
-    LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    WindowHandle m_view = kNoWindow;
-};
-
-class MdiFrame;
-
-// A child frame inside the main frame's MDI client, with its caption and
-// thick frame; maximised it fills the client without them.
-class MdiChildFrame : public FrameWindow {
-public:
-    ~MdiChildFrame() override { DestroyWindow(); }
-    // Created inside the frame's MDI client and made the active child.
-    bool CreateChild(MdiFrame& frame, const Rect& rect, std::string title, bool visible = true);
-
+    // Maximised, a child frame covers its parent's client area without its
+    // caption and frame; a top-level frame covers the screen's work area.
     void Maximize();
     void Restore();
     bool IsZoomed() const { return m_zoomed; }
@@ -47,13 +32,31 @@ public:
     void SetWindowPlacement(const WindowPlacement& placement);
 
 protected:
+    LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    WindowHandle m_view = kNoWindow;
+    bool m_zoomed = false;
+    Rect m_normal;
+    uint32_t m_frameStyle = 0;  // the caption and frame a maximised child gave up
+};
+
+class MdiFrame;
+
+// A child frame inside the main frame's MDI client, with its caption and
+// thick frame.
+class MdiChildFrame : public FrameWindow {
+public:
+    ~MdiChildFrame() override { DestroyWindow(); }
+    // Created inside the frame's MDI client and made the active child.
+    bool CreateChild(MdiFrame& frame, const Rect& rect, std::string title, bool visible = true);
+
+protected:
     void OnDestroy() override;
 
 private:
     friend class MdiFrame;
     MdiFrame* m_frame = nullptr;
-    bool m_zoomed = false;
-    Rect m_normal;
 };
 
 // The main frame: a top-level frame whose client area is filled by the MDI

@@ -1,8 +1,10 @@
 #include "platform/ui/window/window_host.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/gdi/image_context_qt.h"
@@ -130,6 +132,13 @@ void WindowWidget::keyPressEvent(QKeyEvent* event) {
 void WindowWidget::closeEvent(QCloseEvent* event) {
     event->ignore();
     m_window.PostMessage(kWmClose);
+}
+
+Rect ScreenWorkArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {0, 0, 800, 600};
+    const QRect area = screen->availableGeometry();
+    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
 }
 
 QWidget* WidgetOf(const Window& window) {

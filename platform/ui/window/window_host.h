@@ -39,6 +39,9 @@ struct Window::Host {
 // toolkit events.
 QWidget* WidgetOf(const Window& window);
 
+// The primary screen's area for windows (without the desktop's panels).
+Rect ScreenWorkArea();
+
 // The window system's virtual key of a toolkit key; 0 for keys it has none for.
 uint32_t VirtualKeyOf(int qtKey);
 
