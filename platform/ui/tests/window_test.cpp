@@ -65,8 +65,11 @@ void SendQtMouse(Window& window, QEvent::Type type, Qt::MouseButton button,
 }
 
 TEST_F(Windows, SizeHandlerRunsAtOnceEvenForHiddenWindows) {
+    ProbeWindow top;
+    ASSERT_TRUE(top.Create(nullptr, {100, 50, 900, 650}, kWsCaption | kWsThickFrame));
+    EXPECT_EQ(top.GetClientRect(), (Rect{0, 0, 800, 600}));  // the desktop frames it
     ProbeWindow frame;
-    ASSERT_TRUE(frame.Create(nullptr, {100, 50, 400, 350}, kWsCaption | kWsThickFrame));
+    ASSERT_TRUE(frame.Create(&top, {0, 0, 300, 300}, kWsChild | kWsCaption | kWsThickFrame));
     ProbeWindow pane;
     ASSERT_TRUE(pane.Create(&frame, {0, 0, 10, 10}, kWsChild));
     EXPECT_FALSE(pane.IsWindowVisible());

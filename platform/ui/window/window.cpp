@@ -160,7 +160,9 @@ void Window::SendSize() {
     SendMessage(kWmSize, kSizeRestored, SizeParam(GetClientRect()));
 }
 
+// A top-level window's frame and caption are the desktop's, outside it.
 Point Window::Insets() const {
+    if (m_parent == nullptr) return {};
     int32_t frame = 0;
     if (m_style & kWsThickFrame) {
         frame = kThickFrame;

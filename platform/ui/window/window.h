@@ -19,8 +19,8 @@ namespace platform::ui {
 //
 // Sizes follow the window system: MoveWindow sends kWmSize at once, also to a
 // hidden window, so a window laid out before it is shown knows its size.
-// Styles with kWsCaption, kWsBorder or kWsThickFrame give the window a frame
-// outside its client area.
+// Styles with kWsCaption, kWsBorder or kWsThickFrame give a child window a
+// frame outside its client area (a top-level window's is the desktop's).
 class Window : public MessageTarget {
 public:
     Window();
