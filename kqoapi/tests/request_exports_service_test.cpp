@@ -6,11 +6,14 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kqoapi/api/admin_exports.h"
 #include "kqoapi/api/connect_exports.h"
 #include "kqoapi/api/request_exports.h"
+#include "kqoapi/monitor/framing.h"
+#include "kqoapi/monitor/receive.h"
 #include "kqoapi/monitor/send_request.h"
 #include "kqoapi/registry/registry_store.h"
 #include "kqoapi/tests/socket_fixture.h"
@@ -113,6 +116,35 @@ TEST_F(RequestExportsServiceTest, ServiceReceivesRequestsAndStopsOnItsExitMessag
 
     EXPECT_EQ(kqo_exit_comm(context), 0);
     EXPECT_EQ(m_service.WaitForExit(10000), 0);
+    kqo_disconnect(context);
+}
+
+TEST_F(RequestExportsServiceTest, PlainAndExtendedTickMonitorsAreConfirmed) {
+    bMonitor* context = kqo_connect(m_port);
+    ASSERT_NE(context, nullptr);
+    char security[32] = "ACME Stock";
+    // The plain monitor and the extended one, the latter under its own code.
+    EXPECT_EQ(kqo_tickmntrx(context, 1, security, 0), 1);
+    EXPECT_EQ(kqo_tickmntrx(context, 1, security, 1), 2);
+    std::vector<std::pair<std::int32_t, std::int32_t>> confirmed;  // code, request id
+    Eventually([&] {
+        const int peer = LivePeer(context);
+        if (peer < 0) return true;
+        std::int32_t code = 0;
+        const long size = bMonitorPeekMessage(context, peer, &code, nullptr, nullptr);
+        if (size <= 0) {
+            bMonitorReceive(context, peer);
+            return false;
+        }
+        std::vector<unsigned char> message(static_cast<std::size_t>(size));
+        bMonitorTakeMessage(context, peer, message.data(), size);
+        const MsgHeader header = LoadMsgHeader(message.data());
+        if (code == 2 || code == 50) confirmed.emplace_back(code, header.requestId);
+        return confirmed.size() == 2;
+    });
+    const std::vector<std::pair<std::int32_t, std::int32_t>> expected = {{2, 1}, {50, 2}};
+    EXPECT_EQ(confirmed, expected);
+    EXPECT_TRUE(Logged("type=950 code=2 id=1 body=15"));
     kqo_disconnect(context);
 }
 
