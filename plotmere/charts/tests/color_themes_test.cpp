@@ -175,6 +175,17 @@ TEST_F(ColorSheet, ShownCombosFollowTheThemeAndTheSheetIsPictured) {
         auto* background = dialog.findChild<dialogs::ColorComboWidget*>("1087");
         ASSERT_NE(background, nullptr);
         EXPECT_EQ(background->Model().GetColor(), 0x000000u);  // CRT's black
+        // Only the grid and the high and low lines may be left out.
+        auto offersNone = [&](int id) {
+            auto* combo = dialog.findChild<dialogs::ColorComboWidget*>(QString::number(id));
+            if (combo == nullptr) return false;
+            for (int32_t i = 0; i < combo->Model().GetCount(); ++i) {
+                if (combo->Model().GetItemData(i) == kColorNone) return true;
+            }
+            return false;
+        };
+        for (int id : {1095, 1085, 1086}) EXPECT_TRUE(offersNone(id)) << id;
+        for (int id : {1081, 1087, 1096, 1092}) EXPECT_FALSE(offersNone(id)) << id;
         EXPECT_NE(dialog.findChild<QTabWidget*>(), nullptr);
         const QString folder = QCoreApplication::applicationDirPath() + "/artifacts";
         QDir().mkpath(folder);
