@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window/window_host.h"
@@ -40,6 +41,7 @@ Window* Window::FromHandle(WindowHandle handle) {
 bool Window::Create(Window* parent, const Rect& rect, uint32_t style, uint32_t id,
                     std::string text) {
     if (IsCreated() || (parent != nullptr && !parent->IsCreated())) return false;
+    EnsureGuiApplication();
     m_handle = RegisterWindow(*this);
     Windows().emplace(m_handle, this);
     m_parent = parent;
