@@ -76,10 +76,13 @@ void CPairList::LoadFolder(const std::string& path) {
     std::error_code error;
     fs::create_directories(path, error);
     folder_ = path + "/";
-    for (const fs::directory_entry& entry : fs::directory_iterator(path, error)) {
-        if (!IsPairFile(entry)) continue;
+    // Stepped with an error code: a folder that can't be read further ends
+    // the search instead of throwing.
+    for (fs::directory_iterator it(path, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        if (!IsPairFile(*it)) continue;
         auto pair = std::make_unique<CPairSeries>();
-        if (!ReadPairFile(entry.path().string(), *pair)) continue;
+        if (!ReadPairFile(it->path().string(), *pair)) continue;
         pair->modified = 0;
         AddPair(std::move(pair), true);
     }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -154,13 +155,28 @@ int32_t FewestBars(const PairValues& values) {
     return fewest;
 }
 
-void CopyDescription(CDataSeries& pair, CDataSeries& first) {
+struct Description {
+    int32_t sectorNumber;
+    std::string sectorName;
+    int32_t groupNumber;
+    std::string groupName;
+};
+
+// Read apart from writing the pair: a leg's feed lock is never taken while
+// the pair's lock is held.
+Description DescriptionOf(CDataSeries& first) {
     first.Lock();
-    pair.SetSectorNumber(first.GetSectorNumber());
-    pair.SetSectorName(first.GetSectorName());
-    pair.SetGroupNumber(first.GetGroupNumber());
-    pair.SetGroupName(first.GetGroupName());
+    Description d{first.GetSectorNumber(), first.GetSectorName(), first.GetGroupNumber(),
+                  first.GetGroupName()};
     first.Unlock();
+    return d;
+}
+
+void SetDescription(CDataSeries& pair, Description d) {
+    pair.SetSectorNumber(d.sectorNumber);
+    pair.SetSectorName(std::move(d.sectorName));
+    pair.SetGroupNumber(d.groupNumber);
+    pair.SetGroupName(std::move(d.groupName));
 }
 
 // Appends a bar at the date, whatever future dates the pair has: an intraday
@@ -217,6 +233,7 @@ void ComputePairSeries(CSeriesCacheEntry& pair) {
     if (!AllLoaded(values)) return;
     const std::vector<int32_t>& dates = values.longLegs.front().dates;
     const int32_t n = std::min<int32_t>(FewestBars(values), static_cast<int32_t>(dates.size()));
+    Description description = DescriptionOf(*legs->GetLongLegs().front().entry->GetSeries());
     series.Lock();
     if (series.GetArrayCount() == 0) {
         if (layout.arraysWritten == 1) {
@@ -226,7 +243,7 @@ void ComputePairSeries(CSeriesCacheEntry& pair) {
         }
     }
     series.Reserve(n);
-    CopyDescription(series, *legs->GetLongLegs().front().entry->GetSeries());
+    SetDescription(series, std::move(description));
     for (size_t bar = dates.size() - n; bar < dates.size(); ++bar)
         series.AppendValueBar(dates[bar], PairValueAt(values, dates[bar]), layout.arraysWritten);
     series.ExtendDates(series.GetBarCount(), series.GetInterval());
