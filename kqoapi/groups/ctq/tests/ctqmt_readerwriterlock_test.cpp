@@ -236,5 +236,25 @@ TEST_F(RwLockScenario, UnlockWithoutAnyHoldChangesNothing) {
     EXPECT_EQ(lock.state(), Lock::kReadOk);
 }
 
+// The 16-bit counts would carry into their neighbours; an arrival beyond the
+// bound waits for room instead.
+TEST_F(RwLockScenario, ReaderBeyondTheCountBoundWaitsForRoom) {
+    for (int i = 0; i < Lock::kMaxCount; ++i) lock.lockRead();
+    Actor late;
+    late.post([&] {
+        lock.lockRead();
+        record("late");
+    });
+    std::this_thread::yield();
+    EXPECT_EQ(readers(), Lock::kMaxCount);
+    EXPECT_EQ(lock.state() & ~Lock::kReaderMask, Lock::kReadOk);
+    lock.unlock();
+    late.run([] {});
+    EXPECT_EQ(events(), std::vector<std::string>{"late"});
+    EXPECT_EQ(readers(), Lock::kMaxCount);
+    for (int i = 0; i < Lock::kMaxCount; ++i) lock.unlock();
+    EXPECT_TRUE(isIdle());
+}
+
 }  // namespace
 }  // namespace OstraneLP
