@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "plotmere/core/pairs/pair_import.h"
 #include "plotmere/core/pairs/pair_list.h"
 #include "plotmere/core/pairs/pair_series.h"
 
@@ -73,6 +75,24 @@ TEST(PairParsedName, FirstLongSymbol) {
     empty->name = "#EMPTY";
     list.AddPair(std::move(empty), true);
     EXPECT_FALSE(list.GetFirstLongSymbol("#EMPTY", symbol));
+}
+
+TEST(PairImportText, RandomTextNeverCrashes) {
+    std::mt19937 random(7);
+    static const char kChars[] = "ab,, \r\n\t*-#\0\xff";
+    const std::string alphabet(kChars, sizeof kChars - 1);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(random() % 700, ' ');
+        for (char& c : text) c = alphabet[random() % alphabet.size()];
+        for (const CPairSeries& pair : ParseImportedPairs(text, "G")) {
+            ASSERT_EQ(pair.longLegs.size(), 1u);
+            ASSERT_EQ(pair.shortLegs.size(), 1u);
+            EXPECT_FALSE(pair.longLegs[0].symbol.empty());
+            EXPECT_FALSE(pair.shortLegs[0].symbol.empty());
+            EXPECT_EQ(pair.name, "#" + pair.longLegs[0].symbol + "-" + pair.shortLegs[0].symbol);
+            EXPECT_LE(pair.name.size(), 256u);
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,18 @@ TEST_F(ProtectedScriptFile, UnterminatedNoiseAndMissingFilesStayBounded) {
 
     EXPECT_FALSE(DecryptScriptFromFile(PathOf("missing.cbx"), "pw", read));
     EXPECT_TRUE(read.empty());
+}
+
+TEST(ScriptCipher, RandomFileBytesDecipherToBoundedText) {
+    std::mt19937 random(29);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<uint8_t> bytes(random() % 300);
+        for (uint8_t& b : bytes) b = random() & 0xFF;
+        const std::string password(random() % 8, static_cast<char>('a' + round % 26));
+        const std::string text = DecipherScript(bytes, password, ScriptKeyLength::k40Bits);
+        ASSERT_LE(text.size(), bytes.size());
+        EXPECT_EQ(text.find('\0'), std::string::npos);
+    }
 }
 
 TEST_F(ProtectedScriptFile, AFileThatCannotBeCreatedIsReported) {
