@@ -2,6 +2,7 @@
 
 #include "kqoapi/groups/ctq/ctqfr_vfunc1.h"
 #include "kqoapi/groups/fnd/fndf_rephandle.h"
+#include "kqoapi/groups/fnd/fnds_assert.h"
 
 namespace OstraneLP {
 
@@ -14,8 +15,13 @@ public:
     ctqf_Vfunc1() = default;
     explicit ctqf_Vfunc1(Rep* rep) : d_handle(rep) {}
 
-    // Only on a set functor.
-    void operator()(const A1& argument) const { d_handle.rep()->execute(argument); }
+    // Calling an empty functor is a contract violation; past a handler that
+    // returns it does nothing.
+    void operator()(const A1& argument) const {
+        FNDS_ASSERT(isSet());
+        if (!isSet()) return;
+        d_handle.rep()->execute(argument);
+    }
     bool isSet() const { return d_handle.isSet(); }
     explicit operator bool() const { return isSet(); }
     const Rep* rep() const { return d_handle.rep(); }

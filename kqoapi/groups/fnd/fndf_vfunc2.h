@@ -2,6 +2,7 @@
 
 #include "kqoapi/groups/fnd/fndf_rephandle.h"
 #include "kqoapi/groups/fnd/fndfr_vfunc2.h"
+#include "kqoapi/groups/fnd/fnds_assert.h"
 
 namespace OstraneLP {
 
@@ -14,8 +15,11 @@ public:
     fndf_Vfunc2() = default;
     explicit fndf_Vfunc2(Rep* rep) : d_handle(rep) {}
 
-    // Only on a set functor.
+    // Calling an empty functor is a contract violation; past a handler that
+    // returns it does nothing.
     void operator()(const A1& argument1, const A2& argument2) const {
+        FNDS_ASSERT(isSet());
+        if (!isSet()) return;
         d_handle.rep()->execute(argument1, argument2);
     }
     bool isSet() const { return d_handle.isSet(); }

@@ -9,6 +9,8 @@
 #include "kqoapi/groups/ctq/ctqc_objectpoolreleaser.h"
 #include "kqoapi/groups/ctq/ctqfi_vfunc1f2.h"
 #include "kqoapi/groups/ctq/ctqfi_vfunc1m1.h"
+#include "kqoapi/groups/fnd/fnds_assert.h"
+#include "kqoapi/groups/fnd/fnds_logicerror.h"
 #include "kqoapi/groups/fnd/tests/counting_allocator.h"
 
 namespace OstraneLP {
@@ -109,6 +111,17 @@ TEST_F(CtqfVfunc1, EmptyHandlesAreUnsetAndEqual) {
     EXPECT_FALSE(static_cast<bool>(a));
     EXPECT_TRUE(a == b);
     EXPECT_FALSE(a == makeCreator());
+}
+
+TEST_F(CtqfVfunc1, CallingAnEmptyFunctorIsAnAssertionNotACrash) {
+    const CreatorHandle empty;
+    int storage = 0;
+    {
+        fnds_AssertHandlerGuard handler(&fnds_Assert::failThrow);
+        EXPECT_THROW(empty(&storage), fnds_LogicError);
+    }
+    fnds_AssertHandlerGuard handler(&fnds_Assert::failNoop);
+    empty(&storage);
 }
 
 struct ThrowingRep : ctqfr_Vfunc1<int> {
