@@ -301,19 +301,19 @@ TEST(fndm_ElemAttr, PrintElementDispatchesByType) {
     EXPECT_EQ(out.str(), "  7\n<Void>");
 }
 
-// The aggregate containers are not built yet: their descriptors answer
+// Containers not built yet: their descriptors answer
 // through the assertion handler until a container installs its operations.
 TEST(fndm_ElemAttr, AggregatesReportUntilTheirContainerInstallsOperations) {
     fnds_AssertHandlerGuard guard(&fnds_Assert::failThrow);
-    const fndm_ElemAttr before = attr(T::LIST);
+    const fndm_ElemAttr before = attr(T::CHOICE_ARRAY);
     Slot slot;
     EXPECT_THROW(before.unsetConstruct(slot.get(), 0, nullptr), fnds_LogicError);
     EXPECT_THROW(before.print(slot.get(), std::cout, 0, -1), fnds_LogicError);
 
     fndm_ElemAttr installed = attr(T::INT);
-    installed.d_elemEnum = T::LIST;
+    installed.d_elemEnum = T::CHOICE_ARRAY;
     fndm_ElemAttr::installAggregate(installed);
-    EXPECT_EQ(attr(T::LIST).unsetConstruct, attr(T::INT).unsetConstruct);
+    EXPECT_EQ(attr(T::CHOICE_ARRAY).unsetConstruct, attr(T::INT).unsetConstruct);
     fndm_ElemAttr::installAggregate(before);
 
     fndm_ElemAttr scalar = attr(T::INT);
