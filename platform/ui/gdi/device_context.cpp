@@ -1,5 +1,6 @@
 #include "platform/ui/gdi/device_context.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -53,13 +54,35 @@ Point DeviceContext::SetViewportOrg(int32_t x, int32_t y) {
     return std::exchange(m_state.viewportOrg, Point{x, y});
 }
 
+namespace {
+
+int32_t ClampToInt32(__int128 v) {
+    return static_cast<int32_t>(std::clamp<__int128>(v, INT32_MIN, INT32_MAX));
+}
+
+// One axis of the mapping, in wide arithmetic: origins and coordinates from a
+// damaged file can lie at both ends of the int32_t range, and what falls off
+// it is clamped to the drawable edge rather than wrapped to the other side.
+int32_t MapAxis(int32_t v, int32_t windowOrg, int32_t windowExt, int32_t viewportExt,
+                int32_t viewportOrg) {
+    const __int128 offset = __int128{v} - windowOrg;
+    if (windowExt == viewportExt) return ClampToInt32(offset + viewportOrg);
+    const __int128 product = offset * viewportExt;
+    const __int128 half = windowExt / 2 < 0 ? -(windowExt / 2) : windowExt / 2;
+    const __int128 rounded = (product < 0) != (windowExt < 0) ? product - half : product + half;
+    return ClampToInt32(rounded / windowExt + viewportOrg);
+}
+
+}  // namespace
+
 Point DeviceContext::ToDevice(int32_t x, int32_t y) const {
     const State& s = m_state;
     if (s.mapMode != kMmAnisotropic) {
-        return {x - s.origin.x + s.viewportOrg.x, y - s.origin.y + s.viewportOrg.y};
+        return {MapAxis(x, s.origin.x, 1, 1, s.viewportOrg.x),
+                MapAxis(y, s.origin.y, 1, 1, s.viewportOrg.y)};
     }
-    return {MulDiv(x - s.origin.x, s.viewportExt.cx, s.windowExt.cx) + s.viewportOrg.x,
-            MulDiv(y - s.origin.y, s.viewportExt.cy, s.windowExt.cy) + s.viewportOrg.y};
+    return {MapAxis(x, s.origin.x, s.windowExt.cx, s.viewportExt.cx, s.viewportOrg.x),
+            MapAxis(y, s.origin.y, s.windowExt.cy, s.viewportExt.cy, s.viewportOrg.y)};
 }
 
 LogFont DeviceContext::DeviceFont() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/ui/gdi/color_ref.h"
@@ -29,14 +30,20 @@ struct Rect {
     int32_t right = 0;
     int32_t bottom = 0;
 
-    int32_t Width() const { return right - left; }
-    int32_t Height() const { return bottom - top; }
+    // Saturated: a rectangle from INT_MIN to INT_MAX is wider than int32_t holds.
+    int32_t Width() const { return Span(left, right); }
+    int32_t Height() const { return Span(top, bottom); }
     bool IsEmpty() const { return right <= left || bottom <= top; }
     bool Contains(int32_t x, int32_t y) const {
         return x >= left && x < right && y >= top && y < bottom;
     }
     Rect Intersect(const Rect& o) const;
     bool operator==(const Rect&) const = default;
+
+private:
+    static int32_t Span(int32_t from, int32_t to) {
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{to} - from, INT32_MIN, INT32_MAX));
+    }
 };
 
 // Pen styles as stored in plot style records.

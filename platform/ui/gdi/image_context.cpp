@@ -170,6 +170,23 @@ Rect Normalized(int32_t left, int32_t top, int32_t right, int32_t bottom) {
             std::max(top, bottom)};
 }
 
+int32_t SaturatedAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
+
+// A wide outline further off the picture than its own width can't show, so
+// edges beyond that are moved in to where they still can't: Qt's stroker
+// overflows on coordinates near the ends of the int range.
+Rect BoundForStroke(const Rect& device, const Rect& clip, int32_t penWidth) {
+    const int32_t margin = std::clamp(penWidth, 1, 1 << 20) + 2;
+    const Rect bound{clip.left - margin, clip.top - margin, clip.right + margin,
+                     clip.bottom + margin};
+    return {std::clamp(device.left, bound.left, bound.right),
+            std::clamp(device.top, bound.top, bound.bottom),
+            std::clamp(device.right, bound.left, bound.right),
+            std::clamp(device.bottom, bound.top, bound.bottom)};
+}
+
 bool IsThin(const Pen& pen) {
     return pen.width <= 1;
 }
@@ -212,7 +229,7 @@ void ImageContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t b
     if (pen.IsNull() || pen.color == kColorNone) return;
     if (!IsThin(pen)) {
         auto surface = MakeSurface(m_impl->image, CurrentState().clip);
-        const Rect d = ToDevice(r);
+        const Rect d = BoundForStroke(ToDevice(r), surface.clip, pen.width);
         ScopedPainter painter(m_impl->image, surface.clip);
         painter->setPen(ToQPen(pen, m_impl->image));
         painter->setBrush(Qt::NoBrush);
@@ -286,7 +303,7 @@ void ImageContext::FillSolidRect(const Rect& rect, COLORREF color) {
 
 void ImageContext::PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop) {
     auto surface = MakeSurface(m_impl->image, CurrentState().clip);
-    const Rect device = ToDevice(Normalized(x, y, x + width, y + height));
+    const Rect device = ToDevice(Normalized(x, y, SaturatedAdd(x, width), SaturatedAdd(y, height)));
     switch (rop) {
         case kPatCopy:
             FillDevice(surface, device, GetBrush(), GetBkMode(), GetBkColor(), Combine::kCopy);
@@ -330,10 +347,19 @@ void ImageContext::BitBlt(int32_t x, int32_t y, int32_t width, int32_t height,
     }
     auto surface = MakeSurface(m_impl->image, CurrentState().clip);
     const Point d = ToDevice(x, y);
-    for (int32_t j = 0; j < height; ++j) {
-        for (int32_t i = 0; i < width; ++i) {
-            const COLORREF c = source.GetPixel(sx + i, sy + j);
-            if (c != kColorNone) surface.Put(d.x + i, d.y + j, ToQRgb(c), how);
+    // Only the part that lands on the picture is read: a damaged size costs
+    // no more than the picture, and no offset leaves the int range.
+    const Rect target = Rect{d.x, d.y, SaturatedAdd(d.x, std::max(width, 0)),
+                             SaturatedAdd(d.y, std::max(height, 0))}
+                            .Intersect(surface.clip);
+    for (int32_t dy = target.top; dy < target.bottom; ++dy) {
+        const int64_t srcY = int64_t{sy} + (int64_t{dy} - d.y);
+        for (int32_t dx = target.left; dx < target.right; ++dx) {
+            const int64_t srcX = int64_t{sx} + (int64_t{dx} - d.x);
+            if (srcX > INT32_MAX || srcY > INT32_MAX) continue;
+            const COLORREF c =
+                source.GetPixel(static_cast<int32_t>(srcX), static_cast<int32_t>(srcY));
+            if (c != kColorNone) surface.Put(dx, dy, ToQRgb(c), how);
         }
     }
 }
@@ -355,18 +381,18 @@ namespace {
 
 // The text's origin by the alignment flags: left edge and baseline.
 Point AlignedOrigin(uint32_t align, int32_t x, int32_t y, int32_t width, const QFontMetrics& fm) {
-    Point p{x, y + fm.ascent()};
+    Point p{x, SaturatedAdd(y, fm.ascent())};
     const uint32_t h = align & kTaHorizontalMask;
     if (h == kTaCenter) {
-        p.x = x - width / 2;
+        p.x = SaturatedAdd(x, -(width / 2));
     } else if (h == kTaRight) {
-        p.x = x - width;
+        p.x = SaturatedAdd(x, -width);
     }
     const uint32_t v = align & kTaVerticalMask;
     if (v == kTaBaseline) {
         p.y = y;
     } else if (v == kTaBottom) {
-        p.y = y - fm.descent();
+        p.y = SaturatedAdd(y, -fm.descent());
     }
     return p;
 }
@@ -392,8 +418,8 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
     if ((options & kEtoClipped) && rect) surface.clip = surface.clip.Intersect(ToDevice(*rect));
     if (surface.clip.IsEmpty()) return;
     if (GetBkMode() == kOpaque && GetBkColor() != kColorNone) {
-        const Rect cell{origin.x, origin.y - fm.ascent(), origin.x + width,
-                        origin.y + fm.descent()};
+        const Rect cell{origin.x, SaturatedAdd(origin.y, -fm.ascent()),
+                        SaturatedAdd(origin.x, width), SaturatedAdd(origin.y, fm.descent())};
         FillDevice(surface, cell, Brush::Solid(GetBkColor()), kOpaque, 0, Combine::kCopy);
     }
     ScopedPainter painter(m_impl->image, surface.clip);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,58 @@ TEST(ImageContextTest, BitBltCopiesFromAMemoryContext) {
     dc.BitBlt(4, 4, 1, 1, memory, 0, 0, kSrcInvert);
     EXPECT_EQ(dc.GetPixel(4, 4), 0u);
     EXPECT_EQ(memory.ToBitmap(), bitmap);
+}
+
+// Coordinates at both ends of the int range, as a damaged file can give them:
+// the shapes are clipped to the picture, never wrapped around to its other side.
+TEST(ImageContextTest, ExtremeCoordinatesClampToThePicture) {
+    constexpr int32_t kMin = INT32_MIN;
+    constexpr int32_t kMax = INT32_MAX;
+    EXPECT_EQ((Rect{kMin, 0, kMax, 10}.Width()), kMax);
+    EXPECT_EQ((Rect{kMax, kMax, kMin, kMin}.Height()), kMin);
+
+    ImageContext dc(20, 20);
+    dc.SelectBrush(Brush::Solid(kBlue));
+    dc.SelectPen({kPsSolid, 1, kRed});
+    dc.Rectangle(kMin, 0, kMax, 10);
+    EXPECT_EQ(Row(dc, 0, 0, 20, kRed), std::string(20, '#'));
+    EXPECT_EQ(Row(dc, 5, 0, 20, kBlue), std::string(20, '#'));
+    EXPECT_EQ(Row(dc, 10, 0, 20, kWhite), std::string(20, '#'));
+
+    dc.SelectPen({kPsSolid | kPsGeometric, 3, kRed});
+    dc.Rectangle(kMin, kMin, kMax, kMax);
+    EXPECT_EQ(dc.GetPixel(10, 15), kBlue);
+
+    // Window origin and viewport origin at opposite ends: a point far off
+    // stays off, the one the mapping brings onto the picture lands there.
+    ImageContext mapped(20, 20);
+    mapped.SetWindowOrg(kMin, kMin);
+    mapped.SetViewportOrg(kMax, 0);
+    mapped.SetPixel(kMax, 5, kRed);
+    EXPECT_EQ(CountInk(mapped, kRed), 0);
+    mapped.SetWindowOrg(kMax, 0);
+    mapped.SetViewportOrg(kMin, 0);
+    mapped.SetPixel(kMin, 5, kRed);
+    EXPECT_EQ(CountInk(mapped, kRed), 0);
+    mapped.SetViewportOrg(0, 0);
+    mapped.SetPixel(kMax - 3, 5, kRed);
+    EXPECT_EQ(CountInk(mapped, kRed), 0);
+    mapped.SetPixel(kMax, 5, kRed);
+    EXPECT_EQ(mapped.GetPixel(kMax, 5), kRed);
+
+    mapped.SetMapMode(kMmAnisotropic);
+    mapped.SetWindowExt(1, 1);
+    mapped.SetViewportExt(kMax, kMax);
+    mapped.SetWindowOrg(0, 0);
+    mapped.PatBlt(kMax, kMax, kMax, kMax, kWhiteness);
+    mapped.FillSolidRect({kMin, kMin, kMax, kMax}, kBlue);
+    mapped.SetMapMode(kMmText);
+    EXPECT_EQ(CountInk(mapped, kBlue), 20 * 20);
+
+    ImageContext target(20, 20);
+    target.BitBlt(kMax - 5, kMax - 5, kMax, kMax, mapped, kMax - 2, 0, kSrcCopy);
+    target.BitBlt(0, 0, kMax, kMax, mapped, 0, 0, kSrcCopy);
+    EXPECT_EQ(CountInk(target, kBlue), 20 * 20);
 }
 
 }  // namespace
