@@ -60,6 +60,10 @@ struct bMonitor {
     int stopAll;
     std::uint32_t enabledFeatures;
     std::int32_t timeZoneRequest;
+    // Seconds the reply decoders add to times of day, and the time-zone tracking bits (bit 0:
+    // the library tracks the zone itself, bit 1: the application asked).
+    std::int32_t timeZoneOffset;
+    std::int32_t timeZoneFlags;
 
     bPeer* Peers() { return reinterpret_cast<bPeer*>(this + 1); }
     const bPeer* Peers() const { return reinterpret_cast<const bPeer*>(this + 1); }

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace kqoapi {
+struct bMonitor;
+}
+
+// Taking the service's replies off the live peer: which reply kind waits, how large a reply
+// record it needs, and reading it into the caller's record.
+extern "C" {
+
+// The reply kind of the next message; 0 when nothing is waiting; -1907 without a context or a
+// live peer; -1930 when the read failed.
+int kqo_typeof_nextmsg(kqoapi::bMonitor* context);
+// Bytes the reply record must have for the next message; 0 when nothing is waiting or there is
+// no live peer; -1907 without a context; -1930 when the read failed.
+int kqo_sizeof_nextmsg(kqoapi::bMonitor* context);
+}

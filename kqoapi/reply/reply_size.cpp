@@ -1,0 +1,94 @@
+#include "kqoapi/reply/reply_size.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "kqoapi/monitor/msg_header.h"
+#include "kqoapi/monitor/wire_words.h"
+#include "kqoapi/reply/tick_reply.h"
+
+namespace kqoapi {
+namespace {
+
+constexpr std::int64_t kHead = kReplyHeadSize;
+
+std::int64_t TickSize(const unsigned char* message, long length, std::int32_t tzOffset) {
+    if (length < kMsgHeaderSize) return kHead;
+    const long size = TickReplySize(message + kMsgHeaderSize,
+                                    static_cast<std::size_t>(length - kMsgHeaderSize), tzOffset);
+    // A malformed body decodes to nothing; the read reports it.
+    return size > 0 ? size : kHead;
+}
+
+std::int64_t RawTickSize(const unsigned char* message, long length) {
+    if (length < 360) return length;
+    return 48 * std::max<std::int64_t>(ReadNetworkWord(message + 356), 0) + 240;
+}
+
+std::int64_t SizeByKind(const unsigned char* message, long length, std::int32_t count,
+                        std::int32_t tzOffset) {
+    const std::int64_t n = std::max<std::int64_t>(count, 0);
+    switch (LoadMsgHeader(message).serviceCode) {
+        case 1:
+        case 15:
+            return 224 * n + kHead;
+        case 2:
+        case 5:
+        case 14:
+        case 16:
+        case 69:
+            return 4 * n + kHead;
+        case 3:
+            return length - 76;
+        case 4:
+            return TickSize(message, length, tzOffset);
+        case 6:
+        case 29:
+        case -9:
+        case -2:
+            return kHead;
+        case 7:
+        case 30:
+            return 48 * n + 240;
+        case 8:
+        case 28:
+            return 16 * (n + 1);
+        case 9:
+        case -1:
+            return length - 72;
+        case 13:
+            return length + 8 * n + 44;
+        case 37:
+            return length - 36;
+        case 38:
+        case 39:
+        case 87:
+            return 576 * n + 592;
+        case 46:
+        case 61:
+        case 95:
+            return 16 * n + 248;
+        case 68:
+            return 96;
+        case 75:
+            return RawTickSize(message, length);
+        case 80:
+            return length + 56;
+        case 6145:
+            return n;
+        default:
+            return length + kHead;
+    }
+}
+
+}  // namespace
+
+int ReplyRecordSize(const unsigned char* message, long length, std::int32_t count,
+                    std::int32_t tzOffset) {
+    if (length < kMsgHeaderSize) return static_cast<int>(length + kHead);
+    if (LoadMsgHeader(message).identity[0] == -205) return kHead;
+    const std::int64_t size = SizeByKind(message, length, count, tzOffset);
+    return static_cast<int>(std::clamp<std::int64_t>(size, kHead, INT_MAX));
+}
+
+}  // namespace kqoapi

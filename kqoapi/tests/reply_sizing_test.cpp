@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <thread>
+
+#include "kqoapi/api/reply_exports.h"
+#include "kqoapi/reply/next_message.h"
+#include "kqoapi/tests/request_export_peer.h"
+#include "kqoapi/tests/socket_fixture.h"
+
+namespace kqoapi::testing {
+namespace {
+
+class ReplySizingTest : public RequestExportTest {
+protected:
+    void Send(const Bytes& message) {
+        ASSERT_TRUE(m_peer.Socket().WriteAll(message.data(), message.size(), 3000));
+    }
+
+    // Loopback delivers at once in practice; the bound only keeps a lost message from hanging.
+    int WaitForKind() {
+        for (int i = 0; i < 400; ++i) {
+            const int kind = kqo_typeof_nextmsg(m_context);
+            if (kind != 0) return kind;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return 0;
+    }
+};
+
+struct SizeCase {
+    std::int32_t kind;
+    std::initializer_list<std::int64_t> body;
+    std::int32_t status;
+    int expected;
+};
+
+TEST_F(ReplySizingTest, SizesEachReplyKindByItsFormula) {
+    const SizeCase cases[] = {
+        {1, {3}, 0, 3 * 224 + 16},
+        {2, {12}, 0, 12 * 4 + 16},
+        {3, {1, 2, 3, 4, 5}, 0, 108 - 76},
+        {6, {}, 0, 16},
+        {7, {2}, 0, 2 * 48 + 240},
+        {8, {4}, 0, 5 * 16},
+        {9, {1, 2}, 0, 96 - 72},
+        {38, {2}, 0, 2 * 576 + 592},
+        {61, {3}, 0, 3 * 16 + 248},
+        {68, {1}, 0, 96},
+        {75, {1, 2}, 0, 96},
+        {500, {1, 2, 3}, 0, 100 + 16},
+        // A refused connection becomes a bare status record whatever its kind.
+        {1, {3}, -205, 16},
+        // A negative count from the peer sizes no items rather than a negative record.
+        {1, {-5}, 0, 16},
+        // A count whose record would pass INT_MAX is capped instead of wrapping.
+        {2, {0x7FFFFFFF}, 0, INT_MAX},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Send(WireMessage(kTypeReply, c.kind, 11, c.body, {}, c.status));
+        ASSERT_EQ(WaitForKind(), c.kind);
+        EXPECT_EQ(kqo_sizeof_nextmsg(m_context), c.expected);
+        // Sizing leaves the message waiting; drop it for the next case.
+        ClearPending();
+    }
+}
+
+TEST_F(ReplySizingTest, RawTickSizeComesFromTheCountAtOffset356) {
+    std::initializer_list<std::int64_t> body = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 7};
+    Send(WireMessage(kTypeReply, 75, 11, body));
+    ASSERT_EQ(WaitForKind(), 75);
+    EXPECT_EQ(kqo_sizeof_nextmsg(m_context), 7 * 48 + 240);
+}
+
+TEST_F(ReplySizingTest, NothingWaitingAndMissingContext) {
+    EXPECT_EQ(kqo_typeof_nextmsg(nullptr), -1907);
+    EXPECT_EQ(kqo_sizeof_nextmsg(nullptr), -1907);
+    EXPECT_EQ(kqo_typeof_nextmsg(m_context), 0);
+}
+
+TEST_F(ReplySizingTest, TypingAndSizingKeepTheSameMessagePending) {
+    Send(WireMessage(kTypeReply, 2, 11, {2, 100, 101}));
+    Send(WireMessage(kTypeReply, 1, 12, {1}));
+    ASSERT_EQ(WaitForKind(), 2);
+    EXPECT_EQ(kqo_typeof_nextmsg(m_context), 2);
+    EXPECT_EQ(kqo_sizeof_nextmsg(m_context), 24);
+    EXPECT_EQ(kqo_sizeof_nextmsg(m_context), 24);
+    ClearPending();
+    ASSERT_EQ(WaitForKind(), 1);
+    EXPECT_EQ(kqo_sizeof_nextmsg(m_context), 240);
+    ClearPending();
+}
+
+}  // namespace
+}  // namespace kqoapi::testing
