@@ -1,0 +1,75 @@
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "plotmere/charts/view/buffered_wnd.h"
+
+class CChartData;
+class CDataSeries;
+
+// The chart's horizontal axis: which bars of the active series are visible
+// and where, and the date and time labels under the panes. Panes and time
+// scale share their width, so an x means the same in all of them.
+class CTimeScale : public CBufferedWnd {
+public:
+    static constexpr int32_t kNoBar = INT_MAX;
+    // wParam codes of kWmChartNotify to the parent chart.
+    static constexpr uint32_t kNotifyRangeChanged = 1;
+    static constexpr uint32_t kNotifyCrosshairMoved = 2;
+    static constexpr uint32_t kNotifyAnchorChanged = 3;
+    static constexpr uint32_t kNotifyThicknessChanged = 4;
+
+    explicit CTimeScale(CChartData* chart);
+    ~CTimeScale() override;
+
+    // The series the bars belong to; null means the chart record's own.
+    void SetActiveSeries(CDataSeries* series) { m_series = series; }
+    CDataSeries* GetActiveSeries() const;
+
+    int32_t GetHeight() const;
+    int32_t BarWidth(int32_t i) const;
+    int32_t BarTime(int32_t i) const;
+    int32_t BarOfTime(int32_t t) const;
+    void Layout(int32_t keepLast);
+    int32_t BarToX(int32_t i) const;
+    int32_t XToBar(int32_t x) const;
+    int32_t XToValidBar(int32_t x) const;
+    void Scroll(int32_t n);
+    void AdvanceOnNewBar();
+    void ResetView(int32_t resetSpacing);
+    void ChangeSpacing(int32_t delta);
+    void ChangeThickness(int32_t delta);
+    int32_t ComputeVolumeWidths();
+    void MoveCrosshair(int32_t x);
+    void MoveCrosshairBy(int32_t n);
+    int32_t SetCrosshairTime(int32_t t);
+    void SetAnchorBar(int32_t x);
+
+    void Draw(platform::ui::DeviceContext& dc) override;
+
+    int32_t firstVisibleBar = 0;
+    int32_t lastVisibleBar = 0;
+    int32_t lastBarX = 0;
+    int32_t crosshairBar = kNoBar;
+    int32_t anchorBar = kNoBar;
+    int32_t dragStartX = 0;
+    std::vector<int32_t> volumeWidths;
+
+protected:
+    void OnMouse(uint32_t message, uint32_t flags, platform::ui::Point point) override;
+
+private:
+    bool IsEquivolume() const;
+    // At least 1: a spacing of 0 from a damaged chart file would divide by zero.
+    int32_t Spacing() const;
+    int32_t BarCount() const;
+    int32_t ClientWidth() const;
+    void PlaceFirstBar();
+    void DragSpacing(int32_t x);
+    void Notify(uint32_t code, platform::ui::LPARAM lParam = 0);
+
+    CChartData* m_chart;
+    CDataSeries* m_series = nullptr;
+};
