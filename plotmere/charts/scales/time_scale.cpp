@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/menu_runner.h"
 #include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/core/chart_data/chart_data.h"
@@ -22,6 +23,7 @@ constexpr int32_t kMaxThickness = 100;
 // Mouse pixels per step of bar spacing while dragging.
 constexpr int32_t kPixelsPerSpacingStep = 4;
 constexpr double kMaxVolumeRatio = 151;
+constexpr uint32_t kCmdHideMinorAxis = 35007;
 
 }  // namespace
 
@@ -264,9 +266,22 @@ void CTimeScale::OnMouse(uint32_t message, uint32_t, Point point) {
         case kWmLButtonUp:
             if (GetCapture() == GetHandle()) ReleaseCapture();
             break;
+        case kWmRButtonUp:
+            ShowMenu(point);
+            break;
         default:
             break;
     }
+}
+
+void CTimeScale::ShowMenu(Point point) {
+    Window* parent = GetParent();
+    if (!parent) return;
+    Menu menu;
+    menu.AppendItem(kCmdHideMinorAxis, "Hide Minor Axis");
+    menu.CheckItem(kCmdHideMinorAxis, m_chart->hideMinorAxis != 0);
+    ClientToScreen(point);
+    TrackPopupMenu(menu, kTpmLeftAlign | kTpmRightButton, point, *parent);
 }
 
 void CTimeScale::Draw(DeviceContext& dc) {

@@ -68,6 +68,8 @@ private:
     int32_t ClientWidth() const;
     void PlaceFirstBar();
     void DragSpacing(int32_t x);
+    // The "TimeScale" menu; the parent receives the command.
+    void ShowMenu(platform::ui::Point point);
     void Notify(uint32_t code, platform::ui::LPARAM lParam = 0);
 
     CChartData* m_chart;

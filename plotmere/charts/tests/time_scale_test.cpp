@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/menu_runner.h"
 #include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/scales/time_scale.h"
@@ -22,10 +23,12 @@ struct Notice {
 class ChartSink final : public Window {
 public:
     std::vector<Notice> notices;
+    std::vector<WPARAM> commands;
     ~ChartSink() override { DestroyWindow(); }
 
 protected:
     LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kWmCommand) commands.push_back(wParam & 0xFFFF);
         if (message != kWmChartNotify) return Window::WindowProc(message, wParam, lParam);
         notices.push_back({wParam, lParam});
         return 1;
@@ -202,6 +205,29 @@ TEST_F(TimeScale, CrosshairAndAnchorBars) {
     ASSERT_EQ(sink.notices.size(), 1u);
     EXPECT_EQ(sink.notices[0].code, 3u);
     EXPECT_EQ(scale.anchorBar, 20);
+}
+
+// Chooses the first item of the menu and remembers how it was offered.
+class ScriptedMenu final : public MenuRunner {
+public:
+    std::vector<std::string> texts;
+    bool checked = false;
+    uint32_t Track(const Menu& menu, uint32_t, Point, WindowHandle) override {
+        texts.push_back(menu.ItemAt(0)->text);
+        checked = menu.ItemAt(0)->checked;
+        return menu.ItemAt(0)->id;
+    }
+};
+
+TEST_F(TimeScale, TheRightButtonOffersHideMinorAxisToTheChart) {
+    ScriptedMenu runner;
+    SetMenuRunner(&runner);
+    chart.hideMinorAxis = 1;
+    Send(kWmRButtonUp, 10);
+    SetMenuRunner(nullptr);
+    EXPECT_EQ(runner.texts, (std::vector<std::string>{"Hide Minor Axis"}));
+    EXPECT_TRUE(runner.checked);
+    EXPECT_EQ(sink.commands, (std::vector<WPARAM>{35007}));
 }
 
 TEST_F(TimeScale, PaintsItsBackgroundAndTopLine) {
