@@ -66,12 +66,12 @@ const PendingMessage* PeekPending(const bMonitor* context) {
     return &pending;
 }
 
-std::vector<unsigned char> TakePending(bMonitor* context) {
+PendingMessage TakePending(bMonitor* context) {
     PendingMessage& pending = Pending();
     if (pending.context != context) return {};
-    std::vector<unsigned char> bytes = std::move(pending.bytes);
+    PendingMessage taken = std::move(pending);
     ClearPending();
-    return bytes;
+    return taken;
 }
 
 void ClearPending() {

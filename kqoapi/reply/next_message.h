@@ -30,7 +30,7 @@ long FetchPendingMessage(bMonitor* context, int slot, bool waitForData);
 const PendingMessage* PeekPending(const bMonitor* context);
 
 // Hands the pending message out and clears the pending state.
-std::vector<unsigned char> TakePending(bMonitor* context);
+PendingMessage TakePending(bMonitor* context);
 
 void ClearPending();
 
