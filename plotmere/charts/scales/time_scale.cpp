@@ -293,6 +293,7 @@ void CTimeScale::Draw(DeviceContext& dc) {
     FillGradientRect(dc, client, m_chart->colors[kBackgroundFrom], m_chart->colors[kBackgroundTo]);
     dc.MoveTo(0, 0);
     dc.LineTo(client.right, 0);
+    DrawLabels(dc);
     dc.SelectFont(oldFont);
     dc.SelectPen(oldPen);
 }

@@ -47,6 +47,10 @@ public:
     int32_t SetCrosshairTime(int32_t t);
     void SetAnchorBar(int32_t x);
 
+    // Grid, crosshair and anchor lines across a pane.
+    void DrawTimeGrid(platform::ui::DeviceContext& dc, const platform::ui::Rect* rect,
+                      int32_t skipGrid) const;
+
     void Draw(platform::ui::DeviceContext& dc) override;
 
     int32_t firstVisibleBar = 0;
@@ -67,6 +71,10 @@ private:
     int32_t BarCount() const;
     int32_t ClientWidth() const;
     void PlaceFirstBar();
+    // The bars that have a time and are on screen; false when none.
+    bool VisibleBars(int32_t* from, int32_t* to) const;
+    bool StartsGridUnit(int32_t i) const;
+    void DrawLabels(platform::ui::DeviceContext& dc);
     void DragSpacing(int32_t x);
     // The "TimeScale" menu; the parent receives the command.
     void ShowMenu(platform::ui::Point point);

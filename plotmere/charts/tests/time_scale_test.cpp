@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/gdi/recording_context.h"
 #include "platform/ui/menu_runner.h"
 #include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_input.h"
@@ -228,6 +229,60 @@ TEST_F(TimeScale, TheRightButtonOffersHideMinorAxisToTheChart) {
     EXPECT_EQ(runner.texts, (std::vector<std::string>{"Hide Minor Axis"}));
     EXPECT_TRUE(runner.checked);
     EXPECT_EQ(sink.commands, (std::vector<WPARAM>{35007}));
+}
+
+TEST_F(TimeScale, MinuteChartsLabelDaysBelowAndHoursAbove) {
+    Use(MinuteSeries(100));  // Monday 2 March, 9:00 to 10:39
+    chart.colors[15] = 0x123456;
+    RecordingContext dc;
+    scale.Draw(dc);
+    EXPECT_EQ(dc.Calls("ExtTextOut"),
+              (std::vector<std::string>{"ExtTextOut(288,14,4,3,14,573,28,\"MAR 02\")"}));
+    EXPECT_EQ(dc.Calls("FillSolidRect").back(), "FillSolidRect(3,14,573,28,0x00123456)");
+    EXPECT_EQ(dc.Calls("TextOut"), (std::vector<std::string>{"TextOut(333,0,\"10:00\")"}));
+
+    chart.hideMinorAxis = 1;
+    RecordingContext hidden;
+    scale.Draw(hidden);
+    EXPECT_TRUE(hidden.Calls("TextOut").empty());
+}
+
+TEST_F(TimeScale, QuarterlyChartsNameEveryFifthYear) {
+    auto s = std::make_unique<CDataSeries>("IBM", -4, 0, 0);
+    s->Reserve(12);
+    s->AddPriceArrays();
+    const double v[5] = {1, 1, 1, 1, 1};
+    for (int i = 0; i < 12; ++i) s->AppendBar(2000 + i, 1, 3, 0, 0, v, 5);
+    Use(std::move(s));
+    RecordingContext dc;
+    scale.Draw(dc);
+    std::vector<std::string> texts;
+    for (const std::string& call : dc.Calls("ExtTextOut")) {
+        texts.push_back(call.substr(call.rfind(',') + 1));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"\"2000\")", "\"\")", "\"\")", "\"\")", "\"\")",
+                                               "\"2005\")", "\"\")", "\"\")", "\"\")", "\"\")",
+                                               "\"2010\")", "\"\")"}));
+    EXPECT_TRUE(dc.Calls("TextOut").empty());
+}
+
+TEST_F(TimeScale, GridCrosshairAndAnchorLinesAcrossAPane) {
+    RecordingContext empty;
+    const Rect pane{0, 0, 600, 100};
+    scale.DrawTimeGrid(empty, &pane, 0);  // no series: nothing
+    EXPECT_TRUE(empty.Log().empty());
+    Use(MinuteSeries(100));
+    chart.crosshairs = 1;
+    scale.crosshairBar = 40;
+    scale.anchorBar = 50;  // the anchor flag is off
+    RecordingContext dc;
+    scale.DrawTimeGrid(dc, &pane, 0);
+    EXPECT_EQ(dc.Calls("LineTo"), (std::vector<std::string>{"LineTo(333,100)", "LineTo(213,100)"}));
+    RecordingContext skipped;
+    chart.anchor = 1;
+    scale.DrawTimeGrid(skipped, &pane, 1);
+    EXPECT_EQ(skipped.Calls("LineTo"),
+              (std::vector<std::string>{"LineTo(213,100)", "LineTo(273,100)"}));
 }
 
 TEST_F(TimeScale, PaintsItsBackgroundAndTopLine) {

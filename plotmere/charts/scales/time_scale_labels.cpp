@@ -1,0 +1,221 @@
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/series/data_series.h"
+#include "plotmere/core/time/time_value.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr size_t kGrid = 3;
+constexpr size_t kCrosshair = 4;
+constexpr size_t kAnchor = 5;
+constexpr size_t kEvenLabel = 14;
+constexpr size_t kOddLabel = 15;
+constexpr COLORREF kNoColor = 0xFFFFFFFF;
+constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+struct Fields {
+    int32_t year = 0, month = 1, day = 1, hour = 0, minute = 0, weekday = 0;
+};
+
+Fields Split(int32_t time) {
+    Fields f;
+    int32_t second = 0;
+    SplitTime(std::max(time, 0), &f.year, &f.month, &f.day, &f.hour, &f.minute, &second);
+    f.weekday = (std::max(time, 0) / 86400 + 4) % 7;
+    return f;
+}
+
+const char* MonthName(int32_t month) {
+    return kMonths[std::clamp(month, 1, 12) - 1];
+}
+
+// What the labels and grid count in: the interval's classes.
+enum class Kind { kShortMinutes, kLongMinutes, kDaily, kWeekly, kMonthly, kQuarterly };
+
+Kind KindOf(int32_t interval) {
+    switch (interval) {
+        case -1:
+            return Kind::kDaily;
+        case -2:
+            return Kind::kWeekly;
+        case -3:
+            return Kind::kMonthly;
+        case -4:
+            return Kind::kQuarterly;
+        default:
+            break;
+    }
+    return interval >= 15 ? Kind::kLongMinutes : Kind::kShortMinutes;
+}
+
+int32_t MajorUnit(Kind kind, const Fields& f) {
+    switch (kind) {
+        case Kind::kShortMinutes:
+            return (f.year * 12 + f.month) * 32 + f.day;
+        case Kind::kLongMinutes:
+            return f.year * 12 + f.month;
+        default:
+            return f.year;
+    }
+}
+
+// The span's number whose parity picks its background.
+int32_t MajorParity(Kind kind, const Fields& f) {
+    switch (kind) {
+        case Kind::kShortMinutes:
+            return f.weekday;
+        case Kind::kLongMinutes:
+            return f.month;
+        default:
+            return f.year;
+    }
+}
+
+}  // namespace
+
+bool CTimeScale::VisibleBars(int32_t* from, int32_t* to) const {
+    const int32_t count = BarCount();
+    if (count <= 0 || lastVisibleBar < 0 || firstVisibleBar >= count) return false;
+    *from = std::max(firstVisibleBar, 0);
+    *to = std::min(lastVisibleBar, count - 1);
+    return *from <= *to;
+}
+
+void CTimeScale::DrawLabels(DeviceContext& dc) {
+    int32_t from = 0, to = 0;
+    if (!VisibleBars(&from, &to)) return;
+    const Kind kind = KindOf(GetActiveSeries()->GetInterval());
+    const int32_t l = m_chart->lineHeight;
+    const int32_t margin = m_chart->spaceWidth;
+    const bool hideMinor = m_chart->hideMinorAxis != 0;
+
+    // Major spans in the lower row.
+    dc.SetTextAlign(kTaCenter | kTaTop);
+    dc.SetBkMode(kTransparent);
+    int32_t spanStart = from;
+    for (int32_t i = from; i <= to; ++i) {
+        const Fields f = Split(BarTime(i));
+        const bool last = i == to;
+        const Fields next = last ? f : Split(BarTime(i + 1));
+        if (!last && MajorUnit(kind, next) == MajorUnit(kind, f)) continue;
+        const int32_t x0 = BarToX(spanStart);
+        const int32_t x1 = BarToX(i + 1);
+        const Rect span{x0, l, x1, 2 * l};
+        const bool odd = MajorParity(kind, f) % 2 != 0;
+        dc.FillSolidRect(span, m_chart->colors[odd ? kOddLabel : kEvenLabel]);
+        char text[32] = "";
+        if (kind == Kind::kShortMinutes) {
+            std::snprintf(text, sizeof text, "%s %02d", MonthName(f.month), f.day);
+        } else if (kind == Kind::kLongMinutes) {
+            if (!last && next.year != f.year) {
+                std::snprintf(text, sizeof text, "%s %d", MonthName(f.month), f.year);
+            } else {
+                std::snprintf(text, sizeof text, "%s", MonthName(f.month));
+            }
+        } else if (kind != Kind::kQuarterly || f.year % 5 == 0) {
+            std::snprintf(text, sizeof text, "%d", f.year);
+        }
+        dc.ExtTextOut((x0 + x1) / 2, l, kEtoClipped, span, text);
+        spanStart = i + 1;
+    }
+    if (hideMinor) return;
+
+    // Minor labels in the upper row, each only where the last one left room.
+    dc.SetTextAlign(kTaLeft | kTaTop);
+    int32_t monthStep = 1;
+    if (kind == Kind::kDaily && !IsEquivolume()) {
+        const int32_t f = Spacing() * 260 / std::max(1, m_chart->monthLabelWidth);
+        int32_t c = 1;
+        for (int32_t candidate : {1, 2, 4, 6, 12}) {
+            if (candidate <= f) c = candidate;
+        }
+        monthStep = 12 / c;
+    }
+    int32_t nextFree = INT32_MIN;
+    for (int32_t i = std::max(from, 1); i <= to; ++i) {
+        const Fields f = Split(BarTime(i));
+        const Fields prev = Split(BarTime(i - 1));
+        char text[32] = "";
+        int32_t advance = 0;
+        switch (kind) {
+            case Kind::kShortMinutes:
+                if (f.hour == prev.hour && f.day == prev.day) continue;
+                std::snprintf(text, sizeof text, "%02d:%02d", f.hour, f.minute);
+                advance = m_chart->labelSpacingWidth + 3 * margin;
+                break;
+            case Kind::kLongMinutes:
+                if (f.weekday >= prev.weekday) continue;
+                std::snprintf(text, sizeof text, "%d", f.day);
+                advance = 3 * margin;
+                break;
+            case Kind::kDaily:
+                if (f.month == prev.month || (f.month - 1) % monthStep != 0) continue;
+                std::snprintf(text, sizeof text, "%s", MonthName(f.month));
+                advance = m_chart->monthLabelWidth;
+                break;
+            case Kind::kWeekly:
+                if ((f.month - 1) / 3 == (prev.month - 1) / 3) continue;
+                std::snprintf(text, sizeof text, "%s", MonthName(f.month));
+                advance = m_chart->monthLabelWidth;
+                break;
+            default:
+                return;
+        }
+        const int32_t x = BarToX(i);
+        if (x < nextFree) continue;
+        dc.TextOut(x, 0, text);
+        nextFree = x + advance;
+    }
+}
+
+bool CTimeScale::StartsGridUnit(int32_t i) const {
+    if (i <= 0) return false;
+    const int32_t interval = GetActiveSeries()->GetInterval();
+    const Fields f = Split(BarTime(i));
+    const Fields prev = Split(BarTime(i - 1));
+    const bool newDay = f.day != prev.day || f.month != prev.month || f.year != prev.year;
+    switch (KindOf(interval)) {
+        case Kind::kDaily:
+        case Kind::kWeekly:
+            return f.month != prev.month || f.year != prev.year;
+        case Kind::kMonthly:
+            return f.year != prev.year;
+        case Kind::kQuarterly:
+            return f.year != prev.year && f.year % 5 == 0;
+        default:
+            break;
+    }
+    if (interval >= 60) return f.weekday < prev.weekday;
+    if (interval > 15) return newDay;
+    return newDay || f.hour != prev.hour;
+}
+
+void CTimeScale::DrawTimeGrid(DeviceContext& dc, const Rect* rect, int32_t skipGrid) const {
+    int32_t from = 0, to = 0;
+    if (!VisibleBars(&from, &to)) return;
+    const Pen old = dc.GetPen();
+    auto line = [&](int32_t bar, COLORREF color) {
+        const int32_t x = rect->left + BarToX(bar);
+        if (x < rect->left || x > rect->right - 1) return;
+        dc.SelectPen({kPsSolid, 1, color});
+        dc.MoveTo(x, rect->top);
+        dc.LineTo(x, rect->bottom);
+    };
+    const COLORREF grid = m_chart->colors[kGrid];
+    if (!skipGrid && grid != kNoColor) {
+        for (int32_t i = from; i <= to; ++i) {
+            if (StartsGridUnit(i)) line(i, grid);
+        }
+    }
+    if (m_chart->crosshairs && crosshairBar != kNoBar)
+        line(crosshairBar, m_chart->colors[kCrosshair]);
+    if (m_chart->anchor && anchorBar != kNoBar) line(anchorBar, m_chart->colors[kAnchor]);
+    dc.SelectPen(old);
+}
