@@ -1,6 +1,7 @@
 #include "plotmere/core/subscriptions/series_subscriber.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/dialog_service.h"
 #include "plotmere/core/routing/series_router.h"
@@ -36,8 +37,14 @@ CDataSeries* CSeriesSubscriber::GetPendingSeries(int32_t id) const {
 
 void CSeriesSubscriber::Release(CDataSeries*& series) {
     if (!series) return;
-    if (ISeriesRouter* router = GetSeriesRouter()) router->ReleaseSeries(series, owner_);
-    series = nullptr;
+    CDataSeries* released = std::exchange(series, nullptr);
+    if (ISeriesRouter* router = GetSeriesRouter()) router->ReleaseSeries(released, owner_);
+    // Arrays recorded for a series no slot holds any more would be asked for
+    // on a series the cache may already have freed.
+    const bool held = std::any_of(
+        subscriptions_.begin(), subscriptions_.end(),
+        [&](const Subscription& s) { return s.active == released || s.pending == released; });
+    if (!held) std::erase_if(added_, [&](const AddedArrays& a) { return a.series == released; });
 }
 
 CDataSeries* CSeriesSubscriber::Get(const std::string& symbol, int32_t interval,

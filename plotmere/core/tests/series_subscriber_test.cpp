@@ -242,4 +242,24 @@ TEST_F(SeriesSubscriberTest, AddedArraysAreRequestedOncePerSeries) {
     EXPECT_EQ(router_.fieldRequests.size(), 1u);
 }
 
+TEST_F(SeriesSubscriberTest, ReleasedSeriesTakeTheirAddedArraysWithThem) {
+    SubscribingWindow chart;
+    const int32_t a = chart.Register();
+    const int32_t b = chart.Register();
+    chart.subscriber.Request("IBM", -1, 0, 0, 510, a, false);
+    chart.subscriber.Request("IBM", -1, 0, 0, 510, b, false);
+    CDataSeries* s = chart.subscriber.GetPendingSeries(a);
+    s->AddPriceArrays();
+    chart.subscriber.AddSeriesArray(s, "QROC");
+    // Still held by the other slot: the record stays.
+    chart.subscriber.Unsubscribe(a);
+    EXPECT_NE(chart.subscriber.FindAddedArrays(s), nullptr);
+    chart.subscriber.Unsubscribe(b);
+    chart.registered.clear();
+    router_.cache.PurgeUnused();
+    EXPECT_EQ(chart.subscriber.FindAddedArrays(s), nullptr);
+    chart.subscriber.RequestAddedArrays();
+    EXPECT_TRUE(router_.fieldRequests.empty());
+}
+
 }  // namespace
