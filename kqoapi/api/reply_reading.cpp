@@ -5,6 +5,7 @@
 #include "kqoapi/monitor/handshake.h"
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/msg_header.h"
+#include "kqoapi/reply/header_reply.h"
 #include "kqoapi/reply/next_message.h"
 #include "kqoapi/reply/reply_record.h"
 #include "kqoapi/reply/status_reply.h"
@@ -70,7 +71,6 @@ int Administrative(bMonitor* context, int slot, std::vector<unsigned char>& mess
 
 bool IsNotYetDecoded(std::int32_t kind) {
     switch (kind) {
-        case 1:
         case 2:
         case 3:
         case 4:
@@ -79,14 +79,11 @@ bool IsNotYetDecoded(std::int32_t kind) {
         case 8:
         case 13:
         case 14:
-        case 15:
         case 16:
         case 22:
         case 28:
         case 30:
         case 37:
-        case 38:
-        case 39:
         case 46:
         case 49:
         case 50:
@@ -100,7 +97,6 @@ bool IsNotYetDecoded(std::int32_t kind) {
         case 74:
         case 75:
         case 80:
-        case 87:
         case 95:
         case 6145:
             return true;
@@ -142,6 +138,12 @@ int DecodeByKind(bMonitor* context, const std::vector<unsigned char>& message,
         case -2:
             record.SetStatus(-2);
             return kind;
+        case 1:
+        case 15:
+        case 38:
+        case 39:
+        case 87:
+            return DecodeHeaderReply(message.data(), length, context->timeZoneOffset, record);
         case -1: {
             const int result = DecodeErrorReply(context, message.data(), length, record);
             return result < 0 ? result : kind;

@@ -1,47 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
-#include <thread>
 
 #include "kqoapi/api/reply_exports.h"
 #include "kqoapi/reply/status_reply.h"
-#include "kqoapi/tests/request_export_peer.h"
-#include "kqoapi/tests/socket_fixture.h"
+#include "kqoapi/tests/reply_reading_peer.h"
 
 namespace kqoapi::testing {
 namespace {
-
-// A wire message whose body is `body` bytes as given, its length word set to match.
-Bytes WithBody(Bytes head, const Bytes& body) {
-    head.insert(head.end(), body.begin(), body.end());
-    WriteNetworkWord(head.data() + 4, static_cast<std::int32_t>(head.size()));
-    return head;
-}
-
-class ReplyReadingTest : public RequestExportTest {
-protected:
-    void Send(const Bytes& message) {
-        ASSERT_TRUE(m_peer.Socket().WriteAll(message.data(), message.size(), 3000));
-    }
-
-    // Loopback delivers at once in practice; the bound only keeps a lost message from hanging.
-    int Read(long size = 512) {
-        m_record.assign(static_cast<std::size_t>(size), 0xEE);
-        for (int i = 0; i < 400; ++i) {
-            const int kind = kqo_rcvdata(m_context, m_record.data(), static_cast<int>(size));
-            if (kind != 0) return kind;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return 0;
-    }
-    std::int32_t Word(long offset) const { return ReadHostWord(m_record.data() + offset); }
-    std::string Text(long offset) const {
-        return reinterpret_cast<const char*>(m_record.data() + offset);
-    }
-
-    Bytes m_record;
-};
 
 TEST_F(ReplyReadingTest, ArgumentsAreCheckedFirst) {
     unsigned char record[16];
