@@ -6,9 +6,11 @@
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/msg_header.h"
 #include "kqoapi/reply/header_reply.h"
+#include "kqoapi/reply/monitor_reply.h"
 #include "kqoapi/reply/next_message.h"
 #include "kqoapi/reply/reply_record.h"
 #include "kqoapi/reply/status_reply.h"
+#include "kqoapi/reply/tick_reply.h"
 
 using namespace kqoapi;
 
@@ -71,26 +73,18 @@ int Administrative(bMonitor* context, int slot, std::vector<unsigned char>& mess
 
 bool IsNotYetDecoded(std::int32_t kind) {
     switch (kind) {
-        case 2:
         case 3:
-        case 4:
-        case 5:
         case 7:
         case 8:
         case 13:
         case 14:
-        case 16:
         case 22:
         case 28:
         case 30:
         case 37:
         case 46:
-        case 49:
-        case 50:
         case 61:
         case 67:
-        case 68:
-        case 69:
         case 70:
         case 71:
         case 72:
@@ -103,6 +97,20 @@ bool IsNotYetDecoded(std::int32_t kind) {
         default:
             return false;
     }
+}
+
+// Monitor data are unsolicited: they answer no request of the caller's. After a stop-all the
+// caller gets them as kind -4, so it can tell stragglers from data it still wants.
+int TickData(const bMonitor* context, const std::vector<unsigned char>& message,
+             ReplyRecord& record) {
+    record.SetWord(0, kLibraryRequestId);
+    const int decoded =
+        DecodeTickReply(message.data() + kMsgHeaderSize, message.size() - kMsgHeaderSize,
+                        context->timeZoneOffset, record.Bytes(), record.Size());
+    if (decoded < 0) return decoded;
+    const std::int32_t kind = context->stopAll != 0 ? -4 : 4;
+    record.SetKind(kind);
+    return kind;
 }
 
 int CopiedBody(const std::vector<unsigned char>& message, ReplyRecord& record) {
@@ -144,6 +152,16 @@ int DecodeByKind(bMonitor* context, const std::vector<unsigned char>& message,
         case 39:
         case 87:
             return DecodeHeaderReply(message.data(), length, context->timeZoneOffset, record);
+        case 2:
+        case 5:
+        case 16:
+        case 49:
+        case 50:
+        case 68:
+        case 69:
+            return DecodeMonitorReply(message.data(), length, record);
+        case 4:
+            return TickData(context, message, record);
         case -1: {
             const int result = DecodeErrorReply(context, message.data(), length, record);
             return result < 0 ? result : kind;

@@ -35,6 +35,15 @@ protected:
         }
         return 0;
     }
+    // The kind of the next message once it has come, 0 when none came.
+    int WaitForKind() {
+        for (int i = 0; i < 400; ++i) {
+            const int kind = kqo_typeof_nextmsg(m_context);
+            if (kind != 0) return kind;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return 0;
+    }
     std::int32_t Word(long offset) const { return ReadHostWord(m_record.data() + offset); }
     std::string Text(long offset) const {
         return reinterpret_cast<const char*>(m_record.data() + offset);
