@@ -232,5 +232,42 @@ TEST_F(Windows, CursorFollowsTheWindowUnderTheMouse) {
     EXPECT_EQ(SetCursor(previous).standard, kIdcSizeWE);
 }
 
+// A window that destroys itself, or its parent, from its destroy handler.
+class SelfDestroyingWindow : public Window {
+public:
+    Window* alsoDestroy = nullptr;
+    int destroys = 0;
+
+protected:
+    LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kWmDestroy) {
+            ++destroys;
+            DestroyWindow();
+            if (alsoDestroy) alsoDestroy->DestroyWindow();
+        }
+        return Window::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(Windows, DestroyingAgainFromTheDestroyHandlerIsHarmless) {
+    SelfDestroyingWindow parent;
+    ASSERT_TRUE(parent.Create(nullptr, {0, 0, 50, 50}, 0));
+    SelfDestroyingWindow child;
+    ASSERT_TRUE(child.Create(&parent, {0, 0, 10, 10}, kWsChild));
+    child.alsoDestroy = &parent;
+    parent.DestroyWindow();
+    EXPECT_FALSE(parent.IsCreated());
+    EXPECT_FALSE(child.IsCreated());
+    EXPECT_EQ(parent.destroys, 1);
+    EXPECT_EQ(child.destroys, 1);
+    // Destroyed from the child's side first: the parent still goes whole.
+    ASSERT_TRUE(parent.Create(nullptr, {0, 0, 50, 50}, 0));
+    ASSERT_TRUE(child.Create(&parent, {0, 0, 10, 10}, kWsChild));
+    child.DestroyWindow();
+    EXPECT_FALSE(parent.IsCreated());
+    EXPECT_EQ(parent.destroys, 2);
+    EXPECT_EQ(child.destroys, 2);
+}
+
 }  // namespace
 }  // namespace platform::ui

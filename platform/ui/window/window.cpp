@@ -63,8 +63,11 @@ bool Window::Create(Window* parent, const Rect& rect, uint32_t style, uint32_t i
     return IsCreated();
 }
 
+// A destroy handler may destroy its own window or its parent again (a view
+// closing its frame); the inner call must leave the outer one its window.
 void Window::DestroyWindow() {
-    if (!IsCreated()) return;
+    if (!IsCreated() || m_destroying) return;
+    m_destroying = true;
     SendMessage(kWmDestroy);
     const std::vector<Window*> children = m_children;
     for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->DestroyWindow();
@@ -72,10 +75,16 @@ void Window::DestroyWindow() {
     UnregisterWindow(m_handle);
     Windows().erase(m_handle);
     if (m_parent) m_parent->RemoveChild(*this);
+    // A child still here is the one whose destroy handler destroys this
+    // window: its widget must outlive this one's, which would delete it.
+    for (Window* child : m_children) {
+        if (child->m_host) child->m_host->widget->setParent(nullptr);
+    }
     delete m_host->widget;
     m_host.reset();
     m_handle = kNoWindow;
     m_parent = nullptr;
+    m_destroying = false;
 }
 
 void Window::AddChild(Window& child) {

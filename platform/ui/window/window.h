@@ -133,6 +133,7 @@ private:
     Rect m_rect;
     bool m_visible = false;
     bool m_needsPaint = false;
+    bool m_destroying = false;
     std::unique_ptr<Host> m_host;
 };
 
