@@ -6,6 +6,7 @@
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/msg_header.h"
 #include "kqoapi/reply/header_reply.h"
+#include "kqoapi/reply/history_reply.h"
 #include "kqoapi/reply/monitor_reply.h"
 #include "kqoapi/reply/next_message.h"
 #include "kqoapi/reply/reply_record.h"
@@ -75,11 +76,9 @@ bool IsNotYetDecoded(std::int32_t kind) {
     switch (kind) {
         case 3:
         case 7:
-        case 8:
         case 13:
         case 14:
         case 22:
-        case 28:
         case 30:
         case 37:
         case 46:
@@ -162,6 +161,9 @@ int DecodeByKind(bMonitor* context, const std::vector<unsigned char>& message,
             return DecodeMonitorReply(message.data(), length, record);
         case 4:
             return TickData(context, message, record);
+        case 8:
+        case 28:
+            return DecodeHistoryReply(message.data(), length, record);
         case -1: {
             const int result = DecodeErrorReply(context, message.data(), length, record);
             return result < 0 ? result : kind;
