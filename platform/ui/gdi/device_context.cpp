@@ -63,13 +63,13 @@ int32_t ClampToInt32(__int128 v) {
 // One axis of the mapping, in wide arithmetic: origins and coordinates from a
 // damaged file can lie at both ends of the int32_t range, and what falls off
 // it is clamped to the drawable edge rather than wrapped to the other side.
-int32_t MapAxis(int32_t v, int32_t windowOrg, int32_t windowExt, int32_t viewportExt,
+int32_t MapAxis(int32_t v, int32_t windowOrg, int64_t windowExt, int64_t viewportExt,
                 int32_t viewportOrg) {
     const __int128 offset = __int128{v} - windowOrg;
     if (windowExt == viewportExt) return ClampToInt32(offset + viewportOrg);
     const __int128 product = offset * viewportExt;
     const __int128 half = windowExt / 2 < 0 ? -(windowExt / 2) : windowExt / 2;
-    const __int128 rounded = (product < 0) != (windowExt < 0) ? product - half : product + half;
+    const __int128 rounded = product < 0 ? product - half : product + half;
     return ClampToInt32(rounded / windowExt + viewportOrg);
 }
 
@@ -88,10 +88,11 @@ Point DeviceContext::ToDevice(int32_t x, int32_t y) const {
 LogFont DeviceContext::DeviceFont() const {
     LogFont font = m_state.font;
     if (m_state.mapMode == kMmAnisotropic) {
-        font.height =
-            MulDiv(font.height, std::abs(m_state.viewportExt.cy), std::abs(m_state.windowExt.cy));
-        font.width =
-            MulDiv(font.width, std::abs(m_state.viewportExt.cx), std::abs(m_state.windowExt.cx));
+        // By magnitude, keeping the sign that tells cell from character height.
+        const Size& w = m_state.windowExt;
+        const Size& v = m_state.viewportExt;
+        font.height = MapAxis(font.height, 0, std::abs(int64_t{w.cy}), std::abs(int64_t{v.cy}), 0);
+        font.width = MapAxis(font.width, 0, std::abs(int64_t{w.cx}), std::abs(int64_t{v.cx}), 0);
     }
     return font;
 }

@@ -5,10 +5,17 @@
 
 namespace platform::ui {
 
+// -1 for a zero divisor or a result past the int range, as the window
+// system answers; INT_MIN as divisor has no int magnitude, hence 64 bits.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+    if (c == 0) return -1;
     const int64_t product = static_cast<int64_t>(a) * b;
-    const int64_t half = (product < 0) != (c < 0) ? -(std::abs(c) / 2) : std::abs(c) / 2;
-    return static_cast<int32_t>((product + half) / c);
+    const int64_t magnitude = std::abs(int64_t{c});
+    // Halves round away from zero whatever the divisor's sign.
+    const int64_t half = product < 0 ? -(magnitude / 2) : magnitude / 2;
+    const int64_t result = (product + half) / c;
+    if (result < INT32_MIN || result > INT32_MAX) return -1;
+    return static_cast<int32_t>(result);
 }
 
 Rect Rect::Intersect(const Rect& o) const {

@@ -8,7 +8,7 @@
 namespace platform::ui {
 
 // Rounded a * b / c in 64-bit arithmetic, as the window system scales
-// coordinates and font heights; c must not be 0.
+// coordinates and font heights.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 
 struct Point {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/gdi/image_context.h"
 
@@ -62,6 +64,44 @@ TEST(Mapping, FontsScaleWithTheViewportButMetricsStayLogical) {
     bool inkLow = false;
     for (int32_t x = 6; x < 200 && !inkLow; ++x) inkLow = dc.GetPixel(x, 6 + 2 * plain.height) == 0;
     EXPECT_TRUE(inkLow);
+}
+
+TEST(Mapping, MulDivRoundsAndAnswersMinusOneWhereItCannot) {
+    struct Case {
+        int32_t a, b, c, expected;
+    };
+    const Case cases[] = {
+        {-8, 96, 72, -11},
+        {7, 1, -2, -4},
+        {7, 1, 2, 4},
+        {5, 2, 0, -1},
+        {INT32_MAX, INT32_MAX, 1, -1},
+        {INT32_MIN, 1, INT32_MIN, 1},
+        {10, 3, INT32_MIN, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " " << c.b << " " << c.c;
+    }
+}
+
+TEST(Mapping, ExtremeExtentsDrawTextWithoutFault) {
+    EnsureGuiApplication();
+    ImageContext dc(40, 20);
+    dc.SetMapMode(kMmAnisotropic);
+    dc.SetWindowExt(INT32_MIN, 1);
+    dc.SetViewportExt(INT32_MIN, INT32_MIN);
+    dc.TextOut(0, 0, "M");
+    dc.SetWindowExt(1, INT32_MIN);
+    dc.TextOut(INT32_MAX, INT32_MIN, "M");
+
+    // A negative extent flips the axis; -3.5 still rounds away from zero.
+    dc.SetWindowExt(-2, 1);
+    dc.SetViewportExt(1, 1);
+    dc.SetViewportOrg(10, 0);
+    dc.SetPixel(7, 0, 0x0000FF);
+    dc.SetMapMode(kMmText);
+    dc.SetViewportOrg(0, 0);
+    EXPECT_EQ(dc.GetPixel(6, 0), 0x0000FFu);
 }
 
 }  // namespace
