@@ -5,6 +5,7 @@
 #include "kqoapi/monitor/handshake.h"
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/msg_header.h"
+#include "kqoapi/reply/full_history_reply.h"
 #include "kqoapi/reply/header_reply.h"
 #include "kqoapi/reply/history_reply.h"
 #include "kqoapi/reply/monitor_reply.h"
@@ -81,8 +82,6 @@ bool IsNotYetDecoded(std::int32_t kind) {
         case 22:
         case 30:
         case 37:
-        case 46:
-        case 61:
         case 67:
         case 70:
         case 71:
@@ -90,7 +89,6 @@ bool IsNotYetDecoded(std::int32_t kind) {
         case 74:
         case 75:
         case 80:
-        case 95:
         case 6145:
             return true;
         default:
@@ -131,6 +129,9 @@ int DecodeByKind(bMonitor* context, const std::vector<unsigned char>& message,
         const int result = DecodeStatusReply(context, message.data(), length, record);
         return result < 0 ? result : record.Kind();
     }
+    // These clear their security and field counts for a no-data answer too.
+    if (kind == 46 || kind == 61 || kind == 95)
+        return DecodeFullHistoryReply(message.data(), length, record);
     if (IsNoDataStatus(header.identity[0])) return kind;
     switch (kind) {
         case 6:
