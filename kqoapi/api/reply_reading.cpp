@@ -5,6 +5,7 @@
 #include "kqoapi/monitor/handshake.h"
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/msg_header.h"
+#include "kqoapi/reply/entitlement_reply.h"
 #include "kqoapi/reply/full_history_reply.h"
 #include "kqoapi/reply/header_reply.h"
 #include "kqoapi/reply/history_reply.h"
@@ -82,11 +83,7 @@ bool IsNotYetDecoded(std::int32_t kind) {
         case 22:
         case 30:
         case 37:
-        case 67:
-        case 70:
-        case 71:
         case 72:
-        case 74:
         case 75:
         case 80:
         case 6145:
@@ -160,6 +157,11 @@ int DecodeByKind(bMonitor* context, const std::vector<unsigned char>& message,
         case 68:
         case 69:
             return DecodeMonitorReply(message.data(), length, record);
+        case 67:
+        case 70:
+        case 71:
+        case 74:
+            return DecodeEntitlementReply(message.data(), length, record);
         case 4:
             return TickData(context, message, record);
         case 8:

@@ -1,0 +1,83 @@
+#include "kqoapi/reply/entitlement_reply.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kqoapi/monitor/msg_header.h"
+
+namespace kqoapi {
+namespace {
+
+constexpr long kItems = ReplyRecord::kHeadSize;
+constexpr long kEntrySize = 40;
+
+int Words(const unsigned char* body, int words, ReplyRecord& record) {
+    if (!record.Fits(kItems, 4L * words)) return -1931;
+    for (int i = 0; i < words; ++i) record.SetWord(kItems + 4 * i, ReadNetworkWord(body + 4 * i));
+    record.SetCount(1);
+    return 0;
+}
+
+int Entitlements(const unsigned char* body, long bodyLength, ReplyRecord& record) {
+    const std::int32_t c = bodyLength >= 4 ? ReadNetworkWord(body) : 0;
+    if (c < 0 || 4L * c + 4 > bodyLength) {
+        record.SetStatus(-3000);
+        return 0;
+    }
+    if (!record.Fits(kItems, 4L * c)) return -1931;
+    for (std::int32_t i = 0; i < c; ++i)
+        record.SetWord(kItems + 4 * i, ReadNetworkWord(body + 4 + 4 * i));
+    record.SetCount(c);
+    return 0;
+}
+
+int Authorization(const unsigned char* body, long bodyLength, std::int32_t status,
+                  ReplyRecord& record) {
+    const std::int32_t result = ReadNetworkWord(body);
+    const std::int32_t d = ReadNetworkWord(body + 4);
+    const std::int32_t e = ReadNetworkWord(body + 8);
+    if (d < 0 || e < 0 || (d > 0 && e > (bodyLength - 12) / d)) return -1917;
+    if (!record.Fits(0, kEntrySize * d + 24)) return -1931;
+    record.SetWord(20, result);
+    record.SetCount(d);
+    record.SetWord(kItems, status == 0 && d == 0 ? d : -1);
+    for (std::int32_t i = 0; i < d; ++i) {
+        unsigned char entry[kEntrySize] = {};
+        std::memcpy(entry, body + 12 + static_cast<long>(e) * i,
+                    static_cast<std::size_t>(std::min<long>(e, kEntrySize)));
+        for (long w = 0; w < kEntrySize; w += 4)
+            record.SetWord(24 + kEntrySize * i + w, ReadNetworkWord(entry + w));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int DecodeEntitlementReply(const unsigned char* message, long length, ReplyRecord& record) {
+    const MsgHeader header = LoadMsgHeader(message);
+    const unsigned char* body = message + kMsgHeaderSize;
+    const long bodyLength = length - kMsgHeaderSize;
+    int result = 0;
+    switch (header.serviceCode) {
+        case 67:
+            if (length < 112) return -1917;
+            result = Words(body, 6, record);
+            break;
+        case 70:
+            if (length < 100) return -1917;
+            result = Authorization(body, bodyLength, header.identity[0], record);
+            break;
+        case 71:
+            result = Entitlements(body, bodyLength, record);
+            break;
+        case 74:
+            if (length < 92) return -1917;
+            result = Words(body, 1, record);
+            break;
+        default:
+            break;
+    }
+    return result < 0 ? result : header.serviceCode;
+}
+
+}  // namespace kqoapi

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "kqoapi/tests/reply_reading_peer.h"
+
+namespace kqoapi::testing {
+namespace {
+
+TEST_F(ReplyReadingTest, PermissionAndLogonWords) {
+    Send(WireMessage(kTypeReply, 67, 120, {1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(Read(), 67);
+    EXPECT_EQ(Word(12), 1);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Word(16 + 4 * i), i + 1);
+    Send(WireMessage(kTypeReply, 67, 121, {1, 2, 3, 4, 5}));
+    EXPECT_EQ(Read(), -1917);
+    Send(WireMessage(kTypeReply, 74, 122, {-7}));
+    ASSERT_EQ(Read(), 74);
+    EXPECT_EQ(Word(16), -7);
+    Send(WireMessage(kTypeReply, 74, 123));
+    EXPECT_EQ(Read(), -1917);
+}
+
+TEST_F(ReplyReadingTest, UserEntitlementsAndAShortList) {
+    Send(WireMessage(kTypeReply, 71, 124, {3, 10, 20, 30}));
+    ASSERT_EQ(Read(), 71);
+    EXPECT_EQ(Word(12), 3);
+    EXPECT_EQ(Word(24), 30);
+    Send(WireMessage(kTypeReply, 71, 125, {3, 10, 20}));
+    ASSERT_EQ(Read(), 71);
+    EXPECT_EQ(Word(8), -3000);
+    EXPECT_EQ(Word(12), 0);
+}
+
+TEST_F(ReplyReadingTest, AuthorizationEntriesArePaddedToForty) {
+    Send(WireMessage(kTypeReply, 70, 126, {9, 2, 8, 11, 12, 21, 22}));
+    ASSERT_EQ(Read(104), 70);
+    EXPECT_EQ(Word(20), 9);
+    EXPECT_EQ(Word(12), 2);
+    EXPECT_EQ(Word(16), -1);
+    EXPECT_EQ(Word(24), 11);
+    EXPECT_EQ(Word(28), 12);
+    EXPECT_EQ(Word(32), 0);
+    EXPECT_EQ(Word(64), 21);
+    EXPECT_EQ(Word(100), 0);
+    Send(WireMessage(kTypeReply, 70, 127, {9, 2, 8, 11, 12, 21, 22}));
+    EXPECT_EQ(Read(103), -1931);
+    // More entries claimed than carried.
+    Send(WireMessage(kTypeReply, 70, 128, {9, 3, 8, 11, 12, 21, 22}));
+    EXPECT_EQ(Read(), -1917);
+}
+
+}  // namespace
+}  // namespace kqoapi::testing
