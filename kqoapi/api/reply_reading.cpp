@@ -5,6 +5,7 @@
 #include "kqoapi/monitor/handshake.h"
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/msg_header.h"
+#include "kqoapi/reply/data_reply.h"
 #include "kqoapi/reply/entitlement_reply.h"
 #include "kqoapi/reply/full_history_reply.h"
 #include "kqoapi/reply/header_reply.h"
@@ -76,7 +77,6 @@ int Administrative(bMonitor* context, int slot, std::vector<unsigned char>& mess
 
 bool IsNotYetDecoded(std::int32_t kind) {
     switch (kind) {
-        case 3:
         case 7:
         case 13:
         case 14:
@@ -129,6 +129,8 @@ int DecodeByKind(bMonitor* context, const std::vector<unsigned char>& message,
     // These clear their security and field counts for a no-data answer too.
     if (kind == 46 || kind == 61 || kind == 95)
         return DecodeFullHistoryReply(message.data(), length, record);
+    // The time-zone answer is relabelled even when it carries nothing.
+    if (kind == 3) return DecodeDataReply(context, message.data(), length, record);
     if (IsNoDataStatus(header.identity[0])) return kind;
     switch (kind) {
         case 6:
