@@ -15,6 +15,7 @@
 #include "kqoapi/reply/reply_record.h"
 #include "kqoapi/reply/status_reply.h"
 #include "kqoapi/reply/tick_reply.h"
+#include "kqoapi/reply/time_series_reply.h"
 
 using namespace kqoapi;
 
@@ -77,11 +78,9 @@ int Administrative(bMonitor* context, int slot, std::vector<unsigned char>& mess
 
 bool IsNotYetDecoded(std::int32_t kind) {
     switch (kind) {
-        case 7:
         case 13:
         case 14:
         case 22:
-        case 30:
         case 37:
         case 72:
         case 75:
@@ -164,6 +163,9 @@ int DecodeByKind(bMonitor* context, const std::vector<unsigned char>& message,
         case 71:
         case 74:
             return DecodeEntitlementReply(message.data(), length, record);
+        case 7:
+        case 30:
+            return DecodeTimeSeriesReply(message.data(), length, context->timeZoneOffset, record);
         case 4:
             return TickData(context, message, record);
         case 8:
