@@ -83,7 +83,6 @@ bool IsNotYetDecoded(std::int32_t kind) {
         case 22:
         case 37:
         case 72:
-        case 75:
         case 80:
         case 6145:
             return true;
@@ -163,6 +162,8 @@ int DecodeByKind(bMonitor* context, const std::vector<unsigned char>& message,
         case 71:
         case 74:
             return DecodeEntitlementReply(message.data(), length, record);
+        case 75:
+            return DecodeRawTickReply(message.data(), length, context->timeZoneOffset, record);
         case 7:
         case 30:
             return DecodeTimeSeriesReply(message.data(), length, context->timeZoneOffset, record);

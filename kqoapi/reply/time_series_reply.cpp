@@ -54,7 +54,43 @@ int DecodeTicks(const unsigned char* data, long dataLength, std::int32_t compres
     return sink.produced;
 }
 
+void ShiftTimes(unsigned char* items, int count, std::int32_t tzOffset) {
+    if (tzOffset == 0) return;
+    for (int i = 0; i < count; ++i) {
+        unsigned char* time = items + kTickItemBytes * i + 16;
+        WriteHostWord(time, ShiftTimeOfDay(ReadHostWord(time), tzOffset));
+    }
+}
+
 }  // namespace
+
+int DecodeRawTickReply(const unsigned char* message, long length, std::int32_t tzOffset,
+                       ReplyRecord& record) {
+    constexpr long kRawHead = 360;
+    const std::int32_t kind = LoadMsgHeader(message).serviceCode;
+    if (record.Size() < kTicksAt) return -1931;
+    unsigned char* headerItem = record.Bytes() + ReplyRecord::kHeadSize;
+    std::memset(headerItem, 0, kHeaderItemSize);
+    if (length < kRawHead) return kind;
+    const unsigned char* body = message + kMsgHeaderSize;
+    const long dataOffset = body[0] << 8 | body[1];
+    const std::int32_t compression = ReadNetworkWord(message + 352);
+    const std::int32_t n = ReadNetworkWord(message + 356);
+    if (n <= 0 || IsNoDataStatus(LoadMsgHeader(message).identity[0])) return kind;
+    DecodeHeaderItem(std::span<const unsigned char, kWireHeaderSize>(body + 8, kWireHeaderSize),
+                     std::span<unsigned char, kHeaderItemSize>(headerItem, kHeaderItemSize),
+                     tzOffset);
+    const long dataLength = length - kMsgHeaderSize - dataOffset;
+    if (dataLength < 0) return -1917;
+    const int maxItems =
+        static_cast<int>(std::min<long>(n, (record.Size() - kTicksAt) / kTickItemBytes));
+    unsigned char* items = record.Bytes() + kTicksAt;
+    const int count = DecodeTicks(body + dataOffset, dataLength, compression, 0, items, maxItems);
+    if (count < 0) return count;
+    ShiftTimes(items, count, tzOffset);
+    record.SetCount(count);
+    return kind;
+}
 
 int DecodeTimeSeriesReply(const unsigned char* message, long length, std::int32_t tzOffset,
                           ReplyRecord& record) {
@@ -85,12 +121,7 @@ int DecodeTimeSeriesReply(const unsigned char* message, long length, std::int32_
     const int count =
         DecodeTicks(message + afterArea, length - afterArea, compression, flags, items, maxItems);
     if (count < 0) return count;
-    if ((flags & kTimesShifted) == 0 && tzOffset != 0) {
-        for (int i = 0; i < count; ++i) {
-            unsigned char* time = items + kTickItemBytes * i + 16;
-            WriteHostWord(time, ShiftTimeOfDay(ReadHostWord(time), tzOffset));
-        }
-    }
+    if ((flags & kTimesShifted) == 0) ShiftTimes(items, count, tzOffset);
     record.SetCount(count);
     return kind;
 }

@@ -13,4 +13,10 @@ namespace kqoapi {
 int DecodeTimeSeriesReply(const unsigned char* message, long length, std::int32_t tzOffset,
                           ReplyRecord& record);
 
+// Decodes a raw-tick reply (kind 75) the same way: its header record at body offset 8, its
+// ticks where the body's first 16-bit word says, compression and count at message offsets 352
+// and 356.
+int DecodeRawTickReply(const unsigned char* message, long length, std::int32_t tzOffset,
+                       ReplyRecord& record);
+
 }  // namespace kqoapi

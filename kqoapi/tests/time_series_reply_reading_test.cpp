@@ -60,5 +60,32 @@ TEST_F(ReplyReadingTest, TimeSeriesFailures) {
     EXPECT_EQ(Read(), -1917);
 }
 
+Bytes RawTickBody(std::int32_t count, int ticks) {
+    WireRecord head(272);
+    head.Short(0, 272).Float(8 + 20, 1.0f).Float(8 + 72, 4.5f).Byte(8 + 76, 64);
+    head.Word(264, 0).Word(268, count);
+    Bytes body = head.bytes;
+    for (int i = 0; i < ticks; ++i) {
+        WireRecord tick(16);
+        tick.Word(0, 36000 + i).Float(4, 10.0f + i).Word(8, kTrade).Word(12, 100 + i);
+        body.insert(body.end(), tick.bytes.begin(), tick.bytes.end());
+    }
+    return body;
+}
+
+TEST_F(ReplyReadingTest, RawTicksWithTheirHeader) {
+    Send(WithBody(WireMessage(kTypeReply, 75, 160), RawTickBody(2, 2)));
+    ASSERT_EQ(WaitForKind(), 75);
+    EXPECT_EQ(kqo_sizeof_nextmsg(m_context), 2 * 48 + 240);
+    ASSERT_EQ(Read(2 * 48 + 240), 75);
+    EXPECT_EQ(Word(12), 2);
+    EXPECT_EQ(HostDouble(m_record.data(), 16 + 32), 4.5);
+    EXPECT_EQ(Word(240 + 40 + 16), 36001);
+    // A count beyond the ticks carried decodes what is there, never past the message.
+    Send(WithBody(WireMessage(kTypeReply, 75, 161), RawTickBody(5, 1)));
+    ASSERT_EQ(Read(), 75);
+    EXPECT_EQ(Word(12), 1);
+}
+
 }  // namespace
 }  // namespace kqoapi::testing
