@@ -12,6 +12,7 @@
 #include "kqoapi/reply/history_reply.h"
 #include "kqoapi/reply/monitor_reply.h"
 #include "kqoapi/reply/next_message.h"
+#include "kqoapi/reply/record_list_reply.h"
 #include "kqoapi/reply/reply_record.h"
 #include "kqoapi/reply/status_reply.h"
 #include "kqoapi/reply/tick_reply.h"
@@ -84,7 +85,6 @@ bool IsNotYetDecoded(std::int32_t kind) {
         case 37:
         case 72:
         case 80:
-        case 6145:
             return true;
         default:
             return false;
@@ -162,6 +162,8 @@ int DecodeByKind(bMonitor* context, const std::vector<unsigned char>& message,
         case 71:
         case 74:
             return DecodeEntitlementReply(message.data(), length, record);
+        case 6145:
+            return DecodeRecordListReply(message.data(), length, record);
         case 75:
             return DecodeRawTickReply(message.data(), length, context->timeZoneOffset, record);
         case 7:

@@ -74,8 +74,9 @@ std::int64_t SizeByKind(const unsigned char* message, long length, std::int32_t 
             return RawTickSize(message, length);
         case 80:
             return length + 56;
+        // The records it decodes, not the bare count the reply was once sized by.
         case 6145:
-            return n;
+            return 64 * n + 24;
         default:
             return length + kHead;
     }

@@ -48,5 +48,23 @@ TEST_F(ReplyReadingTest, AuthorizationEntriesArePaddedToForty) {
     EXPECT_EQ(Read(), -1917);
 }
 
+TEST_F(ReplyReadingTest, RecordListKeepsEachRecordAtSixtyFourBytes) {
+    const Bytes message = WireMessage(kTypeReply, 6145, 170, {2, 2, 8, 0, 77, 1, 2, 3, 4});
+    Send(message);
+    ASSERT_EQ(WaitForKind(), 6145);
+    ASSERT_EQ(kqo_sizeof_nextmsg(m_context), 24 + 2 * 64);
+    ASSERT_EQ(Read(24 + 2 * 64), 6145);
+    EXPECT_EQ(Word(12), 2);
+    EXPECT_EQ(Word(20), 77);
+    EXPECT_EQ(Word(24), 1);
+    EXPECT_EQ(ReadNetworkWord(&m_record[28]), 2);
+    EXPECT_EQ(Word(32), 0);
+    EXPECT_EQ(Word(24 + 64), 3);
+    Send(message);
+    EXPECT_EQ(Read(24 + 2 * 64 - 1), -1931);
+    Send(WireMessage(kTypeReply, 6145, 171, {3, 3, 8, 0, 77, 1, 2, 3, 4}));
+    EXPECT_EQ(Read(), -1917);
+}
+
 }  // namespace
 }  // namespace kqoapi::testing
