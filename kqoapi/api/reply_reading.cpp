@@ -83,7 +83,6 @@ bool IsNotYetDecoded(std::int32_t kind) {
         case 14:
         case 22:
         case 37:
-        case 72:
         case 80:
             return true;
         default:
@@ -160,6 +159,7 @@ int DecodeByKind(bMonitor* context, const std::vector<unsigned char>& message,
         case 67:
         case 70:
         case 71:
+        case 72:
         case 74:
             return DecodeEntitlementReply(message.data(), length, record);
         case 6145:

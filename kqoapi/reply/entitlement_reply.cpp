@@ -51,6 +51,26 @@ int Authorization(const unsigned char* body, long bodyLength, std::int32_t statu
     return 0;
 }
 
+// Groups {security index, k, k words} written back to back in host order.
+int SecurityEntitlements(const unsigned char* body, long bodyLength, ReplyRecord& record) {
+    const std::int32_t c = bodyLength >= 4 ? ReadNetworkWord(body) : 0;
+    if (c < 0) return -1917;
+    long at = 4;
+    for (std::int32_t g = 0; g < c; ++g) {
+        if (at + 8 > bodyLength) return -1917;
+        const std::int32_t k = ReadNetworkWord(body + at + 4);
+        if (k < 0) return -1925;
+        if (k > (bodyLength - at - 8) / 4) return -1917;
+        const long words = 2 + static_cast<long>(k);
+        if (!record.Fits(kItems + at - 4, 4 * words)) return -1931;
+        for (long w = 0; w < words; ++w)
+            record.SetWord(kItems + at - 4 + 4 * w, ReadNetworkWord(body + at + 4 * w));
+        at += 4 * words;
+    }
+    record.SetCount(c);
+    return 0;
+}
+
 }  // namespace
 
 int DecodeEntitlementReply(const unsigned char* message, long length, ReplyRecord& record) {
@@ -69,6 +89,9 @@ int DecodeEntitlementReply(const unsigned char* message, long length, ReplyRecor
             break;
         case 71:
             result = Entitlements(body, bodyLength, record);
+            break;
+        case 72:
+            result = SecurityEntitlements(body, bodyLength, record);
             break;
         case 74:
             if (length < 92) return -1917;

@@ -30,6 +30,22 @@ TEST_F(ReplyReadingTest, UserEntitlementsAndAShortList) {
     EXPECT_EQ(Word(12), 0);
 }
 
+TEST_F(ReplyReadingTest, SecurityEntitlementGroups) {
+    Send(WireMessage(kTypeReply, 72, 129, {2, 5, 1, 50, 6, 2, 60, 61}));
+    ASSERT_EQ(Read(16 + 28), 72);
+    EXPECT_EQ(Word(12), 2);
+    EXPECT_EQ(Word(16), 5);
+    EXPECT_EQ(Word(24), 50);
+    EXPECT_EQ(Word(28), 6);
+    EXPECT_EQ(Word(40), 61);
+    Send(WireMessage(kTypeReply, 72, 130, {2, 5, 1, 50, 6, 2, 60, 61}));
+    EXPECT_EQ(Read(16 + 27), -1931);
+    Send(WireMessage(kTypeReply, 72, 131, {1, 5, -1}));
+    EXPECT_EQ(Read(), -1925);
+    Send(WireMessage(kTypeReply, 72, 132, {1, 5, 3, 50}));
+    EXPECT_EQ(Read(), -1917);
+}
+
 TEST_F(ReplyReadingTest, AuthorizationEntriesArePaddedToForty) {
     Send(WireMessage(kTypeReply, 70, 126, {9, 2, 8, 11, 12, 21, 22}));
     ASSERT_EQ(Read(104), 70);
