@@ -7,8 +7,8 @@ namespace {
 
 // The widget tests press keys and click, which makes Qt create its input
 // devices; Qt's clean-up at exit destroys those before an application object
-// kept in a static, and crashes. So this program's application is made before
-// the first test and destroyed after the last, while Qt is still whole.
+// kept in a static, and crashes. So each test program's application is made
+// before the first test and destroyed after the last, while Qt is still whole.
 class GuiEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -20,7 +20,7 @@ public:
 
 private:
     int m_argc = 1;
-    char m_name[17] = "pm_dialogs_tests";
+    char m_name[13] = "pm_gui_tests";
     char* m_argv[2] = {m_name, nullptr};
     std::unique_ptr<QApplication> m_app;
 };
