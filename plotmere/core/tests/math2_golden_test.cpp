@@ -4,11 +4,8 @@
 // warm-up.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <memory>
 #include <string>
 
 #include "plotmere/core/math/choppiness.h"
@@ -19,35 +16,21 @@
 #include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/relative_strength.h"
+#include "plotmere/core/tests/math_golden_support.h"
 #include "plotmere/core/tests/math_test_support.h"
 
 namespace {
 
 using namespace math_test;
+using namespace math_golden;
 
 class Math2GoldenTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        const auto path = std::filesystem::path(__FILE__).parent_path() / "data/math2_golden.csv";
-        std::ifstream file(path);
-        ASSERT_TRUE(file) << path;
-        std::string line;
-        while (std::getline(file, line)) {
-            std::istringstream fields(line);
-            std::string name, n, bar, value;
-            std::getline(fields, name, ',');
-            std::getline(fields, n, ',');
-            std::getline(fields, bar, ',');
-            std::getline(fields, value);
-            tables_[name][std::stoi(bar)] = std::stod(value);
-        }
-    }
+    static void SetUpTestSuite() { Load("math2_golden.csv", tables_); }
 
     void SetUp() override {
         for (const char* name : {"high", "low", "close"}) {
-            std::vector<double> v;
-            for (const auto& [bar, value] : tables_[name]) v.push_back(value);
-            inputs_[name] = Stored(v);
+            inputs_[name] = Stored(Values(tables_[name]));
         }
         bars_ = inputs_["close"]->GetCount();
         ASSERT_GT(bars_, 0);
@@ -56,18 +39,13 @@ protected:
     const CSeries& In(const std::string& name) { return *inputs_[name]; }
     std::unique_ptr<CSeries> Out() { return Output(bars_); }
 
-    // Every bar with a reference value has it, to 1e-9 relative.
     static void Expect(const std::string& name, const CSeries& out) {
         const auto it = tables_.find(name);
         ASSERT_NE(it, tables_.end()) << name;
-        for (const auto& [bar, want] : it->second) {
-            const double got = out.GetValue(bar);
-            ASSERT_FALSE(IsNoValue(got)) << name << " bar " << bar;
-            EXPECT_NEAR(got, want, 1e-9 * std::max(1.0, std::fabs(want))) << name << " bar " << bar;
-        }
+        ExpectReferenceBars(name, it->second, out);
     }
 
-    static inline std::map<std::string, std::map<int32_t, double>> tables_;
+    static inline Tables tables_;
     std::map<std::string, std::unique_ptr<CSeries>> inputs_;
     int32_t bars_ = 0;
 };

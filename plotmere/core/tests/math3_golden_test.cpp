@@ -3,38 +3,22 @@
 // and the money-flow ratios, over series with gaps.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
+#include <memory>
 #include <string>
 
 #include "plotmere/core/math/chained_smoothing.h"
 #include "plotmere/core/math/volume_flow.h"
+#include "plotmere/core/tests/math_golden_support.h"
 #include "plotmere/core/tests/math_test_support.h"
 
 namespace {
 
 using namespace math_test;
+using namespace math_golden;
 
 class Math3GoldenTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        const auto path = std::filesystem::path(__FILE__).parent_path() / "data/math3_golden.csv";
-        std::ifstream file(path);
-        ASSERT_TRUE(file) << path;
-        std::string line;
-        while (std::getline(file, line)) {
-            std::istringstream fields(line);
-            std::string name, n, bar, value;
-            std::getline(fields, name, ',');
-            std::getline(fields, n, ',');
-            std::getline(fields, bar, ',');
-            std::getline(fields, value);
-            tables_[name][std::stoi(bar)] = value == "nan" ? kNoValue : std::stod(value);
-        }
-    }
+    static void SetUpTestSuite() { Load("math3_golden.csv", tables_); }
 
     void SetUp() override {
         close_ = Input("close");
@@ -42,32 +26,18 @@ protected:
     }
 
     static std::unique_ptr<CSeries> Input(const std::string& name) {
-        std::vector<double> v;
-        for (const auto& [bar, value] : tables_[name]) v.push_back(value);
-        return Stored(v);
+        return Stored(Values(tables_[name]));
     }
 
     std::unique_ptr<CSeries> Out() const { return Output(close_->GetCount()); }
 
-    // Every bar with a reference value has it, to 1e-9 relative, and every
-    // other bar has none.
     static void Expect(const std::string& name, const CSeries& out) {
         const auto it = tables_.find(name);
         ASSERT_NE(it, tables_.end()) << name;
-        for (int32_t bar = 0; bar < out.GetCount(); ++bar) {
-            const double got = out.GetValue(bar);
-            const auto want = it->second.find(bar);
-            if (want == it->second.end()) {
-                EXPECT_TRUE(IsNoValue(got)) << name << " bar " << bar << ": " << got;
-                continue;
-            }
-            ASSERT_FALSE(IsNoValue(got)) << name << " bar " << bar;
-            EXPECT_NEAR(got, want->second, 1e-9 * std::max(1.0, std::fabs(want->second)))
-                << name << " bar " << bar;
-        }
+        ExpectEveryBar(name, it->second, out);
     }
 
-    static inline std::map<std::string, std::map<int32_t, double>> tables_;
+    static inline Tables tables_;
     std::unique_ptr<CSeries> close_;
 };
 

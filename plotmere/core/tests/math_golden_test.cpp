@@ -2,11 +2,7 @@
 // the functions that follow a textbook definition.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "plotmere/core/math/hull_average.h"
@@ -14,42 +10,19 @@
 #include "plotmere/core/math/regression.h"
 #include "plotmere/core/math/triple_average.h"
 #include "plotmere/core/math/window_functions.h"
+#include "plotmere/core/tests/math_golden_support.h"
 #include "plotmere/core/tests/math_test_support.h"
 
 namespace {
 
 using namespace math_test;
-
-struct Golden {
-    int32_t n = 0;
-    std::map<int32_t, double> values;  // by bar
-};
+using namespace math_golden;
 
 class GoldenTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        const auto path = std::filesystem::path(__FILE__).parent_path() / "data/math_golden.csv";
-        std::ifstream file(path);
-        ASSERT_TRUE(file) << path;
-        std::string line;
-        while (std::getline(file, line)) {
-            std::istringstream fields(line);
-            std::string name, n, bar, value;
-            std::getline(fields, name, ',');
-            std::getline(fields, n, ',');
-            std::getline(fields, bar, ',');
-            std::getline(fields, value);
-            Golden& g = tables_[name];
-            g.n = std::stoi(n);
-            g.values[std::stoi(bar)] = value == "nan" ? kNoValue : std::stod(value);
-        }
-    }
+    static void SetUpTestSuite() { Load("math_golden.csv", tables_); }
 
-    static std::vector<double> Input(const std::string& name) {
-        std::vector<double> v;
-        for (const auto& [bar, value] : tables_[name].values) v.push_back(value);
-        return v;
-    }
+    static std::vector<double> Input(const std::string& name) { return Values(tables_[name]); }
 
     static const Golden& Table(const std::string& name) {
         EXPECT_TRUE(tables_.count(name)) << name;
@@ -76,7 +49,7 @@ protected:
             EXPECT_NEAR(f(bar), want, 1e-9) << name << " bar " << bar;
     }
 
-    static inline std::map<std::string, Golden> tables_;
+    static inline Tables tables_;
 };
 
 TEST_F(GoldenTest, Averages) {
