@@ -4,24 +4,19 @@
 // buffer.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "plotmere/core/math/chained_smoothing.h"
 #include "plotmere/core/math/divergences.h"
 #include "plotmere/core/math/pivots.h"
 #include "plotmere/core/math/trend_direction.h"
 #include "plotmere/core/math/volume_flow.h"
+#include "plotmere/core/tests/math_bounds_support.h"
 #include "plotmere/core/tests/math_test_support.h"
 
 namespace {
 
 using namespace math_test;
 
-// Every output of a function is the one series under test; every input the
-// source.
-using Fill = std::function<void(const CSeriesView& s, CSeries& d, int32_t start)>;
-
-std::vector<std::pair<const char*, Fill>> Functions() {
+Fills Functions() {
     static double st[6];
     return {
         {"TRIX",
@@ -54,27 +49,11 @@ std::vector<double> Prices() {
 }
 
 TEST(Math3BoundedOutput, ASmallOutputKeepsWhatFitsAndNothingElse) {
-    auto src = Stored(Prices());
-    for (const auto& [name, fill] : Functions()) {
-        SCOPED_TRACE(name);
-        auto dst = Output(3);
-        fill(*src, *dst, 0);
-        fill(*src, *dst, 11);  // a tick on the last bar
-        EXPECT_LE(dst->GetCount(), 3);
-    }
+    ExpectSmallOutputKeepsWhatFits(*Stored(Prices()), Functions());
 }
 
 TEST(Math3BoundedOutput, ABorrowedBufferIsNeverWritten) {
-    auto src = Stored(Prices());
-    for (const auto& [name, fill] : Functions()) {
-        SCOPED_TRACE(name);
-        std::vector<double> foreign(12, 7.0);
-        CSeries dst("borrowed");
-        dst.AttachBuffer(foreign.data(), 12);
-        fill(*src, dst, 0);
-        fill(*src, dst, 11);
-        EXPECT_EQ(foreign, std::vector<double>(12, 7.0));
-    }
+    ExpectBorrowedBufferUntouched(*Stored(Prices()), Functions(), {0, 11});
 }
 
 }  // namespace

@@ -3,23 +3,20 @@
 // sanitizers catch any write past an exactly sized buffer.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "plotmere/core/math/adaptive_average.h"
 #include "plotmere/core/math/heikin_ashi.h"
 #include "plotmere/core/math/hull_average.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/series_transforms.h"
 #include "plotmere/core/math/triple_average.h"
+#include "plotmere/core/tests/math_bounds_support.h"
 #include "plotmere/core/tests/math_test_support.h"
 
 namespace {
 
 using namespace math_test;
 
-using Fill = std::function<void(const CSeriesView& src, CSeries& dst, int32_t start)>;
-
-std::vector<std::pair<const char*, Fill>> Functions() {
+Fills Functions() {
     static double state[3];
     static double haState;
     static CSeries scratch("scratch");
@@ -61,26 +58,11 @@ std::vector<double> Ramp(int32_t n) {
 }
 
 TEST(BoundedOutput, ASmallOutputKeepsWhatFitsAndNothingElse) {
-    auto src = Stored(Ramp(12));
-    for (const auto& [name, fill] : Functions()) {
-        SCOPED_TRACE(name);
-        auto dst = Output(3);
-        fill(*src, *dst, 0);
-        fill(*src, *dst, 11);  // a tick on the last bar
-        EXPECT_LE(dst->GetCount(), 3);
-    }
+    ExpectSmallOutputKeepsWhatFits(*Stored(Ramp(12)), Functions());
 }
 
 TEST(BoundedOutput, ABorrowedBufferIsNeverWritten) {
-    auto src = Stored(Ramp(12));
-    for (const auto& [name, fill] : Functions()) {
-        SCOPED_TRACE(name);
-        std::vector<double> foreign(12, 7.0);
-        CSeries dst("borrowed");
-        dst.AttachBuffer(foreign.data(), 12);
-        fill(*src, dst, 0);
-        EXPECT_EQ(foreign, std::vector<double>(12, 7.0));
-    }
+    ExpectBorrowedBufferUntouched(*Stored(Ramp(12)), Functions(), {0});
 }
 
 TEST(BoundedOutput, ANegativeOffsetDropsTheFirstBars) {
