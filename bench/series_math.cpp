@@ -3,11 +3,10 @@
 // every tick, at two series lengths.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
-#include <random>
 #include <vector>
 
+#include "bench/series_math_support.h"
 #include "plotmere/core/math/adaptive_average.h"
 #include "plotmere/core/math/hull_average.h"
 #include "plotmere/core/math/moving_averages.h"
@@ -15,42 +14,16 @@
 
 namespace {
 
+using namespace series_math_bench;
+
 constexpr int32_t kLength = 20;
 constexpr int32_t kMillion = 1000000;
 
 std::vector<double> Prices(int32_t bars) {
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<double> step(-1.0, 1.0);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    RandomWalk walk;
     std::vector<double> v(bars);
-    double x = 100.0;
-    for (auto& value : v) {
-        x += step(rng);
-        value = unit(rng) < 0.02 ? kNoValue : x;
-    }
+    for (auto& value : v) value = walk.Next();
     return v;
-}
-
-std::unique_ptr<CSeries> Stored(const std::vector<double>& values) {
-    auto s = std::make_unique<CSeries>("Close");
-    const auto n = static_cast<int32_t>(values.size());
-    s->Reserve(n, 64);
-    std::memcpy(s->GetBuffer(), values.data(), values.size() * sizeof(double));
-    s->SetCount(n);
-    return s;
-}
-
-std::unique_ptr<CSeries> Output(int32_t bars) {
-    auto s = std::make_unique<CSeries>("out");
-    s->Reserve(bars, 64);
-    s->ClearTail();
-    return s;
-}
-
-void PerBar(benchmark::State& state, int64_t bars) {
-    state.counters["per_bar"] = benchmark::Counter(
-        static_cast<double>(bars),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // ---- whole series -------------------------------------------------------
@@ -160,15 +133,14 @@ void LastBar(benchmark::State& state, Update update) {
     auto dst = Output(bars);
     auto scratch = Output(bars);
     double memo[3] = {0, 0, 0};
-    update(*src, *dst, *scratch, 0, memo);
     double* last = src->GetBuffer() + bars - 1;
-    const double close = *last;
-    int64_t tick = 0;
-    for (auto _ : state) {
-        *last = close + 0.01 * static_cast<double>(++tick & 7);
-        update(*src, *dst, *scratch, bars - 1, memo);
-        benchmark::DoNotOptimize(dst->GetBuffer());
-    }
+    LastBarUpdates(
+        state, bars, *last,
+        [&](int32_t start) {
+            update(*src, *dst, *scratch, start, memo);
+            return dst->GetBuffer();
+        },
+        [&](double price) { *last = price; });
 }
 
 void BM_EMALastBar(benchmark::State& state) {

@@ -3,16 +3,17 @@
 // update must cost the same at both.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
-#include <random>
 #include <vector>
 
+#include "bench/series_math_support.h"
 #include "plotmere/core/math/directional_movement.h"
 #include "plotmere/core/math/price_bands.h"
 #include "plotmere/core/math/relative_strength.h"
 
 namespace {
+
+using namespace series_math_bench;
 
 constexpr int32_t kLength = 14;
 constexpr int32_t kMillion = 1000000;
@@ -23,35 +24,16 @@ struct Bars {
 };
 
 Bars RandomBars(int32_t bars) {
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<double> step(-1.0, 1.0);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    RandomWalk walk;
     Bars b{std::vector<double>(bars), std::vector<double>(bars), std::vector<double>(bars)};
-    double x = 100.0;
     for (int32_t i = 0; i < bars; ++i) {
-        x += step(rng);
-        const bool missing = unit(rng) < 0.02;
-        b.close[i] = missing ? kNoValue : x;
-        b.high[i] = missing ? kNoValue : x + unit(rng);
-        b.low[i] = missing ? kNoValue : x - unit(rng);
+        const double x = walk.Next();
+        const bool missing = x == kNoValue;
+        b.close[i] = x;
+        b.high[i] = missing ? kNoValue : x + walk.Unit();
+        b.low[i] = missing ? kNoValue : x - walk.Unit();
     }
     return b;
-}
-
-std::unique_ptr<CSeries> Stored(const std::vector<double>& values) {
-    auto s = std::make_unique<CSeries>("in");
-    const auto n = static_cast<int32_t>(values.size());
-    s->Reserve(n, 64);
-    std::memcpy(s->GetBuffer(), values.data(), values.size() * sizeof(double));
-    s->SetCount(n);
-    return s;
-}
-
-std::unique_ptr<CSeries> Output(int32_t bars) {
-    auto s = std::make_unique<CSeries>("out");
-    s->Reserve(bars, 64);
-    s->ClearTail();
-    return s;
 }
 
 // The inputs and outputs of one study.
@@ -90,9 +72,7 @@ void WholeSeries(benchmark::State& state) {
         Calc(s, 0);
         benchmark::DoNotOptimize(s.out[0]->GetBuffer());
     }
-    state.counters["per_bar"] = benchmark::Counter(
-        static_cast<double>(kMillion),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    PerBar(state, kMillion);
 }
 
 // A tick changes the last bar's close, high and low; the study recomputes
@@ -101,18 +81,18 @@ template <void (*Calc)(Study&, int32_t)>
 void LastBar(benchmark::State& state) {
     const auto bars = static_cast<int32_t>(state.range(0));
     Study s(bars);
-    Calc(s, 0);
     const int32_t last = bars - 1;
-    const double close = s.data.close[last];
-    int64_t tick = 0;
-    for (auto _ : state) {
-        const double x = close + 0.01 * static_cast<double>(++tick & 7);
-        s.close->GetBuffer()[last] = x;
-        s.high->GetBuffer()[last] = x + 0.5;
-        s.low->GetBuffer()[last] = x - 0.5;
-        Calc(s, last);
-        benchmark::DoNotOptimize(s.out[0]->GetBuffer());
-    }
+    LastBarUpdates(
+        state, bars, s.data.close[last],
+        [&](int32_t start) {
+            Calc(s, start);
+            return s.out[0]->GetBuffer();
+        },
+        [&](double x) {
+            s.close->GetBuffer()[last] = x;
+            s.high->GetBuffer()[last] = x + 0.5;
+            s.low->GetBuffer()[last] = x - 0.5;
+        });
 }
 
 BENCHMARK(WholeSeries<Rsi>)->Name("CalcRSISeries")->Unit(benchmark::kMillisecond);
