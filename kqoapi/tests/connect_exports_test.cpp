@@ -18,6 +18,7 @@
 #include "kqoapi/monitor/wire_words.h"
 #include "kqoapi/request/request_send.h"
 #include "kqoapi/tests/handshake_peer.h"
+#include "kqoapi/tests/process_state_guard.h"
 #include "platform/base/net/service_entry.h"
 #include "platform/base/process/spawned_process.h"
 
@@ -78,6 +79,9 @@ int g_lookedUpPort = 0;
 // ports. The stand-in writes every message it receives to requests.log.
 class ConnectTest : public ::testing::Test {
 protected:
+    // Declared first so it puts the library back after every other member is gone.
+    testing::ProcessStateGuard m_processState;
+
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
                 ("kqoapi_connect_test_" + std::to_string(std::random_device{}()));

@@ -22,6 +22,7 @@
 #include "kqoapi/reply/number_forms.h"
 #include "kqoapi/reply/tick_features.h"
 #include "kqoapi/reply/tick_reply.h"
+#include "kqoapi/tests/process_state_guard.h"
 #include "kqoapi/tests/reply_bytes.h"
 #include "kqoapi/tests/trace_capture.h"
 #include "platform/base/net/socket_calls.h"
@@ -42,6 +43,9 @@ constexpr long kHeaderSize = 88;
 // side keeps its own codec, so this checks the decoders against the protocol.
 class HeaderTickServiceTest : public ::testing::Test {
 protected:
+    // Declared first so it puts the library back after every other member is gone.
+    testing::ProcessStateGuard m_processState;
+
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
                 ("kqoapi_header_tick_test_" + std::to_string(std::random_device{}()));

@@ -18,6 +18,7 @@
 #include "kqoapi/monitor/wire_words.h"
 #include "kqoapi/registry/registry_store.h"
 #include "kqoapi/reply/tick_features.h"
+#include "kqoapi/tests/process_state_guard.h"
 #include "kqoapi/tests/reply_bytes.h"
 #include "kqoapi/tests/trace_capture.h"
 #include "platform/base/net/socket_calls.h"
@@ -34,6 +35,9 @@ using testing::HostInt;
 // Replies of the stand-in service, sized and read the way an application reads them.
 class ReplyReadingServiceTest : public ::testing::Test {
 protected:
+    // Declared first so it puts the library back after every other member is gone.
+    testing::ProcessStateGuard m_processState;
+
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
                 ("kqoapi_reply_reading_test_" + std::to_string(std::random_device{}()));

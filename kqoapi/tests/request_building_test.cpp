@@ -16,6 +16,7 @@
 #include "kqoapi/request/trailer.h"
 #include "kqoapi/request/version_report.h"
 #include "kqoapi/tests/handshake_peer.h"
+#include "kqoapi/tests/process_state_guard.h"
 #include "platform/base/system_version.h"
 
 namespace kqoapi::testing {
@@ -67,6 +68,9 @@ unsigned char* Request(const bMonitor* context, std::int32_t serviceCode, long b
 // and API version in a registry of its own.
 class RequestBuildingTest : public ::testing::Test {
 protected:
+    // Declared first so it puts the library back after every other member is gone.
+    testing::ProcessStateGuard m_processState;
+
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
                 ("kqoapi_request_test_" + std::to_string(std::random_device{}()));

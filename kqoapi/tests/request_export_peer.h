@@ -11,6 +11,7 @@
 #include "kqoapi/monitor/send_request.h"
 #include "kqoapi/monitor/wire_words.h"
 #include "kqoapi/tests/handshake_peer.h"
+#include "kqoapi/tests/process_state_guard.h"
 
 namespace kqoapi::testing {
 
@@ -40,6 +41,9 @@ struct WireRequest {
 // its user set, request ids from 1.
 class RequestExportTest : public ::testing::Test {
 protected:
+    // Declared first so it puts the library back after every other member is gone.
+    testing::ProcessStateGuard m_processState;
+
     static constexpr int kUserAddress = 0x0A000001;
 
     explicit RequestExportTest(const std::string& version = "Version 1.7.6.0") : m_peer(version) {}

@@ -16,6 +16,7 @@
 #include "kqoapi/monitor/receive.h"
 #include "kqoapi/monitor/send_request.h"
 #include "kqoapi/registry/registry_store.h"
+#include "kqoapi/tests/process_state_guard.h"
 #include "kqoapi/tests/socket_fixture.h"
 #include "platform/base/net/tcp_listener.h"
 #include "platform/base/net/tcp_socket.h"
@@ -38,6 +39,9 @@ bool Eventually(Done done) {
 // The stand-in service on a free port of its own, logging every message it receives.
 class RequestExportsServiceTest : public ::testing::Test {
 protected:
+    // Declared first so it puts the library back after every other member is gone.
+    testing::ProcessStateGuard m_processState;
+
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
                 ("kqoapi_request_service_test_" + std::to_string(std::random_device{}()));

@@ -17,6 +17,7 @@
 #include "kqoapi/monitor/socket_create.h"
 #include "kqoapi/registry/registry_store.h"
 #include "kqoapi/tests/message_bytes.h"
+#include "kqoapi/tests/process_state_guard.h"
 #include "kqoapi/tests/trace_capture.h"
 #include "platform/base/net/poll_set.h"
 #include "platform/base/net/socket_calls.h"
@@ -83,6 +84,9 @@ inline Bytes WireMessage(std::int32_t type, std::int32_t serviceCode, std::int32
 // a folder of its own.
 class SocketFixture : public ::testing::Test {
 protected:
+    // Declared first so it puts the library back after every other member is gone.
+    testing::ProcessStateGuard m_processState;
+
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
                 ("kqoapi_socket_test_" + std::to_string(std::random_device{}()));
