@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -30,6 +29,7 @@ namespace kqoapi {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using testing::HostDouble;
 using testing::HostInt;
 
 // Replies of the stand-in service, sized and read the way an application reads them.
@@ -120,25 +120,33 @@ TEST_F(ReplyReadingServiceTest, HeadersTicksAndHistoryReadIntoRecords) {
     ASSERT_GT(HostInt(ticks.data(), 12), 0);
     EXPECT_EQ(HostInt(ticks.data(), 16), monitorId);
 
-    const int keys[] = {1};
-    const int fields[] = {21};
-    const int history = kqo_fullgethistory(m_context, 1, securities[0], keys, keys, "20250101",
-                                           "20251231", 1, fields, 1, 100);
+    // The daily history as a chart asks it (key type 730, currency type 1), for the last price:
+    // the service serves only the price and volume fields, so any other id comes back empty.
+    const int keys[] = {730};
+    const int currencies[] = {1};
+    const int fields[] = {1};
+    const int history = kqo_fullgethistory(m_context, 1, securities[0], keys, currencies,
+                                           "20250101", "20251231", 1, fields, 1, 100);
     ASSERT_GT(history, 0);
     const Bytes points = NextOfKind(61);
     ASSERT_FALSE(points.empty());
     EXPECT_EQ(HostInt(points.data(), 0), history);
     EXPECT_EQ(HostInt(points.data(), 8), 0);
-    // An answer without points leaves the tables empty; one with points lists them all.
-    const std::int32_t m = HostInt(points.data(), 16);
-    const std::int32_t f = HostInt(points.data(), 20);
-    if (m > 0) {
-        EXPECT_EQ(m, 1);
-        EXPECT_EQ(f, 1);
-        EXPECT_EQ(HostInt(points.data(), 12), 3 + HostInt(points.data(), 28) + 2);
-    } else {
-        EXPECT_EQ(HostInt(points.data(), 12), 0);
-    }
+    EXPECT_EQ(HostInt(points.data(), 16), 1);
+    EXPECT_EQ(HostInt(points.data(), 20), 1);
+    const std::int32_t pointCount = HostInt(points.data(), 28);
+    EXPECT_GT(pointCount, 0);
+    EXPECT_LE(pointCount, 100);
+    EXPECT_EQ(HostInt(points.data(), 12), 3 + pointCount + 2);
+    EXPECT_EQ(HostInt(points.data(), 24), 0);
+    // The security's pointer word holds the record offset of its first point, right after it:
+    // a date in the range and a price.
+    EXPECT_EQ(HostInt(points.data(), 32), 36);
+    ASSERT_GE(points.size(), static_cast<std::size_t>(36 + 16 * pointCount));
+    const std::int32_t date = HostInt(points.data(), 36);
+    EXPECT_GE(date, 20250101);
+    EXPECT_LE(date, 20251231);
+    EXPECT_GT(HostDouble(points.data(), 44), 0.0);
 }
 
 }  // namespace
