@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "kqoapi/api/connect_exports.h"
@@ -18,35 +16,13 @@
 #include "kqoapi/monitor/wire_words.h"
 #include "kqoapi/request/request_send.h"
 #include "kqoapi/tests/handshake_peer.h"
-#include "kqoapi/tests/process_state_guard.h"
+#include "kqoapi/tests/stand_in_service.h"
 #include "platform/base/net/service_entry.h"
-#include "platform/base/process/spawned_process.h"
 
 namespace kqoapi::testing {
 namespace {
 
 constexpr std::int32_t kRefusedService = 1;  // the stand-in refuses it and stays connected
-
-std::uint16_t FreePort() {
-    platform::TcpListener probe;
-    if (!probe.Listen("127.0.0.1", 0)) return 0;
-    return probe.Port();
-}
-
-bool Accepts(std::uint16_t port) {
-    return platform::TcpSocket::ConnectLoopback(port, 500).IsValid();
-}
-
-// Polls until `done` holds or about ten seconds passed; a loaded machine starts programs
-// slowly.
-template <typename Done>
-bool Eventually(Done done) {
-    for (int i = 0; i < 200; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
@@ -75,24 +51,13 @@ std::vector<int>& Sleeps() {
 
 int g_lookedUpPort = 0;
 
-// A registry and a stand-in configuration in a folder of their own; sockets bind ephemeral
-// ports. The stand-in writes every message it receives to requests.log.
-class ConnectTest : public ::testing::Test {
+// The stand-in, started by the test or by the library, writes every message it receives to
+// requests.log.
+class ConnectTest : public StandInServiceTest {
 protected:
-    // Declared first so it puts the library back after every other member is gone.
-    testing::ProcessStateGuard m_processState;
-
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("kqoapi_connect_test_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(m_dir);
-        SetRegistryFolder(m_dir.string());
-        SetBindAttempt([](int socket, std::uint32_t address, std::uint16_t) {
-            return platform::BindSocket(socket, address, 0);
-        });
-        m_port = FreePort();
-        ASSERT_NE(m_port, 0);
-        std::ofstream(m_dir / "kqocomm.conf") << "request_log = " << LogPath() << "\n";
+        ASSERT_NO_FATAL_FAILURE(PrepareFolder("kqoapi_connect_test_"));
+        WriteConfig("request_log = " + LogPath() + "\n");
         Sleeps().clear();
         SetNextRequestId(1);
     }
@@ -101,10 +66,7 @@ protected:
         if (m_startedService) StopStartedService();
         ServiceStart() = ServiceStartSettings{};
         SetServicePortLookup(nullptr);
-        SetBindAttempt(nullptr);
-        ResetBindRotation();
-        SetRegistryFolder({});
-        std::filesystem::remove_all(m_dir);
+        StandInServiceTest::TearDown();
     }
 
     // Connects without starting anything and sends the service its exit message.
@@ -119,16 +81,6 @@ protected:
         bMonitorSendRequest(context, exit, -1, -1);
         bFree(exit);
         kqo_disconnect(context);
-    }
-
-    std::string LogPath() const { return (m_dir / "requests.log").string(); }
-    std::string ConfigPath() const { return (m_dir / "kqocomm.conf").string(); }
-
-    void StartStandIn() {
-        ASSERT_TRUE(m_service.Start(
-            KQOCOMM_EXECUTABLE, {},
-            {{"KQOCOMM_PORT", std::to_string(m_port)}, {"KQOCOMM_CONFIG", ConfigPath()}}));
-        ASSERT_TRUE(Eventually([&] { return Accepts(m_port); }));
     }
 
     void ConfigureProgram(const std::string& path) {
@@ -163,15 +115,11 @@ protected:
         return FinishRequest(context, message, true);
     }
 
-    std::filesystem::path m_dir;
-    std::uint16_t m_port = 0;
-    platform::SpawnedProcess m_service;
     bool m_startedService = false;  // a service the library started may still run
-    TraceCapture m_capture;
 };
 
 TEST_F(ConnectTest, ConnectsToTheServiceSendsAndDisconnects) {
-    StartStandIn();
+    StartService(false);
     g_lookedUpPort = m_port;
     SetServicePortLookup([] { return g_lookedUpPort; });
     bMonitor* context = kqo_connect(0);
@@ -242,7 +190,7 @@ TEST_F(ConnectTest, PortZeroWithoutServicesEntryTouchesNothing) {
 }
 
 TEST_F(ConnectTest, RemoteConnectsTakeOnlyDottedAddresses) {
-    StartStandIn();
+    StartService(false);
     EXPECT_EQ(kqo_connect_remote("localhost", m_port), nullptr);
     EXPECT_EQ(kqo_connect_remote(nullptr, m_port), nullptr);
     bMonitor* context = kqo_connect_remote("127.0.0.1", m_port);
@@ -263,7 +211,7 @@ TEST_F(ConnectTest, RemoteConnectsTakeOnlyDottedAddresses) {
 }
 
 TEST_F(ConnectTest, ServerConnectsReportThroughTheirStatus) {
-    StartStandIn();
+    StartService(false);
     int status = 0;
     EXPECT_EQ(kqo_connect_server_user(&status, nullptr, m_port, 1, 2, 3, 4, 5), nullptr);
     EXPECT_EQ(status, -9);

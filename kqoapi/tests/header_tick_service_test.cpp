@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,20 +12,13 @@
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/receive.h"
 #include "kqoapi/monitor/send_request.h"
-#include "kqoapi/monitor/socket_create.h"
 #include "kqoapi/monitor/wire_words.h"
-#include "kqoapi/registry/registry_store.h"
 #include "kqoapi/reply/header_reply_items.h"
 #include "kqoapi/reply/number_forms.h"
 #include "kqoapi/reply/tick_features.h"
 #include "kqoapi/reply/tick_reply.h"
-#include "kqoapi/tests/process_state_guard.h"
 #include "kqoapi/tests/reply_bytes.h"
-#include "kqoapi/tests/trace_capture.h"
-#include "platform/base/net/socket_calls.h"
-#include "platform/base/net/tcp_listener.h"
-#include "platform/base/net/tcp_socket.h"
-#include "platform/base/process/spawned_process.h"
+#include "kqoapi/tests/stand_in_service.h"
 
 namespace kqoapi {
 namespace {
@@ -41,46 +31,14 @@ constexpr long kHeaderSize = 88;
 
 // Header and tick replies of the stand-in service, read off the socket and decoded here: each
 // side keeps its own codec, so this checks the decoders against the protocol.
-class HeaderTickServiceTest : public ::testing::Test {
+class HeaderTickServiceTest : public testing::StandInServiceTest {
 protected:
-    // Declared first so it puts the library back after every other member is gone.
-    testing::ProcessStateGuard m_processState;
-
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("kqoapi_header_tick_test_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(m_dir);
-        SetRegistryFolder(m_dir.string());
-        SetBindAttempt([](int socket, std::uint32_t address, std::uint16_t) {
-            return platform::BindSocket(socket, address, 0);
-        });
+        ASSERT_NO_FATAL_FAILURE(PrepareFolder("kqoapi_header_tick_test_"));
         SetNextRequestId(1);
         GetTickFeatures() = TickFeatures{};
-        {
-            platform::TcpListener probe;
-            ASSERT_TRUE(probe.Listen("127.0.0.1", 0));
-            m_port = probe.Port();
-        }
-        const std::string config = (m_dir / "kqocomm.conf").string();
-        std::ofstream(config) << "ticks_per_second = 20\n";
-        ASSERT_TRUE(m_service.Start(
-            KQOCOMM_EXECUTABLE, {},
-            {{"KQOCOMM_PORT", std::to_string(m_port)}, {"KQOCOMM_CONFIG", config}}));
-        for (int i = 0; i < 200 && !platform::TcpSocket::ConnectLoopback(m_port, 500).IsValid();
-             ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        m_context = kqo_connect(m_port);
-        ASSERT_NE(m_context, nullptr);
-    }
-
-    void TearDown() override {
-        if (m_context != nullptr) kqo_disconnect(m_context);
-        if (m_service.IsRunning()) m_service.Kill();
-        SetBindAttempt(nullptr);
-        ResetBindRotation();
-        SetRegistryFolder({});
-        std::filesystem::remove_all(m_dir);
+        WriteConfig("ticks_per_second = 20\n");
+        StartService(true);
     }
 
     // The next message of the reply kind, whole and in host form; empty after ten seconds.
@@ -105,12 +63,6 @@ protected:
         }
         return {};
     }
-
-    std::filesystem::path m_dir;
-    std::uint16_t m_port = 0;
-    platform::SpawnedProcess m_service;
-    bMonitor* m_context = nullptr;
-    testing::TraceCapture m_capture;
 };
 
 TEST_F(HeaderTickServiceTest, ExtendedHeadersOfAKnownAndAnUnknownSecurity) {

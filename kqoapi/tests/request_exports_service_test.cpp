@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,65 +10,21 @@
 #include "kqoapi/monitor/framing.h"
 #include "kqoapi/monitor/receive.h"
 #include "kqoapi/monitor/send_request.h"
-#include "kqoapi/registry/registry_store.h"
-#include "kqoapi/tests/process_state_guard.h"
 #include "kqoapi/tests/socket_fixture.h"
-#include "platform/base/net/tcp_listener.h"
-#include "platform/base/net/tcp_socket.h"
-#include "platform/base/process/spawned_process.h"
+#include "kqoapi/tests/stand_in_service.h"
 
 namespace kqoapi::testing {
 namespace {
 
-// Polls until `done` holds or about ten seconds passed; a loaded machine starts programs
-// slowly.
-template <typename Done>
-bool Eventually(Done done) {
-    for (int i = 0; i < 200; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
-
 // The stand-in service on a free port of its own, logging every message it receives.
-class RequestExportsServiceTest : public ::testing::Test {
+class RequestExportsServiceTest : public StandInServiceTest {
 protected:
-    // Declared first so it puts the library back after every other member is gone.
-    testing::ProcessStateGuard m_processState;
-
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("kqoapi_request_service_test_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(m_dir);
-        SetRegistryFolder(m_dir.string());
-        SetBindAttempt([](int socket, std::uint32_t address, std::uint16_t) {
-            return platform::BindSocket(socket, address, 0);
-        });
+        ASSERT_NO_FATAL_FAILURE(PrepareFolder("kqoapi_request_service_test_"));
         SetNextRequestId(1);
-        {
-            platform::TcpListener probe;
-            ASSERT_TRUE(probe.Listen("127.0.0.1", 0));
-            m_port = probe.Port();
-        }
-        const std::string config = (m_dir / "kqocomm.conf").string();
-        std::ofstream(config) << "request_log = " << LogPath() << "\n";
-        ASSERT_TRUE(m_service.Start(
-            KQOCOMM_EXECUTABLE, {},
-            {{"KQOCOMM_PORT", std::to_string(m_port)}, {"KQOCOMM_CONFIG", config}}));
-        ASSERT_TRUE(Eventually(
-            [&] { return platform::TcpSocket::ConnectLoopback(m_port, 500).IsValid(); }));
+        WriteConfig("request_log = " + LogPath() + "\n");
+        StartService(false);
     }
-
-    void TearDown() override {
-        if (m_service.IsRunning()) m_service.Kill();
-        SetBindAttempt(nullptr);
-        ResetBindRotation();
-        SetRegistryFolder({});
-        std::filesystem::remove_all(m_dir);
-    }
-
-    std::string LogPath() const { return (m_dir / "requests.log").string(); }
 
     // Whether the log holds a line with `text`, once it came.
     bool Logged(const std::string& text) {
@@ -85,11 +36,6 @@ protected:
             return false;
         });
     }
-
-    std::filesystem::path m_dir;
-    std::uint16_t m_port = 0;
-    platform::SpawnedProcess m_service;
-    TraceCapture m_capture;
 };
 
 TEST_F(RequestExportsServiceTest, ServiceReceivesRequestsAndStopsOnItsExitMessage) {
