@@ -21,7 +21,7 @@ public:
     fndm_RecordDef(const fndm_RecordDef&) = delete;
     fndm_RecordDef& operator=(const fndm_RecordDef&) = delete;
 
-    // Null when the spec is constrained by a record or an enumeration of
+    // Null when the field spec is constrained by a record or an enumeration of
     // another schema, when name is already used in this record, or when the
     // record has field ids and id is already used.
     const fndm_FieldDef* appendField(const fndm_FieldSpec& spec, const char* name = nullptr,
