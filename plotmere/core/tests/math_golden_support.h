@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,9 +26,14 @@ struct Golden {
 
 using Tables = std::map<std::string, Golden>;
 
-// Reads data/<file> next to the tests into tables.
+// Reads data/<file> next to the tests into tables. CTest runs the tests in
+// their own folder and names the source tree; a run by hand from the tests
+// folder finds the data too.
 inline void Load(const std::string& file, Tables& tables) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "data" / file;
+    const char* source = std::getenv("PM_SOURCE_DIR");
+    const auto folder = source != nullptr ? std::filesystem::path(source) / "plotmere/core/tests"
+                                          : std::filesystem::current_path();
+    const auto path = folder / "data" / file;
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
     std::string line;

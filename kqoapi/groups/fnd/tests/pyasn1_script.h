@@ -35,7 +35,7 @@ inline int runPyasn1Script(const std::string& python, const char* script,
     namespace fs = std::filesystem;
     const char* source = std::getenv("PM_SOURCE_DIR");
     const fs::path scripts = source != nullptr ? fs::path(source) / "kqoapi/groups/fnd/tests"
-                                               : fs::path(__FILE__).parent_path();
+                                               : fs::current_path();
     const fs::path folder =
         fs::temp_directory_path() / ("fndm_pyasn1_" + std::to_string(std::random_device{}()));
     fs::create_directories(folder);
