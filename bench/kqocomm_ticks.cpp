@@ -15,12 +15,14 @@
 #include "services/kqocomm/codec/replies.h"
 #include "services/kqocomm/codec/requests.h"
 #include "services/kqocomm/codec/wire_writer.h"
-#include "services/kqocomm/market/generated_market.h"
 #include "services/kqocomm/server/comm_service.h"
+#include "services/market/generated_market.h"
 
 namespace {
 
 using namespace kqocomm;
+using market::GeneratedMarket;
+using market::GeneratedMarketOptions;
 
 std::vector<uint8_t> Hello() {
     MsgHeader header;

@@ -2,25 +2,25 @@
 #include <memory>
 #include <string>
 
-#include "services/kqocomm/market/generated_market.h"
-#include "services/kqocomm/market/scripted_market.h"
 #include "services/kqocomm/server/comm_service.h"
 #include "services/kqocomm/server/field_table_file.h"
 #include "services/kqocomm/server/service_config.h"
+#include "services/market/generated_market.h"
+#include "services/market/scripted_market.h"
 
 namespace {
 
-std::unique_ptr<kqocomm::MarketData> MakeMarket(const kqocomm::ServiceConfig& config) {
+std::unique_ptr<market::MarketData> MakeMarket(const kqocomm::ServiceConfig& config) {
     if (config.dataFile.empty())
-        return std::make_unique<kqocomm::GeneratedMarket>(
-            kqocomm::GeneratedMarketOptions{config.seed, config.ticksPerSecond});
-    kqocomm::MarketScript script;
+        return std::make_unique<market::GeneratedMarket>(
+            market::GeneratedMarketOptions{config.seed, config.ticksPerSecond});
+    market::MarketScript script;
     std::string error;
-    if (!kqocomm::LoadMarketScript(config.dataFile, &script, &error)) {
+    if (!market::LoadMarketScript(config.dataFile, &script, &error)) {
         std::fprintf(stderr, "kqocomm: %s\n", error.c_str());
         return nullptr;
     }
-    return std::make_unique<kqocomm::ScriptedMarket>(std::move(script));
+    return std::make_unique<market::ScriptedMarket>(std::move(script));
 }
 
 }  // namespace
@@ -40,9 +40,9 @@ int main() {
     // reason for the service itself not to run.
     if (!kqocomm::EnsureFieldTableFile(kqocomm::FieldTablePath(config, configPath), &error))
         std::fprintf(stderr, "kqocomm: %s\n", error.c_str());
-    auto market = MakeMarket(config);
-    if (!market) return 2;
-    kqocomm::CommService service(config, std::move(market));
+    auto marketData = MakeMarket(config);
+    if (!marketData) return 2;
+    kqocomm::CommService service(config, std::move(marketData));
     if (!service.Listen()) {
         std::fprintf(stderr, "kqocomm: cannot listen on %s:%u\n", config.host.c_str(), config.port);
         return 1;

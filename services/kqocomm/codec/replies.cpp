@@ -30,7 +30,6 @@ std::vector<uint8_t> HeaderRecord(const QuoteSnapshot& q) {
         PutU32At(r, 0, static_cast<uint32_t>(kResultUnknownSecurity));
         return r;
     }
-    PutU32At(r, 24, static_cast<uint32_t>(q.kindWord));
     std::copy_n(q.name.begin(), std::min<size_t>(q.name.size(), 31), r.begin() + 28);
     // The first price block is what plain header readers take; extended
     // readers pair it with the second block at 160.

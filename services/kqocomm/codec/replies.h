@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "services/kqocomm/codec/msg_header.h"
+#include "services/market/market_types.h"
 
 namespace kqocomm {
 
@@ -17,17 +18,7 @@ constexpr int32_t kStatusUnknownSecurity = -32;
 // for a security the service does not know.
 constexpr int32_t kResultUnknownSecurity = -1;
 
-// One security's quote as a header record tells it.
-struct QuoteSnapshot {
-    bool known = false;
-    std::string name;
-    int32_t kindWord = 0;
-    double open = 0, high = 0, low = 0, last = 0, bid = 0, ask = 0, previousClose = 0;
-    int32_t bidSize = 0, askSize = 0, tradeSize = 0;
-    int64_t volume = 0;
-    int32_t tradeDate = 0;  // YYYYMMDD
-    int32_t tradeTime = 0;  // seconds after local midnight
-};
+using market::QuoteSnapshot;
 
 // The 256-byte security header record of version 0.
 std::vector<uint8_t> HeaderRecord(const QuoteSnapshot& quote);
@@ -38,16 +29,9 @@ std::vector<uint8_t> HeaderReplyBody(std::span<const QuoteSnapshot> quotes);
 // Kinds 2 and 50: count, ids, a 12-byte key per id, a word per id.
 std::vector<uint8_t> MonitorReplyBody(std::span<const int32_t> monitorIds);
 
-// Tick types this service sends.
-enum TickType : uint8_t {
-    kTickTrade = 1,
-    kTickBid = 2,
-    kTickAsk = 3,
-    kTickVolume = 7,
-    kTickHigh = 9,
-    kTickLow = 10,
-    kTickOpen = 45,
-};
+// Tick records carry the market's tick types as they are.
+using market::kTickTrade;
+using market::kTickVolume;
 
 struct WireTick {
     int32_t monitorId = 0;
@@ -77,11 +61,7 @@ struct HistorySecurity {
 std::vector<uint8_t> HistoryReplyBody(std::span<const HistorySecurity> securities,
                                       int32_t fieldCount);
 
-struct IntradayBar {
-    int32_t time = 0;  // seconds since 1970
-    double open = 0, high = 0, low = 0, close = 0;
-    int64_t volume = 0;
-};
+using market::IntradayBar;
 
 // Time-series flags bit: bars as compact field/value records.
 constexpr uint32_t kCompactTicksFlag = 0x2;

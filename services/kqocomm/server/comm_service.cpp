@@ -11,8 +11,8 @@
 #include "platform/base/net/poll_set.h"
 #include "services/kqocomm/codec/handshake.h"
 #include "services/kqocomm/codec/requests.h"
-#include "services/kqocomm/market/bar_queries.h"
-#include "services/kqocomm/market/calendar.h"
+#include "services/kqocomm/server/history_runs.h"
+#include "services/market/calendar.h"
 
 namespace kqocomm {
 namespace {
@@ -57,9 +57,9 @@ ServiceClock ServiceClock::System() {
             }};
 }
 
-CommService::CommService(ServiceConfig config, std::unique_ptr<MarketData> market,
+CommService::CommService(ServiceConfig config, std::unique_ptr<market::MarketData> marketData,
                          ServiceClock clock)
-    : m_config(std::move(config)), m_market(std::move(market)), m_clock(std::move(clock)) {
+    : m_config(std::move(config)), m_market(std::move(marketData)), m_clock(std::move(clock)) {
     m_log.SetFile(m_config.requestLogFile);
 }
 
@@ -264,7 +264,7 @@ void CommService::AnswerMonitor(ClientConnection& client, const Message& message
         const int32_t id = NextMonitorId();
         ids.push_back(id);
         client.monitors[id] = security;
-        for (const MarketTick& tick : m_market->TicksForNewMonitor(security))
+        for (const market::MarketTick& tick : m_market->TicksForNewMonitor(security))
             client.pending.emplace(
                 DueTime(now, tick.delayMs),
                 WireTick{id, tick.type, static_cast<float>(tick.price), tick.size, tick.timeOfDay});
@@ -304,7 +304,7 @@ void CommService::AnswerHistory(ClientConnection& client, const Message& message
         }
         const auto daily = m_market->DailyBars(security, request->startDate, request->endDate,
                                                m_clock.utcSeconds());
-        const auto bars = FoldBars(daily, request->periodicity);
+        const auto bars = market::FoldBars(daily, BarPeriodOf(request->periodicity));
         // Clients take no message above the largest one: the newest bars that fit are sent.
         const size_t fit =
             kMaxReplyPoints / (request->securities.size() * request->fieldIds.size());
@@ -326,7 +326,7 @@ void CommService::AnswerTimeSeries(ClientConnection& client, const Message& mess
     const auto request = ParseTimeSeriesRequest(message);
     if (!request) return RefuseUnknown(client, message);
     const int64_t now = m_clock.utcSeconds();
-    const LocalMoment local = ToLocalMoment(now);
+    const market::LocalMoment local = market::ToLocalMoment(now);
     // Without parameters: today's one-minute bars so far.
     int32_t start = static_cast<int32_t>(now - local.secondsOfDay);
     int32_t end = static_cast<int32_t>(now + 1);
@@ -345,8 +345,8 @@ void CommService::AnswerTimeSeries(ClientConnection& client, const Message& mess
     // Minute bars are made on demand: a range is cut to its newest days.
     start = static_cast<int32_t>(
         std::max<int64_t>(start, std::min<int64_t>(end, now) - kMaxIntradayDays * 86400));
-    auto bars = FoldMinutes(m_market->MinuteBars(request->security, start, end, now), minutes,
-                            local.utcOffset);
+    auto bars = market::FoldMinutes(m_market->MinuteBars(request->security, start, end, now),
+                                    minutes, local.utcOffset);
     if (bars.size() > kMaxReplyBars) bars.erase(bars.begin(), bars.end() - kMaxReplyBars);
     if (bars.empty()) {
         Send(client, ReplyHeader(requestId, kCodeTimeSeries, kStatusNoData), {});
@@ -362,9 +362,10 @@ void CommService::StreamTicks() {
     for (const auto& client : m_clients)
         for (const auto& [id, security] : client->monitors) watchedSet.insert(security);
     const std::vector<std::string> watched(watchedSet.begin(), watchedSet.end());
-    const std::vector<MarketTick> ticks = m_market->AdvanceTo(nowMs, m_clock.utcSeconds(), watched);
-    std::map<std::string_view, std::vector<const MarketTick*>> bySecurity;
-    for (const MarketTick& tick : ticks) bySecurity[tick.security].push_back(&tick);
+    const std::vector<market::MarketTick> ticks =
+        m_market->AdvanceTo(nowMs, m_clock.utcSeconds(), watched);
+    std::map<std::string_view, std::vector<const market::MarketTick*>> bySecurity;
+    for (const market::MarketTick& tick : ticks) bySecurity[tick.security].push_back(&tick);
     for (auto& client : m_clients) {
         ReleaseReplayedTicks(*client, nowMs);
         if (bySecurity.empty()) continue;
@@ -377,7 +378,7 @@ void CommService::StreamTicks() {
                 m_droppedTicks += found->second.size();
                 continue;
             }
-            for (const MarketTick* tick : found->second)
+            for (const market::MarketTick* tick : found->second)
                 AppendTickRecord(client->tickBody, {id, tick->type, static_cast<float>(tick->price),
                                                     tick->size, tick->timeOfDay});
         }

@@ -8,10 +8,10 @@
 
 #include "platform/base/net/tcp_listener.h"
 #include "services/kqocomm/codec/msg_header.h"
-#include "services/kqocomm/market/market_data.h"
 #include "services/kqocomm/server/client_connection.h"
 #include "services/kqocomm/server/request_log.h"
 #include "services/kqocomm/server/service_config.h"
+#include "services/market/market_data.h"
 
 namespace kqocomm {
 
@@ -27,7 +27,7 @@ struct ServiceClock {
 // thread runs it; RequestStop may come from any thread.
 class CommService {
 public:
-    CommService(ServiceConfig config, std::unique_ptr<MarketData> market,
+    CommService(ServiceConfig config, std::unique_ptr<market::MarketData> marketData,
                 ServiceClock clock = ServiceClock::System());
 
     bool Listen();
@@ -63,7 +63,7 @@ private:
     int32_t NextMonitorId();
 
     ServiceConfig m_config;
-    std::unique_ptr<MarketData> m_market;
+    std::unique_ptr<market::MarketData> m_market;
     ServiceClock m_clock;
     platform::TcpListener m_listener;
     std::vector<std::unique_ptr<ClientConnection>> m_clients;

@@ -12,15 +12,21 @@
 
 #include "services/kqocomm/codec/requests.h"
 #include "services/kqocomm/codec/wire_writer.h"
-#include "services/kqocomm/market/generated_market.h"
-#include "services/kqocomm/market/scripted_market.h"
 #include "services/kqocomm/server/comm_service.h"
 #include "services/kqocomm/tests/hex_bytes.h"
 #include "services/kqocomm/tests/raw_client.h"
+#include "services/market/generated_market.h"
+#include "services/market/scripted_market.h"
 
 namespace kqocomm {
 namespace {
 
+using market::GeneratedMarket;
+using market::GeneratedMarketOptions;
+using market::MarketData;
+using market::MarketScript;
+using market::ParseMarketScript;
+using market::ScriptedMarket;
 using test::AppendText;
 using test::AppendWord;
 using test::Hex;
@@ -53,14 +59,14 @@ protected:
         StartService(config, std::make_unique<ScriptedMarket>(script));
     }
 
-    void StartService(ServiceConfig config, std::unique_ptr<MarketData> market) {
-        StartService(config, std::move(market), PinnedClock());
+    void StartService(ServiceConfig config, std::unique_ptr<MarketData> marketData) {
+        StartService(config, std::move(marketData), PinnedClock());
     }
 
-    void StartService(ServiceConfig config, std::unique_ptr<MarketData> market,
+    void StartService(ServiceConfig config, std::unique_ptr<MarketData> marketData,
                       ServiceClock clock) {
         config.port = 0;
-        m_service = std::make_unique<CommService>(config, std::move(market), std::move(clock));
+        m_service = std::make_unique<CommService>(config, std::move(marketData), std::move(clock));
         ASSERT_TRUE(m_service->Listen());
         m_thread = std::thread([this] { m_service->Run(); });
     }

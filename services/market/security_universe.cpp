@@ -1,6 +1,6 @@
-#include "services/kqocomm/market/security_universe.h"
+#include "services/market/security_universe.h"
 
-namespace kqocomm {
+namespace market {
 
 const std::vector<SecurityInfo>& SecurityUniverse() {
     static const std::vector<SecurityInfo> universe = {
@@ -34,4 +34,4 @@ const SecurityInfo* FindSecurity(const std::string& security) {
     return nullptr;
 }
 
-}  // namespace kqocomm
+}  // namespace market

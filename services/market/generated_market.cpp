@@ -1,12 +1,12 @@
-#include "services/kqocomm/market/generated_market.h"
+#include "services/market/generated_market.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "services/kqocomm/market/calendar.h"
+#include "services/market/calendar.h"
 
-namespace kqocomm {
+namespace market {
 namespace {
 
 constexpr int32_t kFirstHistoryDate = 20000103;
@@ -241,4 +241,4 @@ std::vector<MarketTick> GeneratedMarket::AdvanceTo(int64_t steadyMs, int64_t utc
     return ticks;
 }
 
-}  // namespace kqocomm
+}  // namespace market

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "services/kqocomm/market/market_data.h"
+#include "services/market/market_data.h"
 
-namespace kqocomm {
+namespace market {
 
 // Everything a replay serves for one security.
 struct ScriptedSecurity {
@@ -33,4 +33,4 @@ using MarketScript = std::map<std::string, ScriptedSecurity>;
 bool ParseMarketScript(std::string_view text, MarketScript* script, std::string* error);
 bool LoadMarketScript(const std::string& path, MarketScript* script, std::string* error);
 
-}  // namespace kqocomm
+}  // namespace market

@@ -1,32 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "services/kqocomm/codec/replies.h"
+#include "services/market/market_types.h"
 
-namespace kqocomm {
+namespace market {
 
-struct DailyBar {
-    int32_t date = 0;  // YYYYMMDD
-    double open = 0, high = 0, low = 0, close = 0;
-    int64_t volume = 0;
-};
-
-// One live event of a security, before it is addressed to a monitor.
-struct MarketTick {
-    std::string security;
-    uint8_t type = kTickTrade;
-    double price = 0;
-    int32_t size = 0;
-    int32_t timeOfDay = 0;
-    // Replayed ticks wait this long after their monitor starts.
-    int64_t delayMs = 0;
-};
-
-// Where the service's prices come from: generated, or a fixed script.
+// Where a service's prices come from: generated, or a fixed script.
 class MarketData {
 public:
     virtual ~MarketData() = default;
@@ -47,4 +29,4 @@ public:
                                               const std::vector<std::string>& watched) = 0;
 };
 
-}  // namespace kqocomm
+}  // namespace market

@@ -1,8 +1,8 @@
-#include "services/kqocomm/market/calendar.h"
+#include "services/market/calendar.h"
 
 #include "platform/base/local_time.h"
 
-namespace kqocomm {
+namespace market {
 namespace {
 
 // Days from 1970-01-01 to a proleptic Gregorian date (H. Hinnant's algorithm).
@@ -56,4 +56,4 @@ LocalMoment ToLocalMoment(int64_t utcSeconds) {
     return moment;
 }
 
-}  // namespace kqocomm
+}  // namespace market

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace kqocomm {
+namespace market {
 
 struct SecurityInfo {
     std::string security;  // "XYZ Stock" or "XYZ Index"
@@ -17,4 +17,4 @@ struct SecurityInfo {
 const std::vector<SecurityInfo>& SecurityUniverse();
 const SecurityInfo* FindSecurity(const std::string& security);
 
-}  // namespace kqocomm
+}  // namespace market

@@ -3,12 +3,12 @@
 #include <limits>
 #include <random>
 
-#include "services/kqocomm/market/bar_queries.h"
-#include "services/kqocomm/market/calendar.h"
-#include "services/kqocomm/market/generated_market.h"
-#include "services/kqocomm/market/market_script.h"
+#include "services/market/bar_folding.h"
+#include "services/market/calendar.h"
+#include "services/market/generated_market.h"
+#include "services/market/market_script.h"
 
-namespace kqocomm {
+namespace market {
 namespace {
 
 constexpr int64_t kNoonUtc = 1765540800;  // 2025-12-12, a Friday
@@ -101,32 +101,24 @@ TEST(GeneratedMarketTest, CatchingUpIsBounded) {
     }
 }
 
-TEST(BarQueries, FoldsWeeksMonthsAndMinutes) {
+TEST(BarFolding, FoldsWeeksMonthsAndMinutes) {
     const std::vector<DailyBar> daily = {
         {20251204, 10, 12, 9, 11, 100},   // Thursday
         {20251205, 11, 13, 10, 12, 200},  // Friday
         {20251208, 12, 12, 8, 9, 300},    // next Monday
         {20260102, 9, 10, 9, 10, 400},
     };
-    const auto weekly = FoldBars(daily, kPeriodWeekly);
+    const auto weekly = FoldBars(daily, BarPeriod::Weekly);
     ASSERT_EQ(weekly.size(), 3u);
     EXPECT_EQ(weekly[0].date, 20251205);
     EXPECT_EQ(weekly[0].open, 10);
     EXPECT_EQ(weekly[0].high, 13);
     EXPECT_EQ(weekly[0].close, 12);
     EXPECT_EQ(weekly[0].volume, 300);
-    const auto monthly = FoldBars(daily, kPeriodMonthly);
+    const auto monthly = FoldBars(daily, BarPeriod::Monthly);
     ASSERT_EQ(monthly.size(), 2u);
     EXPECT_EQ(monthly[0].low, 8);
-    EXPECT_EQ(FoldBars(daily, kPeriodDaily).size(), 4u);
-
-    const int32_t fields[] = {kFieldLastPrice, 9999, kFieldVolume};
-    const HistorySecurity runs = HistoryRuns(daily, fields, 2);
-    ASSERT_EQ(runs.fields.size(), 3u);
-    ASSERT_EQ(runs.fields[0].size(), 2u);
-    EXPECT_EQ(runs.fields[0][0].date, 20251208);
-    EXPECT_TRUE(runs.fields[1].empty());
-    EXPECT_EQ(runs.fields[2][1].value, 400);
+    EXPECT_EQ(FoldBars(daily, BarPeriod::Daily).size(), 4u);
 
     // Buckets follow local midnight: with a +30 min zone, 00:25 UTC is 00:55 local.
     const std::vector<IntradayBar> minutes = {
@@ -139,11 +131,11 @@ TEST(BarQueries, FoldsWeeksMonthsAndMinutes) {
 }
 
 // Replay files may hold any volume: folded sums stop at the largest one.
-TEST(BarQueries, FoldedVolumesSaturate) {
+TEST(BarFolding, FoldedVolumesSaturate) {
     constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
     const std::vector<DailyBar> daily = {{20251204, 1, 1, 1, 1, kMost},
                                          {20251205, 1, 1, 1, 1, kMost}};
-    EXPECT_EQ(FoldBars(daily, kPeriodWeekly).at(0).volume, kMost);
+    EXPECT_EQ(FoldBars(daily, BarPeriod::Weekly).at(0).volume, kMost);
     const std::vector<IntradayBar> minutes = {{0, 1, 1, 1, 1, kMost}, {60, 1, 1, 1, 1, kMost}};
     EXPECT_EQ(FoldMinutes(minutes, 15, 0).at(0).volume, kMost);
 }
@@ -200,4 +192,4 @@ TEST(MarketScriptTest, RandomTextNeverBreaksTheParser) {
 }
 
 }  // namespace
-}  // namespace kqocomm
+}  // namespace market

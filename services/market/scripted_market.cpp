@@ -1,6 +1,6 @@
-#include "services/kqocomm/market/scripted_market.h"
+#include "services/market/scripted_market.h"
 
-namespace kqocomm {
+namespace market {
 
 QuoteSnapshot ScriptedMarket::Quote(const std::string& security, int64_t) {
     const auto found = m_script.find(security);
@@ -32,4 +32,4 @@ std::vector<MarketTick> ScriptedMarket::TicksForNewMonitor(const std::string& se
     return found == m_script.end() ? std::vector<MarketTick>{} : found->second.ticks;
 }
 
-}  // namespace kqocomm
+}  // namespace market

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/kqocomm/market/market_script.h"
+#include "services/market/market_script.h"
 
-namespace kqocomm {
+namespace market {
 
 // Replay mode: serves a fixed script, the same bytes on every run. Each new
 // monitor gets its security's scripted ticks, each after its delay.
@@ -25,4 +25,4 @@ private:
     MarketScript m_script;
 };
 
-}  // namespace kqocomm
+}  // namespace market

@@ -1,9 +1,9 @@
-#include "services/kqocomm/market/random_walk.h"
+#include "services/market/random_walk.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace kqocomm {
+namespace market {
 
 uint64_t RandomSource::Next() {
     uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
@@ -32,4 +32,4 @@ uint64_t MixSeed(uint64_t a, uint64_t b) {
     return RandomSource(a ^ (b * 0x9E3779B97F4A7C15ull)).Next();
 }
 
-}  // namespace kqocomm
+}  // namespace market

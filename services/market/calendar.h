@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace kqocomm {
+namespace market {
 
 // Dates as the wire has them (YYYYMMDD) and as day numbers since 1970-01-01.
 int64_t DayNumber(int32_t yyyymmdd);
@@ -23,4 +23,4 @@ struct LocalMoment {
 // Local wall-clock reading of a UTC time in the system's time zone.
 LocalMoment ToLocalMoment(int64_t utcSeconds);
 
-}  // namespace kqocomm
+}  // namespace market

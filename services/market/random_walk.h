@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace kqocomm {
+namespace market {
 
 // A small generator whose sequence is the same on every platform and
 // library, so generated markets and their tests never drift.
@@ -23,4 +23,4 @@ private:
 uint64_t HashText(std::string_view text);
 uint64_t MixSeed(uint64_t a, uint64_t b);
 
-}  // namespace kqocomm
+}  // namespace market

@@ -1,36 +1,25 @@
-#include "services/kqocomm/market/bar_queries.h"
+#include "services/market/bar_folding.h"
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 
-#include "services/kqocomm/market/calendar.h"
+#include "services/market/calendar.h"
 
-namespace kqocomm {
+namespace market {
 namespace {
 
-int64_t PeriodKey(int32_t date, int32_t periodicity) {
-    if (periodicity == kPeriodMonthly) return date / 100;
-    if (periodicity != kPeriodWeekly) return date;
-    const int64_t day = DayNumber(date);
-    return day - (Weekday(day) + 6) % 7;  // the Monday of its week
-}
-
-std::optional<double> FieldOf(const DailyBar& bar, int32_t fieldId) {
-    switch (fieldId) {
-        case kFieldOpenPrice:
-            return bar.open;
-        case kFieldHighPrice:
-            return bar.high;
-        case kFieldLowPrice:
-            return bar.low;
-        case kFieldLastPrice:
-            return bar.close;
-        case kFieldVolume:
-            return static_cast<double>(bar.volume);
-        default:
-            return std::nullopt;
+int64_t PeriodKey(int32_t date, BarPeriod period) {
+    switch (period) {
+        case BarPeriod::Daily:
+            return date;
+        case BarPeriod::Weekly: {
+            const int64_t day = DayNumber(date);
+            return day - (Weekday(day) + 6) % 7;  // the Monday of its week
+        }
+        case BarPeriod::Monthly:
+            return date / 100;
     }
+    return date;
 }
 
 // Volumes of a replay file can be anything; a sum stops at the largest
@@ -52,11 +41,11 @@ void Merge(Bar& into, const Bar& bar) {
 
 }  // namespace
 
-std::vector<DailyBar> FoldBars(std::span<const DailyBar> daily, int32_t periodicity) {
+std::vector<DailyBar> FoldBars(std::span<const DailyBar> daily, BarPeriod period) {
     std::vector<DailyBar> folded;
     int64_t key = 0;
     for (const DailyBar& bar : daily) {
-        const int64_t barKey = PeriodKey(bar.date, periodicity);
+        const int64_t barKey = PeriodKey(bar.date, period);
         if (!folded.empty() && barKey == key) {
             Merge(folded.back(), bar);
             folded.back().date = bar.date;
@@ -66,19 +55,6 @@ std::vector<DailyBar> FoldBars(std::span<const DailyBar> daily, int32_t periodic
         key = barKey;
     }
     return folded;
-}
-
-HistorySecurity HistoryRuns(std::span<const DailyBar> bars, std::span<const int32_t> fieldIds,
-                            int32_t maxPoints) {
-    if (maxPoints > 0 && bars.size() > static_cast<size_t>(maxPoints))
-        bars = bars.last(static_cast<size_t>(maxPoints));
-    HistorySecurity security;
-    for (int32_t fieldId : fieldIds) {
-        std::vector<DatedValue>& run = security.fields.emplace_back();
-        for (const DailyBar& bar : bars)
-            if (const auto value = FieldOf(bar, fieldId)) run.push_back({bar.date, *value});
-    }
-    return security;
 }
 
 std::vector<IntradayBar> FoldMinutes(std::span<const IntradayBar> minutes, int32_t minutesPerBar,
@@ -101,4 +77,4 @@ std::vector<IntradayBar> FoldMinutes(std::span<const IntradayBar> minutes, int32
     return bars;
 }
 
-}  // namespace kqocomm
+}  // namespace market

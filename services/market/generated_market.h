@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "services/kqocomm/market/market_data.h"
-#include "services/kqocomm/market/random_walk.h"
-#include "services/kqocomm/market/security_universe.h"
+#include "services/market/market_data.h"
+#include "services/market/random_walk.h"
+#include "services/market/security_universe.h"
 
-namespace kqocomm {
+namespace market {
 
 struct GeneratedMarketOptions {
     uint64_t seed = 1;
@@ -64,4 +64,4 @@ private:
     int64_t m_lastSteadyMs = -1;
 };
 
-}  // namespace kqocomm
+}  // namespace market

@@ -1,13 +1,13 @@
-#include "services/kqocomm/market/market_script.h"
+#include "services/market/market_script.h"
 
 #include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
-#include "services/kqocomm/market/calendar.h"
+#include "services/market/calendar.h"
 
-namespace kqocomm {
+namespace market {
 namespace {
 
 std::vector<std::string_view> Split(std::string_view line) {
@@ -158,4 +158,4 @@ bool LoadMarketScript(const std::string& path, MarketScript* script, std::string
     return true;
 }
 
-}  // namespace kqocomm
+}  // namespace market
