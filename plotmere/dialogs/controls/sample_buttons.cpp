@@ -1,9 +1,9 @@
 #include "plotmere/dialogs/controls/sample_buttons.h"
 
 #include "plotmere/core/styles/box_style.h"
+#include "plotmere/core/styles/chart_pen.h"
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/core/styles/slope_line_style.h"
-#include "plotmere/dialogs/controls/chart_pen.h"
 #include "plotmere/dialogs/style/style_button_editing.h"
 
 using platform::ui::COLORREF;
@@ -31,8 +31,8 @@ void CLineSampleButton::DrawItem(DeviceContext& dc, const Rect& r) const {
     if (m_style == nullptr) return;
     const int32_t w = r.Width();
     const int32_t h = r.Height();
-    Line(dc, dialogs::ChartPen(m_style->m_penStyle, m_style->m_penWidth, m_style->m_penColor),
-         r.left, r.top + h / 2, r.left + w, r.top + h / 2);
+    Line(dc, MakeChartPen(m_style->m_penStyle, m_style->m_penWidth, m_style->m_penColor), r.left,
+         r.top + h / 2, r.left + w, r.top + h / 2);
     Marker(dc, m_style->GetMarkerProc(), r.left + w / 2, r.top + h / 2, m_style->m_markerSize,
            m_style->m_markerColor);
 }
@@ -46,9 +46,9 @@ void CSlopeLineSampleButton::DrawItem(DeviceContext& dc, const Rect& r) const {
     const int32_t w = r.Width();
     const int32_t h = r.Height();
     const CSlopeLineStyle& s = *m_style;
-    Line(dc, dialogs::ChartPen(s.m_penStyle, s.m_width, s.m_risingColor), r.left, r.top + h,
+    Line(dc, MakeChartPen(s.m_penStyle, s.m_width, s.m_risingColor), r.left, r.top + h,
          r.left + w / 2, r.top);
-    Line(dc, dialogs::ChartPen(s.m_penStyle, s.m_width, s.m_fallingColor), r.left + w / 2, r.top,
+    Line(dc, MakeChartPen(s.m_penStyle, s.m_width, s.m_fallingColor), r.left + w / 2, r.top,
          r.left + w, r.top + h);
     Marker(dc, s.GetMarkerProc(), r.left + w / 4, r.top + h / 2, s.m_markerSize,
            s.m_risingMarkerColor);

@@ -1,8 +1,8 @@
 #include "plotmere/dialogs/controls/style_combos.h"
 
+#include "plotmere/core/styles/chart_pen.h"
 #include "plotmere/core/styles/fill_brush.h"
 #include "plotmere/core/styles/marker_procs.h"
-#include "plotmere/dialogs/controls/chart_pen.h"
 
 using platform::ui::DeviceContext;
 using platform::ui::Rect;
@@ -37,8 +37,7 @@ void CPenStyleCombo::DrawValue(DeviceContext& dc, const Rect& r, int32_t value) 
         DrawNone(dc, r);
         return;
     }
-    const platform::ui::Pen old =
-        dc.SelectPen(dialogs::ChartPen(value, 1, dialogs::kWindowTextColor));
+    const platform::ui::Pen old = dc.SelectPen(MakeChartPen(value, 1, dialogs::kWindowTextColor));
     const int32_t middle = (r.top + r.bottom) / 2;
     dc.MoveTo(r.left, middle);
     dc.LineTo(r.right, middle);
