@@ -1,0 +1,26 @@
+#include "plotmere/charts/plot/plot_context.h"
+
+#include <algorithm>
+
+#include "plotmere/charts/scales/price_scale_wnd.h"
+#include "plotmere/core/chart_data/chart_data.h"
+
+namespace plot {
+
+int32_t PlotContext::ValueToY(double value) const {
+    return scaleWnd.ValueToY(&valueScale, value);
+}
+
+bool PlotContext::IsEquivolume() const {
+    return chart.chartType == CChartData::kEquivolume;
+}
+
+int32_t PlotContext::Spacing() const {
+    return std::max(1, chart.barSpacing);
+}
+
+int32_t PlotContext::Thickness() const {
+    return std::max(1, chart.barThickness);
+}
+
+}  // namespace plot

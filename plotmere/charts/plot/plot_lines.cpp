@@ -1,0 +1,89 @@
+#include "plotmere/charts/plot/plot_lines.h"
+
+#include "platform/ui/gdi/device_context.h"
+#include "plotmere/charts/plot/bar_colors.h"
+#include "plotmere/charts/plot/bar_placement.h"
+#include "plotmere/charts/plot/value_markers.h"
+#include "plotmere/core/styles/chart_pen.h"
+
+namespace ui = platform::ui;
+
+namespace plot {
+namespace {
+
+enum class Gaps { kBreak, kBridge };
+
+void DrawPolyline(const PlotContext& ctx, const CSeriesView& series, const CPlotStyle& style,
+                  Gaps gaps) {
+    if (style.m_penStyle == ui::kPsNull) return;
+    const CChartPen pen(ctx.dc, style.m_penStyle, style.m_penWidth, style.m_penColor);
+    bool inRun = false;
+    ForEachVisibleBar(ctx, series, Walk::kNewestFirst, [&](const BarPlacement& at, double value) {
+        if (!IsPlottable(value)) {
+            if (gaps == Gaps::kBreak) inRun = false;
+            return;
+        }
+        const int32_t y = ctx.ValueToY(value);
+        if (inRun) {
+            ctx.dc.LineTo(at.X(), y);
+        } else {
+            ctx.dc.MoveTo(at.X(), y);
+            inRun = true;
+        }
+    });
+}
+
+void DrawSteps(const PlotContext& ctx, const CSeriesView& series, const CPlotStyle& style) {
+    if (style.m_penStyle == ui::kPsNull) return;
+    const CChartPen pen(ctx.dc, style.m_penStyle, style.m_penWidth, style.m_penColor);
+    bool started = false;
+    int32_t level = 0;
+    ForEachVisibleBar(ctx, series, Walk::kOldestFirst, [&](const BarPlacement& at, double value) {
+        if (!IsPlottable(value)) {
+            if (started) ctx.dc.LineTo(at.X(), level);
+            return;
+        }
+        const int32_t y = ctx.ValueToY(value);
+        if (started) {
+            ctx.dc.LineTo(at.X(), level);
+            ctx.dc.LineTo(at.X(), y);
+        } else {
+            ctx.dc.MoveTo(at.X(), y);
+            started = true;
+        }
+        level = y;
+    });
+}
+
+void DrawStepMarkers(const PlotContext& ctx, const CSeriesView& series, const CPlotStyle& style) {
+    const MarkerProc marker = style.GetMarkerProc();
+    if (marker == nullptr) return;
+    bool marked = false;
+    double last = 0;
+    ForEachVisibleBar(ctx, series, Walk::kOldestFirst, [&](const BarPlacement& at, double value) {
+        if (!IsPlottable(value) || (marked && value == last)) return;
+        marker(ctx.dc, at.X(), ctx.ValueToY(value), style.m_markerSize,
+               BarColor(style, at.Bar(), style.m_markerColor));
+        marked = true;
+        last = value;
+    });
+}
+
+}  // namespace
+
+void DrawLine(const PlotContext& ctx, const CSeriesView& series, const CPlotStyle& style) {
+    DrawPolyline(ctx, series, style, Gaps::kBreak);
+    DrawValueMarkers(ctx, series, style);
+}
+
+void DrawLineBridged(const PlotContext& ctx, const CSeriesView& series, const CPlotStyle& style) {
+    DrawPolyline(ctx, series, style, Gaps::kBridge);
+    DrawValueMarkers(ctx, series, style);
+}
+
+void DrawStair(const PlotContext& ctx, const CSeriesView& series, const CPlotStyle& style) {
+    DrawSteps(ctx, series, style);
+    DrawStepMarkers(ctx, series, style);
+}
+
+}  // namespace plot
