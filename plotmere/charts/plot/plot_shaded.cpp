@@ -63,7 +63,7 @@ void DrawShaded(const PlotContext& ctx, const CSeriesView& series, ui::COLORREF 
         if (!IsPlottable(value)) return;
         const int32_t x = at.X();
         const int32_t columns = previousX - x;
-        // A value on the column of the newer one (bars narrower than a pixel)
+        // A value on the column of the newer one (bars of no width)
         // leaves it as shaded: there is no step between them to divide by.
         if (havePrevious && columns <= 0) {
             previous = value;
