@@ -23,6 +23,7 @@ public:
     void Save(CTaggedFile& file) const;
     void Load(CTaggedFile& file);
     MarkerProc GetMarkerProc() const { return ::GetMarkerProc(m_markerType); }
+    bool operator==(const CSlopeLineStyle&) const = default;
 
     int32_t m_penStyle = 0;
     int32_t m_width = 1;

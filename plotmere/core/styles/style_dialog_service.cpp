@@ -1,8 +1,11 @@
 #include "plotmere/core/styles/style_dialog_service.h"
 
+#include <utility>
+
 #include "plotmere/core/styles/box_style.h"
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/core/styles/slope_line_style.h"
+#include "plotmere/core/styles/tool_level.h"
 
 namespace {
 
@@ -42,5 +45,19 @@ bool EditBoxStyle(CBoxStyle& style) {
     copy.CopyFrom(style);
     if (GetStyleDialogService().RunBoxDialog(copy) != CStyleDialogService::kIdOk) return false;
     style.CopyFrom(copy);
+    return true;
+}
+
+bool EditExtensionLines(platform::ui::COLORREF& color, int32_t& width, CToolLevelList& levels) {
+    platform::ui::COLORREF colorCopy = color;
+    int32_t widthCopy = width;
+    CToolLevelList levelsCopy = levels;
+    if (GetStyleDialogService().RunExtensionLinesDialog(colorCopy, widthCopy, levelsCopy) !=
+        CStyleDialogService::kIdOk) {
+        return false;
+    }
+    color = colorCopy;
+    width = widthCopy;
+    levels = std::move(levelsCopy);
     return true;
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
+#include "platform/ui/gdi/color_ref.h"
+
 class CPlotStyle;
 class CSlopeLineStyle;
 class CBoxStyle;
+class CToolLevelList;
 
 // The Line, Slope Line and Box dialogs belong to the dialogs subsystem; style
 // code reaches them through this seam. Each Run edits the record it is given
@@ -17,6 +22,12 @@ public:
     virtual int RunLineDialog(CPlotStyle&) { return kIdCancel; }
     virtual int RunSlopeLineDialog(CSlopeLineStyle&) { return kIdCancel; }
     virtual int RunBoxDialog(CBoxStyle&) { return kIdCancel; }
+    // "Extension Lines": the anchor lines' colour and width and the levels
+    // of a retracement or extension.
+    virtual int RunExtensionLinesDialog(platform::ui::COLORREF& /*color*/, int32_t& /*width*/,
+                                        CToolLevelList& /*levels*/) {
+        return kIdCancel;
+    }
 };
 
 // The installed service (not owned); null puts the cancelling default back.
@@ -28,3 +39,6 @@ CStyleDialogService& GetStyleDialogService();
 bool EditLineStyle(CPlotStyle& style);
 bool EditSlopeLineStyle(CSlopeLineStyle& style);
 bool EditBoxStyle(CBoxStyle& style);
+// The line tools' level editor, on copies in the same way: true when the
+// three were replaced by the dialog's values.
+bool EditExtensionLines(platform::ui::COLORREF& color, int32_t& width, CToolLevelList& levels);
