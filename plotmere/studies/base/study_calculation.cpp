@@ -1,0 +1,44 @@
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "plotmere/core/math/condition_colors.h"
+#include "plotmere/studies/base/study.h"
+
+namespace {
+
+// Spare slots each output grows by, so a new bar rarely reallocates.
+constexpr int32_t kOutputGrowth = 64;
+
+}  // namespace
+
+const CSeries* CStudy::BeginCalculation(int32_t minimumBars, int32_t outputsRead, int32_t shift) {
+    // A damaged layout can select an output the input doesn't have, or put
+    // the study on an input with fewer outputs than it reads by index: the
+    // study then computes nothing rather than reading past the outputs.
+    if (!m_input.study || m_input.study->GetOutputs().GetSize() < outputsRead) return nullptr;
+    const CSeries* series = InputOutput(m_input.outputIndex);
+    if (!series) return nullptr;
+    const int32_t count = series->GetCount();
+    if (count < minimumBars) return nullptr;
+    const int64_t size = std::clamp<int64_t>(int64_t{count} + shift, 0,
+                                             std::numeric_limits<int32_t>::max() - kOutputGrowth);
+    m_outputs.ReserveAll(static_cast<int32_t>(size), kOutputGrowth, true);
+    return series;
+}
+
+void CStudy::FinishCalculation(int32_t count, std::initializer_list<StyledOutput> styled) {
+    m_lastComputedBar = std::max(count - 1, 0);
+    for (const StyledOutput& s : styled) {
+        if (s.output && s.style) ComputeConditionColors(*s.output, *s.style);
+    }
+    NotifyDependents();
+}
+
+void CStudy::RetitleOutput(int32_t index) {
+    CSeries* output = m_outputs.GetAt(index);
+    if (!output) return;
+    std::string title;
+    GetTitle(title);
+    output->SetName(std::move(title));
+}

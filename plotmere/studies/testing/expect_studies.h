@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "plotmere/studies/testing/synthetic_bars.h"
+
+class CSeries;
+class CStudy;
+class TestSeriesRouter;
+
+namespace study_kit {
+
+class FakeChart;
+
+// Puts a layout of studies on a chart (the same layout each call).
+using LayoutBuilder = std::function<void(FakeChart&)>;
+
+// How the incremental chart is fed.
+struct TickPlan {
+    int32_t initialBars = 20;
+    // Random ticks on each new bar before its own values return.
+    int32_t reticks = 2;
+    // Also compared with a fresh full run after every this many new bars;
+    // 0 compares only at the end.
+    int32_t checkEvery = 0;
+    uint32_t seed = 1;
+};
+
+// Every study of the two charts, in order, has the same outputs: names,
+// counts and values bit for bit, missing markers included.
+void ExpectSameOutputs(const FakeChart& expected, const FakeChart& actual);
+
+// The layout on a chart loaded with plan.initialBars bars and then ticked
+// bar by bar to the end computes exactly what the layout on a fresh chart
+// loaded once with the same final bars computes: incremental recalculation
+// (last computed bars, resumed math state, notification order) loses nothing.
+// Every study with outputs must have computed something by the end.
+void ExpectIncrementalEqualsFull(TestSeriesRouter& router, const SyntheticBars& bars,
+                                 const LayoutBuilder& build, const TickPlan& plan = {});
+
+// The study's record, loaded into `loaded` (a study of the same kind made for
+// loading) and saved again, gives the same bytes; resolved against the
+// chart's outputs, `loaded` reads the same inputs as `saved`.
+void ExpectSaveLoadRoundTrip(FakeChart& chart, const CStudy& saved, CStudy& loaded);
+
+// The output holds, bit for bit, what `math` writes from scratch into a fresh
+// series with the output's count of slots (64 more, all missing).
+void ExpectMatchesMath(const CSeries& output, const std::function<void(CSeries&)>& math);
+
+}  // namespace study_kit

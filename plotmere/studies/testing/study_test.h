@@ -1,0 +1,19 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "plotmere/core/tests/test_series_router.h"
+#include "plotmere/studies/testing/fake_chart.h"
+#include "plotmere/studies/testing/test_studies.h"
+
+namespace study_kit {
+
+// The usual start of a studies test: the test router installed for the
+// test's life and a chart with its root study on it.
+class StudyTest : public ::testing::Test {
+protected:
+    TestSeriesRouter router;
+    FakeChart chart{router};
+};
+
+}  // namespace study_kit

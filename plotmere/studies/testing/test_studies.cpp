@@ -1,0 +1,364 @@
+#include "plotmere/studies/testing/test_studies.h"
+
+#include <algorithm>
+
+#include "platform/ui/gdi/device_context.h"
+#include "plotmere/charts/scales/price_scale_wnd.h"
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/math/heikin_ashi.h"
+#include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/series/data_series.h"
+#include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/studies/base/study_input_list.h"
+#include "plotmere/studies/base/study_ranges.h"
+#include "plotmere/studies/base/study_report_rows.h"
+
+namespace study_kit {
+
+namespace {
+
+// Tags of the common study record.
+constexpr int32_t kTagStudyId = 198;
+constexpr int32_t kTagLabel = 177;
+constexpr int32_t kTagReport = 178;
+constexpr int32_t kTagScaleFlags = 224;
+constexpr int32_t kTagParameter = 133;
+constexpr int32_t kTagInputOutput = 137;
+constexpr int32_t kTagOldInputOutput = 146;
+
+void SaveInput(CTaggedFile& file, const StudyInput& input) {
+    file.BeginGroup();
+    file.WriteInt(kTagInputOutput, input.outputIndex);
+    file.WriteInt(kTagStudyId, input.studyId);
+    file.EndGroup();
+}
+
+void LoadInput(CTaggedFile& file, StudyInput& input) {
+    file.BeginGroup();
+    while (const CTaggedItem* item = file.ReadItem()) {
+        if (item->GetTag() == kTagInputOutput) input.outputIndex = item->GetInt();
+        if (item->GetTag() == kTagStudyId) input.studyId = item->GetInt();
+    }
+    file.EndGroup();
+}
+
+std::string InputName(const StudyInput& input) {
+    const CSeries* output = input.study ? input.study->GetOutput(input.outputIndex) : nullptr;
+    return output ? output->GetName() : std::string();
+}
+
+}  // namespace
+
+template <class Base>
+void KitStudy<Base>::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect&,
+                          const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
+    const CSeries* output = this->GetOutput(this->MainOutputIndex());
+    if (!output) return;
+    const int32_t last = std::min(timeScale.lastVisibleBar, output->GetCount() - 1);
+    bool drawing = false;
+    for (int32_t bar = std::max(timeScale.firstVisibleBar, 0); bar <= last; ++bar) {
+        const double v = output->GetValue(bar);
+        if (IsNoValue(v)) {
+            drawing = false;
+            continue;
+        }
+        const int32_t x = timeScale.BarToX(bar);
+        const int32_t y = scale.ValueToY(&this->valueScale, v);
+        if (drawing) {
+            dc.LineTo(x, y);
+        } else {
+            dc.MoveTo(x, y);
+        }
+        drawing = true;
+    }
+}
+
+template <class Base>
+void KitStudy<Base>::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
+    const CSeries* output = this->GetOutput(this->MainOutputIndex());
+    if (!output) return;
+    const RangedOutput ranged[] = {{output, this->GetColor()}};
+    RangeFormA(*this, ranged, firstBar, lastBar);
+}
+
+template <class Base>
+void KitStudy<Base>::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
+    const CSeries* output = this->GetOutput(this->MainOutputIndex());
+    if (!output || !this->GetInputStudy() || !ReportsBar(*this, *output, bar)) return;
+    SetReportRow(chart.reportTable, output->GetName(), GetValueFormat(), *output, bar, secondBar,
+                 this->GetColor());
+}
+
+template <class Base>
+int32_t KitStudy<Base>::EditProperties(CStudyInputList& inputs) {
+    if (dialogResult == CStudy::kDialogOk && dialogInput >= 0)
+        this->SetInputFromList(inputs, dialogInput);
+    return dialogResult;
+}
+
+template <class Base>
+void KitStudy<Base>::GetTitle(std::string& title) const {
+    title = std::string(Name()) + "(" + InputName(this->GetInput()) + ")";
+}
+
+template <class Base>
+void KitStudy<Base>::Save(CTaggedFile& file) const {
+    file.BeginGroup();
+    file.BeginGroup();
+    file.WriteInt(kTagStudyId, this->studyId);
+    file.WriteInt(kTagLabel, this->lastValueLabel);
+    file.WriteInt(kTagReport, this->report);
+    file.WriteInt(kTagScaleFlags, this->scaleFlags);
+    file.WriteInt(kTagParameter, parameter);
+    file.EndGroup();
+    this->valueScale.Save(file);
+    SaveInputs(file);
+    this->GetLineTools().Save(file);
+    file.EndGroup();
+}
+
+template <class Base>
+void KitStudy<Base>::Load(CTaggedFile& file) {
+    file.BeginGroup();
+    file.BeginGroup();
+    while (const CTaggedItem* item = file.ReadItem()) {
+        switch (item->GetTag()) {
+            case kTagStudyId: this->studyId = item->GetInt(); break;
+            case kTagLabel: this->lastValueLabel = item->GetInt(); break;
+            case kTagReport: this->report = item->GetInt(); break;
+            case kTagScaleFlags: this->scaleFlags = item->GetInt(); break;
+            case kTagParameter: parameter = item->GetInt(); break;
+            case kTagOldInputOutput: this->m_input.outputIndex = item->GetInt(); break;
+            default: break;
+        }
+    }
+    file.EndGroup();
+    this->valueScale.Load(file);
+    LoadInputs(file);
+    this->GetLineTools().Load(file);
+    file.EndGroup();
+}
+
+template <class Base>
+void KitStudy<Base>::SaveInputs(CTaggedFile& file) const {
+    SaveInput(file, this->GetInput());
+}
+
+template <class Base>
+void KitStudy<Base>::LoadInputs(CTaggedFile& file) {
+    LoadInput(file, this->m_input);
+}
+
+template class KitStudy<CStudy>;
+template class KitStudy<CTwoInputStudy>;
+
+// The price study's outputs in order, with their flags.
+namespace {
+
+struct PriceOutput {
+    const char* name;
+    int32_t flags;
+};
+constexpr PriceOutput kPriceOutputs[] = {
+    {"Open", CStudy::kOpenField},
+    {"High", CStudy::kHighField},
+    {"Low", CStudy::kLowField},
+    {"Close", CStudy::kCloseField | CStudy::kMainOutput},
+    {"Volume", CStudy::kNotSnapped},
+};
+constexpr int32_t kAverageOutput = 5;
+constexpr int32_t kFirstHeikinAshi = 6;
+
+}  // namespace
+
+TestPriceStudy::TestPriceStudy(CChartData* chart, int32_t id) : KitStudy(nullptr, chart, id) {
+    commandId = kPriceStudyCommand;
+    overlay = 1;
+    m_input.studyId = -1;
+    for (const PriceOutput& o : kPriceOutputs) m_outputs.Add(o.name, o.flags);
+    m_outputs.AddLinked("AvgHLC", 0, &m_typical);
+    for (const char* name : {"HAOpen", "HAHigh", "HALow", "HAClose"}) m_outputs.Add(name, 0);
+}
+
+// The outputs borrow the series' current buffers: a series that grew may have
+// moved them, so this runs on every load and update.
+void TestPriceStudy::BorrowSeries() {
+    CDataSeries* series = m_chart->GetSeries();
+    if (!series) return;
+    m_outputs.ReplaceMatching(series->GetArrays());
+    for (int32_t i = 0; i < kAverageOutput; ++i) {
+        CSeries* output = m_outputs.GetAt(i);
+        output->SetFlags(output->GetFlags() | kPriceOutputs[i].flags);
+    }
+    m_typical.SetSources(m_outputs.GetAt(1), m_outputs.GetAt(2), m_outputs.GetAt(3));
+}
+
+void TestPriceStudy::OnSeriesLoaded(int32_t subscriptionId) {
+    if (IsMainSeries(subscriptionId) && m_chart->GetSeries()) {
+        BorrowSeries();
+        m_lastComputedBar = 0;
+        ResetDependents();
+        Calculate();
+    }
+    RebindLineTools();
+}
+
+void TestPriceStudy::OnSeriesUpdated(int32_t subscriptionId) {
+    if (!IsMainSeries(subscriptionId) || !m_chart->GetSeries()) return;
+    BorrowSeries();
+    Calculate();
+}
+
+void TestPriceStudy::Calculate() {
+    const CDataSeries* series = m_chart->GetSeries();
+    if (!series) return;
+    const int32_t count = series->GetBarCount();
+    m_outputs.ReserveAll(count, 64, true, kFirstHeikinAshi);
+    CalcHeikinAshiSeries(*m_outputs.GetAt(0), *m_outputs.GetAt(1), *m_outputs.GetAt(2),
+                         *m_outputs.GetAt(3), *m_outputs.GetAt(6), *m_outputs.GetAt(7),
+                         *m_outputs.GetAt(8), *m_outputs.GetAt(9), m_lastComputedBar);
+    FinishCalculation(count);
+}
+
+void TestPriceStudy::RegisterOutputs(CStudyInputList& inputs, bool paneDialog) {
+    for (int32_t i = 0; i < m_outputs.GetSize(); ++i) {
+        const CSeries* output = m_outputs.GetAt(i);
+        if (paneDialog && (output->GetFlags() & kNotSnapped)) continue;
+        inputs.Add("Price:" + output->GetName(), this, i);
+    }
+}
+
+void TestPriceStudy::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
+    if (m_lastComputedBar == 0) {
+        SetFixedRange(*this, 1.0, 0.0);
+        return;
+    }
+    const RangedOutput close[] = {{m_outputs.GetAt(3), 0}};
+    RangeOfBands(*this, *m_outputs.GetAt(1), *m_outputs.GetAt(2), *m_outputs.GetAt(3), close,
+                 firstBar, lastBar);
+}
+
+void TestPriceStudy::GetTitle(std::string& title) const {
+    title.clear();
+    if (const CDataSeries* series = m_chart->GetSeries()) series->GetTitle(title);
+}
+
+void TestPriceStudy::Save(CTaggedFile& file) const {
+    file.BeginGroup();
+    file.BeginGroup();
+    file.WriteInt(kTagStudyId, studyId);
+    file.WriteInt(kTagLabel, lastValueLabel);
+    file.WriteInt(kTagReport, report);
+    file.EndGroup();
+    valueScale.Save(file);
+    GetLineTools().Save(file);
+    file.EndGroup();
+}
+
+void TestPriceStudy::Load(CTaggedFile& file) {
+    file.BeginGroup();
+    file.BeginGroup();
+    while (const CTaggedItem* item = file.ReadItem()) {
+        if (item->GetTag() == kTagStudyId) studyId = item->GetInt();
+        if (item->GetTag() == kTagLabel) lastValueLabel = item->GetInt();
+        if (item->GetTag() == kTagReport) report = item->GetInt();
+    }
+    file.EndGroup();
+    valueScale.Load(file);
+    GetLineTools().Load(file);
+    file.EndGroup();
+}
+
+PassThroughStudy::PassThroughStudy(CStudy* input, CChartData* chart, int32_t id,
+                                   int32_t minimumBars)
+    : KitStudy(input, chart, id) {
+    parameter = minimumBars;
+    m_outputs.Add("Out", kMainOutput);
+}
+
+void PassThroughStudy::Calculate() {
+    const CSeries* input = BeginCalculation(parameter);
+    if (!input) return;
+    const int32_t count = input->GetCount();
+    CSeries& out = *MutableOutput(0);
+    for (int32_t i = m_lastComputedBar; i < count; ++i) out.GetBuffer()[i] = input->GetValue(i);
+    out.SetCount(count);
+    FinishCalculation(count);
+}
+
+AverageStudy::AverageStudy(CStudy* input, CChartData* chart, int32_t id, int32_t length)
+    : KitStudy(input, chart, id) {
+    parameter = length;
+    m_outputs.Add("EMA", kMainOutput);
+    style.m_penColor = 0xFF0000;
+}
+
+void AverageStudy::Calculate() {
+    const CSeries* input = BeginCalculation(parameter);
+    if (!input) return;
+    const int32_t count = input->GetCount();
+    CalcEMASeries(*input, *MutableOutput(0), m_lastComputedBar, parameter, 0);
+    RetitleOutput(0);
+    FinishCalculation(count, {{GetOutput(0), &style}});
+}
+
+MidpointStudy::MidpointStudy(CStudy* input, CChartData* chart, int32_t id)
+    : KitStudy(input, chart, id) {
+    m_outputs.Add("Mid", kMainOutput);
+    m_outputs.Add("Span", 0);
+}
+
+void MidpointStudy::Calculate() {
+    const CSeries* selected = BeginCalculation(1, 3);
+    if (!selected) return;
+    const CSeries& high = *InputOutput(1);
+    const CSeries& low = *InputOutput(2);
+    const int32_t count = std::min({selected->GetCount(), high.GetCount(), low.GetCount()});
+    CSeries& mid = *MutableOutput(0);
+    CSeries& span = *MutableOutput(1);
+    for (int32_t i = m_lastComputedBar; i < count; ++i) {
+        const double h = high.GetValue(i);
+        const double l = low.GetValue(i);
+        const bool present = !IsNoValue(h) && !IsNoValue(l);
+        mid.GetBuffer()[i] = present ? (h + l) / 2 : kNoValue;
+        span.GetBuffer()[i] = present ? h - l : kNoValue;
+    }
+    mid.SetCount(count);
+    span.SetCount(count);
+    FinishCalculation(count);
+}
+
+DifferenceStudy::DifferenceStudy(CStudy* input, CChartData* chart, int32_t id, CStudy* second)
+    : KitStudy(input, second, chart, id) {
+    m_outputs.Add("Diff", kMainOutput);
+}
+
+void DifferenceStudy::Calculate() {
+    const CSeries* two = SecondInputOutput(m_second.outputIndex);
+    if (!two || two->GetCount() < 1) return;
+    const CSeries* one = BeginCalculation(1);
+    if (!one) return;
+    const int32_t count = one->GetCount();
+    CSeries& diff = *MutableOutput(0);
+    for (int32_t i = m_lastComputedBar; i < count; ++i) {
+        const double a = one->GetValue(i);
+        const double b = two->GetValue(i);
+        diff.GetBuffer()[i] = IsNoValue(a) || IsNoValue(b) ? kNoValue : a - b;
+    }
+    diff.SetCount(count);
+    RetitleOutput(0);
+    FinishCalculation(count);
+}
+
+void DifferenceStudy::SaveInputs(CTaggedFile& file) const {
+    SaveInput(file, GetInput());
+    SaveInput(file, m_second);
+}
+
+void DifferenceStudy::LoadInputs(CTaggedFile& file) {
+    LoadInput(file, m_input);
+    LoadInput(file, m_second);
+}
+
+}  // namespace study_kit

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "plotmere/core/series/typical_price_view.h"
+#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/study.h"
+#include "plotmere/studies/base/two_input_study.h"
+
+// Small studies for the studies' tests and benchmarks: a root that stands in
+// for the chart's price study, and plain studies with one or two inputs that
+// exercise the base the way real studies do (the calculation frame, resumed
+// math with state, retitling, outputs read by index). Each saves and loads
+// itself in the common record shape of a study and draws its main output as
+// a line.
+
+namespace study_kit {
+
+// The shared bodies of the kit's studies over a study base (CStudy or
+// CTwoInputStudy).
+template <class Base>
+class KitStudy : public Base {
+public:
+    using Base::Base;
+
+    void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+              const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
+    // Range form A over the main output.
+    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
+    // One row named like the main output, format 2.
+    void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) override;
+    int32_t GetValueFormat() const override { return 2; }
+    // A scripted dialog: returns dialogResult and, on OK with dialogInput set,
+    // re-binds the input to that entry.
+    int32_t EditProperties(CStudyInputList& inputs) override;
+    // "Name(input output)".
+    void GetTitle(std::string& title) const override;
+    void Load(CTaggedFile& file) override;
+    void Save(CTaggedFile& file) const override;
+
+    int32_t dialogResult = 2;
+    int32_t dialogInput = -1;
+    // The tag-133 parameter every kit study saves.
+    int32_t parameter = 0;
+
+protected:
+    virtual const char* Name() const = 0;
+    virtual void SaveInputs(CTaggedFile& file) const;
+    virtual void LoadInputs(CTaggedFile& file);
+};
+
+// The chart's price study until the real one exists: id 0, no input, the ten
+// outputs with their flags ("Open", "High", "Low", "Close", "Volume" borrowing
+// the chart series' arrays, "AvgHLC" a typical-price view, then Heikin-Ashi
+// open, high, low and close). A load of the chart's series resets the whole
+// tree and calculates; an update calculates from the last computed bar.
+class TestPriceStudy final : public KitStudy<CStudy> {
+public:
+    explicit TestPriceStudy(CChartData* chart, int32_t id = 0);
+
+    void Calculate() override;
+    void OnSeriesLoaded(int32_t subscriptionId) override;
+    void OnSeriesUpdated(int32_t subscriptionId) override;
+    // "Price:name"; for a pane's dialog without the outputs not snapped to.
+    void RegisterOutputs(CStudyInputList& inputs, bool paneDialog) override;
+    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
+    void GetTitle(std::string& title) const override;
+    void Load(CTaggedFile& file) override;
+    void Save(CTaggedFile& file) const override;
+
+private:
+    const char* Name() const override { return "Price"; }
+    void BorrowSeries();
+
+    CTypicalPriceView m_typical{nullptr, nullptr, nullptr};
+};
+
+// Copies its input from the last computed bar on into "Out": the cheapest
+// study, for chains. parameter: the bars it needs before it computes.
+class PassThroughStudy final : public KitStudy<CStudy> {
+public:
+    PassThroughStudy(CStudy* input, CChartData* chart, int32_t id, int32_t minimumBars = 1);
+    void Calculate() override;
+
+private:
+    const char* Name() const override { return "Pass"; }
+};
+
+// The exponential average of its input (resumed from the last computed bar,
+// so its state must carry over ticks exactly), with conditional colours; the
+// output takes the study's title at every calculation. parameter: the length.
+class AverageStudy final : public KitStudy<CStudy> {
+public:
+    AverageStudy(CStudy* input, CChartData* chart, int32_t id, int32_t length = 5);
+    void Calculate() override;
+
+    CPlotStyle style;
+
+private:
+    const char* Name() const override { return "EMA"; }
+};
+
+// Reads outputs 1 and 2 of its input by index (high and low of the price
+// study): "Mid" the midpoint and "Span" the distance, both where the two are
+// present; an input with fewer than three outputs gives nothing.
+class MidpointStudy final : public KitStudy<CStudy> {
+public:
+    MidpointStudy(CStudy* input, CChartData* chart, int32_t id);
+    void Calculate() override;
+
+private:
+    const char* Name() const override { return "Mid"; }
+};
+
+// The second input subtracted from the first, bar by bar, over the first
+// input's bars (the way the spreader computes): "Diff".
+class DifferenceStudy final : public KitStudy<CTwoInputStudy> {
+public:
+    DifferenceStudy(CStudy* input, CChartData* chart, int32_t id, CStudy* second = nullptr);
+    void Calculate() override;
+
+private:
+    const char* Name() const override { return "Diff"; }
+    void SaveInputs(CTaggedFile& file) const override;
+    void LoadInputs(CTaggedFile& file) override;
+};
+
+}  // namespace study_kit
