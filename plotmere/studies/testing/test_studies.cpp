@@ -181,11 +181,22 @@ TestPriceStudy::TestPriceStudy(CChartData* chart, int32_t id) : KitStudy(nullptr
     for (const char* name : {"HAOpen", "HAHigh", "HALow", "HAClose"}) m_outputs.Add(name, 0);
 }
 
-// The outputs borrow the series' current buffers: a series that grew may have
-// moved them, so this runs on every load and update.
+// The outputs borrow the series' buffers: while the series keeps them, a new
+// bar count is all that changes; a series that grew may have moved them, and
+// then they are borrowed again.
 void TestPriceStudy::BorrowSeries() {
     CDataSeries* series = m_chart->GetSeries();
     if (!series) return;
+    bool moved = false;
+    for (int32_t i = 0; i < kAverageOutput; ++i) {
+        const CSeries* array = series->GetArray(i);
+        moved |= !array || array->GetBuffer() != m_outputs.GetAt(i)->GetBuffer();
+    }
+    if (!moved) {
+        for (int32_t i = 0; i < kAverageOutput; ++i)
+            m_outputs.GetAt(i)->SetCount(series->GetBarCount());
+        return;
+    }
     m_outputs.ReplaceMatching(series->GetArrays());
     for (int32_t i = 0; i < kAverageOutput; ++i) {
         CSeries* output = m_outputs.GetAt(i);

@@ -8,7 +8,7 @@
 namespace study_kit {
 
 TickDriver::TickDriver(FakeChart& chart, const SyntheticBars& bars, uint32_t seed)
-    : m_chart(chart), m_bars(bars), m_rng(seed) {}
+    : m_chart(chart), m_bars(bars), m_live(bars), m_rng(seed) {}
 
 void TickDriver::Load(int32_t count) {
     m_next = std::clamp(count, 0, m_bars.Size());
@@ -17,7 +17,12 @@ void TickDriver::Load(int32_t count) {
 
 bool TickDriver::NextBar() {
     if (m_next >= m_bars.Size()) return false;
-    m_chart.AppendBar(m_bars, m_next++);
+    const auto i = static_cast<size_t>(m_next);
+    for (auto array : {&SyntheticBars::open, &SyntheticBars::high, &SyntheticBars::low,
+                       &SyntheticBars::close, &SyntheticBars::volume}) {
+        (m_live.*array)[i] = Jitter((m_bars.*array)[i]);
+    }
+    m_chart.AppendBar(m_live, m_next++);
     return true;
 }
 
