@@ -1,63 +1,78 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/ui/gdi/gdi_types.h"
-#include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/charts/tools/line_tool_list.h"
 
 namespace platform::ui {
 class DeviceContext;
 }
+class CLineTool;
 class CPriceScaleWnd;
+class CTaggedFile;
 class CTimeScale;
 class CValueScale;
 
-// The drawing tools a study keeps over its pane: one group of tools per
-// symbol (the chart symbol's group is current), the tool being placed or moved
-// and the selected tool of the current group. Every study operation on its
-// tools goes through here, so this file is the one place that binds the
-// studies to the tool list of the charts' drawing layer.
-//
-// The tool list is not part of the drawing layer yet: until it is, a study
-// holds no tools, saves an empty group where the list's group goes and skips
-// that group when it reads a layout, so layouts written now keep their shape
-// once the tools arrive.
+// The drawing tools a study keeps over its pane: the tool list (one group per
+// symbol, the chart symbol's current), the tool being placed or moved, which
+// belongs to no group until it is committed, and the selected tool of the
+// current group. Every study operation on its tools goes through here.
 class CStudyTools {
 public:
-    // Every tool of the current group, last to first, then the tool being
-    // drawn, against the study's value scale.
-    void Draw(platform::ui::DeviceContext&, const platform::ui::Rect&, const CPriceScaleWnd&,
-              const CTimeScale&, const CValueScale&) const {}
-    // The index of the current group's tool at (x, y); -1 when none is there
-    // or there is no current group.
-    int32_t HitTest(const CPriceScaleWnd&, const CTimeScale&, const CValueScale&, int32_t,
-                    int32_t) const {
-        return -1;
-    }
-    // Selecting the selected tool again lifts it out of the group to be moved
-    // (the tool being drawn) and returns 1; otherwise it becomes the selection
-    // and 0 is returned, as it is without a current group.
-    int32_t Select(int32_t) { return 0; }
-    void SetSelected(int32_t, bool) {}
-    // Returns whether a tool was selected.
-    bool Deselect() { return false; }
-    // The tool being drawn joins the symbol's group (made when missing),
-    // unselected.
-    void CommitBeingDrawn(const std::string&) {}
-    void DeleteBeingDrawn() {}
-    // Empties the current group, or every group, and clears the selection.
-    void Remove(bool) {}
-    // Makes the symbol's group current and places its tools on the bars of
-    // the time scale's series; a null time scale leaves the bars as they are.
-    void SelectSymbol(const std::string&, const CTimeScale*) {}
+    CStudyTools();
+    ~CStudyTools();
+    CStudyTools(const CStudyTools&) = delete;
+    CStudyTools& operator=(const CStudyTools&) = delete;
 
-    void Save(CTaggedFile& file) const {
-        file.BeginGroup();
-        file.EndGroup();
-    }
-    void Load(CTaggedFile& file) {
-        file.BeginGroup();
-        file.EndGroup();
-    }
+    // The current group's tools, last to first, then the tool being drawn,
+    // against the study's value scale.
+    void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+              const CPriceScaleWnd& scale, const CTimeScale& timeScale,
+              const CValueScale& valueScale) const;
+    // The index of the current group's first tool under (x, y); -1 when none
+    // is there or there is no current group.
+    int32_t HitTest(const CPriceScaleWnd& scale, const CTimeScale& timeScale,
+                    const CValueScale& valueScale, int32_t x, int32_t y) const;
+    // Selecting the selected tool again lifts it out of the group to be moved
+    // (it becomes the tool being drawn) and returns 1; any other tool of the
+    // group becomes the selection in place of the old one and 0 is returned,
+    // as it is without a current group or such a tool.
+    int32_t Select(int32_t index);
+    // Sets one tool's selected state.
+    void SetSelected(int32_t index, bool on);
+    // Clears the selection; returns whether there was one.
+    bool Deselect();
+    // The tool being drawn joins the current group (one is made for the
+    // symbol when none is current), unselected. Nothing without such a tool.
+    void CommitBeingDrawn(const std::string& symbol);
+    void DeleteBeingDrawn() { m_beingDrawn.reset(); }
+    // Empties the current group, or every group, and clears the selection.
+    void Remove(bool allSymbols);
+    // The symbol's group becomes current (none when it has no tools) and its
+    // tools find their bars in the time scale's series. Without a time scale
+    // (no chart window yet) nothing changes.
+    void SelectSymbol(const std::string& symbol, const CTimeScale* timeScale);
+
+    // The tool a pane places or drags, owned here until committed.
+    void SetBeingDrawn(std::unique_ptr<CLineTool> tool);
+    CLineTool* GetBeingDrawn() const { return m_beingDrawn.get(); }
+    // Null when no tool is selected.
+    CLineTool* GetSelected() const { return m_selected; }
+    CLineToolList& GetList() { return m_list; }
+    const CLineToolList& GetList() const { return m_list; }
+
+    // The list's group.
+    void Save(CTaggedFile& file) const;
+    // Replaces the tools with the file's; nothing is selected or being drawn.
+    void Load(CTaggedFile& file);
+
+private:
+    CLineTool* CurrentTool(int32_t index) const;
+
+    CLineToolList m_list;
+    std::unique_ptr<CLineTool> m_beingDrawn;
+    CLineTool* m_selected = nullptr;  // in the current group
 };

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/gdi/device_context.h"
-#include "plotmere/charts/scales/price_scale_wnd.h"
-#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/charts/plot/plot_lines.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/heikin_ashi.h"
 #include "plotmere/core/math/moving_averages.h"
@@ -51,27 +49,12 @@ std::string InputName(const StudyInput& input) {
 }  // namespace
 
 template <class Base>
-void KitStudy<Base>::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect&,
+void KitStudy<Base>::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
                           const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
     const CSeries* output = this->GetOutput(this->MainOutputIndex());
-    if (!output) return;
-    const int32_t last = std::min(timeScale.lastVisibleBar, output->GetCount() - 1);
-    bool drawing = false;
-    for (int32_t bar = std::max(timeScale.firstVisibleBar, 0); bar <= last; ++bar) {
-        const double v = output->GetValue(bar);
-        if (IsNoValue(v)) {
-            drawing = false;
-            continue;
-        }
-        const int32_t x = timeScale.BarToX(bar);
-        const int32_t y = scale.ValueToY(&this->valueScale, v);
-        if (drawing) {
-            dc.LineTo(x, y);
-        } else {
-            dc.MoveTo(x, y);
-        }
-        drawing = true;
-    }
+    if (!output || !this->GetChartData()) return;
+    plot::DrawLine({dc, rect, scale, this->valueScale, timeScale, *this->GetChartData()}, *output,
+                   style);
 }
 
 template <class Base>

@@ -12,8 +12,8 @@
 // for the chart's price study, and plain studies with one or two inputs that
 // exercise the base the way real studies do (the calculation frame, resumed
 // math with state, retitling, outputs read by index). Each saves and loads
-// itself in the common record shape of a study and draws its main output as
-// a line.
+// itself in the common record shape of a study (without its style) and draws
+// its main output as a line.
 
 namespace study_kit {
 
@@ -24,6 +24,7 @@ class KitStudy : public Base {
 public:
     using Base::Base;
 
+    // The main output as a line in the style (the charts' plot drawing).
     void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
               const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
     // Range form A over the main output.
@@ -36,9 +37,13 @@ public:
     int32_t EditProperties(CStudyInputList& inputs) override;
     // "Name(input output)".
     void GetTitle(std::string& title) const override;
+    // The style's colour.
+    platform::ui::COLORREF GetColor() const override { return style.m_penColor; }
     void Load(CTaggedFile& file) override;
     void Save(CTaggedFile& file) const override;
 
+    // The main output's style.
+    CPlotStyle style;
     int32_t dialogResult = 2;
     int32_t dialogInput = -1;
     // The tag-133 parameter every kit study saves.
@@ -88,14 +93,13 @@ private:
 };
 
 // The exponential average of its input (resumed from the last computed bar,
-// so its state must carry over ticks exactly), with conditional colours; the
-// output takes the study's title at every calculation. parameter: the length.
+// so its state must carry over ticks exactly), with the style's conditional
+// colours; the output takes the study's title at every calculation.
+// parameter: the length.
 class AverageStudy final : public KitStudy<CStudy> {
 public:
     AverageStudy(CStudy* input, CChartData* chart, int32_t id, int32_t length = 5);
     void Calculate() override;
-
-    CPlotStyle style;
 
 private:
     const char* Name() const override { return "EMA"; }

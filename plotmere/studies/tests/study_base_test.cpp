@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "plotmere/core/stream/tagged_file.h"
-#include "plotmere/core/tests/tagged_bytes.h"
+#include "plotmere/charts/tools/create_line_tool.h"
+#include "plotmere/charts/tools/line_tool_ids.h"
+#include "plotmere/core/series/data_series.h"
+#include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/base/script_source.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/study_test.h"
@@ -89,47 +89,67 @@ TEST_F(StudyBase, CalculatingOnLoadListensToTheChartsOwnSeriesOnly) {
     EXPECT_EQ(study.calculations, 2);
 }
 
-// Until the charts' tool list exists a study holds no tools; its layouts
-// keep the tools' group in place, empty, and a reader skips whatever group
-// stands there.
-TEST_F(StudyBase, DrawingToolsHoldNothingYetAndKeepTheirPlaceInLayouts) {
+bool Selected(const CLineTool* tool) {
+    return tool && (tool->GetLine(0).flags & CToolLine::kSelected);
+}
+
+// A tool is placed as the panes place it, committed into the chart symbol's
+// group, selected, lifted out to be moved and put back, saved with the study
+// and found again for its symbol after loading. (The tools' own drawing and
+// hit testing come with their geometry; here only what the study keeps.)
+TEST_F(StudyBase, DrawingToolsLiveInTheChartSymbolsGroup) {
     auto& study = chart.Add<PassThroughStudy>(0, &chart.Root());
+    TickDriver driver(chart, MakeSyntheticBars(40, 2), 1);
+    driver.Load(40);
     DrawingRig rig(chart);
+    const CDataSeries& series = *chart.Series();
+    CStudyTools& tools = study.GetLineTools();
     EXPECT_EQ(study.HitTestLineTools(rig.Scale(), rig.TimeScale(), 10, 10), -1);
     EXPECT_EQ(study.SelectLineTool(0), 0);
-    EXPECT_FALSE(study.DeselectLineTool());
     study.CommitToolBeingDrawn();
-    study.RemoveLineTools(true);
+    EXPECT_EQ(tools.GetList().GetGroupCount(), 0);
 
-    TempFolder folder("study_tools");
-    const std::string path = folder.PathOf("tools.bin");
-    {
-        CTaggedFile file;
-        ASSERT_TRUE(file.Open(path, CTaggedFile::kModeWrite));
-        study.GetLineTools().Save(file);
-        file.WriteInt(131, 7);
-        file.Close();
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(bytes, (TaggedBytes().Begin().End().Int(131, 7).Get()));
+    tools.SetBeingDrawn(CreateLineTool(kToolTrendLine, series.GetDate(20), 100.0, 20));
+    ASSERT_EQ(tools.GetBeingDrawn()->SetAnchor(rig.TimeScale(), series.GetDate(30), 101.0, 30, 0),
+              1);
+    CLineTool* tool = tools.GetBeingDrawn();
+    study.CommitToolBeingDrawn();
+    EXPECT_EQ(tools.GetBeingDrawn(), nullptr);
+    const CLineToolGroup* group = tools.GetList().GetCurrentGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetSymbol(), chart.Data().symbol);
+    ASSERT_EQ(group->GetTool(0), tool);
+    EXPECT_FALSE(Selected(tool));
 
-    // A group with tools in it, then the next item, read in place.
-    TaggedBytes full;
-    full.Begin().Begin().Int(131, 1).End().Begin().Begin().String(102, "IBM").End().End().End();
-    full.Int(131, 7);
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(full.Get().data()),
-                  static_cast<std::streamsize>(full.Get().size()));
-    }
-    CTaggedFile file;
-    ASSERT_TRUE(file.Open(path, CTaggedFile::kModeRead));
-    study.GetLineTools().Load(file);
-    const CTaggedItem* next = file.ReadItem();
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->GetTag(), 131);
-    EXPECT_EQ(next->GetInt(), 7);
+    EXPECT_EQ(study.SelectLineTool(0), 0);
+    EXPECT_EQ(tools.GetSelected(), tool);
+    EXPECT_TRUE(Selected(tool));
+    EXPECT_EQ(study.SelectLineTool(0), 1);
+    EXPECT_EQ(tools.GetBeingDrawn(), tool);
+    EXPECT_EQ(group->GetToolCount(), 0);
+    study.DrawLineTools(rig.Context(), rig.PaneRect(), rig.Scale(), rig.TimeScale());
+    study.CommitToolBeingDrawn();
+    EXPECT_EQ(group->GetTool(0), tool);
+    EXPECT_FALSE(study.DeselectLineTool());
+    study.SetLineToolSelected(0, true);
+    EXPECT_TRUE(study.DeselectLineTool());
+    EXPECT_FALSE(Selected(tool));
+
+    PassThroughStudy loaded(nullptr, &chart.Data(), -1);
+    ExpectSaveLoadRoundTrip(chart, study, loaded);
+    loaded.OnSeriesLoaded(chart.Data().subscriptionId);
+    ASSERT_NE(loaded.GetLineTools().GetList().GetCurrentGroup(), nullptr);
+    EXPECT_EQ(loaded.GetLineTools().GetList().GetCurrentGroup()->GetToolCount(), 1);
+
+    // Another symbol has no tools; this one's come back with it.
+    study.SelectLineTool(0);
+    tools.SelectSymbol("OTHER", &rig.TimeScale());
+    EXPECT_EQ(tools.GetList().GetCurrentGroup(), nullptr);
+    EXPECT_EQ(tools.GetSelected(), nullptr);
+    tools.SelectSymbol(chart.Data().symbol, &rig.TimeScale());
+    EXPECT_EQ(tools.GetList().GetCurrentGroup(), group);
+    study.RemoveLineTools(false);
+    EXPECT_EQ(group->GetToolCount(), 0);
 }
 
 }  // namespace

@@ -15,6 +15,17 @@ using namespace study_kit;
 
 namespace {
 
+// Draws over its input without outputs of its own, as the auto
+// support/resistance lines do.
+class OutputlessStudy final : public KitStudy<CStudy> {
+public:
+    using KitStudy::KitStudy;
+    void Calculate() override {}
+
+private:
+    const char* Name() const override { return "None"; }
+};
+
 class StudyInputs : public TaggedRecordTest {
 protected:
     std::vector<std::string> Texts(const CStudyInputList& inputs) { return inputs.GetNames(); }
@@ -62,7 +73,7 @@ TEST_F(StudyInputs, ANewStudyReadsItsInputsMainOutputOrCloseWithoutOne) {
     EXPECT_EQ(forLoading.studyId, -1);
     EXPECT_EQ(forLoading.scaleFlags, 1);
     EXPECT_EQ(forLoading.valueScale.high, 1.0);
-    EXPECT_EQ(forLoading.GetColor(), chart.Data().colors[6]);
+    EXPECT_EQ(forLoading.CStudy::GetColor(), chart.Data().colors[6]);
 }
 
 TEST_F(StudyInputs, OutputsAreRegisteredByTitleLeavingOutHiddenOnes) {
@@ -77,6 +88,11 @@ TEST_F(StudyInputs, OutputsAreRegisteredByTitleLeavingOutHiddenOnes) {
     CStudyInputList again;
     mid.RegisterOutputs(again, false);
     EXPECT_EQ(Texts(again), (std::vector<std::string>{"Mid(Close):Mid"}));
+
+    auto& none = chart.Add<OutputlessStudy>(0, &root);
+    CStudyInputList nothing;
+    none.RegisterOutputs(nothing, false);
+    EXPECT_EQ(nothing.GetSize(), 0);
 }
 
 TEST_F(StudyInputs, APaneLeavesOutTheEditedStudyAndEverythingThatDependsOnIt) {

@@ -189,12 +189,18 @@ TEST_F(TestingKit, TheDrawingRigLogsWhatAStudyDraws) {
     driver.Load(20);
     DrawingRig rig(chart);
     const std::vector<std::string> log = rig.Draw(pass);
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.front().rfind("MoveTo", 0), 0u) << log.front();
-    EXPECT_EQ(rig.Context().Calls("MoveTo").size() + rig.Context().Calls("LineTo").size(),
-              static_cast<size_t>(std::count_if(
-                  pass.GetOutput(0)->GetBuffer(), pass.GetOutput(0)->GetBuffer() + 20,
-                  [](double v) { return !IsNoValue(v); })));
+    const CSeries& out = *pass.GetOutput(0);
+    int32_t newest = 19;
+    while (IsNoValue(out.GetValue(newest))) --newest;
+    const std::vector<std::string> moves = rig.Context().Calls("MoveTo");
+    ASSERT_FALSE(moves.empty());
+    const std::string first =
+        "MoveTo(" + std::to_string(rig.TimeScale().BarToX(newest)) + "," +
+        std::to_string(rig.Scale().ValueToY(&pass.valueScale, out.GetValue(newest))) + ")";
+    EXPECT_EQ(moves.front(), first);
+    EXPECT_EQ(moves.size() + rig.Context().Calls("LineTo").size(),
+              static_cast<size_t>(std::count_if(out.GetBuffer(), out.GetBuffer() + 20,
+                                                [](double v) { return !IsNoValue(v); })));
     // The study's range reached its value scale.
     EXPECT_EQ(pass.valueScale.high, pass.rangeMax);
     EXPECT_EQ(pass.valueScale.low, pass.rangeMin);
