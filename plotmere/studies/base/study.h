@@ -47,7 +47,7 @@ struct StudyInput {
 class CStudy {
 public:
     // Output flags in each output's flag word.
-    static constexpr int32_t kMainOutput = 0x4;  // read by default, labelled, snapped to first
+    static constexpr int32_t kMainOutput = 0x4;    // read by default, labelled, snapped to first
     static constexpr int32_t kHiddenOutput = 0x8;  // never offered as an input, never snapped to
     static constexpr int32_t kNotSnapped = 0x20;
     static constexpr int32_t kOpenField = 0x100;

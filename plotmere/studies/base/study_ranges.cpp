@@ -79,8 +79,8 @@ void RangeOfOutputs(CStudy& study, std::span<const RangedOutput> outputs, int32_
 }
 
 void RangeOfBands(CStudy& study, const CSeriesView& upper, const CSeriesView& lower,
-                  const CSeriesView& middle, std::span<const RangedOutput> labelled,
-                  int32_t first, int32_t last) {
+                  const CSeriesView& middle, std::span<const RangedOutput> labelled, int32_t first,
+                  int32_t last) {
     if (NothingVisible(study, first, last)) return;
     const int32_t end = std::min(last, middle.GetCount() - 1);
     double unused = kLargest;

@@ -52,8 +52,8 @@ void RangeOfOutputs(CStudy& study, std::span<const RangedOutput> outputs, int32_
 // has values the labels are reset and each labelled output gets its label at
 // the clipped last bar.
 void RangeOfBands(CStudy& study, const CSeriesView& upper, const CSeriesView& lower,
-                  const CSeriesView& middle, std::span<const RangedOutput> labelled,
-                  int32_t first, int32_t last);
+                  const CSeriesView& middle, std::span<const RangedOutput> labelled, int32_t first,
+                  int32_t last);
 // A range that ignores the data (0 to 100 for the bounded oscillators).
 void SetFixedRange(CStudy& study, double max, double min);
 // A histogram's range, which always holds the zero line: nothing when last <

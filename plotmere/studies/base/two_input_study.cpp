@@ -22,7 +22,8 @@ bool CTwoInputStudy::SetSecondInputFromList(const CStudyInputList& inputs, int32
 void CTwoInputStudy::ResolveInput(const CStudyInputList& inputs) {
     CStudy::ResolveInput(inputs);
     if (m_second.studyId == -1) return;
-    if (const CStudyInputList::Entry* entry = inputs.FindById(m_second.studyId, m_second.outputIndex))
+    if (const CStudyInputList::Entry* entry =
+            inputs.FindById(m_second.studyId, m_second.outputIndex))
         BindInput(m_second, entry->study, entry->outputIndex);
 }
 

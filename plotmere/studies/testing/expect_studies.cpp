@@ -95,7 +95,8 @@ void ExpectIncrementalEqualsFull(TestSeriesRouter& router, const SyntheticBars& 
     for (const CStudy* study : ticking.Studies()) {
         const CSeriesArray& outputs = study->GetOutputs();
         bool computed = outputs.GetSize() == 0;
-        for (int32_t i = 0; i < outputs.GetSize(); ++i) computed |= outputs.GetAt(i)->GetCount() > 0;
+        for (int32_t i = 0; i < outputs.GetSize(); ++i)
+            computed |= outputs.GetAt(i)->GetCount() > 0;
         EXPECT_TRUE(computed) << Describe(*study) << " computed nothing";
     }
 }

@@ -88,8 +88,8 @@ CStudy& FakeChart::Insert(int32_t pane, std::unique_ptr<CStudy> study) {
 
 void FakeChart::Remove(const CStudy* study) {
     for (auto& pane : m_panes) {
-        const auto it = std::find_if(pane.begin(), pane.end(),
-                                     [&](const auto& s) { return s.get() == study; });
+        const auto it =
+            std::find_if(pane.begin(), pane.end(), [&](const auto& s) { return s.get() == study; });
         if (it != pane.end()) {
             pane.erase(it);
             return;
@@ -139,9 +139,15 @@ void FakeChart::Announce(CDataSeries& series, uint32_t notice) {
         CSeriesCacheEntry* entry = m_router.cache.FindBySeries(&series);
         if (!entry) return;
         switch (notice) {
-            case platform::ui::kSeriesLoaded: entry->NotifyLoaded(); break;
-            case platform::ui::kSeriesNewBar: entry->NotifyNewBar(); break;
-            default: entry->NotifyLastBarChanged(); break;
+            case platform::ui::kSeriesLoaded:
+                entry->NotifyLoaded();
+                break;
+            case platform::ui::kSeriesNewBar:
+                entry->NotifyNewBar();
+                break;
+            default:
+                entry->NotifyLastBarChanged();
+                break;
         }
     }
     Pump();

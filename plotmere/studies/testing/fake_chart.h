@@ -48,7 +48,8 @@ public:
     // A kit study made as T(input, chart data, next id, args...).
     template <class T, class... Args>
     T& Add(int32_t pane, CStudy* input, Args&&... args) {
-        auto study = std::make_unique<T>(input, &m_data, NextStudyId(), std::forward<Args>(args)...);
+        auto study =
+            std::make_unique<T>(input, &m_data, NextStudyId(), std::forward<Args>(args)...);
         T& added = *study;
         Insert(pane, std::move(study));
         return added;

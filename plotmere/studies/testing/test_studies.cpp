@@ -107,13 +107,26 @@ void KitStudy<Base>::Load(CTaggedFile& file) {
     file.BeginGroup();
     while (const CTaggedItem* item = file.ReadItem()) {
         switch (item->GetTag()) {
-            case kTagStudyId: this->studyId = item->GetInt(); break;
-            case kTagLabel: this->lastValueLabel = item->GetInt(); break;
-            case kTagReport: this->report = item->GetInt(); break;
-            case kTagScaleFlags: this->scaleFlags = item->GetInt(); break;
-            case kTagParameter: parameter = item->GetInt(); break;
-            case kTagOldInputOutput: this->m_input.outputIndex = item->GetInt(); break;
-            default: break;
+            case kTagStudyId:
+                this->studyId = item->GetInt();
+                break;
+            case kTagLabel:
+                this->lastValueLabel = item->GetInt();
+                break;
+            case kTagReport:
+                this->report = item->GetInt();
+                break;
+            case kTagScaleFlags:
+                this->scaleFlags = item->GetInt();
+                break;
+            case kTagParameter:
+                parameter = item->GetInt();
+                break;
+            case kTagOldInputOutput:
+                this->m_input.outputIndex = item->GetInt();
+                break;
+            default:
+                break;
         }
     }
     file.EndGroup();
@@ -144,10 +157,8 @@ struct PriceOutput {
     int32_t flags;
 };
 constexpr PriceOutput kPriceOutputs[] = {
-    {"Open", CStudy::kOpenField},
-    {"High", CStudy::kHighField},
-    {"Low", CStudy::kLowField},
-    {"Close", CStudy::kCloseField | CStudy::kMainOutput},
+    {"Open", CStudy::kOpenField},    {"High", CStudy::kHighField},
+    {"Low", CStudy::kLowField},      {"Close", CStudy::kCloseField | CStudy::kMainOutput},
     {"Volume", CStudy::kNotSnapped},
 };
 constexpr int32_t kAverageOutput = 5;

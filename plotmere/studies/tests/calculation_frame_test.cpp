@@ -79,9 +79,8 @@ TEST_F(CalculationFrame, TheLastBarIsRecomputedOnEveryTickAndTheMathResumes) {
     EXPECT_EQ(pass.GetLastComputedBar(), 29);
     driver.NextBar();
     EXPECT_EQ(pass.GetLastComputedBar(), 30);
-    ExpectMatchesMath(*average.GetOutput(0), [&](CSeries& out) {
-        CalcEMASeries(*root.GetOutput(3), out, 0, 5, 0);
-    });
+    ExpectMatchesMath(*average.GetOutput(0),
+                      [&](CSeries& out) { CalcEMASeries(*root.GetOutput(3), out, 0, 5, 0); });
 }
 
 TEST_F(CalculationFrame, OutputsGrowByTheShiftWithNewSlotsMissing) {

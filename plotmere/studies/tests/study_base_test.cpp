@@ -8,9 +8,9 @@
 #include "plotmere/charts/tools/create_line_tool.h"
 #include "plotmere/charts/tools/line_tool_ids.h"
 #include "plotmere/core/series/data_series.h"
-#include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/base/script_source.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/study_test.h"
 #include "plotmere/studies/testing/tick_driver.h"
 

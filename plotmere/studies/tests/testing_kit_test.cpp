@@ -109,7 +109,7 @@ TEST_F(TestingKit, TheRootStudyShowsTheChartsSeriesWithThePriceOutputs) {
     driver.Load(49);
     TestPriceStudy& root = chart.Root();
     const CDataSeries& series = *chart.Series();
-    const std::vector<std::string> names{"Open",  "High",   "Low",    "Close", "Volume",
+    const std::vector<std::string> names{"Open",   "High",   "Low",    "Close", "Volume",
                                          "AvgHLC", "HAOpen", "HAHigh", "HALow", "HAClose"};
     const std::vector<int32_t> flags{0x100, 0x200, 0x400, 0x804, 0x20, 0, 0, 0, 0, 0};
     ASSERT_EQ(root.GetOutputs().GetSize(), 10);
@@ -141,8 +141,7 @@ TEST_F(TestingKit, IncrementalAgainstFullCatchesAStaleLastBar) {
     const auto build = [](FakeChart& c) { c.Add<StaleLastBarStudy>(0, &c.Root()); };
     EXPECT_NONFATAL_FAILURE(ExpectIncrementalEqualsFull(router, bars, build), "expected");
     const auto nothing = [](FakeChart& c) { c.Add<PassThroughStudy>(0, &c.Root(), 1000); };
-    EXPECT_NONFATAL_FAILURE(ExpectIncrementalEqualsFull(router, bars, nothing),
-                            "computed nothing");
+    EXPECT_NONFATAL_FAILURE(ExpectIncrementalEqualsFull(router, bars, nothing), "computed nothing");
 }
 
 TEST_F(TestingKit, SaveLoadRoundTripsTheKitsStudiesAndCatchesALostField) {
