@@ -18,6 +18,10 @@ int64_t PeriodKey(int32_t date, BarPeriod period) {
         }
         case BarPeriod::Monthly:
             return date / 100;
+        case BarPeriod::Quarterly:
+            return date / 10000 * 4 + (date / 100 % 100 - 1) / 3;
+        case BarPeriod::Yearly:
+            return date / 10000;
     }
     return date;
 }

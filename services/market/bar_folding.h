@@ -9,10 +9,11 @@
 namespace market {
 
 // The lengths of bar a daily history folds into.
-enum class BarPeriod { Daily, Weekly, Monthly };
+enum class BarPeriod { Daily, Weekly, Monthly, Quarterly, Yearly };
 
-// Daily bars folded into weeks (Monday to Sunday) or months, each dated by
-// its last trading day; Daily keeps the bars as they are.
+// Daily bars (oldest first) folded into weeks (Monday to Sunday), months,
+// quarters or years, each dated by its last trading day; Daily keeps the
+// bars as they are.
 std::vector<DailyBar> FoldBars(std::span<const DailyBar> daily, BarPeriod period);
 
 // One-minute bars folded into bars of minutesPerBar, aligned to local

@@ -21,7 +21,19 @@ double Cents(double price) {
 }
 
 double DailyVolatility(const SecurityInfo& info) {
-    return info.security.ends_with(" Index") ? 0.010 : 0.018;
+    switch (info.kind) {
+        case SecurityKind::Index:
+            return 0.010;
+        case SecurityKind::Fund:
+            return 0.008;
+        case SecurityKind::Stock:
+            break;
+    }
+    return 0.018;
+}
+
+double MinuteVolatility(const SecurityInfo& info) {
+    return info.kind == SecurityKind::Fund ? 0.0 : DailyVolatility(info) / std::sqrt(1440.0);
 }
 
 double Spread(double price) {
@@ -42,6 +54,7 @@ DailyBar MakeDay(RandomSource& random, const SecurityInfo& info, int32_t date,
         Cents(std::min(bar.open, bar.close) * std::exp(-0.5 * sigma * std::fabs(random.Normal())));
     bar.volume =
         std::llround(static_cast<double>(info.dailyVolume) * std::exp(0.35 * random.Normal()));
+    if (info.kind == SecurityKind::Fund) bar.open = bar.high = bar.low = bar.close;
     return bar;
 }
 
@@ -49,6 +62,18 @@ DailyBar MakeDay(RandomSource& random, const SecurityInfo& info, int32_t date,
 
 bool GeneratedMarket::Knows(const std::string& security) {
     return FindSecurity(security) != nullptr;
+}
+
+std::optional<SecurityProfile> GeneratedMarket::Profile(const std::string& security) {
+    const SecurityInfo* info = FindSecurity(security);
+    if (info == nullptr) return std::nullopt;
+    return SecurityProfile{info->name, info->kind, info->groupId};
+}
+
+std::vector<std::string> GeneratedMarket::Securities() {
+    std::vector<std::string> securities;
+    for (const SecurityInfo& info : SecurityUniverse()) securities.push_back(info.security);
+    return securities;
 }
 
 const std::vector<DailyBar>& GeneratedMarket::History(const SecurityInfo& info, int32_t today) {
@@ -91,7 +116,7 @@ std::vector<IntradayBar> GeneratedMarket::DayMinutes(const SecurityInfo& info, i
                                                      int32_t utcOffset, double open) {
     RandomSource random(MixSeed(m_options.seed ^ 0x6D696E75ull,
                                 HashText(info.security) ^ static_cast<uint64_t>(date)));
-    const double sigma = DailyVolatility(info) / std::sqrt(1440.0);
+    const double sigma = MinuteVolatility(info);
     const double minuteVolume = static_cast<double>(info.dailyVolume) / 1440.0;
     std::vector<IntradayBar> bars;
     bars.reserve(1440);
@@ -226,7 +251,7 @@ std::vector<MarketTick> GeneratedMarket::AdvanceTo(int64_t steadyMs, int64_t utc
     const int32_t timeOfDay = ToLocalMoment(utcSeconds).secondsOfDay;
     for (const std::string& security : watched) {
         const SecurityInfo* info = FindSecurity(security);
-        if (info == nullptr) continue;
+        if (info == nullptr || info->kind == SecurityKind::Fund) continue;
         Live& live = LiveState(*info, utcSeconds);
         int events = kBurstEvents;
         if (m_options.ticksPerSecond > 0) {

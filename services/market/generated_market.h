@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct GeneratedMarketOptions {
 // A deterministic market: daily bars of every weekday since 2000 from a
 // seeded random walk, one-minute bars around the clock (the simulated
 // trading clock never closes), and live ticks that carry on from today's bars.
+// A fund prices once a day: its bars are flat and it never ticks.
 class GeneratedMarket : public MarketData {
 public:
     static constexpr int kBurstEvents = 64;
@@ -30,6 +32,8 @@ public:
     explicit GeneratedMarket(GeneratedMarketOptions options) : m_options(options) {}
 
     bool Knows(const std::string& security) override;
+    std::optional<SecurityProfile> Profile(const std::string& security) override;
+    std::vector<std::string> Securities() override;
     QuoteSnapshot Quote(const std::string& security, int64_t utcSeconds) override;
     std::vector<DailyBar> DailyBars(const std::string& security, int32_t startDate, int32_t endDate,
                                     int64_t utcSeconds) override;

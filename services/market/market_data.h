@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ public:
     virtual ~MarketData() = default;
 
     virtual bool Knows(const std::string& security) = 0;
+    // Name, kind and group; nullopt for a security the market lacks.
+    virtual std::optional<SecurityProfile> Profile(const std::string& security) = 0;
+    // The securities it trades, for market-wide figures (industry indexes
+    // are not among them).
+    virtual std::vector<std::string> Securities() = 0;
     // The quote as of now; known is false for a security the market lacks.
     virtual QuoteSnapshot Quote(const std::string& security, int64_t utcSeconds) = 0;
     // Daily bars with start <= date <= end (YYYYMMDD), oldest first.

@@ -17,6 +17,16 @@ struct IntradayBar {
     int64_t volume = 0;
 };
 
+enum class SecurityKind { Stock, Fund, Index };
+
+// What a market tells about a security besides its prices.
+struct SecurityProfile {
+    std::string name;
+    SecurityKind kind = SecurityKind::Stock;
+    // Its industry group (industry_tables.h); 0 when it has none or the market does not say.
+    int32_t groupId = 0;
+};
+
 // One security's quote as of a moment.
 struct QuoteSnapshot {
     bool known = false;

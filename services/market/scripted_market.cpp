@@ -2,6 +2,20 @@
 
 namespace market {
 
+std::optional<SecurityProfile> ScriptedMarket::Profile(const std::string& security) {
+    const auto found = m_script.find(security);
+    if (found == m_script.end()) return std::nullopt;
+    const SecurityKind kind =
+        security.ends_with(" Index") ? SecurityKind::Index : SecurityKind::Stock;
+    return SecurityProfile{found->second.quote.name, kind, 0};
+}
+
+std::vector<std::string> ScriptedMarket::Securities() {
+    std::vector<std::string> securities;
+    for (const auto& [security, entry] : m_script) securities.push_back(security);
+    return securities;
+}
+
 QuoteSnapshot ScriptedMarket::Quote(const std::string& security, int64_t) {
     const auto found = m_script.find(security);
     return found == m_script.end() ? QuoteSnapshot{} : found->second.quote;

@@ -11,6 +11,10 @@ public:
     explicit ScriptedMarket(MarketScript script) : m_script(std::move(script)) {}
 
     bool Knows(const std::string& security) override { return m_script.count(security) > 0; }
+    // A data file names securities only: "... Index" is an index, anything
+    // else a stock of no known group.
+    std::optional<SecurityProfile> Profile(const std::string& security) override;
+    std::vector<std::string> Securities() override;
     QuoteSnapshot Quote(const std::string& security, int64_t utcSeconds) override;
     std::vector<DailyBar> DailyBars(const std::string& security, int32_t startDate, int32_t endDate,
                                     int64_t utcSeconds) override;

@@ -1,7 +1,6 @@
 #include "services/kqocomm/server/comm_service.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -43,19 +42,6 @@ int64_t DueTime(int64_t nowMs, int64_t delayMs) {
 }
 
 }  // namespace
-
-ServiceClock ServiceClock::System() {
-    return {[] {
-                return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                std::chrono::system_clock::now().time_since_epoch())
-                                                .count());
-            },
-            [] {
-                return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                std::chrono::steady_clock::now().time_since_epoch())
-                                                .count());
-            }};
-}
 
 CommService::CommService(ServiceConfig config, std::unique_ptr<market::MarketData> marketData,
                          ServiceClock clock)

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,16 +10,13 @@
 #include "services/kqocomm/server/client_connection.h"
 #include "services/kqocomm/server/request_log.h"
 #include "services/kqocomm/server/service_config.h"
+#include "services/market/market_clock.h"
 #include "services/market/market_data.h"
 
 namespace kqocomm {
 
 // The service's view of time; tests pin it.
-struct ServiceClock {
-    std::function<int64_t()> utcSeconds;
-    std::function<int64_t()> steadyMs;
-    static ServiceClock System();
-};
+using ServiceClock = market::MarketClock;
 
 // The communication service: listens, greets clients with a grant, answers
 // their requests from the market and streams ticks to their monitors. One

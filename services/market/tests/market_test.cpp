@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <random>
+#include <set>
 
 #include "services/market/bar_folding.h"
 #include "services/market/calendar.h"
 #include "services/market/generated_market.h"
+#include "services/market/industry_tables.h"
 #include "services/market/market_script.h"
 
 namespace market {
@@ -119,6 +122,24 @@ TEST(BarFolding, FoldsWeeksMonthsAndMinutes) {
     ASSERT_EQ(monthly.size(), 2u);
     EXPECT_EQ(monthly[0].low, 8);
     EXPECT_EQ(FoldBars(daily, BarPeriod::Daily).size(), 4u);
+    // Quarters and years: Dec 2025 and Jan 2026 part at both.
+    for (const BarPeriod period : {BarPeriod::Quarterly, BarPeriod::Yearly}) {
+        const auto folded = FoldBars(daily, period);
+        ASSERT_EQ(folded.size(), 2u);
+        EXPECT_EQ(folded[0].date, 20251208);
+        EXPECT_EQ(folded[0].open, 10);
+        EXPECT_EQ(folded[0].high, 13);
+        EXPECT_EQ(folded[0].low, 8);
+        EXPECT_EQ(folded[0].close, 9);
+        EXPECT_EQ(folded[0].volume, 600);
+        EXPECT_EQ(folded[1].date, 20260102);
+    }
+    const std::vector<DailyBar> quarterEnds = {{20250331, 1, 1, 1, 1, 1},
+                                               {20250401, 1, 1, 1, 1, 1},
+                                               {20250930, 1, 1, 1, 1, 1},
+                                               {20251001, 1, 1, 1, 1, 1}};
+    EXPECT_EQ(FoldBars(quarterEnds, BarPeriod::Quarterly).size(), 4u);
+    EXPECT_EQ(FoldBars(quarterEnds, BarPeriod::Yearly).size(), 1u);
 
     // Buckets follow local midnight: with a +30 min zone, 00:25 UTC is 00:55 local.
     const std::vector<IntradayBar> minutes = {
@@ -189,6 +210,88 @@ TEST(MarketScriptTest, RandomTextNeverBreaksTheParser) {
         std::string error;
         ParseMarketScript(text, &script, &error);
     }
+}
+
+TEST(IndustryTables, SectorsAndGroupsHoldTogether) {
+    EXPECT_EQ(Sectors().size(), 18u);
+    ASSERT_EQ(IndustryGroups().size(), 139u);
+    std::set<int32_t> ids;
+    for (const IndustryGroup& group : IndustryGroups()) {
+        EXPECT_TRUE(ids.insert(group.id).second) << group.code;
+        EXPECT_NE(FindSector(group.sectorId), nullptr) << group.code;
+        EXPECT_TRUE(group.code.starts_with("GIDX_")) << group.code;
+    }
+    EXPECT_EQ(FindSector(16)->name, "FINANCE");
+    EXPECT_EQ(FindIndustryGroup(5)->name, "Other Metals_Minerals");
+    EXPECT_EQ(FindIndustryGroup(139)->code, "GIDX_MUTUALFUNDS");
+    EXPECT_EQ(FindSector(0), nullptr);
+    EXPECT_EQ(FindIndustryGroup(140), nullptr);
+}
+
+TEST(SecurityUniverseTest, StocksBelongToGroupsAndSymbolsNameSecurities) {
+    int funds = 0;
+    for (const SecurityInfo& info : SecurityUniverse()) {
+        if (info.kind == SecurityKind::Index) {
+            EXPECT_EQ(info.groupId, 0) << info.security;
+            continue;
+        }
+        EXPECT_NE(FindIndustryGroup(info.groupId), nullptr) << info.security;
+        if (info.kind != SecurityKind::Fund) continue;
+        ++funds;
+        // A mutual fund's symbol: five letters ending in X.
+        const std::string symbol = info.security.substr(0, info.security.find(' '));
+        EXPECT_EQ(symbol.size(), 5u);
+        EXPECT_EQ(symbol.back(), 'X');
+    }
+    EXPECT_EQ(funds, 1);
+    EXPECT_EQ(StockSecurityText("PLMT"), "PLMT Stock");
+    EXPECT_EQ(IndexSecurityText("PMX"), "PMX Index");
+    ASSERT_NE(FindSecurity("PLMT Stock"), nullptr);
+    EXPECT_EQ(FindSecurity("PLMT Stock")->name, "PLOTMERE LABS");
+    ASSERT_NE(FindSecurity("SIDX_FINANCE Index"), nullptr);
+    EXPECT_EQ(FindSecurity("GIDX_ALUMINUM Index")->name, "Aluminum");
+    EXPECT_EQ(IndustryIndexes().size(), 18u + 139u);
+}
+
+TEST(GeneratedMarketTest, FundsPriceFlatAndNeverTick) {
+    GeneratedMarket market({7, 50.0});
+    const auto bars = market.DailyBars("PLMGX Stock", 20240101, 20251212, kNoonUtc);
+    ASSERT_GT(bars.size(), 400u);
+    for (const DailyBar& bar : bars) {
+        ASSERT_EQ(bar.open, bar.close) << bar.date;
+        ASSERT_EQ(bar.high, bar.close) << bar.date;
+        ASSERT_EQ(bar.low, bar.close) << bar.date;
+    }
+    EXPECT_NE(bars[0].close, bars[200].close);
+    market.AdvanceTo(0, kNoonUtc, {"PLMGX Stock"});
+    EXPECT_TRUE(market.AdvanceTo(5000, kNoonUtc, {"PLMGX Stock"}).empty());
+    const auto profile = market.Profile("PLMGX Stock");
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(profile->kind, SecurityKind::Fund);
+    EXPECT_EQ(profile->groupId, 139);
+}
+
+// Every sector and group index walks on its own, the same on every run.
+TEST(GeneratedMarketTest, IndustryIndexesWalkOfTheirOwn) {
+    GeneratedMarket a({7, 2.0});
+    GeneratedMarket b({7, 2.0});
+    const auto finance = a.DailyBars("SIDX_FINANCE Index", 20250101, 20251212, kNoonUtc);
+    const auto utilities = a.DailyBars("SIDX_UTILITIES Index", 20250101, 20251212, kNoonUtc);
+    const auto again = b.DailyBars("SIDX_FINANCE Index", 20250101, 20251212, kNoonUtc);
+    ASSERT_GT(finance.size(), 200u);
+    ASSERT_EQ(finance.size(), utilities.size());
+    ASSERT_EQ(finance.size(), again.size());
+    int differ = 0;
+    for (size_t i = 0; i < finance.size(); ++i) {
+        EXPECT_EQ(finance[i].close, again[i].close);
+        differ += finance[i].close / finance[0].close != utilities[i].close / utilities[0].close;
+    }
+    EXPECT_GT(differ, 100);
+    EXPECT_FALSE(a.DailyBars("GIDX_MUTUALFUNDS Index", 20250101, 20251212, kNoonUtc).empty());
+    // They are served, not traded: market-wide figures leave them out.
+    const auto traded = a.Securities();
+    EXPECT_EQ(traded.size(), SecurityUniverse().size());
+    EXPECT_EQ(std::count(traded.begin(), traded.end(), "SIDX_FINANCE Index"), 0);
 }
 
 }  // namespace
