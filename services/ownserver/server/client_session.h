@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/base/net/tcp_socket.h"
+#include "services/ownserver/protocol/line_reader.h"
+
+namespace ownserver {
+
+// The longest request line a client may send; a longer one closes it. The
+// longest the program writes, a field-value request with many keys, stays
+// far below.
+constexpr size_t kMostLineBytes = 8192;
+
+// One connected client: its socket, the lines it has sent and not yet been
+// served, what is queued for it, and where its logon stands.
+struct ClientSession {
+    int id = 0;
+    platform::TcpSocket socket;
+    LineReader reader{kMostLineBytes};
+    std::string outbox;
+    size_t outboxStart = 0;
+    bool loggedOn = false;
+    // Closed once what is queued has had one more chance to go out.
+    bool closing = false;
+    // Numbers the replies on this connection.
+    uint32_t replies = 0;
+
+    size_t Queued() const { return outbox.size() - outboxStart; }
+    void Queue(std::string_view bytes);
+    // Writes what the socket takes now; false when the client is gone.
+    bool Flush();
+};
+
+}  // namespace ownserver

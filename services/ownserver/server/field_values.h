@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace ownserver {
+
+// The figure the server gives for a catalogue key, a subject (a symbol, a
+// sector or a group) and a day. Any key answers: the value is made up, the
+// same for the same inputs, a slow wave with some day-to-day noise between 0
+// and 100, in hundredths.
+double FieldValue(std::string_view key, std::string_view subject, int32_t date);
+
+// Value `index` (0 to 8) of a symbol's seasonality on a day: a yearly wave,
+// so every year repeats the pattern, with a little noise; 0 to 100 in
+// hundredths.
+double SeasonalValue(std::string_view symbol, int index, int32_t date);
+
+}  // namespace ownserver

@@ -1,0 +1,303 @@
+#include "services/ownserver/server/own_server.h"
+
+#include <cstdio>
+
+#include "services/market/calendar.h"
+#include "services/ownserver/protocol/nibble_writer.h"
+#include "services/ownserver/protocol/request_line.h"
+#include "services/ownserver/protocol/text_replies.h"
+
+namespace ownserver {
+namespace {
+
+constexpr int kPassMs = 10;
+constexpr size_t kReadChunk = 64 * 1024;
+// Reading stops for a pass after this much, so one busy client cannot starve the others.
+constexpr size_t kReadPerPass = 1u << 20;
+constexpr size_t kOverLongTextBytes = 100000;
+
+std::string BlockText(const std::vector<uint8_t>& block) {
+    return {block.begin(), block.end()};
+}
+
+// One record (12.5 on 12/12/2025) as the faulty blocks carry it.
+std::vector<uint8_t> SampleRecord() {
+    NibbleWriter writer;
+    writer.Stamp(20251212, 0, 0);
+    writer.Value(12.5, true);
+    return writer.Bytes();
+}
+
+}  // namespace
+
+OwnServer::OwnServer(ServerConfig config, std::unique_ptr<market::MarketData> marketData,
+                     market::MarketClock clock, size_t blockBytes)
+    : m_config(std::move(config)),
+      m_market(std::move(marketData)),
+      m_clock(std::move(clock)),
+      m_answers(*m_market, blockBytes) {
+    m_log.SetFile(m_config.requestLogFile);
+}
+
+OwnServer::~OwnServer() = default;
+
+bool OwnServer::Listen() {
+    std::lock_guard lock(m_mutex);
+    if (!m_listener.Listen(m_config.host, m_config.port)) return false;
+    m_port = m_listener.Port();
+    ++m_generation;
+    return true;
+}
+
+size_t OwnServer::LoggedOnClients() const {
+    std::lock_guard lock(m_mutex);
+    size_t count = 0;
+    for (const auto& client : m_clients) count += client->loggedOn && !client->closing;
+    return count;
+}
+
+void OwnServer::Run() {
+    std::unique_lock lock(m_mutex);
+    m_nextBreadthMs = m_clock.steadyMs() + kBreadthIntervalMs;
+    while (!m_stopRequested) {
+        platform::PollSet poll;
+        BuildPoll(poll);
+        const uint64_t generation = m_generation;
+        lock.unlock();
+        const int ready = poll.Wait(kPassMs);
+        lock.lock();
+        if (ready > 0 && generation == m_generation) ServeReadiness(poll);
+        for (auto& client : m_clients) ServeLines(*client);
+        SendBreadthWhenDue();
+        FlushAndPrune();
+    }
+    CloseAll();
+}
+
+void OwnServer::BuildPoll(platform::PollSet& poll) const {
+    poll.Add(m_listener.Handle(), m_listener.IsValid(), false);
+    for (const auto& client : m_clients) {
+        const bool wantRead = !client->closing && client->Queued() <= kMostQueuedBytes;
+        poll.Add(client->socket.Handle(), wantRead, client->Queued() > 0);
+    }
+}
+
+void OwnServer::ServeReadiness(const platform::PollSet& poll) {
+    for (size_t i = 0; i < m_clients.size(); ++i)
+        if (poll.IsReadable(i + 1) || poll.HasFailed(i + 1)) ReadClient(*m_clients[i]);
+    if (m_listener.IsValid() && poll.IsReadable(0)) AcceptClients();
+}
+
+void OwnServer::AcceptClients() {
+    for (;;) {
+        platform::TcpSocket socket = m_listener.Accept();
+        if (!socket.IsValid()) return;
+        // Beyond the limit a connection is closed at once rather than served.
+        if (m_clients.size() >= kMostClients) continue;
+        socket.SetNoDelay(true);
+        auto client = std::make_unique<ClientSession>();
+        client->id = m_nextClientId++;
+        client->socket = std::move(socket);
+        m_clients.push_back(std::move(client));
+    }
+}
+
+void OwnServer::ReadClient(ClientSession& client) {
+    uint8_t buffer[kReadChunk];
+    for (size_t total = 0;
+         total < kReadPerPass && !client.closing && client.Queued() <= kMostQueuedBytes;) {
+        const platform::IoResult result = client.socket.Read(buffer, sizeof buffer);
+        if (result.status == platform::IoStatus::WouldBlock) break;
+        if (result.status != platform::IoStatus::Ok) {
+            client.closing = true;
+            return;
+        }
+        total += result.bytes;
+        if (!client.reader.Append(std::span(buffer, result.bytes))) {
+            std::fprintf(stderr, "ownserver: connection %d sent a line over %zu bytes; closing\n",
+                         client.id, kMostLineBytes);
+            client.closing = true;
+            return;
+        }
+        ServeLines(client);
+    }
+}
+
+void OwnServer::ServeLines(ClientSession& client) {
+    while (!client.closing && client.Queued() <= kMostQueuedBytes) {
+        const auto line = client.reader.Next();
+        if (!line) return;
+        HandleLine(client, *line);
+    }
+}
+
+void OwnServer::HandleLine(ClientSession& client, const std::string& line) {
+    const auto request = SplitRequestLine(line);
+    const bool answered = request && Answer(client, request->verb, request->payload);
+    m_log.Add({client.id, line, answered});
+}
+
+bool OwnServer::Answer(ClientSession& client, const std::string& verb, const std::string& payload) {
+    if (verb == "LOU") {
+        client.closing = true;
+        return false;
+    }
+    if (m_withholding) return false;
+    if (verb == "LIN") {
+        Logon(client, payload);
+        return true;
+    }
+    // Until a logon is accepted, requests are only logged.
+    if (!client.loggedOn) return false;
+    if (verb == "DBR") {
+        const auto request = ParseDataRequest(payload);
+        if (!request) return false;
+        for (const Reply& reply : m_answers.Answer(*request, m_clock.utcSeconds()))
+            QueueReply(client, reply);
+        return true;
+    }
+    if (verb == "DAR") {
+        const auto request = ParseListRequest(payload);
+        if (!request) return false;
+        QueueReply(client, m_answers.AnswerList(*request));
+        return true;
+    }
+    return false;
+}
+
+void OwnServer::Logon(ClientSession& client, const std::string& payload) {
+    const auto logon = ParseLogonRequest(payload);
+    const auto account = logon ? m_config.users.find(logon->user) : m_config.users.end();
+    if (account == m_config.users.end() || account->second != logon->password) {
+        client.loggedOn = false;
+        QueueReply(client, {"LRE", LogonRefusedBody(logon ? "Invalid user name or password"
+                                                          : "Malformed logon request")});
+        client.closing = true;
+        return;
+    }
+    client.loggedOn = true;
+    const int64_t utcSeconds = m_clock.utcSeconds();
+    const market::LocalMoment now = market::ToLocalMoment(utcSeconds);
+    QueueReply(client,
+               {"LRE", LogonAcceptedBody({logon->user, client.id, now.date, now.secondsOfDay,
+                                          m_config.latestVersion, m_config.oldestVersion,
+                                          m_config.upgradeUrl, m_config.statusText})});
+    if (!m_config.message.empty()) QueueReply(client, {"XBD", ServerMessageBody(m_config.message)});
+    QueueReply(client, {"XZD", BreadthBody(m_answers.MarketBreadth(utcSeconds))});
+}
+
+void OwnServer::QueueReply(ClientSession& client, const Reply& reply) {
+    client.Queue(ReplyHead(reply.code, client.id, ++client.replies));
+    client.Queue(reply.body);
+}
+
+void OwnServer::Push(const Reply& reply) {
+    for (auto& client : m_clients)
+        if (client->loggedOn && !client->closing && client->Queued() <= kMostQueuedBytes)
+            QueueReply(*client, reply);
+}
+
+void OwnServer::SendBreadthWhenDue() {
+    const int64_t now = m_clock.steadyMs();
+    if (now < m_nextBreadthMs) return;
+    m_nextBreadthMs = now + kBreadthIntervalMs;
+    const int64_t utcSeconds = m_clock.utcSeconds();
+    // The market moves on between reports, as it does for a feed's watchers.
+    m_market->AdvanceTo(now, utcSeconds, m_market->Securities());
+    Push({"XZD", BreadthBody(m_answers.MarketBreadth(utcSeconds))});
+}
+
+void OwnServer::FlushAndPrune() {
+    for (auto& client : m_clients)
+        if (!client->Flush()) client->closing = true;
+    std::erase_if(m_clients, [](const auto& client) { return client->closing; });
+}
+
+void OwnServer::CloseAll() {
+    for (auto& client : m_clients) client->Flush();
+    m_clients.clear();
+    m_listener.Close();
+    ++m_generation;
+}
+
+void OwnServer::PushForcedLogout() {
+    std::lock_guard lock(m_mutex);
+    Push({"FLOU", "\r"});
+}
+
+void OwnServer::PushForcedExit() {
+    std::lock_guard lock(m_mutex);
+    Push({"FEX", "\r"});
+}
+
+void OwnServer::PushMessage(std::string_view text) {
+    std::lock_guard lock(m_mutex);
+    Push({"XBD", ServerMessageBody(text)});
+}
+
+void OwnServer::PushStatus(std::string_view text) {
+    std::lock_guard lock(m_mutex);
+    Push({"XSTAT", StatusBody(text)});
+}
+
+void OwnServer::PushBreadth() {
+    std::lock_guard lock(m_mutex);
+    Push({"XZD", BreadthBody(m_answers.MarketBreadth(m_clock.utcSeconds()))});
+}
+
+void OwnServer::WithholdReplies(bool on) {
+    std::lock_guard lock(m_mutex);
+    m_withholding = on;
+}
+
+void OwnServer::SendFaultyReply(FaultyReply fault, int64_t key) {
+    std::lock_guard lock(m_mutex);
+    const auto id = static_cast<uint32_t>(key) & 0xFFFFFF;
+    const std::vector<uint8_t> record = SampleRecord();
+    for (auto& client : m_clients) {
+        if (!client->loggedOn || client->closing) continue;
+        switch (fault) {
+            case FaultyReply::MalformedText:
+                client->Queue(std::string(40, 'Z') + "," + std::string(40, '9') +
+                              ",x|not,numbers,at,all\r");
+                break;
+            case FaultyReply::OverLongText:
+                QueueReply(*client,
+                           {"XBD", ServerMessageBody(std::string(kOverLongTextBytes, 'A'))});
+                break;
+            case FaultyReply::TruncatedBlock: {
+                const std::string block =
+                    BlockText(FramedBlock(id, kBlockHasData | kBlockIsLast, 1, record));
+                QueueReply(*client, {"DSB", block.substr(0, 2 + kBlockHeadBytes)});
+                client->closing = true;
+                break;
+            }
+            case FaultyReply::CountsPastLength:
+                QueueReply(
+                    *client,
+                    {"DSB", BlockText(FramedBlock(id, kBlockHasData | kBlockIsLast, 100, record))});
+                break;
+        }
+    }
+}
+
+void OwnServer::DropConnections() {
+    std::lock_guard lock(m_mutex);
+    m_clients.clear();
+    ++m_generation;
+}
+
+void OwnServer::Stop() {
+    std::lock_guard lock(m_mutex);
+    m_clients.clear();
+    m_listener.Close();
+    ++m_generation;
+}
+
+bool OwnServer::Restart() {
+    std::lock_guard lock(m_mutex);
+    ++m_generation;
+    return m_listener.Listen(m_config.host, m_port);
+}
+
+}  // namespace ownserver

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/net/poll_set.h"
+#include "platform/base/net/tcp_listener.h"
+#include "services/market/market_clock.h"
+#include "services/market/market_data.h"
+#include "services/ownserver/protocol/data_blocks.h"
+#include "services/ownserver/server/client_session.h"
+#include "services/ownserver/server/data_answers.h"
+#include "services/ownserver/server/request_log.h"
+#include "services/ownserver/server/server_config.h"
+
+namespace ownserver {
+
+// Replies that break the protocol on purpose, for tests of the program's
+// receiver. Each goes to every logged-on client.
+enum class FaultyReply {
+    // "ZZZ...Z,999...9,x|not,numbers,at,all" and CR: a code of 40 characters
+    // without its comma in reach, a field of 40, and a body of no numbers.
+    MalformedText,
+    // A server message (XBD) of 100000 characters on one line.
+    OverLongText,
+    // A DSB block of one record whose bytes stop after the block's head;
+    // the connection then closes, as a server that died mid-block would.
+    TruncatedBlock,
+    // A DSB block whose head counts 100 records while its length holds one.
+    CountsPastLength,
+};
+
+// The stand-in for the maker's own data and login server. One thread runs
+// it (Run); the fixture controls below may be called from any other thread
+// meanwhile, and act before they return.
+class OwnServer {
+public:
+    // Replies and pushes beyond this much queued for a client that does not
+    // read: its further requests wait unread, pushes to it are dropped.
+    static constexpr size_t kMostQueuedBytes = 8u << 20;
+    static constexpr int64_t kBreadthIntervalMs = 60000;
+    static constexpr size_t kMostClients = 256;
+
+    OwnServer(ServerConfig config, std::unique_ptr<market::MarketData> marketData,
+              market::MarketClock clock = market::MarketClock::System(),
+              size_t blockBytes = kDefaultBlockBytes);
+    ~OwnServer();
+
+    // Binds the configured address (port 0: a free one).
+    bool Listen();
+    uint16_t Port() const { return m_port; }
+    // Serves until RequestStop.
+    void Run();
+    void RequestStop() { m_stopRequested = true; }
+    const RequestLog& Log() const { return m_log; }
+    size_t LoggedOnClients() const;
+
+    // Fixture controls.
+    void PushForcedLogout();                  // FLOU
+    void PushForcedExit();                    // FEX
+    void PushMessage(std::string_view text);  // XBD
+    void PushStatus(std::string_view text);   // XSTAT
+    void PushBreadth();                       // XZD with the market's numbers now
+    // While on, lines are read and logged but nothing is answered (logons
+    // included); a logout still closes.
+    void WithholdReplies(bool on);
+    // `key` is the block id of the faulty blocks.
+    void SendFaultyReply(FaultyReply fault, int64_t key = 1);
+    // Closes every connection; the server goes on listening.
+    void DropConnections();
+    // Closes every connection and stops listening; Restart listens again on
+    // the same port.
+    void Stop();
+    bool Restart();
+
+private:
+    void BuildPoll(platform::PollSet& poll) const;
+    void ServeReadiness(const platform::PollSet& poll);
+    void AcceptClients();
+    void ReadClient(ClientSession& client);
+    void ServeLines(ClientSession& client);
+    void HandleLine(ClientSession& client, const std::string& line);
+    bool Answer(ClientSession& client, const std::string& verb, const std::string& payload);
+    void Logon(ClientSession& client, const std::string& payload);
+    void QueueReply(ClientSession& client, const Reply& reply);
+    void Push(const Reply& reply);
+    void SendBreadthWhenDue();
+    void FlushAndPrune();
+    void CloseAll();
+
+    ServerConfig m_config;
+    std::unique_ptr<market::MarketData> m_market;
+    market::MarketClock m_clock;
+    DataAnswers m_answers;
+    RequestLog m_log;
+
+    // Held by Run except while it waits; the controls take it.
+    mutable std::mutex m_mutex;
+    platform::TcpListener m_listener;
+    std::vector<std::unique_ptr<ClientSession>> m_clients;
+    // Counts changes the controls make to the sockets, so a wait that saw the
+    // old ones is not read against the new.
+    uint64_t m_generation = 0;
+    uint16_t m_port = 0;
+    int m_nextClientId = 1;
+    bool m_withholding = false;
+    int64_t m_nextBreadthMs = -1;
+    std::atomic<bool> m_stopRequested{false};
+};
+
+}  // namespace ownserver

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace ownserver {
+
+struct ServerConfig {
+    std::string host = "127.0.0.1";
+    uint16_t port = 3990;
+    uint64_t seed = 1;
+    // A data file in kqocomm's format to serve instead of the generated market.
+    std::string dataFile;
+    // Accepted accounts, user to password.
+    std::map<std::string, std::string> users = {{"demo", "demo"}};
+    // Sent with every accepted logon; the program compares its own version.
+    std::string latestVersion = "0.0.0";
+    std::string oldestVersion = "0.0.0";
+    std::string upgradeUrl;
+    std::string statusText = "Connected";
+    // A server message (XBD) after every accepted logon; empty for none.
+    std::string message;
+    // A text file that gets one line per received request line.
+    std::string requestLogFile;
+};
+
+// Reads "key = value" lines ('#' starts a comment) over the defaults in
+// config. A missing file is not an error; unknown keys and bad values are,
+// with the file, line and text in error. `users` is a comma-separated list of
+// user:password pairs; the versions are three numbers separated by '.';
+// upgrade_url and status_text travel as fields of one line and may not hold
+// a comma.
+bool LoadServerConfig(const std::string& path, ServerConfig* config, std::string* error);
+
+// The configuration file: $OWNSERVER_CONFIG, else ownserver/ownserver.conf in
+// the user's configuration folder ($XDG_CONFIG_HOME or ~/.config).
+std::string DefaultServerConfigPath();
+
+// $OWNSERVER_PORT and $OWNSERVER_HOST override the file, so a test can start
+// the program on a port of its choice.
+bool ApplyServerEnvironment(ServerConfig* config, std::string* error);
+
+}  // namespace ownserver
