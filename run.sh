@@ -6,13 +6,23 @@ tools/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPM_BUILD_TESTS=OFF -DPM_BUILD_BENCH=OFF
 cmake --build build/release -j "$(nproc)"
 bin=build/release/plotmere/shell/plotmere
+# The stand-in services: each is started unless something already answers on
+# its port, then both must accept connections within ten seconds.
+accepts() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+services=("build/release/services/kqocomm/kqocomm:${KQOCOMM_PORT:-8194}"
+          "build/release/services/ownserver/ownserver:${OWNSERVER_PORT:-3990}")
+pids=()
+for service in "${services[@]}"; do
+  accepts "${service##*:}" || { "${service%:*}" & pids+=($!); }
+done
+for service in "${services[@]}"; do
+  for _ in $(seq 100); do accepts "${service##*:}" && break; sleep 0.1; done
+  accepts "${service##*:}" || { echo "${service%:*} does not accept connections on port ${service##*:}." >&2; exit 1; }
+done
 if [ ! -x "$bin" ]; then
   echo "PlotmereRT is not built yet: the program itself does not exist in this tree."
+  echo "The stand-in services keep running: kqocomm on 127.0.0.1:${KQOCOMM_PORT:-8194}, ownserver on 127.0.0.1:${OWNSERVER_PORT:-3990}${pids[*]:+ (process ids ${pids[*]})}."
   exit 1
 fi
-pids=()
-for service in build/release/services/kqocomm/kqocomm build/release/services/ownserver/ownserver; do
-  [ -x "$service" ] && { "$service" & pids+=($!); }
-done
 trap '[ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null' EXIT
 "$bin" "$@"

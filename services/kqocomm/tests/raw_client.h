@@ -1,11 +1,10 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/base/net/poll_set.h"
+#include "platform/base/net/read_until.h"
 #include "platform/base/net/tcp_socket.h"
 #include "services/kqocomm/tests/hex_bytes.h"
 
@@ -95,27 +94,7 @@ public:
 
 private:
     bool Fill(size_t wanted, int timeoutMs) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (m_buffer.size() < wanted && !m_closed) {
-            uint8_t chunk[65536];
-            const platform::IoResult result = m_socket.Read(chunk, sizeof chunk);
-            if (result.status == platform::IoStatus::Ok) {
-                m_buffer.insert(m_buffer.end(), chunk, chunk + result.bytes);
-                continue;
-            }
-            if (result.status != platform::IoStatus::WouldBlock) {
-                m_closed = true;
-                break;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) break;
-            platform::PollSet poll;
-            poll.Add(m_socket.Handle(), true, false);
-            poll.Wait(static_cast<int>(left.count()));
-        }
-        return m_buffer.size() >= wanted;
+        return platform::ReadUntil(m_socket, m_buffer, wanted, timeoutMs, &m_closed);
     }
 
     platform::TcpSocket m_socket;

@@ -23,18 +23,16 @@ NibbleWriter RecordNibbles(const DataRecord& record) {
 std::vector<uint8_t> FramedBlock(uint32_t id, uint8_t flags, uint16_t recordCount,
                                  std::span<const uint8_t> recordBytes) {
     const size_t length = kBlockHeadBytes + recordBytes.size();
-    std::vector<uint8_t> block = {static_cast<uint8_t>(length >> 8),
-                                  static_cast<uint8_t>(length),
-                                  0,
-                                  static_cast<uint8_t>(id >> 16),
-                                  static_cast<uint8_t>(id >> 8),
-                                  static_cast<uint8_t>(id),
-                                  flags,
-                                  0,
-                                  0,
-                                  static_cast<uint8_t>(recordCount >> 8),
-                                  static_cast<uint8_t>(recordCount)};
-    block.insert(block.end(), recordBytes.begin(), recordBytes.end());
+    std::vector<uint8_t> block(2 + length, 0);
+    block[0] = static_cast<uint8_t>(length >> 8);
+    block[1] = static_cast<uint8_t>(length);
+    block[3] = static_cast<uint8_t>(id >> 16);
+    block[4] = static_cast<uint8_t>(id >> 8);
+    block[5] = static_cast<uint8_t>(id);
+    block[6] = flags;
+    block[9] = static_cast<uint8_t>(recordCount >> 8);
+    block[10] = static_cast<uint8_t>(recordCount);
+    std::copy(recordBytes.begin(), recordBytes.end(), block.begin() + 2 + kBlockHeadBytes);
     return block;
 }
 

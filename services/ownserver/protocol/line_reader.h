@@ -22,6 +22,8 @@ public:
     // complete yet or the reader has overflowed.
     std::optional<std::string> Next();
     bool Overflowed() const { return m_overflowed; }
+    // Bytes taken and not yet handed out as lines.
+    size_t PendingBytes() const { return m_buffer.size() - m_start; }
 
 private:
     size_t m_maxLineBytes;

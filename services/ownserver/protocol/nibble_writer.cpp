@@ -21,6 +21,13 @@ std::string Fixed(double value, int places) {
     return out;
 }
 
+// The largest value that fits, all nines.
+std::string Largest(bool negative, size_t digits) {
+    std::string text(digits, '9');
+    if (negative) text.insert(text.begin(), '-');
+    return text;
+}
+
 }  // namespace
 
 std::string ValueText(double value) {
@@ -28,14 +35,14 @@ std::string ValueText(double value) {
     const bool negative = value < 0;
     const size_t integerRoom = kMostValueNibbles - (negative ? 1 : 0);
     const double largest = std::pow(10.0, static_cast<double>(integerRoom)) - 1;
-    if (std::fabs(value) >= largest) return (negative ? "-" : "") + std::string(integerRoom, '9');
+    if (std::fabs(value) >= largest) return Largest(negative, integerRoom);
     // Fewer places until the text fits; rounding may still carry into a
     // longer integer part, which the next round handles.
     for (int places = kMostFractionDigits; places >= 0; --places) {
         const std::string text = Fixed(value, places);
         if (text.size() <= kMostValueNibbles) return text;
     }
-    return (negative ? "-" : "") + std::string(integerRoom, '9');
+    return Largest(negative, integerRoom);
 }
 
 void NibbleWriter::PutByte(uint32_t value) {

@@ -74,14 +74,19 @@ std::string LogonAcceptedBody(const LogonAcceptance& a) {
 }
 
 std::string LogonRefusedBody(std::string_view reason) {
-    return "0," + OneLine(reason) + "\r";
+    std::string body = "0,";
+    body += OneLine(reason);
+    body += '\r';
+    return body;
 }
 
 std::string BreadthBody(const Breadth& b) {
     std::string body = "0,0,1,0,7";
     for (const int64_t number : {b.advancing, b.declining, b.unchanged, b.total, b.upVolume,
-                                 b.downVolume, b.unchangedVolume})
-        body += "," + std::to_string(number);
+                                 b.downVolume, b.unchangedVolume}) {
+        body += ',';
+        body += std::to_string(number);
+    }
     return body + "\r";
 }
 

@@ -56,6 +56,16 @@ uint32_t BlockId(int64_t key) {
     return static_cast<uint32_t>(key) & 0xFFFFFF;
 }
 
+// The '/'-separated fields of one list item.
+std::string JoinFields(const std::vector<std::string>& fields) {
+    std::string item;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) item += '/';
+        item += fields[i];
+    }
+    return item;
+}
+
 const char* KindText(market::SecurityKind kind) {
     switch (kind) {
         case market::SecurityKind::Fund:
@@ -226,15 +236,14 @@ std::vector<Reply> DataAnswers::SymbolInfo(const DataRequest& request) {
     const auto profile = security ? m_market.Profile(*security) : std::nullopt;
     std::vector<std::string> items;
     if (profile) {
-        std::string item = ListField(request.symbol) + "/" + ListField(profile->name);
+        std::vector<std::string> fields = {ListField(request.symbol), ListField(profile->name)};
         const market::IndustryGroup* group = market::FindIndustryGroup(profile->groupId);
         const market::Sector* sector = group ? market::FindSector(group->sectorId) : nullptr;
-        if (group != nullptr && sector != nullptr) {
-            item += "/" + std::to_string(group->id) + "/" + std::string(group->name) + "/" +
-                    std::to_string(sector->id) + "/" + std::string(sector->name) + "/" +
-                    KindText(profile->kind);
-        }
-        items.push_back(std::move(item));
+        if (group != nullptr && sector != nullptr)
+            fields.insert(fields.end(), {std::to_string(group->id), std::string(group->name),
+                                         std::to_string(sector->id), std::string(sector->name),
+                                         KindText(profile->kind)});
+        items.push_back(JoinFields(fields));
     }
     return {{"XGS", ListBody(request.key, true, 0, items)}};
 }
@@ -249,8 +258,8 @@ std::vector<Reply> DataAnswers::Squeeze(const DataRequest& request, int64_t utcS
         const auto values = SqueezeValues(bars);
         const size_t count = std::min(bars.size(), static_cast<size_t>(request.barCount));
         for (size_t i = bars.size(); i > bars.size() - count; --i)
-            items.push_back(DateText(bars[i - 1].date) + "/" + ValueText(values[i - 1].first) +
-                            "/" + std::to_string(values[i - 1].second));
+            items.push_back(JoinFields({DateText(bars[i - 1].date), ValueText(values[i - 1].first),
+                                        std::to_string(values[i - 1].second)}));
     }
     std::vector<Reply> replies;
     size_t at = 0;

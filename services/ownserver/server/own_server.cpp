@@ -12,8 +12,11 @@ namespace {
 
 constexpr int kPassMs = 10;
 constexpr size_t kReadChunk = 64 * 1024;
-// Reading stops for a pass after this much, so one busy client cannot starve the others.
-constexpr size_t kReadPerPass = 1u << 20;
+// A client's bytes read and not yet served stay below this: beyond it the
+// server reads no more from it until its lines are served.
+constexpr size_t kMostPendingBytes = 1u << 20;
+// Lines served for one client in one pass, so a busy client cannot starve the others.
+constexpr int kLinesPerPass = 32;
 constexpr size_t kOverLongTextBytes = 100000;
 
 std::string BlockText(const std::vector<uint8_t>& block) {
@@ -39,8 +42,6 @@ OwnServer::OwnServer(ServerConfig config, std::unique_ptr<market::MarketData> ma
     m_log.SetFile(m_config.requestLogFile);
 }
 
-OwnServer::~OwnServer() = default;
-
 bool OwnServer::Listen() {
     std::lock_guard lock(m_mutex);
     if (!m_listener.Listen(m_config.host, m_config.port)) return false;
@@ -59,15 +60,17 @@ size_t OwnServer::LoggedOnClients() const {
 void OwnServer::Run() {
     std::unique_lock lock(m_mutex);
     m_nextBreadthMs = m_clock.steadyMs() + kBreadthIntervalMs;
+    bool moreLines = false;
     while (!m_stopRequested) {
         platform::PollSet poll;
         BuildPoll(poll);
         const uint64_t generation = m_generation;
         lock.unlock();
-        const int ready = poll.Wait(kPassMs);
+        const int ready = poll.Wait(moreLines ? 0 : kPassMs);
         lock.lock();
         if (ready > 0 && generation == m_generation) ServeReadiness(poll);
-        for (auto& client : m_clients) ServeLines(*client);
+        moreLines = false;
+        for (auto& client : m_clients) moreLines = ServeLines(*client) || moreLines;
         SendBreadthWhenDue();
         FlushAndPrune();
     }
@@ -77,7 +80,8 @@ void OwnServer::Run() {
 void OwnServer::BuildPoll(platform::PollSet& poll) const {
     poll.Add(m_listener.Handle(), m_listener.IsValid(), false);
     for (const auto& client : m_clients) {
-        const bool wantRead = !client->closing && client->Queued() <= kMostQueuedBytes;
+        const bool wantRead = !client->closing && client->Queued() <= kMostQueuedBytes &&
+                              client->reader.PendingBytes() < kMostPendingBytes;
         poll.Add(client->socket.Handle(), wantRead, client->Queued() > 0);
     }
 }
@@ -104,31 +108,30 @@ void OwnServer::AcceptClients() {
 
 void OwnServer::ReadClient(ClientSession& client) {
     uint8_t buffer[kReadChunk];
-    for (size_t total = 0;
-         total < kReadPerPass && !client.closing && client.Queued() <= kMostQueuedBytes;) {
+    while (!client.closing && client.reader.PendingBytes() < kMostPendingBytes) {
         const platform::IoResult result = client.socket.Read(buffer, sizeof buffer);
-        if (result.status == platform::IoStatus::WouldBlock) break;
+        if (result.status == platform::IoStatus::WouldBlock) return;
         if (result.status != platform::IoStatus::Ok) {
             client.closing = true;
             return;
         }
-        total += result.bytes;
         if (!client.reader.Append(std::span(buffer, result.bytes))) {
             std::fprintf(stderr, "ownserver: connection %d sent a line over %zu bytes; closing\n",
                          client.id, kMostLineBytes);
             client.closing = true;
             return;
         }
-        ServeLines(client);
     }
 }
 
-void OwnServer::ServeLines(ClientSession& client) {
-    while (!client.closing && client.Queued() <= kMostQueuedBytes) {
+bool OwnServer::ServeLines(ClientSession& client) {
+    for (int served = 0; !client.closing && client.Queued() <= kMostQueuedBytes; ++served) {
+        if (served == kLinesPerPass) return true;
         const auto line = client.reader.Next();
-        if (!line) return;
+        if (!line) return false;
         HandleLine(client, *line);
     }
+    return false;
 }
 
 void OwnServer::HandleLine(ClientSession& client, const std::string& line) {

@@ -50,7 +50,6 @@ public:
     OwnServer(ServerConfig config, std::unique_ptr<market::MarketData> marketData,
               market::MarketClock clock = market::MarketClock::System(),
               size_t blockBytes = kDefaultBlockBytes);
-    ~OwnServer();
 
     // Binds the configured address (port 0: a free one).
     bool Listen();
@@ -84,7 +83,8 @@ private:
     void ServeReadiness(const platform::PollSet& poll);
     void AcceptClients();
     void ReadClient(ClientSession& client);
-    void ServeLines(ClientSession& client);
+    // True when the client has lines left that this pass did not serve.
+    bool ServeLines(ClientSession& client);
     void HandleLine(ClientSession& client, const std::string& line);
     bool Answer(ClientSession& client, const std::string& verb, const std::string& payload);
     void Logon(ClientSession& client, const std::string& payload);

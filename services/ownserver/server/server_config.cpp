@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/base/home_folder.h"
 #include "services/ownserver/protocol/request_line.h"
 
 namespace ownserver {
@@ -104,7 +105,7 @@ std::string DefaultServerConfigPath() {
     if (const std::string explicitPath = Environment("OWNSERVER_CONFIG"); !explicitPath.empty())
         return explicitPath;
     std::string folder = Environment("XDG_CONFIG_HOME");
-    if (folder.empty()) folder = Environment("HOME") + "/.config";
+    if (folder.empty()) folder = platform::HomeFolder() + "/.config";
     return folder + "/ownserver/ownserver.conf";
 }
 
