@@ -1,12 +1,11 @@
 #pragma once
 
-#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "enable/syntax/source_position.h"
+#include "enable/syntax/syntax_node.h"
 
 namespace enable {
 
@@ -14,31 +13,10 @@ enum class ExpressionKind : unsigned char { Literal, Name, Member, Call, Unary, 
 
 // A node of an expression tree. The parser keeps every tree at most kMaxExpressionHeight high,
 // so code that walks it recursively needs no guard of its own.
-struct Expression {
-    Expression(ExpressionKind k, SourcePosition p) : kind(k), position(p) {}
-    virtual ~Expression() = default;
-    Expression(const Expression&) = delete;
-    Expression& operator=(const Expression&) = delete;
+struct Expression : SyntaxNode<ExpressionKind> {
+    using SyntaxNode::SyntaxNode;
 
-    template <class T>
-    bool Is() const {
-        return kind == T::kKind;
-    }
-    // The node as its own type; the kind must match.
-    template <class T>
-    const T& As() const {
-        assert(Is<T>());
-        return static_cast<const T&>(*this);
-    }
-    template <class T>
-    T& As() {
-        assert(Is<T>());
-        return static_cast<T&>(*this);
-    }
-
-    const ExpressionKind kind;
-    SourcePosition position;  // where the expression's text begins
-    int height = 1;           // this node and the longest path below it
+    int height = 1;  // this node and the longest path below it
 };
 
 using ExpressionPtr = std::unique_ptr<Expression>;

@@ -309,10 +309,7 @@ void Parser::ParseProcedure(Visibility visibility, bool isStatic) {
     if (Peek().Is(TokenKind::LeftParen)) procedure.parameters = ParseParameters();
     if (!isSub) procedure.returnType = ParseAsClause(name.suffix, name.position);
     ExpectStatementEnd();
-    {
-        OpenBlock block(*this, isSub ? BlockKind::Sub : BlockKind::Function);
-        procedure.body = ParseBlock();
-    }
+    procedure.body = ParseBody(isSub ? BlockKind::Sub : BlockKind::Function);
     const Keyword end = isSub ? Keyword::Sub : Keyword::Function;
     if (Peek().Is(Keyword::End) && Peek(1).Is(end)) {
         procedure.endPosition = Take().position;

@@ -131,6 +131,8 @@ private:
 
     // --- statements and blocks (parser_statements.cpp)
     Block ParseBlock();
+    // Opens a block of the kind and reads its statements up to an end; the caller reads the end.
+    Block ParseBody(BlockKind kind);
     Block ParseLineStatements();
     bool AtBlockEnd();
     bool IsOpen(BlockKind kind) const;

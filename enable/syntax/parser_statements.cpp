@@ -150,6 +150,13 @@ Block Parser::ParseBlock() {
     }
 }
 
+Block Parser::ParseBody(BlockKind kind) {
+    OpenBlock block(*this, kind);
+    Block body = ParseBlock();
+    m_statementComplete = false;  // the block's own end follows, to be checked like a statement's
+    return body;
+}
+
 Block Parser::ParseLineStatements() {
     Block body;
     for (;;) {
@@ -458,10 +465,7 @@ StatementPtr Parser::ParseFor() {
         if (Accept(Keyword::Step)) statement->step = ParseExpression();
         ExpectStatementEnd();
     });
-    {
-        OpenBlock block(*this, BlockKind::For);
-        statement->body = ParseBlock();
-    }
+    statement->body = ParseBody(BlockKind::For);
     ParseNext(statement->nextPosition, statement->counter.get(), position);
     return statement;
 }
@@ -474,17 +478,13 @@ StatementPtr Parser::ParseForEach(SourcePosition position) {
         statement->group = ParseExpression();
         ExpectStatementEnd();
     });
-    {
-        OpenBlock block(*this, BlockKind::ForEach);
-        statement->body = ParseBlock();
-    }
+    statement->body = ParseBody(BlockKind::ForEach);
     ParseNext(statement->nextPosition, statement->element.get(), position);
     return statement;
 }
 
 void Parser::ParseNext(SourcePosition& nextPosition, const Expression* counter,
                        SourcePosition forPosition) {
-    m_statementComplete = false;
     if (!Peek().Is(Keyword::Next)) {
         ReportUnclosed("For without Next", forPosition);
         return;
@@ -516,11 +516,7 @@ StatementPtr Parser::ParseDo() {
         statement->top = ParseLoopTest();
         ExpectStatementEnd();
     });
-    {
-        OpenBlock block(*this, BlockKind::Do);
-        statement->body = ParseBlock();
-    }
-    m_statementComplete = false;
+    statement->body = ParseBody(BlockKind::Do);
     if (!Peek().Is(Keyword::Loop)) {
         ReportUnclosed("Do without Loop", statement->position);
         return statement;
@@ -540,11 +536,7 @@ StatementPtr Parser::ParseWhile() {
         statement->condition = ParseExpression();
         ExpectStatementEnd();
     });
-    {
-        OpenBlock block(*this, BlockKind::While);
-        statement->body = ParseBlock();
-    }
-    m_statementComplete = false;
+    statement->body = ParseBody(BlockKind::While);
     if (Peek().Is(Keyword::Wend)) {
         statement->wendPosition = Take().position;
     } else {
@@ -559,11 +551,7 @@ StatementPtr Parser::ParseWith() {
         statement->object = ParseExpression();
         ExpectStatementEnd();
     });
-    {
-        OpenBlock block(*this, BlockKind::With);
-        statement->body = ParseBlock();
-    }
-    m_statementComplete = false;
+    statement->body = ParseBody(BlockKind::With);
     if (Peek().Is(Keyword::End) && Peek(1).Is(Keyword::With)) {
         statement->endPosition = Take().position;
         Take();

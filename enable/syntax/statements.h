@@ -6,6 +6,7 @@
 
 #include "enable/syntax/declarations.h"
 #include "enable/syntax/expressions.h"
+#include "enable/syntax/syntax_node.h"
 
 namespace enable {
 
@@ -33,25 +34,9 @@ enum class StatementKind : unsigned char {
     Const,
 };
 
-// A statement; position is where its first word stands, the point a debugger stops at.
-struct Statement {
-    Statement(StatementKind k, SourcePosition p) : kind(k), position(p) {}
-    virtual ~Statement() = default;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    template <class T>
-    bool Is() const {
-        return kind == T::kKind;
-    }
-    template <class T>
-    const T& As() const {
-        assert(Is<T>());
-        return static_cast<const T&>(*this);
-    }
-
-    const StatementKind kind;
-    SourcePosition position;
+// A statement; its position (where its first word stands) is the point a debugger stops at.
+struct Statement : SyntaxNode<StatementKind> {
+    using SyntaxNode::SyntaxNode;
 };
 
 using StatementPtr = std::unique_ptr<Statement>;

@@ -49,6 +49,8 @@ TEST(ParserErrorsTest, EveryBadTextIsRefusedWithItsPosition) {
         {"Sub A()\nDim x\nPublic y\nEnd Sub", "Sub without End Sub", 1, 1},
         {"Sub A()\nEnd Function\nEnd Sub", "End Function without Function", 2, 1},
         {"End Sub", "End Sub without Sub", 1, 1},
+        {"Sub A()\nL:\nEnd Sub x", "Expected end of statement", 3, 9},
+        {"Sub A()\nDo\nL:\nLoop x\nEnd Sub", "Expected end of statement", 4, 6},
         {"Sub A()\nEnd\nEnd Sub", "Expected If, Select, Sub, Function or With after End", 2, 1},
         {"Sub A()\nIf a Then x = 1 Next\nEnd Sub", "Expected end of statement", 2, 17},
         // leaving blocks
