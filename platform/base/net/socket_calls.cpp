@@ -42,6 +42,12 @@ void CloseSocketHandle(SocketHandle handle) {
     if (handle != kNoSocket) ::close(handle);
 }
 
+SocketHandle DuplicateSocketHandle(SocketHandle handle, int* error) {
+    const int fd = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    *error = fd < 0 ? errno : 0;
+    return fd < 0 ? kNoSocket : fd;
+}
+
 int SetSocketNonBlocking(SocketHandle handle) {
     const int flags = ::fcntl(handle, F_GETFL, 0);
     if (flags < 0) return errno;

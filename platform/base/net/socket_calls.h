@@ -15,6 +15,10 @@ namespace platform {
 // A blocking IPv4 stream socket (close-on-exec); kNoSocket with *error set on failure.
 SocketHandle OpenStreamSocket(int* error);
 void CloseSocketHandle(SocketHandle handle);
+// A second handle on the same open socket (close-on-exec), which stays valid and keeps the
+// connection open until it is closed itself, whatever happens to the first handle; kNoSocket
+// with *error set on failure.
+SocketHandle DuplicateSocketHandle(SocketHandle handle, int* error);
 
 int SetSocketNonBlocking(SocketHandle handle);
 int SetSocketLinger(SocketHandle handle, bool on, int seconds);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/base/net/poll_set.h"
+#include "platform/base/net/socket_calls.h"
 #include "platform/base/net/tcp_listener.h"
 #include "platform/base/net/tcp_socket.h"
 
@@ -94,6 +95,36 @@ TEST(TcpSocketTest, BoundClientWithOptions) {
     EXPECT_EQ(listener.Accept().PeerPort(), local);
     // A second socket cannot take the same local port.
     EXPECT_FALSE(TcpSocket::Create().Bind("127.0.0.1", local));
+}
+
+// A duplicate watches the same connection and keeps it open after the first handle is closed,
+// so its number can't be handed to another file while someone waits on it.
+TEST(TcpSocketTest, DuplicateOutlivesTheFirstHandle) {
+    LoopbackPair pair;
+    ASSERT_TRUE(pair.server.IsValid());
+    int error = 0;
+    TcpSocket duplicate(DuplicateSocketHandle(pair.server.Handle(), &error));
+    ASSERT_TRUE(duplicate.IsValid()) << error;
+    EXPECT_NE(duplicate.Handle(), pair.server.Handle());
+    pair.server.Close();
+
+    PollSet poll;
+    const size_t index = poll.Add(duplicate.Handle(), true, false);
+    EXPECT_EQ(poll.Wait(0), 0);
+    ASSERT_TRUE(pair.client.WriteAll("x", 1, 2000));
+    ASSERT_EQ(poll.Wait(2000), 1);
+    EXPECT_TRUE(poll.IsReadable(index));
+    // The peer sees no end of the stream while the duplicate lives.
+    char byte = 0;
+    EXPECT_EQ(pair.client.Read(&byte, 1).status, IoStatus::WouldBlock);
+    duplicate.Close();
+    PollSet peer;
+    peer.Add(pair.client.Handle(), true, false);
+    ASSERT_EQ(peer.Wait(2000), 1);
+    EXPECT_EQ(pair.client.Read(&byte, 1).status, IoStatus::Closed);
+
+    EXPECT_EQ(DuplicateSocketHandle(kNoSocket, &error), kNoSocket);
+    EXPECT_NE(error, 0);
 }
 
 }  // namespace
