@@ -4,6 +4,7 @@
 
 #include "services/kqocomm/server/comm_service.h"
 #include "services/kqocomm/server/field_table_file.h"
+#include "services/kqocomm/server/install.h"
 #include "services/kqocomm/server/service_config.h"
 #include "services/market/generated_market.h"
 #include "services/market/scripted_market.h"
@@ -27,7 +28,8 @@ std::unique_ptr<market::MarketData> MakeMarket(const kqocomm::ServiceConfig& con
 
 // Takes no arguments: everything comes from the configuration file and the
 // environment, as the program is started by clients that know nothing else.
-int main() {
+// `kqocomm --install` only prepares the machine for clients and exits.
+int main(int argc, char** argv) {
     kqocomm::ServiceConfig config;
     std::string error;
     const std::string configPath = kqocomm::DefaultConfigPath();
@@ -36,6 +38,7 @@ int main() {
         std::fprintf(stderr, "kqocomm: %s\n", error.c_str());
         return 2;
     }
+    if (argc > 1) return kqocomm::RunInstallCommand(argc, argv, config, configPath);
     // Clients refuse to connect without a field table; a missing one is no
     // reason for the service itself not to run.
     if (!kqocomm::EnsureFieldTableFile(kqocomm::FieldTablePath(config, configPath), &error))
