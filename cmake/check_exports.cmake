@@ -1,6 +1,6 @@
-# Fails unless the shared library exports every exact name of the export map (TimePrint, the
-# field arrays) and nothing outside the map.
-# Run as: cmake -DNM=<nm> -DLIBRARY=<libkqoapi.so> -DMAP=<kqoapi.map> -P check_exports.cmake
+# Fails unless the shared library exports every exact name of its export map (such as
+# TimePrint or MakeTime) and nothing outside the map.
+# Run as: cmake -DNM=<nm> -DLIBRARY=<lib.so> -DMAP=<lib.map> -P check_exports.cmake
 
 execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status)
