@@ -1,0 +1,122 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "zeb/adapter/object_list.h"
+#include "zeb/connection/feed_connection.h"
+#include "zeb/connection/reply_dispatcher.h"
+#include "zeb/kqo/kqo_imports.h"
+#include "zeb/zeb.h"
+
+namespace zeb {
+
+class CZebBarSeries;
+class CZebQuote;
+class CZebLevel2Book;
+class CZebOptionChain;
+
+// The adapter's state as the families read it.
+enum AdapterState : int {
+    kNeverConnected = 0,
+    kConnected = 4,
+    kClosed = 8,  // disconnected, or the service closed the connection
+};
+
+// The data-feed adapter: the connection to the communication service with its receive thread,
+// the status callback, the lists of the program's objects and the replies' routes to them.
+// One instance serves the exported functions (TheAdapter); tests make their own, with import
+// tables of their own.
+//
+// Locks: the adapter's own lock guards its fields and is held only briefly, never while the
+// program is called or a thread is waited for; connects take a second lock so that two never
+// run at once. KQOAPI calls go through the API lock (kqo_api_lock.h), a leaf below both.
+class CZebAdapter {
+public:
+    static constexpr int kServicePort = 8194;
+
+    explicit CZebAdapter(const KqoImports& imports = LibraryImports());
+    // Disconnects.
+    ~CZebAdapter();
+    CZebAdapter(const CZebAdapter&) = delete;
+    CZebAdapter& operator=(const CZebAdapter&) = delete;
+
+    // Replaces the status callback and its user value; a null callback is never called.
+    void SetStatusCallback(ZEBStatusCallback callback, std::uint32_t user);
+
+    // Loads the field table, connects, identifies the user and starts the receive thread: 1
+    // after reporting status 1, or 0 after reporting 4 (no field table, no connection or no
+    // socket) or 3 (identify or set-user refused), the state unchanged. While connected it
+    // returns 1 and reports nothing; a connection the service closed is shut down first.
+    int Connect();
+
+    // Stops the receive thread and waits for it, then stops all monitors and disconnects; the
+    // state becomes kClosed. Without a connection it only sets the state. The program's
+    // objects and their handles stay.
+    void Disconnect();
+
+    AdapterState State() const;
+
+    // The history request's field ids (open, high, low, last price, volume), set by every
+    // connect; zeros before the first.
+    std::array<int, 5> HistoryFieldIds() const;
+
+    // Routes of the reply kinds; set them before the first connect.
+    ReplyDispatcher& Dispatcher() { return m_dispatcher; }
+
+    // Runs call(imports, context) on the current connection under the API lock; kNoContext
+    // without a connection. For the families' requests and stops, from any thread.
+    template <typename Call>
+    int Request(Call&& call) {
+        const std::shared_ptr<FeedConnection> connection = CurrentConnection();
+        return connection ? connection->Run(std::forward<Call>(call)) : kNoContext;
+    }
+
+    // What the current connection's receive thread has done; zeros without one.
+    ReceiveCounts Counts() const;
+
+    // Tests point the adapter at the stand-in service's port of their own.
+    void SetServicePort(int port);
+
+    ObjectList<CZebBarSeries>& BarSeries() { return m_barSeries; }
+    ObjectList<CZebQuote>& Quotes() { return m_quotes; }
+    ObjectList<CZebLevel2Book>& Level2Books() { return m_level2Books; }
+    ObjectList<CZebOptionChain>& OptionChains() { return m_optionChains; }
+
+private:
+    struct Outcome {
+        std::shared_ptr<FeedConnection> connection;  // null on failure
+        int status;
+    };
+
+    std::shared_ptr<FeedConnection> CurrentConnection() const;
+    // The current connection when the service closed it, taken out of the adapter.
+    std::shared_ptr<FeedConnection> TakeClosedConnection();
+    // Under the connect lock, with no connection in place.
+    Outcome OpenConnection();
+    void ReportStatus(int status);
+
+    const KqoImports m_imports;
+    ReplyDispatcher m_dispatcher;
+
+    std::mutex m_connectMutex;
+    mutable std::mutex m_mutex;
+    std::shared_ptr<FeedConnection> m_connection;
+    AdapterState m_stateWithoutConnection = kNeverConnected;
+    ZEBStatusCallback m_statusCallback = nullptr;
+    std::uint32_t m_statusUser = 0;
+    std::array<int, 5> m_historyFieldIds{};
+    int m_port = kServicePort;
+
+    ObjectList<CZebBarSeries> m_barSeries;
+    ObjectList<CZebQuote> m_quotes;
+    ObjectList<CZebLevel2Book> m_level2Books;
+    ObjectList<CZebOptionChain> m_optionChains;
+};
+
+// The adapter behind the exported functions.
+CZebAdapter& TheAdapter();
+
+}  // namespace zeb

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/base/net/tcp_socket.h"
+#include "platform/base/wake_event.h"
+#include "zeb/connection/reply_buffer.h"
+#include "zeb/connection/reply_dispatcher.h"
+#include "zeb/kqo/kqo_api_lock.h"
+#include "zeb/kqo/kqo_imports.h"
+
+namespace zeb {
+
+// What the receive thread has done so far: each pass drains the replies waiting, an idle pass
+// found none (a thread that sleeps while nothing arrives makes no passes at all).
+struct ReceiveCounts {
+    std::uint64_t passes = 0;
+    std::uint64_t idlePasses = 0;
+    std::uint64_t replies = 0;
+};
+
+// One connection to the communication service through KQOAPI: the context, the receive thread
+// that waits for the context's socket and reads and dispatches every reply, and the reply
+// buffer it reads into. The adapter makes a new one for every connect; a connection that the
+// service closed stays until it is shut down.
+//
+// The receive thread waits on a duplicate of KQOAPI's socket beside a wake event. KQOAPI closes
+// its descriptor when it drops the peer, on whichever thread noticed; the duplicate keeps the
+// descriptor number from being handed to another file while the thread waits on it. After each
+// pass the thread asks kqo_getsocket which socket the context holds now, and a call on another
+// thread that finds the socket gone wakes it, so it never waits on a dropped connection.
+class FeedConnection : public std::enable_shared_from_this<FeedConnection> {
+public:
+    // Called on the receive thread, once, when the service closed the connection.
+    using ClosedHandler = std::function<void()>;
+
+    struct Opened {
+        std::shared_ptr<FeedConnection> connection;  // null on failure
+        int failureStatus = 0;                       // 3 or 4 (ZEB_STATUS_*) on failure
+    };
+
+    // Connects to the service on `port`, identifies the user, sets it on the context and takes
+    // the context's socket. A refused identify or set-user gives status 3, no context or no
+    // socket 4; the context is released before a failure returns. No thread runs yet.
+    static Opened Open(const KqoImports& imports, int port, const ReplyDispatcher& dispatcher,
+                       ClosedHandler onClosed);
+
+    FeedConnection(const KqoImports& imports, const ReplyDispatcher& dispatcher,
+                   ClosedHandler onClosed);
+    ~FeedConnection();
+    FeedConnection(const FeedConnection&) = delete;
+    FeedConnection& operator=(const FeedConnection&) = delete;
+
+    // Starts the receive thread, which first drains whatever the service has sent already.
+    // Does nothing once the connection is shut down.
+    void Start();
+
+    // True until the service closes the connection or it is shut down.
+    bool IsConnected() const { return m_state.load() == State::Connected; }
+
+    // Stops the receive thread and waits for it to end, with no time limit (it must never run
+    // on a freed context), then stops all monitors and disconnects. Called on the receive
+    // thread itself (from a callback) it can't wait: the thread ends as soon as the callback
+    // returns, touching the context no more.
+    void Shutdown();
+
+    // Runs call(imports, context) under the API lock and gives its result; kNoContext once
+    // the connection is shut down.
+    template <typename Call>
+    int Run(Call&& call) {
+        std::lock_guard lock(KqoApiLock());
+        if (m_context == nullptr) return kNoContext;
+        const int result = call(m_imports, m_context);
+        if (std::this_thread::get_id() != m_receiveThreadId) WakeIfSocketChanged();
+        return result;
+    }
+
+    ReceiveCounts Counts() const;
+
+private:
+    enum class State { Connected, Closed, Shut };
+
+    int OpenContext(int port);
+    void ReceiveLoop();
+    void DrainReplies();
+    void FollowSocket();
+    // Under the API lock.
+    void WakeIfSocketChanged();
+    bool WatchSocket(int socket);
+
+    const KqoImports& m_imports;
+    const ReplyDispatcher& m_dispatcher;
+    ClosedHandler m_onClosed;
+    std::atomic<State> m_state{State::Connected};
+    std::atomic<bool> m_stopping{false};
+
+    // Under the API lock: the context, the socket number it held when last looked at, and
+    // the thread that needs no wake-up for its own calls.
+    KqoContext* m_context = nullptr;
+    int m_watchedSocket = platform::kNoSocket;
+    std::thread::id m_receiveThreadId;
+
+    // The receive thread's own: the duplicate it waits on and the record it reads into.
+    platform::TcpSocket m_watched;
+    ReplyBuffer m_buffer;
+    platform::WakeEvent m_wake;
+
+    std::mutex m_threadMutex;
+    std::thread m_thread;
+
+    std::atomic<std::uint64_t> m_passes{0};
+    std::atomic<std::uint64_t> m_idlePasses{0};
+    std::atomic<std::uint64_t> m_replies{0};
+};
+
+}  // namespace zeb

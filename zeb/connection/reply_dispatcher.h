@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "zeb/connection/reply_view.h"
+
+namespace zeb {
+
+// The reply kinds the adapter acts on; 28 (extended history) is read and passed over.
+enum ReplyKind : int {
+    kTickReply = 4,
+    kExtendedHistoryReply = 28,
+    kTimeSeriesReply = 30,
+    kHeaderReply = 38,
+    kTickMonitorReply = 50,
+    kFullHistoryReply = 61,
+};
+
+// Hands each reply the receive thread reads to the family that acts on its kind: quotes take
+// headers, monitor replies and ticks, bar series take histories and time series. A route runs on
+// the receive thread without the API lock, so it may call the program and send requests; it
+// finds its object by the reply's request id and keeps its own reference to it while it works.
+// A reply no object matches is passed over and the receive thread reads on.
+class ReplyDispatcher {
+public:
+    using Route = std::function<void(const ReplyView& reply)>;
+
+    // Sends replies of `kind` to route, replacing an earlier one. Routes are set while the
+    // adapter is built, before any connection runs: the receive thread reads them unlocked.
+    void SetRoute(int kind, Route route);
+
+    // Runs the route of `kind` on the reply; false when the kind has none (0, kind 28, the
+    // codes of failed reads and every kind nobody reads).
+    bool Dispatch(int kind, const ReplyView& reply) const;
+
+private:
+    std::vector<std::pair<int, Route>> m_routes;
+};
+
+}  // namespace zeb

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/base/net/tcp_listener.h"
+#include "platform/base/net/tcp_socket.h"
+#include "zeb/kqo/kqo_imports.h"
+
+namespace zeb::testing {
+
+// One reply waiting in the fake library: the record size kqo_sizeof_nextmsg gives for it and
+// the kind and request id kqo_rcvdata writes.
+struct FakeReply {
+    int size = 64;
+    int kind = 0;
+    int requestId = 0;
+};
+
+// A scripted KQOAPI for the adapter's connection tests. Each context's socket is one end of a
+// loopback connection whose other end plays the service: Deliver makes the socket readable,
+// CloseFromService ends the stream. The fake reads the bytes when asked for the next message
+// and then hands out the queued replies, and it drops its peer (closing the descriptor, as the
+// library does) when the stream ended. Contexts are numbered c1, c2, ... in connect order; every
+// call is logged, and a call that touches a context after it was stopped or released counts as
+// a misuse. Only one fake exists at a time; its functions are plain and find it globally.
+class FakeKqo {
+public:
+    FakeKqo();
+    ~FakeKqo();
+    FakeKqo(const FakeKqo&) = delete;
+    FakeKqo& operator=(const FakeKqo&) = delete;
+
+    KqoImports Imports() const;
+
+    std::atomic<int> loadResult{11};
+    std::atomic<bool> refuseConnect{false};
+    std::atomic<int> identifyResult{0};
+    std::atomic<int> setuserResult{0};
+    std::atomic<bool> refuseSocket{false};
+    // kqo_getheaderx drops the peer, as a send that fails does.
+    std::atomic<bool> dropOnRequest{false};
+
+    void Queue(FakeReply reply);
+    void Deliver();
+    void CloseFromService();
+
+    // The log, each entry a function name without "kqo_" and, where one was passed, the
+    // context ("connect 8194", "setuser c1"); without the names in `skipped`.
+    std::vector<std::string> Calls(const std::vector<std::string>& skipped = {}) const;
+    // The record sizes kqo_rcvdata was given, in order.
+    std::vector<int> RecordSizes() const;
+    // The record buffers kqo_rcvdata was given, in order.
+    std::vector<const void*> RecordBuffers() const;
+    int Misuses() const;
+
+    static FakeKqo& Current();
+
+private:
+    struct Context {
+        bool stopped = false;
+        bool released = false;
+        platform::TcpSocket socket;  // the library's end
+        platform::TcpSocket service;  // the service's end
+    };
+
+    // Under m_mutex.
+    Context* Use(KqoContext* context, const char* name, bool afterStopAllowed = false);
+    void Log(const std::string& entry);
+
+    int Load(const char* path);
+    KqoContext* Connect(int port);
+    int Disconnect(KqoContext* context);
+    int Identify(int* identity);
+    int SetUser(KqoContext* context);
+    int GetSocket(KqoContext* context);
+    int SizeOfNextMessage(KqoContext* context);
+    int ReceiveData(KqoContext* context, void* record, int size);
+    int StopAll(KqoContext* context);
+    int GetHeader(KqoContext* context);
+    int Refused(KqoContext* context, const char* name);
+
+    mutable std::mutex m_mutex;
+    std::array<char, 64> m_addresses{};
+    std::vector<Context> m_contexts;
+    std::deque<FakeReply> m_replies;
+    std::vector<std::string> m_calls;
+    std::vector<int> m_recordSizes;
+    std::vector<const void*> m_recordBuffers;
+    int m_misuses = 0;
+    int m_nextRequestId = 100;
+    platform::TcpListener m_listener;
+};
+
+}  // namespace zeb::testing
