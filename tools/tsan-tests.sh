@@ -8,6 +8,7 @@ race_tests=(
   "kqo_ctq_tests:CtqRace.*:CtqmtQLock*"
   "kqo_ctq_tests:CtqmtRace.*:RwLockScenario.*"
   "pm_core_tests:CacheRace.*:PairRace.*"
+  "zeb_core_tests:ZebRace.*"
 )
 jobs=${PM_JOBS:-$(nproc)}
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \

@@ -13,8 +13,9 @@ public:
 
     // Makes the buffer ready for a reply that needs `needed` bytes: when that is at least the
     // current size the block is replaced by a zeroed one of exactly `needed` bytes (contents
-    // are not kept) and true is returned. A reply of exactly the current size thus gets a new
-    // block too, as KQOAPI's own sizing rule ("at least") has it.
+    // are not kept) and true is returned; a reply of exactly the current size gets a new block
+    // too. When memory for it can't be had the old block stays and false is returned: the
+    // reply then doesn't fit, and KQOAPI refuses it rather than write past the record.
     bool MakeRoomFor(int needed);
 
     unsigned char* Data() { return m_bytes.get(); }

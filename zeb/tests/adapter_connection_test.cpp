@@ -163,8 +163,9 @@ TEST_F(AdapterConnection, APassDrainsEveryWaitingReplyAndTheThreadThenSleeps) {
     // Kind 28 has no route in the adapter; this one only shows it is reached like any other.
     adapter.Dispatcher().SetRoute(kExtendedHistoryReply, nullptr);
     ASSERT_EQ(adapter.Connect(), 1);
-    ASSERT_TRUE(Eventually([&] { return adapter.Counts().passes == 1; }));
-    EXPECT_EQ(adapter.Counts().idlePasses, 1u);
+    // The first pass, before anything arrived, found nothing.
+    ASSERT_TRUE(Eventually([&] { return adapter.Counts().idlePasses == 1; }));
+    EXPECT_EQ(adapter.Counts().passes, 1u);
 
     for (const FakeReply& reply : {FakeReply{64, kTimeSeriesReply, 1}, FakeReply{64, 28, 2},
                                    FakeReply{64, kFullHistoryReply, 3}, FakeReply{64, -1908, 4},
@@ -185,8 +186,8 @@ TEST_F(AdapterConnection, APassDrainsEveryWaitingReplyAndTheThreadThenSleeps) {
     EXPECT_EQ(adapter.Counts().passes, drained.passes);
     // A delivery with nothing complete to read is one idle pass.
     kqo.Deliver();
-    ASSERT_TRUE(Eventually([&] { return adapter.Counts().passes == 3; }));
-    EXPECT_EQ(adapter.Counts().idlePasses, 2u);
+    ASSERT_TRUE(Eventually([&] { return adapter.Counts().idlePasses == 2; }));
+    EXPECT_EQ(adapter.Counts().passes, 3u);
     adapter.Disconnect();
     EXPECT_EQ(kqo.Misuses(), 0);
 }
@@ -238,7 +239,7 @@ TEST_F(AdapterConnection, ServiceClosingReportsStatusTwoOnceOnTheReceiveThread) 
 // would otherwise wait on a connection nothing will ever signal again, is woken and sees it.
 TEST_F(AdapterConnection, PeerDroppedByARequestOnAnotherThreadWakesTheReceiveThread) {
     ASSERT_EQ(adapter.Connect(), 1);
-    ASSERT_TRUE(Eventually([&] { return adapter.Counts().passes == 1; }));
+    ASSERT_TRUE(Eventually([&] { return adapter.Counts().idlePasses == 1; }));
     kqo.dropOnRequest = true;
     EXPECT_EQ(adapter.Request([](const KqoImports& k, KqoContext* context) {
                   return k.getheaderx(context, 1, 0, 1, "ACME Stock");
