@@ -5,6 +5,8 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPM_BUILD_TESTS=OFF -DPM_BUILD_BENCH=OFF
 cmake --build build/release -j "$(nproc)"
+# Writes the communication service's field table and tells KQOAPI where it and the service are.
+build/release/services/kqocomm/kqocomm --install
 bin=build/release/plotmere/shell/plotmere
 # The stand-in services: each is started unless something already answers on
 # its port, then both must accept connections within ten seconds.

@@ -67,7 +67,8 @@ public:
     ReplyDispatcher& Dispatcher() { return m_dispatcher; }
 
     // Runs call(imports, context) on the current connection under the API lock; kNoContext
-    // without a connection. For the families' requests and stops, from any thread.
+    // without a connection. For the families' requests and stops, from any thread. A call
+    // that sends a request stores its id itself: its reply can't be read before the lock goes.
     template <typename Call>
     int Request(Call&& call) {
         const std::shared_ptr<FeedConnection> connection = CurrentConnection();
