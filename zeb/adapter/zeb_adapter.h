@@ -63,7 +63,8 @@ public:
     // connect; zeros before the first.
     std::array<int, 5> HistoryFieldIds() const;
 
-    // Routes of the reply kinds; set them before the first connect.
+    // Routes of the reply kinds. A connection takes them as they are when it opens, so set
+    // them before connecting.
     ReplyDispatcher& Dispatcher() { return m_dispatcher; }
 
     // Runs call(imports, context) on the current connection under the API lock; kNoContext

@@ -45,7 +45,7 @@ public:
     };
 
     // Connects to the service on `port`, identifies the user, sets it on the context and takes
-    // the context's socket. A refused identify or set-user gives status 3, no context or no
+    // the context's socket; replies go to the dispatcher's routes as they are now. A refused identify or set-user gives status 3, no context or no
     // socket 4; the context is released before a failure returns. No thread runs yet.
     static Opened Open(const KqoImports& imports, int port, const ReplyDispatcher& dispatcher,
                        ClosedHandler onClosed);
@@ -89,12 +89,13 @@ private:
     void ReceiveLoop();
     void DrainReplies();
     void FollowSocket();
-    // Under the API lock.
+    // Both under the API lock.
     void WakeIfSocketChanged();
     bool WatchSocket(int socket);
 
-    const KqoImports& m_imports;
-    const ReplyDispatcher& m_dispatcher;
+    // Copies, so that a receive thread still finishing after its adapter went has its own.
+    const KqoImports m_imports;
+    const ReplyDispatcher m_dispatcher;
     ClosedHandler m_onClosed;
     std::atomic<State> m_state{State::Connected};
     std::atomic<bool> m_stopping{false};

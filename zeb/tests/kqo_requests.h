@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "zeb/adapter/zeb_adapter.h"
@@ -11,8 +13,9 @@ namespace zeb::testing {
 // the id is known.
 inline int RequestHeader(CZebAdapter& adapter, const char* security,
                          std::atomic<int>* requestId = nullptr) {
+    // A 32-byte security slot, terminated unless the text fills it.
     char slot[32] = {};
-    std::strncpy(slot, security, sizeof slot);
+    std::memcpy(slot, security, std::min(std::strlen(security), sizeof slot));
     return adapter.Request([&](const KqoImports& kqo, KqoContext* context) {
         const int id = kqo.getheaderx(context, 1, 0, 1, slot);
         if (requestId != nullptr) requestId->store(id);
