@@ -27,6 +27,8 @@ public:
     // The series the bars belong to; null means the chart record's own.
     void SetActiveSeries(CDataSeries* series) { m_series = series; }
     CDataSeries* GetActiveSeries() const;
+    // The chart record whose chart type and bar spacing place the bars.
+    const CChartData& GetChart() const { return *m_chart; }
 
     int32_t GetHeight() const;
     int32_t BarWidth(int32_t i) const;

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int32_t kHandleMargin = 6;
 constexpr int32_t kShownAndSelected = CToolLine::kVisible | CToolLine::kSelected;
 
 }  // namespace
@@ -73,7 +72,7 @@ bool CExtensionTool::IsValid() const {
 void CExtensionTool::BeginDrag(const CPriceScaleWnd& priceScale, const CTimeScale& timeScale,
                                const CValueScale& scale, int32_t x, int32_t y) {
     // The handles here follow the pen alone, markers or not.
-    const int32_t side = GetLine(0).style.m_width + kHandleMargin;
+    const int32_t side = GetLine(0).style.m_width + CToolLine::kHandleMargin;
     const auto on = [&](const CToolAnchor& anchor) {
         return OnHandle(anchor, side, priceScale, timeScale, scale, x, y);
     };

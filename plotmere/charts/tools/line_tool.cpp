@@ -15,7 +15,6 @@ namespace {
 constexpr int32_t kTagKind = 132;
 constexpr int32_t kTagEditState = 277;
 constexpr int32_t kTagCount = 131;
-constexpr int32_t kHandleMargin = 6;
 
 // The lines a tool of the kind reads: its derived lines are found by index.
 int32_t MinimumLines(int32_t kind) {
@@ -163,7 +162,7 @@ void CLineTool::StartMove(const CPriceScaleWnd& priceScale, const CTimeScale& ti
 void CLineTool::BeginDragOnFirstLine(const CPriceScaleWnd& priceScale, const CTimeScale& timeScale,
                                      const CValueScale& scale, int32_t x, int32_t y) {
     CToolLine& line = *m_lines.front();
-    const int32_t side = line.HitTolerance() + kHandleMargin;
+    const int32_t side = line.HandleSide();
     if (OnHandle(line.anchor1, side, priceScale, timeScale, scale, x, y)) {
         m_editState = kEditAnchor1;
     } else if (OnHandle(line.anchor2, side, priceScale, timeScale, scale, x, y)) {

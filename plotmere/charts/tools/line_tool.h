@@ -87,10 +87,11 @@ public:
     // Every line finds its bars in the time scale's series (CToolLine::BindToSeries).
     void BindToSeries(const CTimeScale& timeScale);
 
-    // Index of the first line under (x, y), or -1.
+    // Index of the first line (in order) under (x, y), or -1; lines that are
+    // not drawn are never under it (HitTestToolLine).
     int32_t HitTest(const CPriceScaleWnd& priceScale, const CTimeScale& timeScale,
                     const CValueScale& scale, int32_t x, int32_t y) const;
-    // Every line in order.
+    // Every line in order (DrawToolLine).
     void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
               const CPriceScaleWnd& priceScale, const CTimeScale& timeScale,
               const CValueScale& scale) const;

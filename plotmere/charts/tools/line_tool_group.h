@@ -30,7 +30,7 @@ public:
     // Deletes every tool.
     void Clear();
 
-    // Index of the first tool (in order) with a line under (x, y), or -1.
+    // Index of the first tool (in order) with a drawn line under (x, y), or -1.
     int32_t HitTest(const CPriceScaleWnd& priceScale, const CTimeScale& timeScale,
                     const CValueScale& scale, int32_t x, int32_t y) const;
     // Each tool in order.

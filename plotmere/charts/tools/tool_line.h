@@ -37,6 +37,8 @@ public:
     static constexpr int32_t kVisible = 1;    // drawn and hit-testable
     static constexpr int32_t kSelected = 2;   // handles drawn
     static constexpr int32_t kOffSeries = 4;  // an anchor has no bar in the shown series
+    // Pixels a selection handle is wider than the hit tolerance.
+    static constexpr int32_t kHandleMargin = 6;
 
     // A blank line: a segment, no flags, both anchors none, the default style.
     CToolLine() = default;
@@ -53,6 +55,9 @@ public:
     // The hit tolerance t: the marker size when the pen draws no line (style
     // 5), else the pen width or, with markers on, the larger marker size.
     int32_t HitTolerance() const;
+    // The side of the square handles drawn on a selected line's anchors, in
+    // which a press drags that anchor: t + 6.
+    int32_t HandleSide() const { return HitTolerance() + kHandleMargin; }
     bool IsShown() const { return (flags & kVisible) && !(flags & kOffSeries); }
 
     // Finds both anchors' bars in the time scale's series; the line is
