@@ -6,7 +6,6 @@
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_input.h"
-#include "plotmere/charts/data_window/data_window_table.h"
 #include "plotmere/core/chart_data/chart_data.h"
 
 using namespace platform::ui;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "plotmere/charts/data_window/data_window_table.h"
 #include "plotmere/charts/view/buffered_wnd.h"
 
 class CChartData;
@@ -54,6 +55,6 @@ private:
 
     CChartData* m_chart;
     // Pixels, each only growing until ResetWidths.
-    std::array<int32_t, 5> m_widths{};
+    std::array<int32_t, DataWindowTable::kMaxColumns> m_widths{};
     platform::ui::Point m_dragFrom;
 };
