@@ -2,6 +2,11 @@
 # Builds an optimised tree, starts the stand-in services and PlotmereRT.
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "PlotmereRT is a desktop program and this session has no display."
+  echo "Run it under a virtual display instead:  xvfb-run -a -s '-screen 0 1600x1000x24' ./run.sh"
+  exit 1
+fi
 tools/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPM_BUILD_TESTS=OFF -DPM_BUILD_BENCH=OFF
 cmake --build build/release -j "$(nproc)"

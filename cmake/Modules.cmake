@@ -41,6 +41,10 @@ function(pm_module_tests name)
   endif()
   add_executable(${name}_tests ${test_sources})
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  # Test code compiles unoptimised in the sanitizer trees: it is most of the
+  # build's compile time and little of its run time, which the code under test
+  # (optimised) spends.
+  target_compile_options(${name}_tests PRIVATE $<$<CONFIG:Debug>:-O0>)
   if(ARG_QT)
     set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
   endif()
