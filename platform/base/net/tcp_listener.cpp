@@ -49,6 +49,9 @@ TcpSocket TcpListener::Accept() {
 
 void TcpListener::Close() {
     if (m_handle == kNoSocket) return;
+    // A thread still polling the socket keeps it alive, and listening, past
+    // close(); shutting it down first refuses new connections at once.
+    ::shutdown(m_handle, SHUT_RDWR);
     ::close(m_handle);
     m_handle = kNoSocket;
 }
