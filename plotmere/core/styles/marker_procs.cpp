@@ -71,11 +71,9 @@ void DrawDiamondMarker(ui::DeviceContext& dc, int32_t x, int32_t y, int32_t size
     }
 }
 
-void DrawTriangleMarker(ui::DeviceContext& dc, int32_t x, int32_t y, int32_t size,
-                        ui::COLORREF color) {
+void DrawTriangleRows(ui::DeviceContext& dc, int32_t x, int32_t y, int32_t size) {
     if (size <= 0) return;
     size = Bounded(size);
-    const MarkerPen pen(dc, color);
     int32_t left = x;
     int32_t right = x + (size % 2 == 1 ? 1 : 2);
     bool grow = (size & 1) != 0;
@@ -87,6 +85,13 @@ void DrawTriangleMarker(ui::DeviceContext& dc, int32_t x, int32_t y, int32_t siz
             ++right;
         }
     }
+}
+
+void DrawTriangleMarker(ui::DeviceContext& dc, int32_t x, int32_t y, int32_t size,
+                        ui::COLORREF color) {
+    if (size <= 0) return;
+    const MarkerPen pen(dc, color);
+    DrawTriangleRows(dc, x, y, size);
 }
 
 MarkerProc GetMarkerProc(int32_t type) {

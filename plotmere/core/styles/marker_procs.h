@@ -35,5 +35,9 @@ void DrawDiamondMarker(platform::ui::DeviceContext& dc, int32_t x, int32_t y, in
 void DrawTriangleMarker(platform::ui::DeviceContext& dc, int32_t x, int32_t y, int32_t size,
                         platform::ui::COLORREF color);
 
+// The triangle marker's rows in the pen already selected, for callers that
+// draw many triangles in one or two pens of their own.
+void DrawTriangleRows(platform::ui::DeviceContext& dc, int32_t x, int32_t y, int32_t size);
+
 // The routine of a marker type, or null for 0 and any unknown type.
 MarkerProc GetMarkerProc(int32_t type);
