@@ -17,14 +17,16 @@ namespace {
 
 constexpr int32_t kSolidFill = 0;
 
-void DrawHistogramBars(const PlotContext& ctx, const CSeriesView& series, const CPlotStyle& style) {
+// In one colour, or each bar in its own where the style (if any) colours its bars.
+void DrawHistogramBars(const PlotContext& ctx, const CSeriesView& series, ui::COLORREF color,
+                       const CPlotStyle* colored) {
     const int32_t zero = ctx.ValueToY(0);
     const int32_t thickness = ctx.Thickness();
     const int32_t half = thickness / 2;
     // One colour: a brush for the call. Bar colours: each bar filled solid.
-    const bool barColors = HasBarColors(style);
+    const bool barColors = colored != nullptr && HasBarColors(*colored);
     std::optional<CChartBrush> brush;
-    if (!barColors) brush.emplace(ctx.dc, kSolidFill, style.m_penColor);
+    if (!barColors) brush.emplace(ctx.dc, kSolidFill, color);
     ForEachVisibleBar(ctx, series, Walk::kNewestFirst, [&](const BarPlacement& at, double value) {
         if (!IsPlottable(value)) return;
         const int32_t y = ctx.ValueToY(value);
@@ -33,7 +35,7 @@ void DrawHistogramBars(const PlotContext& ctx, const CSeriesView& series, const 
         const int32_t height = std::abs(y - zero) + 1;
         if (barColors) {
             ctx.dc.FillSolidRect({left, top, left + thickness, top + height},
-                                 BarColor(style, at.Bar(), style.m_penColor));
+                                 BarColor(*colored, at.Bar(), color));
         } else {
             ctx.dc.PatBlt(left, top, thickness, height, ui::kPatCopy);
         }
@@ -52,8 +54,12 @@ void DrawColumnFills(const PlotContext& ctx, const CSeriesView& series, const CP
 }  // namespace
 
 void DrawHistogram(const PlotContext& ctx, const CSeriesView& series, const CPlotStyle& style) {
-    DrawHistogramBars(ctx, series, style);
+    DrawHistogramBars(ctx, series, style.m_penColor, &style);
     DrawValueMarkers(ctx, series, style);
+}
+
+void DrawHistogramSolid(const PlotContext& ctx, const CSeriesView& series, ui::COLORREF color) {
+    DrawHistogramBars(ctx, series, color, nullptr);
 }
 
 void DrawColumns(const PlotContext& ctx, const CSeriesView& series, const CPlotStyle& style) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/gdi/color_ref.h"
 #include "plotmere/charts/plot/plot_context.h"
 
 class CPlotStyle;
@@ -14,6 +15,10 @@ namespace plot {
 // its bars (the style colour past the end of those colours); then the
 // style's markers.
 void DrawHistogram(const PlotContext& ctx, const CSeriesView& series, const CPlotStyle& style);
+
+// The bars of DrawHistogram all in one colour, with no markers.
+void DrawHistogramSolid(const PlotContext& ctx, const CSeriesView& series,
+                        platform::ui::COLORREF color);
 
 // A column under each drawn value, from its y down to the bottom of the pane
 // (not to zero), as wide as the bar's place so that neighbours adjoin without

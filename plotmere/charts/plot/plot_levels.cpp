@@ -1,13 +1,19 @@
 #include "plotmere/charts/plot/plot_levels.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/ui/gdi/device_context.h"
 #include "plotmere/core/styles/chart_pen.h"
+#include "plotmere/core/styles/fill_brush.h"
 #include "plotmere/core/styles/plot_style.h"
 
 namespace ui = platform::ui;
 
 namespace plot {
 namespace {
+
+constexpr int32_t kSolidFill = 0;
 
 void AcrossRect(const PlotContext& ctx, int32_t y) {
     ctx.dc.MoveTo(ctx.rect.left, y);
@@ -34,6 +40,15 @@ void DrawHorizontalLevel(const PlotContext& ctx, double value, const CPlotStyle&
     for (int64_t x = ctx.rect.right; x >= ctx.rect.left; x -= ctx.Spacing()) {
         marker(ctx.dc, static_cast<int32_t>(x), y, style.m_markerSize, style.m_markerColor);
     }
+}
+
+void DrawLevelBand(const PlotContext& ctx, double lower, double upper, ui::COLORREF color) {
+    if (color == ui::kColorNone || !IsPlottable(lower) || !IsPlottable(upper)) return;
+    const int32_t upperY = ctx.ValueToY(upper);
+    const int32_t lowerY = ctx.ValueToY(lower);
+    const CChartBrush brush(ctx.dc, kSolidFill, color);
+    ctx.dc.PatBlt(ctx.rect.left, std::min(upperY, lowerY), ctx.rect.Width(),
+                  std::abs(upperY - lowerY) + 1, ui::kPatInvert);
 }
 
 }  // namespace plot

@@ -21,4 +21,11 @@ void DrawLevelLine(const PlotContext& ctx, double value, platform::ui::COLORREF 
 // its left edge. Nothing for a value that is missing or not finite.
 void DrawHorizontalLevel(const PlotContext& ctx, double value, const CPlotStyle& style);
 
+// The band between two values, both levels' rows included, across the
+// pane's rectangle in a solid brush of the colour, combined with what is
+// drawn by exclusive or: drawing the same band twice gives the pane back.
+// Nothing for colour -1 or a level that is missing or not finite.
+void DrawLevelBand(const PlotContext& ctx, double lower, double upper,
+                   platform::ui::COLORREF color);
+
 }  // namespace plot

@@ -13,8 +13,10 @@ namespace {
 
 enum class Gaps { kBreak, kBridge };
 
+// Newest first; a bar where `breaks` has a value ends its run there, so the
+// line does not join it to the bar left of it.
 void DrawPolyline(const PlotContext& ctx, const CSeriesView& series, const CPlotStyle& style,
-                  Gaps gaps) {
+                  Gaps gaps, const CSeriesView* breaks = nullptr) {
     if (style.m_penStyle == ui::kPsNull) return;
     const CChartPen pen(ctx.dc, style.m_penStyle, style.m_penWidth, style.m_penColor);
     bool inRun = false;
@@ -30,6 +32,7 @@ void DrawPolyline(const PlotContext& ctx, const CSeriesView& series, const CPlot
             ctx.dc.MoveTo(at.X(), y);
             inRun = true;
         }
+        if (breaks != nullptr && IsPlottable(breaks->GetValue(at.Bar()))) inRun = false;
     });
 }
 
@@ -78,6 +81,12 @@ void DrawLine(const PlotContext& ctx, const CSeriesView& series, const CPlotStyl
 
 void DrawLineBridged(const PlotContext& ctx, const CSeriesView& series, const CPlotStyle& style) {
     DrawPolyline(ctx, series, style, Gaps::kBridge);
+    DrawValueMarkers(ctx, series, style);
+}
+
+void DrawSeasonLine(const PlotContext& ctx, const CSeriesView& series, const CSeriesView& breaks,
+                    const CPlotStyle& style) {
+    DrawPolyline(ctx, series, style, Gaps::kBreak, &breaks);
     DrawValueMarkers(ctx, series, style);
 }
 

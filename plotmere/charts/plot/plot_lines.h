@@ -18,6 +18,12 @@ void DrawLine(const PlotContext& ctx, const CSeriesView& series, const CPlotStyl
 // the last drawn value to the next.
 void DrawLineBridged(const PlotContext& ctx, const CSeriesView& series, const CPlotStyle& style);
 
+// A season's line: as DrawLine, and also broken after every bar where
+// `breaks` has a value (the first bar of each new year), so one year's line
+// never runs on into the year before.
+void DrawSeasonLine(const PlotContext& ctx, const CSeriesView& series, const CSeriesView& breaks,
+                    const CPlotStyle& style);
+
 // The series on screen as steps, from the oldest visible bar upwards: at each
 // bar a horizontal run at the previous value, then a vertical one to the new
 // value; across missing values the last level runs on. Markers only where the
