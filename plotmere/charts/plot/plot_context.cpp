@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plotmere/charts/scales/price_scale_wnd.h"
+#include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/core/chart_data/chart_data.h"
 
 namespace plot {
@@ -20,7 +21,7 @@ int32_t PlotContext::Spacing() const {
 }
 
 int32_t PlotContext::Thickness() const {
-    return std::max(1, chart.barThickness);
+    return std::clamp(chart.barThickness, 1, CTimeScale::kMaxThickness);
 }
 
 }  // namespace plot

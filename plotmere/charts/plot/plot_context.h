@@ -37,7 +37,8 @@ struct PlotContext {
     // At least 1, as the time scale places bars: a damaged chart record could
     // hold 0 or less.
     int32_t Spacing() const;
-    // At least 1, for the same reason.
+    // Within 1 to the widest the time scale sets, for the same reason: bars
+    // and pens of a damaged thickness would cover the pane many times over.
     int32_t Thickness() const;
 };
 

@@ -19,7 +19,6 @@ constexpr size_t kBackgroundFrom = 0;
 constexpr size_t kBackgroundTo = 1;
 constexpr size_t kText = 26;
 constexpr int32_t kMaxSpacing = 100;
-constexpr int32_t kMaxThickness = 100;
 // Mouse pixels per step of bar spacing while dragging.
 constexpr int32_t kPixelsPerSpacingStep = 4;
 constexpr double kMaxVolumeRatio = 151;

@@ -20,6 +20,8 @@ public:
     static constexpr uint32_t kNotifyCrosshairMoved = 2;
     static constexpr uint32_t kNotifyAnchorChanged = 3;
     static constexpr uint32_t kNotifyThicknessChanged = 4;
+    // The widest bar thickness the scale sets.
+    static constexpr int32_t kMaxThickness = 100;
 
     explicit CTimeScale(CChartData* chart);
     ~CTimeScale() override;

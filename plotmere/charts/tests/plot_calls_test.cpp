@@ -3,15 +3,23 @@
 // display types compose the routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 
 #include "platform/ui/gdi/recording_context.h"
+#include "plotmere/charts/plot/chart_types.h"
+#include "plotmere/charts/plot/color_columns.h"
 #include "plotmere/charts/plot/display_types.h"
+#include "plotmere/charts/plot/filled_channel.h"
 #include "plotmere/charts/plot/plot_bars.h"
 #include "plotmere/charts/plot/plot_levels.h"
 #include "plotmere/charts/plot/plot_lines.h"
 #include "plotmere/charts/plot/plot_shaded.h"
+#include "plotmere/charts/plot/price_bars.h"
+#include "plotmere/charts/plot/season_cells.h"
+#include "plotmere/charts/plot/signal_marks.h"
 #include "plotmere/charts/tests/plot_fixture.h"
 
 namespace plot_test {
@@ -51,6 +59,11 @@ TEST_F(PlotCallsTest, EachRoutineMakesItsPenOnceAndRestoresTheCallersObjects) {
     CPlotStyle style;
     SetPen(style, kBlack, 2, ui::kPsDash);
     const VectorView series({2, 4, kGap, 6, 8, 6, 4, 2, 0, -2, -4, -6});
+    const VectorView rising({10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10});
+    const VectorView falling({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    const VectorView lastTwo({kGap, kGap, kGap, kGap, kGap, kGap, kGap, kGap, kGap, kGap, 5, 5});
+    const VectorView flagWords({0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0});
+    const plot::CandleColors candles{kRed, kBlue, kBlack};
     const std::string stylePen = "SelectPen(65537,2,0x00000000)";
     const std::string blackBrush = "SelectBrush(solid,0x00000000)";
     struct Case {
@@ -72,6 +85,68 @@ TEST_F(PlotCallsTest, EachRoutineMakesItsPenOnceAndRestoresTheCallersObjects) {
         {"shaded",
          [&](auto& c) { plot::DrawShaded(c, series, kGreen, kRed, 5, 3); },
          {"SelectPen(0,1,0x000000FF)", "SelectPen(0,1,0x0000FF00)", "SelectPen(0,1,0x000000FF)"}},
+        {"colour columns", [&](auto& c) { plot::DrawColorColumns(c, series); }, {}},
+        {"indexed background",
+         [&](auto& c) {
+             plot::DrawIndexedBackground(c, series, std::array{kRed, kBlue});
+         },
+         {}},
+        {"solid histogram",
+         [&](auto& c) { plot::DrawHistogramSolid(c, series, kRed); },
+         {"SelectBrush(solid,0x000000FF)"}},
+        {"filled channel",
+         [&](auto& c) { plot::DrawFilledChannel(c, series, falling, kGreen); },
+         {"SelectPen(0,1,0x0000FF00)"}},
+        {"level band",
+         [&](auto& c) { plot::DrawLevelBand(c, -1, 1, kGreen); },
+         {"SelectBrush(solid,0x0000FF00)"}},
+        // Bars 10 and 11 recent: red, then green for the older ones.
+        {"signal marks",
+         [&](auto& c) { plot::DrawSignalMarks(c, series, series, kGreen, kRed, 2, 3); },
+         {"SelectPen(0,1,0x000000FF)", "SelectPen(0,1,0x0000FF00)", "SelectPen(0,1,0x000000FF)",
+          "SelectPen(0,1,0x0000FF00)"}},
+        {"signal flags",
+         [&](auto& c) {
+             plot::DrawSignalFlags(c, flagWords, series, series, {kRed, kGreen, kBlue, kGrey}, 2);
+         },
+         {"SelectPen(0,2,0x000000FF)", "SelectPen(0,2,0x0000FF00)"}},
+        {"coloured cells",
+         [&](auto& c) {
+             plot::DrawSeasonCells(c, series, series, {.level = 50, .offset = 0, .height = 1});
+         },
+         {}},
+        {"season line",
+         [&](auto& c) { plot::DrawSeasonLine(c, series, series, style); },
+         {stylePen}},
+        {"OHLC bars",
+         [&](auto& c) { plot::DrawOhlcBars(c, series, rising, falling, series, kBlue); },
+         {"SelectBrush(solid,0x00FF0000)"}},
+        {"price line",
+         [&](auto& c) { plot::DrawPriceLine(c, series, kBlue, 3); },
+         {"SelectPen(0,3,0x00FF0000)"}},
+        {"price line in no colour",
+         [&](auto& c) { plot::DrawPriceLine(c, series, ui::kColorNone, 3); },
+         {}},
+        // Newest first: rising (open below close) down to bar 8, then
+        // falling: the brush switches once.
+        {"candles",
+         [&](auto& c) { plot::DrawCandlesticks(c, series, rising, falling, falling, candles); },
+         {"SelectPen(0,1,0x00000000)", "SelectBrush(solid,0x000000FF)",
+          "SelectBrush(solid,0x00FF0000)"}},
+        {"Heikin-Ashi",
+         [&](auto& c) {
+             plot::DrawHeikinAshi(c, series, rising, falling, falling, series, candles);
+         },
+         {"SelectPen(0,1,0x00000000)", "SelectBrush(solid,0x000000FF)",
+          "SelectBrush(solid,0x00FF0000)"}},
+        // Two boxes a bar, each in its brush.
+        {"Equivolume",
+         [&](auto& c) {
+             plot::DrawEquivolume(c, rising, falling, lastTwo, {kGreen, kRed, kBlack});
+         },
+         {"SelectPen(0,1,0x00000000)", "SelectBrush(solid,0x0000FF00)",
+          "SelectBrush(solid,0x000000FF)", "SelectBrush(solid,0x0000FF00)",
+          "SelectBrush(solid,0x000000FF)"}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -178,6 +253,109 @@ TEST_F(PlotCallsTest, TheDisplayTypesLineBreaksOrBridgesGaps) {
                             plot::LineGaps::kBridge);
     EXPECT_EQ(dc.Calls("MoveTo").size(), 3u);  // two band lines, one line
     EXPECT_EQ(dc.Calls("LineTo").size(), 2u + 9u);
+}
+
+// Theme colour i set to i, so each selection names the colour role it reads.
+// The Heikin-Ashi series fall where the plain prices rise.
+class ChartTypeCallsTest : public PlotCallsTest {
+protected:
+    ChartTypeCallsTest() {
+        for (size_t i = 0; i < chart.colors.size(); ++i) chart.colors[i] = ui::COLORREF(i);
+    }
+    Lines Draw(const plot::PriceDrawing& drawing) {
+        dc.ClearLog();
+        const plot::PriceSeries prices{low, high, low, high, high, high, low, low};
+        plot::DrawPrices(Context(dc), prices, drawing);
+        return Selections();
+    }
+
+    const VectorView low{{1, 2, 3}};
+    const VectorView high{{4, 5, 6}};
+};
+
+TEST_F(ChartTypeCallsTest, TheChartTypeChoosesTheRoutineAndItsThemeColours) {
+    const std::string line = "SelectPen(0,2,0x0000000";  // thickness 2; role follows
+    struct Case {
+        const char* name;
+        plot::PriceDrawing drawing;
+        Lines selections;
+    };
+    const Case cases[] = {
+        {"bars",
+         {.chartType = CChartData::kBars, .computed = true},
+         {"SelectBrush(solid,0x00000007)"}},
+        {"an unknown type draws bars",
+         {.chartType = 12345, .computed = true},
+         {"SelectBrush(solid,0x00000007)"}},
+        {"candles",
+         {.chartType = CChartData::kCandles, .computed = true},
+         {"SelectPen(0,1,0x0000000A)", "SelectBrush(solid,0x00000008)"}},
+        {"Heikin-Ashi, of its own series",
+         {.chartType = CChartData::kHeikinAshi, .computed = true},
+         {"SelectPen(0,1,0x00000023)", "SelectBrush(solid,0x00000022)"}},
+        {"Equivolume",
+         {.chartType = CChartData::kEquivolume, .computed = true},
+         {"SelectPen(0,1,0x00000017)", "SelectBrush(solid,0x00000015)",
+          "SelectBrush(solid,0x00000016)", "SelectBrush(solid,0x00000015)",
+          "SelectBrush(solid,0x00000016)", "SelectBrush(solid,0x00000015)",
+          "SelectBrush(solid,0x00000016)"}},
+        {"line: high, low, then close",
+         {.chartType = CChartData::kLine, .computed = true},
+         {line + "C)", line + "D)", line + "B)"}},
+        {"the close line", {.chartType = CChartData::kCloseLine, .computed = true}, {line + "B)"}},
+        {"a single-value series draws its close line whatever the type",
+         {.chartType = CChartData::kCandles, .computed = true, .singleValue = true},
+         {line + "B)"}},
+        {"nothing before the study has computed", {.chartType = CChartData::kBars}, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(Draw(test.drawing), test.selections);
+    }
+}
+
+// A series of a single bar draws once the study says it has computed it.
+TEST_F(ChartTypeCallsTest, OneBarDrawsOnceComputed) {
+    const VectorView one({5});
+    const plot::PriceSeries prices{one, one, one, one, one, one, one, one};
+    plot::DrawPrices(Context(dc), prices, {.chartType = CChartData::kBars, .computed = true});
+    EXPECT_EQ(dc.Calls("PatBlt").size(), 3u);
+}
+
+// The countdown sits right- and bottom-aligned at the pane's bottom-right
+// corner, the chart's margin in from the right edge, in the bar colour on
+// no background; the device context comes back as it was.
+TEST_F(ChartTypeCallsTest, TheCountdownClosesTheDrawing) {
+    chart.spaceWidth = 5;
+    dc.SetBkMode(ui::kOpaque);
+    dc.SetTextColor(kCallerColor);
+    struct Case {
+        int32_t seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {65, "01:05"}, {6000, "100:00"}, {59, "00:59"}, {0, nullptr}, {-30, nullptr}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.seconds);
+        Draw({.chartType = CChartData::kBars, .computed = true, .countdownSeconds = test.seconds});
+        const Lines texts = dc.Calls("TextOut");
+        if (test.text == nullptr) {
+            EXPECT_TRUE(texts.empty());
+            continue;
+        }
+        EXPECT_EQ(texts, Lines{"TextOut(43,32,\"" + std::string(test.text) + "\")"});
+        EXPECT_EQ(dc.Log().back(), "RestoreDC(-1)");
+        EXPECT_NE(std::find(dc.Log().begin(), dc.Log().end(), "SetTextColor(0x00000007)"),
+                  dc.Log().end());
+        EXPECT_NE(std::find(dc.Log().begin(), dc.Log().end(), "SetTextAlign(10)"), dc.Log().end());
+        EXPECT_EQ(dc.GetTextAlign(), ui::kTaLeft | ui::kTaTop);
+        EXPECT_EQ(dc.GetBkMode(), ui::kOpaque);
+        EXPECT_EQ(dc.GetTextColor(), kCallerColor);
+        EXPECT_EQ(dc.GetFont(), ui::LogFont());
+    }
+    // Nothing at all before the study has computed.
+    Draw({.chartType = CChartData::kBars, .countdownSeconds = 65});
+    EXPECT_TRUE(dc.Log().empty());
 }
 
 }  // namespace

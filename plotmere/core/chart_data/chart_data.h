@@ -22,6 +22,8 @@ public:
     static constexpr int32_t kBars = 32772;
     static constexpr int32_t kCandles = 32773;
     static constexpr int32_t kLine = 32774;
+    // The close alone as a line: no command chooses it, chart files may hold it.
+    static constexpr int32_t kCloseLine = 32775;
     static constexpr int32_t kEquivolume = 32776;
     static constexpr int32_t kHeikinAshi = 32777;
 
