@@ -126,20 +126,27 @@ Bitmap ImageContext::ToBitmap() const {
 
 namespace {
 
+// The picture's pixels as drawing reaches them: the row pointer is taken once
+// (QImage would check for a shared copy on every row it hands out), so a
+// surface is made per operation and never kept across one.
 struct Surface {
-    QImage& image;
-    Rect clip;  // device, within the image
+    QRgb* bits;
+    qsizetype stride;  // pixels from one row to the next
+    Rect clip;         // device, within the image
 
+    QRgb* Row(int32_t y) { return bits + y * stride; }
     void Put(int32_t x, int32_t y, QRgb color, Combine how = Combine::kCopy) {
         if (!clip.Contains(x, y)) return;
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        line[x] = Apply(how, line[x], color);
+        QRgb& pixel = Row(y)[x];
+        pixel = Apply(how, pixel, color);
     }
 };
 
 Surface MakeSurface(QImage& image, const std::optional<Rect>& clip) {
     const Rect whole{0, 0, image.width(), image.height()};
-    return {image, clip ? whole.Intersect(*clip) : whole};
+    return {reinterpret_cast<QRgb*>(image.bits()),
+            image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)),
+            clip ? whole.Intersect(*clip) : whole};
 }
 
 }  // namespace
@@ -155,9 +162,29 @@ std::optional<QRgb> BrushPixel(const Brush& brush, int32_t bkMode, COLORREF bkCo
     return std::nullopt;
 }
 
+// A solid brush gives every pixel the same colour, so it is combined a row
+// at a time rather than asking the brush pixel by pixel: solid fills are most
+// of what charts draw (bars, bodies, columns, backgrounds).
+void FillSolid(Surface& s, const Rect& r, QRgb color, Combine how) {
+    const auto width = static_cast<size_t>(r.right - r.left);
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        QRgb* const row = s.Row(y) + r.left;
+        if (how == Combine::kCopy) {
+            std::fill_n(row, width, Apply(Combine::kCopy, 0, color));
+            continue;
+        }
+        for (size_t x = 0; x < width; ++x) row[x] = Apply(how, row[x], color);
+    }
+}
+
 void FillDevice(Surface& s, const Rect& device, const Brush& brush, int32_t bkMode,
                 COLORREF bkColor, Combine how) {
     const Rect r = device.Intersect(s.clip);
+    if (r.IsEmpty()) return;
+    if (brush.kind == BrushKind::kSolid && brush.color != kColorNone) {
+        FillSolid(s, r, ToQRgb(brush.color), how);
+        return;
+    }
     for (int32_t y = r.top; y < r.bottom; ++y) {
         for (int32_t x = r.left; x < r.right; ++x) {
             if (const auto c = BrushPixel(brush, bkMode, bkColor, x, y)) s.Put(x, y, *c, how);

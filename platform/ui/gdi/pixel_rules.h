@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -53,10 +54,17 @@ void WalkLine(Point a, Point b, const Rect& clip, Plot plot) {
     } else {
         ClipRun(a.y, sy, length, clip.top, clip.bottom, first, last);
     }
+    // 2 * t * minor can pass 2^63 only for lines between far-off points; the
+    // rest (and the straight lines, with no division at all) stay in 64 bits.
+    const bool wide = length > INT32_MAX || minor > INT32_MAX;
     for (int64_t t = first; t < last; ++t) {
-        // 2 * t * minor can pass 2^63 for lines between far-off points.
-        const auto off = static_cast<int64_t>((static_cast<__int128>(2) * t * minor + length) /
-                                              (static_cast<__int128>(2) * length));
+        int64_t off = 0;
+        if (wide) {
+            off = static_cast<int64_t>((static_cast<__int128>(2) * t * minor + length) /
+                                       (static_cast<__int128>(2) * length));
+        } else if (minor != 0) {
+            off = (2 * t * minor + length) / (2 * length);
+        }
         const int64_t x = a.x + sx * (xMajor ? t : off);
         const int64_t y = a.y + sy * (xMajor ? off : t);
         plot(static_cast<int32_t>(x), static_cast<int32_t>(y), t);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -219,6 +220,54 @@ TEST(ImageContextTest, PatternInvertIsXorOnTheColourBits) {
     EXPECT_EQ(dc.GetPixel(2, 0), kWhite);
     dc.PatBlt(0, 4, 8, 2, kPatCopy);
     EXPECT_EQ(dc.GetPixel(7, 5), kRed);
+}
+
+// Solid fills, copied or XOR-ed, against the same rectangles set pixel by
+// pixel: edges, clipping, rectangles partly or wholly off the picture, empty
+// and inverted ones.
+TEST(ImageContextTest, SolidFillsCoverExactlyTheirClippedRectangle) {
+    const Rect rects[] = {{2, 3, 9, 7}, {-5, -5, 4, 30}, {15, 1, 40, 2},   {6, 6, 6, 12},
+                          {9, 9, 3, 3}, {0, 0, 20, 20},  {19, 19, 20, 20}, {-9, 2, -1, 8}};
+    const Rect clip{1, 2, 17, 18};
+    constexpr COLORREF kInk = 0x3C5A78;
+    for (const Rect& r : rects) {
+        SCOPED_TRACE(testing::Message()
+                     << r.left << "," << r.top << "," << r.right << "," << r.bottom);
+        ImageContext dc(20, 20, 0x102030);
+        ImageContext expected(20, 20, 0x102030);
+        for (int32_t y = 0; y < 20; ++y) {
+            for (int32_t x = 0; x < 20; x += 3) {
+                dc.SetPixel(x, y, kRed);
+                expected.SetPixel(x, y, kRed);
+            }
+        }
+        dc.IntersectClipRect(clip);
+        dc.SelectBrush(Brush::Solid(kInk));
+        dc.PatBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, kPatInvert);
+        dc.FillSolidRect(r, kBlue);
+        dc.PatBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, kPatInvert);
+        const Rect normal{std::min(r.left, r.right), std::min(r.top, r.bottom),
+                          std::max(r.left, r.right), std::max(r.top, r.bottom)};
+        for (int32_t y = 0; y < 20; ++y) {
+            for (int32_t x = 0; x < 20; ++x) {
+                if (!clip.Contains(x, y)) continue;
+                // PatBlt takes a negative extent from the other side; a fill
+                // of an inverted rectangle is empty.
+                const bool blt = normal.Contains(x, y);
+                const bool fill = !r.IsEmpty() && r.Contains(x, y);
+                COLORREF c = expected.GetPixel(x, y);
+                if (blt) c ^= kInk;
+                if (fill) c = kBlue;
+                if (blt) c ^= kInk;
+                expected.SetPixel(x, y, c);
+            }
+        }
+        for (int32_t y = 0; y < 20; ++y) {
+            for (int32_t x = 0; x < 20; ++x) {
+                ASSERT_EQ(dc.GetPixel(x, y), expected.GetPixel(x, y)) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(ImageContextTest, ClipAndWindowOriginApply) {
