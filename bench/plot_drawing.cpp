@@ -1,8 +1,8 @@
-// Study outputs drawn on a full-screen back buffer: 5 000 bars of which the
-// last 1 900 are visible at spacing 1, each routine beside a bare loop that
-// makes the same device-context calls from a plain array of values, so the
-// difference is what the plot routines add per bar (the virtual series read,
-// the time scale's stepping, the scale's value-to-y).
+// Study outputs and prices drawn on a full-screen back buffer: 5 000 bars of
+// which the last 1 900 are visible at spacing 1, each routine beside a bare
+// loop that makes the same device-context calls from a plain array of values,
+// so the difference is what the plot routines add per bar (the virtual series
+// read, the time scale's stepping, the scale's value-to-y).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "plotmere/charts/plot/plot_bars.h"
 #include "plotmere/charts/plot/plot_lines.h"
 #include "plotmere/charts/plot/plot_shaded.h"
+#include "plotmere/charts/plot/price_bars.h"
 #include "plotmere/charts/scales/price_scale_wnd.h"
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/charts/scales/value_scale.h"
@@ -67,6 +68,7 @@ public:
         centredSeries = Stored(centred);
         centredScale.SetRange(high - middle, low - middle);
         style.m_penColor = 0xFF0000;
+        MakePrices(walk);
     }
 
     plot::PlotContext Context(const CValueScale& on) {
@@ -80,6 +82,11 @@ public:
     }
     int32_t X(int32_t b) const { return time.lastBarX - (time.lastVisibleBar - b); }
 
+    struct Prices {
+        std::vector<double> open, high, low, close;
+        std::unique_ptr<CSeries> openSeries, highSeries, lowSeries, closeSeries;
+    };
+
     std::vector<double> values;
     std::vector<double> centred;
     std::unique_ptr<CSeries> series;
@@ -89,10 +96,37 @@ public:
     CPriceScaleWnd scaleWnd{&chart};
     CValueScale scale;
     CValueScale centredScale;
+    Prices prices;
+    CValueScale priceScale;
     CPlotStyle style;
     double upper = 0;
     double lower = 0;
     ui::ImageContext image{kWidth, kHeight};
+
+private:
+    void MakePrices(RandomWalk& walk) {
+        Prices& p = prices;
+        p.close = values;
+        p.open = p.high = p.low = std::vector<double>(kBars, kNoValue);
+        double high = -1e300;
+        double low = 1e300;
+        for (int32_t b = 0; b < kBars; ++b) {
+            const double c = values[b];
+            if (IsNoValue(c)) continue;
+            const double o = b > 0 && !IsNoValue(values[b - 1]) ? values[b - 1] : c;
+            p.open[b] = o;
+            p.high[b] = std::max(o, c) + walk.Unit();
+            p.low[b] = std::min(o, c) - walk.Unit();
+            if (b < time.firstVisibleBar) continue;
+            high = std::max(high, p.high[b]);
+            low = std::min(low, p.low[b]);
+        }
+        p.openSeries = Stored(p.open);
+        p.highSeries = Stored(p.high);
+        p.lowSeries = Stored(p.low);
+        p.closeSeries = Stored(p.close);
+        priceScale.SetRange(high, low);
+    }
 };
 
 Pane& ThePane() {
@@ -205,6 +239,85 @@ void BM_BareShaded(benchmark::State& state) {
     PerVisibleBar(state);
 }
 BENCHMARK(BM_BareShaded);
+
+// ---- OHLC bars -------------------------------------------------------------
+
+void BM_DrawOhlcBars(benchmark::State& state) {
+    Pane& p = ThePane();
+    const Pane::Prices& q = p.prices;
+    for (auto _ : state) {
+        plot::DrawOhlcBars(p.Context(p.priceScale), *q.openSeries, *q.highSeries, *q.lowSeries,
+                           *q.closeSeries, p.style.m_penColor);
+    }
+    PerVisibleBar(state);
+}
+BENCHMARK(BM_DrawOhlcBars);
+
+// Thickness 1: the bar, the open tick left of it, the close tick (two
+// pixels) right of it.
+void BM_BareOhlcBars(benchmark::State& state) {
+    Pane& p = ThePane();
+    const Pane::Prices& q = p.prices;
+    const CValueScale& on = p.priceScale;
+    for (auto _ : state) {
+        const ui::Brush old = p.image.SelectBrush(ui::Brush::Solid(p.style.m_penColor));
+        for (int32_t b = kBars - 1; b >= kBars - kVisible; --b) {
+            if (IsNoValue(q.close[b])) continue;
+            const int32_t x = p.X(b);
+            const int32_t top = p.Y(on, q.high[b]);
+            p.image.PatBlt(x, top, 1, p.Y(on, q.low[b]) - top + 1, ui::kPatCopy);
+            p.image.PatBlt(x - 1, p.Y(on, q.open[b]), 1, 1, ui::kPatCopy);
+            p.image.PatBlt(x + 1, p.Y(on, q.close[b]), 2, 1, ui::kPatCopy);
+        }
+        p.image.SelectBrush(old);
+    }
+    PerVisibleBar(state);
+}
+BENCHMARK(BM_BareOhlcBars);
+
+// ---- candlesticks ---------------------------------------------------------
+
+void BM_DrawCandlesticks(benchmark::State& state) {
+    Pane& p = ThePane();
+    const Pane::Prices& q = p.prices;
+    for (auto _ : state) {
+        plot::DrawCandlesticks(p.Context(p.priceScale), *q.openSeries, *q.highSeries, *q.lowSeries,
+                               *q.closeSeries, {kUp, kDown, 0});
+    }
+    PerVisibleBar(state);
+}
+BENCHMARK(BM_DrawCandlesticks);
+
+// Thickness 1 gives bodies of half-width 2: five pixels wide.
+void BM_BareCandlesticks(benchmark::State& state) {
+    Pane& p = ThePane();
+    const Pane::Prices& q = p.prices;
+    const CValueScale& on = p.priceScale;
+    const ui::Brush rising = ui::Brush::Solid(kUp);
+    const ui::Brush falling = ui::Brush::Solid(kDown);
+    for (auto _ : state) {
+        const ui::Pen oldPen = p.image.SelectPen({ui::kPsSolid, 1, 0});
+        const ui::Brush oldBrush = p.image.GetBrush();
+        const ui::Brush* current = nullptr;
+        for (int32_t b = kBars - 1; b >= kBars - kVisible; --b) {
+            const double o = q.open[b];
+            const double c = q.close[b];
+            if (IsNoValue(c)) continue;
+            const int32_t x = p.X(b);
+            p.image.MoveTo(x, p.Y(on, q.high[b]));
+            p.image.LineTo(x, p.Y(on, q.low[b]) + 1);
+            const ui::Brush* body = o > c ? &falling : &rising;
+            if (current != body) p.image.SelectBrush(*(current = body));
+            const int32_t yo = p.Y(on, o);
+            const int32_t yc = p.Y(on, c);
+            p.image.Rectangle(x - 2, std::min(yo, yc), x + 3, std::max(yo, yc) + 1);
+        }
+        p.image.SelectBrush(oldBrush);
+        p.image.SelectPen(oldPen);
+    }
+    PerVisibleBar(state);
+}
+BENCHMARK(BM_BareCandlesticks);
 
 }  // namespace
 
