@@ -15,6 +15,7 @@
 #include "plotmere/charts/plot/filled_channel.h"
 #include "plotmere/charts/plot/plot_levels.h"
 #include "plotmere/charts/plot/plot_lines.h"
+#include "plotmere/charts/plot/price_bars.h"
 #include "plotmere/charts/plot/season_cells.h"
 #include "plotmere/charts/plot/signal_marks.h"
 #include "plotmere/charts/tests/plot_fixture.h"
@@ -229,6 +230,41 @@ TEST_F(PlotTest, SeasonLinesBreakWhereANewYearBegins) {
                                 "...############....................############.",
                                 "................................................",
                             }));
+}
+
+// Missing or non-finite values, and series that end before the view, draw
+// nothing in any of these routines.
+TEST_F(PlotTest, SpecialRenderingsWithNothingToDraw) {
+    CPlotStyle style;
+    SetPen(style, kBlack);
+    const VectorView gaps({kGap, NAN, kInf, -kInf, kGap, NAN, kInf, -kInf, kGap, NAN, kInf, kGap});
+    const VectorView five({1, 2, 3, 4, 5});
+    const std::array<ui::COLORREF, 2> table{kRed, kGreen};
+    const std::array<ui::COLORREF, 4> colors{kRed, kGreen, kBlue, kGrey};
+    const plot::CandleColors candles{kGreen, kRed, kBlack};
+    auto drawAll = [&](const CSeriesView& s) {
+        plot::DrawColorColumns(Context(), s);
+        plot::DrawIndexedBackground(Context(), s, table);
+        plot::DrawFilledChannel(Context(), s, s, kBlue);
+        plot::DrawSignalMarks(Context(), s, s, kRed, kGreen, 3, 5);
+        plot::DrawSignalFlags(Context(), s, s, s, colors, 1);
+        plot::DrawSeasonCells(Context(), s, s, {.level = std::nullopt, .offset = 0, .height = 2});
+        plot::DrawSeasonLine(Context(), s, s, style);
+        plot::DrawOhlcBars(Context(), s, s, s, s, kBlue);
+        plot::DrawPriceLine(Context(), s, kBlue, 1);
+        plot::DrawCandlesticks(Context(), s, s, s, s, candles);
+        plot::DrawHeikinAshi(Context(), s, s, s, s, s, candles);
+        plot::DrawEquivolume(Context(), s, s, s, {kGreen, kRed, kBlack});
+    };
+    drawAll(gaps);
+    EXPECT_TRUE(Blank());
+    time.firstVisibleBar = 5;
+    time.lastVisibleBar = 16;
+    drawAll(five);
+    EXPECT_TRUE(Blank());
+    plot::DrawLevelBand(Context(), NAN, 2, kGreen);
+    plot::DrawLevelBand(Context(), -2, 2, ui::kColorNone);
+    EXPECT_TRUE(Blank());
 }
 
 }  // namespace
