@@ -3,13 +3,20 @@
 // Incremental recalculation makes a tick cost the same whatever the series'
 // length; measured at 1 000 and 1 000 000 bars, in time per study per tick,
 // beside a bare loop that moves the last value down twenty plain arrays.
+//
+// A tick on an interval study: its interval series' last bar and the chart's
+// change, and the study recalculates on each, mapping only the chart bars of
+// the interval bar it recomputed; measured at 1 000 and 1 000 000 chart bars,
+// which must cost the same.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "plotmere/core/cache/series_cache.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/tests/test_series_router.h"
+#include "plotmere/studies/sources/script_price_source.h"
 #include "plotmere/studies/testing/fake_chart.h"
 #include "plotmere/studies/testing/test_studies.h"
 
@@ -67,6 +74,53 @@ void BM_BareChainTick(benchmark::State& state) {
     PerStudy(state);
 }
 BENCHMARK(BM_BareChainTick)->Arg(1000)->Arg(1000000);
+
+// 32-bit time values end in 2038, so a million daily bars can't be dated:
+// minute bars stand in for the days and 30-minute bars for the weeks. At both
+// lengths the last 30-minute bar holds ten minute bars.
+constexpr int32_t kStudyInterval = 30;
+
+CDataSeries* IntervalSeries(TestSeriesRouter& router, const FakeChart& chart) {
+    for (size_t i = 0; i < router.cache.GetCount(); ++i) {
+        CDataSeries* series = router.cache.GetAt(i)->GetSeries();
+        if (series->GetSymbol() == chart.Data().symbol && series->GetInterval() == kStudyInterval)
+            return series;
+    }
+    return nullptr;
+}
+
+void BM_IntervalTick(benchmark::State& state) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    TestSeriesRouter router;
+    FakeChart chart(router, 1);
+    chart.ServeOtherIntervals();
+    auto& study = chart.Add<IntervalAverageStudy>(0, &chart.Root(), 5, kStudyInterval);
+    chart.Load(MakeSyntheticBars(bars, 1, 1), bars);
+    CDataSeries* interval = IntervalSeries(router, chart);
+    if (!interval || study.GetScriptSources().empty()) {
+        state.SkipWithError("the study has no interval series");
+        return;
+    }
+    const int32_t sourceId =
+        static_cast<const CScriptPriceSource&>(*study.GetScriptSources()[0]).GetSubscriptionId();
+    double* close = chart.Series()->GetArray(CDataSeries::kClose)->GetBuffer();
+    double* intervalClose = interval->GetArray(CDataSeries::kClose)->GetBuffer();
+    const int32_t last = chart.Series()->GetBarCount() - 1;
+    const int32_t intervalLast = interval->GetBarCount() - 1;
+    const int32_t mainSeries = chart.Data().subscriptionId;
+    const CSeries& out = *study.GetOutput(0);
+    int64_t n = 0;
+    for (auto _ : state) {
+        const double value = 100.0 + 0.01 * static_cast<double>(++n & 7);
+        intervalClose[intervalLast] = value;
+        study.OnSeriesUpdated(sourceId);
+        close[last] = value;
+        chart.Root().OnSeriesUpdated(mainSeries);
+        benchmark::DoNotOptimize(out.GetValue(last));
+    }
+    if (IsNoValue(out.GetValue(last - 9))) state.SkipWithError("the tick was not mapped");
+}
+BENCHMARK(BM_IntervalTick)->Arg(1000)->Arg(1000000);
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 
 #include "plotmere/charts/themes/color_themes.h"
 #include "plotmere/core/chart_data/chart_data.h"
-#include "plotmere/studies/base/script_source.h"
 #include "plotmere/studies/base/study_input_list.h"
+#include "plotmere/studies/sources/script_source.h"
 
 CStudy::CStudy(CStudy* input, CChartData* chart, int32_t id) : studyId(id), m_chart(chart) {
     m_input.outputIndex = kDefaultInputOutput;
@@ -40,6 +40,15 @@ int32_t CStudy::RemoveDependent(CStudy* study) {
 int32_t CStudy::NotifyDependents() {
     for (size_t i = 0; i < m_dependents.size(); ++i) m_dependents[i]->Calculate();
     return static_cast<int32_t>(m_dependents.size());
+}
+
+void CStudy::RewindDependents(int32_t bar) {
+    bar = std::max(bar, 0);
+    for (size_t i = 0; i < m_dependents.size(); ++i) {
+        CStudy* dependent = m_dependents[i];
+        dependent->m_lastComputedBar = std::min(dependent->m_lastComputedBar, bar);
+        dependent->RewindDependents(bar);
+    }
 }
 
 int32_t CStudy::ResetDependents() {
@@ -187,5 +196,9 @@ bool CStudy::OnScaleLabelClicked(int32_t) {
 }
 
 std::unique_ptr<CScriptSource> CStudy::CreateScriptSource(CScriptSource&) {
+    return nullptr;
+}
+
+const CDataSeries* CStudy::GetRootSeries() const {
     return nullptr;
 }

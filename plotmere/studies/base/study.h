@@ -16,6 +16,7 @@ namespace platform::ui {
 class DeviceContext;
 }
 class CChartData;
+class CDataSeries;
 class CPlotStyle;
 class CPriceScaleWnd;
 class CScriptSource;
@@ -137,6 +138,11 @@ public:
     // output's, else another snappable output's value within 8 pixels (7
     // snaps, 8 doesn't), else the scale's value for y.
     virtual double ValueAtPoint(const CPriceScaleWnd& scale, int32_t y, int32_t bar) const;
+    // A root of input chains (the price study, a second-symbol study): the
+    // data series it shows, which interval studies request at their own
+    // interval. Null for every other study (the base) and while none is
+    // loaded.
+    virtual const CDataSeries* GetRootSeries() const;
 
     // Dependents.
     // Appends the study unless it is already there.
@@ -211,6 +217,11 @@ protected:
     void FinishCalculation(int32_t count, std::initializer_list<StyledOutput> styled = {});
     // The study's title becomes the output's name.
     void RetitleOutput(int32_t index);
+    // For a study that rewrote outputs before its last computed bar: its
+    // dependents, and theirs, compute again from `bar` at their next
+    // Calculate. The series math gives from any earlier start exactly what a
+    // run from scratch gives (falling back to one where it must).
+    void RewindDependents(int32_t bar);
     CSeries* MutableOutput(int32_t index) { return m_outputs.GetAt(index); }
 
     // Re-binds the drawing tools to the chart's symbol and time scale.

@@ -23,16 +23,6 @@ bool SameBits(double a, double b) {
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
-void ExpectSameSeries(const CSeriesView& expected, const CSeriesView& actual) {
-    ASSERT_EQ(actual.GetCount(), expected.GetCount());
-    for (int32_t i = 0; i < expected.GetCount(); ++i) {
-        if (SameBits(expected.GetValue(i), actual.GetValue(i))) continue;
-        ADD_FAILURE() << "bar " << i << ": expected " << expected.GetValue(i) << ", got "
-                      << actual.GetValue(i);
-        return;
-    }
-}
-
 std::string Describe(const CStudy& study) {
     std::string title;
     study.GetTitle(title);
@@ -51,6 +41,16 @@ void ExpectSameInput(const StudyInput& expected, const StudyInput& actual) {
 }
 
 }  // namespace
+
+void ExpectSameSeries(const CSeriesView& expected, const CSeriesView& actual) {
+    ASSERT_EQ(actual.GetCount(), expected.GetCount());
+    for (int32_t i = 0; i < expected.GetCount(); ++i) {
+        if (SameBits(expected.GetValue(i), actual.GetValue(i))) continue;
+        ADD_FAILURE() << "bar " << i << ": expected " << expected.GetValue(i) << ", got "
+                      << actual.GetValue(i);
+        return;
+    }
+}
 
 void ExpectSameOutputs(const FakeChart& expected, const FakeChart& actual) {
     const std::vector<CStudy*> want = expected.Studies();

@@ -6,6 +6,7 @@
 #include "plotmere/studies/testing/synthetic_bars.h"
 
 class CSeries;
+class CSeriesView;
 class CStudy;
 class TestSeriesRouter;
 
@@ -26,6 +27,10 @@ struct TickPlan {
     int32_t checkEvery = 0;
     uint32_t seed = 1;
 };
+
+// The same count and the same values bit for bit, missing markers included;
+// the first differing bar is reported.
+void ExpectSameSeries(const CSeriesView& expected, const CSeriesView& actual);
 
 // Every study of the two charts, in order, has the same outputs: names,
 // counts and values bit for bit, missing markers included.

@@ -30,6 +30,27 @@ void StoreBar(CDataSeries& series, const SyntheticBars& bars, int32_t i) {
     series.AppendBar(year, month, day, hour, minute, values, 5);
 }
 
+// Writes new values of the series' last bar.
+void WriteLastBar(CDataSeries& series, const double (&values)[5]) {
+    const int32_t last = series.GetBarCount() - 1;
+    if (last < 0) return;
+    series.Lock();
+    for (int32_t k = 0; k < 5; ++k) {
+        CSeries* array = series.GetArray(k);
+        if (array && last < array->GetCapacity()) array->GetBuffer()[last] = values[k];
+    }
+    series.Unlock();
+}
+
+SyntheticBars WithoutFirst(SyntheticBars bars, int32_t skip) {
+    const auto n = static_cast<ptrdiff_t>(std::clamp(skip, 0, bars.Size()));
+    bars.dates.erase(bars.dates.begin(), bars.dates.begin() + n);
+    for (auto array : {&SyntheticBars::open, &SyntheticBars::high, &SyntheticBars::low,
+                       &SyntheticBars::close, &SyntheticBars::volume})
+        (bars.*array).erase((bars.*array).begin(), (bars.*array).begin() + n);
+    return bars;
+}
+
 }  // namespace
 
 void AppendBars(CDataSeries& series, const SyntheticBars& bars, int32_t first, int32_t count) {
@@ -158,6 +179,8 @@ void FakeChart::Load(const SyntheticBars& bars, int32_t count) {
     if (!series) series = Series();
     if (!series) return;
     Deliver(*series, bars, count);
+    // The studies ask for their series as the chart's loads.
+    ServeOtherIntervalSeries();
 }
 
 void FakeChart::Deliver(CDataSeries& series, const SyntheticBars& bars, int32_t count) {
@@ -169,21 +192,57 @@ void FakeChart::AppendBar(const SyntheticBars& bars, int32_t i) {
     CDataSeries* series = Series();
     if (!series) return;
     AppendBars(*series, bars, i, 1);
+    ServeOtherIntervalSeries();
     Announce(*series, platform::ui::kSeriesNewBar);
 }
 
 void FakeChart::SetLastBar(double open, double high, double low, double close, double volume) {
     CDataSeries* series = Series();
     if (!series || series->GetBarCount() == 0) return;
-    const int32_t last = series->GetBarCount() - 1;
-    const double values[5] = {open, high, low, close, volume};
-    series->Lock();
-    for (int32_t k = 0; k < 5; ++k) {
-        CSeries* array = series->GetArray(k);
-        if (array && last < array->GetCapacity()) array->GetBuffer()[last] = values[k];
-    }
-    series->Unlock();
+    WriteLastBar(*series, {open, high, low, close, volume});
+    ServeOtherIntervalSeries();
     Announce(*series, platform::ui::kSeriesLastBarChanged);
+}
+
+void FakeChart::ServeOtherIntervals(int32_t skip) {
+    m_serveOtherIntervals = true;
+    m_otherIntervalSkip = std::max(skip, 0);
+}
+
+void FakeChart::ServeOtherIntervalSeries() {
+    if (!m_serveOtherIntervals || !Series()) return;
+    std::vector<CDataSeries*> served;
+    {
+        std::lock_guard guard(m_router.cache.GetLock());
+        for (size_t i = 0; i < m_router.cache.GetCount(); ++i) {
+            CDataSeries* series = m_router.cache.GetAt(i)->GetSeries();
+            if (series->GetSymbol() == m_data.symbol && series->GetInterval() != m_data.interval)
+                served.push_back(series);
+        }
+    }
+    if (served.empty()) return;
+    const SyntheticBars bars = BarsOf(*Series());
+    for (CDataSeries* series : served) {
+        const SyntheticBars folded =
+            WithoutFirst(FoldToInterval(bars, series->GetInterval()), m_otherIntervalSkip);
+        const int32_t held = series->GetBarCount();
+        if (folded.Size() == 0 || held > folded.Size()) continue;
+        if (!series->IsLoaded()) {
+            Deliver(*series, folded, folded.Size());
+            continue;
+        }
+        if (held > 0) {
+            const auto last = static_cast<size_t>(held - 1);
+            WriteLastBar(*series, {folded.open[last], folded.high[last], folded.low[last],
+                                   folded.close[last], folded.volume[last]});
+        }
+        if (folded.Size() == held) {
+            Announce(*series, platform::ui::kSeriesLastBarChanged);
+            continue;
+        }
+        AppendBars(*series, folded, held, folded.Size() - held);
+        Announce(*series, platform::ui::kSeriesNewBar);
+    }
 }
 
 size_t FakeChart::Pump() {

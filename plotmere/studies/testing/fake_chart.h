@@ -79,6 +79,16 @@ public:
     void Deliver(CDataSeries& series, const SyntheticBars& bars, int32_t count);
     // Delivers the queued series notifications; returns how many.
     size_t Pump();
+    // From now on fills every series the chart's studies ask for of the
+    // chart's symbol at a coarser interval (interval studies' chains) with
+    // the chart's bars folded into that interval (FoldToInterval), less its
+    // first `skip` bars, and keeps it in step with the chart's bars as a
+    // feed would: each change of the chart's bars reaches those series first
+    // (a new folded bar or new values of the last one), then the chart. That
+    // order never shows a chart bar one period's value and then another
+    // period's missing one, which the series math would not clear in the
+    // studies that read it.
+    void ServeOtherIntervals(int32_t skip = 0);
 
     platform::ui::WindowHandle Handle() const { return m_registration.Get(); }
     platform::ui::LRESULT OnMessage(uint32_t message, platform::ui::WPARAM wParam,
@@ -87,11 +97,14 @@ public:
 private:
     void OnSeriesNotice(uint32_t notice, CDataSeries* series);
     void Announce(CDataSeries& series, uint32_t notice);
+    void ServeOtherIntervalSeries();
 
     TestSeriesRouter& m_router;
     CChartData m_data;
     platform::ui::WindowRegistration m_registration;
     std::vector<std::vector<std::unique_ptr<CStudy>>> m_panes;
+    bool m_serveOtherIntervals = false;
+    int32_t m_otherIntervalSkip = 0;
 };
 
 // Writes bars first .. first + count - 1 after the series' last bar.

@@ -51,7 +51,80 @@ std::vector<int32_t> Dates(int32_t count, int32_t interval) {
     return dates;
 }
 
+// Minutes an interval spans, near enough to order them.
+int64_t Span(int32_t interval) {
+    switch (interval) {
+        case -1:
+        case -6:
+            return 1440;
+        case -2:
+            return 7 * 1440;
+        case -3:
+            return 31 * 1440;
+        case -4:
+            return 92 * 1440;
+        case -5:
+            return 366 * 1440;
+        default:
+            return std::max(interval, 0);
+    }
+}
+
+int64_t PeriodOf(int32_t t, int32_t interval) {
+    if (interval > 0) return t / (60 * int64_t{interval});
+    const int64_t day = t / kDay;
+    int32_t year = 0, month = 0, d = 0, hour = 0, minute = 0, second = 0;
+    SplitTime(t, &year, &month, &d, &hour, &minute, &second);
+    switch (interval) {
+        case -2:
+            return day - (day + 3) % 7;  // the Monday; 1970-01-01 was a Thursday
+        case -3:
+            return year * 12 + month;
+        case -4:
+            return year * 4 + (month - 1) / 3;
+        case -5:
+            return year;
+        default:
+            return day;
+    }
+}
+
+void FoldInto(SyntheticBars& folded, const SyntheticBars& bars, size_t i) {
+    const size_t k = folded.dates.size() - 1;
+    const auto present = [](double v) { return !IsNoValue(v); };
+    if (IsNoValue(folded.open[k])) folded.open[k] = bars.open[i];
+    if (present(bars.high[i]))
+        folded.high[k] =
+            IsNoValue(folded.high[k]) ? bars.high[i] : std::max(folded.high[k], bars.high[i]);
+    if (present(bars.low[i]))
+        folded.low[k] =
+            IsNoValue(folded.low[k]) ? bars.low[i] : std::min(folded.low[k], bars.low[i]);
+    if (present(bars.close[i])) folded.close[k] = bars.close[i];
+    if (present(bars.volume[i]))
+        folded.volume[k] =
+            IsNoValue(folded.volume[k]) ? bars.volume[i] : folded.volume[k] + bars.volume[i];
+}
+
 }  // namespace
+
+SyntheticBars FoldToInterval(const SyntheticBars& bars, int32_t interval) {
+    SyntheticBars folded;
+    folded.interval = interval;
+    if (Span(interval) <= Span(bars.interval)) return folded;
+    int64_t period = 0;
+    for (size_t i = 0; i < bars.dates.size(); ++i) {
+        const int64_t p = PeriodOf(bars.dates[i], interval);
+        if (folded.dates.empty() || p != period) {
+            period = p;
+            folded.dates.push_back(bars.dates[i]);
+            for (auto array : {&SyntheticBars::open, &SyntheticBars::high, &SyntheticBars::low,
+                               &SyntheticBars::close, &SyntheticBars::volume})
+                (folded.*array).push_back(kNoValue);
+        }
+        FoldInto(folded, bars, i);
+    }
+    return folded;
+}
 
 SyntheticBars MakeSyntheticBars(int32_t count, uint32_t seed, int32_t interval) {
     count = std::max(count, 0);

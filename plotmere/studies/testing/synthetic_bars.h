@@ -26,6 +26,15 @@ struct SyntheticBars {
 // 09:30-16:00. Counts below 40 have no hole and no flat run.
 SyntheticBars MakeSyntheticBars(int32_t count, uint32_t seed, int32_t interval = -1);
 
+// The bars folded into a coarser interval as a feed builds them: one bar a
+// period (the interval's minutes counted from midnight, day, week from
+// Monday, month, quarter, year) dated like the period's first bar, with the
+// first present open, the highest high, the lowest low, the last present
+// close and the sum of the present volumes, each missing only where the
+// whole period is. So a bar joining a period can make a folded value appear
+// but never vanish. No bars for an interval that is not coarser.
+SyntheticBars FoldToInterval(const SyntheticBars& bars, int32_t interval);
+
 // The bars a data series holds now.
 SyntheticBars BarsOf(const CDataSeries& series);
 

@@ -11,6 +11,7 @@
 #include "plotmere/studies/base/study_input_list.h"
 #include "plotmere/studies/base/study_ranges.h"
 #include "plotmere/studies/base/study_report_rows.h"
+#include "plotmere/studies/sources/script_ma_source.h"
 
 namespace study_kit {
 
@@ -24,6 +25,8 @@ constexpr int32_t kTagScaleFlags = 224;
 constexpr int32_t kTagParameter = 133;
 constexpr int32_t kTagInputOutput = 137;
 constexpr int32_t kTagOldInputOutput = 146;
+// CalcMASeriesByType's exponential average.
+constexpr int32_t kExponential = 1;
 
 void SaveInput(CTaggedFile& file, const StudyInput& input) {
     file.BeginGroup();
@@ -94,6 +97,7 @@ void KitStudy<Base>::Save(CTaggedFile& file) const {
     file.WriteInt(kTagReport, this->report);
     file.WriteInt(kTagScaleFlags, this->scaleFlags);
     file.WriteInt(kTagParameter, parameter);
+    SaveItems(file);
     file.EndGroup();
     this->valueScale.Save(file);
     SaveInputs(file);
@@ -126,6 +130,7 @@ void KitStudy<Base>::Load(CTaggedFile& file) {
                 this->m_input.outputIndex = item->GetInt();
                 break;
             default:
+                LoadItem(*item);
                 break;
         }
     }
@@ -148,6 +153,7 @@ void KitStudy<Base>::LoadInputs(CTaggedFile& file) {
 
 template class KitStudy<CStudy>;
 template class KitStudy<CTwoInputStudy>;
+template class KitStudy<CIntervalStudy>;
 
 // The price study's outputs in order, with their flags.
 namespace {
@@ -249,6 +255,10 @@ void TestPriceStudy::GetTitle(std::string& title) const {
     if (const CDataSeries* series = m_chart->GetSeries()) series->GetTitle(title);
 }
 
+const CDataSeries* TestPriceStudy::GetRootSeries() const {
+    return m_chart->GetSeries();
+}
+
 void TestPriceStudy::Save(CTaggedFile& file) const {
     file.BeginGroup();
     file.BeginGroup();
@@ -306,6 +316,48 @@ void AverageStudy::Calculate() {
     CalcEMASeries(*input, *MutableOutput(0), m_lastComputedBar, parameter, 0);
     RetitleOutput(0);
     FinishCalculation(count, {{GetOutput(0), &style}});
+}
+
+std::unique_ptr<CScriptSource> AverageStudy::CreateScriptSource(CScriptSource& previous) {
+    const CSeries* field = GetInputScriptSource(previous);
+    if (!field) return nullptr;
+    return std::make_unique<CScriptMASource>(*field, parameter, 0, kExponential);
+}
+
+IntervalAverageStudy::IntervalAverageStudy(CStudy* input, CChartData* chart, int32_t id,
+                                           int32_t length, int32_t barInterval)
+    : KitStudy(input, chart, id) {
+    parameter = length;
+    interval = barInterval;
+    m_outputs.Add("SMA", kMainOutput);
+    m_outputs.Add("SSMA", kHiddenOutput);
+}
+
+void IntervalAverageStudy::CalculateBuiltIn() {
+    const CSeries* input = BeginCalculation(parameter);
+    if (!input) return;
+    CalcSMASeries(*input, *MutableOutput(0), m_lastComputedBar, parameter, 0);
+    FinishCalculation(input->GetCount(), {{GetOutput(0), &style}});
+}
+
+void IntervalAverageStudy::CalculateFromSources() {
+    const CSeries* field = BeginSourceCalculation(parameter, 1);
+    if (!field) return;
+    CalcSMASeries(*field, *MutableOutput(1), GetSourceLastComputedBar(), parameter, 0);
+    MapIntervalValues(*GetOutput(1), *MutableOutput(0));
+    FinishSourceCalculation(field->GetCount(), {{GetOutput(0), &style}});
+}
+
+void IntervalAverageStudy::FormatTitle(std::string& title) const {
+    KitStudy::GetTitle(title);
+}
+
+void IntervalAverageStudy::SaveItems(CTaggedFile& file) const {
+    file.WriteInt(kTagInterval, interval);
+}
+
+void IntervalAverageStudy::LoadItem(const CTaggedItem& item) {
+    if (item.GetTag() == kTagInterval) interval = item.GetInt();
 }
 
 MidpointStudy::MidpointStudy(CStudy* input, CChartData* chart, int32_t id)

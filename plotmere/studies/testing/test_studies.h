@@ -5,8 +5,11 @@
 
 #include "plotmere/core/series/typical_price_view.h"
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/interval_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/two_input_study.h"
+
+class CTaggedItem;
 
 // Small studies for the studies' tests and benchmarks: a root that stands in
 // for the chart's price study, and plain studies with one or two inputs that
@@ -53,6 +56,9 @@ protected:
     virtual const char* Name() const = 0;
     virtual void SaveInputs(CTaggedFile& file) const;
     virtual void LoadInputs(CTaggedFile& file);
+    // Items of the study's own after the common ones in the first group.
+    virtual void SaveItems(CTaggedFile&) const {}
+    virtual void LoadItem(const CTaggedItem&) {}
 };
 
 // The chart's price study until the real one exists: id 0, no input, the ten
@@ -73,6 +79,8 @@ public:
     void GetTitle(std::string& title) const override;
     void Load(CTaggedFile& file) override;
     void Save(CTaggedFile& file) const override;
+    // The chart's series.
+    const CDataSeries* GetRootSeries() const override;
 
 private:
     const char* Name() const override { return "Price"; }
@@ -94,12 +102,14 @@ private:
 
 // The exponential average of its input (resumed from the last computed bar,
 // so its state must carry over ticks exactly), with the style's conditional
-// colours; the output takes the study's title at every calculation.
+// colours; the output takes the study's title at every calculation. On
+// another interval it is the same average as a CScriptMASource.
 // parameter: the length.
 class AverageStudy final : public KitStudy<CStudy> {
 public:
     AverageStudy(CStudy* input, CChartData* chart, int32_t id, int32_t length = 5);
     void Calculate() override;
+    std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
 private:
     const char* Name() const override { return "EMA"; }
@@ -115,6 +125,26 @@ public:
 
 private:
     const char* Name() const override { return "Mid"; }
+};
+
+// The simple average of its input, on the chart's bars or on another
+// interval: "SMA" (main) on the chart's bars and the hidden "SSMA", the
+// average on the interval's own bars that the source path maps onto them.
+// The title is "SMA(input output)" with the interval's name after a "-".
+// parameter: the length. The interval is saved as tag 103.
+class IntervalAverageStudy final : public KitStudy<CIntervalStudy> {
+public:
+    IntervalAverageStudy(CStudy* input, CChartData* chart, int32_t id, int32_t length = 3,
+                         int32_t barInterval = 0);
+    void CalculateBuiltIn() override;
+    void CalculateFromSources() override;
+    void FormatTitle(std::string& title) const override;
+    void GetTitle(std::string& title) const override { CIntervalStudy::GetTitle(title); }
+
+private:
+    const char* Name() const override { return "SMA"; }
+    void SaveItems(CTaggedFile& file) const override;
+    void LoadItem(const CTaggedItem& item) override;
 };
 
 // The second input subtracted from the first, bar by bar, over the first

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +7,7 @@
 #include "plotmere/charts/tools/create_line_tool.h"
 #include "plotmere/charts/tools/line_tool_ids.h"
 #include "plotmere/core/series/data_series.h"
-#include "plotmere/studies/base/script_source.h"
+#include "plotmere/studies/sources/script_source.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/study_test.h"
@@ -18,16 +17,13 @@ using namespace study_kit;
 
 namespace {
 
+// Fields of the given names; the first is the default.
 class FieldSource final : public CScriptSource {
 public:
-    const CSeries* FindField(std::string_view name) const override {
-        const auto it = fields.find(std::string(name));
-        return it == fields.end() ? nullptr : it->second;
+    FieldSource(std::initializer_list<const char*> names) {
+        for (const char* name : names) AddField(name, GetFieldCount() == 0 ? kDefaultField : 0);
     }
-    const CSeries* GetDefaultField() const override { return defaultField; }
-
-    std::map<std::string, const CSeries*> fields;
-    const CSeries* defaultField = nullptr;
+    void Recalculate() override {}
 };
 
 // Calculates only when the chart's own series loads, as the confidence study does.
@@ -51,7 +47,7 @@ TEST_F(StudyBase, BaseBodiesDoNothingAndDeclineScriptSources) {
     EXPECT_EQ(study.DrawBackground(dc, rig.PaneRect(), rig.Scale(), rig.TimeScale()), 0);
     EXPECT_TRUE(dc.Log().empty());
     EXPECT_FALSE(study.OnScaleLabelClicked(1));
-    FieldSource source;
+    FieldSource source{"Close"};
     EXPECT_EQ(study.CreateScriptSource(source), nullptr);
 }
 
@@ -69,14 +65,12 @@ TEST_F(StudyBase, OutputsAreFoundByMainFlagAndByPriceFieldFlags) {
 
 TEST_F(StudyBase, TheInputsScriptFieldIsFoundByTheInputOutputsName) {
     auto& study = chart.Add<PassThroughStudy>(0, &chart.Root());
-    CSeries close("Close"), fallback("Default");
-    FieldSource source;
-    source.defaultField = &fallback;
-    EXPECT_EQ(study.GetInputScriptSource(source), &fallback);
-    source.fields["Close"] = &close;
-    EXPECT_EQ(study.GetInputScriptSource(source), &close);
+    const FieldSource fallbackOnly{"Default", "close"};
+    EXPECT_EQ(study.GetInputScriptSource(fallbackOnly), fallbackOnly.FindField("Default"));
+    const FieldSource withClose{"Default", "Close"};
+    EXPECT_EQ(study.GetInputScriptSource(withClose), withClose.FindField("Close"));
     PassThroughStudy unbound(nullptr, &chart.Data(), -1);
-    EXPECT_EQ(unbound.GetInputScriptSource(source), &fallback);
+    EXPECT_EQ(unbound.GetInputScriptSource(withClose), withClose.FindField("Default"));
 }
 
 TEST_F(StudyBase, CalculatingOnLoadListensToTheChartsOwnSeriesOnly) {

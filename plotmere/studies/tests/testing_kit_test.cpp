@@ -8,6 +8,7 @@
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core/time/time_value.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/study_test.h"
@@ -101,6 +102,40 @@ TEST(SyntheticBarsTest, GapsFlatRunsAndDatesAsAdvertised) {
         }
     }
     EXPECT_EQ(minutes.dates[1] - minutes.dates[0], 300);
+}
+
+TEST(SyntheticBarsTest, FoldingMakesABarAPeriodFromItsPresentValues) {
+    // Thursday 2020-01-02 on: a two-day week, five-day weeks, January then
+    // February.
+    const SyntheticBars days = MakeSyntheticBars(30, 3);
+    const SyntheticBars weeks = FoldToInterval(days, -2);
+    ASSERT_EQ(weeks.Size(), 7);
+    EXPECT_EQ(weeks.interval, -2);
+    EXPECT_EQ(weeks.dates[0], days.dates[0]);
+    EXPECT_EQ(weeks.dates[1], ComposeTime(2020, 1, 6, 0, 0, 0));
+    const SyntheticBars months = FoldToInterval(days, -3);
+    ASSERT_EQ(months.Size(), 2);
+    EXPECT_EQ(months.dates[1], ComposeTime(2020, 2, 3, 0, 0, 0));
+    // Half hours from 09:30: 100 minute bars make three full ones and a tenth.
+    EXPECT_EQ(FoldToInterval(MakeSyntheticBars(100, 1, 1), 30).Size(), 4);
+    EXPECT_EQ(FoldToInterval(days, -1).Size(), 0);
+    EXPECT_EQ(FoldToInterval(MakeSyntheticBars(10, 1, 5), 5).Size(), 0);
+
+    SyntheticBars week;
+    week.dates = {days.dates[1], days.dates[2] + kDay, days.dates[2] + 2 * kDay};
+    week.open = {kNoValue, 2.0, 3.0};
+    week.high = {5.0, kNoValue, 7.0};
+    week.low = {1.0, 0.5, kNoValue};
+    week.close = {4.0, kNoValue, kNoValue};
+    week.volume = {kNoValue, kNoValue, kNoValue};
+    const SyntheticBars one = FoldToInterval(week, -2);
+    ASSERT_EQ(one.Size(), 2);  // Friday, then Tuesday and Wednesday
+    EXPECT_EQ(one.open[1], 2.0);
+    EXPECT_EQ(one.high[1], 7.0);
+    EXPECT_EQ(one.low[1], 0.5);
+    EXPECT_TRUE(IsNoValue(one.close[1]));
+    EXPECT_TRUE(IsNoValue(one.volume[1]));
+    EXPECT_EQ(one.close[0], 4.0);
 }
 
 TEST_F(TestingKit, TheRootStudyShowsTheChartsSeriesWithThePriceOutputs) {

@@ -1,0 +1,87 @@
+#include "plotmere/studies/sources/script_price_source.h"
+
+#include <algorithm>
+
+#include "plotmere/core/math/heikin_ashi.h"
+#include "plotmere/core/series/data_series.h"
+#include "plotmere/core/subscriptions/series_subscriber.h"
+
+namespace {
+
+struct PriceField {
+    const char* name;
+    int32_t flags;
+};
+constexpr PriceField kPriceFields[] = {
+    {"Open", CScriptSource::kOpenField},
+    {"High", CScriptSource::kHighField},
+    {"Low", CScriptSource::kLowField},
+    {"Close", CScriptSource::kCloseField | CScriptSource::kDefaultField},
+    {"Volume", 0},
+};
+constexpr int32_t kPriceFieldCount = 5;
+
+}  // namespace
+
+CScriptPriceSource::CScriptPriceSource(CSeriesSubscriber& subscriber, int32_t subscriptionId,
+                                       bool ownsSubscription)
+    : m_subscriber(subscriber),
+      m_subscriptionId(subscriptionId),
+      m_ownsSubscription(ownsSubscription) {
+    for (const PriceField& field : kPriceFields) AddField(field.name, field.flags);
+    m_typical.SetSources(&Field(kHigh), &Field(kLow), &Field(kClose));
+    AddComputedField("AvgHLC", 0, &m_typical);
+    for (const char* name : {"HAOpen", "HAHigh", "HALow", "HAClose"}) AddField(name, 0);
+}
+
+CScriptPriceSource::~CScriptPriceSource() {
+    if (m_ownsSubscription) m_subscriber.Unsubscribe(m_subscriptionId);
+}
+
+CDataSeries* CScriptPriceSource::OwnSeries(int32_t subscriptionId) const {
+    return subscriptionId == m_subscriptionId ? m_subscriber.GetSeries(subscriptionId) : nullptr;
+}
+
+int32_t CScriptPriceSource::OnSeriesLoaded(int32_t subscriptionId) {
+    CDataSeries* series = OwnSeries(subscriptionId);
+    if (!series) return 0;
+    ResetCalculation();
+    TakeBars(*series, 0);
+    Recalculate();
+    return 1;
+}
+
+int32_t CScriptPriceSource::OnSeriesUpdated(int32_t subscriptionId) {
+    CDataSeries* series = OwnSeries(subscriptionId);
+    if (!series) return 0;
+    TakeBars(*series, m_lastComputedBar);
+    Recalculate();
+    return 1;
+}
+
+void CScriptPriceSource::TakeBars(CDataSeries& series, int32_t from) {
+    series.Lock();
+    const int32_t count = series.GetBarCount();
+    from = std::clamp(from, 0, count);
+    ReserveFields(count, kOpen);
+    m_dates.resize(static_cast<size_t>(count));
+    for (int32_t i = from; i < count; ++i) m_dates[static_cast<size_t>(i)] = series.GetDate(i);
+    for (int32_t k = 0; k < kPriceFieldCount; ++k) {
+        CSeries& field = Field(k);
+        // A close-only series has its "Close" at index 0: arrays go by name.
+        const CSeries* array = series.GetArray(series.FindArray(field.GetName()));
+        double* values = field.GetBuffer();
+        for (int32_t i = from; i < count; ++i) values[i] = array ? array->GetValue(i) : kNoValue;
+        field.SetCount(count);
+    }
+    series.Unlock();
+}
+
+void CScriptPriceSource::Recalculate() {
+    const int32_t count = Field(kClose).GetCount();
+    ReserveFields(count, kHAOpen);
+    CalcHeikinAshiSeries(Field(kOpen), Field(kHigh), Field(kLow), Field(kClose), Field(kHAOpen),
+                         Field(kHAHigh), Field(kHALow), Field(kHAClose), m_lastComputedBar);
+    m_lastComputedBar = std::max(count - 1, 0);
+    RecalculateDependents();
+}
