@@ -8,6 +8,7 @@ race_tests=(
   "kqo_ctq_tests:CtqRace.*:CtqmtQLock*"
   "kqo_ctq_tests:CtqmtRace.*:RwLockScenario.*"
   "pm_core_tests:CacheRace.*:PairRace.*"
+  "pm_windows_tests:QuoteRace.*"
   "zeb_core_tests:ZebRace.*"
 )
 jobs=${PM_JOBS:-$(nproc)}

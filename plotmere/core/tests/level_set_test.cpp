@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core/tests/random_edits.h"
 #include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/core/tests/vector_view.h"
 
@@ -215,22 +216,7 @@ TEST_F(LevelSetFileTest, RandomBytesNeverCrashTheReader) {
                           .Get();
     for (int round = 0; round < 2000; ++round) {
         std::vector<uint8_t> bytes = seed;
-        const int edits = 1 + static_cast<int>(rng() % 6);
-        for (int e = 0; e < edits; ++e) {
-            const size_t at = rng() % bytes.size();
-            switch (rng() % 3) {
-                case 0:
-                    bytes[at] = static_cast<uint8_t>(rng());
-                    break;
-                case 1:
-                    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at));
-                    break;
-                default:
-                    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                                 static_cast<uint8_t>(rng()));
-            }
-            if (bytes.empty()) bytes.push_back(254);
-        }
+        ApplyRandomEdits(bytes, rng, 6);
         CTaggedFile file;
         ASSERT_TRUE(file.Open(WriteFile(bytes), CTaggedFile::kModeRead));
         CLevelSet set;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class CTaggedFile;
+
+// Writes a whole tagged file through a temporary file beside it, renamed over
+// the target only once every write and the close succeeded, so a failure
+// never leaves a cut-off file in place of a good one. False on a failure,
+// with the reason in *error when given; the temporary file is removed and the
+// target is untouched.
+bool WriteTaggedFileReplacing(const std::string& path,
+                              const std::function<void(CTaggedFile&)>& write,
+                              std::string* error = nullptr);
