@@ -1,3 +1,18 @@
+#include "plotmere/dialogs/colors/dlg_prop_level2_colors.h"
+#include "plotmere/dialogs/colors/dlg_prop_quote_colors.h"
+#include "plotmere/dialogs/columns/dlg_prop_column.h"
+#include "plotmere/dialogs/columns/dlg_prop_parser_user.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_dma.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_dmahl.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_qcspread.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_qns.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_qroc.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_qtd.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_qvl.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_qvs.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_roc.h"
+#include "plotmere/dialogs/conditions/dlg_condition.h"
+#include "plotmere/dialogs/conditions/dlg_conditional_colors.h"
 #include "plotmere/dialogs/engine/dialog_declaration.h"
 #include "plotmere/dialogs/style/dlg_box.h"
 #include "plotmere/dialogs/style/dlg_line.h"
@@ -10,6 +25,21 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgLine::Declaration(),
         &CDlgSlopeLine::Declaration(),
         &CDlgBox::Declaration(),
+        &CDlgCondition::Declaration(),
+        &CDlgConditionalColors::Declaration(),
+        &CDlgPropColumn::Declaration(),
+        &CDlgPropParserUser::Declaration(),
+        &CDlgPropQuoteDMA::Declaration(),
+        &CDlgPropQuoteDMAHL::Declaration(),
+        &CDlgPropQuoteQCSPREAD::Declaration(),
+        &CDlgPropQuoteQNS::Declaration(),
+        &CDlgPropQuoteQROC::Declaration(),
+        &CDlgPropQuoteQTD::Declaration(),
+        &CDlgPropQuoteQVL::Declaration(),
+        &CDlgPropQuoteQVS::Declaration(),
+        &CDlgPropQuoteROC::Declaration(),
+        &CDlgPropQuoteColors::Declaration(),
+        &CDlgPropLevel2Colors::Declaration(),
     };
     return all;
 }

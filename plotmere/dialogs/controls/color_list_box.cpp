@@ -14,6 +14,13 @@ int32_t CColorListBox::InsertItem(int32_t index, const std::string& text, COLORR
     return index;
 }
 
+bool CColorListBox::SetItem(int32_t index, const std::string& text, COLORREF first,
+                            COLORREF second) {
+    if (index < 0 || index >= GetCount()) return false;
+    *m_items[static_cast<size_t>(index)] = Item{text, first, second};
+    return true;
+}
+
 bool CColorListBox::DeleteItem(int32_t index) {
     if (index < 0 || index >= GetCount()) return false;
     m_items.erase(m_items.begin() + index);

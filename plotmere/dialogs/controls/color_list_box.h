@@ -24,7 +24,9 @@ public:
     // Appends when the index is past the end; the index of the new row.
     int32_t InsertItem(int32_t index, const std::string& text, platform::ui::COLORREF first,
                        platform::ui::COLORREF second);
-    // False, and nothing changes, for an index outside the list.
+    // Both false, and nothing changes, for an index outside the list.
+    bool SetItem(int32_t index, const std::string& text, platform::ui::COLORREF first,
+                 platform::ui::COLORREF second);
     bool DeleteItem(int32_t index);
     void RemoveAll() { m_items.clear(); }
     int32_t GetCount() const { return static_cast<int32_t>(m_items.size()); }

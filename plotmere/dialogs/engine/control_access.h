@@ -15,6 +15,8 @@ public:
     virtual ~ControlEvents() = default;
     virtual void OnControlCommand(int32_t id) = 0;
     virtual void OnControlChanged(int32_t id) = 0;
+    // A key pressed in a list (virtual key codes, kVkDelete and the like).
+    virtual void OnControlKey(int32_t id, uint32_t key) = 0;
 };
 
 // The controls of one open dialog, by id. A dialog's exchange, checks and
@@ -64,6 +66,10 @@ public:
                               platform::ui::COLORREF second) = 0;
     virtual void InsertColorItem(int32_t id, int32_t index, const std::string& text,
                                  platform::ui::COLORREF first, platform::ui::COLORREF second) = 0;
+    // Replaces one row's text and colours; an index outside the list changes
+    // nothing.
+    virtual void SetColorItem(int32_t id, int32_t index, const std::string& text,
+                              platform::ui::COLORREF first, platform::ui::COLORREF second) = 0;
 
     // Owner-drawn buttons (the samples) paint through the painter.
     virtual void SetPainter(int32_t id, ButtonPainter painter) = 0;

@@ -95,6 +95,9 @@ void DataExchange::Value(int32_t id, const ExchangeValue& current,
         Load(*control, current);
         return;
     }
+    // A hidden control shows nothing the user could have meant: its member
+    // keeps its value, and a stale entry there never blocks OK.
+    if (!m_controls.IsVisible(id)) return;
     ExchangeValue read;
     if (!Read(*control, read)) return;
     // An empty list or a group with nothing chosen keeps the member's index,

@@ -58,7 +58,8 @@ public:
     const std::string& Message() const { return m_message; }
 
     // Exchanges one member by the declared kind of its control; controls the
-    // dialog does not declare or have are skipped.
+    // dialog does not declare or have are skipped, and so are hidden ones
+    // when saving.
     void Value(int32_t id, const ExchangeValue& current,
                const std::function<void(const ExchangeValue&)>& store);
 

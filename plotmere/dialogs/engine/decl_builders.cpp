@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/engine/property_ids.h"
 
 namespace dialogs::decl {
 namespace {
@@ -87,6 +88,26 @@ ControlDecl DropDown(int32_t id, std::string label, std::vector<std::string> ite
     return List(id, ControlKind::kDropDown, std::move(label), std::move(items));
 }
 
+ControlDecl FixedDropList(int32_t id, std::string label, FixedList list) {
+    return DropList(id, std::move(label), FixedListItems(list));
+}
+
+ControlDecl IntervalCombo(ListFill choices, std::string label) {
+    ControlDecl control = DropDown(property_ids::kInterval, std::move(label));
+    control.fill = choices;
+    return control;
+}
+
+Controls Length(std::string label) {
+    using namespace property_ids;
+    return IntEditWithSpin(kLength, std::move(label), kLengthSpin, kLengthRange);
+}
+
+Controls Offset(std::string label) {
+    using namespace property_ids;
+    return IntEditWithSpin(kOffset, std::move(label), kOffsetSpin, kOffsetRange);
+}
+
 ControlDecl ListBox(int32_t id, std::string label) {
     return Make(id, ControlKind::kListBox, std::move(label));
 }
@@ -128,6 +149,27 @@ ControlDecl BoxSample(int32_t id) {
 Controls InGroup(const std::string& group, Controls controls) {
     for (ControlDecl& control : controls) control.group = group;
     return controls;
+}
+
+Controls InGroupBeside(const std::string& group, Controls controls) {
+    controls = InGroup(group, std::move(controls));
+    if (!controls.empty()) controls.front().groupBeside = true;
+    return controls;
+}
+
+ControlDecl Beside(ControlDecl control, int32_t other) {
+    control.beside = other;
+    return control;
+}
+
+ControlDecl WithSuffix(ControlDecl control, std::string suffix) {
+    control.suffix = std::move(suffix);
+    return control;
+}
+
+ControlDecl WithLabelId(ControlDecl control, int32_t labelId) {
+    control.labelId = labelId;
+    return control;
 }
 
 Controls Join(std::initializer_list<Controls> parts) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plotmere/dialogs/engine/dialog_declaration.h"
+#include "plotmere/dialogs/engine/fixed_lists.h"
 
 // Short forms for declaring a dialog's controls, so that a dialog reads as
 // its table.
@@ -27,6 +28,14 @@ ControlDecl Check(int32_t id, std::string label);
 ControlDecl Radio(int32_t id, std::string label, int32_t firstOfGroup);
 ControlDecl DropList(int32_t id, std::string label, std::vector<std::string> items = {});
 ControlDecl DropDown(int32_t id, std::string label, std::vector<std::string> items = {});
+ControlDecl FixedDropList(int32_t id, std::string label, FixedList list);
+// The interval combo 1029: a drop-down whose text is exchanged, filled when
+// the dialog opens with the choices asked for.
+ControlDecl IntervalCombo(ListFill choices, std::string label = "Interval:");
+// The length edit 1067 with its spin 1068 over 1..1000, and the offset edit
+// 1069 with its spin 1070 over 0..500.
+Controls Length(std::string label = "Length:");
+Controls Offset(std::string label = "Offset:");
 ControlDecl ListBox(int32_t id, std::string label);
 ControlDecl ColorCombo(int32_t id, std::string label, bool allowNone = false);
 ControlDecl PenStyleCombo(int32_t id, std::string label);
@@ -38,6 +47,14 @@ ControlDecl SlopeLineSample(int32_t id);
 ControlDecl BoxSample(int32_t id);
 
 Controls InGroup(const std::string& group, Controls controls);
+// A group box to the right of the previous group's.
+Controls InGroupBeside(const std::string& group, Controls controls);
+// The control on the row of `other`, after it (and after what already sits
+// there).
+ControlDecl Beside(ControlDecl control, int32_t other);
+ControlDecl WithSuffix(ControlDecl control, std::string suffix);
+// Gives the control's label an id of its own.
+ControlDecl WithLabelId(ControlDecl control, int32_t labelId);
 Controls Join(std::initializer_list<Controls> parts);
 
 // OK and Cancel at the foot of the dialog.

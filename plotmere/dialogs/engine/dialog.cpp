@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/dialog_service.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/dialogs/controls/sample_button.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/modal_host.h"
@@ -18,6 +19,22 @@ bool IsStyleCombo(ControlKind kind) {
 bool TakesFocus(ControlKind kind) {
     return kind != ControlKind::kStatic && kind != ControlKind::kSpin;
 }
+
+// The interval list goes into the combo's items; their codes are not kept,
+// the combo exchanges its text.
+class IntervalItems final : public CIntervalCombo {
+public:
+    IntervalItems(ControlAccess& controls, int32_t id) : m_controls(controls), m_id(id) {}
+    int32_t AddString(const std::string& text) override {
+        m_controls.AddString(m_id, text);
+        return m_controls.GetCount(m_id) - 1;
+    }
+    void SetItemData(int32_t, int32_t) override {}
+
+private:
+    ControlAccess& m_controls;
+    int32_t m_id;
+};
 
 }  // namespace
 
@@ -65,10 +82,26 @@ void Dialog::FillDeclaredLists() {
             m_controls->FillColors(control.id);
         } else if (IsStyleCombo(control.kind)) {
             m_controls->FillStyles(control.id);
+        } else if (control.fill != ListFill::kDeclared) {
+            FillIntervals(control);
         } else if (!control.items.empty()) {
             m_controls->ResetContent(control.id);
             for (const std::string& item : control.items) m_controls->AddString(control.id, item);
         }
+    }
+}
+
+void Dialog::FillIntervals(const ControlDecl& control) {
+    m_controls->ResetContent(control.id);
+    IntervalItems items(*m_controls, control.id);
+    if (control.fill != ListFill::kDailyAndLonger) {
+        FillIntervalCombo(items, control.fill == ListFill::kIntervalsWithDefault);
+        return;
+    }
+    for (int32_t code = kIntervalDaily; code >= kIntervalQuarterly; --code) {
+        std::string text;
+        FormatInterval(code, text);
+        items.AddString(text);
     }
 }
 
@@ -144,11 +177,17 @@ void Dialog::OnControlChanged(int32_t id) {
     ApplyRules();
 }
 
+void Dialog::OnControlKey(int32_t id, uint32_t key) {
+    if (!m_ended) OnKey(id, key);
+}
+
 bool Dialog::OnCommand(int32_t) {
     return false;
 }
 
 void Dialog::OnChanged(int32_t) {}
+
+void Dialog::OnKey(int32_t, uint32_t) {}
 
 void Dialog::OnOK() {
     if (UpdateData(true)) EndDialog(kIdOk);

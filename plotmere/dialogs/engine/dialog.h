@@ -36,6 +36,7 @@ public:
     int32_t GetResult() const { return m_result; }
     void OnControlCommand(int32_t id) override;
     void OnControlChanged(int32_t id) override;
+    void OnControlKey(int32_t id, uint32_t key) override;
 
     // Save: checks every value (message, focus on the field and false at the
     // first refused one) and only then stores them all. Load: fills the controls.
@@ -54,6 +55,7 @@ protected:
     // True when the dialog handled the command itself.
     virtual bool OnCommand(int32_t id);
     virtual void OnChanged(int32_t id);
+    virtual void OnKey(int32_t id, uint32_t key);
     virtual void OnOK();
     virtual void OnCancel();
 
@@ -67,6 +69,7 @@ protected:
 
 private:
     void FillDeclaredLists();
+    void FillIntervals(const ControlDecl& control);
     void SetSpinRanges();
     void FocusFirst();
     int32_t RuleSourceValue(int32_t source);

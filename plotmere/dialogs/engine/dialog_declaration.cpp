@@ -9,6 +9,15 @@ const ControlDecl* DialogDecl::Find(int32_t id) const {
     return nullptr;
 }
 
+ControlDecl LabelDeclOf(const ControlDecl& control) {
+    ControlDecl label;
+    label.id = control.labelId;
+    label.kind = ControlKind::kStatic;
+    label.label = control.label;
+    label.group = control.group;
+    return label;
+}
+
 std::vector<int32_t> DialogDecl::RadioGroup(int32_t first) const {
     std::vector<int32_t> ids;
     for (const ControlDecl& control : controls) {

@@ -29,6 +29,14 @@ enum class ControlKind {
 
 enum class NumberKind { kText, kInt, kDouble };
 
+// Where a list's items come from when the dialog opens.
+enum class ListFill {
+    kDeclared,              // the declaration's items
+    kIntervals,             // the interval choices the feed offers
+    kIntervalsWithDefault,  // "*" (the chart's own interval), then the intervals
+    kDailyAndLonger,        // "Daily", "Weekly", "Monthly", "Quarterly"
+};
+
 enum class BaseKind {
     kPlain,  // the platform dialog
     kHelp,   // the help-button dialog base
@@ -60,7 +68,22 @@ struct ControlDecl {
     int32_t textLimit = 0;
     // Colour combos: offer "Transparent".
     bool allowNone = false;
+    ListFill fill = ListFill::kDeclared;
+    // The id of the static that shows `label`, for a dialog that addresses it;
+    // 0 when the label has none. Showing, hiding, enabling or disabling a
+    // control does the same to its label.
+    int32_t labelId = 0;
+    // The control this one sits beside, on its row; 0 for a row of its own.
+    int32_t beside = 0;
+    // Text after the control (and anything beside it): "rows.".
+    std::string suffix;
+    // The control's group box stands to the right of the previous group's
+    // rather than below it.
+    bool groupBeside = false;
 };
+
+// The static a control's label is shown in when the label has an id.
+ControlDecl LabelDeclOf(const ControlDecl& control);
 
 // Enables or shows the targets while the source's value (check state, radio
 // index, list index) is one of `when`.

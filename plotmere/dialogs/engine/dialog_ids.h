@@ -12,5 +12,7 @@ inline constexpr int32_t kIdScaleLeft = 1172;
 inline constexpr int32_t kIdScaleRight = 1173;
 // Ends a study dialog; the caller then removes the study.
 inline constexpr int32_t kIdRemove = 34805;
+// A static text the dialog never addresses.
+inline constexpr int32_t kIdStatic = -1;
 
 }  // namespace dialogs

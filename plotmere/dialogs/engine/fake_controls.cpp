@@ -36,18 +36,25 @@ struct FakeControls::Control {
 
 FakeControls::FakeControls(const DialogDecl& decl) : m_decl(decl) {
     for (const ControlDecl& declared : decl.controls) {
-        auto control = std::make_unique<Control>();
-        control->decl = &declared;
-        if (declared.kind == ControlKind::kColorCombo) {
-            control->colors = std::make_unique<CColorCombo>();
-        } else if (declared.kind == ControlKind::kColorListBox) {
-            control->colorList = std::make_unique<CColorListBox>();
-        } else if (declared.kind == ControlKind::kButton || declared.kind == ControlKind::kCheck ||
-                   declared.kind == ControlKind::kRadio || declared.kind == ControlKind::kStatic) {
-            control->text = declared.label;
-        }
-        m_controls[declared.id] = std::move(control);
+        Add(declared);
+        if (declared.labelId == 0) continue;
+        m_labelDecls.push_back(std::make_unique<ControlDecl>(LabelDeclOf(declared)));
+        Add(*m_labelDecls.back());
     }
+}
+
+void FakeControls::Add(const ControlDecl& declared) {
+    auto control = std::make_unique<Control>();
+    control->decl = &declared;
+    if (declared.kind == ControlKind::kColorCombo) {
+        control->colors = std::make_unique<CColorCombo>();
+    } else if (declared.kind == ControlKind::kColorListBox) {
+        control->colorList = std::make_unique<CColorListBox>();
+    } else if (declared.kind == ControlKind::kButton || declared.kind == ControlKind::kCheck ||
+               declared.kind == ControlKind::kRadio || declared.kind == ControlKind::kStatic) {
+        control->text = declared.label;
+    }
+    m_controls[declared.id] = std::move(control);
 }
 
 FakeControls::~FakeControls() = default;
@@ -125,6 +132,16 @@ bool FakeControls::DoubleClick(int32_t id) {
     Control* control = Find(id);
     if (!Usable(control)) return false;
     if (m_events != nullptr) m_events->OnControlCommand(id);
+    return true;
+}
+
+bool FakeControls::PressKey(int32_t id, uint32_t key) {
+    Control* control = Find(id);
+    if (!Usable(control)) return false;
+    const ControlKind kind = control->Kind();
+    if (kind != ControlKind::kListBox && kind != ControlKind::kColorListBox) return false;
+    m_focus = id;
+    if (m_events != nullptr) m_events->OnControlKey(id, key);
     return true;
 }
 
@@ -290,6 +307,14 @@ void FakeControls::InsertColorItem(int32_t id, int32_t index, const std::string&
     }
 }
 
+void FakeControls::SetColorItem(int32_t id, int32_t index, const std::string& text, COLORREF first,
+                                COLORREF second) {
+    Control* control = Find(id);
+    if (control != nullptr && control->colorList) {
+        control->colorList->SetItem(index, text, first, second);
+    }
+}
+
 void FakeControls::SetPainter(int32_t id, ButtonPainter painter) {
     if (Control* control = Find(id)) control->painter = std::move(painter);
 }
@@ -304,7 +329,10 @@ bool FakeControls::IsEnabled(int32_t id) const {
 }
 
 void FakeControls::Enable(int32_t id, bool enable) {
-    if (Control* control = Find(id)) control->enabled = enable;
+    Control* control = Find(id);
+    if (control == nullptr) return;
+    control->enabled = enable;
+    if (Control* label = Find(control->decl->labelId)) label->enabled = enable;
 }
 
 bool FakeControls::IsVisible(int32_t id) const {
@@ -313,7 +341,10 @@ bool FakeControls::IsVisible(int32_t id) const {
 }
 
 void FakeControls::Show(int32_t id, bool show) {
-    if (Control* control = Find(id)) control->visible = show;
+    Control* control = Find(id);
+    if (control == nullptr) return;
+    control->visible = show;
+    if (Control* label = Find(control->decl->labelId)) label->visible = show;
 }
 
 void FakeControls::SetFocus(int32_t id) {

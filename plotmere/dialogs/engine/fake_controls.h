@@ -31,6 +31,8 @@ public:
     bool Click(int32_t id);
     bool Select(int32_t id, int32_t index);
     bool DoubleClick(int32_t id);
+    // A key pressed while the list has the focus.
+    bool PressKey(int32_t id, uint32_t key);
     bool SpinUp(int32_t spinId) { return Spin(spinId, +1); }
     bool SpinDown(int32_t spinId) { return Spin(spinId, -1); }
 
@@ -68,6 +70,8 @@ public:
                       platform::ui::COLORREF second) override;
     void InsertColorItem(int32_t id, int32_t index, const std::string& text,
                          platform::ui::COLORREF first, platform::ui::COLORREF second) override;
+    void SetColorItem(int32_t id, int32_t index, const std::string& text,
+                      platform::ui::COLORREF first, platform::ui::COLORREF second) override;
     void SetPainter(int32_t id, ButtonPainter painter) override;
     void Invalidate(int32_t id) override;
     bool IsEnabled(int32_t id) const override;
@@ -86,8 +90,11 @@ private:
     bool Usable(const Control* control) const;
     bool Spin(int32_t spinId, int32_t step);
     void Changed(int32_t id);
+    void Add(const ControlDecl& declared);
 
     const DialogDecl& m_decl;
+    // The statics of labels that have ids of their own.
+    std::vector<std::unique_ptr<ControlDecl>> m_labelDecls;
     std::map<int32_t, std::unique_ptr<Control>> m_controls;
     ControlEvents* m_events = nullptr;
     std::string m_caption;

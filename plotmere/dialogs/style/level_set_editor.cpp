@@ -1,6 +1,6 @@
 #include "plotmere/dialogs/style/level_set_editor.h"
 
-#include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/conditions/dlg_conditional_colors.h"
 
 namespace dialogs {
 namespace {
@@ -9,13 +9,14 @@ LevelSetEditor* g_editor = nullptr;
 
 }  // namespace
 
-int32_t LevelSetEditor::Edit(CLevelSet&, const std::string&) {
-    return kIdCancel;
+int32_t LevelSetEditor::Edit(CLevelSet& set, const std::string& title) {
+    std::string shown = title;
+    return EditConditionList(set, shown, false, true);
 }
 
 LevelSetEditor& GetLevelSetEditor() {
-    static LevelSetEditor cancelling;
-    return g_editor != nullptr ? *g_editor : cancelling;
+    static LevelSetEditor conditionalColors;
+    return g_editor != nullptr ? *g_editor : conditionalColors;
 }
 
 void SetLevelSetEditor(LevelSetEditor* editor) {

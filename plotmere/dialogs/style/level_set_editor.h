@@ -8,8 +8,8 @@ class CLevelSet;
 namespace dialogs {
 
 // Opens the condition-list editor on a level set, titled as asked; the set is
-// the caller's copy. The condition dialogs install the real one; until then
-// the editor is cancelled.
+// the caller's copy. The default runs "Conditional Colors" with the title
+// shown but not editable; tests put in their own.
 class LevelSetEditor {
 public:
     virtual ~LevelSetEditor() = default;
@@ -18,7 +18,7 @@ public:
 };
 
 LevelSetEditor& GetLevelSetEditor();
-// Not owned; null restores the cancelling default.
+// Not owned; null restores the default.
 void SetLevelSetEditor(LevelSetEditor* editor);
 
 }  // namespace dialogs

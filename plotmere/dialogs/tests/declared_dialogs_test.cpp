@@ -13,8 +13,23 @@ namespace {
 // The caption of every declared dialog as its template shows it.
 const std::map<int32_t, std::string> kCaptions{
     {185, "Line"},
+    {186, "Condition"},
+    {188, "Conditional Colors"},
     {247, "Box"},
     {254, "Line"},
+    {279, "Level 2 Colors"},
+    {283, "Quote Sheet Colors"},
+    {300, "Properties"},
+    {316, "Quenlor CrossOver Spread (QC SPREAD)"},
+    {1555, "Properties"},
+    {1556, "Quenlor Trend Direction"},
+    {1557, "DMA Channel"},
+    {1564, "QNS"},
+    {1565, "Quenlor Volume Swing"},
+    {1566, "Rate of Change (ROC)"},
+    {1567, "Quenlor Rate of Change (QROC)"},
+    {1568, "Quenlor Value Lines (QVL)"},
+    {1572, "DMA Channel"},
 };
 
 bool IsSample(ControlKind kind) {
@@ -47,6 +62,19 @@ TEST(DeclaredDialogsTest, EveryDeclarationHoldsTogether) {
         for (const ControlDecl& c : d->controls) {
             SCOPED_TRACE(c.id);
             EXPECT_TRUE(ids.insert(c.id).second) << "control id used twice";
+            if (c.labelId != 0) {
+                EXPECT_TRUE(ids.insert(c.labelId).second) << "label id used twice";
+                EXPECT_FALSE(c.label.empty());
+            }
+            if (c.beside != 0) {
+                const ControlDecl* other = d->Find(c.beside);
+                ASSERT_NE(other, nullptr) << "beside nothing";
+                EXPECT_EQ(other->beside, 0) << "beside a control that sits beside another";
+            }
+            if (c.fill != ListFill::kDeclared) {
+                EXPECT_EQ(c.kind, ControlKind::kDropDown) << "intervals are exchanged as text";
+                EXPECT_TRUE(c.items.empty());
+            }
             CheckRange(c.check);
             CheckRange(c.spin);
             if (c.kind == ControlKind::kSpin) {

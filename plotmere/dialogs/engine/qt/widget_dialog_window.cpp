@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <functional>
 
 #include "platform/ui/gdi/gui_application.h"
+#include "platform/ui/window/window_host.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/qt/owner_drawn_widgets.h"
 #include "plotmere/dialogs/engine/spin_step.h"
@@ -59,6 +61,23 @@ std::unique_ptr<CStyleCombo> StyleModel(ControlKind kind) {
     return std::make_unique<CFillStyleCombo>();
 }
 
+// Tells of the keys pressed in a widget and lets the widget handle them too.
+class KeyNotifier final : public QObject {
+public:
+    KeyNotifier(std::function<void(uint32_t)> onKey, QObject* parent)
+        : QObject(parent), m_onKey(std::move(onKey)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const uint32_t key = platform::ui::VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
+        if (key != 0) m_onKey(key);
+        return false;
+    }
+
+private:
+    std::function<void(uint32_t)> m_onKey;
+};
+
 }  // namespace
 
 // Escape and the close box end the dialog as the Cancel button does, so the
@@ -86,11 +105,16 @@ void WidgetDialogWindow::Build() {
     for (const ControlDecl& control : m_decl.controls) {
         const bool besideSpin = control.kind == ControlKind::kSpin;
         const bool besideSample = control.kind == ControlKind::kButton && control.partner != 0;
-        if (besideSpin || besideSample) m_companionOf[control.id] = control.partner;
+        if (control.beside != 0) {
+            m_companionOf[control.id] = control.beside;
+        } else if (besideSpin || besideSample) {
+            m_companionOf[control.id] = control.partner;
+        }
     }
     auto* outer = new QVBoxLayout(m_window.get());
     auto* footer = new QHBoxLayout;
     footer->addStretch();
+    QHBoxLayout* band = nullptr;  // group boxes side by side
     QGridLayout* grid = nullptr;
     const std::string* group = nullptr;
     int row = 0;
@@ -99,7 +123,8 @@ void WidgetDialogWindow::Build() {
             footer->addWidget(Create(control, m_window.get()));
             continue;
         }
-        if (m_companionOf.count(control.id) != 0 && m_decl.Find(control.partner) != nullptr) {
+        const auto companion = m_companionOf.find(control.id);
+        if (companion != m_companionOf.end() && m_decl.Find(companion->second) != nullptr) {
             continue;
         }
         if (grid == nullptr || *group != control.group) {
@@ -107,7 +132,11 @@ void WidgetDialogWindow::Build() {
             QWidget* box = control.group.empty() ? new QWidget(m_window.get())
                                                  : new QGroupBox(Latin1(control.group));
             grid = new QGridLayout(box);
-            outer->addWidget(box);
+            if (band == nullptr || !control.groupBeside) {
+                band = new QHBoxLayout;
+                outer->addLayout(band);
+            }
+            band->addWidget(box, 0, Qt::AlignTop);
             row = 0;
         }
         AddRow(*grid, row++, control, grid->parentWidget());
@@ -115,22 +144,37 @@ void WidgetDialogWindow::Build() {
     outer->addLayout(footer);
 }
 
+QLabel* WidgetDialogWindow::CreateLabel(const ControlDecl& control, QWidget* widget,
+                                        QWidget* parent) {
+    if (!HasSeparateLabel(control.kind) || control.label.empty()) return nullptr;
+    auto* label = new QLabel(Latin1(control.label), parent);
+    label->setBuddy(widget);
+    m_entries[control.id].label = label;
+    if (control.labelId != 0) {
+        m_labelDecls.push_back(std::make_unique<ControlDecl>(LabelDeclOf(control)));
+        label->setObjectName(QString::number(control.labelId));
+        m_entries[control.labelId] = {m_labelDecls.back().get(), label, nullptr};
+    }
+    return label;
+}
+
 void WidgetDialogWindow::AddRow(QGridLayout& grid, int row, const ControlDecl& control,
                                 QWidget* parent) {
     QWidget* widget = Create(control, parent);
-    if (HasSeparateLabel(control.kind) && !control.label.empty()) {
-        auto* label = new QLabel(Latin1(control.label), parent);
-        label->setBuddy(widget);
-        grid.addWidget(label, row, 0);
-        m_entries[control.id].label = label;
-    }
-    grid.addWidget(widget, row, 1);
-    int column = 2;
+    if (QLabel* label = CreateLabel(control, widget, parent)) grid.addWidget(label, row, 0);
+    std::vector<QWidget*> after;
     for (const ControlDecl& other : m_decl.controls) {
         const auto it = m_companionOf.find(other.id);
         if (it == m_companionOf.end() || it->second != control.id) continue;
-        grid.addWidget(Create(other, parent), row, column++);
+        QWidget* companion = Create(other, parent);
+        if (QLabel* label = CreateLabel(other, companion, parent)) after.push_back(label);
+        after.push_back(companion);
     }
+    if (!control.suffix.empty()) after.push_back(new QLabel(Latin1(control.suffix), parent));
+    // A control alone on its row reaches as far right as the widest row.
+    grid.addWidget(widget, row, 1, 1, after.empty() ? -1 : 1);
+    int column = 2;
+    for (QWidget* next : after) grid.addWidget(next, row, column++);
 }
 
 QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent) {
@@ -222,6 +266,8 @@ void WidgetDialogWindow::Connect(const ControlDecl& control, QWidget* widget) {
         }
     } else if (auto* list = dynamic_cast<QListWidget*>(widget)) {
         QObject::connect(list, &QListWidget::itemClicked, list, [this, id] { Changed(id); });
+        QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this, id] { Command(id); });
+        list->installEventFilter(new KeyNotifier([this, id](uint32_t key) { Key(id, key); }, list));
     } else if (auto* spin = dynamic_cast<SpinArrows*>(widget)) {
         spin->onStep = [this, id](int step) { StepSpin(id, step); };
     }
@@ -233,6 +279,10 @@ void WidgetDialogWindow::Command(int32_t id) {
 
 void WidgetDialogWindow::Changed(int32_t id) {
     if (m_events != nullptr) m_events->OnControlChanged(id);
+}
+
+void WidgetDialogWindow::Key(int32_t id, uint32_t key) {
+    if (m_events != nullptr) m_events->OnControlKey(id, key);
 }
 
 void WidgetDialogWindow::ClickRadio(int32_t id) {
@@ -413,6 +463,14 @@ void WidgetDialogWindow::InsertColorItem(int32_t id, int32_t index, const std::s
     if (colors == nullptr) return;
     colors->Model().InsertItem(index, text, first, second);
     colors->Sync();
+}
+
+void WidgetDialogWindow::SetColorItem(int32_t id, int32_t index, const std::string& text,
+                                      COLORREF first, COLORREF second) {
+    auto* colors = As<ColorListWidget>(id);
+    if (colors != nullptr && colors->Model().SetItem(index, text, first, second)) {
+        colors->viewport()->update();
+    }
 }
 
 void WidgetDialogWindow::SetPainter(int32_t id, ButtonPainter painter) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "plotmere/dialogs/engine/control_access.h"
 #include "plotmere/dialogs/engine/dialog_declaration.h"
@@ -15,9 +16,11 @@ class QLabel;
 namespace dialogs {
 
 // The window of a declared dialog on real widgets, laid out in the declared
-// order: controls of one group share a group box, each control takes a row
-// with its label, a spin sits beside its edit and an "Edit..." button beside
-// its sample; OK, Cancel, Help and Remove close the dialog at the bottom.
+// order: controls of one group share a group box (below the previous one, or
+// beside it when declared so), each control takes a row with its label and
+// suffix, a spin sits beside its edit, an "Edit..." button beside its sample
+// and a control declared beside another on that one's row; OK, Cancel, Help
+// and Remove close the dialog at the bottom.
 // Every widget is named by its control id.
 class WidgetDialogWindow final : public ControlAccess {
 public:
@@ -50,6 +53,8 @@ public:
                       platform::ui::COLORREF second) override;
     void InsertColorItem(int32_t id, int32_t index, const std::string& text,
                          platform::ui::COLORREF first, platform::ui::COLORREF second) override;
+    void SetColorItem(int32_t id, int32_t index, const std::string& text,
+                      platform::ui::COLORREF first, platform::ui::COLORREF second) override;
     void SetPainter(int32_t id, ButtonPainter painter) override;
     void Invalidate(int32_t id) override;
     bool IsEnabled(int32_t id) const override;
@@ -73,17 +78,22 @@ private:
     QWidget* Create(const ControlDecl& control, QWidget* parent);
     void Connect(const ControlDecl& control, QWidget* widget);
     void AddRow(QGridLayout& grid, int row, const ControlDecl& control, QWidget* parent);
+    // The control's label, when it stands beside the control; null otherwise.
+    QLabel* CreateLabel(const ControlDecl& control, QWidget* widget, QWidget* parent);
     const Entry* Find(int32_t id) const;
     template <class W>
     W* As(int32_t id) const;
     void Command(int32_t id);
     void Changed(int32_t id);
+    void Key(int32_t id, uint32_t key);
     void ClickRadio(int32_t id);
     void StepSpin(int32_t spinId, int step);
 
     const DialogDecl& m_decl;
     std::unique_ptr<QDialog> m_window;
     std::map<int32_t, Entry> m_entries;
+    // The statics of labels that have ids of their own.
+    std::vector<std::unique_ptr<ControlDecl>> m_labelDecls;
     std::map<int32_t, int32_t> m_companionOf;  // spin or "Edit..." -> the control it sits beside
     ControlEvents* m_events = nullptr;
     int32_t m_focus = 0;

@@ -1,0 +1,44 @@
+#include "plotmere/dialogs/columns/dlg_prop_quote_qns.h"
+
+#include "plotmere/dialogs/columns/column_control_ids.h"
+#include "plotmere/dialogs/engine/decl_builders.h"
+#include "plotmere/dialogs/engine/property_ids.h"
+
+using namespace dialogs::column_ids;
+using namespace dialogs::property_ids;
+
+namespace {
+
+constexpr dialogs::Range kBandRange{-100, 100};
+
+}  // namespace
+
+const dialogs::DialogDecl& CDlgPropQuoteQNS::Declaration() {
+    using namespace dialogs::decl;
+    static const dialogs::DialogDecl decl{
+        IDD,
+        "QNS",
+        dialogs::BaseKind::kPlain,
+        Join({InGroup("Calculate", {Radio(kQns, "QNS", kQns), Radio(kQnsFast, "QNS Fast", kQns),
+                                    Radio(kQnsObOs, "QNS OB/OS", kQns),
+                                    IntervalCombo(dialogs::ListFill::kIntervals)}),
+              InGroup("Display", {FixedDropList(kPriceFormat,
+                                                "Price Format:", dialogs::FixedList::kPriceFormat),
+                                  DoubleEdit(kUpperBand, "Upper Band", kBandRange),
+                                  Beside(ColorCombo(kUpperBandColor, ""), kUpperBand),
+                                  DoubleEdit(kLowerBand, "Lower Band", kBandRange),
+                                  Beside(ColorCombo(kLowerBandColor, ""), kLowerBand)}),
+              OkCancel()}),
+        {}};
+    return decl;
+}
+
+CDlgPropQuoteQNS::CDlgPropQuoteQNS()
+    : BoundDialog(Declaration(),
+                  {dialogs::Bind(kQns, &QuoteQnsValues::calculation),
+                   dialogs::Bind(kInterval, &QuoteQnsValues::interval),
+                   dialogs::Bind(kPriceFormat, &QuoteQnsValues::priceFormat),
+                   dialogs::Bind(kUpperBand, &QuoteQnsValues::upperBand),
+                   dialogs::Bind(kUpperBandColor, &QuoteQnsValues::upperBandColor),
+                   dialogs::Bind(kLowerBand, &QuoteQnsValues::lowerBand),
+                   dialogs::Bind(kLowerBandColor, &QuoteQnsValues::lowerBandColor)}) {}
