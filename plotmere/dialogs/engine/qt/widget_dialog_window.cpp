@@ -23,6 +23,8 @@ namespace {
 
 using platform::ui::COLORREF;
 
+constexpr int kTitleBarControlsWidth = 96;
+
 QString Latin1(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -132,6 +134,8 @@ void WidgetDialogWindow::Build() {
             QWidget* box = control.group.empty() ? new QWidget(m_window.get())
                                                  : new QGroupBox(Latin1(control.group));
             grid = new QGridLayout(box);
+            // Spare width goes to the controls, never to their labels.
+            grid->setColumnStretch(1, 1);
             if (band == nullptr || !control.groupBeside) {
                 band = new QHBoxLayout;
                 outer->addLayout(band);
@@ -326,6 +330,10 @@ std::string WidgetDialogWindow::GetCaption() const {
 
 void WidgetDialogWindow::SetCaption(const std::string& caption) {
     m_window->setWindowTitle(Latin1(caption));
+    // Wide enough that the title bar shows the whole caption beside its icon
+    // and close button (the title font is often bold).
+    const int text = m_window->fontMetrics().horizontalAdvance(m_window->windowTitle());
+    m_window->setMinimumWidth(text * 6 / 5 + kTitleBarControlsWidth);
 }
 
 std::string WidgetDialogWindow::GetText(int32_t id) const {

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <string>
+
+#include "platform/ui/gdi/color_ref.h"
+#include "platform/ui/gdi/gui_application.h"
+#include "plotmere/core/series/feed_services.h"
+#include "plotmere/dialogs/colors/dlg_prop_level2_colors.h"
+#include "plotmere/dialogs/colors/dlg_prop_quote_colors.h"
+#include "plotmere/dialogs/columns/dlg_prop_column.h"
+#include "plotmere/dialogs/columns/dlg_prop_parser_user.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_dma.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_dmahl.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_qcspread.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_qns.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_qroc.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_qtd.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_qvl.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_qvs.h"
+#include "plotmere/dialogs/columns/dlg_prop_quote_roc.h"
+#include "plotmere/dialogs/conditions/condition_control_ids.h"
+#include "plotmere/dialogs/conditions/dlg_condition.h"
+#include "plotmere/dialogs/conditions/dlg_conditional_colors.h"
+#include "plotmere/dialogs/engine/dialog.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/engine/qt/widget_dialog_window.h"
+#include "plotmere/dialogs/tests/layout_checks.h"
+#include "plotmere/dialogs/tests/scripted_services.h"
+
+namespace dialogs {
+namespace {
+
+using platform::ui::COLORREF;
+using platform::ui::kColorNone;
+using platform::ui::MakeRgb;
+using testing::DialogServiceScope;
+using testing::ExpectTidyLayout;
+using testing::SaveScreenshot;
+using testing::ScriptedDialogService;
+
+constexpr COLORREF kGreen = MakeRgb(0, 255, 0);
+constexpr COLORREF kRed = MakeRgb(255, 0, 0);
+constexpr COLORREF kYellow = MakeRgb(255, 255, 0);
+constexpr COLORREF kOrange = MakeRgb(255, 102, 0);
+constexpr COLORREF kDarkGreen = MakeRgb(0, 128, 0);
+constexpr COLORREF kDarkRed = MakeRgb(128, 0, 0);
+constexpr COLORREF kWhite = MakeRgb(255, 255, 255);
+constexpr COLORREF kLightGray = MakeRgb(192, 192, 192);
+
+class PropertyDialogsWidgetTest : public ::testing::Test {
+protected:
+    PropertyDialogsWidgetTest() : m_services(GetFeedServices()) {
+        platform::ui::EnsureGuiApplication();
+        SetFeedServices(0x7);
+    }
+    ~PropertyDialogsWidgetTest() override { SetFeedServices(m_services); }
+
+    ScriptedDialogService service;
+    DialogServiceScope scope{service};
+
+private:
+    uint32_t m_services;
+};
+
+// Every declared dialog with all its controls shown, as a plain dialog on
+// real widgets: nothing outside, nothing overlapping, no text cut.
+TEST_F(PropertyDialogsWidgetTest, EveryDeclaredDialogIsLaidOutTidily) {
+    for (const DialogDecl* decl : DeclaredDialogs()) {
+        SCOPED_TRACE(decl->templateId);
+        Dialog dialog(*decl);
+        WidgetDialogWindow window(*decl);
+        dialog.Attach(window);
+        dialog.InitDialog();
+        window.Window().show();
+        ExpectTidyLayout(window.Window(), *decl);
+        dialog.Detach();
+    }
+}
+
+// Each dialog as its owner opens it; the screenshots are kept.
+template <class D>
+void Shoot(ScriptedDialogService& service, D& dialog, const std::string& name) {
+    service.runModal = [&](QDialog& d) {
+        d.show();
+        ExpectTidyLayout(d, dialog.Decl());
+        SaveScreenshot(d, name);
+        return kIdCancel;
+    };
+    EXPECT_EQ(dialog.DoModal(), kIdCancel);
+    service.runModal = nullptr;
+}
+
+TEST_F(PropertyDialogsWidgetTest, ConditionFamilyAsOpened) {
+    CDlgCondition condition;
+    condition.Condition() = CValueCondition(CValueCondition::kGreaterThanBar, 3, 0, kGreen, 0);
+    Shoot(service, condition, "condition_dialog.png");
+
+    CDlgConditionalColors list;
+    list.Values().title = "Line Conditions";
+    list.Values().conditions.AddDefaultSet(3);
+    list.Values().conditions.Add(CValueCondition(CValueCondition::kBetween, -20, 20, kYellow, 0));
+    Shoot(service, list, "conditional_colors_dialog.png");
+}
+
+TEST_F(PropertyDialogsWidgetTest, QuoteColumnFamilyAsOpened) {
+    CDlgPropColumn column;
+    column.Values().format = 2;
+    column.Values().alignment = 1;
+    Shoot(service, column, "column_dialog.png");
+
+    CDlgPropParserUser user;
+    user.Values() = {"Notes", 0};
+    Shoot(service, user, "parser_user_dialog.png");
+
+    CDlgPropQuoteDMA dma;
+    dma.Values() = {20, 0, "Daily", kGreen, kDarkGreen, kRed, kDarkRed};
+    Shoot(service, dma, "quote_dma_dialog.png");
+
+    CDlgPropQuoteDMAHL dmahl;
+    dmahl.Values() = {20, 0, "*"};
+    Shoot(service, dmahl, "quote_dmahl_dialog.png");
+
+    CDlgPropQuoteQCSPREAD spread;
+    spread.Values() = {"*", kGreen, kYellow, kRed, kOrange};
+    Shoot(service, spread, "quote_qcspread_dialog.png");
+
+    CDlgPropQuoteQROC qroc;
+    qroc.Values() = {"15", kGreen, kYellow, kRed, kOrange};
+    Shoot(service, qroc, "quote_qroc_dialog.png");
+
+    CDlgPropQuoteQTD qtd;
+    qtd.Values() = {"Daily", kGreen, kYellow, kRed, kOrange};
+    Shoot(service, qtd, "quote_qtd_dialog.png");
+
+    CDlgPropQuoteQNS qns;
+    qns.Values() = {1, "Daily", 2, 80, kRed, -80, kGreen};
+    Shoot(service, qns, "quote_qns_dialog.png");
+
+    CDlgPropQuoteQVL qvl;
+    qvl.Values() = {2, "Daily", 0, kGreen, 1, kRed};
+    Shoot(service, qvl, "quote_qvl_dialog.png");
+
+    CDlgPropQuoteQVS qvs;
+    qvs.Values() = {14, "*", 1, kGreen, kRed};
+    Shoot(service, qvs, "quote_qvs_dialog.png");
+
+    CDlgPropQuoteROC roc;
+    roc.SetAdjusted(true);
+    roc.Values() = {10, 2, "*"};
+    Shoot(service, roc, "quote_roc_adjusted_dialog.png");
+
+    CDlgPropQuoteROC plainRoc;
+    plainRoc.Values() = {10, 0, "*"};
+    Shoot(service, plainRoc, "quote_roc_dialog.png");
+}
+
+TEST_F(PropertyDialogsWidgetTest, WindowColourFamilyAsOpened) {
+    CDlgPropQuoteColors quote;
+    quote.Values() = {0, kWhite, MakeRgb(204, 255, 204), 3, kLightGray, kLightGray, kWhite, kRed};
+    Shoot(service, quote, "quote_colors_dialog.png");
+
+    CDlgPropLevel2Colors level2;
+    Level2ColorsValues& v = level2.Values();
+    v = {kLightGray, 0, kWhite, {}, 0, kWhite, {}, 0};
+    const COLORREF bands[] = {kYellow, kGreen, MakeRgb(0, 255, 255), MakeRgb(255, 0, 255)};
+    for (size_t i = 0; i < 10; ++i) {
+        v.bidLevels[i] = i < 4 ? bands[i] : kColorNone;
+        v.askLevels[i] = i < 4 ? bands[i] : kColorNone;
+    }
+    Shoot(service, level2, "level2_colors_dialog.png");
+}
+
+// The real list: a double click on a row opens the editor on that row, the
+// Delete key removes the selected one.
+TEST_F(PropertyDialogsWidgetTest, ConditionListTakesDoubleClicksAndTheDeleteKey) {
+    using namespace condition_ids;
+    CLevelSet set;
+    set.Add(CValueCondition(CValueCondition::kGreater, 70, 0, kRed, 0));
+    set.Add(CValueCondition(CValueCondition::kLess, 30, 0, kGreen, 0));
+    std::string title = "Conditions";
+    int editors = 0;
+    service.runModal = [&](QDialog& d) {
+        d.show();
+        if (d.objectName() == QString::number(CDlgCondition::IDD)) {
+            ++editors;
+            auto* first = d.findChild<QLineEdit*>(QString::number(kFirstValue));
+            EXPECT_EQ(first->text(), "30");
+            first->selectAll();
+            QTest::keyClicks(first, "25");
+            QTest::mouseClick(d.findChild<QPushButton*>("1"), Qt::LeftButton);
+            return d.result();
+        }
+        auto* list = d.findChild<QListWidget*>(QString::number(kList));
+        const QRect row1 = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row1.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row1.center());
+        const QRect row0 = list->visualItemRect(list->item(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row0.center());
+        QTest::keyClick(list, Qt::Key_Delete);
+        EXPECT_EQ(list->count(), 1);
+        SaveScreenshot(d, "conditional_colors_after_edit.png");
+        QTest::mouseClick(d.findChild<QPushButton*>("1"), Qt::LeftButton);
+        return d.result();
+    };
+    EXPECT_EQ(EditConditionList(set, title, false, true), kIdOk);
+    EXPECT_EQ(editors, 1);
+    ASSERT_EQ(set.GetCount(), 1);
+    EXPECT_EQ(set.GetAt(0)->Format(), "Less Than 25");
+}
+
+}  // namespace
+}  // namespace dialogs
