@@ -1,0 +1,262 @@
+#pragma once
+
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "enable/automation/automation_types.h"
+#include "enable/automation/class_info.h"
+#include "enable/automation/dispatch.h"
+#include "enable/automation/face.h"
+
+namespace enable {
+
+// A parameter's name in a member declaration; Optional("Src") marks one a script may leave out
+// (a Variant parameter, which then arrives as Missing).
+struct ParameterName {
+    ParameterName(const char* n) : name(n) {}  // NOLINT: names are written as plain texts
+    ParameterName(const char* n, bool o) : name(n), optional(o) {}
+    const char* name;
+    bool optional = false;
+};
+
+inline ParameterName Optional(const char* name) {
+    return ParameterName(name, true);
+}
+
+namespace automation_detail {
+
+template <class F>
+struct MemberFunction;
+
+template <class C, class R, class... A>
+struct MemberFunction<R (C::*)(A...)> {
+    using Result = R;
+    using Arguments = std::tuple<A...>;
+};
+template <class C, class R, class... A>
+struct MemberFunction<R (C::*)(A...) const> : MemberFunction<R (C::*)(A...)> {};
+template <class C, class R, class... A>
+struct MemberFunction<R (C::*)(A...) noexcept> : MemberFunction<R (C::*)(A...)> {};
+template <class C, class R, class... A>
+struct MemberFunction<R (C::*)(A...) const noexcept> : MemberFunction<R (C::*)(A...)> {};
+
+template <class T>
+struct ResultValue {
+    using Type = T;
+    static constexpr bool kCanFail = false;
+};
+template <class T>
+struct ResultValue<Result<T>> {
+    using Type = T;
+    static constexpr bool kCanFail = true;
+};
+
+// The value type of a parameter: int16_t for "std::int16_t", "const std::string&" and the
+// by-reference "std::int16_t&".
+template <class A>
+using Stored = std::remove_cvref_t<A>;
+
+template <class A>
+constexpr bool kByReference =
+    std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
+
+inline const Variant& MissingArgument() {
+    static const Variant missing = Variant::Missing();
+    return missing;
+}
+
+inline const Variant& ArgumentAt(std::span<Variant> arguments, std::size_t i) {
+    return i < arguments.size() ? arguments[i].Deref() : MissingArgument();
+}
+
+// Only Overflow keeps its name when an argument doesn't convert: Null, Nothing and objects
+// where a number or text is wanted all make a type mismatch of the call.
+inline Status ArgumentFailure(ErrorCode error) {
+    return error == ErrorCode::Overflow ? ErrorCode::Overflow : ErrorCode::TypeMismatch;
+}
+
+template <class T>
+T* TargetOf(Dispatch& self) {
+    if constexpr (std::is_base_of_v<Dispatch, T>) {
+        return static_cast<T*>(&self);
+    } else {
+        return static_cast<Face<T>&>(self).Target();
+    }
+}
+
+// What a member of a detached object gives: the class's detached number converted to a number
+// type, the type's empty value otherwise.
+template <class R>
+Variant DetachedResult(const ClassInfo& info) {
+    using T = typename ResultValue<R>::Type;
+    if constexpr (std::is_void_v<T>) {
+        return Variant();
+    } else if constexpr (IsNumericType(AutomationType<T>::kType)) {
+        T value{};
+        AutomationType<T>::From(Variant::Double(info.DetachedNumber()), value);
+        return AutomationType<T>::To(value);
+    } else {
+        return AutomationType<T>::To(T{});
+    }
+}
+
+template <class T, auto F, class... A, std::size_t... I>
+Status CallMember(T& target, std::span<Variant> arguments, Variant& result,
+                  std::index_sequence<I...>) {
+    std::tuple<Stored<A>...> values;
+    ErrorCode error = ErrorCode::None;
+    const auto convert = [&](const Variant& argument, auto& value) {
+        using V = std::remove_reference_t<decltype(value)>;
+        if (error == ErrorCode::None) error = AutomationType<V>::From(argument, value);
+    };
+    (convert(ArgumentAt(arguments, I), std::get<I>(values)), ...);
+    if (error != ErrorCode::None) return ArgumentFailure(error);
+
+    using R = std::invoke_result_t<decltype(F), T&, A...>;
+    if constexpr (std::is_void_v<R>) {
+        (target.*F)(std::get<I>(values)...);
+    } else if constexpr (ResultValue<R>::kCanFail) {
+        R outcome = (target.*F)(std::get<I>(values)...);
+        if (!outcome.status.Ok()) return outcome.status;
+        result = AutomationType<typename ResultValue<R>::Type>::To(outcome.value);
+    } else {
+        result = AutomationType<R>::To((target.*F)(std::get<I>(values)...));
+    }
+
+    const auto writeBack = [&](std::size_t i, const auto& value, bool byReference) {
+        using V = std::remove_cvref_t<decltype(value)>;
+        if (!byReference || error != ErrorCode::None || i >= arguments.size()) return;
+        error = StoreThroughReference(arguments[i], AutomationType<V>::To(value));
+    };
+    (writeBack(I, std::get<I>(values), kByReference<A>), ...);
+    return error == ErrorCode::None ? Status() : Status(error);
+}
+
+template <class T, auto F>
+Status Call(Dispatch& self, std::span<Variant> arguments, Variant& result) {
+    using Traits = MemberFunction<decltype(F)>;
+    T* target = TargetOf<T>(self);
+    if (!target) {
+        result = DetachedResult<typename Traits::Result>(self.Class());
+        return {};
+    }
+    return [&]<class... A>(std::tuple<A...>*) {
+        return CallMember<T, F, A...>(*target, arguments, result, std::index_sequence_for<A...>{});
+    }(static_cast<typename Traits::Arguments*>(nullptr));
+}
+
+template <class... A>
+std::vector<ParameterInfo> Parameters(std::tuple<A...>*) {
+    return {ParameterInfo{"", AutomationType<Stored<A>>::kType, false, kByReference<A>}...};
+}
+
+}  // namespace automation_detail
+
+// Builds the table of an automation class T from its member functions, in the order the class
+// shows its members. T is either a Dispatch (its objects are automation objects themselves) or
+// a host object reached through a Face<T>; either way T::AutomationClass() returns the table
+// built here, once:
+//
+//   const ClassInfo& Field::AutomationClass() {
+//       static const ClassInfo info = ClassBuilder<Field>("Field", "IField")
+//           .Property<&Field::Decimal, &Field::SetDecimal>("Decimal", "decimals shown")
+//           .Method<&Field::GetValue>("GetValue", {"Offset"}, "GetValue(0)")
+//           .Build();
+//       return info;
+//   }
+//
+// Parameter and result types come from the functions' C++ types (automation_types.h); a
+// non-const reference parameter is by reference; a Result<T> result may report a failure.
+// Declaring a name twice, the wrong count of parameter names, or an optional parameter that is
+// no Variant throws std::logic_error when the table is built.
+template <class T>
+class ClassBuilder {
+public:
+    ClassBuilder(std::string className, std::string interfaceName)
+        : m_className(std::move(className)), m_interfaceName(std::move(interfaceName)) {}
+
+    template <auto F>
+    ClassBuilder& Method(std::string name, std::initializer_list<ParameterName> parameters,
+                         std::string help = {}) {
+        using Traits = automation_detail::MemberFunction<decltype(F)>;
+        MemberInfo member;
+        member.name = std::move(name);
+        member.kind = MemberKind::Method;
+        member.type = ResultType<typename Traits::Result>();
+        member.help = std::move(help);
+        member.parameters = automation_detail::Parameters(
+            static_cast<typename Traits::Arguments*>(nullptr));
+        if (member.parameters.size() != parameters.size())
+            throw std::logic_error(member.name + ": parameter names don't match its function");
+        std::size_t i = 0;
+        for (const ParameterName& parameter : parameters) {
+            ParameterInfo& info = member.parameters[i++];
+            info.name = parameter.name;
+            info.optional = parameter.optional;
+            if (info.optional && info.type != VarType::Variant)
+                throw std::logic_error(member.name + ": optional parameters are Variants");
+        }
+        member.read = &automation_detail::Call<T, F>;
+        m_members.push_back(std::move(member));
+        return *this;
+    }
+
+    template <auto Getter, auto Setter>
+    ClassBuilder& Property(std::string name, std::string help = {}) {
+        AddProperty<Getter>(std::move(name), std::move(help), MemberKind::Property);
+        m_members.back().write = &automation_detail::Call<T, Setter>;
+        return *this;
+    }
+
+    template <auto Getter>
+    ClassBuilder& ReadOnlyProperty(std::string name, std::string help = {}) {
+        AddProperty<Getter>(std::move(name), std::move(help), MemberKind::ReadOnlyProperty);
+        return *this;
+    }
+
+    // What numeric members give once a face is detached (the host's missing-value marker).
+    ClassBuilder& DetachedNumber(double value) {
+        m_detachedNumber = value;
+        return *this;
+    }
+
+    ClassInfo Build() { return ClassInfo(m_className, m_interfaceName, std::move(m_members),
+                                         m_detachedNumber); }
+
+private:
+    template <class R>
+    static VarType ResultType() {
+        using V = typename automation_detail::ResultValue<R>::Type;
+        if constexpr (std::is_void_v<V>) {
+            return VarType::Void;
+        } else {
+            return AutomationType<V>::kType;
+        }
+    }
+
+    template <auto Getter>
+    void AddProperty(std::string name, std::string help, MemberKind kind) {
+        using Traits = automation_detail::MemberFunction<decltype(Getter)>;
+        static_assert(std::tuple_size_v<typename Traits::Arguments> == 0,
+                      "a property's read takes no arguments");
+        MemberInfo member;
+        member.name = std::move(name);
+        member.kind = kind;
+        member.type = ResultType<typename Traits::Result>();
+        member.help = std::move(help);
+        member.read = &automation_detail::Call<T, Getter>;
+        m_members.push_back(std::move(member));
+    }
+
+    std::string m_className;
+    std::string m_interfaceName;
+    std::vector<MemberInfo> m_members;
+    double m_detachedNumber = 0;
+};
+
+}  // namespace enable
