@@ -370,8 +370,8 @@ ErrorCode DatePart(BuiltinContext&, std::span<const Variant> a, Variant& result)
 
 constexpr Builtin kDate[] = {
     {"Now", Now, 0, 0, false},
-    {"Date", Today, 0, 0, true},
-    {"Time", TimeOfDay, 0, 0, true},
+    {"Date", Today, 0, 0, false},
+    {"Time", TimeOfDay, 0, 0, false},
     {"Timer", Timer, 0, 0, false},
     {"Year", DatePartOf<&DateParts::year>, 1, 1, false},
     {"Month", DatePartOf<&DateParts::month>, 1, 1, false},

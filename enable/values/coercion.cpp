@@ -68,6 +68,30 @@ ErrorCode ToWhole(const Variant& source, double low, double high, std::int64_t& 
     return ErrorCode::None;
 }
 
+// The amount of a double in ten-thousandths, from its 15 significant digits (as it shows) so
+// that 922337203685477 and 0.00005 are the amounts written; the fifth decimal rounds half to
+// even.
+ErrorCode CurrencyFromDouble(double value, std::int64_t& out) {
+    const DecimalDigits d = SignificantDigits(value);
+    __int128 units = 0;
+    const int kept = d.exponent + 1 + 4;  // digits down to the fourth decimal
+    for (int i = 0; i < std::max(kept, 0); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        units = units * 10 + (at < d.digits.size() ? d.digits[at] - '0' : 0);
+    }
+    if (kept >= 0 && static_cast<std::size_t>(kept) < d.digits.size()) {
+        const auto at = static_cast<std::size_t>(kept);
+        const bool pastHalf =
+            d.digits[at] > '5' ||
+            (d.digits[at] == '5' && d.digits.find_first_not_of('0', at + 1) != std::string::npos);
+        const bool half = d.digits[at] == '5' && !pastHalf;
+        if (pastHalf || (half && units % 2 != 0)) ++units;
+    }
+    if (units > INT64_MAX) return ErrorCode::Overflow;
+    out = static_cast<std::int64_t>(d.negative ? -units : units);
+    return ErrorCode::None;
+}
+
 std::optional<int> CurrentYear() {
     return platform::LocalNow().year;
 }
@@ -184,10 +208,7 @@ ErrorCode ToCurrency(const Variant& source, std::int64_t& out) {
     double real = 0;
     if (const ErrorCode e = ToDouble(value, real); e != ErrorCode::None) return e;
     if (!(std::fabs(real) < kCurrencyLimit)) return ErrorCode::Overflow;
-    const double scaled = RoundHalfEven(real * 10000.0);
-    if (!(std::fabs(scaled) < 9.2233720368547758e18)) return ErrorCode::Overflow;
-    out = static_cast<std::int64_t>(scaled);
-    return ErrorCode::None;
+    return CurrencyFromDouble(real, out);
 }
 
 ErrorCode ToDate(const Variant& source, double& out) {

@@ -435,8 +435,11 @@ ErrorCode Divide(const Variant& left, const Variant& right, Variant& out) {
     if (const ErrorCode e = ToNumber(b, y); e != ErrorCode::None) return e;
     const double divisor = y.Real();
     if (divisor == 0) return x.Real() == 0 ? ErrorCode::Overflow : ErrorCode::DivisionByZero;
-    const auto small = [](Rank r) { return r <= Rank::Integer || r == Rank::Single; };
-    const Rank rank = small(x.rank) && small(y.rank) ? Rank::Single : Rank::Double;
+    // A Single only beside a Single: two whole numbers divide into a Double.
+    const auto narrow = [](Rank r) { return r <= Rank::Integer || r == Rank::Single; };
+    const bool single = (x.rank == Rank::Single || y.rank == Rank::Single) && narrow(x.rank) &&
+                        narrow(y.rank);
+    const Rank rank = single ? Rank::Single : Rank::Double;
     return FromReal(x.Real() / divisor, rank, out);
 }
 

@@ -20,7 +20,8 @@ ErrorCode Add(const Variant& a, const Variant& b, Variant& out);
 // -: a date minus a date is a Double of days.
 ErrorCode Subtract(const Variant& a, const Variant& b, Variant& out);
 ErrorCode Multiply(const Variant& a, const Variant& b, Variant& out);
-// /: a Single when both sides are Byte, Integer, Single or Boolean, else a Double; x / 0 is
+// /: a Single when one side is a Single and the other a Single, Integer, Byte or Boolean, else
+// a Double; x / 0 is
 // DivisionByZero, 0 / 0 Overflow.
 ErrorCode Divide(const Variant& a, const Variant& b, Variant& out);
 // \ and Mod round both sides to whole numbers first (halves to even); the remainder takes the

@@ -63,6 +63,7 @@ public:
     static Variant Byte(std::uint8_t value);
     static Variant String(std::string_view text);
     static Variant String(std::string&& text);
+    static Variant String(const char* text) { return String(std::string_view(text)); }
     // An object reference; a null one is Nothing.
     static Variant Object(ObjectRef object);
     static Variant Nothing() { return Variant(VarType::Object); }
