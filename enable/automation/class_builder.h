@@ -105,16 +105,26 @@ Variant DetachedResult(const ClassInfo& info) {
     }
 }
 
+template <class V>
+void ConvertInto(const Variant& argument, V& value, ErrorCode& error) {
+    if (error == ErrorCode::None) error = AutomationType<V>::From(argument, value);
+}
+
+// Gives a by-reference parameter's value back to the caller's variable, when it passed one.
+template <class A, class V>
+void WriteBack(std::span<Variant> arguments, std::size_t i, const V& value, ErrorCode& error) {
+    if constexpr (kByReference<A>) {
+        if (error == ErrorCode::None && i < arguments.size())
+            error = StoreThroughReference(arguments[i], AutomationType<V>::To(value));
+    }
+}
+
 template <class T, auto F, class... A, std::size_t... I>
-Status CallMember(T& target, std::span<Variant> arguments, Variant& result,
+Status CallMember(T& target, [[maybe_unused]] std::span<Variant> arguments, Variant& result,
                   std::index_sequence<I...>) {
     std::tuple<Stored<A>...> values;
     ErrorCode error = ErrorCode::None;
-    const auto convert = [&](const Variant& argument, auto& value) {
-        using V = std::remove_reference_t<decltype(value)>;
-        if (error == ErrorCode::None) error = AutomationType<V>::From(argument, value);
-    };
-    (convert(ArgumentAt(arguments, I), std::get<I>(values)), ...);
+    (ConvertInto(ArgumentAt(arguments, I), std::get<I>(values), error), ...);
     if (error != ErrorCode::None) return ArgumentFailure(error);
 
     using R = std::invoke_result_t<decltype(F), T&, A...>;
@@ -127,13 +137,7 @@ Status CallMember(T& target, std::span<Variant> arguments, Variant& result,
     } else {
         result = AutomationType<R>::To((target.*F)(std::get<I>(values)...));
     }
-
-    const auto writeBack = [&](std::size_t i, const auto& value, bool byReference) {
-        using V = std::remove_cvref_t<decltype(value)>;
-        if (!byReference || error != ErrorCode::None || i >= arguments.size()) return;
-        error = StoreThroughReference(arguments[i], AutomationType<V>::To(value));
-    };
-    (writeBack(I, std::get<I>(values), kByReference<A>), ...);
+    (WriteBack<A>(arguments, I, std::get<I>(values), error), ...);
     return error == ErrorCode::None ? Status() : Status(error);
 }
 

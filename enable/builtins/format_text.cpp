@@ -338,28 +338,29 @@ std::string FormatNumber(const std::vector<std::string_view>& sections, double v
     }
     const std::string text = RenderNumber(ParseNumberPattern(section), std::fabs(value));
     // A value that rounds to nothing shows no minus sign.
-    return sign && !AllZeroDigits(text) ? "-" + text : text;
+    if (!sign || AllZeroDigits(text)) return text;
+    std::string negative = "-";
+    negative += text;
+    return negative;
 }
 
 // ---- dates -----------------------------------------------------------------------------
 
 std::string Two(int value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
-}
-
-std::string TimeText(const DateParts& p) {
-    const int hour12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
-    return std::to_string(hour12) + ":" + Two(p.minute) + ":" + Two(p.second) +
-           (p.hour < 12 ? " AM" : " PM");
-}
-
-std::string ShortDate(const DateParts& p) {
-    return std::to_string(p.month) + "/" + std::to_string(p.day) + "/" + std::to_string(p.year);
+    std::string text;
+    AppendTwoDigits(text, value);
+    return text;
 }
 
 std::string LongDate(const DateParts& p) {
-    return std::string(WeekdayName(p.weekday)) + ", " + std::string(MonthName(p.month)) + " " +
-           std::to_string(p.day) + ", " + std::to_string(p.year);
+    std::string text(WeekdayName(p.weekday));
+    text += ", ";
+    text += MonthName(p.month);
+    text += ' ';
+    text += std::to_string(p.day);
+    text += ", ";
+    text += std::to_string(p.year);
+    return text;
 }
 
 std::size_t RunOf(std::string_view text, std::size_t i) {
@@ -422,7 +423,7 @@ std::string FormatDate(std::string_view section, double date, int firstDay, int 
                 else if (run == 2) out += Two(p.day);
                 else if (run == 3) out += WeekdayName(p.weekday).substr(0, 3);
                 else if (run == 4) out += WeekdayName(p.weekday);
-                else if (run == 5) out += ShortDate(p);
+                else if (run == 5) out += ShortDateText(p);
                 else out += LongDate(p);
                 break;
             case 'w':
@@ -455,7 +456,7 @@ std::string FormatDate(std::string_view section, double date, int firstDay, int 
                 out += run == 1 ? std::to_string(p.second) : Two(p.second);
                 break;
             case 't':
-                if (run >= 5) out += TimeText(p);
+                if (run >= 5) out += LongTimeText(p);
                 else out += section.substr(i, run);
                 break;
             default:
@@ -495,13 +496,13 @@ std::string FormatText(std::string_view section, std::string text) {
     if (fromLeft) {
         for (std::size_t p = 0; p < places.size(); ++p) {
             if (p < text.size()) filled[p] = text.substr(p, p + 1 == places.size() ? std::string::npos : 1);
-            else if (places[p] == '@') filled[p] = " ";
+            else if (places[p] == '@') filled[p].assign(1, ' ');
         }
     } else {
         std::size_t left = text.size();
         for (std::size_t p = places.size(); p-- > 0;) {
             if (left == 0) {
-                if (places[p] == '@') filled[p] = " ";
+                if (places[p] == '@') filled[p].assign(1, ' ');
             } else if (p == 0) {
                 filled[p] = text.substr(0, left);
                 left = 0;

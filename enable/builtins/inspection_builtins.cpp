@@ -9,39 +9,6 @@ namespace enable::builtins {
 
 namespace {
 
-std::string_view TypeNameOf(VarType type) {
-    switch (type) {
-        case VarType::Empty:
-            return "Empty";
-        case VarType::Null:
-            return "Null";
-        case VarType::Integer:
-            return "Integer";
-        case VarType::Long:
-            return "Long";
-        case VarType::Single:
-            return "Single";
-        case VarType::Double:
-            return "Double";
-        case VarType::Currency:
-            return "Currency";
-        case VarType::Date:
-            return "Date";
-        case VarType::String:
-            return "String";
-        case VarType::Object:
-            return "Object";
-        case VarType::Error:
-            return "Error";
-        case VarType::Boolean:
-            return "Boolean";
-        case VarType::Byte:
-            return "Byte";
-        default:
-            return "Variant";
-    }
-}
-
 ErrorCode IsNumeric(BuiltinContext&, std::span<const Variant> a, Variant& result) {
     const Variant& value = Arguments(a)[0];
     bool numeric = false;
@@ -76,13 +43,13 @@ ErrorCode TypeName(BuiltinContext&, std::span<const Variant> a, Variant& result)
     const Variant& value = Arguments(a)[0];
     std::string name;
     if (value.IsArray()) {
-        name = std::string(TypeNameOf(value.Type())) + "()";
+        name = std::string(VarTypeName(value.Type())) + "()";
     } else if (value.IsNothing()) {
         name = "Nothing";
     } else if (value.IsObject()) {
         name = value.AsObject()->Class().ClassName();
     } else {
-        name = TypeNameOf(value.Type());
+        name = VarTypeName(value.Type());
     }
     result = Variant::String(std::move(name));
     return ErrorCode::None;

@@ -23,7 +23,9 @@ ErrorCode PrintLine::Add(const Variant& source) {
     if (number) {
         if (text.starts_with("0.")) text.erase(0, 1);
         if (text.starts_with("-0.")) text.erase(1, 1);
-        m_line += text.front() == '-' ? text + " " : " " + text + " ";
+        if (text.front() != '-') m_line += ' ';
+        m_line += text;
+        m_line += ' ';
     } else {
         m_line += text;
     }

@@ -5,6 +5,7 @@
 #include "enable/tests/value_support.h"
 #include "enable/values/coercion.h"
 #include "enable/values/variant_array.h"
+#include "platform/base/wall_clock.h"
 
 namespace enable {
 namespace {
@@ -204,6 +205,15 @@ TEST(CoercionTest, OperatorsGiveTheFamilysResultTypes) {
         {"Nothing + 1", "Error 91"},
     };
     ExpectAll(cases);
+}
+
+// "3/1" and "Jan 5" name a day of the current year; the program's clock says which.
+TEST(CoercionTest, ADayWithoutAYearFallsInTheCurrentYear) {
+    platform::SetLocalNowForTesting(platform::SystemTime{2031, 6, 0, 9, 12, 0, 0, 0});
+    EXPECT_EQ(Evaluate("CDate(\"3/1\")"), "Date 3/1/2031");
+    EXPECT_EQ(Evaluate("CDate(\"Jan 5\")"), "Date 1/5/2031");
+    EXPECT_EQ(Evaluate("CDate(\"1/2000\")"), "Date 1/1/2000");
+    platform::SetLocalNowForTesting(std::nullopt);
 }
 
 // A 32-bit COLORREF: COLOR_IGNORE (4294967295, a Double in a script) keeps its bits.

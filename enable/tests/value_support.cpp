@@ -12,44 +12,17 @@ namespace enable::testing {
 
 namespace {
 
-std::string_view TypeWord(VarType type) {
-    switch (type) {
-        case VarType::Integer:
-            return "Integer";
-        case VarType::Long:
-            return "Long";
-        case VarType::Single:
-            return "Single";
-        case VarType::Double:
-            return "Double";
-        case VarType::Currency:
-            return "Currency";
-        case VarType::Date:
-            return "Date";
-        case VarType::String:
-            return "String";
-        case VarType::Boolean:
-            return "Boolean";
-        case VarType::Byte:
-            return "Byte";
-        case VarType::Error:
-            return "Error";
-        case VarType::Object:
-            return "Object";
-        default:
-            return "Variant";
-    }
-}
-
 std::string ShowScalar(const Variant& v) {
     if (v.IsEmpty()) return "Empty";
     if (v.IsNull()) return "Null";
     if (v.IsNothing()) return "Nothing";
     if (v.IsObject()) return "Object " + v.AsObject()->Class().ClassName();
+    if (v.IsMissing()) return "Missing";
+    if (v.IsError()) return "ErrorValue " + std::to_string(v.AsError());
     if (v.IsString()) return "String '" + std::string(v.AsString()) + "'";
     std::string text;
     ToText(v, text);
-    return std::string(TypeWord(v.Type())) + " " + text;
+    return std::string(VarTypeName(v.Type())) + " " + text;
 }
 
 struct Evaluator {
@@ -151,7 +124,7 @@ std::string Show(const Variant& value) {
     const Variant& v = value.Deref();
     if (!v.IsArray()) return ShowScalar(v);
     const VariantArray& array = v.AsArray();
-    std::string text(TypeWord(array.ElementType()));
+    std::string text(VarTypeName(array.ElementType()));
     text += "(";
     for (std::size_t d = 0; d < array.Bounds().size(); ++d) {
         if (d > 0) text += ", ";

@@ -276,7 +276,8 @@ ErrorCode ToText(const Variant& source, std::string& out) {
             out = value.AsBoolean() ? "True" : "False";
             return ErrorCode::None;
         case RawTypeOf(VarType::Error):
-            out = "Error " + std::to_string(value.AsError());
+            out = "Error ";
+            out += std::to_string(value.AsError());
             return ErrorCode::None;
         default:
             return NoValueError(value);

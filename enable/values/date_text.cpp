@@ -234,22 +234,40 @@ std::optional<double> ParseDateText(std::string_view text, std::optional<int> cu
     return DateValue(DaysSinceDateEpoch(day.year, day.month, day.day), seconds.value_or(0));
 }
 
+void AppendTwoDigits(std::string& text, int value) {
+    text += static_cast<char>('0' + value / 10 % 10);
+    text += static_cast<char>('0' + value % 10);
+}
+
+std::string ShortDateText(const DateParts& parts) {
+    std::string text = std::to_string(parts.month);
+    text += '/';
+    text += std::to_string(parts.day);
+    text += '/';
+    text += std::to_string(parts.year);
+    return text;
+}
+
+std::string LongTimeText(const DateParts& parts) {
+    std::string text = std::to_string(parts.hour % 12 == 0 ? 12 : parts.hour % 12);
+    text += ':';
+    AppendTwoDigits(text, parts.minute);
+    text += ':';
+    AppendTwoDigits(text, parts.second);
+    text += parts.hour < 12 ? " AM" : " PM";
+    return text;
+}
+
 std::string FormatDateText(double date) {
     const auto parts = SplitDate(date);
     if (!parts) return {};
-    std::string text;
     const bool onEpochDay = parts->year == 1899 && parts->month == 12 && parts->day == 30;
     const bool atMidnight = parts->hour == 0 && parts->minute == 0 && parts->second == 0;
-    if (!onEpochDay || atMidnight) {
-        text = std::to_string(parts->month) + "/" + std::to_string(parts->day) + "/" +
-               std::to_string(parts->year);
-    }
+    std::string text;
+    if (!onEpochDay || atMidnight) text = ShortDateText(*parts);
     if (!atMidnight) {
         if (!text.empty()) text += ' ';
-        const int hour12 = parts->hour % 12 == 0 ? 12 : parts->hour % 12;
-        auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-        text += std::to_string(hour12) + ":" + two(parts->minute) + ":" + two(parts->second) +
-                (parts->hour < 12 ? " AM" : " PM");
+        text += LongTimeText(*parts);
     }
     return text;
 }

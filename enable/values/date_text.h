@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "enable/values/ole_date.h"
+
 namespace enable {
 
 // Dates read from and written as text the same way in every process locale, in the order of
@@ -22,6 +24,11 @@ std::optional<double> ParseDateText(std::string_view text, std::optional<int> cu
 // A date value as text: "m/d/yyyy h:mm:ss AM", the date alone at midnight, the time alone on
 // 1899-12-30. Empty for a value outside the years 100 to 9999.
 std::string FormatDateText(double date);
+
+// "m/d/yyyy" and "h:mm:ss AM" of a date's parts, and two digits of a number from 0 to 99.
+std::string ShortDateText(const DateParts& parts);
+std::string LongTimeText(const DateParts& parts);
+void AppendTwoDigits(std::string& text, int value);
 
 // The names of months (1-12) and weekdays (1 Sunday to 7 Saturday).
 std::string_view MonthName(int month);

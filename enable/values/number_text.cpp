@@ -205,7 +205,7 @@ ErrorCode ReadLeadingNumber(std::string_view source, double& out) {
 DecimalDigits SignificantDigits(double value, int precision) {
     DecimalDigits result;
     if (value == 0 || !std::isfinite(value)) {
-        result.digits = "0";
+        result.digits.assign(1, '0');
         return result;
     }
     char buffer[64];
@@ -289,7 +289,10 @@ std::string FormatCurrency(std::int64_t amount) {
     text += std::to_string(magnitude / 10000);
     std::string fraction = std::to_string(magnitude % 10000 + 10000).substr(1);
     while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    if (!fraction.empty()) text += "." + fraction;
+    if (!fraction.empty()) {
+        text += '.';
+        text += fraction;
+    }
     return text;
 }
 

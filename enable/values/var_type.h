@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace enable {
 
@@ -53,6 +54,43 @@ inline constexpr bool IsNumericType(VarType type) {
         default:
             return false;
     }
+}
+
+// The type's name as TypeName gives it ("Integer", "Empty", "Variant" ...).
+inline constexpr std::string_view VarTypeName(VarType type) {
+    switch (type) {
+        case VarType::Empty:
+            return "Empty";
+        case VarType::Null:
+            return "Null";
+        case VarType::Integer:
+            return "Integer";
+        case VarType::Long:
+            return "Long";
+        case VarType::Single:
+            return "Single";
+        case VarType::Double:
+            return "Double";
+        case VarType::Currency:
+            return "Currency";
+        case VarType::Date:
+            return "Date";
+        case VarType::String:
+            return "String";
+        case VarType::Object:
+            return "Object";
+        case VarType::Error:
+            return "Error";
+        case VarType::Boolean:
+            return "Boolean";
+        case VarType::Byte:
+            return "Byte";
+        case VarType::Variant:
+            return "Variant";
+        case VarType::Void:
+            return "Void";
+    }
+    return "Variant";
 }
 
 }  // namespace enable
