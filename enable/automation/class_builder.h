@@ -193,8 +193,8 @@ public:
         member.kind = MemberKind::Method;
         member.type = ResultType<typename Traits::Result>();
         member.help = std::move(help);
-        member.parameters = automation_detail::Parameters(
-            static_cast<typename Traits::Arguments*>(nullptr));
+        member.parameters =
+            automation_detail::Parameters(static_cast<typename Traits::Arguments*>(nullptr));
         if (member.parameters.size() != parameters.size())
             throw std::logic_error(member.name + ": parameter names don't match its function");
         std::size_t i = 0;
@@ -229,8 +229,9 @@ public:
         return *this;
     }
 
-    ClassInfo Build() { return ClassInfo(m_className, m_interfaceName, std::move(m_members),
-                                         m_detachedNumber); }
+    ClassInfo Build() {
+        return ClassInfo(m_className, m_interfaceName, std::move(m_members), m_detachedNumber);
+    }
 
 private:
     template <class R>

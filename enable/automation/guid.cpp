@@ -18,8 +18,7 @@ bool IsDashAt(std::size_t i) {
 }  // namespace
 
 std::optional<Guid> Guid::Parse(std::string_view text) {
-    if (text.size() == 38 && text.front() == '{' && text.back() == '}')
-        text = text.substr(1, 36);
+    if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
     if (text.size() != 36) return std::nullopt;
     Guid guid;
     std::size_t byte = 0;

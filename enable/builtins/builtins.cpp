@@ -51,19 +51,17 @@ std::size_t FindText(std::string_view haystack, std::string_view needle, std::si
 namespace {
 
 bool NameLess(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return ToUpper(static_cast<unsigned char>(x)) < ToUpper(static_cast<unsigned char>(y));
-        });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return ToUpper(static_cast<unsigned char>(x)) < ToUpper(static_cast<unsigned char>(y));
+    });
 }
 
 const std::vector<Builtin>& Table() {
     static const std::vector<Builtin> table = [] {
         std::vector<Builtin> all;
-        for (const auto group :
-             {builtins::MathBuiltins(), builtins::ConversionBuiltins(), builtins::TextBuiltins(),
-              builtins::InspectionBuiltins(), builtins::DateBuiltins(),
-              builtins::InteractionBuiltins()}) {
+        for (const auto group : {builtins::MathBuiltins(), builtins::ConversionBuiltins(),
+                                 builtins::TextBuiltins(), builtins::InspectionBuiltins(),
+                                 builtins::DateBuiltins(), builtins::InteractionBuiltins()}) {
             all.insert(all.end(), group.begin(), group.end());
         }
         std::sort(all.begin(), all.end(),

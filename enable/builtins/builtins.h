@@ -28,8 +28,8 @@ private:
 // A built-in function over variants. Arguments come in the order written, possibly as
 // references (read through) and as Missing for one left out; trailing ones left out are simply
 // not there. A failure is a runtime error number; result is then unspecified.
-using BuiltinFunction = ErrorCode (*)(BuiltinContext& context,
-                                      std::span<const Variant> arguments, Variant& result);
+using BuiltinFunction = ErrorCode (*)(BuiltinContext& context, std::span<const Variant> arguments,
+                                      Variant& result);
 
 struct Builtin {
     std::string_view name;

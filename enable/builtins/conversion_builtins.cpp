@@ -51,7 +51,8 @@ ErrorCode Radix(std::span<const Variant> a, int bitsPerDigit, Variant& result) {
     std::int32_t value = 0;
     if (const ErrorCode e = ToLong(number, value); e != ErrorCode::None) return e;
     const bool narrow = number.Type() == VarType::Integer || number.Type() == VarType::Byte;
-    std::uint32_t bits = narrow ? static_cast<std::uint16_t>(value) : static_cast<std::uint32_t>(value);
+    std::uint32_t bits =
+        narrow ? static_cast<std::uint16_t>(value) : static_cast<std::uint32_t>(value);
     std::string text;
     const std::uint32_t mask = (1u << bitsPerDigit) - 1;
     do {

@@ -175,9 +175,9 @@ ErrorCode IntervalArgument(const Variant& argument, Interval& interval) {
     std::string text;
     if (const ErrorCode e = ToText(argument, text); e != ErrorCode::None) return e;
     static constexpr std::pair<std::string_view, Interval> kNames[] = {
-        {"yyyy", Interval::Year}, {"q", Interval::Quarter},   {"m", Interval::Month},
+        {"yyyy", Interval::Year},   {"q", Interval::Quarter}, {"m", Interval::Month},
         {"y", Interval::DayOfYear}, {"d", Interval::Day},     {"w", Interval::Weekday},
-        {"ww", Interval::Week},   {"h", Interval::Hour},      {"n", Interval::Minute},
+        {"ww", Interval::Week},     {"h", Interval::Hour},    {"n", Interval::Minute},
         {"s", Interval::Second},
     };
     for (const auto& [name, value] : kNames) {

@@ -81,7 +81,8 @@ SectionKind KindOf(std::string_view section) {
         if (TakeLiteral(section, i, ignored)) continue;
         const char c = section[i];
         if (c == '0' || c == '#') return SectionKind::Number;
-        if (StartsWithNoCase(section.substr(i), "AM/PM") || StartsWithNoCase(section.substr(i), "A/P"))
+        if (StartsWithNoCase(section.substr(i), "AM/PM") ||
+            StartsWithNoCase(section.substr(i), "A/P"))
             date = true;
         date = date || IsDateLetter(c);
         text = text || c == '@' || c == '&' || c == '<' || c == '>' || c == '!';
@@ -186,7 +187,9 @@ void ToFixed(double value, int decimals, std::string& whole, std::string& fracti
         digits.resize(static_cast<std::size_t>(keep));
         if (up && Increment(digits)) ++point;
     }
-    digits.append(static_cast<std::size_t>(std::max(0, point + decimals) - static_cast<int>(digits.size())), '0');
+    digits.append(
+        static_cast<std::size_t>(std::max(0, point + decimals) - static_cast<int>(digits.size())),
+        '0');
     if (point > 0) {
         whole = digits.substr(0, static_cast<std::size_t>(point));
         digits.erase(0, static_cast<std::size_t>(point));
@@ -284,7 +287,8 @@ std::string RenderNumber(const NumberPattern& pattern, double value) {
     }
     std::string exponentText = std::to_string(std::abs(exponent));
     if (static_cast<int>(exponentText.size()) < pattern.exponentZeros)
-        exponentText.insert(0, static_cast<std::size_t>(pattern.exponentZeros) - exponentText.size(), '0');
+        exponentText.insert(
+            0, static_cast<std::size_t>(pattern.exponentZeros) - exponentText.size(), '0');
 
     std::string out;
     std::size_t wholePlace = 0;
@@ -301,8 +305,10 @@ std::string RenderNumber(const NumberPattern& pattern, double value) {
                 break;
             case NumberPattern::Element::Exponent:
                 out += e.text;
-                if (exponent < 0) out += '-';
-                else if (pattern.exponentPlus) out += '+';
+                if (exponent < 0)
+                    out += '-';
+                else if (pattern.exponentPlus)
+                    out += '+';
                 break;
             case NumberPattern::Element::Digit:
                 if (e.part == 0) {
@@ -419,31 +425,45 @@ std::string FormatDate(std::string_view section, double date, int firstDay, int 
                 out += FormatDateText(date);
                 break;
             case 'd':
-                if (run == 1) out += std::to_string(p.day);
-                else if (run == 2) out += Two(p.day);
-                else if (run == 3) out += WeekdayName(p.weekday).substr(0, 3);
-                else if (run == 4) out += WeekdayName(p.weekday);
-                else if (run == 5) out += ShortDateText(p);
-                else out += LongDate(p);
+                if (run == 1)
+                    out += std::to_string(p.day);
+                else if (run == 2)
+                    out += Two(p.day);
+                else if (run == 3)
+                    out += WeekdayName(p.weekday).substr(0, 3);
+                else if (run == 4)
+                    out += WeekdayName(p.weekday);
+                else if (run == 5)
+                    out += ShortDateText(p);
+                else
+                    out += LongDate(p);
                 break;
             case 'w':
                 out += std::to_string(run == 1 ? WeekdayFrom(p.weekday, firstDay)
                                                : WeekOfYear(p, firstDay, firstWeek));
                 break;
             case 'm':
-                if (afterHour && run <= 2) out += run == 1 ? std::to_string(p.minute) : Two(p.minute);
-                else if (run == 1) out += std::to_string(p.month);
-                else if (run == 2) out += Two(p.month);
-                else if (run == 3) out += MonthName(p.month).substr(0, 3);
-                else out += MonthName(p.month);
+                if (afterHour && run <= 2)
+                    out += run == 1 ? std::to_string(p.minute) : Two(p.minute);
+                else if (run == 1)
+                    out += std::to_string(p.month);
+                else if (run == 2)
+                    out += Two(p.month);
+                else if (run == 3)
+                    out += MonthName(p.month).substr(0, 3);
+                else
+                    out += MonthName(p.month);
                 break;
             case 'q':
                 out += std::to_string((p.month - 1) / 3 + 1);
                 break;
             case 'y':
-                if (run == 1) out += std::to_string(p.dayOfYear);
-                else if (run < 4) out += Two(p.year % 100);
-                else out += std::to_string(p.year);
+                if (run == 1)
+                    out += std::to_string(p.dayOfYear);
+                else if (run < 4)
+                    out += Two(p.year % 100);
+                else
+                    out += std::to_string(p.year);
                 break;
             case 'h':
                 out += run == 1 ? std::to_string(hour) : Two(hour);
@@ -456,8 +476,10 @@ std::string FormatDate(std::string_view section, double date, int firstDay, int 
                 out += run == 1 ? std::to_string(p.second) : Two(p.second);
                 break;
             case 't':
-                if (run >= 5) out += LongTimeText(p);
-                else out += section.substr(i, run);
+                if (run >= 5)
+                    out += LongTimeText(p);
+                else
+                    out += section.substr(i, run);
                 break;
             default:
                 out += section[i];
@@ -495,8 +517,10 @@ std::string FormatText(std::string_view section, std::string text) {
     std::vector<std::string> filled(places.size());
     if (fromLeft) {
         for (std::size_t p = 0; p < places.size(); ++p) {
-            if (p < text.size()) filled[p] = text.substr(p, p + 1 == places.size() ? std::string::npos : 1);
-            else if (places[p] == '@') filled[p].assign(1, ' ');
+            if (p < text.size())
+                filled[p] = text.substr(p, p + 1 == places.size() ? std::string::npos : 1);
+            else if (places[p] == '@')
+                filled[p].assign(1, ' ');
         }
     } else {
         std::size_t left = text.size();

@@ -15,8 +15,7 @@ ErrorCode IsNumeric(BuiltinContext&, std::span<const Variant> a, Variant& result
     if (value.IsString()) {
         numeric = IsNumberText(value.AsString());
     } else if (!value.IsArray()) {
-        numeric = value.IsEmpty() ||
-                  (IsNumericType(value.Type()) && value.Type() != VarType::Date);
+        numeric = value.IsEmpty() || (IsNumericType(value.Type()) && value.Type() != VarType::Date);
     }
     result = Variant::Boolean(numeric);
     return ErrorCode::None;

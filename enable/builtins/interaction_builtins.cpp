@@ -18,8 +18,8 @@ ErrorCode MsgBox(BuiltinContext& context, std::span<const Variant> a, Variant& r
     if (arguments.Given(2)) {
         if (const ErrorCode e = ToText(arguments[2], title); e != ErrorCode::None) return e;
     }
-    result = Variant::Integer(static_cast<std::int16_t>(
-        context.Host().MessageBox(prompt, buttons, title)));
+    result = Variant::Integer(
+        static_cast<std::int16_t>(context.Host().MessageBox(prompt, buttons, title)));
     return ErrorCode::None;
 }
 

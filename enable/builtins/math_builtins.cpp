@@ -207,11 +207,13 @@ ErrorCode Randomize(BuiltinContext& context, std::span<const Variant> a, Variant
 }
 
 constexpr Builtin kMath[] = {
-    {"Abs", Abs, 1, 1, false},       {"Sgn", Sgn, 1, 1, false},    {"Int", Int, 1, 1, false},
-    {"Fix", Fix, 1, 1, false},       {"Round", Round, 1, 2, false}, {"Sqr", Sqr, 1, 1, false},
-    {"Exp", Exp, 1, 1, false},       {"Log", Log, 1, 1, false},    {"Sin", Sin, 1, 1, false},
-    {"Cos", Cos, 1, 1, false},       {"Tan", Tan, 1, 1, false},    {"Atn", Atn, 1, 1, false},
-    {"Rnd", Rnd, 0, 1, false},       {"Randomize", Randomize, 0, 1, false},
+    {"Abs", Abs, 1, 1, false},     {"Sgn", Sgn, 1, 1, false},
+    {"Int", Int, 1, 1, false},     {"Fix", Fix, 1, 1, false},
+    {"Round", Round, 1, 2, false}, {"Sqr", Sqr, 1, 1, false},
+    {"Exp", Exp, 1, 1, false},     {"Log", Log, 1, 1, false},
+    {"Sin", Sin, 1, 1, false},     {"Cos", Cos, 1, 1, false},
+    {"Tan", Tan, 1, 1, false},     {"Atn", Atn, 1, 1, false},
+    {"Rnd", Rnd, 0, 1, false},     {"Randomize", Randomize, 0, 1, false},
 };
 
 }  // namespace

@@ -63,15 +63,14 @@ ErrorCode Mid(BuiltinContext&, std::span<const Variant> a, Variant& result) {
     if (start < 1) return ErrorCode::InvalidProcedureCall;
     std::int32_t length = INT32_MAX;
     if (arguments.Given(2)) {
-        if (const ErrorCode e = CountArgument(arguments[2], length); e != ErrorCode::None)
-            return e;
+        if (const ErrorCode e = CountArgument(arguments[2], length); e != ErrorCode::None) return e;
     }
     std::string text;
     ErrorCode error = ErrorCode::None;
     if (!TextOrNull(arguments[0], text, error, result)) return error;
     const auto from = static_cast<std::size_t>(start - 1);
-    result = Variant::String(from >= text.size() ? std::string()
-                                                 : text.substr(from, static_cast<std::size_t>(length)));
+    result = Variant::String(
+        from >= text.size() ? std::string() : text.substr(from, static_cast<std::size_t>(length)));
     return ErrorCode::None;
 }
 
@@ -314,7 +313,8 @@ ErrorCode Split(BuiltinContext&, std::span<const Variant> a, Variant& result) {
         e != ErrorCode::None) {
         return e;
     }
-    for (std::size_t i = 0; i < parts.size(); ++i) array.At(i) = Variant::String(std::move(parts[i]));
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        array.At(i) = Variant::String(std::move(parts[i]));
     result = Variant::Array(std::move(array));
     return ErrorCode::None;
 }

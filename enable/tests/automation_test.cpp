@@ -177,22 +177,32 @@ TEST(AutomationTest, BadCallsGiveStatusesWithTheFamilysMessages) {
     };
     const BadCall calls[] = {
         {"Nope", {}, InvokeKind::Get, "438 Object doesn't support this property or method"},
-        {"Touch", {Variant::Integer(1)}, InvokeKind::Get,
+        {"Touch",
+         {Variant::Integer(1)},
+         InvokeKind::Get,
          "450 Wrong number of arguments or invalid property assignment"},
         {"Scale", {}, InvokeKind::Get, "449 Argument not optional"},
-        {"Scale", {Variant::Missing(), Variant::Integer(1)}, InvokeKind::Get,
+        {"Scale",
+         {Variant::Missing(), Variant::Integer(1)},
+         InvokeKind::Get,
          "449 Argument not optional"},
         {"Scale", {Variant::String("12abc")}, InvokeKind::Get, "13 Type mismatch"},
         {"Scale", {Variant::Null()}, InvokeKind::Get, "13 Type mismatch"},
         {"Scale", {Variant::Nothing()}, InvokeKind::Get, "13 Type mismatch"},
         {"IsPen", {Variant::Integer(1)}, InvokeKind::Get, "13 Type mismatch"},
         {"Width", {Variant::Long(40000)}, InvokeKind::Put, "6 Overflow"},
-        {"Width", {Variant::Integer(1), Variant::Integer(2)}, InvokeKind::Put,
+        {"Width",
+         {Variant::Integer(1), Variant::Integer(2)},
+         InvokeKind::Put,
          "450 Wrong number of arguments or invalid property assignment"},
         {"Width", {Variant::Integer(1)}, InvokeKind::PutRef, "13 Type mismatch"},
-        {"Name", {Variant::String("x")}, InvokeKind::Put,
+        {"Name",
+         {Variant::String("x")},
+         InvokeKind::Put,
          "438 Object doesn't support this property or method"},
-        {"Touch", {Variant::Integer(1)}, InvokeKind::Put,
+        {"Touch",
+         {Variant::Integer(1)},
+         InvokeKind::Put,
          "438 Object doesn't support this property or method"},
         {"Root", {Variant::Integer(-4)}, InvokeKind::Get, "5 no root of -4"},
     };
@@ -268,10 +278,11 @@ TEST(AutomationTest, TablesRefuseDeclarationsThatDontMatchTheirFunctions) {
 class Column : public Dispatch {
 public:
     static const ClassInfo& AutomationClass() {
-        static const ClassInfo info = ClassBuilder<Column>("Quote", "IQuote")
-                                          .Method<&Column::SetValue>("SetValue", {"Value"}, "SetValue 0")
-                                          .Method<&Column::Scale>("SCALE", {"X"}, "not listed twice")
-                                          .Build();
+        static const ClassInfo info =
+            ClassBuilder<Column>("Quote", "IQuote")
+                .Method<&Column::SetValue>("SetValue", {"Value"}, "SetValue 0")
+                .Method<&Column::Scale>("SCALE", {"X"}, "not listed twice")
+                .Build();
         return info;
     }
     Column() : Dispatch(AutomationClass()) {}
@@ -294,10 +305,9 @@ TEST(AutomationTest, TheTypeLibraryDescribesTheTablesAndListsTheFirstTypesFuncti
     EXPECT_EQ(library.Find("IFoo"), nullptr);
     const MemberDescription& ma = library.Find("IPen")->members[6];
     EXPECT_EQ(ma.name, "MA");
-    EXPECT_EQ(ma.parameters,
-              (std::vector<ParameterInfo>{{"Length", VarType::Integer, false, false},
-                                          {"Offset", VarType::Integer, false, false},
-                                          {"Src", VarType::Variant, true, false}}));
+    EXPECT_EQ(ma.parameters, (std::vector<ParameterInfo>{{"Length", VarType::Integer, false, false},
+                                                         {"Offset", VarType::Integer, false, false},
+                                                         {"Src", VarType::Variant, true, false}}));
     EXPECT_TRUE(library.Find("IPen")->members[4].parameters[0].byReference);
     EXPECT_EQ(library.Find("IPen")->members[0].kind, MemberKind::Property);
 
@@ -317,9 +327,9 @@ TEST(AutomationTest, TheTypeLibraryDescribesTheTablesAndListsTheFirstTypesFuncti
 
 TEST(AutomationTest, ScriptTypeNamesFollowTheLow12BitsOfTheType) {
     const std::pair<int, const char*> cases[] = {
-        {2, "Short"},  {3, "Long"},    {4, "Float"},       {5, "Double"}, {7, "Date"},
-        {8, "String"}, {9, "Object"},  {11, "Bool"},       {16, "Char"},  {0x4002, "Short"},
-        {12, ""},      {24, ""},       {4000, ""},         {6, ""},       {17, ""},
+        {2, "Short"},  {3, "Long"},   {4, "Float"}, {5, "Double"}, {7, "Date"},
+        {8, "String"}, {9, "Object"}, {11, "Bool"}, {16, "Char"},  {0x4002, "Short"},
+        {12, ""},      {24, ""},      {4000, ""},   {6, ""},       {17, ""},
     };
     for (const auto& [type, name] : cases) EXPECT_EQ(ScriptTypeName(type), name) << type;
 }
@@ -330,8 +340,9 @@ TEST(AutomationTest, GuidsReadAndWriteTheirTextForm) {
     EXPECT_EQ(id->ToString(), "2026635b-fdae-486e-8c84-5cd38f92e7e7");
     EXPECT_EQ(id->bytes[0], 0x20);
     EXPECT_EQ(Guid::Parse(id->ToString()), id);
-    for (const char* bad : {"", "2026635b-fdae-486e-8c84-5cd38f92e7e", "2026635b_fdae-486e-8c84-5cd38f92e7e7",
-                            "2026635g-fdae-486e-8c84-5cd38f92e7e7", "{2026635b-fdae-486e-8c84-5cd38f92e7e7"}) {
+    for (const char* bad :
+         {"", "2026635b-fdae-486e-8c84-5cd38f92e7e", "2026635b_fdae-486e-8c84-5cd38f92e7e7",
+          "2026635g-fdae-486e-8c84-5cd38f92e7e7", "{2026635b-fdae-486e-8c84-5cd38f92e7e7"}) {
         EXPECT_FALSE(Guid::Parse(bad)) << bad;
     }
 }

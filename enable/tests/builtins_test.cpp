@@ -366,15 +366,18 @@ TEST(BuiltinsTest, AreBoundByNameInAnyCaseWithTheirArgumentCounts) {
     BuiltinContext context;
     EXPECT_EQ(CallBuiltin(FindBuiltin("Len"), context, {}, result), ErrorCode::WrongArgumentCount);
     for (const char* name :
-         {"Abs", "Sgn", "Int", "Fix", "Round", "Sqr", "Exp", "Log", "Sin", "Cos", "Tan", "Atn",
-          "Rnd", "Randomize", "CInt", "CLng", "CSng", "CDbl", "CCur", "CStr", "CBool", "CDate",
-          "CByte", "CVar", "Val", "Str", "Hex", "Oct", "Len", "Left", "Right", "Mid", "InStr",
-          "InStrRev", "UCase", "LCase", "Trim", "LTrim", "RTrim", "Space", "String", "Chr", "Asc",
-          "StrComp", "Replace", "Split", "Join", "Format", "IsNumeric", "IsEmpty", "IsNull",
-          "IsObject", "IsArray", "IsDate", "IsMissing", "TypeName", "VarType", "LBound",
-          "UBound", "Now", "Date", "Time", "Timer", "Year", "Month", "Day", "Weekday", "Hour",
-          "Minute", "Second", "DateSerial", "TimeSerial", "DateValue", "TimeValue", "DateAdd",
-          "DateDiff", "DatePart", "MsgBox"}) {
+         {"Abs",        "Sgn",        "Int",       "Fix",       "Round",   "Sqr",       "Exp",
+          "Log",        "Sin",        "Cos",       "Tan",       "Atn",     "Rnd",       "Randomize",
+          "CInt",       "CLng",       "CSng",      "CDbl",      "CCur",    "CStr",      "CBool",
+          "CDate",      "CByte",      "CVar",      "Val",       "Str",     "Hex",       "Oct",
+          "Len",        "Left",       "Right",     "Mid",       "InStr",   "InStrRev",  "UCase",
+          "LCase",      "Trim",       "LTrim",     "RTrim",     "Space",   "String",    "Chr",
+          "Asc",        "StrComp",    "Replace",   "Split",     "Join",    "Format",    "IsNumeric",
+          "IsEmpty",    "IsNull",     "IsObject",  "IsArray",   "IsDate",  "IsMissing", "TypeName",
+          "VarType",    "LBound",     "UBound",    "Now",       "Date",    "Time",      "Timer",
+          "Year",       "Month",      "Day",       "Weekday",   "Hour",    "Minute",    "Second",
+          "DateSerial", "TimeSerial", "DateValue", "TimeValue", "DateAdd", "DateDiff",  "DatePart",
+          "MsgBox"}) {
         EXPECT_TRUE(FindBuiltin(name)) << name;
     }
 }

@@ -20,13 +20,24 @@ public:
 
     std::string Next() {
         static const char* const kSeeds[] = {
-            "1/5/2000 10:00 PM", "$1,234.50", "&HFFFF", "January 5, 2000", "(12.5e-3)",
-            "2000-01-05", "5-Jan-00", "12:30:45", "-.5", "1,2,3", "Wed, Jan 5, 2000", "&O777",
+            "1/5/2000 10:00 PM",
+            "$1,234.50",
+            "&HFFFF",
+            "January 5, 2000",
+            "(12.5e-3)",
+            "2000-01-05",
+            "5-Jan-00",
+            "12:30:45",
+            "-.5",
+            "1,2,3",
+            "Wed, Jan 5, 2000",
+            "&O777",
         };
         static const std::string_view kPieces[] = {
-            "0", "1", "9", "12", "31", "99", "2000", "10000", "/", "-", ".", ",", ":", " ",
-            "+", "$", "(", ")", "e", "E+", "D", "&H", "&O", "AM", "pm", "Jan", "sept",
-            "Monday", "\t", "\xE9", "#", "1e308", "4294967296", "\x80", "",
+            "0",      "1",  "9",    "12", "31",    "99",         "2000", "10000", "/",
+            "-",      ".",  ",",    ":",  " ",     "+",          "$",    "(",     ")",
+            "e",      "E+", "D",    "&H", "&O",    "AM",         "pm",   "Jan",   "sept",
+            "Monday", "\t", "\xE9", "#",  "1e308", "4294967296", "\x80", "",
         };
         std::string text;
         if (m_random() % 2 == 0) {
@@ -34,8 +45,10 @@ public:
             const int edits = static_cast<int>(m_random() % 4);
             for (int i = 0; i < edits && !text.empty(); ++i) {
                 const std::size_t at = m_random() % text.size();
-                if (m_random() % 2) text.erase(at, 1);
-                else text.insert(at, kPieces[m_random() % std::size(kPieces)]);
+                if (m_random() % 2)
+                    text.erase(at, 1);
+                else
+                    text.insert(at, kPieces[m_random() % std::size(kPieces)]);
             }
         } else {
             const int count = static_cast<int>(m_random() % 8);
@@ -63,7 +76,8 @@ TEST(ConversionRandomTest, TextToNumberAndDateNeverFailsBadlyAndRoundTrips) {
             std::string written;
             ASSERT_EQ(ToText(number, written), ErrorCode::None) << text;
             Variant again;
-            ASSERT_EQ(ParseNumberText(written, again), ErrorCode::None) << text << " -> " << written;
+            ASSERT_EQ(ParseNumberText(written, again), ErrorCode::None)
+                << text << " -> " << written;
             std::string rewritten;
             ToText(again, rewritten);
             ASSERT_EQ(rewritten, written) << text;
@@ -81,9 +95,9 @@ TEST(ConversionRandomTest, TextToNumberAndDateNeverFailsBadlyAndRoundTrips) {
             ASSERT_TRUE(again) << text << " -> " << written;
             ASSERT_EQ(FormatDateText(*again), written) << text;
         }
-        for (const VarType type : {VarType::Integer, VarType::Long, VarType::Single,
-                                   VarType::Double, VarType::Currency, VarType::Date,
-                                   VarType::Boolean, VarType::Byte}) {
+        for (const VarType type :
+             {VarType::Integer, VarType::Long, VarType::Single, VarType::Double, VarType::Currency,
+              VarType::Date, VarType::Boolean, VarType::Byte}) {
             Variant converted;
             const ErrorCode e = ChangeType(Variant::String(text), type, converted);
             ASSERT_TRUE(e == ErrorCode::None || e == ErrorCode::TypeMismatch ||
@@ -99,14 +113,14 @@ TEST(ConversionRandomTest, TextToNumberAndDateNeverFailsBadlyAndRoundTrips) {
 TEST(ConversionRandomTest, FormatTakesAnyFormatText) {
     std::mt19937 random(7);
     static const std::string_view kPieces[] = {
-        "0", "#", ".", ",", "%", "E+", "e-", ";", "\\", "\"", "@", "&", "<", ">", "!", "d",
-        "dddd", "mmm", "m", "yy", "yyyy", "h", "nn", "ss", "AM/PM", "a/p", "q", "ww", "c",
-        "ttttt", "x", " ", "$", "(", ")",
+        "0",     "#",   ".", ",",  "%",    "E+",    "e-", ";",  "\\",   "\"", "@",  "&",
+        "<",     ">",   "!", "d",  "dddd", "mmm",   "m",  "yy", "yyyy", "h",  "nn", "ss",
+        "AM/PM", "a/p", "q", "ww", "c",    "ttttt", "x",  " ",  "$",    "(",  ")",
     };
     const Variant values[] = {
-        Variant::Double(1234.5678), Variant::Double(-0.0049), Variant::Double(1e300),
-        Variant::Double(-1e-300),   Variant::Integer(0),      Variant::String("abc"),
-        Variant::Date(36526.75),    Variant::Null(),          Variant::Currency(INT64_MIN),
+        Variant::Double(1234.5678),     Variant::Double(-0.0049), Variant::Double(1e300),
+        Variant::Double(-1e-300),       Variant::Integer(0),      Variant::String("abc"),
+        Variant::Date(36526.75),        Variant::Null(),          Variant::Currency(INT64_MIN),
         Variant::Double(2958465.99999),
     };
     for (int i = 0; i < 5000; ++i) {

@@ -62,8 +62,7 @@ struct Evaluator {
         return Variant();
     }
 
-    Variant Call(std::string_view name, char suffix,
-                 const std::vector<ExpressionPtr>* arguments) {
+    Variant Call(std::string_view name, char suffix, const std::vector<ExpressionPtr>* arguments) {
         const BuiltinBinding binding = FindBuiltin(name, suffix);
         if (!binding) return Fail(ErrorCode::SubOrFunctionNotDefined);
         std::vector<Variant> values;
@@ -98,8 +97,8 @@ struct Evaluator {
                 const auto& unary = e.As<UnaryExpression>();
                 const Variant operand = Value(*unary.operand);
                 Variant out;
-                const ErrorCode r = unary.op == UnaryOperator::Negate ? Negate(operand, out)
-                                                                      : Not(operand, out);
+                const ErrorCode r =
+                    unary.op == UnaryOperator::Negate ? Negate(operand, out) : Not(operand, out);
                 return r == ErrorCode::None ? out : Fail(r);
             }
             case ExpressionKind::Binary: {
@@ -141,8 +140,7 @@ std::string Show(const Variant& value) {
 }
 
 std::string Evaluate(std::string_view expression, BuiltinContext& context) {
-    const ParsedText parsed =
-        Parse("Sub T()\nx = " + std::string(expression) + "\nEnd Sub\n", 1);
+    const ParsedText parsed = Parse("Sub T()\nx = " + std::string(expression) + "\nEnd Sub\n", 1);
     if (!parsed.Succeeded()) return "Syntax: " + parsed.diagnostics.front().message;
     const Statement& statement = *parsed.module.procedures.front().body.front();
     Evaluator evaluator{context};

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "enable/values/date_text.h"
 #include "enable/text/cp1252.h"
+#include "enable/values/date_text.h"
 #include "enable/values/number_text.h"
 #include "enable/values/ole_date.h"
 #include "enable/values/variant_array.h"

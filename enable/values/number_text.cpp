@@ -44,8 +44,8 @@ private:
 };
 
 bool StartsRadix(std::string_view text) {
-    return text.size() >= 2 && text[0] == '&' && (text[1] == 'H' || text[1] == 'h' ||
-                                                  text[1] == 'O' || text[1] == 'o');
+    return text.size() >= 2 && text[0] == '&' &&
+           (text[1] == 'H' || text[1] == 'h' || text[1] == 'O' || text[1] == 'o');
 }
 
 // Gives the literal's value as a number variant, negated when asked.
@@ -180,12 +180,12 @@ ErrorCode ReadLeadingNumber(std::string_view source, double& out) {
         const std::size_t length = NumberLiteralLength(rest);
         if (length == 0) return ErrorCode::None;
         Variant value;
-        const ErrorCode e = RadixValue(ReadNumberLiteral(rest.substr(0, length), 0), negative,
-                                       value);
+        const ErrorCode e =
+            RadixValue(ReadNumberLiteral(rest.substr(0, length), 0), negative, value);
         if (e != ErrorCode::None) return e;
-        out = value.Type() == VarType::Integer  ? value.AsInteger()
-              : value.Type() == VarType::Long ? value.AsLong()
-                                              : value.AsDouble();
+        out = value.Type() == VarType::Integer ? value.AsInteger()
+              : value.Type() == VarType::Long  ? value.AsLong()
+                                               : value.AsDouble();
         return ErrorCode::None;
     }
     std::string digits;
@@ -196,7 +196,8 @@ ErrorCode ReadLeadingNumber(std::string_view source, double& out) {
     if (!digits.empty() && digits.front() == '.') digits.insert(digits.begin(), '0');
     const std::size_t length = NumberLiteralLength(digits);
     if (length == 0) return ErrorCode::None;
-    const NumberLiteral literal = ReadNumberLiteral(std::string_view(digits).substr(0, length), '#');
+    const NumberLiteral literal =
+        ReadNumberLiteral(std::string_view(digits).substr(0, length), '#');
     if (literal.error) return ErrorCode::Overflow;
     out = negative ? -literal.real : literal.real;
     return ErrorCode::None;
@@ -266,8 +267,8 @@ std::string FormatReal(double value, int precision) {
     const DecimalDigits d = SignificantDigits(value, precision);
     if (d.digits == "0") return "0";
     const int digits = static_cast<int>(d.digits.size());
-    const bool plain = d.exponent >= 0 ? d.exponent < precision
-                                       : -d.exponent - 1 + digits <= precision;
+    const bool plain =
+        d.exponent >= 0 ? d.exponent < precision : -d.exponent - 1 + digits <= precision;
     return plain ? Plain(d) : Scientific(d);
 }
 

@@ -16,8 +16,8 @@ enum class Rank { Byte, Integer, Long, Single, Double, Currency, Date };
 
 struct Number {
     Rank rank = Rank::Integer;
-    std::int64_t whole = 0;     // Byte, Integer, Long; Currency in ten-thousandths
-    double real = 0;            // Single, Double, Date
+    std::int64_t whole = 0;  // Byte, Integer, Long; Currency in ten-thousandths
+    double real = 0;         // Single, Double, Date
 
     bool IsWhole() const { return rank <= Rank::Long; }
     double Real() const {
@@ -127,14 +127,15 @@ ErrorCode DateArithmetic(Step step, const Number& a, const Number& b, Variant& o
     const double result = Apply(step, a.Real(), b.Real());
     const bool difference = step == Step::Subtract && a.rank == Rank::Date && b.rank == Rank::Date;
     const bool inRange = result >= kFirstDateValue && result < kEndDateValue;
-    if (step == Step::Multiply || difference || !inRange) return FromReal(result, Rank::Double, out);
+    if (step == Step::Multiply || difference || !inRange)
+        return FromReal(result, Rank::Double, out);
     out = Variant::Date(result);
     return ErrorCode::None;
 }
 
 ErrorCode CurrencyArithmetic(Step step, const Number& a, const Number& b, Variant& out) {
-    const bool exact = (a.IsWhole() || a.rank == Rank::Currency) &&
-                       (b.IsWhole() || b.rank == Rank::Currency);
+    const bool exact =
+        (a.IsWhole() || a.rank == Rank::Currency) && (b.IsWhole() || b.rank == Rank::Currency);
     if (!exact) {
         std::int64_t amount = 0;
         const ErrorCode e = ToCurrency(Variant::Double(Apply(step, a.Real(), b.Real())), amount);
@@ -302,8 +303,8 @@ bool IsTruthValue(const Variant& v) {
 }
 
 int CompareNumbers(const Number& x, const Number& y) {
-    const bool exact = (x.IsWhole() || x.rank == Rank::Currency) &&
-                       (y.IsWhole() || y.rank == Rank::Currency);
+    const bool exact =
+        (x.IsWhole() || x.rank == Rank::Currency) && (y.IsWhole() || y.rank == Rank::Currency);
     if (exact) {
         auto units = [](const Number& n) -> __int128 {
             return n.rank == Rank::Currency ? __int128{n.whole} : __int128{n.whole} * 10000;
@@ -437,8 +438,8 @@ ErrorCode Divide(const Variant& left, const Variant& right, Variant& out) {
     if (divisor == 0) return x.Real() == 0 ? ErrorCode::Overflow : ErrorCode::DivisionByZero;
     // A Single only beside a Single: two whole numbers divide into a Double.
     const auto narrow = [](Rank r) { return r <= Rank::Integer || r == Rank::Single; };
-    const bool single = (x.rank == Rank::Single || y.rank == Rank::Single) && narrow(x.rank) &&
-                        narrow(y.rank);
+    const bool single =
+        (x.rank == Rank::Single || y.rank == Rank::Single) && narrow(x.rank) && narrow(y.rank);
     const Rank rank = single ? Rank::Single : Rank::Double;
     return FromReal(x.Real() / divisor, rank, out);
 }
