@@ -127,6 +127,8 @@ constexpr Case kCases[] = {
     {"String(2, 321)", "String 'AA'"},
     {"String(2 ^ 30, \"x\")", "Error 7"},
     {"String(2, \"\")", "Error 5"},
+    {"Space(2 ^ 25) & Space(2 ^ 25) & \"x\"", "Error 7"},
+    {"Len(Space(2 ^ 25) + Space(2 ^ 25))", "Long 67108864"},
     {"Chr(65)", "String 'A'"},
     {"Chr(256)", "Error 5"},
     {"Asc(\"A\")", "Integer 65"},

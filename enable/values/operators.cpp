@@ -6,6 +6,7 @@
 #include "enable/values/coercion.h"
 #include "enable/values/number_text.h"
 #include "enable/values/ole_date.h"
+#include "enable/values/value_limits.h"
 
 namespace enable {
 
@@ -374,6 +375,17 @@ bool PatternIsValid(std::string_view pattern) {
     return true;
 }
 
+// Two texts joined; OutOfMemory past the longest text a script may make.
+ErrorCode Join(std::string_view first, std::string_view second, Variant& out) {
+    if (first.size() + second.size() > kMaxStringLength) return ErrorCode::OutOfMemory;
+    std::string joined;
+    joined.reserve(first.size() + second.size());
+    joined += first;
+    joined += second;
+    out = Variant::String(std::move(joined));
+    return ErrorCode::None;
+}
+
 }  // namespace
 
 bool MatchesLikePattern(std::string_view text, std::string_view pattern, bool& valid) {
@@ -410,10 +422,8 @@ ErrorCode Add(const Variant& left, const Variant& right, Variant& out) {
     const bool aText = a.IsString() || a.IsEmpty();
     const bool bText = b.IsString() || b.IsEmpty();
     if (aText && bText && (a.IsString() || b.IsString())) {
-        std::string joined(a.IsString() ? a.AsString() : std::string_view());
-        joined += b.IsString() ? b.AsString() : std::string_view();
-        out = Variant::String(std::move(joined));
-        return ErrorCode::None;
+        return Join(a.IsString() ? a.AsString() : std::string_view(),
+                    b.IsString() ? b.AsString() : std::string_view(), out);
     }
     return Arithmetic(Step::Add, a, b, out);
 }
@@ -480,8 +490,7 @@ ErrorCode Concatenate(const Variant& left, const Variant& right, Variant& out) {
     if (!b.IsNull()) {
         if (const ErrorCode e = ToText(b, second); e != ErrorCode::None) return e;
     }
-    out = Variant::String(first + second);
-    return ErrorCode::None;
+    return Join(first, second, out);
 }
 
 ErrorCode Negate(const Variant& operand, Variant& out) {

@@ -13,7 +13,8 @@ namespace enable {
 // - text is read as a number where a number is needed (TypeMismatch when it is none);
 // - a whole-number result too large for its type moves to the next wider one (Byte, Integer,
 //   Long, Double), a Double or Currency result past its range is Overflow;
-// - Nothing is ObjectNotSet, another object MemberNotSupported, an array TypeMismatch.
+// - Nothing is ObjectNotSet, another object MemberNotSupported, an array TypeMismatch;
+// - a joined text longer than kMaxStringLength is OutOfMemory.
 
 // +: numbers add, two texts join, a date plus a number is a date.
 ErrorCode Add(const Variant& a, const Variant& b, Variant& out);
