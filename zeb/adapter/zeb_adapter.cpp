@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "zeb/kqo/kqo_api_lock.h"
+#include "zeb/quotes/quote_clients.h"
 
 namespace zeb {
 namespace {
@@ -12,7 +13,9 @@ constexpr std::array<int, 5> kHistoryFields = {1366, 1367, 1368, 1, 1369};
 
 }  // namespace
 
-CZebAdapter::CZebAdapter(const KqoImports& imports) : m_imports(imports) {}
+CZebAdapter::CZebAdapter(const KqoImports& imports) : m_imports(imports) {
+    InstallQuoteRoutes(*this);
+}
 
 CZebAdapter::~CZebAdapter() {
     Disconnect();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "zeb/adapter/handle_table.h"
 #include "zeb/adapter/object_list.h"
 #include "zeb/connection/feed_connection.h"
 #include "zeb/connection/reply_dispatcher.h"
@@ -14,6 +15,7 @@
 namespace zeb {
 
 class CZebBarSeries;
+class CZebClientHandle;
 class CZebQuote;
 class CZebLevel2Book;
 class CZebOptionChain;
@@ -37,6 +39,7 @@ class CZebAdapter {
 public:
     static constexpr int kServicePort = 8194;
 
+    // Routes the quote families' reply kinds (38, 50, 4) to them.
     explicit CZebAdapter(const KqoImports& imports = LibraryImports());
     // Disconnects.
     ~CZebAdapter();
@@ -82,6 +85,9 @@ public:
     // Tests point the adapter at the stand-in service's port of their own.
     void SetServicePort(int port);
 
+    // The program's handles on quotes, level-2 books and option chains.
+    HandleTable<CZebClientHandle>& ClientHandles() { return m_clientHandles; }
+
     ObjectList<CZebBarSeries>& BarSeries() { return m_barSeries; }
     ObjectList<CZebQuote>& Quotes() { return m_quotes; }
     ObjectList<CZebLevel2Book>& Level2Books() { return m_level2Books; }
@@ -112,6 +118,7 @@ private:
     std::array<int, 5> m_historyFieldIds{};
     int m_port = kServicePort;
 
+    HandleTable<CZebClientHandle> m_clientHandles;
     ObjectList<CZebBarSeries> m_barSeries;
     ObjectList<CZebQuote> m_quotes;
     ObjectList<CZebLevel2Book> m_level2Books;

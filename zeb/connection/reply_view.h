@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace zeb {
 
@@ -20,6 +21,16 @@ public:
     }
     std::int32_t Word(int offset) const { return Read<std::int32_t>(offset); }
     double Double(int offset) const { return Read<double>(offset); }
+    // The text in a slot of `width` bytes at offset, up to its first NUL (a slot that is full
+    // holds no terminator); the part of the slot past the record is left out.
+    std::string_view Text(int offset, int width) const {
+        if (offset < 0 || offset >= m_size || width <= 0) return {};
+        const int inside = width < m_size - offset ? width : m_size - offset;
+        const char* text = reinterpret_cast<const char*>(m_bytes + offset);
+        const void* end = std::memchr(text, '\0', static_cast<std::size_t>(inside));
+        return {text, end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - text)
+                                     : static_cast<std::size_t>(inside)};
+    }
 
     std::int32_t RequestId() const { return Word(0); }
     std::int32_t Kind() const { return Word(4); }

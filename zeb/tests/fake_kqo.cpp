@@ -43,12 +43,14 @@ KqoImports FakeKqo::Imports() const {
         return Current().ReceiveData(c, record, size);
     };
     imports.stopall = [](KqoContext* c) { return Current().StopAll(c); };
-    imports.stopmntr = [](KqoContext* c, int, const int*) { return Current().Refused(c, "stopmntr"); };
+    imports.stopmntr = [](KqoContext* c, int count, const int* ids) {
+        return Current().StopMonitors(c, count, ids);
+    };
     imports.getheaderx = [](KqoContext* c, int, int, int, const char*) {
         return Current().GetHeader(c);
     };
     imports.tickmntrx = [](KqoContext* c, int, const char*, int) {
-        return Current().Refused(c, "tickmntrx");
+        return Current().TickMonitor(c);
     };
     imports.fullgethistory = [](KqoContext* c, int, const char*, const int*, const int*,
                                 const char*, const char*, int, const int*, int, int) {
@@ -194,8 +196,12 @@ int FakeKqo::ReceiveData(KqoContext* context, void* record, int size) {
     const FakeReply reply = m_replies.front();
     m_replies.pop_front();
     if (size >= 16) {
-        const int head[4] = {reply.requestId, reply.kind, 0, 0};
+        const int head[4] = {reply.requestId, reply.kind, 0, reply.count};
         std::memcpy(record, head, sizeof head);
+        const std::size_t room = static_cast<std::size_t>(size - 16);
+        if (!reply.items.empty())
+            std::memcpy(static_cast<unsigned char*>(record) + 16, reply.items.data(),
+                        std::min(room, reply.items.size()));
     }
     return reply.kind;
 }
@@ -215,7 +221,26 @@ int FakeKqo::GetHeader(KqoContext* context) {
         c->socket.Close();
         return -1999;
     }
+    if (refuseRequests.load() != 0) return refuseRequests.load();
     return m_nextRequestId++;
+}
+
+int FakeKqo::TickMonitor(KqoContext* context) {
+    std::lock_guard lock(m_mutex);
+    Context* c = Use(context, "tickmntrx");
+    if (c == nullptr) return -1907;
+    if (refuseRequests.load() != 0) return refuseRequests.load();
+    return m_nextRequestId++;
+}
+
+int FakeKqo::StopMonitors(KqoContext* context, int count, const int* monitorIds) {
+    std::lock_guard lock(m_mutex);
+    std::string ids;
+    for (int i = 0; i < count; ++i) ids += " " + std::to_string(monitorIds[i]);
+    // Logged as one entry, with the context and the ids.
+    Context* c = Use(context, "stopmntr");
+    m_calls.back() += ids;
+    return c == nullptr ? -1907 : 0;
 }
 
 int FakeKqo::Refused(KqoContext* context, const char* name) {

@@ -14,11 +14,13 @@
 namespace zeb::testing {
 
 // One reply waiting in the fake library: the record size kqo_sizeof_nextmsg gives for it and
-// the kind and request id kqo_rcvdata writes.
+// the kind, request id, item count and item bytes kqo_rcvdata writes (status 0).
 struct FakeReply {
     int size = 64;
     int kind = 0;
     int requestId = 0;
+    int count = 0;
+    std::vector<unsigned char> items{};
 };
 
 // A scripted KQOAPI for the adapter's connection tests. Each context's socket is one end of a
@@ -27,7 +29,9 @@ struct FakeReply {
 // and then hands out the queued replies, and it drops its peer (closing the descriptor, as the
 // library does) when the stream ended. Contexts are numbered c1, c2, ... in connect order; every
 // call is logged, and a call that touches a context after it was stopped or released counts as
-// a misuse. Only one fake exists at a time; its functions are plain and find it globally.
+// a misuse. Requests (kqo_getheaderx, kqo_tickmntrx) are granted ids 100, 101, ... unless told
+// otherwise; kqo_stopmntr is logged with the ids it stops ("stopmntr c1 7"). Only one fake
+// exists at a time; its functions are plain and find it globally.
 class FakeKqo {
 public:
     FakeKqo();
@@ -44,6 +48,8 @@ public:
     std::atomic<bool> refuseSocket{false};
     // kqo_getheaderx drops the peer, as a send that fails does.
     std::atomic<bool> dropOnRequest{false};
+    // kqo_getheaderx and kqo_tickmntrx answer this code instead of a request id.
+    std::atomic<int> refuseRequests{0};
 
     void Queue(FakeReply reply);
     void Deliver();
@@ -82,6 +88,8 @@ private:
     int ReceiveData(KqoContext* context, void* record, int size);
     int StopAll(KqoContext* context);
     int GetHeader(KqoContext* context);
+    int TickMonitor(KqoContext* context);
+    int StopMonitors(KqoContext* context, int count, const int* monitorIds);
     int Refused(KqoContext* context, const char* name);
 
     mutable std::mutex m_mutex;

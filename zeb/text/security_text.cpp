@@ -1,5 +1,7 @@
 #include "zeb/text/security_text.h"
 
+#include "zeb/text/bounded_copy.h"
+
 namespace zeb {
 namespace {
 
@@ -24,6 +26,12 @@ std::string SecurityText(std::string_view symbol) {
     for (std::size_t i = blank + 1; i < text.size(); ++i)
         text[i] = i == blank + 1 ? AsciiUpper(text[i]) : AsciiLower(text[i]);
     return text;
+}
+
+std::array<char, 32> SecuritySlot(std::string_view symbol) {
+    std::array<char, 32> slot{};
+    CopyBounded(SecurityText(symbol), slot.data(), static_cast<std::int32_t>(slot.size()));
+    return slot;
 }
 
 }  // namespace zeb

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <bitset>
+#include <cstdint>
+#include <string>
+
+#include "zeb/clients/client_owner.h"
+#include "zeb/connection/reply_view.h"
+#include "zeb/zeb.h"
+
+namespace zeb {
+
+// The live snapshot of one security, shared by every handle on its symbol text: the header
+// reply fills it and makes it complete, the tick stream of its monitor keeps it up to date.
+//
+// The request ids and the monitor id are read without the lock (replies find their quote by
+// them) and written under it; values, texts and the changed set only under it.
+class CZebQuote : public CZebClientOwner {
+public:
+    // Header request id before any request, and once the header reply was applied.
+    static constexpr std::int32_t kNotRequested = -1;
+    static constexpr std::int32_t kComplete = -2;
+    static constexpr std::int32_t kNoMonitor = -1;
+    static constexpr int kTextSize = 6;
+
+    explicit CZebQuote(std::string symbol);
+
+    std::int32_t HeaderRequestId() const { return m_headerRequestId.load(); }
+    std::int32_t TickRequestId() const { return m_tickRequestId.load(); }
+    std::int32_t MonitorId() const { return m_monitorId.load(); }
+    bool IsComplete() const { return HeaderRequestId() == kComplete; }
+
+    // The rest under the lock.
+
+    // A request whose id is still to be answered: sent and accepted (id 0 or more), not yet
+    // complete (for the header). A refused one (a negative code) is not pending.
+    bool HeaderPending() const { return HeaderRequestId() >= 0; }
+    bool TickMonitorPending() const { return TickRequestId() >= 0; }
+    void SetHeaderRequestId(std::int32_t id) { m_headerRequestId.store(id); }
+    void SetTickRequestId(std::int32_t id) { m_tickRequestId.store(id); }
+    void SetMonitorId(std::int32_t id) { m_monitorId.store(id); }
+
+    // Applies the first item of a header reply (kind 38) at record offset 16: clears the changed
+    // set, takes the name, prices, sizes, volume, date and trade time, marks what it set and
+    // makes the quote complete. False, changing nothing, when the item's status word isn't 0 or
+    // the record doesn't hold the item.
+    bool ApplyHeader(const ReplyView& reply);
+
+    // Starts a run of ticks: the changed set then tells what this run changed.
+    void ClearChanged() { m_changed.reset(); }
+    // Applies the 40-byte tick item at offset of a tick reply (kind 4).
+    void ApplyTick(const ReplyView& reply, int offset);
+    // After ZEBQInit on a complete quote every field reads as changed.
+    void MarkAllChanged() { m_changed.set(); }
+
+    // Field ids 0 to 28; 0 for any other.
+    bool FieldChanged(std::int32_t field) const;
+    // A stored value (ids 2 to 21 but 14 and 16); ZEB_NO_VALUE when it has none.
+    double Value(std::int32_t field) const;
+    // ZEBQGetFieldDouble, ZEBQGetFieldDWORD and ZEBQGetFieldString, their results and rules.
+    int GetFieldDouble(std::int32_t field, double& out) const;
+    int GetFieldDword(std::int32_t field, std::uint32_t& out) const;
+    int GetFieldString(std::int32_t field, char* buffer, std::int32_t length) const;
+
+private:
+    void Set(std::int32_t field, double value);
+    // Last (10 and 11 together) and the net change from it, marking 11, 10, 16, 15.
+    void SetLast(double last);
+
+    std::atomic<std::int32_t> m_headerRequestId{kNotRequested};
+    std::atomic<std::int32_t> m_tickRequestId{kNotRequested};
+    std::atomic<std::int32_t> m_monitorId{kNoMonitor};
+
+    std::bitset<ZEB_QF_COUNT> m_changed;
+    std::string m_name;
+    // By field id; 14 (trade time) and 16 (percent change) are kept elsewhere or derived.
+    std::array<double, ZEB_QF_PREV_CLOSE + 1> m_values;
+    std::int32_t m_tradeTime = 0;
+    std::int32_t m_dateBase = 0;
+    // Field ids 22 to 25; nothing the service sends fills them.
+    std::array<std::array<char, kTextSize>, 4> m_texts{};
+};
+
+}  // namespace zeb
