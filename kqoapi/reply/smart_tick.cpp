@@ -91,9 +91,13 @@ void SmartTickBlock::WriteTo(std::vector<unsigned char>& out) const {
         out.insert(out.end(), ticks.begin(), ticks.end());
         return;
     }
-    SmartTickBlock empty;
-    empty.AppendEmpty();
-    out.insert(out.end(), empty.ticks.begin(), empty.ticks.end());
+    // The empty tick (AppendEmpty's) written in place: most ticks have no smart fields, and a
+    // block built for each of them would cost allocations on every tick of a stream.
+    AppendWord(out, 0);
+    AppendWord(out, kSmartNone);
+    AppendWord(out, 1);
+    AppendWord(out, 0);
+    out.push_back(0);
 }
 
 bool SmartTickBlock::Holds(std::int32_t fieldId) const {

@@ -14,6 +14,12 @@ void ReplyDispatcher::SetRoute(int kind, Route route) {
     m_routes.emplace_back(kind, std::move(route));
 }
 
+ReplyDispatcher::Route ReplyDispatcher::RouteOf(int kind) const {
+    const auto it = std::find_if(m_routes.begin(), m_routes.end(),
+                                 [kind](const auto& entry) { return entry.first == kind; });
+    return it == m_routes.end() ? Route() : it->second;
+}
+
 bool ReplyDispatcher::Dispatch(int kind, const ReplyView& reply) const {
     const auto it = std::find_if(m_routes.begin(), m_routes.end(),
                                  [kind](const auto& entry) { return entry.first == kind; });

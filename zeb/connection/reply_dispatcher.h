@@ -31,6 +31,9 @@ public:
     // adapter is built, before any connection runs: the receive thread reads them unlocked.
     void SetRoute(int kind, Route route);
 
+    // The route of `kind`; empty when it has none.
+    Route RouteOf(int kind) const;
+
     // Runs the route of `kind` on the reply; false when the kind has none (0, kind 28, the
     // codes of failed reads and every kind nobody reads).
     bool Dispatch(int kind, const ReplyView& reply) const;

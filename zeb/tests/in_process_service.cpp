@@ -22,6 +22,9 @@ bool InProcessService::Start(std::unique_ptr<market::MarketData> market, double 
     kqocomm::ServiceConfig config;
     config.port = 0;
     config.ticksPerSecond = ticksPerSecond;
+    // A reader slowed down by a sanitizer gets its replies behind at most this much of a
+    // full-rate stream, not behind the default 8 MiB.
+    config.tickBacklogBytes = 256 * 1024;
     m_service = std::make_unique<kqocomm::CommService>(config, std::move(market));
     if (!m_service->Listen()) return false;
     m_thread = std::thread([service = m_service.get()] { service->Run(); });

@@ -7,9 +7,8 @@
 #include "zeb/adapter/zeb_adapter.h"
 #include "zeb/quotes/quote_clients.h"
 #include "zeb/tests/client_recorder.h"
-#include "zeb/tests/fake_kqo.h"
 #include "zeb/tests/reply_records.h"
-#include "zeb/tests/status_log.h"
+#include "zeb/tests/scripted_replies.h"
 #include "zeb/time/time_value.h"
 
 // Quotes fed by scripted reply records: exact header and tick items, vendor markers, runs of
@@ -18,35 +17,18 @@ namespace zeb {
 namespace {
 
 using testing::Callback;
-using testing::ClientRecorder;
-using testing::Eventually;
-using testing::FakeKqo;
-using testing::FakeReply;
 using testing::HeaderItem;
 using testing::HeaderReply;
 using testing::MonitorReply;
 using testing::Tick;
 using testing::TickReply;
 using testing::VolumeTick;
-using Calls = std::vector<std::string>;
 using Fields = std::vector<int>;
-
-// The calls that aren't requests.
-const Calls kNotRequests = {"load_datadictx", "connect", "identify", "setuser",
-                            "getsocket",      "sizeof_nextmsg", "rcvdata"};
 
 const Fields kHeaderFields = {7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21};
 
-class QuoteReplies : public ::testing::Test {
+class QuoteReplies : public testing::ScriptedReplies {
 protected:
-    QuoteReplies() : adapter(kqo.Imports()) {}
-
-    void SetUp() override { ASSERT_EQ(adapter.Connect(), 1); }
-    void TearDown() override {
-        adapter.Disconnect();
-        EXPECT_EQ(kqo.Misuses(), 0);
-    }
-
     struct Client {
         std::shared_ptr<CZebClientHandle> handle;
         CZebQuote* quote;
@@ -59,20 +41,6 @@ protected:
     }
     int Init(const Client& client) { return InitQuoteClient(adapter, *client.quote, *client.handle); }
     void Release(const Client& client) { DetachQuoteClient(adapter, *client.quote, *client.handle); }
-
-    // Delivers the replies and waits until the receive thread has read them and is idle again.
-    void Deliver(const std::vector<FakeReply>& replies) {
-        const std::uint64_t before = adapter.Counts().replies;
-        for (const FakeReply& reply : replies) kqo.Queue(reply);
-        kqo.Deliver();
-        ASSERT_TRUE(Eventually([&] {
-            const Calls calls = kqo.Calls();
-            return adapter.Counts().replies >= before + replies.size() &&
-                   (calls.back() == "sizeof_nextmsg c1" || calls.back() == "getsocket c1");
-        }));
-    }
-
-    Calls Requests() const { return kqo.Calls(kNotRequests); }
 
     // A complete quote on symbol whose monitor is `monitor`; its callbacks so far are cleared.
     Client Complete(const char* symbol, std::uint32_t tag, std::int32_t monitor,
@@ -93,10 +61,6 @@ protected:
         client.quote->GetFieldDouble(field, value);
         return value;
     }
-
-    FakeKqo kqo;
-    CZebAdapter adapter;
-    ClientRecorder recorder;
 };
 
 TEST_F(QuoteReplies, TheHeaderReplyFillsTheQuoteAndCallsEveryHandleWithReasonTwo) {

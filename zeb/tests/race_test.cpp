@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -10,9 +11,12 @@
 #include "zeb/adapter/handle_table.h"
 #include "zeb/adapter/object_list.h"
 #include "zeb/adapter/zeb_adapter.h"
+#include "zeb/tests/in_process_service.h"
 #include "zeb/tests/kqo_requests.h"
 #include "zeb/tests/stand_in_service.h"
 #include "zeb/tests/status_log.h"
+#include "services/kqocomm/codec/requests.h"
+#include "services/kqocomm/codec/wire_reader.h"
 
 // Run once more under ThreadSanitizer (tools/tsan-tests.sh): the program's threads against the
 // receive thread, with KQOAPI's unguarded state behind the API lock.
@@ -25,7 +29,8 @@ using testing::StatusLog;
 
 class ZebRace : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // The test's own adapter on the stand-in program.
+    void StartStandIn() {
         ASSERT_TRUE(service.Start());
         adapter.SetServicePort(service.Port());
         adapter.SetStatusCallback(StatusLog::Callback, StatusLog::kUser);
@@ -45,6 +50,7 @@ protected:
 };
 
 TEST_F(ZebRace, ConnectAndDisconnect) {
+    ASSERT_NO_FATAL_FAILURE(StartStandIn());
     std::atomic<bool> done{false};
     std::thread requester([&] {
         while (!done.load()) RequestHeader(adapter, "ACME Stock");
@@ -67,6 +73,7 @@ TEST_F(ZebRace, ConnectAndDisconnect) {
 }
 
 TEST_F(ZebRace, Closure) {
+    ASSERT_NO_FATAL_FAILURE(StartStandIn());
     ASSERT_EQ(adapter.Connect(), 1);
     std::atomic<bool> done{false};
     std::thread killer([&] {
@@ -101,6 +108,7 @@ struct Tracked {
 };
 
 TEST_F(ZebRace, Releases) {
+    ASSERT_NO_FATAL_FAILURE(StartStandIn());
     Tracked::destroyed = 0;
     HandleTable<Tracked> handles;
     ObjectList<Tracked> listed;
@@ -144,6 +152,111 @@ TEST_F(ZebRace, Releases) {
     adapter.Disconnect();
     EXPECT_EQ(listed.Size(), 0u);
     EXPECT_EQ(Tracked::destroyed.load(), kThreads * kObjects);
+}
+
+// The program's threads create, init, read under the lock and release quotes and books through
+// the exports while ticks stream at full rate; callbacks read the same way and some release
+// their own handle. Every monitor the service gave is stopped, once.
+namespace quote_race {
+
+constexpr std::uint32_t kReleasesItself = 1;
+std::atomic<int> g_updates{0};
+
+void ReadQuote(uint32_t handle) {
+    ZEBQLock(handle);
+    double value = 0;
+    for (int field = 2; field <= ZEB_QF_PREV_CLOSE; ++field) ZEBQGetFieldDouble(handle, field, &value);
+    uint32_t count = 0;
+    ZEBQGetFieldDWORD(handle, ZEB_QF_VOLUME, &count);
+    char text[16];
+    ZEBQGetFieldString(handle, ZEB_QF_TRADE_TIME, text, sizeof text);
+    ZEBQFieldChanged(handle, ZEB_QF_LAST);
+    ZEBQUnlock(handle);
+}
+
+void OnQuote(uint32_t handle, int32_t reason, uint32_t user) {
+    if (reason == ZEB_REASON_UPDATED) ++g_updates;
+    ReadQuote(handle);
+    if (user == kReleasesItself) ZEBQRelease(handle);
+}
+
+void OnBook(uint32_t handle, int32_t, uint32_t) {
+    ZEBL2Lock(handle);
+    for (int i = 0; i < ZEBL2BidCount(handle); ++i) (void)ZEBL2Bid(handle, i)->price;
+    for (int i = 0; i < ZEBL2AskCount(handle); ++i) (void)ZEBL2Ask(handle, i)->size;
+    ZEBL2Unlock(handle);
+}
+
+}  // namespace quote_race
+
+// Completes a new quote on symbol and keeps it: once it is complete, every request sent before
+// it was read by the service, and every reply before its header was applied.
+uint32_t Barrier(const char* symbol) {
+    static std::atomic<int> completed{0};
+    const int before = completed.load();
+    const uint32_t handle = ZEBQCreate(
+        symbol, [](uint32_t, int32_t reason, uint32_t) { completed += reason == ZEB_REASON_COMPLETE; }, 0);
+    ZEBQInit(handle);
+    EXPECT_TRUE(Eventually([&] { return completed.load() > before; }));
+    return handle;
+}
+
+TEST_F(ZebRace, Quotes) {
+    using namespace quote_race;
+    testing::InProcessService service;
+    ASSERT_TRUE(service.Start(testing::GeneratedMarket(0), 0));
+    TheAdapter().SetServicePort(service.Port());
+    ASSERT_EQ(ZEBConnect(), 1);
+    const char* const symbols[] = {"ACME", "BOLT", "CRNX", "DLTA", "$PMX"};
+
+    std::vector<std::thread> threads;
+    for (int index = 0; index < 4; ++index) {
+        threads.emplace_back([&, index] {
+            std::mt19937 random(static_cast<unsigned>(index));
+            // One quote held throughout, so ticks surely reach a quote the others share.
+            const uint32_t held = ZEBQCreate(symbols[index], OnQuote, 0);
+            ZEBQInit(held);
+            for (int i = 0; i < 60; ++i) {
+                const char* symbol = symbols[random() % std::size(symbols)];
+                const uint32_t quote =
+                    ZEBQCreate(symbol, OnQuote, random() % 4 == 0 ? kReleasesItself : 0);
+                const uint32_t book = ZEBL2Create(symbol, OnBook, 0);
+                ZEBQInit(quote);
+                ZEBL2Init(book);
+                std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+                ReadQuote(quote);
+                OnBook(book, 0, 0);
+                ZEBQRelease(quote);
+                ZEBL2Release(book);
+            }
+            EXPECT_TRUE(Eventually([] { return g_updates.load() > 0; }));
+            ReadQuote(held);
+            ZEBQRelease(held);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(TheAdapter().Quotes().Size(), 0u);
+    EXPECT_EQ(TheAdapter().Level2Books().Size(), 0u);
+    EXPECT_EQ(TheAdapter().ClientHandles().Size(), 0u);
+
+    // Each monitor is stopped once: by its quote's last release, or on arrival when the quote
+    // had gone before. The stops sent on arrival go out before the first barrier completes;
+    // the second shows the service read them. Only the barriers' own monitors still run.
+    // (Securities the service has priced already: the first quote of one costs it a while.)
+    const uint32_t first = Barrier("ACME");
+    const uint32_t second = Barrier("BOLT");
+    std::vector<std::int32_t> stopped;
+    for (const auto& request : service.Requests(kqocomm::kCodeStopMonitor)) {
+        kqocomm::WireReader reader(request.body);
+        for (int n = reader.I32(); n > 0; --n) stopped.push_back(reader.I32());
+    }
+    std::sort(stopped.begin(), stopped.end());
+    EXPECT_EQ(std::adjacent_find(stopped.begin(), stopped.end()), stopped.end());
+    EXPECT_EQ(stopped.size() + 2, service.Requests(kqocomm::kCodeTickMonitorX).size());
+    ZEBQRelease(first);
+    ZEBQRelease(second);
+    ZEBDisconnect();
+    TheAdapter().SetServicePort(CZebAdapter::kServicePort);
 }
 
 }  // namespace
