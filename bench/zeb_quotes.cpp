@@ -31,9 +31,9 @@ using namespace kqocomm;
 
 constexpr std::size_t kTicksPerIteration = 100000;
 
-const char* const kSecurities[] = {
-    "ACME", "BOLT", "CRNX", "DLTA", "EMBR", "FJRD", "GLNT", "HRBR", "IONQ", "JUNO",
-    "KSTR", "LMNA", "MRDN", "NOVA", "ORCA", "PLMT", "$PMX", "$PMT", "$PMS", "$PMV"};
+const char* const kSecurities[] = {"ACME", "BOLT", "CRNX", "DLTA", "EMBR", "FJRD", "GLNT",
+                                   "HRBR", "IONQ", "JUNO", "KSTR", "LMNA", "MRDN", "NOVA",
+                                   "ORCA", "PLMT", "$PMX", "$PMT", "$PMS", "$PMV"};
 
 // The stand-in service at its unlimited rate on a thread of its own, installed in a
 // configuration folder of the benchmark's, which KQOAPI then reads.
@@ -51,7 +51,8 @@ public:
         config.port = 0;
         config.ticksPerSecond = 0;
         m_service = std::make_unique<CommService>(
-            config, std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{1, 0}));
+            config,
+            std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{1, 0}));
         m_listening = m_service->Listen();
         if (m_listening) m_thread = std::thread([this] { m_service->Run(); });
     }

@@ -14,7 +14,8 @@ class HeldLocks {
 public:
     // Enters mutex and remembers it under handle; `object` (the mutex's owner) is kept alive
     // until the matching Leave.
-    static void Enter(std::uint32_t handle, std::shared_ptr<void> object, std::recursive_mutex& mutex);
+    static void Enter(std::uint32_t handle, std::shared_ptr<void> object,
+                      std::recursive_mutex& mutex);
 
     // Leaves the innermost lock this thread entered through handle; nothing when it holds none.
     static void Leave(std::uint32_t handle);

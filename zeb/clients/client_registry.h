@@ -31,7 +31,8 @@ struct FoundClient {
 // the adapter keeps for itself (handles null) has no id and lives as long as its holder keeps it.
 template <typename Owner>
 std::shared_ptr<CZebClientHandle> AddClientHandle(HandleTable<CZebClientHandle>* handles,
-                                                  ObjectList<Owner>& owners, std::string_view symbol,
+                                                  ObjectList<Owner>& owners,
+                                                  std::string_view symbol,
                                                   const CZebClientHandle::Listener& listener) {
     for (;;) {
         const std::shared_ptr<Owner> owner = owners.FindOrAdd(

@@ -28,8 +28,9 @@ public:
         const int inside = width < m_size - offset ? width : m_size - offset;
         const char* text = reinterpret_cast<const char*>(m_bytes + offset);
         const void* end = std::memchr(text, '\0', static_cast<std::size_t>(inside));
-        return {text, end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - text)
-                                     : static_cast<std::size_t>(inside)};
+        return {text, end != nullptr
+                          ? static_cast<std::size_t>(static_cast<const char*>(end) - text)
+                          : static_cast<std::size_t>(inside)};
     }
 
     std::int32_t RequestId() const { return Word(0); }

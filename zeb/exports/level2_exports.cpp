@@ -46,11 +46,13 @@ void ZEBL2Release(uint32_t handle) {
 }
 
 int32_t ZEBL2BidCount(uint32_t handle) {
-    return ReadBook(handle, [](const CZebLevel2Book& book) { return book.BidCount(); }, 0);
+    return ReadBook(
+        handle, [](const CZebLevel2Book& book) { return book.BidCount(); }, 0);
 }
 
 int32_t ZEBL2AskCount(uint32_t handle) {
-    return ReadBook(handle, [](const CZebLevel2Book& book) { return book.AskCount(); }, 0);
+    return ReadBook(
+        handle, [](const CZebLevel2Book& book) { return book.AskCount(); }, 0);
 }
 
 L2_DATA* ZEBL2Bid(uint32_t handle, int32_t index) {

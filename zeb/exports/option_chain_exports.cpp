@@ -43,11 +43,13 @@ void ZEBOCRelease(uint32_t handle) {
 }
 
 int32_t ZEBOCCallCount(uint32_t handle) {
-    return ReadChain(handle, [](const CZebOptionChain& chain) { return chain.CallCount(); }, 0);
+    return ReadChain(
+        handle, [](const CZebOptionChain& chain) { return chain.CallCount(); }, 0);
 }
 
 int32_t ZEBOCPutCount(uint32_t handle) {
-    return ReadChain(handle, [](const CZebOptionChain& chain) { return chain.PutCount(); }, 0);
+    return ReadChain(
+        handle, [](const CZebOptionChain& chain) { return chain.PutCount(); }, 0);
 }
 
 OPTION_DATA* ZEBOCCall(uint32_t handle, int32_t index) {

@@ -46,8 +46,10 @@ void FollowSide(std::vector<std::unique_ptr<L2_DATA>>& entries, BookSide side, b
 CZebLevel2Book::CZebLevel2Book(std::string symbol) : CZebClientOwner(std::move(symbol)) {}
 
 void CZebLevel2Book::Follow(const QuoteSides& sides) {
-    if (sides.bidChanged) FollowSide(m_bids, BookSide::Bids, sides.complete, sides.bid, sides.bidSize);
-    if (sides.askChanged) FollowSide(m_asks, BookSide::Asks, sides.complete, sides.ask, sides.askSize);
+    if (sides.bidChanged)
+        FollowSide(m_bids, BookSide::Bids, sides.complete, sides.bid, sides.bidSize);
+    if (sides.askChanged)
+        FollowSide(m_asks, BookSide::Asks, sides.complete, sides.ask, sides.askSize);
 }
 
 void CZebLevel2Book::ClearFlags() {

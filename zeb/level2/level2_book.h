@@ -38,7 +38,9 @@ public:
 
     // The book's handle on its quote; null until ZEBL2Init.
     const std::shared_ptr<CZebClientHandle>& QuoteHandle() const { return m_quoteHandle; }
-    void SetQuoteHandle(std::shared_ptr<CZebClientHandle> handle) { m_quoteHandle = std::move(handle); }
+    void SetQuoteHandle(std::shared_ptr<CZebClientHandle> handle) {
+        m_quoteHandle = std::move(handle);
+    }
     std::shared_ptr<CZebClientHandle> TakeQuoteHandle() { return std::move(m_quoteHandle); }
 
     // Takes the quote's bid side when field 17 or 18 changed, its ask side when 19 or 20 did:

@@ -60,7 +60,8 @@ void FollowQuote(CZebLevel2Book& book, const CZebClientHandle& quoteHandle) {
 
 void DetachBookClient(CZebAdapter& adapter, CZebLevel2Book& book, CZebClientHandle& handle) {
     std::shared_ptr<CZebClientHandle> quoteHandle;
-    DetachClient(adapter.Level2Books(), book, handle, [&] { quoteHandle = book.TakeQuoteHandle(); });
+    DetachClient(adapter.Level2Books(), book, handle,
+                 [&] { quoteHandle = book.TakeQuoteHandle(); });
     if (quoteHandle) DetachQuoteClient(adapter, QuoteOf(*quoteHandle), *quoteHandle);
 }
 

@@ -39,7 +39,9 @@ public:
 
     // A listener that records only the tag and reason.
     CZebClientHandle::Listener Listener(std::uint32_t tag) {
-        return [this, tag](const CZebClientHandle&, std::int32_t reason) { Add({tag, reason, {}}); };
+        return [this, tag](const CZebClientHandle&, std::int32_t reason) {
+            Add({tag, reason, {}});
+        };
     }
 
     void Add(Callback callback) {

@@ -53,9 +53,8 @@ KqoImports FakeKqo::Imports() const {
         return Current().TickMonitor(c);
     };
     imports.fullgethistory = [](KqoContext* c, int, const char*, const int*, const int*,
-                                const char*, const char*, int, const int*, int, int) {
-        return Current().Refused(c, "fullgethistory");
-    };
+                                const char*, const char*, int, const int*, int,
+                                int) { return Current().Refused(c, "fullgethistory"); };
     imports.gettimeseriesx = [](KqoContext* c, const char*, int, int, int, const int*) {
         return Current().Refused(c, "gettimeseriesx");
     };
@@ -111,7 +110,8 @@ void FakeKqo::Log(const std::string& entry) {
 FakeKqo::Context* FakeKqo::Use(KqoContext* context, const char* name, bool afterStopAllowed) {
     const auto* address = reinterpret_cast<const char*>(context);
     const std::ptrdiff_t index = address - m_addresses.data();
-    if (context == nullptr || index < 0 || index >= static_cast<std::ptrdiff_t>(m_contexts.size())) {
+    if (context == nullptr || index < 0 ||
+        index >= static_cast<std::ptrdiff_t>(m_contexts.size())) {
         Log(std::string(name) + " ?");
         ++m_misuses;
         return nullptr;

@@ -70,7 +70,7 @@ private:
     struct Context {
         bool stopped = false;
         bool released = false;
-        platform::TcpSocket socket;  // the library's end
+        platform::TcpSocket socket;   // the library's end
         platform::TcpSocket service;  // the service's end
     };
 

@@ -47,8 +47,8 @@ std::vector<Entry> Side(const CZebLevel2Book& book, bool bids) {
     const std::int32_t count = bids ? book.BidCount() : book.AskCount();
     for (std::int32_t i = 0; i < count; ++i) {
         const L2_DATA* e = bids ? book.Bid(i) : book.Ask(i);
-        entries.push_back({e->id, e->flags, std::string(e->source, strnlen(e->source, 8)), e->price,
-                           e->size});
+        entries.push_back(
+            {e->id, e->flags, std::string(e->source, strnlen(e->source, 8)), e->price, e->size});
     }
     return entries;
 }
@@ -59,14 +59,14 @@ constexpr std::int32_t kBoth = ZEB_L2_PRICE_CHANGED | ZEB_L2_SIZE_CHANGED;
 class Level2Books : public testing::ScriptedReplies {
 protected:
     std::shared_ptr<CZebClientHandle> CreateBook(const char* symbol) {
-        auto handle = AddClientHandle(
-            &adapter.ClientHandles(), adapter.Level2Books(), symbol,
-            [this](const CZebClientHandle& h, std::int32_t reason) {
-                const auto& book = static_cast<const CZebLevel2Book&>(*h.Owner());
-                std::lock_guard lock(book.Mutex());
-                std::lock_guard seenLock(m_seenMutex);
-                m_seen.push_back({reason, Side(book, true), Side(book, false)});
-            });
+        auto handle =
+            AddClientHandle(&adapter.ClientHandles(), adapter.Level2Books(), symbol,
+                            [this](const CZebClientHandle& h, std::int32_t reason) {
+                                const auto& book = static_cast<const CZebLevel2Book&>(*h.Owner());
+                                std::lock_guard lock(book.Mutex());
+                                std::lock_guard seenLock(m_seenMutex);
+                                m_seen.push_back({reason, Side(book, true), Side(book, false)});
+                            });
         book = std::static_pointer_cast<CZebLevel2Book>(handle->Owner());
         return handle;
     }

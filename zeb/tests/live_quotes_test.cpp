@@ -54,8 +54,10 @@ public:
         Seen seen{handle, reason, user, {}, {}, {}, {}, {}, {}};
         if (user >= kBookUser) {
             ZEBL2Lock(handle);
-            for (int i = 0; i < ZEBL2BidCount(handle); ++i) seen.bids.push_back(*ZEBL2Bid(handle, i));
-            for (int i = 0; i < ZEBL2AskCount(handle); ++i) seen.asks.push_back(*ZEBL2Ask(handle, i));
+            for (int i = 0; i < ZEBL2BidCount(handle); ++i)
+                seen.bids.push_back(*ZEBL2Bid(handle, i));
+            for (int i = 0; i < ZEBL2AskCount(handle); ++i)
+                seen.asks.push_back(*ZEBL2Ask(handle, i));
             ZEBL2Unlock(handle);
         } else {
             ZEBQLock(handle);
@@ -182,15 +184,21 @@ TEST_F(LiveQuotes, ReplayedQuotesCompleteTickAndFeedTheirBooks) {
 
     // Complete: both handles were called with reason 2 and read the script's header.
     const std::map<int, double> header = {
-        {7, 10.5}, {8, 12},  {9, 10},      {10, 11.5}, {11, 11.5}, {12, 100}, {13, 5000},
-        {14, MakeTimeValue(2025, 12, 11, 12, 34, 56)}, {15, 0.5}, {16, 0.5 / 11 * 100},
-        {17, 11.25}, {18, 300}, {19, 11.75}, {20, 400}, {21, 11}};
+        {7, 10.5},   {8, 12},
+        {9, 10},     {10, 11.5},
+        {11, 11.5},  {12, 100},
+        {13, 5000},  {14, MakeTimeValue(2025, 12, 11, 12, 34, 56)},
+        {15, 0.5},   {16, 0.5 / 11 * 100},
+        {17, 11.25}, {18, 300},
+        {19, 11.75}, {20, 400},
+        {21, 11}};
     for (uint32_t handle : {first, second}) {
         const std::vector<Seen> seen = Callbacks::Of(handle);
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen[0].reason, ZEB_REASON_COMPLETE);
         EXPECT_EQ(seen[0].values, header);
-        EXPECT_EQ(seen[0].changed, (std::vector<int>{7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21}));
+        EXPECT_EQ(seen[0].changed,
+                  (std::vector<int>{7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21}));
         EXPECT_EQ(seen[0].name, "ACME INDUSTRIES");
         EXPECT_EQ(seen[0].time, "12:34:56");
         for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i].reason, ZEB_REASON_UPDATED);
@@ -237,7 +245,8 @@ TEST_F(LiveQuotes, ReplayedQuotesCompleteTickAndFeedTheirBooks) {
     EXPECT_EQ(again.back().values, ticked);
 
     // One header and one monitor request a quote: the book rode on the quote's.
-    EXPECT_EQ(Securities(kqocomm::kCodeHeaderX), (std::vector<std::string>{"ACME Stock", "acme Stock"}));
+    EXPECT_EQ(Securities(kqocomm::kCodeHeaderX),
+              (std::vector<std::string>{"ACME Stock", "acme Stock"}));
     EXPECT_EQ(Securities(kqocomm::kCodeTickMonitorX),
               (std::vector<std::string>{"ACME Stock", "acme Stock"}));
 

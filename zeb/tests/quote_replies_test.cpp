@@ -39,8 +39,12 @@ protected:
         auto handle = AddQuoteClient(adapter, symbol, recorder.QuoteListener(tag), true);
         return {handle, static_cast<CZebQuote*>(handle->Owner().get())};
     }
-    int Init(const Client& client) { return InitQuoteClient(adapter, *client.quote, *client.handle); }
-    void Release(const Client& client) { DetachQuoteClient(adapter, *client.quote, *client.handle); }
+    int Init(const Client& client) {
+        return InitQuoteClient(adapter, *client.quote, *client.handle);
+    }
+    void Release(const Client& client) {
+        DetachQuoteClient(adapter, *client.quote, *client.handle);
+    }
 
     // A complete quote on symbol whose monitor is `monitor`; its callbacks so far are cleared.
     Client Complete(const char* symbol, std::uint32_t tag, std::int32_t monitor,
@@ -93,11 +97,20 @@ TEST_F(QuoteReplies, TheHeaderReplyFillsTheQuoteAndCallsEveryHandleWithReasonTwo
     EXPECT_TRUE(first.quote->IsComplete());
 
     const std::vector<std::pair<int, double>> expected = {
-        {ZEB_QF_OPEN, 10.5},       {ZEB_QF_HIGH, 12},      {ZEB_QF_LOW, 10},
-        {ZEB_QF_LAST, 11.5},       {ZEB_QF_LAST_TRADE, 11.5}, {ZEB_QF_TRADE_SIZE, 100},
-        {ZEB_QF_VOLUME, 5000},     {ZEB_QF_NET_CHANGE, 0.5},  {ZEB_QF_BID, 11.25},
-        {ZEB_QF_BID_SIZE, 300},    {ZEB_QF_ASK, 11.75},       {ZEB_QF_ASK_SIZE, 400},
-        {ZEB_QF_PREV_CLOSE, 11},   {ZEB_QF_PERCENT_CHANGE, 0.5 / 11 * 100},
+        {ZEB_QF_OPEN, 10.5},
+        {ZEB_QF_HIGH, 12},
+        {ZEB_QF_LOW, 10},
+        {ZEB_QF_LAST, 11.5},
+        {ZEB_QF_LAST_TRADE, 11.5},
+        {ZEB_QF_TRADE_SIZE, 100},
+        {ZEB_QF_VOLUME, 5000},
+        {ZEB_QF_NET_CHANGE, 0.5},
+        {ZEB_QF_BID, 11.25},
+        {ZEB_QF_BID_SIZE, 300},
+        {ZEB_QF_ASK, 11.75},
+        {ZEB_QF_ASK_SIZE, 400},
+        {ZEB_QF_PREV_CLOSE, 11},
+        {ZEB_QF_PERCENT_CHANGE, 0.5 / 11 * 100},
         {ZEB_QF_TRADE_TIME, MakeTimeValue(2025, 12, 11, 12, 34, 56)},
     };
     for (const auto& [field, wanted] : expected) {
@@ -215,9 +228,16 @@ TEST_F(QuoteReplies, EachTickTypeSetsItsFields) {
     const Case cases[] = {
         {{7, 1, 12.5, 200, 50000},
          {8, 10, 11, 12, 15, 16},
-         {{10, 12.5}, {11, 12.5}, {8, 12.5}, {12, 200}, {15, 1.5}, {14, MakeTimeValue(2025, 12, 11, 13, 53, 20)}}},
+         {{10, 12.5},
+          {11, 12.5},
+          {8, 12.5},
+          {12, 200},
+          {15, 1.5},
+          {14, MakeTimeValue(2025, 12, 11, 13, 53, 20)}}},
         // Without time or size: the trade time and size stay, the rest is marked all the same.
-        {{7, 1, 9.5}, {9, 10, 11, 15, 16}, {{10, 9.5}, {9, 9.5}, {12, 200}, {14, MakeTimeValue(2025, 12, 11, 13, 53, 20)}}},
+        {{7, 1, 9.5},
+         {9, 10, 11, 15, 16},
+         {{10, 9.5}, {9, 9.5}, {12, 200}, {14, MakeTimeValue(2025, 12, 11, 13, 53, 20)}}},
         {{7, 2, 9.25, 500}, {17, 18}, {{17, 9.25}, {18, 500}}},
         {{7, 2, 9.3}, {17}, {{17, 9.3}, {18, 500}}},
         {{7, 3, 9.75, 600}, {19, 20}, {{19, 9.75}, {20, 600}}},
@@ -234,7 +254,8 @@ TEST_F(QuoteReplies, EachTickTypeSetsItsFields) {
         ASSERT_EQ(recorder.Size(), 1u);
         EXPECT_EQ(recorder.Callbacks()[0].reason, ZEB_REASON_UPDATED);
         EXPECT_EQ(recorder.Callbacks()[0].changed, c.changed);
-        for (const auto& [field, wanted] : c.values) EXPECT_EQ(Field(client, field), wanted) << field;
+        for (const auto& [field, wanted] : c.values)
+            EXPECT_EQ(Field(client, field), wanted) << field;
     }
     Release(client);
 }
@@ -244,8 +265,8 @@ TEST_F(QuoteReplies, EachTickTypeSetsItsFields) {
 TEST_F(QuoteReplies, TicksAreAppliedInRunsOfOneQuote) {
     const Client a = Complete("ACME", 1, 7);
     const Client b = Complete("BOLT", 2, 8);
-    Deliver({TickReply({{7, 2, 11, 10}, {99, 2, 1, 1}, {7, 3, 12, 10}, {8, 1, 20, 5, 36000},
-                        VolumeTick(7, 5)})});
+    Deliver({TickReply(
+        {{7, 2, 11, 10}, {99, 2, 1, 1}, {7, 3, 12, 10}, {8, 1, 20, 5, 36000}, VolumeTick(7, 5)})});
     const std::vector<Callback> callbacks = recorder.Callbacks();
     ASSERT_EQ(callbacks.size(), 3u);
     EXPECT_EQ(callbacks[0].handle, 1u);

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "services/kqocomm/codec/requests.h"
+#include "services/kqocomm/codec/wire_reader.h"
 #include "zeb/adapter/handle_table.h"
 #include "zeb/adapter/object_list.h"
 #include "zeb/adapter/zeb_adapter.h"
@@ -15,8 +17,6 @@
 #include "zeb/tests/kqo_requests.h"
 #include "zeb/tests/stand_in_service.h"
 #include "zeb/tests/status_log.h"
-#include "services/kqocomm/codec/requests.h"
-#include "services/kqocomm/codec/wire_reader.h"
 
 // Run once more under ThreadSanitizer (tools/tsan-tests.sh): the program's threads against the
 // receive thread, with KQOAPI's unguarded state behind the API lock.
@@ -165,7 +165,8 @@ std::atomic<int> g_updates{0};
 void ReadQuote(uint32_t handle) {
     ZEBQLock(handle);
     double value = 0;
-    for (int field = 2; field <= ZEB_QF_PREV_CLOSE; ++field) ZEBQGetFieldDouble(handle, field, &value);
+    for (int field = 2; field <= ZEB_QF_PREV_CLOSE; ++field)
+        ZEBQGetFieldDouble(handle, field, &value);
     uint32_t count = 0;
     ZEBQGetFieldDWORD(handle, ZEB_QF_VOLUME, &count);
     char text[16];
@@ -195,7 +196,8 @@ uint32_t Barrier(const char* symbol) {
     static std::atomic<int> completed{0};
     const int before = completed.load();
     const uint32_t handle = ZEBQCreate(
-        symbol, [](uint32_t, int32_t reason, uint32_t) { completed += reason == ZEB_REASON_COMPLETE; }, 0);
+        symbol,
+        [](uint32_t, int32_t reason, uint32_t) { completed += reason == ZEB_REASON_COMPLETE; }, 0);
     ZEBQInit(handle);
     EXPECT_TRUE(Eventually([&] { return completed.load() > before; }));
     return handle;

@@ -78,8 +78,8 @@ inline FakeReply TickReply(const std::vector<Tick>& ticks) {
         items.Put(40 * i, t.monitor).Put(40 * i + 4, t.type).Put(40 * i + 16, t.timeOfDay);
         items.Put(40 * i + 24, t.price).Put(40 * i + 32, t.size);
     }
-    return {16 + static_cast<int>(items.Bytes().size()), kTickReply,
-            static_cast<int>(0xC0000000u), static_cast<int>(ticks.size()), items.Bytes()};
+    return {16 + static_cast<int>(items.Bytes().size()), kTickReply, static_cast<int>(0xC0000000u),
+            static_cast<int>(ticks.size()), items.Bytes()};
 }
 
 }  // namespace zeb::testing
