@@ -38,7 +38,8 @@ public:
     const std::shared_ptr<CZebClientOwner>& Owner() const { return m_owner; }
 
     // Calls the listener unless the handle was released meanwhile: a round of callbacks works
-    // from a copy of the owner's handles, and a callback may release any of them.
+    // from a copy of the owner's handles, and a callback may release any of them. A release on
+    // another thread doesn't wait for a call already under way, which may still finish after it.
     void Notify(std::int32_t reason) const {
         if (m_live.load() && m_listener) m_listener(*this, reason);
     }
