@@ -62,6 +62,10 @@ public:
     // The next item of the current group, or null at the group's end, at the
     // begin of a nested group, or on an error.
     const CTaggedItem* ReadItem();
+    // Reading: true inside a group the file doesn't hold (or after an error),
+    // where every read comes back empty. A list whose count came from the
+    // file stops at the first such group rather than trusting the count.
+    bool IsGroupMissing() const { return m_missingDepth > 0 || m_error; }
     const CTaggedItem& GetItem() const { return m_item; }
     bool HasError() const { return m_error; }
 
