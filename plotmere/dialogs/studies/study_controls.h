@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/gdi/color_ref.h"
+#include "plotmere/dialogs/engine/binding.h"
+#include "plotmere/dialogs/engine/decl_builders.h"
+#include "plotmere/dialogs/engine/fixed_lists.h"
+#include "plotmere/dialogs/studies/study_dialog_ids.h"
+
+// The control groups the study dialogs share, declared once. The interval
+// combo 1029 is the engine's IntervalCombo (with "*" first for studies), the
+// length and offset edits its Length and Offset.
+namespace dialogs::decl {
+
+// The input combo 1066, filled from the owner's input list.
+ControlDecl SourceCombo(std::string label = "Source:");
+// The second input's combo 1067 of the two-input studies.
+ControlDecl SecondSourceCombo(std::string label);
+
+// The band group of the oscillators with reference bands: the display list
+// 1032 (the band list or the seven display types), the upper and lower band
+// values 1035 and 1036 (any number unless a range is given), their colours
+// 1034 and 1037, and the output line's sample 1045 with "Edit..." 1053.
+Controls BandGroup(FixedList displayList, std::optional<Range> bandRange = std::nullopt);
+
+}  // namespace dialogs::decl
+
+namespace dialogs {
+
+// The values of the band group, as the dialog shows them: the display list's
+// index, the two band values and their colours.
+struct BandValues {
+    int32_t display = 0;
+    double upper = 0.0;
+    double lower = 0.0;
+    platform::ui::COLORREF upperColor = 0;
+    platform::ui::COLORREF lowerColor = 0;
+};
+
+namespace detail {
+
+template <class V, class T>
+Binding<V> BandBinding(int32_t id, BandValues V::*bands, T BandValues::*field) {
+    return BindAccessors<T, V>(
+        id, [bands, field](const V& v) { return (v.*bands).*field; },
+        [bands, field](V& v, T value) { (v.*bands).*field = value; });
+}
+
+}  // namespace detail
+
+// The band group's bindings for a dialog whose values hold a BandValues.
+template <class V>
+std::vector<Binding<V>> BandBindings(BandValues V::*bands) {
+    using namespace study_ids;
+    return {detail::BandBinding(kBandDisplay, bands, &BandValues::display),
+            detail::BandBinding(kUpperBand, bands, &BandValues::upper),
+            detail::BandBinding(kLowerBand, bands, &BandValues::lower),
+            detail::BandBinding(kUpperBandColor, bands, &BandValues::upperColor),
+            detail::BandBinding(kLowerBandColor, bands, &BandValues::lowerColor)};
+}
+
+}  // namespace dialogs
