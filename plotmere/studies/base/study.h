@@ -70,6 +70,16 @@ public:
     // The roots of input chains.
     static constexpr int32_t kPriceStudyCommand = 33801;
     static constexpr int32_t kSecondaryChartCommand = 32832;
+    // The tags every study's record shares (study_record.h): in the item
+    // group the id, the two flags and the scale flags; the input reference
+    // group's output index and study id (198 again); and 146, where older
+    // layouts kept the output index in the item group.
+    static constexpr int32_t kTagStudyId = 198;
+    static constexpr int32_t kTagLastValueLabel = 177;
+    static constexpr int32_t kTagReport = 178;
+    static constexpr int32_t kTagScaleFlags = 224;
+    static constexpr int32_t kTagInputOutput = 137;
+    static constexpr int32_t kTagOldInputOutput = 146;
 
     // With an input, the study reads the input's main output and joins its
     // dependents; without one (a study made for loading, with id -1) it reads
@@ -174,6 +184,14 @@ public:
     // The field of the source named like the input output, else the source's
     // default field.
     const CSeries* GetInputScriptSource(const CScriptSource& source) const;
+    // The input reference group of a record: {137 output index, 198 study
+    // id}. Loading reads the two in any order and skips other items; a
+    // missing item keeps its field. The study is found by ResolveInput once
+    // the whole layout is read, since it may come after its dependent.
+    void SaveInputRef(CTaggedFile& file) const;
+    void LoadInputRef(CTaggedFile& file);
+    // Item 146 of older layouts: the input's output index.
+    void LoadOldInputOutput(int32_t outputIndex) { m_input.outputIndex = outputIndex; }
 
     // Drawing tools, against this study's value scale.
     void DrawLineTools(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,

@@ -20,6 +20,9 @@ public:
     CStudy* GetSecondInputStudy() const { return m_second.study; }
     // As SetInputFromList, for the second input.
     bool SetSecondInputFromList(const CStudyInputList& inputs, int32_t entry);
+    // As SaveInputRef and LoadInputRef, for the second input.
+    void SaveSecondInputRef(CTaggedFile& file) const;
+    void LoadSecondInputRef(CTaggedFile& file);
 
     // Both inputs; the second only when its saved id is not -1.
     void ResolveInput(const CStudyInputList& inputs) override;

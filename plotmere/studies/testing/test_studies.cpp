@@ -7,7 +7,6 @@
 #include "plotmere/core/math/heikin_ashi.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/series/data_series.h"
-#include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/studies/base/study_input_list.h"
 #include "plotmere/studies/base/study_ranges.h"
 #include "plotmere/studies/base/study_report_rows.h"
@@ -17,32 +16,10 @@ namespace study_kit {
 
 namespace {
 
-// Tags of the common study record.
-constexpr int32_t kTagStudyId = 198;
-constexpr int32_t kTagLabel = 177;
-constexpr int32_t kTagReport = 178;
-constexpr int32_t kTagScaleFlags = 224;
+// The kit's own item.
 constexpr int32_t kTagParameter = 133;
-constexpr int32_t kTagInputOutput = 137;
-constexpr int32_t kTagOldInputOutput = 146;
 // CalcMASeriesByType's exponential average.
 constexpr int32_t kExponential = 1;
-
-void SaveInput(CTaggedFile& file, const StudyInput& input) {
-    file.BeginGroup();
-    file.WriteInt(kTagInputOutput, input.outputIndex);
-    file.WriteInt(kTagStudyId, input.studyId);
-    file.EndGroup();
-}
-
-void LoadInput(CTaggedFile& file, StudyInput& input) {
-    file.BeginGroup();
-    while (const CTaggedItem* item = file.ReadItem()) {
-        if (item->GetTag() == kTagInputOutput) input.outputIndex = item->GetInt();
-        if (item->GetTag() == kTagStudyId) input.studyId = item->GetInt();
-    }
-    file.EndGroup();
-}
 
 std::string InputName(const StudyInput& input) {
     const CSeries* output = input.study ? input.study->GetOutput(input.outputIndex) : nullptr;
@@ -90,65 +67,20 @@ void KitStudy<Base>::GetTitle(std::string& title) const {
 
 template <class Base>
 void KitStudy<Base>::Save(CTaggedFile& file) const {
-    file.BeginGroup();
-    file.BeginGroup();
-    file.WriteInt(kTagStudyId, this->studyId);
-    file.WriteInt(kTagLabel, this->lastValueLabel);
-    file.WriteInt(kTagReport, this->report);
-    file.WriteInt(kTagScaleFlags, this->scaleFlags);
-    file.WriteInt(kTagParameter, parameter);
-    SaveItems(file);
-    file.EndGroup();
-    this->valueScale.Save(file);
-    SaveInputs(file);
-    this->GetLineTools().Save(file);
-    file.EndGroup();
+    Record().Save(*this, file);
 }
 
 template <class Base>
 void KitStudy<Base>::Load(CTaggedFile& file) {
-    file.BeginGroup();
-    file.BeginGroup();
-    while (const CTaggedItem* item = file.ReadItem()) {
-        switch (item->GetTag()) {
-            case kTagStudyId:
-                this->studyId = item->GetInt();
-                break;
-            case kTagLabel:
-                this->lastValueLabel = item->GetInt();
-                break;
-            case kTagReport:
-                this->report = item->GetInt();
-                break;
-            case kTagScaleFlags:
-                this->scaleFlags = item->GetInt();
-                break;
-            case kTagParameter:
-                parameter = item->GetInt();
-                break;
-            case kTagOldInputOutput:
-                this->m_input.outputIndex = item->GetInt();
-                break;
-            default:
-                LoadItem(*item);
-                break;
-        }
-    }
-    file.EndGroup();
-    this->valueScale.Load(file);
-    LoadInputs(file);
-    this->GetLineTools().Load(file);
-    file.EndGroup();
+    Record().Load(*this, file);
 }
 
 template <class Base>
-void KitStudy<Base>::SaveInputs(CTaggedFile& file) const {
-    SaveInput(file, this->GetInput());
-}
-
-template <class Base>
-void KitStudy<Base>::LoadInputs(CTaggedFile& file) {
-    LoadInput(file, this->m_input);
+const StudyRecord& KitStudy<Base>::Record() const {
+    static const StudyRecord shape{StudyRecord::CommonItems::kAll,
+                                   {record::Int(kTagParameter, &KitStudy::parameter)},
+                                   {record::ValueScale(), record::InputRef(), record::Tools()}};
+    return shape;
 }
 
 template class KitStudy<CStudy>;
@@ -259,30 +191,10 @@ const CDataSeries* TestPriceStudy::GetRootSeries() const {
     return m_chart->GetSeries();
 }
 
-void TestPriceStudy::Save(CTaggedFile& file) const {
-    file.BeginGroup();
-    file.BeginGroup();
-    file.WriteInt(kTagStudyId, studyId);
-    file.WriteInt(kTagLabel, lastValueLabel);
-    file.WriteInt(kTagReport, report);
-    file.EndGroup();
-    valueScale.Save(file);
-    GetLineTools().Save(file);
-    file.EndGroup();
-}
-
-void TestPriceStudy::Load(CTaggedFile& file) {
-    file.BeginGroup();
-    file.BeginGroup();
-    while (const CTaggedItem* item = file.ReadItem()) {
-        if (item->GetTag() == kTagStudyId) studyId = item->GetInt();
-        if (item->GetTag() == kTagLabel) lastValueLabel = item->GetInt();
-        if (item->GetTag() == kTagReport) report = item->GetInt();
-    }
-    file.EndGroup();
-    valueScale.Load(file);
-    GetLineTools().Load(file);
-    file.EndGroup();
+const StudyRecord& TestPriceStudy::Record() const {
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kNoScaleFlags, {}, {record::ValueScale(), record::Tools()}};
+    return shape;
 }
 
 PassThroughStudy::PassThroughStudy(CStudy* input, CChartData* chart, int32_t id,
@@ -352,12 +264,12 @@ void IntervalAverageStudy::FormatTitle(std::string& title) const {
     KitStudy::GetTitle(title);
 }
 
-void IntervalAverageStudy::SaveItems(CTaggedFile& file) const {
-    file.WriteInt(kTagInterval, interval);
-}
-
-void IntervalAverageStudy::LoadItem(const CTaggedItem& item) {
-    if (item.GetTag() == kTagInterval) interval = item.GetInt();
+const StudyRecord& IntervalAverageStudy::Record() const {
+    static const StudyRecord shape{StudyRecord::CommonItems::kAll,
+                                   {record::Int(kTagParameter, &IntervalAverageStudy::parameter),
+                                    record::Int(kTagInterval, &IntervalAverageStudy::interval)},
+                                   {record::ValueScale(), record::InputRef(), record::Tools()}};
+    return shape;
 }
 
 MidpointStudy::MidpointStudy(CStudy* input, CChartData* chart, int32_t id)
@@ -408,14 +320,12 @@ void DifferenceStudy::Calculate() {
     FinishCalculation(count);
 }
 
-void DifferenceStudy::SaveInputs(CTaggedFile& file) const {
-    SaveInput(file, GetInput());
-    SaveInput(file, m_second);
-}
-
-void DifferenceStudy::LoadInputs(CTaggedFile& file) {
-    LoadInput(file, m_input);
-    LoadInput(file, m_second);
+const StudyRecord& DifferenceStudy::Record() const {
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        {record::Int(kTagParameter, &DifferenceStudy::parameter)},
+        {record::ValueScale(), record::InputRef(), record::SecondInputRef(), record::Tools()}};
+    return shape;
 }
 
 }  // namespace study_kit

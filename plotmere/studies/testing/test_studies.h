@@ -7,9 +7,8 @@
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
 #include "plotmere/studies/base/study.h"
+#include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/base/two_input_study.h"
-
-class CTaggedItem;
 
 // Small studies for the studies' tests and benchmarks: a root that stands in
 // for the chart's price study, and plain studies with one or two inputs that
@@ -54,11 +53,9 @@ public:
 
 protected:
     virtual const char* Name() const = 0;
-    virtual void SaveInputs(CTaggedFile& file) const;
-    virtual void LoadInputs(CTaggedFile& file);
-    // Items of the study's own after the common ones in the first group.
-    virtual void SaveItems(CTaggedFile&) const {}
-    virtual void LoadItem(const CTaggedItem&) {}
+    // The common record shape with the tag-133 parameter, the value scale,
+    // the input reference and the drawing tools.
+    virtual const StudyRecord& Record() const;
 };
 
 // The chart's price study until the real one exists: id 0, no input, the ten
@@ -77,13 +74,13 @@ public:
     void RegisterOutputs(CStudyInputList& inputs, bool paneDialog) override;
     void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
     void GetTitle(std::string& title) const override;
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
     // The chart's series.
     const CDataSeries* GetRootSeries() const override;
 
 private:
     const char* Name() const override { return "Price"; }
+    // Items 198, 177, 178; the value scale and the drawing tools.
+    const StudyRecord& Record() const override;
     void BorrowSeries();
 
     CTypicalPriceView m_typical{nullptr, nullptr, nullptr};
@@ -143,8 +140,7 @@ public:
 
 private:
     const char* Name() const override { return "SMA"; }
-    void SaveItems(CTaggedFile& file) const override;
-    void LoadItem(const CTaggedItem& item) override;
+    const StudyRecord& Record() const override;
 };
 
 // The second input subtracted from the first, bar by bar, over the first
@@ -156,8 +152,8 @@ public:
 
 private:
     const char* Name() const override { return "Diff"; }
-    void SaveInputs(CTaggedFile& file) const override;
-    void LoadInputs(CTaggedFile& file) override;
+    // Both input references.
+    const StudyRecord& Record() const override;
 };
 
 }  // namespace study_kit

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <utility>
+
+#include "plotmere/core/styles/style_dialog_service.h"
+#include "plotmere/dialogs/engine/fake_controls.h"
+#include "plotmere/dialogs/style/style_dialog_service_impl.h"
+#include "plotmere/dialogs/tests/scripted_services.h"
+
+namespace study_kit {
+
+// Plays the user of every dialog a study opens, for the driver's life: each
+// modal dialog runs on the fake controls with the script as the user (a
+// nested dialog, such as the "Line" editor behind "Edit...", comes to the
+// same script; Decl() tells them apart) and message boxes, colour choices and
+// help pages are answered and recorded by `service`. The style editors are
+// the real dialogs while it lives.
+class DialogDriver {
+public:
+    explicit DialogDriver(dialogs::ScriptedFakeHost::Script script) : m_host(std::move(script)) {
+        SetStyleDialogService(&m_styles);
+    }
+    ~DialogDriver() { SetStyleDialogService(nullptr); }
+    DialogDriver(const DialogDriver&) = delete;
+    DialogDriver& operator=(const DialogDriver&) = delete;
+
+    dialogs::testing::ScriptedDialogService service;
+
+private:
+    dialogs::ScriptedFakeHost m_host;
+    dialogs::StyleDialogs m_styles;
+    dialogs::testing::DialogServiceScope m_serviceScope{service};
+    dialogs::testing::ModalHostScope m_hostScope{m_host};
+};
+
+}  // namespace study_kit
