@@ -103,6 +103,28 @@ Rect DeviceContext::ToDevice(const Rect& r) const {
     return {tl.x, tl.y, br.x, br.y};
 }
 
+Point DeviceContext::ToLogical(Point device) const {
+    const State& s = m_state;
+    if (s.mapMode != kMmAnisotropic) {
+        return {MapAxis(device.x, s.viewportOrg.x, 1, 1, s.origin.x),
+                MapAxis(device.y, s.viewportOrg.y, 1, 1, s.origin.y)};
+    }
+    return {MapAxis(device.x, s.viewportOrg.x, s.viewportExt.cx, s.windowExt.cx, s.origin.x),
+            MapAxis(device.y, s.viewportOrg.y, s.viewportExt.cy, s.windowExt.cy, s.origin.y)};
+}
+
+Rect DeviceContext::GetClipBox() const {
+    const std::optional<Rect> bounds = DeviceBounds();
+    Rect device{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    if (bounds) device = *bounds;
+    if (m_state.clip) device = device.Intersect(*m_state.clip);
+    if (device.IsEmpty()) return {};
+    const Point a = ToLogical({device.left, device.top});
+    const Point b = ToLogical({device.right, device.bottom});
+    // A flipped axis turns the corners round.
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
 void DeviceContext::IntersectClipRect(const Rect& logical) {
     const Rect device = ToDevice(logical);
     m_state.clip = m_state.clip ? m_state.clip->Intersect(device) : device;

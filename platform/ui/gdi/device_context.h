@@ -52,6 +52,10 @@ public:
     virtual void IntersectClipRect(const Rect& logical);
     virtual void SelectClipRect(const std::optional<Rect>& logical);
     const std::optional<Rect>& GetDeviceClip() const { return m_state.clip; }
+    // The smallest rectangle drawing can reach now, in logical coordinates:
+    // the clip rectangle within the surface. A paint gets its update
+    // rectangle here. Without a clip or an extent, the whole int range.
+    Rect GetClipBox() const;
 
     // SaveDC returns the new level; RestoreDC(-1) restores the last one.
     virtual int32_t SaveDC();
@@ -104,6 +108,10 @@ protected:
 
     Point ToDevice(int32_t x, int32_t y) const;
     Rect ToDevice(const Rect& r) const;
+    Point ToLogical(Point device) const;
+    // The surface's extent in device pixels; none for a surface without one
+    // (a recording).
+    virtual std::optional<Rect> DeviceBounds() const { return std::nullopt; }
     // The selected font at its device height, for drawing text.
     LogFont DeviceFont() const;
     const State& CurrentState() const { return m_state; }

@@ -25,4 +25,11 @@ Rect Rect::Intersect(const Rect& o) const {
     return r;
 }
 
+Rect Rect::Union(const Rect& o) const {
+    if (o.IsEmpty()) return IsEmpty() ? Rect{} : *this;
+    if (IsEmpty()) return o;
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+            std::max(bottom, o.bottom)};
+}
+
 }  // namespace platform::ui

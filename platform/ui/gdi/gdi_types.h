@@ -38,6 +38,8 @@ struct Rect {
         return x >= left && x < right && y >= top && y < bottom;
     }
     Rect Intersect(const Rect& o) const;
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect Union(const Rect& o) const;
     bool operator==(const Rect&) const = default;
 
 private:

@@ -46,6 +46,9 @@ public:
     Impl& GetImpl() { return *m_impl; }
     const Impl& GetImpl() const { return *m_impl; }
 
+protected:
+    std::optional<Rect> DeviceBounds() const override { return Rect{0, 0, Width(), Height()}; }
+
 private:
     std::unique_ptr<Impl> m_impl;
 };

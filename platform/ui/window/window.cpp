@@ -6,6 +6,9 @@
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/timers.h"
+#include "platform/ui/window/invalidate.h"
+#include "platform/ui/window/scroll_bars.h"
 #include "platform/ui/window/window_host.h"
 #include "platform/ui/window/window_input.h"
 
@@ -65,13 +68,22 @@ bool Window::Create(Window* parent, const Rect& rect, uint32_t style, uint32_t i
 
 // A destroy handler may destroy its own window or its parent again (a view
 // closing its frame); the inner call must leave the outer one its window.
+// Handlers may also destroy a sibling (an editor that ends when it loses the
+// focus), so the children are found again by handle one at a time.
 void Window::DestroyWindow() {
     if (!IsCreated() || m_destroying) return;
     m_destroying = true;
+    MoveFocusOutOfSubtree();
     SendMessage(kWmDestroy);
-    const std::vector<Window*> children = m_children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->DestroyWindow();
+    std::vector<WindowHandle> children;
+    for (const Window* child : m_children) children.push_back(child->m_handle);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        Window* child = FromHandle(*it);
+        if (child != nullptr && child->m_parent == this) child->DestroyWindow();
+    }
     if (GetCapture() == m_handle) ReleaseCapture();
+    KillWindowTimers(m_handle);
+    DiscardPendingUpdate(m_handle);
     UnregisterWindow(m_handle);
     Windows().erase(m_handle);
     if (m_parent) m_parent->RemoveChild(*this);
@@ -84,7 +96,25 @@ void Window::DestroyWindow() {
     m_host.reset();
     m_handle = kNoWindow;
     m_parent = nullptr;
+    m_update = {};
+    m_needsPaint = false;
     m_destroying = false;
+    PostNcDestroy();
+}
+
+// As the window system does when it hides or destroys the focus window: the
+// window gets kWmKillFocus while it still exists, so an editor can report
+// what was typed. The keys go on to the parent.
+void Window::MoveFocusOutOfSubtree() {
+    for (const Window* w = FromHandle(GetFocus()); w != nullptr; w = w->m_parent) {
+        if (w != this) continue;
+        if (m_parent != nullptr) {
+            SetFocus(*m_parent);
+        } else {
+            ReleaseFocus();
+        }
+        return;
+    }
 }
 
 void Window::AddChild(Window& child) {
@@ -168,6 +198,7 @@ void Window::SendMove() {
 }
 
 void Window::SendSize() {
+    if (m_host) m_host->widget->SyncScrollBars();
     SendMessage(kWmSize, kSizeRestored, SizeParam(GetClientRect()));
 }
 
@@ -190,8 +221,11 @@ Point Window::ClientOrigin() const {
 
 Rect Window::GetClientRect() const {
     const Point in = Insets();
-    return {0, 0, std::max(0, m_rect.Width() - 2 * in.x),
-            std::max(0, m_rect.Height() - in.y - in.x)};
+    const int32_t bar = kScrollBarSize;
+    const int32_t vertical = (m_style & kWsVScroll) ? bar : 0;
+    const int32_t horizontal = (m_style & kWsHScroll) ? bar : 0;
+    return {0, 0, std::max(0, m_rect.Width() - 2 * in.x - vertical),
+            std::max(0, m_rect.Height() - in.y - in.x - horizontal)};
 }
 
 Rect Window::GetWindowRect() const {
@@ -221,19 +255,64 @@ void Window::SetWindowText(std::string text) {
     m_host->widget->update();
 }
 
+void Window::InvalidateRect(const Rect& rect, bool erase) {
+    const Rect part = rect.Intersect(GetClientRect());
+    if (!IsCreated() || part.IsEmpty()) return;
+    m_update = m_update.Union(part);
+    m_eraseOnPaint = m_eraseOnPaint || erase;
+    m_needsPaint = true;
+    const Point origin = ClientOrigin();
+    m_host->widget->update(part.left + origin.x, part.top + origin.y, part.Width(), part.Height());
+}
+
 void Window::Invalidate() {
     m_needsPaint = true;
+    m_update = GetClientRect();
+    m_eraseOnPaint = true;
     if (IsCreated()) m_host->widget->update();
 }
 
+void Window::TakePendingUpdate() {
+    const std::optional<PendingUpdate> pending = TakePendingUpdateOf(m_handle);
+    if (pending) InvalidateRect(pending->whole ? GetClientRect() : pending->rect, pending->erase);
+}
+
 void Window::UpdateWindow() {
-    if (m_needsPaint && IsWindowVisible()) m_host->widget->repaint();
+    if (!m_needsPaint || !IsWindowVisible()) return;
+    if (m_update.IsEmpty()) {
+        m_host->widget->repaint();
+        return;
+    }
+    const Point origin = ClientOrigin();
+    m_host->widget->repaint(m_update.left + origin.x, m_update.top + origin.y, m_update.Width(),
+                            m_update.Height());
 }
 
 void Window::PaintClient(DeviceContext& dc) {
+    m_update = {};
+    m_eraseOnPaint = false;
+    m_needsPaint = false;
     SendMessage(kWmEraseBkgnd, reinterpret_cast<WPARAM>(&dc));
     SendMessage(kWmPaint, 0, reinterpret_cast<LPARAM>(&dc));
+}
+
+// The window is valid before its handlers run, so what they invalidate waits
+// for the next paint, as in the window system.
+Rect Window::PaintUpdate(DeviceContext& dc, const Rect& exposed) {
+    const Rect client = GetClientRect();
+    const Rect lost = exposed.Intersect(client);
+    const Rect area = m_update.Union(lost).Intersect(client);
+    const bool erase = m_eraseOnPaint || !lost.IsEmpty();
+    m_update = {};
+    m_eraseOnPaint = false;
     m_needsPaint = false;
+    if (area.IsEmpty()) return {};
+    const int32_t level = dc.SaveDC();
+    dc.IntersectClipRect(area);
+    if (erase) SendMessage(kWmEraseBkgnd, reinterpret_cast<WPARAM>(&dc));
+    SendMessage(kWmPaint, 0, reinterpret_cast<LPARAM>(&dc));
+    dc.RestoreDC(level);
+    return area;
 }
 
 Bitmap Window::RenderClient() {
@@ -252,8 +331,17 @@ bool Window::PostMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
     return platform::ui::PostMessage(m_handle, message, wParam, lParam);
 }
 
+// The stand-in's own update notice never reaches the window's handlers.
 LRESULT Window::OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
+    if (message == kWmPendingUpdate) {
+        TakePendingUpdate();
+        return 0;
+    }
     return WindowProc(message, wParam, lParam);
+}
+
+bool Window::PreTranslateMessage(uint32_t, WPARAM, LPARAM) {
+    return false;
 }
 
 LRESULT Window::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
@@ -290,6 +378,31 @@ LRESULT Window::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
         case kWmKeyDown:
             OnKeyDown(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam & 0xFFFF));
             return 0;
+        case kWmChar:
+            OnChar(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam & 0xFFFF));
+            return 0;
+        case kWmSetFocus:
+            OnSetFocus(static_cast<WindowHandle>(wParam));
+            return 0;
+        case kWmKillFocus:
+            OnKillFocus(static_cast<WindowHandle>(wParam));
+            return 0;
+        case kWmTimer:
+            OnTimer(static_cast<uintptr_t>(wParam));
+            return 0;
+        case kWmHScroll:
+            OnHScroll(ScrollCodeOf(wParam), ScrollPositionOf(wParam));
+            return 0;
+        case kWmVScroll:
+            OnVScroll(ScrollCodeOf(wParam), ScrollPositionOf(wParam));
+            return 0;
+        case kWmMouseWheel:
+            return OnMouseWheel(static_cast<uint32_t>(wParam & 0xFFFF),
+                                static_cast<int16_t>((wParam >> 16) & 0xFFFF), PointOfParam(lParam))
+                       ? 1
+                       : 0;
+        case kWmContextMenu:
+            return OnContextMenu(static_cast<WindowHandle>(wParam), PointOfParam(lParam)) ? 1 : 0;
         case kWmCommand:
             return OnCommand(static_cast<uint32_t>(wParam & 0xFFFF)) ? 1 : 0;
         case kWmClose:
@@ -327,6 +440,25 @@ bool Window::OnEraseBkgnd(DeviceContext& dc) {
 void Window::OnPaint(DeviceContext&) {}
 void Window::OnMouse(uint32_t, uint32_t, Point) {}
 void Window::OnKeyDown(uint32_t, uint32_t) {}
+void Window::OnChar(uint32_t, uint32_t) {}
+void Window::OnSetFocus(WindowHandle) {}
+void Window::OnKillFocus(WindowHandle) {}
+void Window::OnTimer(uintptr_t) {}
+void Window::OnHScroll(uint32_t, int32_t) {}
+void Window::OnVScroll(uint32_t, int32_t) {}
+
+// The wheel and the context menu climb to the parents until one takes them,
+// as the window system's default handling does.
+bool Window::OnMouseWheel(uint32_t flags, int32_t delta, Point screen) {
+    if (!m_parent) return false;
+    return m_parent->SendMessage(kWmMouseWheel, MakeWheelParam(flags, delta),
+                                 MakePointParam(screen.x, screen.y)) != 0;
+}
+
+bool Window::OnContextMenu(WindowHandle clicked, Point screen) {
+    if (!m_parent) return false;
+    return m_parent->SendMessage(kWmContextMenu, clicked, MakePointParam(screen.x, screen.y)) != 0;
+}
 bool Window::OnCommand(uint32_t) {
     return false;
 }

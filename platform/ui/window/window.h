@@ -20,7 +20,12 @@ namespace platform::ui {
 // Sizes follow the window system: MoveWindow sends kWmSize at once, also to a
 // hidden window, so a window laid out before it is shown knows its size.
 // Styles with kWsCaption, kWsBorder or kWsThickFrame give a child window a
-// frame outside its client area (a top-level window's is the desktop's).
+// frame outside its client area (a top-level window's is the desktop's);
+// kWsVScroll and kWsHScroll take their scroll bars from the client area's
+// right and bottom (scroll_bars.h).
+//
+// Painting follows the update rectangle: InvalidateRect adds to it, the next
+// paint redraws only that part (the paint context's clip box) and empties it.
 class Window : public MessageTarget {
 public:
     Window();
@@ -33,8 +38,10 @@ public:
     // and then kWmSize. False when the window already exists.
     bool Create(Window* parent, const Rect& rect, uint32_t style, uint32_t id = 0,
                 std::string text = {});
-    // Destroys the children first, then sends kWmDestroy; the handle is dead
-    // afterwards, so posts still queued for it are dropped.
+    // When the focus is on the window or one of its descendants it first
+    // moves to the parent (kWmKillFocus, as any focus change). Then sends
+    // kWmDestroy, destroys the children and ends with PostNcDestroy; the
+    // handle is dead afterwards, so posts and timers for it are dropped.
     void DestroyWindow();
     bool IsCreated() const { return m_handle != kNoWindow; }
     WindowHandle GetHandle() const { return m_handle; }
@@ -71,19 +78,39 @@ public:
     void SetWindowText(std::string text);
     const std::string& GetWindowText() const { return m_text; }
 
+    // Adds the part of the rectangle (client coordinates) inside the client
+    // area to the update rectangle, the smallest rectangle holding every part
+    // asked for since the last paint; erase asks for kWmEraseBkgnd first. On
+    // the interface thread; other threads use InvalidateRect of
+    // invalidate.h, which comes here.
+    void InvalidateRect(const Rect& rect, bool erase = true);
+    // The whole client area, erased.
     void Invalidate();
+    // Empty when nothing waits for a paint.
+    Rect GetUpdateRect() const { return m_update; }
     bool NeedsPaint() const { return m_needsPaint; }
     // Paints now when invalid and visible (once the toolkit has put the
     // window on its screen; before that the paint comes with the showing).
     void UpdateWindow();
     // The client area as a paint would show it now: erase, then paint.
     Bitmap RenderClient();
-    // Erase and paint onto a surface the size of the client area.
+    // Erase and paint the whole client area onto a surface of its size.
     void PaintClient(DeviceContext& dc);
+    // The paint the window system makes: onto dc, a surface the size of the
+    // client area, paints the update rectangle joined with `exposed` (a part
+    // the toolkit lost, which is erased too), clipped to it so that
+    // GetClipBox gives it; erases first when asked. The window is valid
+    // afterwards. Returns the rectangle painted, empty when nothing was.
+    Rect PaintUpdate(DeviceContext& dc, const Rect& exposed = {});
 
     LRESULT SendMessage(uint32_t message, WPARAM wParam = 0, LPARAM lParam = 0);
     bool PostMessage(uint32_t message, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam) final;
+
+    // Input (keys, characters, mouse buttons and moves, the wheel) passes
+    // through here before it is sent: first the target's, then each parent's;
+    // true means handled, and the message is not sent.
+    virtual bool PreTranslateMessage(uint32_t message, WPARAM wParam, LPARAM lParam);
 
     // The toolkit's side: the widget behind the window, and a top-level
     // widget resized by the user.
@@ -111,10 +138,27 @@ protected:
     virtual void OnMouse(uint32_t message, uint32_t flags, Point point);
     virtual void OnMouseLeave() {}
     virtual void OnKeyDown(uint32_t virtualKey, uint32_t repeat);
+    // A typed character (kWmChar), one byte.
+    virtual void OnChar(uint32_t character, uint32_t repeat);
+    virtual void OnSetFocus(WindowHandle losing);
+    virtual void OnKillFocus(WindowHandle taking);
+    virtual void OnTimer(uintptr_t id);
+    // A scroll bar's code (kSb...) and, for the thumb codes, its 16-bit position.
+    virtual void OnHScroll(uint32_t code, int32_t position);
+    virtual void OnVScroll(uint32_t code, int32_t position);
+    // True when handled; the default asks the parent.
+    virtual bool OnMouseWheel(uint32_t flags, int32_t delta, Point screen);
+    // True when handled; the default asks the parent. screen is
+    // {-1, -1} when the keyboard asked for the menu.
+    virtual bool OnContextMenu(WindowHandle clicked, Point screen);
     // True when the command was handled.
     virtual bool OnCommand(uint32_t id);
     virtual void OnClose() { DestroyWindow(); }
     virtual void OnCaptureChanged(WindowHandle newHolder);
+    // The last thing DestroyWindow does, once the handle is dead and the
+    // window and its children are gone: a window the window system owns
+    // deletes itself here. Not called from the destructor.
+    virtual void PostNcDestroy() {}
 
 private:
     void AddChild(Window& child);
@@ -123,6 +167,8 @@ private:
     Point Insets() const;
     void SendSize();
     void SendMove();
+    void MoveFocusOutOfSubtree();
+    void TakePendingUpdate();
 
     WindowHandle m_handle = kNoWindow;
     Window* m_parent = nullptr;
@@ -133,6 +179,8 @@ private:
     Rect m_rect;
     bool m_visible = false;
     bool m_needsPaint = false;
+    Rect m_update;
+    bool m_eraseOnPaint = false;
     bool m_destroying = false;
     std::unique_ptr<Host> m_host;
 };

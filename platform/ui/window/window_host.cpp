@@ -1,13 +1,20 @@
 #include "platform/ui/window/window_host.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/gdi/image_context_qt.h"
+#include "platform/ui/gdi/qt_color.h"
+#include "platform/ui/gdi/system_colors.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/window/drag_drop.h"
 #include "platform/ui/window/window_input.h"
 
 namespace platform::ui {
@@ -40,6 +47,65 @@ uint32_t ButtonMessage(Qt::MouseButton button, uint32_t leftMessage) {
     }
 }
 
+// The character a key types, by the window system's rules: Backspace, Tab,
+// Enter and Esc their control codes, Ctrl with a letter 1-26, otherwise the
+// key's text as one Latin-1 byte ('?' beyond it); 0 for none.
+uint8_t CharacterOf(const QKeyEvent& event, uint32_t key, bool control, bool alt) {
+    switch (key) {
+        case kVkBack:
+        case kVkTab:
+        case kVkReturn:
+        case kVkEscape:
+            return static_cast<uint8_t>(key);
+        default:
+            break;
+    }
+    if (control && !alt) return key >= 'A' && key <= 'Z' ? static_cast<uint8_t>(key - 'A' + 1) : 0;
+    const QString text = event.text();
+    if (text.size() != 1) return 0;
+    const char16_t c = text.at(0).unicode();
+    if (c < 0x20 || c == 0x7F) return 0;
+    return c <= 0xFF ? static_cast<uint8_t>(c) : '?';
+}
+
+uint32_t ScrollCodeOf(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            return kSbLineUp;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return kSbLineDown;
+        case QAbstractSlider::SliderPageStepSub:
+            return kSbPageUp;
+        case QAbstractSlider::SliderPageStepAdd:
+            return kSbPageDown;
+        case QAbstractSlider::SliderToMinimum:
+            return kSbTop;
+        case QAbstractSlider::SliderToMaximum:
+            return kSbBottom;
+        default:
+            return kSbThumbTrack;
+    }
+}
+
+uint32_t EffectsOf(Qt::DropActions actions) {
+    uint32_t effects = kDropEffectNone;
+    if (actions & Qt::CopyAction) effects |= kDropEffectCopy;
+    if (actions & Qt::MoveAction) effects |= kDropEffectMove;
+    return effects;
+}
+
+Qt::DropAction ActionOf(uint32_t effect) {
+    if (effect & kDropEffectCopy) return Qt::CopyAction;
+    if (effect & kDropEffectMove) return Qt::MoveAction;
+    return Qt::IgnoreAction;
+}
+
+DragData DragDataOf(const QMimeData* mime) {
+    DragData data;
+    if (mime != nullptr && mime->hasText()) data.text = TextFromQt(mime->text());
+    return data;
+}
+
 void DrawFrame(QPainter& painter, const Window& window, const QRect& all) {
     const Point origin = window.ClientOrigin();
     if (origin.x == 0 && origin.y == 0) return;
@@ -63,27 +129,106 @@ WindowWidget::WindowWidget(Window& window, QWidget* parent) : QWidget(parent), m
     if (parent) hide();
 }
 
-void WindowWidget::paintEvent(QPaintEvent*) {
+// The toolkit asks for what it lost; the window adds what it invalidated.
+void WindowWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     DrawFrame(painter, m_window, rect());
     const Rect client = m_window.GetClientRect();
-    if (client.IsEmpty()) return;
-    ImageContext surface(client.Width(), client.Height());
-    m_window.PaintClient(surface);
     const Point origin = m_window.ClientOrigin();
-    painter.drawImage(origin.x, origin.y, ImageOf(surface));
+    if (m_bars[kSbVert] && m_bars[kSbHorz] && m_bars[kSbVert]->isVisible() &&
+        m_bars[kSbHorz]->isVisible()) {
+        painter.fillRect(origin.x + client.right, origin.y + client.bottom, kScrollBarSize,
+                         kScrollBarSize, ToQColor(GetSysColor(kColorBtnFace)));
+    }
+    if (client.IsEmpty()) return;
+    const QRect asked = event->rect().translated(-origin.x, -origin.y);
+    const Rect exposed{asked.left(), asked.top(), asked.left() + asked.width(),
+                       asked.top() + asked.height()};
+    ImageContext surface(client.Width(), client.Height());
+    const Rect painted = m_window.PaintUpdate(surface, exposed);
+    if (painted.IsEmpty()) return;
+    const QRect part(painted.left, painted.top, painted.Width(), painted.Height());
+    painter.drawImage(part.translated(origin.x, origin.y), ImageOf(surface), part);
 }
 
 void WindowWidget::resizeEvent(QResizeEvent*) {
     if (!parentWidget()) m_window.OnHostResized(width(), height());
 }
 
+Point WindowWidget::ClientPointOf(QPointF widgetPoint) const {
+    const Point origin = m_window.ClientOrigin();
+    const QPoint at = widgetPoint.toPoint();
+    return {at.x() - origin.x, at.y() - origin.y};
+}
+
 void WindowWidget::Mouse(QMouseEvent* event, uint32_t message) {
     if (message == 0) return;
-    const Point origin = m_window.ClientOrigin();
-    const QPoint at = event->position().toPoint();
     DispatchMouse(m_window, message, FlagsOf(event->buttons(), event->modifiers()),
-                  {at.x() - origin.x, at.y() - origin.y});
+                  ClientPointOf(event->position()));
+}
+
+void WindowWidget::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
+        event->ignore();
+        return;
+    }
+    Point screen = ClientPointOf(event->position());
+    m_window.ClientToScreen(screen);
+    DispatchMouseWheel(m_window, FlagsOf(event->buttons(), event->modifiers()), delta, screen);
+}
+
+QScrollBar* WindowWidget::MakeScrollBar(int32_t bar) {
+    auto* widget = new QScrollBar(bar == kSbVert ? Qt::Vertical : Qt::Horizontal, this);
+    // A click on a bar leaves the keys where they are, as the window
+    // system's scroll bars do.
+    widget->setFocusPolicy(Qt::NoFocus);
+    Window* window = &m_window;
+    const WindowHandle handle = m_window.GetHandle();
+    connect(widget, &QAbstractSlider::actionTriggered, widget, [=](int action) {
+        if (action == QAbstractSlider::SliderNoAction) return;
+        if (action == QAbstractSlider::SliderMove) {
+            DispatchScroll(*window, bar, kSbThumbTrack, widget->sliderPosition());
+            return;
+        }
+        DispatchScroll(*window, bar, ScrollCodeOf(action));
+        // The window decides where the bar stands.
+        if (IsWindow(handle)) widget->setSliderPosition(GetScrollPos(*window, bar));
+    });
+    connect(widget, &QAbstractSlider::sliderReleased, widget, [=, this] {
+        DispatchScroll(*window, bar, kSbThumbPosition, widget->sliderPosition());
+        if (IsWindow(handle)) DispatchScroll(*window, bar, kSbEndScroll);
+        if (IsWindow(handle)) SyncScrollBars();
+    });
+    return widget;
+}
+
+void WindowWidget::SyncScrollBars() {
+    const Rect client = m_window.GetClientRect();
+    const Point origin = m_window.ClientOrigin();
+    for (const int32_t bar : {kSbHorz, kSbVert}) {
+        const uint32_t style = bar == kSbVert ? kWsVScroll : kWsHScroll;
+        QScrollBar*& widget = m_bars[static_cast<size_t>(bar)];
+        if ((m_window.GetStyle() & style) == 0) {
+            if (widget) widget->hide();
+            continue;
+        }
+        if (widget == nullptr) widget = MakeScrollBar(bar);
+        if (bar == kSbVert) {
+            widget->setGeometry(origin.x + client.right, origin.y, kScrollBarSize, client.Height());
+        } else {
+            widget->setGeometry(origin.x, origin.y + client.bottom, client.Width(), kScrollBarSize);
+        }
+        const ScrollBarState& state = m_window.GetHost()->bars[static_cast<size_t>(bar)];
+        const ScrollInfo& info = state.info;
+        const QSignalBlocker block(widget);
+        const int64_t last = int64_t{info.max} - std::max<int64_t>(int64_t{info.page} - 1, 0);
+        widget->setRange(info.min, static_cast<int>(std::max<int64_t>(last, info.min)));
+        widget->setPageStep(static_cast<int>(std::clamp<uint32_t>(info.page, 1, INT32_MAX)));
+        if (!state.tracking) widget->setSliderPosition(info.pos);
+        widget->setEnabled(!state.disabled);
+        widget->show();
+    }
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* event) {
@@ -117,14 +262,40 @@ void WindowWidget::leaveEvent(QEvent*) {
     DispatchMouseLeave(m_window);
 }
 
+// The key's character follows its key-down to the same window, unless the
+// key-down handler destroyed it (and this widget with it: nothing of `this`
+// is touched after the dispatch).
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool control = modifiers & Qt::ControlModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool alt = modifiers & Qt::AltModifier;
     const uint32_t key = VirtualKeyOf(event->key());
-    if (key == 0) {
+    const uint8_t character = CharacterOf(*event, key, control, alt);
+    if (key == 0 && character == 0) {
         QWidget::keyPressEvent(event);
         return;
     }
-    DispatchKeyDown(m_window, key, event->modifiers() & Qt::ControlModifier,
-                    event->modifiers() & Qt::ShiftModifier);
+    Window* window = &m_window;
+    const WindowHandle handle = window->GetHandle();
+    if (key != 0) DispatchKeyDown(*window, key, control, shift, alt);
+    if (character != 0 && IsWindow(handle)) DispatchChar(*window, character, alt);
+    const bool menuKey = key == kVkApps || (key == kVkF10 && shift && !control && !alt);
+    if (menuKey && IsWindow(handle)) DispatchContextMenuKey(*window);
+}
+
+void WindowWidget::focusInEvent(QFocusEvent*) {
+    if (GetFocus() != m_window.GetHandle()) SetFocus(m_window);
+}
+
+// A stand-in window taking the keys says so itself; anything else taking
+// them (another widget, another program, a closed popup's return aside) takes
+// them from the window system's focus too, as a modal dialog or switching
+// programs does.
+void WindowWidget::focusOutEvent(QFocusEvent*) {
+    if (GetFocus() != m_window.GetHandle()) return;
+    if (dynamic_cast<WindowWidget*>(QApplication::focusWidget()) != nullptr) return;
+    ReleaseFocus();
 }
 
 // The window decides whether it closes; it may destroy itself, which must
@@ -132,6 +303,42 @@ void WindowWidget::keyPressEvent(QKeyEvent* event) {
 void WindowWidget::closeEvent(QCloseEvent* event) {
     event->ignore();
     m_window.PostMessage(kWmClose);
+}
+
+void WindowWidget::DragOver(QDropEvent* event) {
+    const uint32_t effect = DispatchDragOver(
+        m_window, DragDataOf(event->mimeData()), FlagsOf(event->buttons(), event->modifiers()),
+        ClientPointOf(event->position()), EffectsOf(event->possibleActions()));
+    if (effect == kDropEffectNone) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(ActionOf(effect));
+    event->accept();
+}
+
+void WindowWidget::dragEnterEvent(QDragEnterEvent* event) {
+    DragOver(event);
+}
+
+void WindowWidget::dragMoveEvent(QDragMoveEvent* event) {
+    DragOver(event);
+}
+
+void WindowWidget::dragLeaveEvent(QDragLeaveEvent*) {
+    DispatchDragLeave(m_window);
+}
+
+void WindowWidget::dropEvent(QDropEvent* event) {
+    const uint32_t effect = DispatchDrop(
+        m_window, DragDataOf(event->mimeData()), FlagsOf(event->buttons(), event->modifiers()),
+        ClientPointOf(event->position()), EffectsOf(event->dropAction()));
+    if (effect == kDropEffectNone) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(ActionOf(effect));
+    event->accept();
 }
 
 Rect ScreenWorkArea() {
@@ -188,6 +395,8 @@ uint32_t VirtualKeyOf(int qtKey) {
             return kVkInsert;
         case Qt::Key_Delete:
             return kVkDelete;
+        case Qt::Key_Menu:
+            return kVkApps;
         default:
             return 0;
     }

@@ -1,17 +1,25 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 
+#include "platform/ui/window/scroll_bars.h"
 #include "platform/ui/window/window.h"
+
+class QScrollBar;
 
 namespace platform::ui {
 
 // The widget behind a window: it shows what the window paints, draws the
-// frame and caption of framed windows, and turns the toolkit's input into the
-// window's messages.
+// frame and caption of framed windows and the window's scroll bars, and turns
+// the toolkit's input into the window's messages.
 class WindowWidget final : public QWidget {
 public:
     WindowWidget(Window& window, QWidget* parent);
+
+    // Places, ranges and shows or hides the scroll bars as the window's style
+    // and scroll state say.
+    void SyncScrollBars();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -20,19 +28,40 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Tab is a key like any other: the window decides what it does.
+    bool focusNextPrevChild(bool) override { return false; }
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void Mouse(QMouseEvent* event, uint32_t message);
+    QScrollBar* MakeScrollBar(int32_t bar);
+    void DragOver(QDropEvent* event);
+    Point ClientPointOf(QPointF widgetPoint) const;
 
     Window& m_window;
+    std::array<QScrollBar*, 2> m_bars{};
+};
+
+struct ScrollBarState {
+    ScrollInfo info{kSifAll, 0, 100, 0, 0, 0};
+    bool disabled = false;
+    bool tracking = false;
 };
 
 struct Window::Host {
     // Deleted by the window when it is destroyed (after its children's).
     WindowWidget* widget = nullptr;
+    // By kSbHorz and kSbVert.
+    std::array<ScrollBarState, 2> bars;
 };
 
 // The widget of a created window, for code that embeds it or sends it

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
+#include <algorithm>
 #include <climits>
 #include <set>
 
@@ -67,6 +68,26 @@ void SetModifiers(uint32_t flags) {
     State().shift = (flags & kMkShift) != 0;
 }
 
+// The target's filter first, then its parents'. A filter may destroy
+// windows, so each parent is found again by handle.
+bool Filtered(Window& target, uint32_t message, WPARAM wParam, LPARAM lParam) {
+    WindowHandle next = target.GetHandle();
+    while (Window* window = Window::FromHandle(next)) {
+        const Window* parent = window->GetParent();
+        const WindowHandle parentHandle = parent ? parent->GetHandle() : kNoWindow;
+        if (window->PreTranslateMessage(message, wParam, lParam)) return true;
+        next = parentHandle;
+    }
+    return false;
+}
+
+// Sent unless a filter takes it.
+void Deliver(Window& target, uint32_t message, WPARAM wParam, LPARAM lParam) {
+    const WindowHandle handle = target.GetHandle();
+    if (Filtered(target, message, wParam, lParam)) return;
+    SendMessage(handle, message, wParam, lParam);
+}
+
 }  // namespace
 
 WindowHandle SetCapture(Window& window) {
@@ -99,15 +120,27 @@ void DispatchMouse(Window& under, uint32_t message, uint32_t flags, Point client
         under.ClientToScreen(client);
         target->ScreenToClient(client);
     }
-    State().mouseWindow = target->GetHandle();
+    const WindowHandle handle = target->GetHandle();
+    State().mouseWindow = handle;
     if (message == kWmMouseMove && target == &under) {
         const LPARAM hit = static_cast<LPARAM>(kHtClient | (message << 16));
-        if (target->SendMessage(kWmSetCursor, target->GetHandle(), hit) == 0) {
-            SetCursor(Cursor{});
-        }
-        if (!IsWindow(target->GetHandle())) return;
+        if (target->SendMessage(kWmSetCursor, handle, hit) == 0) SetCursor(Cursor{});
+        if (!IsWindow(handle)) return;
     }
-    target->SendMessage(message, flags, MakePointParam(client.x, client.y));
+    Deliver(*target, message, flags, MakePointParam(client.x, client.y));
+    if (message != kWmRButtonUp || !IsWindow(handle)) return;
+    Point screen = client;
+    target->ClientToScreen(screen);
+    SendMessage(handle, kWmContextMenu, handle, MakePointParam(screen.x, screen.y));
+}
+
+void DispatchMouseWheel(Window& under, uint32_t flags, int32_t delta, Point screen) {
+    SetModifiers(flags);
+    Window* target = Window::FromHandle(GetCapture());
+    if (target == nullptr) target = &under;
+    const int32_t clamped = std::clamp(delta, int32_t{INT16_MIN}, int32_t{INT16_MAX});
+    Deliver(*target, kWmMouseWheel, MakeWheelParam(flags, clamped),
+            MakePointParam(screen.x, screen.y));
 }
 
 // While a window holds the capture the mouse has not left it, wherever it is.
@@ -125,10 +158,18 @@ void TrackMouseLeave(Window& window) {
     if (window.IsCreated()) State().leaveRequests.insert(window.GetHandle());
 }
 
-void DispatchKeyDown(Window& focus, uint32_t virtualKey, bool control, bool shift) {
+void DispatchKeyDown(Window& focus, uint32_t virtualKey, bool control, bool shift, bool alt) {
     State().control = control;
     State().shift = shift;
-    focus.SendMessage(kWmKeyDown, virtualKey, 1);
+    Deliver(focus, alt ? kWmSysKeyDown : kWmKeyDown, virtualKey, 1);
+}
+
+void DispatchChar(Window& focus, uint8_t character, bool alt) {
+    Deliver(focus, alt ? kWmSysChar : kWmChar, character, 1);
+}
+
+void DispatchContextMenuKey(Window& focus) {
+    focus.SendMessage(kWmContextMenu, focus.GetHandle(), MakePointParam(-1, -1));
 }
 
 WindowHandle SetFocus(Window& window) {
@@ -138,6 +179,17 @@ WindowHandle SetFocus(Window& window) {
     SendMessage(previous, kWmKillFocus, window.GetHandle(), 0);
     if (QWidget* widget = WidgetOf(window)) widget->setFocus(Qt::OtherFocusReason);
     window.SendMessage(kWmSetFocus, previous);
+    return previous;
+}
+
+WindowHandle ReleaseFocus() {
+    const WindowHandle previous = GetFocus();
+    if (previous == kNoWindow) return previous;
+    State().focus = kNoWindow;
+    if (const Window* window = Window::FromHandle(previous)) {
+        if (QWidget* widget = WidgetOf(*window)) widget->clearFocus();
+    }
+    SendMessage(previous, kWmKillFocus, kNoWindow, 0);
     return previous;
 }
 

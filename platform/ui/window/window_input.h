@@ -17,15 +17,27 @@ WindowHandle GetCapture();
 
 // What the window system does with input arriving at a window: the point is
 // in `under`'s client coordinates; capture routing and the Ctrl and Shift
-// state (kMkControl, kMkShift in flags) are applied here. The widgets call
-// these; headless tests may call them directly.
+// state (kMkControl, kMkShift in flags) are applied here, and every message
+// passes the windows' PreTranslateMessage first. The widgets call these;
+// headless tests may call them directly. A right-button release is followed
+// by kWmContextMenu to the same window (when it still exists).
 void DispatchMouse(Window& under, uint32_t message, uint32_t flags, Point client);
+// A turn of the wheel over `under` (or the capture holder), delta in
+// multiples of kWheelDelta for a notched wheel; the point in screen coordinates.
+void DispatchMouseWheel(Window& under, uint32_t flags, int32_t delta, Point screen);
 // The leave message comes only to a window that asked for it with
 // TrackMouseLeave since the mouse last left it.
 void DispatchMouseLeave(Window& under);
 // A button released over the window's frame (outside its client area).
 void DispatchNonClientRButtonUp(Window& under, Point screen);
-void DispatchKeyDown(Window& focus, uint32_t virtualKey, bool control, bool shift);
+// kWmKeyDown, or kWmSysKeyDown with Alt held.
+void DispatchKeyDown(Window& focus, uint32_t virtualKey, bool control, bool shift,
+                     bool alt = false);
+// A character typed, after the key's kWmKeyDown and to the same window:
+// kWmChar, or kWmSysChar with Alt held.
+void DispatchChar(Window& focus, uint8_t character, bool alt = false);
+// The menu key or Shift+F10: kWmContextMenu at (-1, -1).
+void DispatchContextMenuKey(Window& focus);
 
 // Asks for one kWmMouseLeave when the mouse next leaves the window.
 void TrackMouseLeave(Window& window);
@@ -34,6 +46,9 @@ void TrackMouseLeave(Window& window);
 // window losing it (kWmKillFocus) and then the one taking it (kWmSetFocus).
 WindowHandle SetFocus(Window& window);
 WindowHandle GetFocus();
+// No window has the focus; the one that had it gets kWmKillFocus with
+// wParam 0. Returns that window.
+WindowHandle ReleaseFocus();
 
 // Negative while the key (kVkControl, kVkShift) was down at the last input.
 int16_t GetKeyState(uint32_t virtualKey);

@@ -26,12 +26,34 @@ inline constexpr uint32_t kWmShowWindow = 0x0018;
 // wParam: the window under the mouse; lParam: hit-test code (low), mouse
 // message (high). A non-zero result means the cursor was set.
 inline constexpr uint32_t kWmSetCursor = 0x0020;
-// wParam: the LogFont* of the font; lParam: non-zero to repaint.
+// wParam: the LogFont* of the font (copied; 0 for the system font);
+// lParam: non-zero to repaint.
 inline constexpr uint32_t kWmSetFont = 0x0030;
+// Returns the window's const LogFont* (valid while it keeps that font), or 0
+// for the system font.
+inline constexpr uint32_t kWmGetFont = 0x0031;
+// wParam: the window clicked (or the focus window); lParam: the point in
+// screen coordinates, (-1, -1) when asked for from the keyboard. Left
+// unhandled it goes on to the parent.
+inline constexpr uint32_t kWmContextMenu = 0x007B;
 // wParam: hit-test code; lParam: the point in screen coordinates.
 inline constexpr uint32_t kWmNcRButtonUp = 0x00A5;
 inline constexpr uint32_t kWmKeyDown = 0x0100;
+// wParam: the character, one byte (Latin-1); lParam: the repeat count.
+// Follows the kWmKeyDown of a key that types one, to the same window.
+inline constexpr uint32_t kWmChar = 0x0102;
+// A key pressed with Alt held: kWmSysKeyDown instead of kWmKeyDown, and
+// kWmSysChar instead of kWmChar.
+inline constexpr uint32_t kWmSysKeyDown = 0x0104;
+inline constexpr uint32_t kWmSysChar = 0x0106;
 inline constexpr uint32_t kWmCommand = 0x0111;
+// wParam: the timer's id (timers.h).
+inline constexpr uint32_t kWmTimer = 0x0113;
+// wParam: the scroll code (low half) and, for kSbThumbPosition and
+// kSbThumbTrack, the 16-bit position (high half); lParam 0 for a window's own
+// scroll bars (scroll_bars.h).
+inline constexpr uint32_t kWmHScroll = 0x0114;
+inline constexpr uint32_t kWmVScroll = 0x0115;
 inline constexpr uint32_t kWmMouseMove = 0x0200;
 inline constexpr uint32_t kWmLButtonDown = 0x0201;
 inline constexpr uint32_t kWmLButtonUp = 0x0202;
@@ -42,9 +64,42 @@ inline constexpr uint32_t kWmRButtonDblClk = 0x0206;
 inline constexpr uint32_t kWmMButtonDown = 0x0207;
 inline constexpr uint32_t kWmMButtonUp = 0x0208;
 inline constexpr uint32_t kWmMButtonDblClk = 0x0209;
+// wParam: the kMk... flags (low half) and the signed distance turned (high
+// half), kWheelDelta a notch, positive away from the user; lParam: the point
+// in screen coordinates. Left unhandled it goes on to the parent.
+inline constexpr uint32_t kWmMouseWheel = 0x020A;
 // lParam: the handle of the window taking the capture (0 when released).
 inline constexpr uint32_t kWmCaptureChanged = 0x0215;
 inline constexpr uint32_t kWmMouseLeave = 0x02A3;
+// The clipboard commands of an edit window, and of any window that takes them.
+inline constexpr uint32_t kWmCut = 0x0300;
+inline constexpr uint32_t kWmCopy = 0x0301;
+inline constexpr uint32_t kWmPaste = 0x0302;
+
+// Edit window messages (edit_window.h). kEmGetSel returns the selection's
+// start (low half) and end (high half); kEmSetSel selects wParam .. lParam,
+// an end of -1 meaning the end of the text; kEmReplaceSel puts the text at
+// lParam (const char*, zero-terminated) in place of the selection.
+inline constexpr uint32_t kEmGetSel = 0x00B0;
+inline constexpr uint32_t kEmSetSel = 0x00B1;
+inline constexpr uint32_t kEmScrollCaret = 0x00B7;
+inline constexpr uint32_t kEmReplaceSel = 0x00C2;
+
+inline constexpr uint32_t kWheelDelta = 120;
+
+// Scroll bars (SB_...): which bar, and the codes of kWmHScroll and kWmVScroll
+// (up and down stand for left and right too).
+inline constexpr int32_t kSbHorz = 0;
+inline constexpr int32_t kSbVert = 1;
+inline constexpr uint32_t kSbLineUp = 0;
+inline constexpr uint32_t kSbLineDown = 1;
+inline constexpr uint32_t kSbPageUp = 2;
+inline constexpr uint32_t kSbPageDown = 3;
+inline constexpr uint32_t kSbThumbPosition = 4;
+inline constexpr uint32_t kSbThumbTrack = 5;
+inline constexpr uint32_t kSbTop = 6;
+inline constexpr uint32_t kSbBottom = 7;
+inline constexpr uint32_t kSbEndScroll = 8;
 
 // Hit-test codes.
 inline constexpr uint32_t kHtClient = 1;
@@ -68,6 +123,7 @@ inline constexpr uint32_t kVkTab = 0x09;
 inline constexpr uint32_t kVkReturn = 0x0D;
 inline constexpr uint32_t kVkShift = 0x10;
 inline constexpr uint32_t kVkControl = 0x11;
+inline constexpr uint32_t kVkMenu = 0x12;  // Alt
 inline constexpr uint32_t kVkEscape = 0x1B;
 inline constexpr uint32_t kVkSpace = 0x20;
 inline constexpr uint32_t kVkPrior = 0x21;
@@ -80,7 +136,9 @@ inline constexpr uint32_t kVkRight = 0x27;
 inline constexpr uint32_t kVkDown = 0x28;
 inline constexpr uint32_t kVkInsert = 0x2D;
 inline constexpr uint32_t kVkDelete = 0x2E;
+inline constexpr uint32_t kVkApps = 0x5D;  // the context-menu key
 inline constexpr uint32_t kVkF1 = 0x70;
+inline constexpr uint32_t kVkF10 = 0x79;
 
 // Window styles.
 inline constexpr uint32_t kWsPopup = 0x80000000u;
@@ -94,6 +152,14 @@ inline constexpr uint32_t kWsMaximize = 0x01000000u;
 inline constexpr uint32_t kWsCaption = 0x00C00000u;
 inline constexpr uint32_t kWsBorder = 0x00800000u;
 inline constexpr uint32_t kWsThickFrame = 0x00040000u;
+// Scroll bars along the right and bottom edges of the client area, inside
+// the frame (scroll_bars.h).
+inline constexpr uint32_t kWsVScroll = 0x00200000u;
+inline constexpr uint32_t kWsHScroll = 0x00100000u;
+
+// Edit window styles (the low bits of the window style).
+inline constexpr uint32_t kEsUpperCase = 0x0008u;
+inline constexpr uint32_t kEsAutoHScroll = 0x0080u;
 
 // Coordinates travel in lParam as two signed 16-bit halves, x low.
 constexpr LPARAM MakePointParam(int32_t x, int32_t y) {
@@ -102,6 +168,23 @@ constexpr LPARAM MakePointParam(int32_t x, int32_t y) {
 }
 constexpr Point PointOfParam(LPARAM lParam) {
     return {static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
+}
+
+// The scroll messages' wParam. The position is the window system's 16-bit
+// one; GetScrollInfo's trackPos has the whole range.
+constexpr WPARAM MakeScrollParam(uint32_t code, int32_t position) {
+    return (static_cast<WPARAM>(static_cast<uint16_t>(position)) << 16) | (code & 0xFFFF);
+}
+constexpr uint32_t ScrollCodeOf(WPARAM wParam) {
+    return static_cast<uint32_t>(wParam & 0xFFFF);
+}
+constexpr int32_t ScrollPositionOf(WPARAM wParam) {
+    return static_cast<int32_t>((wParam >> 16) & 0xFFFF);
+}
+
+// The wheel message's wParam.
+constexpr WPARAM MakeWheelParam(uint32_t flags, int32_t delta) {
+    return (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) | (flags & 0xFFFF);
 }
 
 }  // namespace platform::ui

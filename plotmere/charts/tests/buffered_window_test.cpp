@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window/invalidate.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/view/child_view.h"
 #include "plotmere/charts/view/view_services.h"
@@ -96,6 +99,35 @@ TEST_F(BufferedWindows, ViewsPaintThroughTheBufferWhatInputDid) {
     EXPECT_EQ(shown.At(59, 39), 0xCCFFFFu);  // nothing of the bigger window's black
     EXPECT_EQ(shown.At(0, 0), 0xCCFFFFu);    // the origin left by the last Draw is gone
     EXPECT_FALSE(view.NeedsPaint());
+}
+
+// A quote callback on the feed's thread invalidates one cell: the paint
+// draws and copies only that cell, and no pixel of the window outside it
+// changes (the shared buffer holds another window's black there).
+TEST_F(BufferedWindows, APartialPaintCopiesOnlyTheUpdateRectangle) {
+    MarkView big, view;
+    ASSERT_TRUE(big.Create(nullptr, {0, 0, 200, 200}, 0));
+    big.background = 0x000000;
+    big.RenderClient();
+    ASSERT_TRUE(view.Create(nullptr, {0, 0, 60, 40}, 0));
+    view.RenderClient();
+    big.RenderClient();
+    std::thread([h = view.GetHandle()] { InvalidateRect(h, Rect{8, 5, 30, 12}, false); }).join();
+    PumpPostedMessages();
+
+    ImageContext screen(60, 40, 0x00FF00);
+    const int draws = view.draws;
+    EXPECT_EQ(view.PaintUpdate(screen), (Rect{8, 5, 30, 12}));
+    EXPECT_EQ(view.draws, draws + 1);
+    for (int32_t y = 0; y < 40; ++y) {
+        for (int32_t x = 0; x < 60; ++x) {
+            const bool inside = x >= 8 && x < 30 && y >= 5 && y < 12;
+            ASSERT_EQ(screen.GetPixel(x, y), inside ? 0xCCFFFFu : 0x00FF00u) << x << "," << y;
+        }
+    }
+    // The drawing itself was clipped to the cell: a change costs its cell.
+    EXPECT_EQ(CBufferedWnd::GetSharedBuffer()->GetPixel(40, 30), 0x000000u);
+    EXPECT_EQ(CBufferedWnd::GetSharedBuffer()->GetPixel(8, 5), 0xCCFFFFu);
 }
 
 TEST_F(BufferedWindows, ChildViewOperationsGoToTheShell) {

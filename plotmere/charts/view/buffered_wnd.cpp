@@ -24,18 +24,22 @@ void CBufferedWnd::FreeSharedBuffer() {
 }
 
 // The buffer keeps no drawing state from one window's paint to the next, as
-// a fresh memory context would not.
+// a fresh memory context would not. Only the part being painted (the paint's
+// clip box, a cell that changed) is drawn into the buffer and copied out.
 void CBufferedWnd::OnPaint(DeviceContext& dc) {
     ImageContext* buffer = SharedBuffer().get();
     if (buffer == nullptr) {
         Draw(dc);
         return;
     }
+    const platform::ui::Rect box = dc.GetClipBox().Intersect(GetClientRect());
+    if (box.IsEmpty()) return;
     const int32_t level = buffer->SaveDC();
+    buffer->IntersectClipRect(box);
     Draw(*buffer);
     buffer->RestoreDC(level);
-    const platform::ui::Rect client = GetClientRect();
-    dc.BitBlt(0, 0, client.Width(), client.Height(), *buffer, 0, 0, platform::ui::kSrcCopy);
+    dc.BitBlt(box.left, box.top, box.Width(), box.Height(), *buffer, box.left, box.top,
+              platform::ui::kSrcCopy);
 }
 
 // An empty size (a minimised window) makes no buffer, so no window ever

@@ -1,0 +1,78 @@
+#include "platform/ui/window/invalidate.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window/window.h"
+
+namespace platform::ui {
+namespace {
+
+struct PendingTable {
+    std::mutex mutex;
+    std::unordered_map<WindowHandle, PendingUpdate> updates;
+};
+
+PendingTable& Pending() {
+    static PendingTable table;
+    return table;
+}
+
+bool OnInterfaceThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app == nullptr || QThread::currentThread() == app->thread();
+}
+
+void Join(PendingUpdate& into, const std::optional<Rect>& rect, bool erase) {
+    into.erase = into.erase || erase;
+    if (into.whole) return;
+    if (rect) {
+        into.rect = into.rect.Union(*rect);
+    } else {
+        into.whole = true;
+    }
+}
+
+}  // namespace
+
+bool InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool erase) {
+    if (OnInterfaceThread()) {
+        Window* target = Window::FromHandle(window);
+        if (target == nullptr) return false;
+        target->InvalidateRect(rect.value_or(target->GetClientRect()), erase);
+        return true;
+    }
+    if (!IsWindow(window)) return false;
+    bool first = false;
+    {
+        PendingTable& table = Pending();
+        std::lock_guard lock(table.mutex);
+        auto [it, added] = table.updates.try_emplace(window);
+        first = added;
+        Join(it->second, rect, erase);
+    }
+    // One notice carries every request made until the window takes them.
+    if (first && !PostMessage(window, kWmPendingUpdate, 0, 0)) DiscardPendingUpdate(window);
+    return true;
+}
+
+std::optional<PendingUpdate> TakePendingUpdateOf(WindowHandle window) {
+    PendingTable& table = Pending();
+    std::lock_guard lock(table.mutex);
+    const auto it = table.updates.find(window);
+    if (it == table.updates.end()) return std::nullopt;
+    PendingUpdate update = it->second;
+    table.updates.erase(it);
+    return update;
+}
+
+void DiscardPendingUpdate(WindowHandle window) {
+    PendingTable& table = Pending();
+    std::lock_guard lock(table.mutex);
+    table.updates.erase(window);
+}
+
+}  // namespace platform::ui
