@@ -9,12 +9,29 @@ namespace platform::ui {
 inline constexpr uint32_t kWmReportToChart = 0x8006;  // report window -> chart, wParam 4-7
 inline constexpr uint32_t kWmChartNotify = 0x8008;    // panes, scales, data window -> chart
 inline constexpr uint32_t kWmViewBroadcast = 0x8009;  // control panel -> every view
+inline constexpr uint32_t kWmServerNumbers = 0x800A;  // server connection -> its watchers, wParam 1
 inline constexpr uint32_t kWmFrameTitle = 0x800B;     // chart -> frame, wParam 1
 inline constexpr uint32_t kWmIndexTicker = 0x8010;    // index ticker update
 inline constexpr uint32_t kWmCellEditDone = 0x802A;   // in-place cell editor finished
 inline constexpr uint32_t kWmConnection = 0x81F4;     // server connection and feed status
 inline constexpr uint32_t kWmSeriesUpdate = 0x81F5;   // series cache -> client windows
 inline constexpr uint32_t kWmListNotify = 0x81F6;     // list notifications
+
+// wParam of kWmConnection from the server connection.
+inline constexpr uint32_t kConnectionLoggedOn = 1;  // lParam: 1 current, 2 newer, 3 unsupported
+inline constexpr uint32_t kConnectionRefused = 2;
+inline constexpr uint32_t kConnectionLost = 3;  // or logged out
+inline constexpr uint32_t kConnectionServerMessage = 4;
+inline constexpr uint32_t kConnectionNoData = 5;  // lParam: a global atom of the symbol
+inline constexpr uint32_t kConnectionForcedExit = 6;
+inline constexpr uint32_t kConnectionIndexListsLoaded = 7;
+inline constexpr uint32_t kConnectionTimedOut = 8;
+inline constexpr uint32_t kConnectionHeartbeat = 9;
+inline constexpr uint32_t kConnectionUseFeedHistory = 15;  // lParam: the series-cache entry
+// No server of the list could be reached for a logon.
+inline constexpr uint32_t kConnectionNoServer = 16;
+// A reply broke the protocol; the connection's status text says how.
+inline constexpr uint32_t kConnectionServerError = 17;
 
 // wParam of kWmSeriesUpdate; lParam is the series.
 inline constexpr uint32_t kSeriesLoaded = 1;

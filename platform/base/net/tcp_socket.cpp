@@ -124,6 +124,12 @@ uint16_t TcpSocket::LocalPort() const {
     return SocketLocalPort(m_handle);
 }
 
+uint32_t TcpSocket::LocalAddressBytes() const {
+    std::uint32_t address = 0;
+    std::uint16_t port = 0;
+    return SocketLocalIPv4(m_handle, &address, &port) ? address : 0;
+}
+
 uint32_t TcpSocket::PeerAddressBytes() const {
     std::uint32_t address = 0;
     std::uint16_t port = 0;
@@ -134,6 +140,10 @@ uint16_t TcpSocket::PeerPort() const {
     std::uint32_t address = 0;
     std::uint16_t port = 0;
     return SocketPeerIPv4(m_handle, &address, &port) ? port : 0;
+}
+
+void TcpSocket::Shutdown() {
+    if (m_handle != kNoSocket) ::shutdown(m_handle, SHUT_RDWR);
 }
 
 void TcpSocket::Close() {

@@ -57,9 +57,16 @@ public:
     bool WriteAll(const void* data, size_t size, int timeoutMs);
 
     uint16_t LocalPort() const;
+    // The local IPv4 address as four bytes in network order; 0 when unbound.
+    uint32_t LocalAddressBytes() const;
     // The peer's IPv4 address as four bytes in network order, and its port.
     uint32_t PeerAddressBytes() const;
     uint16_t PeerPort() const;
+
+    // Ends the connection both ways without closing the handle: a thread
+    // waiting on the socket in another call wakes and sees it closed, while
+    // the handle stays the same until Close (so it can't be reused meanwhile).
+    void Shutdown();
 
     bool IsValid() const { return m_handle != kNoSocket; }
     SocketHandle Handle() const { return m_handle; }

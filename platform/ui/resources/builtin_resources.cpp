@@ -86,9 +86,27 @@ CursorResource Cross(int32_t reach, bool box) {
     return c;
 }
 
+// The logon's "working" animation: four 32 x 16 frames side by side, each a
+// row of four lamps with the k-th one lit.
+Bitmap Lamps() {
+    constexpr int32_t kFrames = 4;
+    Bitmap b(32 * kFrames, 16, kFace);
+    for (int32_t frame = 0; frame < kFrames; ++frame) {
+        for (int32_t lamp = 0; lamp < kFrames; ++lamp) {
+            const COLORREF color = lamp == frame ? 0x00C000 : 0x808080;
+            const int32_t left = 32 * frame + 3 + 7 * lamp;
+            for (int32_t x = left; x < left + 5; ++x) {
+                for (int32_t y = 5; y < 10; ++y) b.Set(x, y, color);
+            }
+        }
+    }
+    return b;
+}
+
 }  // namespace
 
 void AddBuiltinResources(ResourceTable& table) {
+    table.AddBitmap(140, Lamps());
     table.AddBitmap(155, Button(0));
     table.AddBitmap(161, Button(1));
     table.AddBitmap(162, Button(2));

@@ -51,6 +51,12 @@ ControlDecl TextEdit(int32_t id, std::string label, int32_t textLimit) {
     return control;
 }
 
+ControlDecl PasswordEdit(int32_t id, std::string label, int32_t textLimit) {
+    ControlDecl control = TextEdit(id, std::move(label), textLimit);
+    control.password = true;
+    return control;
+}
+
 ControlDecl IntEdit(int32_t id, std::string label, std::optional<Range> check) {
     return Numeric(id, std::move(label), NumberKind::kInt, check);
 }
@@ -144,6 +150,10 @@ ControlDecl SlopeLineSample(int32_t id) {
 
 ControlDecl BoxSample(int32_t id) {
     return Make(id, ControlKind::kBoxSample, "");
+}
+
+ControlDecl Picture(int32_t id) {
+    return Make(id, ControlKind::kPicture, "");
 }
 
 Controls InGroup(const std::string& group, Controls controls) {

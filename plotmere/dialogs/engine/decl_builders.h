@@ -19,6 +19,7 @@ ControlDecl Button(int32_t id, std::string label);
 // The "Edit..." push button that opens the editor of `sample`.
 ControlDecl EditButton(int32_t id, int32_t sample);
 ControlDecl TextEdit(int32_t id, std::string label, int32_t textLimit = 0);
+ControlDecl PasswordEdit(int32_t id, std::string label, int32_t textLimit = 0);
 ControlDecl IntEdit(int32_t id, std::string label, std::optional<Range> check = std::nullopt);
 ControlDecl DoubleEdit(int32_t id, std::string label, std::optional<Range> check = std::nullopt);
 ControlDecl Spin(int32_t id, int32_t buddy, Range range);
@@ -45,6 +46,8 @@ ControlDecl ColorListBox(int32_t id, std::string label);
 ControlDecl LineSample(int32_t id);
 ControlDecl SlopeLineSample(int32_t id);
 ControlDecl BoxSample(int32_t id);
+// An owner-drawn picture, painted through SetPainter.
+ControlDecl Picture(int32_t id);
 
 Controls InGroup(const std::string& group, Controls controls);
 // A group box to the right of the previous group's.

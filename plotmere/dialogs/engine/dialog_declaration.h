@@ -25,6 +25,7 @@ enum class ControlKind {
     kLineSample,
     kSlopeLineSample,
     kBoxSample,
+    kPicture,  // owner-drawn, takes no input
 };
 
 enum class NumberKind { kText, kInt, kDouble };
@@ -66,6 +67,8 @@ struct ControlDecl {
     int32_t partner = 0;
     // Longest text an edit takes; 0 for no limit.
     int32_t textLimit = 0;
+    // An edit that shows a mark for each character typed, not the text.
+    bool password = false;
     // Colour combos: offer "Transparent".
     bool allowNone = false;
     ListFill fill = ListFill::kDeclared;

@@ -28,6 +28,17 @@ void PaintItem(QPainter& painter, const QRect& target, const ItemPainter& draw,
     painter.drawImage(target.topLeft(), platform::ui::ImageOf(dc));
 }
 
+// The whole widget through its painter, on the window's face colour.
+void PaintOwnerDrawn(QWidget& widget, const ButtonPainter& draw) {
+    QPainter painter(&widget);
+    painter.fillRect(widget.rect(), widget.palette().window());
+    if (!draw || widget.width() <= 0 || widget.height() <= 0) return;
+    ImageContext dc(widget.width(), widget.height(),
+                    platform::ui::FromQColor(widget.palette().window().color()));
+    draw(dc, {0, 0, widget.width(), widget.height()});
+    painter.drawImage(0, 0, platform::ui::ImageOf(dc));
+}
+
 }  // namespace
 
 OwnerDrawnDelegate::OwnerDrawnDelegate(ItemPainter painter, int height, QObject* parent)
@@ -116,12 +127,20 @@ void SampleWidget::SetPainter(ButtonPainter painter) {
 }
 
 void SampleWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    if (!m_painter) return;
-    ImageContext dc(width(), height(), platform::ui::FromQColor(palette().window().color()));
-    m_painter(dc, {0, 0, width(), height()});
-    painter.drawImage(0, 0, platform::ui::ImageOf(dc));
+    PaintOwnerDrawn(*this, m_painter);
+}
+
+PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(32, 16);
+}
+
+void PictureWidget::SetPainter(ButtonPainter painter) {
+    m_painter = std::move(painter);
+    update();
+}
+
+void PictureWidget::paintEvent(QPaintEvent*) {
+    PaintOwnerDrawn(*this, m_painter);
 }
 
 void SampleWidget::mouseDoubleClickEvent(QMouseEvent* event) {

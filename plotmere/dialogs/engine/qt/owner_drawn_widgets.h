@@ -77,6 +77,19 @@ private:
     CColorListBox m_model;
 };
 
+// An owner-drawn picture that takes no input.
+class PictureWidget final : public QWidget {
+public:
+    explicit PictureWidget(QWidget* parent);
+    void SetPainter(ButtonPainter painter);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ButtonPainter m_painter;
+};
+
 // The owner-drawn sample button; a double click is reported as its command.
 class SampleWidget final : public QAbstractButton {
 public:

@@ -195,6 +195,7 @@ QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent)
         case ControlKind::kEdit: {
             auto* edit = new QLineEdit(parent);
             if (control.textLimit > 0) edit->setMaxLength(control.textLimit);
+            if (control.password) edit->setEchoMode(QLineEdit::Password);
             widget = edit;
             break;
         }
@@ -235,6 +236,9 @@ QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent)
         case ControlKind::kSlopeLineSample:
         case ControlKind::kBoxSample:
             widget = new SampleWidget(parent);
+            break;
+        case ControlKind::kPicture:
+            widget = new PictureWidget(parent);
             break;
     }
     widget->setObjectName(QString::number(control.id));
@@ -482,7 +486,11 @@ void WidgetDialogWindow::SetColorItem(int32_t id, int32_t index, const std::stri
 }
 
 void WidgetDialogWindow::SetPainter(int32_t id, ButtonPainter painter) {
-    if (auto* sample = As<SampleWidget>(id)) sample->SetPainter(std::move(painter));
+    if (auto* sample = As<SampleWidget>(id)) {
+        sample->SetPainter(std::move(painter));
+    } else if (auto* picture = As<PictureWidget>(id)) {
+        picture->SetPainter(std::move(painter));
+    }
 }
 
 void WidgetDialogWindow::Invalidate(int32_t id) {
