@@ -1,0 +1,273 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/base/net/tcp_socket.h"
+#include "platform/base/wake_event.h"
+#include "platform/ui/window_handle.h"
+#include "plotmere/core/cache/series_cache.h"
+#include "plotmere/server/connection/connection_timings.h"
+#include "plotmere/server/connection/proxy_settings.h"
+#include "plotmere/server/connection/reply_handlers.h"
+#include "plotmere/server/connection/request_queue.h"
+#include "plotmere/server/connection/server_rotation.h"
+#include "plotmere/server/protocol/program_version.h"
+#include "plotmere/server/protocol/reply_reader.h"
+#include "plotmere/server/protocol/request_lines.h"
+
+class CDataSeries;
+class CSeriesCacheEntry;
+
+// The client of the maker's own data and login server: one per program,
+// made before the application starts and shut down after it ends. It owns
+// the socket, the queue of request lines, the series cache and three worker
+// threads: the sender writes queued lines, the receiver reads and dispatches
+// replies, the watchdog connects (for a logon and after a lost connection)
+// and watches for replies that don't come.
+//
+// Workers never touch windows: everything they have to say reaches the GUI
+// thread as a posted 0x81F4 (kWmConnection) to the notify window, 0x800A to
+// the watchers of the market numbers, or through the series cache and the
+// reply handlers. The GUI thread calls the rest; the state queries may be
+// called from any thread.
+class CServerConnection {
+public:
+    // State flags.
+    static constexpr uint8_t kConnected = 0x01;
+    static constexpr uint8_t kLogonSent = 0x02;
+    static constexpr uint8_t kLoggedOn = 0x04;
+    static constexpr uint8_t kRefused = 0x08;
+    static constexpr uint8_t kShuttingDown = 0x10;
+    static constexpr uint8_t kLoggedOut = 0x20;
+
+    // Connect's results.
+    static constexpr int32_t kConnectOk = 0;
+    static constexpr int32_t kConnectFailed = 1;
+    static constexpr int32_t kConnectProxyError = 2;
+
+    // The maker's web address, which the login reply's display texts take.
+    static constexpr const char* kWebAddress = "http://127.0.0.1:3991/";
+    // Server messages (XBD) kept for the GUI; beyond this the oldest goes.
+    static constexpr size_t kServerMessagesMax = 256;
+
+    // Starts the three threads; they wait for a connection before touching
+    // any socket.
+    explicit CServerConnection(ConnectionTimings timings = {});
+    // Shuts down when that has not happened yet.
+    ~CServerConnection();
+    CServerConnection(const CServerConnection&) = delete;
+    CServerConnection& operator=(const CServerConnection&) = delete;
+
+    // Start-up settings, before the logon.
+    // The command line's list of servers (ServerRotation::SetHostList).
+    void SetHostList(std::string_view text);
+    // Stored for the proxy path of Connect.
+    void SetProxy(const ProxySettings& proxy);
+    ProxySettings GetProxy() const;
+    void SetProgramVersion(const ProgramVersion& version);
+    ProgramVersion GetProgramVersion() const;
+    // The window that receives 0x81F4: the logon dialog, then the main frame.
+    void SetNotifyWindow(platform::ui::WindowHandle window);
+    platform::ui::WindowHandle GetNotifyWindow() const;
+    // Not owned; null drops what they would take (the answers still count
+    // as completed). Set before the logon.
+    void SetDataHandler(ServerDataHandler* handler);
+    void SetListHandler(ServerListHandler* handler);
+
+    // Starts a logon with these credentials and returns 1 at once: when the
+    // connection is up the logon line is queued, else the watchdog connects
+    // first (off the GUI thread) and queues it then. The notify window hears
+    // 0x81F4 wParam 1 (accepted, lParam the version's standing) or 2
+    // (refused), or 16 when no server could be reached. Returns 0 and sends
+    // nothing for a name or password holding ',' or a character below 0x20,
+    // which the line could not carry.
+    int32_t Logon(const std::string& user, const std::string& password);
+    // Connects to one server: kConnectOk, kConnectFailed (resolution or
+    // connect failed; the socket stays closed) or kConnectProxyError.
+    // Blocks up to the connect time-out; a shut-down cuts it short.
+    int32_t Connect(const std::string& host, uint16_t port);
+    // Formats the line with the ends recorded at the last connect, queues it
+    // and wakes the sender; returns 1. Data and list lines wait in the queue
+    // while the connection is down or not logged on.
+    int32_t QueueRequest(std::string_view verb, std::string_view payload);
+    // Ends everything, once: empties the series cache, writes the logout
+    // (giving up after a short time-out), wakes every wait, closes the socket
+    // and joins the three threads.
+    void Shutdown();
+    // The server logged this user out (FLOU): the logout is written, the
+    // socket closed and nothing reconnects until the next logon; the next
+    // lists are reloaded whole.
+    void ForceLogout();
+    // The server asked the program to exit (FEX): ForceLogout, then 0x81F4
+    // wParam 6.
+    void ForcedExit();
+    // 0x81F4 to the notify window, when there is one.
+    void PostEvent(uint32_t wParam, platform::ui::LPARAM lParam) const;
+    // Frees every cached series without clients.
+    void PurgeUnusedSeries();
+    // The connection was lost (code 3) or timed out (code 8): the socket is
+    // closed, the notify window told and the reconnect loop started, unless
+    // the user was logged out or refused (then only wParam 3), or the
+    // connection is shutting down or already down (then nothing).
+    void OnConnectionLost(uint32_t code);
+
+    // Requests on a cached series; each does nothing (0 or null) for a
+    // series the cache doesn't hold.
+    // RQD: adds the arrays "SqzConf" and "SqzRow" (when missing) and asks
+    // for them; 1 when asked.
+    int32_t RequestSqueezeData(CDataSeries* series);
+    // RSEA for the arrays from `firstArray` on; the entry when asked (null
+    // also for a series without bars or an index past 999).
+    CSeriesCacheEntry* RequestSeasonality(CDataSeries* series, int32_t firstArray);
+    // "%c2K": fills the named arrays, added from `firstArray` on.
+    void RequestFieldValues(CDataSeries* series, int32_t firstArray,
+                            const std::vector<std::string>& names);
+
+    // The state, from any thread.
+    uint8_t GetFlags() const { return m_flags.load(); }
+    bool IsConnected() const { return (GetFlags() & kConnected) != 0; }
+    bool IsLoggedOn() const { return (GetFlags() & kLoggedOn) != 0; }
+    // Lines written and not yet answered; never below 0.
+    int32_t GetOutstandingRequests() const { return m_outstanding.load(); }
+    // The server connected to ("" and 0 while down), for "Server: %s:%u".
+    ServerAddress GetConnectedServer() const;
+    const ServerRotation& Rotation() const { return m_rotation; }
+    std::string GetUserName() const;
+    // "Disconnected" until the login reply or XSTAT replace it; a reply that
+    // broke the protocol leaves its error here too.
+    std::string GetStatusText() const;
+    // What the last reply that broke the protocol did wrong (0x81F4 wParam
+    // 17), kept apart from the status text, which the next logon replaces
+    // perhaps before the notify window reads it.
+    std::string GetServerError() const;
+    // The upgrade file's address from the last accepted logon.
+    std::string GetUpgradeAddress() const;
+    // The two display texts of the last accepted logon.
+    std::string GetDisplayText(int32_t index) const;
+    // The oldest server message (XBD) not yet taken, line breaks restored.
+    std::optional<std::string> PopServerMessage();
+
+    // The market numbers of the last XZD: two triples.
+    struct MarketNumbers {
+        std::array<int64_t, 3> first{};
+        std::array<int64_t, 3> second{};
+        bool operator==(const MarketNumbers&) const = default;
+    };
+    MarketNumbers GetMarketNumbers() const;
+    // Windows told by 0x800A wParam 1 when new numbers arrive.
+    void AddWatcher(platform::ui::WindowHandle window);
+    void RemoveWatcher(platform::ui::WindowHandle window);
+
+    CSeriesCache& GetSeriesCache() { return m_cache; }
+
+private:
+    struct SocketSnapshot {
+        std::shared_ptr<platform::TcpSocket> socket;
+        uint64_t generation = 0;
+    };
+
+    // Threads.
+    void RunReceiver();
+    void RunSender();
+    void RunWatchdog();
+    void SendQueuedLines();
+    void CheckReplies();
+    void ConnectForLogon();
+    void RunReconnectLoop();
+    void ReadReplies(const SocketSnapshot& connection);
+
+    // Connection state, each change under m_stateMutex.
+    SocketSnapshot Snapshot() const;
+    bool IsCurrent(uint64_t generation) const { return m_generation.load() == generation; }
+    void LoseConnection(uint32_t code, uint64_t generation);
+    // Waits until the socket is connected, writable or the shut-down comes.
+    bool WaitFor(const platform::TcpSocket& socket, bool write, int32_t timeoutMs) const;
+    bool WriteLine(platform::TcpSocket& socket, std::string_view line, int32_t timeoutMs);
+    void WriteLogout();
+    void QueueLogon(std::string payload);
+    void Wake(bool* signal);
+    bool WaitToSleep(uint32_t ms);
+    bool Stopping() const { return m_stopping.load(); }
+
+    // Replies.
+    void Dispatch(const Reply& reply);
+    void OnLogonReply(std::string_view text);
+    void OnMarketNumbers(std::string_view text);
+    void OnServerMessage(std::string_view text);
+    void OnStatus(std::string_view text);
+    void OnListLike(const Reply& reply);
+    void ReportServerError(std::string text);
+    // Counts one request answered; the count never drops below 0, so an
+    // answer nobody asked for can't hide a later request.
+    void CompleteRequest();
+    void DecrementOutstanding();
+    void SetStatusText(std::string text);
+
+    const ConnectionTimings m_timings;
+    CSeriesCache m_cache;
+    RequestQueue m_queue;
+
+    mutable std::mutex m_settingsMutex;
+    ServerRotation m_rotation;
+    ProxySettings m_proxy;
+    ProgramVersion m_version;
+    std::string m_user;
+    std::string m_password;
+    std::string m_serviceName;
+
+    mutable std::mutex m_stateMutex;
+    std::shared_ptr<platform::TcpSocket> m_socket;
+    std::atomic<uint64_t> m_generation{0};
+    ServerAddress m_server;
+    LineEnds m_ends;
+    std::atomic<uint8_t> m_flags{0};
+    std::atomic<bool> m_reloadLists{false};
+    // Only one line is written at a time: the sender's, or a logout.
+    std::timed_mutex m_writeMutex;
+
+    std::atomic<int32_t> m_outstanding{0};
+    std::atomic<int32_t> m_completed{0};
+    std::atomic<uint64_t> m_lastSendMs{0};
+
+    std::atomic<platform::ui::WindowHandle> m_notifyWindow{platform::ui::kNoWindow};
+    std::atomic<ServerDataHandler*> m_dataHandler{nullptr};
+    std::atomic<ServerListHandler*> m_listHandler{nullptr};
+
+    mutable std::mutex m_textMutex;
+    std::string m_statusText = "Disconnected";
+    std::string m_serverError;
+    std::string m_upgradeAddress;
+    std::array<std::string, 2> m_displayTexts;
+    std::deque<std::string> m_serverMessages;
+
+    mutable std::mutex m_numbersMutex;
+    MarketNumbers m_numbers;
+    std::vector<platform::ui::WindowHandle> m_watchers;
+
+    // The threads' wake-ups: each waits for its own signals or the stop.
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
+    bool m_requestQueued = false;
+    bool m_connectedSignal = false;
+    bool m_reconnectWanted = false;
+    bool m_logonWanted = false;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_shutDown{false};
+    // Wakes the threads that wait on a socket.
+    platform::WakeEvent m_stopEvent;
+
+    std::thread m_receiver;
+    std::thread m_sender;
+    std::thread m_watchdog;
+};
