@@ -9,6 +9,7 @@ race_tests=(
   "kqo_ctq_tests:CtqmtRace.*:RwLockScenario.*"
   "pm_core_tests:CacheRace.*:PairRace.*"
   "pm_windows_tests:QuoteRace.*"
+  "pm_server_tests:ConnectionRace.*:ConnectionTest.*:RawPeerTest.*"
   "zeb_core_tests:ZebRace.*"
 )
 jobs=${PM_JOBS:-$(nproc)}

@@ -33,6 +33,8 @@ public:
     // ranges, applies the rules and focuses the first control.
     void InitDialog();
     bool IsEnded() const { return m_ended; }
+    // Between Attach and Detach: the host's controls are there.
+    bool IsAttached() const { return m_controls != nullptr; }
     int32_t GetResult() const { return m_result; }
     void OnControlCommand(int32_t id) override;
     void OnControlChanged(int32_t id) override;

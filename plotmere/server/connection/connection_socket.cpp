@@ -45,7 +45,7 @@ int32_t CServerConnection::Connect(const std::string& host, uint16_t port) {
     }
     socket->SetNoDelay(true);
     std::lock_guard lock(m_stateMutex);
-    if (Stopping()) return kConnectFailed;
+    if ((m_flags.load() & kShuttingDown) != 0) return kConnectFailed;
     if (m_socket) m_socket->Shutdown();
     m_socket = std::move(socket);
     m_ends = EndsOf(*m_socket);
@@ -91,8 +91,7 @@ void CServerConnection::WriteLogout() {
     }
     // The sender may be stuck on a server that stopped reading: the logout
     // is a courtesy, not worth waiting long for.
-    const auto timeout = std::chrono::milliseconds(m_timings.logoutTimeoutMs);
-    std::unique_lock write(m_writeMutex, timeout);
-    if (!write.owns_lock()) return;
+    if (!m_writeTurn.TakeWithin(std::chrono::milliseconds(m_timings.logoutTimeoutMs))) return;
     WriteLine(*socket, line, static_cast<int32_t>(m_timings.logoutTimeoutMs));
+    m_writeTurn.Give();
 }

@@ -76,11 +76,9 @@ void CServerConnection::SendQueuedLines() {
         // call returns, and must find its request counted.
         ++m_outstanding;
         m_lastSendMs = m_timings.clock();
-        bool written = false;
-        {
-            std::lock_guard write(m_writeMutex);
-            written = WriteLine(*connection.socket, line->text, -1);
-        }
+        m_writeTurn.Take();
+        const bool written = WriteLine(*connection.socket, line->text, -1);
+        m_writeTurn.Give();
         if (!written) {
             // Counted again when it goes out on the next connection.
             DecrementOutstanding();

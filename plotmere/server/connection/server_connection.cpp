@@ -116,7 +116,12 @@ void CServerConnection::QueueLogon(std::string payload) {
 void CServerConnection::Shutdown() {
     if (m_shutDown.exchange(true)) return;
     m_cache.RemoveAll();
-    m_flags |= kShuttingDown;
+    {
+        // Under the state's lock, so a connect that is just finishing either
+        // sees it or is seen by the logout below.
+        std::lock_guard lock(m_stateMutex);
+        m_flags |= kShuttingDown;
+    }
     WriteLogout();
     {
         std::lock_guard lock(m_wakeMutex);
@@ -176,7 +181,7 @@ void CServerConnection::LoseConnection(uint32_t code, uint64_t generation) {
         if (!IsCurrent(generation)) return;
         const uint8_t flags = m_flags.load();
         if ((flags & kLoggedOut) == 0 && ((flags & kShuttingDown) != 0 || flags == 0)) return;
-        m_flags = 0;
+        m_flags = flags & kShuttingDown;
         m_server = {};
         if (m_socket) m_socket->Shutdown();
         m_socket.reset();

@@ -22,6 +22,7 @@
 #include "plotmere/server/connection/reply_handlers.h"
 #include "plotmere/server/connection/request_queue.h"
 #include "plotmere/server/connection/server_rotation.h"
+#include "plotmere/server/connection/write_turn.h"
 #include "plotmere/server/protocol/program_version.h"
 #include "plotmere/server/protocol/reply_reader.h"
 #include "plotmere/server/protocol/request_lines.h"
@@ -233,8 +234,7 @@ private:
     LineEnds m_ends;
     std::atomic<uint8_t> m_flags{0};
     std::atomic<bool> m_reloadLists{false};
-    // Only one line is written at a time: the sender's, or a logout.
-    std::timed_mutex m_writeMutex;
+    WriteTurn m_writeTurn;
 
     std::atomic<int32_t> m_outstanding{0};
     std::atomic<int32_t> m_completed{0};
