@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include <thread>
+
+#include "platform/base/net/ipv4_text.h"
 #include "platform/base/net/poll_set.h"
 #include "platform/base/net/socket_calls.h"
 #include "platform/base/net/tcp_listener.h"
@@ -50,6 +53,26 @@ TEST(TcpSocketTest, NonBlockingExchangeOnLoopback) {
     IoResult write{IoStatus::Ok, 0};
     for (int i = 0; i < 10 && write.status == IoStatus::Ok; ++i) write = pair.server.Write("x", 1);
     EXPECT_EQ(write.status, IoStatus::Closed);
+}
+
+TEST(TcpSocketTest, ShutdownWakesAWaiterAndKeepsTheHandle) {
+    LoopbackPair pair;
+    ASSERT_TRUE(pair.server.IsValid());
+    EXPECT_EQ(pair.client.LocalAddressBytes(), 0x0100007Fu);
+    EXPECT_EQ(FormatDottedIPv4(pair.client.LocalAddressBytes()), "127.0.0.1");
+    EXPECT_EQ(FormatDottedIPv4(0), "0.0.0.0");
+    const SocketHandle handle = pair.client.Handle();
+    std::thread waiter([&] {
+        PollSet poll;
+        poll.Add(handle, true, false);
+        poll.Wait(-1);
+    });
+    pair.client.Shutdown();
+    waiter.join();
+    EXPECT_EQ(pair.client.Handle(), handle);
+    char byte = 0;
+    EXPECT_EQ(pair.client.Read(&byte, 1).status, IoStatus::Closed);
+    EXPECT_EQ(TcpSocket().LocalAddressBytes(), 0u);
 }
 
 TEST(TcpSocketTest, AcceptWithoutCallerAndRefusedConnect) {

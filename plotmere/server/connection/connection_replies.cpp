@@ -1,5 +1,4 @@
 #include <array>
-#include <charconv>
 
 #include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
@@ -12,16 +11,6 @@ constexpr size_t kLatestVersionField = 9;
 constexpr size_t kOldestVersionField = 10;
 constexpr size_t kUpgradeAddressField = 11;
 constexpr size_t kStatusTextField = 12;
-
-std::vector<std::string_view> SplitFields(std::string_view text) {
-    std::vector<std::string_view> fields;
-    for (;;) {
-        const size_t comma = text.find(',');
-        fields.push_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) return fields;
-        text.remove_prefix(comma + 1);
-    }
-}
 
 std::string_view Field(const std::vector<std::string_view>& fields, size_t number) {
     return number <= fields.size() ? fields[number - 1] : std::string_view();
@@ -80,16 +69,21 @@ void CServerConnection::Dispatch(const Reply& reply) {
 }
 
 void CServerConnection::OnLogonReply(std::string_view text) {
-    m_flags &= static_cast<uint8_t>(~kLogonSent);
+    const bool accepted = !text.empty() && text.front() == '1';
+    {
+        std::lock_guard lock(m_stateMutex);
+        // The connection it came on may have been lost meanwhile.
+        if ((m_flags.load() & kConnected) == 0) return;
+        m_flags &= static_cast<uint8_t>(~(kLogonSent | kRefused));
+        m_flags |= accepted ? kLoggedOn : kRefused;
+    }
     // Any answer completes the logon line, a refusal too.
-    if (text.empty() || text.front() != '1') {
-        m_flags |= kRefused;
+    if (!accepted) {
         CompleteRequest();
         PostEvent(platform::ui::kConnectionRefused, 0);
         return;
     }
-    m_flags |= kLoggedOn;
-    const std::vector<std::string_view> fields = SplitFields(text);
+    const std::vector<std::string_view> fields = SplitFields(text, ',');
     const ProgramVersion latest = ProgramVersion::Parse(Field(fields, kLatestVersionField));
     const ProgramVersion oldest = ProgramVersion::Parse(Field(fields, kOldestVersionField));
     {
@@ -111,17 +105,12 @@ void CServerConnection::OnLogonReply(std::string_view text) {
 
 void CServerConnection::OnMarketNumbers(std::string_view text) {
     const std::optional<BodyHead> head = ParseBodyHead(text);
+    const std::vector<std::string_view> fields =
+        head ? SplitFields(head->rest, ',') : std::vector<std::string_view>();
     std::array<int64_t, 7> numbers{};
-    std::string_view rest = head ? head->rest : std::string_view();
-    bool complete = head.has_value();
-    for (size_t i = 0; complete && i < numbers.size(); ++i) {
-        const size_t comma = rest.find(',');
-        const std::string_view field = rest.substr(0, comma);
-        const auto [end, error] =
-            std::from_chars(field.data(), field.data() + field.size(), numbers[i]);
-        complete = error == std::errc() && end == field.data() + field.size() && !field.empty();
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-    }
+    bool complete = fields.size() >= numbers.size();
+    for (size_t i = 0; complete && i < numbers.size(); ++i)
+        complete = ParseWholeNumber(fields[i], &numbers[i]);
     if (!complete) {
         ReportServerError("The server sent malformed market numbers (XZD).");
         return;

@@ -88,6 +88,8 @@ int32_t CServerConnection::Logon(const std::string& user, const std::string& pas
     {
         std::lock_guard lock(m_stateMutex);
         if ((m_flags.load() & (kConnected | kShuttingDown)) == kConnected) {
+            // New credentials: a refusal of the old ones no longer holds.
+            m_flags &= static_cast<uint8_t>(~kRefused);
             m_flags |= kLogonSent;
             QueueLogon(std::move(payload));
             return 1;
@@ -142,7 +144,11 @@ void CServerConnection::Shutdown() {
 }
 
 void CServerConnection::ForceLogout() {
-    m_flags |= kLoggedOut;
+    {
+        std::lock_guard lock(m_stateMutex);
+        if ((m_flags.load() & kConnected) == 0) return;
+        m_flags |= kLoggedOut;
+    }
     m_reloadLists = true;
     WriteLogout();
     m_outstanding = 0;

@@ -196,6 +196,7 @@ private:
     bool WaitFor(const platform::TcpSocket& socket, bool write, int32_t timeoutMs) const;
     bool WriteLine(platform::TcpSocket& socket, std::string_view line, int32_t timeoutMs);
     void WriteLogout();
+    // Puts the logon line first; the caller holds m_stateMutex.
     void QueueLogon(std::string payload);
     void Wake(bool* signal);
     bool WaitToSleep(uint32_t ms);

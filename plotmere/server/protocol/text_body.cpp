@@ -10,16 +10,20 @@ constexpr int kHeadNumbers = 5;
 // there is no comma.
 bool TakeNumber(std::string_view& text, int64_t* value) {
     const size_t comma = text.find(',');
-    if (comma == std::string_view::npos) return false;
-    std::string_view field = text.substr(0, comma);
-    if (!field.empty() && field.front() == '+') field.remove_prefix(1);
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), *value);
-    if (error != std::errc() || end != field.data() + field.size() || field.empty()) return false;
+    if (comma == std::string_view::npos || !ParseWholeNumber(text.substr(0, comma), value))
+        return false;
     text.remove_prefix(comma + 1);
     return true;
 }
 
 }  // namespace
+
+bool ParseWholeNumber(std::string_view text, int64_t* value) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return error == std::errc() && end == text.data() + text.size();
+}
 
 std::optional<BodyHead> ParseBodyHead(std::string_view text) {
     int64_t numbers[kHeadNumbers] = {};
@@ -49,14 +53,19 @@ std::optional<ListBody> ParseListBody(std::string_view text, char itemEnd) {
     return body;
 }
 
-std::vector<std::string> SplitItem(std::string_view item) {
-    std::vector<std::string> fields;
+std::vector<std::string_view> SplitFields(std::string_view text, char separator) {
+    std::vector<std::string_view> fields;
     for (;;) {
-        const size_t slash = item.find('/');
-        fields.emplace_back(item.substr(0, slash));
-        if (slash == std::string_view::npos) return fields;
-        item.remove_prefix(slash + 1);
+        const size_t end = text.find(separator);
+        fields.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) return fields;
+        text.remove_prefix(end + 1);
     }
+}
+
+std::vector<std::string> SplitItem(std::string_view item) {
+    const std::vector<std::string_view> fields = SplitFields(item, '/');
+    return {fields.begin(), fields.end()};
 }
 
 std::string RestoreSlashes(std::string_view field) {

@@ -33,6 +33,12 @@ struct BodyHead {
 };
 std::optional<BodyHead> ParseBodyHead(std::string_view text);
 
+// A whole decimal number with an optional sign and nothing else around it.
+bool ParseWholeNumber(std::string_view text, int64_t* value);
+
+// The fields of a text between its separators, empty ones kept: "a,,b"
+// gives "a", "" and "b". The views point into the text.
+std::vector<std::string_view> SplitFields(std::string_view text, char separator);
 // An item's fields, split at '/'.
 std::vector<std::string> SplitItem(std::string_view item);
 // Names and headings write '/' as '_'; this turns them back.

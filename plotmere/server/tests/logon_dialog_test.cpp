@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <random>
 
@@ -315,6 +317,27 @@ TEST_F(LogonDialogTest, ThePasswordIsHiddenOnRealWidgetsAndTheProxyButtonOpensIt
         c.Click(kIdCancel);
     });
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(LogonDialogTest, OnRealWidgetsInTheEventLoopOkLogsOn) {
+    StartServer();
+    // The timers run on the real clock in the event loop.
+    platform::SetMonotonicMillisecondsForTesting(std::nullopt);
+    std::string userShown;
+    m_service.runModal = [&](QDialog& window) {
+        auto* ok = window.findChild<QPushButton*>(QString::number(kIdOk));
+        auto* user = window.findChild<QLineEdit*>(QString::number(CLogonDlg::kIdUser));
+        if (ok == nullptr || user == nullptr) return platform::ui::kIdCancel;
+        userShown = user->text().toStdString();
+        QTimer::singleShot(0, ok, [ok] { ok->click(); });
+        QTimer::singleShot(10000, &window, [&window] { window.done(platform::ui::kIdCancel); });
+        return window.exec();
+    };
+    CLogonDlg dialog(*m_connection, *m_profile);
+    EXPECT_EQ(dialog.DoModal(), kIdOk);
+    EXPECT_EQ(userShown, "demo");
+    EXPECT_TRUE(m_connection->IsLoggedOn());
+    EXPECT_EQ(Saved("USER"), "demo");
 }
 
 }  // namespace
