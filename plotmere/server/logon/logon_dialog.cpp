@@ -1,6 +1,7 @@
 #include "plotmere/server/logon/logon_dialog.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/gdi/image_context.h"
@@ -67,8 +68,9 @@ const dialogs::DialogDecl& CLogonDlg::Declaration() {
         "Plotmere Logon",
         dialogs::BaseKind::kPlain,
         Join({{TextEdit(kIdUser, "User name:"), PasswordEdit(kIdPassword, "Password:"),
-               Check(kIdAutoConnect, "Connect automatically"), Picture(kIdAnimation),
-               Static(kIdStatus, ""), Button(kIdProxy, "Proxy...")},
+               Check(kIdAutoConnect, "Connect automatically"),
+               Beside(Picture(kIdAnimation), kIdStatus), Static(kIdStatus, ""),
+               Button(kIdProxy, "Proxy...")},
               OkCancel()}),
         {}};
     return decl;
