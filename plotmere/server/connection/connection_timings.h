@@ -19,6 +19,7 @@ struct ConnectionTimings {
     // The logout written at shut-down or forced logout, when the socket won't
     // take it sooner.
     uint32_t logoutTimeoutMs = 1000;
-    // Milliseconds of the time of the last write.
+    // Milliseconds, for the time of the last write and the watchdog's look
+    // at it.
     std::function<uint64_t()> clock = platform::MonotonicMilliseconds;
 };
