@@ -17,13 +17,6 @@ bool isMode(int mode) {
     return mode >= fndm_AggregateImp::DIRECT && mode <= fndm_AggregateImp::PRIVATE_ARENA;
 }
 
-// A mode the handler let pass is taken as DIRECT: the one mode that frees
-// everything it allocated.
-int checkedMode(int mode) {
-    FNDS_ASSERT(isMode(mode));
-    return isMode(mode) ? mode : fndm_AggregateImp::DIRECT;
-}
-
 // The pools and the sequential pool stop the process on a negative count, so
 // a negative reservation is refused here.
 int checkedInitialMemory(int initialMemory) {
@@ -54,6 +47,11 @@ fndma_Allocator* makePrivate(fndma_Allocator* original, const RESERVE& reserve, 
 
 }  // namespace
 
+int fndm_AggregateImp::checkedMode(int mode) {
+    FNDS_ASSERT(isMode(mode));
+    return isMode(mode) ? mode : DIRECT;
+}
+
 fndma_Allocator* fndm_AggregateImp::makeInternalAllocator(int mode, int initialMemory,
                                                           fndma_Allocator* originalAllocator) {
     mode = checkedMode(mode);
@@ -73,11 +71,11 @@ fndma_Allocator* fndm_AggregateImp::makeInternalAllocator(int mode, int initialM
     return original;
 }
 
-void fndm_AggregateImp::destroyInternalAllocator(int mode, fndma_Allocator* internal,
-                                                 fndma_Allocator* original) {
-    if ((mode & PRIVATE_FLAG) == 0) return;
-    internal->~fndma_Allocator();
-    original->deallocate(internal);
+void fndm_AggregateImp::releaseInternalAllocator(fndma_Allocator* internalAllocator,
+                                                 fndma_Allocator* originalAllocator) {
+    if (internalAllocator == originalAllocator) return;
+    internalAllocator->~fndma_Allocator();
+    originalAllocator->deallocate(internalAllocator);
 }
 
 template <class BUILD>
@@ -93,7 +91,7 @@ void fndm_AggregateImp::initAllocators(int mode, int initialMemory, fndma_Alloca
         d_rowDef = build(memory, d_allocationMode & ARENA_FLAG, d_internalAllocator);
         guard.release();
     } catch (...) {
-        destroyInternalAllocator(d_allocationMode, d_internalAllocator, d_originalAllocator);
+        releaseInternalAllocator(d_internalAllocator, d_originalAllocator);
         throw;
     }
 }
@@ -156,7 +154,7 @@ void fndm_AggregateImp::destroyRowDef() {
     if ((d_allocationMode & PRIVATE_FLAG) != 0) {
         // The definition goes with the private allocator, never on its own.
         FNDS_ASSERT(d_originalAllocator != d_internalAllocator);
-        destroyInternalAllocator(d_allocationMode, d_internalAllocator, d_originalAllocator);
+        releaseInternalAllocator(d_internalAllocator, d_originalAllocator);
     } else if ((d_allocationMode & ARENA_FLAG) == 0) {
         FNDS_ASSERT(d_originalAllocator == d_internalAllocator);
         d_rowDef->~fndm_RowDef();

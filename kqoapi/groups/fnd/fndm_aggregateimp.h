@@ -34,6 +34,13 @@ public:
     // reservation fails).
     static fndma_Allocator* makeInternalAllocator(int mode, int initialMemory,
                                                   fndma_Allocator* originalAllocator);
+    // Destroys an internal allocator made by makeInternalAllocator and frees
+    // it from originalAllocator; nothing when it is originalAllocator itself.
+    static void releaseInternalAllocator(fndma_Allocator* internalAllocator,
+                                         fndma_Allocator* originalAllocator);
+    // mode when it is one of the four, else DIRECT (reported through the
+    // assertion handler): the one mode that frees everything it allocated.
+    static int checkedMode(int mode);
 
     // The definition is built in the internal allocator: empty, from types
     // laid out by alignment, a copy of another definition, or a copy of a
@@ -74,8 +81,6 @@ private:
     // Releases the definition as the mode says: with the private allocator,
     // not at all in a shared arena, else destroyed and freed.
     void destroyRowDef();
-    static void destroyInternalAllocator(int mode, fndma_Allocator* internal,
-                                         fndma_Allocator* original);
 
     int d_allocationMode;
     fndma_Allocator* d_originalAllocator;

@@ -1,105 +1,26 @@
 #include "kqoapi/groups/fnd/fndm_elemattr.h"
 
-#include <vector>
-
 #include "kqoapi/groups/fnd/fndm_arrayattr.h"
+#include "kqoapi/groups/fnd/fndm_choicearrayattr.h"
+#include "kqoapi/groups/fnd/fndm_choiceattr.h"
 #include "kqoapi/groups/fnd/fndm_elemtype.h"
+#include "kqoapi/groups/fnd/fndm_listattr.h"
+#include "kqoapi/groups/fnd/fndm_rowattr.h"
 #include "kqoapi/groups/fnd/fndm_scalarattr.h"
+#include "kqoapi/groups/fnd/fndm_tableattr.h"
 #include "kqoapi/groups/fnd/fnds_assert.h"
 
 namespace OstraneLP {
 namespace {
 
-// This platform's sizes of the aggregate objects, from their member lists;
-// each container states its own when it installs its descriptor.
-struct RowMirror {
-    void* d_rowDef_p;
-};
-struct ChoiceHeaderMirror {
-    void* d_catalog_p;
-    int d_selector;
-    int d_flags;
-    alignas(8) unsigned char d_storage[56];
-};
-struct ChoiceMirror {
-    ChoiceHeaderMirror d_header;
-    void* d_originalAllocator_p;
-};
-struct AggregateMirror {
-    int d_allocationMode;
-    void* d_originalAllocator_p;
-    void* d_internalAllocator_p;
-    void* d_rowDef_p;
-};
-struct ListMirror {
-    AggregateMirror d_aggregate;
-    void* d_row_p;
-};
-struct TableMirror {
-    AggregateMirror d_aggregate;
-    void* d_pool[4];
-    std::vector<void*> d_rows;
-};
-struct ChoiceArrayMirror {
-    AggregateMirror d_aggregate;
-    int d_catalogMode;
-    std::vector<ChoiceHeaderMirror> d_items;
-};
-
-// Until its container installs the real operations, a call reports itself
-// through the assertion handler rather than jumping through a null pointer.
-void reportMissingContainer() {
-    const bool aggregateContainerInstalled = false;
-    FNDS_ASSERT(aggregateContainerInstalled);
-}
-
-struct MissingOps {
-    static void unsetConstruct(void*, int, fndma_Allocator*) { reportMissingContainer(); }
-    static void copyConstruct(void*, const void*, int, fndma_Allocator*) {
-        reportMissingContainer();
-    }
-    static void destroy(void*) { reportMissingContainer(); }
-    static void assign(void*, const void*) { reportMissingContainer(); }
-    static void move(void*, void*) { reportMissingContainer(); }
-    static void makeUnset(void*) { reportMissingContainer(); }
-    static bool isUnset(const void*) {
-        reportMissingContainer();
-        return true;
-    }
-    static bool areEqual(const void*, const void*) {
-        reportMissingContainer();
-        return false;
-    }
-    static std::ostream& print(const void*, std::ostream& stream, int, int) {
-        reportMissingContainer();
-        return stream;
-    }
-};
-
-template <class MIRROR>
-constexpr fndm_ElemAttr provisional(int type) {
-    return {type,
-            static_cast<int>(sizeof(MIRROR)),
-            static_cast<int>(alignof(MIRROR)),
-            &MissingOps::unsetConstruct,
-            &MissingOps::copyConstruct,
-            &MissingOps::destroy,
-            &MissingOps::assign,
-            &MissingOps::move,
-            &MissingOps::makeUnset,
-            &MissingOps::isUnset,
-            &MissingOps::areEqual,
-            &MissingOps::print};
-}
-
-constinit fndm_ElemAttr gChoiceArrayItemAttr =
-    provisional<ChoiceHeaderMirror>(fndm_ElemType::CHOICE_ARRAY_ITEM);
-constinit fndm_ElemAttr gRowAttr = provisional<RowMirror>(fndm_ElemType::ROW);
-constinit fndm_ElemAttr gListAttr = provisional<ListMirror>(fndm_ElemType::LIST);
-constinit fndm_ElemAttr gTableAttr = provisional<TableMirror>(fndm_ElemType::TABLE);
-constinit fndm_ElemAttr gChoiceAttr = provisional<ChoiceMirror>(fndm_ElemType::CHOICE);
-constinit fndm_ElemAttr gChoiceArrayAttr =
-    provisional<ChoiceArrayMirror>(fndm_ElemType::CHOICE_ARRAY);
+// The aggregate slots take their containers' descriptors on first use of
+// the table (installAggregates); until then nothing can reach them.
+constinit fndm_ElemAttr gChoiceArrayItemAttr = {};
+constinit fndm_ElemAttr gRowAttr = {};
+constinit fndm_ElemAttr gListAttr = {};
+constinit fndm_ElemAttr gTableAttr = {};
+constinit fndm_ElemAttr gChoiceAttr = {};
+constinit fndm_ElemAttr gChoiceArrayAttr = {};
 
 constinit const fndm_ElemAttr* const
     kTable[fndm_ElemType::NUM_PSEUDO_TYPES + fndm_ElemType::NUM_TYPES] = {
@@ -159,9 +80,34 @@ fndm_ElemAttr* aggregateSlot(int type) {
     }
 }
 
+void storeAggregate(const fndm_ElemAttr& descriptor) {
+    fndm_ElemAttr* slot = aggregateSlot(descriptor.d_elemEnum);
+    FNDS_ASSERT(slot);
+    if (slot == nullptr) return;
+    *slot = descriptor;
+}
+
+// Done once, by the first caller of the table in any thread. Referring to the
+// containers' descriptors here also links the containers into every program
+// that can reach an aggregate slot.
+bool installAggregates() {
+    for (const fndm_ElemAttr* descriptor :
+         {&fndm_ChoiceAttr::CHOICE_ARRAY_ITEM_ATTR, &fndm_RowAttr::ROW_ATTR,
+          &fndm_ListAttr::LIST_ATTR, &fndm_TableAttr::TABLE_ATTR, &fndm_ChoiceAttr::CHOICE_ATTR,
+          &fndm_ChoiceArrayAttr::CHOICE_ARRAY_ATTR}) {
+        storeAggregate(*descriptor);
+    }
+    return true;
+}
+
+void ensureAggregatesInstalled() {
+    [[maybe_unused]] static const bool installed = installAggregates();
+}
+
 }  // namespace
 
 const fndm_ElemAttr* const* fndm_ElemAttr::lookupTable() {
+    ensureAggregatesInstalled();
     return kTable + fndm_ElemType::NUM_PSEUDO_TYPES;
 }
 
@@ -172,10 +118,8 @@ const fndm_ElemAttr* fndm_ElemAttr::lookupScalar(int type) {
 }
 
 void fndm_ElemAttr::installAggregate(const fndm_ElemAttr& descriptor) {
-    fndm_ElemAttr* slot = aggregateSlot(descriptor.d_elemEnum);
-    FNDS_ASSERT(slot);
-    if (slot == nullptr) return;
-    *slot = descriptor;
+    ensureAggregatesInstalled();
+    storeAggregate(descriptor);
 }
 
 }  // namespace OstraneLP

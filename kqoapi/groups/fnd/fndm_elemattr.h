@@ -34,11 +34,12 @@ struct fndm_ElemAttr {
     // its base type's for an array, VOID's for anything else.
     static const fndm_ElemAttr* lookupScalar(int type);
 
-    // The aggregate containers (ROW, LIST, TABLE, CHOICE, CHOICE_ARRAY_ITEM,
-    // CHOICE_ARRAY) fill their descriptors once at start-up, with their own
-    // sizes; until then the table holds their provisional sizes and operations
-    // that report the missing container through the assertion handler instead
-    // of calling through a null pointer.
+    // The slots of the aggregate types (ROW, LIST, TABLE, CHOICE,
+    // CHOICE_ARRAY_ITEM, CHOICE_ARRAY) hold their containers' descriptors, with
+    // this platform's sizes, from the first use of the table on. This
+    // replaces the slot of descriptor.d_elemEnum by a copy of descriptor (a
+    // test lends a slot a descriptor of its own and puts the original back);
+    // any other type is refused through the assertion handler.
     static void installAggregate(const fndm_ElemAttr& descriptor);
 };
 

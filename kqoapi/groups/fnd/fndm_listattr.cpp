@@ -70,9 +70,4 @@ const fndm_ElemAttr fndm_ListAttr::LIST_ATTR = {fndm_ElemType::LIST,
                                                 &areEqual,
                                                 &print};
 
-bool fndm_ListAttr::install() {
-    static const bool installed = (fndm_ElemAttr::installAggregate(LIST_ATTR), true);
-    return installed;
-}
-
 }  // namespace OstraneLP

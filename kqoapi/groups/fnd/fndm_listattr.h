@@ -9,8 +9,6 @@ namespace OstraneLP {
 // flags, so a list inside an arena stays in the arena.
 struct fndm_ListAttr {
     static const fndm_ElemAttr LIST_ATTR;
-    // Puts LIST_ATTR into the descriptor table; done once, whoever asks first.
-    static bool install();
 };
 
 }  // namespace OstraneLP

@@ -11,10 +11,6 @@
 namespace OstraneLP {
 namespace {
 
-// Wherever lists are linked, the LIST descriptor has its operations before
-// main() runs.
-[[maybe_unused]] const bool kListAttrInstalled = fndm_ListAttr::install();
-
 bool isElementType(int type) {
     return type >= 0 && type < fndm_ElemType::NUM_TYPES;
 }

@@ -38,9 +38,4 @@ const fndm_ElemAttr fndm_RowAttr::ROW_ATTR = {fndm_ElemType::ROW,
                                               &areEqual,
                                               &print};
 
-bool fndm_RowAttr::install() {
-    static const bool installed = (fndm_ElemAttr::installAggregate(ROW_ATTR), true);
-    return installed;
-}
-
 }  // namespace OstraneLP

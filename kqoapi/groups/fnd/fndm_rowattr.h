@@ -10,8 +10,6 @@ namespace OstraneLP {
 // column of another row.
 struct fndm_RowAttr {
     static const fndm_ElemAttr ROW_ATTR;
-    // Puts ROW_ATTR into the descriptor table; done once, whoever asks first.
-    static bool install();
 };
 
 }  // namespace OstraneLP

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <stdexcept>
 
 #include "kqoapi/groups/fnd/fndm_elemtype.h"
-#include "kqoapi/groups/fnd/fndm_rowattr.h"
 #include "kqoapi/groups/fnd/fndma_default.h"
 #include "kqoapi/groups/fnd/fndma_growthutil.h"
 #include "kqoapi/groups/fnd/fndma_sizearith.h"
@@ -20,10 +18,6 @@ static_assert(alignof(void*) <= fndm_RowDef::ROW_HEADER_SIZE &&
               "the row header holds the definition pointer");
 
 namespace {
-
-// Wherever rows are linked, the ROW descriptor has its operations before
-// main() runs.
-[[maybe_unused]] const bool kRowAttrInstalled = fndm_RowAttr::install();
 
 bool isLayoutAlignment(int alignment) {
     return alignment == 1 || alignment == 2 || alignment == 4 || alignment == 8;
@@ -77,13 +71,7 @@ bool fndm_RowDef::isRange(int start, int count) const {
 }
 
 void fndm_RowDef::reserveEntries(int newLength) {
-    const int capacity = static_cast<int>(d_offsetMap.capacity());
-    if (newLength <= capacity) return;
-    if (static_cast<std::size_t>(newLength) > d_offsetMap.max_size()) {
-        throw std::length_error("fndm_RowDef: too many columns");
-    }
-    d_offsetMap.reserve(
-        static_cast<std::size_t>(fndma_GrowthUtil::doubleUntil(std::max(capacity, 1), newLength)));
+    fndma_GrowthUtil::reserve(d_offsetMap, newLength);
 }
 
 fndm_RowDef::Entry fndm_RowDef::placeAtEnd(const fndm_ElemAttr* attr) {

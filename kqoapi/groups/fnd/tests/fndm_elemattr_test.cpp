@@ -9,8 +9,16 @@
 #include <sstream>
 #include <string>
 
+#include "kqoapi/groups/fnd/fndm_choicearrayattr.h"
+#include "kqoapi/groups/fnd/fndm_choicearrayimp.h"
+#include "kqoapi/groups/fnd/fndm_choiceattr.h"
 #include "kqoapi/groups/fnd/fndm_elemtype.h"
+#include "kqoapi/groups/fnd/fndm_listattr.h"
+#include "kqoapi/groups/fnd/fndm_listimp.h"
+#include "kqoapi/groups/fnd/fndm_rowattr.h"
 #include "kqoapi/groups/fnd/fndm_scalarvalue.h"
+#include "kqoapi/groups/fnd/fndm_tableattr.h"
+#include "kqoapi/groups/fnd/fndm_tableimp.h"
 #include "kqoapi/groups/fnd/fnds_assert.h"
 #include "kqoapi/groups/fnd/fnds_logicerror.h"
 #include "kqoapi/groups/fnd/fndu_printvalue.h"
@@ -131,6 +139,9 @@ TEST(fndm_ElemAttr, TableEntriesDescribeTheirOwnTypeOnThisPlatform) {
     EXPECT_EQ(attr(T::STRING).d_size, static_cast<int>(sizeof(fndm_String)));
     EXPECT_EQ(attr(T::CHOICE_ARRAY_ITEM).d_size, 72);
     EXPECT_EQ(attr(T::CHOICE).d_size, 80);
+    EXPECT_EQ(attr(T::LIST).d_size, static_cast<int>(sizeof(fndm_ListImp)));
+    EXPECT_EQ(attr(T::TABLE).d_size, static_cast<int>(sizeof(fndm_TableImp)));
+    EXPECT_EQ(attr(T::CHOICE_ARRAY).d_size, static_cast<int>(sizeof(fndm_ChoiceArrayImp)));
 }
 
 TEST(fndm_ElemAttr, IntegerSentinelsAndFalseAreUnset) {
@@ -301,20 +312,32 @@ TEST(fndm_ElemAttr, PrintElementDispatchesByType) {
     EXPECT_EQ(out.str(), "  7\n<Void>");
 }
 
-// Containers not built yet: their descriptors answer
-// through the assertion handler until a container installs its operations.
-TEST(fndm_ElemAttr, AggregatesReportUntilTheirContainerInstallsOperations) {
+// Every aggregate slot holds its container's descriptor from the first use
+// of the table on; a test may lend a slot another descriptor and put the
+// container's back, and no other type's slot can be replaced.
+TEST(fndm_ElemAttr, AggregateSlotsHoldTheirContainersDescriptors) {
+    const fndm_ElemAttr* const containers[] = {
+        &fndm_ChoiceAttr::CHOICE_ARRAY_ITEM_ATTR, &fndm_RowAttr::ROW_ATTR,
+        &fndm_ListAttr::LIST_ATTR,                &fndm_TableAttr::TABLE_ATTR,
+        &fndm_ChoiceAttr::CHOICE_ATTR,            &fndm_ChoiceArrayAttr::CHOICE_ARRAY_ATTR};
+    for (const fndm_ElemAttr* container : containers) {
+        SCOPED_TRACE(container->d_elemEnum);
+        const fndm_ElemAttr& slot = attr(container->d_elemEnum);
+        EXPECT_EQ(slot.d_size, container->d_size);
+        EXPECT_EQ(slot.d_alignment, container->d_alignment);
+        EXPECT_EQ(slot.unsetConstruct, container->unsetConstruct);
+        EXPECT_EQ(slot.print, container->print);
+    }
+
     fnds_AssertHandlerGuard guard(&fnds_Assert::failThrow);
     const fndm_ElemAttr before = attr(T::CHOICE_ARRAY);
-    Slot slot;
-    EXPECT_THROW(before.unsetConstruct(slot.get(), 0, nullptr), fnds_LogicError);
-    EXPECT_THROW(before.print(slot.get(), std::cout, 0, -1), fnds_LogicError);
-
-    fndm_ElemAttr installed = attr(T::INT);
-    installed.d_elemEnum = T::CHOICE_ARRAY;
-    fndm_ElemAttr::installAggregate(installed);
+    fndm_ElemAttr lent = attr(T::INT);
+    lent.d_elemEnum = T::CHOICE_ARRAY;
+    fndm_ElemAttr::installAggregate(lent);
     EXPECT_EQ(attr(T::CHOICE_ARRAY).unsetConstruct, attr(T::INT).unsetConstruct);
     fndm_ElemAttr::installAggregate(before);
+    EXPECT_EQ(attr(T::CHOICE_ARRAY).unsetConstruct,
+              fndm_ChoiceArrayAttr::CHOICE_ARRAY_ATTR.unsetConstruct);
 
     fndm_ElemAttr scalar = attr(T::INT);
     EXPECT_THROW(fndm_ElemAttr::installAggregate(scalar), fnds_LogicError);

@@ -40,8 +40,8 @@ const L& listAt(const L& list, int i) {
     return *static_cast<const L*>(list.elemRef(i).d_data_p);
 }
 
-// Elements whose destructor calls are counted: the slot of a container type
-// that is not built yet lends its descriptor for the test's lifetime.
+// Elements whose destructor calls are counted: a slot no list test uses
+// lends itself to a counting descriptor for the test's lifetime.
 struct CountedElements {
     static inline int destroyed = 0;
     static constexpr int TYPE = T::CHOICE_ARRAY;
