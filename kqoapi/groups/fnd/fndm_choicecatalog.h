@@ -28,8 +28,7 @@ struct fndm_ChoiceCatalogUtil {
     // A new catalog allocated from allocator (null: the default allocator)
     // holding those descriptors; nothing is left allocated on failure.
     static fndm_ChoiceCatalog* create(const int* selectionTypes, int count,
-                                      DescriptorTable descriptorTable,
-                                      fndma_Allocator* allocator);
+                                      DescriptorTable descriptorTable, fndma_Allocator* allocator);
     // A new catalog in allocator with the entries of other.
     static fndm_ChoiceCatalog* copy(const fndm_ChoiceCatalog& other, fndma_Allocator* allocator);
     // Destroys catalog and frees it from its own allocator.

@@ -206,8 +206,7 @@ bool fndm_ChoiceHeader::isEqual(const fndm_ChoiceHeader& other) const {
     return currentDescriptor()->areEqual(valueAddress(), other.valueAddress());
 }
 
-std::ostream& fndm_ChoiceHeader::print(std::ostream& stream, int level,
-                                       int spacesPerLevel) const {
+std::ostream& fndm_ChoiceHeader::print(std::ostream& stream, int level, int spacesPerLevel) const {
     fndu_Print::indent(stream, level, spacesPerLevel);
     stream << '{';
     level = std::abs(level);

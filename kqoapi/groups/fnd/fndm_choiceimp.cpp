@@ -12,8 +12,7 @@ namespace OstraneLP {
 namespace {
 
 template <class BUILD>
-fndm_ChoiceCatalog* inInternalAllocator(int mode, fndma_Allocator* allocator,
-                                        const BUILD& build) {
+fndm_ChoiceCatalog* inInternalAllocator(int mode, fndma_Allocator* allocator, const BUILD& build) {
     fndma_Allocator* original = fndma_Default::allocator(allocator);
     // Choices start without a reservation: most hold one small value.
     fndma_Allocator* internal = fndm_AggregateImp::makeInternalAllocator(mode, 0, original);

@@ -20,12 +20,12 @@ fndm_TableImp::fndm_TableImp(int mode, int initialMemory, fndma_Allocator* alloc
       d_rowPool(rowDef()->rowBlockSize(), internalAllocator()),
       d_rows(internalAllocator()) {}
 
-fndm_TableImp::fndm_TableImp(const int* types, int count, DescriptorTable descriptorTable,
-                             int mode, fndma_Allocator* allocator)
+fndm_TableImp::fndm_TableImp(const int* types, int count, DescriptorTable descriptorTable, int mode,
+                             fndma_Allocator* allocator)
     : fndm_TableImp(types, count, descriptorTable, mode, DEFAULT_INITIAL_MEMORY, allocator) {}
 
-fndm_TableImp::fndm_TableImp(const int* types, int count, DescriptorTable descriptorTable,
-                             int mode, int initialMemory, fndma_Allocator* allocator)
+fndm_TableImp::fndm_TableImp(const int* types, int count, DescriptorTable descriptorTable, int mode,
+                             int initialMemory, fndma_Allocator* allocator)
     : fndm_AggregateImp(types, count, descriptorTable, mode, initialMemory, allocator),
       d_rowPool(rowDef()->rowBlockSize(), internalAllocator()),
       d_rows(internalAllocator()) {}

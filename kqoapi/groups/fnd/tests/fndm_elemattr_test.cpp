@@ -316,10 +316,12 @@ TEST(fndm_ElemAttr, PrintElementDispatchesByType) {
 // of the table on; a test may lend a slot another descriptor and put the
 // container's back, and no other type's slot can be replaced.
 TEST(fndm_ElemAttr, AggregateSlotsHoldTheirContainersDescriptors) {
-    const fndm_ElemAttr* const containers[] = {
-        &fndm_ChoiceAttr::CHOICE_ARRAY_ITEM_ATTR, &fndm_RowAttr::ROW_ATTR,
-        &fndm_ListAttr::LIST_ATTR,                &fndm_TableAttr::TABLE_ATTR,
-        &fndm_ChoiceAttr::CHOICE_ATTR,            &fndm_ChoiceArrayAttr::CHOICE_ARRAY_ATTR};
+    const fndm_ElemAttr* const containers[] = {&fndm_ChoiceAttr::CHOICE_ARRAY_ITEM_ATTR,
+                                               &fndm_RowAttr::ROW_ATTR,
+                                               &fndm_ListAttr::LIST_ATTR,
+                                               &fndm_TableAttr::TABLE_ATTR,
+                                               &fndm_ChoiceAttr::CHOICE_ATTR,
+                                               &fndm_ChoiceArrayAttr::CHOICE_ARRAY_ATTR};
     for (const fndm_ElemAttr* container : containers) {
         SCOPED_TRACE(container->d_elemEnum);
         const fndm_ElemAttr& slot = attr(container->d_elemEnum);

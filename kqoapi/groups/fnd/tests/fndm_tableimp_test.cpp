@@ -66,8 +66,7 @@ std::vector<int> intsOf(const Tb& table) {
     return values;
 }
 
-fndma_Allocator* allocatorFor(int mode, fndma_SequentialAllocator& arena,
-                              fndma_Allocator* plain) {
+fndma_Allocator* allocatorFor(int mode, fndma_SequentialAllocator& arena, fndma_Allocator* plain) {
     return mode == A::SHARED_ARENA ? static_cast<fndma_Allocator*>(&arena) : plain;
 }
 

@@ -1,0 +1,396 @@
+#include "kqoapi/groups/fnd/fndm_choiceimp.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "kqoapi/groups/fnd/fndm_choiceattr.h"
+#include "kqoapi/groups/fnd/fndm_elemtype.h"
+#include "kqoapi/groups/fnd/fndm_listimp.h"
+#include "kqoapi/groups/fnd/fndm_string.h"
+#include "kqoapi/groups/fnd/fndm_tableimp.h"
+#include "kqoapi/groups/fnd/fndma_sequentialallocator.h"
+#include "kqoapi/groups/fnd/fnds_assert.h"
+#include "kqoapi/groups/fnd/fnds_logicerror.h"
+#include "kqoapi/groups/fnd/tests/counted_attr.h"
+#include "kqoapi/groups/fnd/tests/counting_allocator.h"
+#include "kqoapi/groups/fnd/tests/recording_allocator.h"
+
+namespace OstraneLP {
+namespace {
+
+using T = fndm_ElemType;
+using C = fndm_ChoiceImp;
+using H = fndm_ChoiceHeader;
+using A = fndm_AggregateImp;
+
+constexpr int MODES[] = {A::DIRECT, A::PRIVATE_MULTIPOOL, A::SHARED_ARENA, A::PRIVATE_ARENA};
+constexpr int TYPES[] = {T::INT, T::STRING, T::LIST, T::TABLE, T::INT};
+
+C::DescriptorTable lookup() {
+    return fndm_ElemAttr::lookupTable();
+}
+
+std::string printed(const auto& value, int level, int spacesPerLevel) {
+    std::ostringstream out;
+    value.print(out, level, spacesPerLevel);
+    return out.str();
+}
+
+bool inHeader(const H& header) {
+    const auto* begin = reinterpret_cast<const char*>(&header);
+    const auto* value = static_cast<const char*>(header.valueAddress());
+    return begin <= value && value < begin + sizeof(H);
+}
+
+fndma_Allocator* allocatorFor(int mode, fndma_SequentialAllocator& arena, fndma_Allocator* plain) {
+    return mode == A::SHARED_ARENA ? static_cast<fndma_Allocator*>(&arena) : plain;
+}
+
+// Test values of 56 and 57 bytes: the first fits the header's storage, the
+// second is allocated from the catalog's allocator.
+class ChoiceSizes : public ::testing::Test {
+protected:
+    ChoiceSizes() {
+        d_descriptors.entries[T::INT] = &d_fits;
+        d_descriptors.entries[T::INT64] = &d_tooLarge;
+        CountedAttr::resetCounts();
+    }
+    const fndm_ElemAttr d_fits = CountedAttr::make(T::INT, H::VALUE_STORAGE_SIZE);
+    const fndm_ElemAttr d_tooLarge = CountedAttr::make(T::INT64, H::VALUE_STORAGE_SIZE + 1);
+    CountedAttr::Table d_descriptors;
+    static constexpr int SELECTIONS[] = {T::INT, T::INT64};
+};
+
+TEST_F(ChoiceSizes, FiftySixBytesInPlaceFiftySevenAllocated) {
+    RecordingAllocator counting;
+    {
+        C choice(SELECTIONS, 2, d_descriptors.get(), A::DIRECT, &counting);
+        const int catalogBlocks = counting.allocations;
+        *static_cast<int*>(choice.makeSelection(0)) = 5;
+        EXPECT_TRUE(inHeader(choice));
+        EXPECT_EQ(counting.allocations, catalogBlocks);
+
+        *static_cast<int*>(choice.makeSelection(1)) = 6;
+        EXPECT_FALSE(inHeader(choice));
+        EXPECT_EQ(counting.sizes.back(), H::VALUE_STORAGE_SIZE + 1);
+        EXPECT_EQ(counting.allocations, catalogBlocks + 1);
+        EXPECT_EQ(CountedAttr::destroyed, 1);
+
+        choice.makeSelection(0);
+        EXPECT_EQ(counting.deallocations, 1);
+        EXPECT_EQ(CountedAttr::destroyed, 2);
+    }
+    EXPECT_TRUE(counting.live.empty());
+    EXPECT_EQ(CountedAttr::constructed, CountedAttr::destroyed);
+}
+
+// With flag 2 a cleared value is not destroyed, but a value kept outside the
+// header still goes back to the catalog's allocator.
+TEST_F(ChoiceSizes, ArenaClearFreesWithoutDestroying) {
+    CountingAllocator counting;
+    {
+        C choice(SELECTIONS, 2, d_descriptors.get(), A::SHARED_ARENA, &counting);
+        const int catalogBlocks = static_cast<int>(counting.live.size());
+        choice.makeSelection(1);
+        choice.clear();
+        EXPECT_EQ(CountedAttr::destroyed, 0);
+        EXPECT_EQ(static_cast<int>(counting.live.size()), catalogBlocks);
+        choice.makeSelection(0);
+        choice.makeSelection(1);
+        EXPECT_EQ(CountedAttr::destroyed, 0);
+    }
+    // The catalog (object and entries) is left to the arena's release; the
+    // plain allocator standing in for the arena gives it back here.
+    EXPECT_EQ(CountedAttr::destroyed, 0);
+    EXPECT_EQ(counting.live.size(), 2u);
+    for (void* block : std::set<void*>(counting.live)) counting.deallocate(block);
+}
+
+// Reselecting the current descriptor keeps the value's storage and makes it
+// unset; copy-selecting it assigns. Both hold for the same descriptor under
+// another selector too.
+TEST_F(ChoiceSizes, ReselectingTheCurrentDescriptor) {
+    const int selections[] = {T::INT64, T::INT64};
+    C choice(selections, 2, d_descriptors.get());
+    auto* value = static_cast<int*>(choice.makeSelection(0));
+    *value = 9;
+    EXPECT_EQ(choice.makeSelection(1), value);
+    EXPECT_EQ(*value, INT_MIN);
+    EXPECT_EQ(choice.selector(), 1);
+    const int twelve = 12;
+    EXPECT_EQ(choice.makeSelectionCopy(0, &twelve), value);
+    EXPECT_EQ(*value, 12);
+    EXPECT_EQ(choice.selector(), 0);
+    EXPECT_EQ(CountedAttr::constructed, 1);
+    EXPECT_EQ(CountedAttr::destroyed, 0);
+}
+
+TEST(fndm_ChoiceImp, CopySelectingFromInsideTheCurrentValue) {
+    CountingAllocator counting;
+    {
+        C choice(TYPES, 5, lookup(), A::DIRECT, &counting);
+        auto* list = static_cast<fndm_ListImp*>(choice.makeSelection(2));
+        list->insertString(0, "inside the list, long enough for its own characters");
+        choice.makeSelectionCopy(1, list->elemRef(0).d_data_p);
+        EXPECT_EQ(static_cast<fndm_String*>(choice.valueAddress())->view(),
+                  "inside the list, long enough for its own characters");
+
+        // A table lives outside the header; a cell of it becomes the value.
+        auto* table = static_cast<fndm_TableImp*>(choice.makeSelection(3));
+        const int ints[] = {T::INT};
+        table->reset(ints, 1, lookup());
+        table->insertNullRows(0, 1);
+        *static_cast<int*>(table->elemRef(0, 0).d_data_p) = 77;
+        choice.makeSelectionCopy(0, table->elemRef(0, 0).d_data_p);
+        EXPECT_EQ(*static_cast<int*>(choice.valueAddress()), 77);
+        EXPECT_TRUE(inHeader(choice));
+    }
+    EXPECT_TRUE(counting.live.empty());
+    EXPECT_EQ(counting.unknownFrees, 0);
+}
+
+// The descriptor's makeUnset empties the catalog; isUnset needs only no
+// selection.
+TEST(fndm_ChoiceImp, UnsetThroughTheDescriptorDropsTheSelectionTypes) {
+    const fndm_ElemAttr& attr = *lookup()[T::CHOICE];
+    C choice(TYPES, 5, lookup());
+    EXPECT_TRUE(attr.isUnset(&choice));
+    choice.makeSelection(0);
+    EXPECT_FALSE(attr.isUnset(&choice));
+    choice.makeUnset();
+    EXPECT_TRUE(attr.isUnset(&choice));
+    EXPECT_EQ(choice.numSelections(), 5);
+    choice.makeSelection(1);
+    attr.makeUnset(&choice);
+    EXPECT_TRUE(attr.isUnset(&choice));
+    EXPECT_EQ(choice.numSelections(), 0);
+}
+
+TEST(fndm_ChoiceImp, Prints) {
+    C choice(TYPES, 2, lookup());
+    EXPECT_EQ(printed(static_cast<const H&>(choice), 0, -1), "{ VOID <Void> }");
+    EXPECT_EQ(printed(static_cast<const H&>(choice), 1, 2), "  {\n    VOID <Void>\n  }\n");
+    EXPECT_EQ(printed(choice, 0, -1), "{ Selection Types: [ INT STRING ] { VOID <Void> } }");
+    *static_cast<int*>(choice.makeSelection(0)) = 5;
+    EXPECT_EQ(printed(choice, 0, -1), "{ Selection Types: [ INT STRING ] { INT 5 } }");
+    EXPECT_EQ(printed(choice, 1, 2),
+              "  {\n"
+              "    Selection Types: [\n"
+              "      INT\n"
+              "      STRING\n"
+              "    ]\n"
+              "    {\n"
+              "      INT 5\n"
+              "    }\n"
+              "  }\n");
+    EXPECT_EQ(printed(C(), 0, -1), "{ Selection Types: [ ] { VOID <Void> } }");
+}
+
+TEST(fndm_ChoiceImp, SelectionTypesAndSelectors) {
+    C choice(TYPES, 5, lookup());
+    EXPECT_EQ(choice.numSelections(), 5);
+    EXPECT_EQ(choice.selector(), -1);
+    EXPECT_EQ(choice.selectionType(-1), T::VOID);
+    EXPECT_EQ(choice.selectionType(3), T::TABLE);
+    EXPECT_EQ(choice.selectionDescriptor(1), lookup()[T::STRING]);
+    EXPECT_EQ(choice.selectionDescriptor(-1), lookup()[T::VOID]);
+    choice.makeSelection(4);
+    EXPECT_EQ(choice.selector(), 4);
+
+    const int others[] = {T::DOUBLE};
+    choice.reset(others, 1, lookup());
+    EXPECT_EQ(choice.selector(), -1);
+    EXPECT_EQ(choice.numSelections(), 1);
+    EXPECT_EQ(choice.selectionType(0), T::DOUBLE);
+}
+
+// Equality takes the very same descriptors: a catalog built from another
+// descriptor table is another catalog even when its types agree.
+TEST(fndm_ChoiceImp, Equality) {
+    C lhs(TYPES, 2, lookup());
+    C rhs(TYPES, 2, lookup(), A::PRIVATE_MULTIPOOL);
+    EXPECT_TRUE(lhs.isEqual(rhs));
+    *static_cast<int*>(lhs.makeSelection(0)) = 3;
+    EXPECT_FALSE(lhs.isEqual(rhs));
+    *static_cast<int*>(rhs.makeSelection(0)) = 3;
+    EXPECT_TRUE(lhs.isEqual(rhs));
+    *static_cast<int*>(rhs.valueAddress()) = 4;
+    EXPECT_FALSE(lhs.isEqual(rhs));
+
+    CountedAttr::Table copied;
+    fndm_ElemAttr intCopy = *lookup()[T::INT];
+    copied.entries[T::INT] = &intCopy;
+    C other(TYPES, 2, copied.get());
+    *static_cast<int*>(other.makeSelection(0)) = 3;
+    EXPECT_EQ(printed(other, 0, -1), printed(lhs, 0, -1));
+    EXPECT_FALSE(lhs.isEqual(other));
+    EXPECT_FALSE(C(TYPES, 1, lookup()).isEqual(C(TYPES, 2, lookup())));
+}
+
+// Copies keep the selector (-1 included) and the value, in their own mode
+// and allocator; assignment keeps this choice's mode and allocator.
+TEST(fndm_ChoiceImp, CopiesAndAssignment) {
+    CountingAllocator mine;
+    CountingAllocator theirs;
+    {
+        C source(TYPES, 5, lookup(), A::DIRECT, &theirs);
+        const C empty(source, A::PRIVATE_ARENA, &mine);
+        EXPECT_EQ(empty.selector(), -1);
+        EXPECT_TRUE(empty.isEqual(source));
+        *static_cast<fndm_String*>(source.makeSelection(1)) = "a text long enough to be held apart";
+        const C copy(source, &mine);
+        EXPECT_EQ(copy.selector(), 1);
+        EXPECT_TRUE(copy.isEqual(source));
+        EXPECT_EQ(static_cast<const fndm_String*>(copy.valueAddress())->allocator(), &mine);
+
+        C target(A::PRIVATE_MULTIPOOL, &mine);
+        const int before = theirs.allocations;
+        target = source;
+        EXPECT_EQ(theirs.allocations, before);
+        EXPECT_TRUE(target.isEqual(source));
+        EXPECT_EQ(target.allocationMode(), A::PRIVATE_MULTIPOOL);
+        EXPECT_EQ(target.originalAllocator(), &mine);
+        target = target;
+        EXPECT_TRUE(target.isEqual(source));
+    }
+    EXPECT_TRUE(mine.live.empty());
+    EXPECT_TRUE(theirs.live.empty());
+}
+
+// A choice assigned from a choice it holds, which the assignment replaces.
+TEST(fndm_ChoiceImp, AssignedFromAChoiceInsideItsValue) {
+    CountingAllocator counting;
+    {
+        const int types[] = {T::CHOICE, T::INT};
+        C outer(types, 2, lookup(), A::DIRECT, &counting);
+        auto* inner = static_cast<C*>(outer.makeSelection(0));
+        inner->reset(types, 2, lookup());
+        *static_cast<int*>(inner->makeSelection(1)) = 42;
+        outer = *inner;
+        EXPECT_EQ(outer.selector(), 1);
+        EXPECT_EQ(*static_cast<int*>(outer.valueAddress()), 42);
+    }
+    EXPECT_TRUE(counting.live.empty());
+}
+
+class ChoiceModes : public ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(AllModes, ChoiceModes, ::testing::ValuesIn(MODES));
+
+TEST_P(ChoiceModes, InternalAllocatorAndRelease) {
+    CountingAllocator counting;
+    fndma_SequentialAllocator arena(&counting);
+    fndma_Allocator* original = allocatorFor(GetParam(), arena, &counting);
+    {
+        C choice(TYPES, 5, lookup(), GetParam(), original);
+        EXPECT_EQ(choice.allocationMode(), GetParam());
+        EXPECT_EQ(choice.originalAllocator(), original);
+        EXPECT_EQ(choice.internalAllocator() == original, (GetParam() & A::PRIVATE_FLAG) == 0);
+        EXPECT_EQ(choice.flags(), GetParam() & A::ARENA_FLAG);
+        static_cast<fndm_TableImp*>(choice.makeSelection(3))->insertNullRows(0, 0);
+        *static_cast<fndm_String*>(choice.makeSelection(1)) = "a text long enough to be held apart";
+    }
+    EXPECT_EQ(counting.live.empty(), GetParam() != A::SHARED_ARENA);
+    arena.release();
+    EXPECT_TRUE(counting.live.empty());
+    EXPECT_EQ(counting.unknownFrees, 0);
+}
+
+TEST(fndm_ChoiceImp, RefusedArgumentsChangeNothing) {
+    C choice(TYPES, 2, lookup());
+    *static_cast<int*>(choice.makeSelection(0)) = 1;
+    {
+        fnds_AssertHandlerGuard guard(&fnds_Assert::failThrow);
+        EXPECT_THROW(choice.makeSelection(2), fnds_LogicError);
+        EXPECT_THROW(choice.makeSelectionCopy(-2, &choice), fnds_LogicError);
+        const int bad[] = {T::INT, 32};
+        EXPECT_THROW(C(bad, 2, lookup()), fnds_LogicError);
+        const int pseudo[] = {T::ROW};
+        EXPECT_THROW(choice.reset(pseudo, 1, lookup()), fnds_LogicError);
+    }
+    fnds_AssertHandlerGuard quiet(&fnds_Assert::failNoop);
+    EXPECT_EQ(choice.makeSelection(5), nullptr);
+    EXPECT_EQ(choice.makeSelectionCopy(1, nullptr), nullptr);
+    EXPECT_EQ(choice.selectionDescriptor(2), nullptr);
+    const int bad[] = {T::STRING, -1};
+    choice.reset(bad, 2, lookup());
+    choice.reset(TYPES, -1, lookup());
+    EXPECT_EQ(choice.numSelections(), 2);
+    EXPECT_EQ(C(bad, 2, lookup()).numSelections(), 0);
+    // A header whose selection has another type here is not copied.
+    const int strings[] = {T::STRING};
+    C other(strings, 1, lookup());
+    other.makeSelection(0);
+    static_cast<H&>(choice) = other;
+    EXPECT_EQ(choice.selector(), 0);
+    EXPECT_EQ(*static_cast<int*>(choice.valueAddress()), 1);
+}
+
+TEST(fndm_ChoiceAttr, Descriptors) {
+    const fndm_ElemAttr& attr = *lookup()[T::CHOICE];
+    EXPECT_EQ(attr.d_size, 80);
+    EXPECT_EQ(attr.d_alignment, 8);
+    const fndm_ElemAttr& item = *lookup()[T::CHOICE_ARRAY_ITEM];
+    EXPECT_EQ(item.d_size, 72);
+    EXPECT_EQ(item.unsetConstruct, nullptr);
+    EXPECT_EQ(item.move, nullptr);
+
+    CountingAllocator counting;
+    {
+        alignas(C) unsigned char a[sizeof(C)];
+        alignas(C) unsigned char b[sizeof(C)];
+        alignas(C) unsigned char moved[sizeof(C)];
+        attr.unsetConstruct(a, A::PRIVATE_MULTIPOOL, &counting);
+        auto& choice = *static_cast<C*>(static_cast<void*>(a));
+        EXPECT_EQ(choice.numSelections(), 0);
+        choice.reset(TYPES, 2, lookup());
+        *static_cast<int*>(choice.makeSelection(0)) = 8;
+        attr.copyConstruct(b, a, A::DIRECT, &counting);
+        EXPECT_TRUE(attr.areEqual(a, b));
+        EXPECT_TRUE(item.areEqual(a, b));
+        item.makeUnset(b);
+        EXPECT_TRUE(item.isUnset(b));
+        EXPECT_FALSE(attr.areEqual(a, b));
+        attr.assign(b, a);
+        EXPECT_TRUE(attr.areEqual(a, b));
+        attr.move(moved, a);
+        std::ostringstream out;
+        attr.print(moved, out, 0, -1);
+        item.print(b, out, 0, -1);
+        EXPECT_EQ(out.str(), "{ Selection Types: [ INT STRING ] { INT 8 } }{ INT 8 }");
+        attr.destroy(moved);
+        attr.destroy(b);
+    }
+    EXPECT_TRUE(counting.live.empty());
+
+    // A row cannot hold an item: it is built only by its array.
+    fnds_AssertHandlerGuard quiet(&fnds_Assert::failNoop);
+    fndm_ListImp list;
+    EXPECT_EQ(list.insertElement(0, T::CHOICE_ARRAY_ITEM), nullptr);
+}
+
+TEST(fndm_ChoiceImp, AsAnElementOfAList) {
+    CountingAllocator counting;
+    {
+        fndm_ListImp list(A::DIRECT, &counting);
+        auto* choice = static_cast<C*>(list.insertElement(0, T::CHOICE));
+        choice->reset(TYPES, 2, lookup());
+        *static_cast<fndm_String*>(choice->makeSelection(1)) =
+            "a text long enough to be held apart";
+        for (int i = 0; i < 3; ++i) list.insertElementCopy(0, list.elemRef(0).d_data_p, T::CHOICE);
+        EXPECT_EQ(printed(list, 0, -1)
+                      .rfind("{ CHOICE { Selection Types: [ INT STRING ] "
+                             "{ STRING a text long enough to be held apart } } "
+                             "CHOICE {",
+                             0),
+                  0u);
+        const fndm_ElemAttr& attr = *lookup()[T::CHOICE];
+        EXPECT_TRUE(attr.areEqual(list.elemRef(0).d_data_p, list.elemRef(3).d_data_p));
+    }
+    EXPECT_TRUE(counting.live.empty());
+}
+
+}  // namespace
+}  // namespace OstraneLP
