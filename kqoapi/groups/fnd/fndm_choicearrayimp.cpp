@@ -1,6 +1,5 @@
 #include "kqoapi/groups/fnd/fndm_choicearrayimp.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "kqoapi/groups/fnd/fndm_aggregateimp.h"
@@ -131,30 +130,15 @@ bool fndm_ChoiceArrayImp::isEqual(const fndm_ChoiceArrayImp& other) const {
 
 std::ostream& fndm_ChoiceArrayImp::print(std::ostream& stream, int level,
                                          int spacesPerLevel) const {
-    fndu_Print::indent(stream, level, spacesPerLevel);
-    stream << '{';
-    level = std::abs(level);
-    int innerLevel = 1;
-    int innerSpaces = -1;
-    if (spacesPerLevel >= 0) {
-        stream << '\n';
-        innerLevel = level + 1;
-        innerSpaces = spacesPerLevel;
-    }
-    fndm_ChoiceCatalogUtil::printTypes(stream, *d_catalog_p, innerLevel, innerSpaces);
+    const fndu_Print::Block block = fndu_Print::openBlock(stream, level, spacesPerLevel);
+    fndm_ChoiceCatalogUtil::printTypes(stream, *d_catalog_p, block.innerLevel, block.innerSpaces);
     for (std::size_t i = 0; i < d_items.size(); ++i) {
-        fndu_Print::indent(stream, innerLevel, innerSpaces);
+        fndu_Print::indent(stream, block.innerLevel, block.innerSpaces);
         stream << "Item " << i << ": ";
-        d_items[i].print(stream, -innerLevel, innerSpaces);
+        d_items[i].print(stream, -block.innerLevel, block.innerSpaces);
         stream << std::flush;
     }
-    if (spacesPerLevel < 0) {
-        stream << " }";
-    } else {
-        fndu_Print::indent(stream, level, spacesPerLevel);
-        stream << "}\n";
-    }
-    return stream << std::flush;
+    return fndu_Print::closeBlock(stream, block);
 }
 
 }  // namespace OstraneLP

@@ -7,7 +7,6 @@
 #include "kqoapi/groups/fnd/fndma_default.h"
 #include "kqoapi/groups/fnd/fnds_assert.h"
 #include "kqoapi/groups/fnd/fnds_stdexceptiontranslator.h"
-#include "kqoapi/groups/fnd/fndu_print.h"
 
 namespace OstraneLP {
 namespace {
@@ -101,16 +100,10 @@ bool fndm_ChoiceCatalogUtil::areEqual(const fndm_ChoiceCatalog& lhs,
 
 void fndm_ChoiceCatalogUtil::printTypes(std::ostream& stream, const fndm_ChoiceCatalog& catalog,
                                         int level, int spacesPerLevel) {
-    fndu_Print::indent(stream, level, spacesPerLevel);
-    stream << "Selection Types: [";
-    for (const fndm_ElemAttr* attr : catalog) {
-        fndu_Print::newlineAndIndent(stream, level + 1, spacesPerLevel);
-        stream << fndm_ElemType::name(attr->d_elemEnum);
-    }
-    fndu_Print::newlineAndIndent(stream, level, spacesPerLevel);
-    stream << ']';
-    if (spacesPerLevel >= 0) stream << '\n';
-    stream << std::flush;
+    std::vector<int> types;
+    types.reserve(catalog.size());
+    for (const fndm_ElemAttr* attr : catalog) types.push_back(attr->d_elemEnum);
+    fndm_ElemType::printList(stream, "Selection Types:", types, level, spacesPerLevel);
 }
 
 }  // namespace OstraneLP

@@ -44,9 +44,7 @@ struct fndm_ChoiceCatalogUtil {
     // The same length and the very same descriptors in the same order.
     static bool areEqual(const fndm_ChoiceCatalog& lhs, const fndm_ChoiceCatalog& rhs);
 
-    // indent, "Selection Types: [", each type name on its own line (one line
-    // when spacesPerLevel is negative), "]", flushed; a newline after it when
-    // spacesPerLevel is not negative.
+    // "Selection Types: [" and the type names, as fndm_ElemType::printList.
     static void printTypes(std::ostream& stream, const fndm_ChoiceCatalog& catalog, int level,
                            int spacesPerLevel);
 };

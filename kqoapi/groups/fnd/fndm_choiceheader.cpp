@@ -1,7 +1,6 @@
 #include "kqoapi/groups/fnd/fndm_choiceheader.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "kqoapi/groups/fnd/fndm_elemtype.h"
@@ -207,17 +206,8 @@ bool fndm_ChoiceHeader::isEqual(const fndm_ChoiceHeader& other) const {
 }
 
 std::ostream& fndm_ChoiceHeader::print(std::ostream& stream, int level, int spacesPerLevel) const {
-    fndu_Print::indent(stream, level, spacesPerLevel);
-    stream << '{';
-    level = std::abs(level);
-    int innerLevel = 1;
-    int innerSpaces = -1;
-    if (spacesPerLevel >= 0) {
-        stream << '\n';
-        innerLevel = level + 1;
-        innerSpaces = spacesPerLevel;
-    }
-    fndu_Print::indent(stream, innerLevel, innerSpaces);
+    const fndu_Print::Block block = fndu_Print::openBlock(stream, level, spacesPerLevel);
+    fndu_Print::indent(stream, block.innerLevel, block.innerSpaces);
     const fndm_ElemAttr* attr = currentDescriptor();
     if (d_selector == -1) {
         stream << "VOID";
@@ -227,14 +217,8 @@ std::ostream& fndm_ChoiceHeader::print(std::ostream& stream, int level, int spac
         stream << attr->d_elemEnum;
     }
     stream << ' ';
-    attr->print(valueAddress(), stream, -innerLevel, innerSpaces);
-    if (spacesPerLevel < 0) {
-        stream << " }";
-    } else {
-        fndu_Print::indent(stream, level, spacesPerLevel);
-        stream << "}\n";
-    }
-    return stream << std::flush;
+    attr->print(valueAddress(), stream, -block.innerLevel, block.innerSpaces);
+    return fndu_Print::closeBlock(stream, block);
 }
 
 }  // namespace OstraneLP

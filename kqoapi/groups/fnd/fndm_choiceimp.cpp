@@ -1,7 +1,5 @@
 #include "kqoapi/groups/fnd/fndm_choiceimp.h"
 
-#include <cstdlib>
-
 #include "kqoapi/groups/fnd/fndm_aggregateimp.h"
 #include "kqoapi/groups/fnd/fndm_relocate.h"
 #include "kqoapi/groups/fnd/fndma_default.h"
@@ -117,25 +115,10 @@ int fndm_ChoiceImp::allocationMode() const {
 }
 
 std::ostream& fndm_ChoiceImp::print(std::ostream& stream, int level, int spacesPerLevel) const {
-    fndu_Print::indent(stream, level, spacesPerLevel);
-    stream << '{';
-    level = std::abs(level);
-    int innerLevel = 1;
-    int innerSpaces = -1;
-    if (spacesPerLevel >= 0) {
-        stream << '\n';
-        innerLevel = level + 1;
-        innerSpaces = spacesPerLevel;
-    }
-    fndm_ChoiceCatalogUtil::printTypes(stream, *catalog(), innerLevel, innerSpaces);
-    fndm_ChoiceHeader::print(stream, innerLevel, innerSpaces);
-    if (spacesPerLevel < 0) {
-        stream << " }";
-    } else {
-        fndu_Print::indent(stream, level, spacesPerLevel);
-        stream << "}\n";
-    }
-    return stream << std::flush;
+    const fndu_Print::Block block = fndu_Print::openBlock(stream, level, spacesPerLevel);
+    fndm_ChoiceCatalogUtil::printTypes(stream, *catalog(), block.innerLevel, block.innerSpaces);
+    fndm_ChoiceHeader::print(stream, block.innerLevel, block.innerSpaces);
+    return fndu_Print::closeBlock(stream, block);
 }
 
 }  // namespace OstraneLP

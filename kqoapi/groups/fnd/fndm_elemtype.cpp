@@ -1,5 +1,7 @@
 #include "kqoapi/groups/fnd/fndm_elemtype.h"
 
+#include "kqoapi/groups/fnd/fndu_print.h"
+
 namespace OstraneLP {
 namespace {
 
@@ -89,6 +91,20 @@ bool fndm_ElemType::isScalarType(int type) {
 
 std::ostream& fndm_ElemType::print(std::ostream& stream, int type) {
     return stream << name(type);
+}
+
+void fndm_ElemType::printList(std::ostream& stream, std::string_view label,
+                              std::span<const int> types, int level, int spacesPerLevel) {
+    fndu_Print::indent(stream, level, spacesPerLevel);
+    stream << label << " [";
+    for (const int type : types) {
+        fndu_Print::newlineAndIndent(stream, level + 1, spacesPerLevel);
+        stream << name(type);
+    }
+    fndu_Print::newlineAndIndent(stream, level, spacesPerLevel);
+    stream << ']';
+    if (spacesPerLevel >= 0) stream << '\n';
+    stream << std::flush;
 }
 
 }  // namespace OstraneLP

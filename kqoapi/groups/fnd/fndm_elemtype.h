@@ -1,6 +1,8 @@
 #pragma once
 
 #include <ostream>
+#include <span>
+#include <string_view>
 
 namespace OstraneLP {
 
@@ -59,6 +61,12 @@ struct fndm_ElemType {
     static bool isScalarType(int type);
     // Writes name (type); a plain int has no stream operator of its own.
     static std::ostream& print(std::ostream& stream, int type);
+    // The types of an aggregate's members as aggregates print them:
+    // indent(level), label, " [", each name after newlineAndIndent(level + 1),
+    // newlineAndIndent(level), "]", a newline unless spacesPerLevel is
+    // negative (one line), flushed.
+    static void printList(std::ostream& stream, std::string_view label, std::span<const int> types,
+                          int level, int spacesPerLevel);
 };
 
 }  // namespace OstraneLP

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <cstring>
 
 #include "kqoapi/groups/fnd/fndm_elemtype.h"
@@ -90,29 +89,14 @@ std::ostream& fndm_RowDef::printRow(std::ostream& stream, const void* row, int l
     FNDS_ASSERT(row);
     if (row == nullptr) return stream;
     const fndm_RowDef* def = rowDef(row);
-    fndu_Print::indent(stream, level, spacesPerLevel);
-    stream << '{';
-    level = std::abs(level);
-    int innerLevel = 1;
-    int innerSpaces = -1;
-    if (spacesPerLevel >= 0) {
-        stream << '\n';
-        innerLevel = level + 1;
-        innerSpaces = spacesPerLevel;
-    }
+    const fndu_Print::Block block = fndu_Print::openBlock(stream, level, spacesPerLevel);
     for (int i = 0; i < def->length(); ++i) {
         const fndm_ElemAttr* attr = def->d_offsetMap[i].d_elemAttr;
-        fndu_Print::indent(stream, innerLevel, innerSpaces);
+        fndu_Print::indent(stream, block.innerLevel, block.innerSpaces);
         if (withTypes) stream << fndm_ElemType::name(attr->d_elemEnum) << ' ';
-        attr->print(def->valueAddress(row, i), stream, -innerLevel, innerSpaces);
+        attr->print(def->valueAddress(row, i), stream, -block.innerLevel, block.innerSpaces);
     }
-    if (spacesPerLevel < 0) {
-        stream << " }";
-    } else {
-        fndu_Print::indent(stream, level, spacesPerLevel);
-        stream << "}\n";
-    }
-    return stream << std::flush;
+    return fndu_Print::closeBlock(stream, block);
 }
 
 void fndm_RowDef::copyColumnValue(void* const* rows, int numRows, int column, const void* value) {

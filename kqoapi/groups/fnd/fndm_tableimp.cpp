@@ -1,7 +1,6 @@
 #include "kqoapi/groups/fnd/fndm_tableimp.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "kqoapi/groups/fnd/fndm_elemtype.h"
 #include "kqoapi/groups/fnd/fndm_relocate.h"
@@ -291,32 +290,18 @@ void fndm_TableImp::makeColumnUnset(int column) {
 }
 
 std::ostream& fndm_TableImp::print(std::ostream& stream, int level, int spacesPerLevel) const {
-    fndu_Print::indent(stream, level, spacesPerLevel);
-    stream << '{';
-    level = std::abs(level);
-    int innerLevel = 1;
-    int innerSpaces = -1;
-    if (spacesPerLevel >= 0) {
-        stream << '\n';
-        innerLevel = level + 1;
-        innerSpaces = spacesPerLevel;
-    }
-    fndu_Print::indent(stream, innerLevel, innerSpaces);
-    stream << "Column Types: [";
-    for (int i = 0; i < numColumns(); ++i) {
-        fndu_Print::newlineAndIndent(stream, innerLevel + 1, innerSpaces);
-        stream << fndm_ElemType::name(columnType(i));
-    }
-    fndu_Print::newlineAndIndent(stream, innerLevel, innerSpaces);
-    stream << ']';
-    if (spacesPerLevel >= 0) stream << '\n';
-    stream << std::flush;
+    const fndu_Print::Block block = fndu_Print::openBlock(stream, level, spacesPerLevel);
+    std::vector<int> types;
+    for (int i = 0; i < numColumns(); ++i) types.push_back(columnType(i));
+    fndm_ElemType::printList(stream, "Column Types:", types, block.innerLevel, block.innerSpaces);
     for (std::size_t i = 0; i < d_rows.size(); ++i) {
-        fndu_Print::indent(stream, innerLevel, innerSpaces);
+        fndu_Print::indent(stream, block.innerLevel, block.innerSpaces);
         stream << "Row " << i << ": ";
-        fndm_RowDef::printRow(stream, d_rows[i], -innerLevel, innerSpaces, false);
+        fndm_RowDef::printRow(stream, d_rows[i], -block.innerLevel, block.innerSpaces, false);
     }
-    fndu_Print::indent(stream, level, spacesPerLevel);
+    // Unlike a row's, a table's one-line closing is indented like its
+    // opening, not set off by a blank.
+    fndu_Print::indent(stream, block.level, spacesPerLevel);
     stream << '}';
     if (spacesPerLevel >= 0) stream << '\n';
     return stream << std::flush;

@@ -50,6 +50,25 @@ void fndu_Print::newlineAndIndent(std::ostream& stream, int level, int spacesPer
     writeSpaces(stream, std::llabs(level) * spacesPerLevel);
 }
 
+fndu_Print::Block fndu_Print::openBlock(std::ostream& stream, int level, int spacesPerLevel) {
+    indent(stream, level, spacesPerLevel);
+    stream << '{';
+    const int outer = std::abs(level);
+    if (spacesPerLevel < 0) return {outer, spacesPerLevel, 1, -1};
+    stream << '\n';
+    return {outer, spacesPerLevel, outer + 1, spacesPerLevel};
+}
+
+std::ostream& fndu_Print::closeBlock(std::ostream& stream, const Block& block) {
+    if (block.spacesPerLevel < 0) {
+        stream << " }";
+    } else {
+        indent(stream, block.level, block.spacesPerLevel);
+        stream << "}\n";
+    }
+    return stream << std::flush;
+}
+
 void fndu_Print::printHex(std::ostream& stream, std::uint64_t value) {
     char text[17];
     std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));

@@ -16,6 +16,7 @@
 #include "kqoapi/groups/fnd/fndm_choiceimp.h"
 #include "kqoapi/groups/fnd/fndm_elemtype.h"
 #include "kqoapi/groups/fnd/fndma_sequentialallocator.h"
+#include "kqoapi/groups/fnd/tests/aggregate_checks.h"
 #include "kqoapi/groups/fnd/tests/aggregate_values.h"
 #include "kqoapi/groups/fnd/tests/counting_allocator.h"
 #include "kqoapi/groups/fnd/tests/recording_allocator.h"
@@ -346,20 +347,7 @@ TEST_P(ChoiceModel, FailedConstructionReturnsEverything) {
         [&](fndma_Allocator* a) { C made(choice, mode, a); },
     };
     for (const auto& construct : constructions) {
-        bool built = false;
-        for (int budget = 0; budget < 200 && !built; ++budget) {
-            SCOPED_TRACE(budget);
-            RecordingAllocator recording;
-            recording.allocationLimit = budget;
-            try {
-                construct(&recording);
-                built = true;
-            } catch (const std::bad_alloc&) {
-            }
-            EXPECT_TRUE(recording.live.empty());
-            EXPECT_EQ(recording.unknownFrees, 0);
-        }
-        EXPECT_TRUE(built);
+        AggregateChecks::everyFailedConstructionReturnsEverything(construct);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "kqoapi/groups/fnd/fndma_sequentialallocator.h"
 #include "kqoapi/groups/fnd/fnds_assert.h"
 #include "kqoapi/groups/fnd/fnds_logicerror.h"
+#include "kqoapi/groups/fnd/tests/aggregate_checks.h"
 #include "kqoapi/groups/fnd/tests/counted_attr.h"
 #include "kqoapi/groups/fnd/tests/counting_allocator.h"
 
@@ -258,31 +259,11 @@ TEST(fndm_ChoiceArrayImp, RefusedArgumentsChangeNothing) {
 
 TEST(fndm_ChoiceArrayAttr, OperationsOnArrayValues) {
     const fndm_ElemAttr& attr = *lookup()[T::CHOICE_ARRAY];
-    EXPECT_EQ(attr.d_size, static_cast<int>(sizeof(CA)));
     EXPECT_EQ(attr.destroy, fndm_ChoiceArrayAttr::CHOICE_ARRAY_ATTR.destroy);
-    CountingAllocator counting;
-    {
-        alignas(CA) unsigned char a[sizeof(CA)];
-        alignas(CA) unsigned char b[sizeof(CA)];
-        alignas(CA) unsigned char moved[sizeof(CA)];
-        attr.unsetConstruct(a, A::PRIVATE_ARENA, &counting);
-        EXPECT_TRUE(attr.isUnset(a));
-        *static_cast<CA*>(static_cast<void*>(a)) = sample();
-        attr.copyConstruct(b, a, A::DIRECT, &counting);
-        EXPECT_TRUE(attr.areEqual(a, b));
-        attr.makeUnset(b);
-        EXPECT_FALSE(attr.areEqual(a, b));
-        attr.assign(b, a);
-        EXPECT_TRUE(attr.areEqual(a, b));
-        attr.move(moved, a);
-        std::ostringstream out;
-        attr.print(moved, out, 0, -1);
-        EXPECT_EQ(out.str().rfind("{ Selection Types: [ INT STRING CHOICE ] Item 0: { INT 1 }", 0),
-                  0u);
-        attr.destroy(moved);
-        attr.destroy(b);
-    }
-    EXPECT_TRUE(counting.live.empty());
+    EXPECT_EQ(AggregateChecks::descriptorRoundTrip<CA>(attr, A::PRIVATE_ARENA,
+                                                       [](CA& array) { array = sample(); }),
+              "{ Selection Types: [ INT STRING CHOICE ] Item 0: { INT 1 } Item 1: { VOID <Void> }"
+              " Item 2: { STRING a text long enough to need characters of its own } }");
 
     CountingAllocator listAllocator;
     {

@@ -14,6 +14,7 @@
 #include "kqoapi/groups/fnd/fndma_sequentialallocator.h"
 #include "kqoapi/groups/fnd/fnds_assert.h"
 #include "kqoapi/groups/fnd/fnds_logicerror.h"
+#include "kqoapi/groups/fnd/tests/aggregate_checks.h"
 #include "kqoapi/groups/fnd/tests/counted_attr.h"
 #include "kqoapi/groups/fnd/tests/counting_allocator.h"
 #include "kqoapi/groups/fnd/tests/recording_allocator.h"
@@ -337,33 +338,26 @@ TEST(fndm_ChoiceAttr, Descriptors) {
     EXPECT_EQ(item.unsetConstruct, nullptr);
     EXPECT_EQ(item.move, nullptr);
 
-    CountingAllocator counting;
-    {
-        alignas(C) unsigned char a[sizeof(C)];
-        alignas(C) unsigned char b[sizeof(C)];
-        alignas(C) unsigned char moved[sizeof(C)];
-        attr.unsetConstruct(a, A::PRIVATE_MULTIPOOL, &counting);
-        auto& choice = *static_cast<C*>(static_cast<void*>(a));
-        EXPECT_EQ(choice.numSelections(), 0);
-        choice.reset(TYPES, 2, lookup());
-        *static_cast<int*>(choice.makeSelection(0)) = 8;
-        attr.copyConstruct(b, a, A::DIRECT, &counting);
-        EXPECT_TRUE(attr.areEqual(a, b));
-        EXPECT_TRUE(item.areEqual(a, b));
-        item.makeUnset(b);
-        EXPECT_TRUE(item.isUnset(b));
-        EXPECT_FALSE(attr.areEqual(a, b));
-        attr.assign(b, a);
-        EXPECT_TRUE(attr.areEqual(a, b));
-        attr.move(moved, a);
-        std::ostringstream out;
-        attr.print(moved, out, 0, -1);
-        item.print(b, out, 0, -1);
-        EXPECT_EQ(out.str(), "{ Selection Types: [ INT STRING ] { INT 8 } }{ INT 8 }");
-        attr.destroy(moved);
-        attr.destroy(b);
-    }
-    EXPECT_TRUE(counting.live.empty());
+    EXPECT_EQ(
+        AggregateChecks::descriptorRoundTrip<C>(attr, A::PRIVATE_MULTIPOOL,
+                                                [](C& choice) {
+                                                    choice.reset(TYPES, 2, lookup());
+                                                    *static_cast<int*>(choice.makeSelection(0)) = 8;
+                                                }),
+        "{ Selection Types: [ INT STRING ] { INT 8 } }");
+
+    // The item descriptor's four operations on a choice's header.
+    C lhs(TYPES, 2, lookup());
+    C rhs(TYPES, 2, lookup());
+    *static_cast<int*>(lhs.makeSelection(0)) = 8;
+    *static_cast<int*>(rhs.makeSelection(0)) = 8;
+    EXPECT_TRUE(item.areEqual(&lhs, &rhs));
+    std::ostringstream out;
+    item.print(&rhs, out, 0, -1);
+    EXPECT_EQ(out.str(), "{ INT 8 }");
+    item.makeUnset(&rhs);
+    EXPECT_TRUE(item.isUnset(&rhs));
+    EXPECT_FALSE(item.areEqual(&lhs, &rhs));
 
     // A row cannot hold an item: it is built only by its array.
     fnds_AssertHandlerGuard quiet(&fnds_Assert::failNoop);

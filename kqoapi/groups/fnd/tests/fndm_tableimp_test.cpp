@@ -13,6 +13,7 @@
 #include "kqoapi/groups/fnd/fndma_sequentialallocator.h"
 #include "kqoapi/groups/fnd/fnds_assert.h"
 #include "kqoapi/groups/fnd/fnds_logicerror.h"
+#include "kqoapi/groups/fnd/tests/aggregate_checks.h"
 #include "kqoapi/groups/fnd/tests/counted_attr.h"
 #include "kqoapi/groups/fnd/tests/counting_allocator.h"
 #include "kqoapi/groups/fnd/tests/recording_allocator.h"
@@ -347,31 +348,10 @@ TEST(fndm_TableImp, RefusedArgumentsChangeNothing) {
 
 TEST(fndm_TableAttr, OperationsOnTableValues) {
     const fndm_ElemAttr& attr = *lookup()[T::TABLE];
-    EXPECT_EQ(attr.d_size, static_cast<int>(sizeof(Tb)));
     EXPECT_EQ(attr.destroy, fndm_TableAttr::TABLE_ATTR.destroy);
-    CountingAllocator counting;
-    {
-        alignas(Tb) unsigned char a[sizeof(Tb)];
-        alignas(Tb) unsigned char b[sizeof(Tb)];
-        alignas(Tb) unsigned char moved[sizeof(Tb)];
-        attr.unsetConstruct(a, A::PRIVATE_MULTIPOOL, &counting);
-        EXPECT_TRUE(attr.isUnset(a));
-        *static_cast<Tb*>(static_cast<void*>(a)) = tableOf({8});
-        attr.copyConstruct(b, a, A::DIRECT, &counting);
-        EXPECT_TRUE(attr.areEqual(a, b));
-        attr.makeUnset(b);
-        EXPECT_FALSE(attr.areEqual(a, b));
-        attr.assign(b, a);
-        EXPECT_TRUE(attr.areEqual(a, b));
-        attr.move(moved, a);
-        std::ostringstream out;
-        attr.print(moved, out, 0, -1);
-        EXPECT_EQ(out.str(), "{ Column Types: [ INT STRING ] Row 0: { 8 row 8 }}");
-        attr.destroy(moved);
-        attr.destroy(b);
-    }
-    EXPECT_TRUE(counting.live.empty());
-    EXPECT_EQ(counting.unknownFrees, 0);
+    EXPECT_EQ(AggregateChecks::descriptorRoundTrip<Tb>(attr, A::PRIVATE_MULTIPOOL,
+                                                       [](Tb& table) { table = tableOf({8}); }),
+              "{ Column Types: [ INT STRING ] Row 0: { 8 row 8 }}");
 }
 
 }  // namespace
