@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <new>
 #include <sstream>
 #include <string>
 
+#include "kqoapi/groups/fnd/fndm_aggregateimp.h"
 #include "kqoapi/groups/fnd/fndm_elemattr.h"
+#include "kqoapi/groups/fnd/fndma_sequentialallocator.h"
 #include "kqoapi/groups/fnd/tests/counting_allocator.h"
 #include "kqoapi/groups/fnd/tests/recording_allocator.h"
 
@@ -15,6 +18,58 @@ namespace OstraneLP {
 
 // Checks shared by the tests of the aggregate values.
 struct AggregateChecks {
+    // The allocator an aggregate of mode is given: a shared arena needs an
+    // arena, the other modes take the plain allocator.
+    static fndma_Allocator* allocatorFor(int mode, fndma_SequentialAllocator& arena,
+                                         fndma_Allocator* plain) {
+        return mode == fndm_AggregateImp::SHARED_ARENA ? static_cast<fndma_Allocator*>(&arena)
+                                                       : plain;
+    }
+
+    // Runs run (seed, the allocator for an aggregate of mode, the counting
+    // allocator under everything) for seeds 1 to 12; after each run every
+    // block must be back and none freed twice.
+    static void forEachSeed(
+        int mode, const std::function<void(unsigned, fndma_Allocator*, CountingAllocator&)>& run) {
+        CountingAllocator counting;
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(seed);
+            {
+                fndma_SequentialAllocator arena(&counting);
+                run(seed, allocatorFor(mode, arena, &counting), counting);
+            }
+            if (::testing::Test::HasFailure()) return;
+            ASSERT_TRUE(counting.live.empty());
+            ASSERT_EQ(counting.unknownFrees, 0);
+        }
+    }
+
+    // Runs prepare, then attempt with recording refusing its first, second,
+    // ... allocation from there on, until attempt succeeds; afterFailure runs
+    // after each refusal with allocations allowed again. Returns the number of
+    // refusals.
+    static int failAtEachAllocation(
+        RecordingAllocator& recording, const std::function<void()>& attempt,
+        const std::function<void()>& afterFailure, const std::function<void()>& prepare = [] {}) {
+        int failures = 0;
+        for (int budget = 0; budget < 400; ++budget) {
+            SCOPED_TRACE(budget);
+            prepare();
+            recording.allocationLimit = recording.allocations + budget;
+            try {
+                attempt();
+                recording.allocationLimit = INT_MAX;
+                return failures;
+            } catch (const std::bad_alloc&) {
+                ++failures;
+            }
+            recording.allocationLimit = INT_MAX;
+            afterFailure();
+        }
+        ADD_FAILURE() << "never succeeded";
+        return failures;
+    }
+
     // Runs construct on an allocator that refuses its first, second, ...
     // allocation until construct succeeds; after every failure nothing may be
     // left allocated, nor anything freed twice.

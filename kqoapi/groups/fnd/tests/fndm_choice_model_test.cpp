@@ -210,13 +210,8 @@ INSTANTIATE_TEST_SUITE_P(AllModes, ChoiceModel,
 
 TEST_P(ChoiceModel, RandomOperationsMatchTheModel) {
     const int mode = GetParam();
-    CountingAllocator counting;
-    for (unsigned seed = 1; seed <= 12; ++seed) {
-        SCOPED_TRACE(seed);
-        {
-            fndma_SequentialAllocator arena(&counting);
-            fndma_Allocator* allocator =
-                mode == A::SHARED_ARENA ? static_cast<fndma_Allocator*>(&arena) : &counting;
+    AggregateChecks::forEachSeed(
+        mode, [&](unsigned seed, fndma_Allocator* allocator, CountingAllocator& counting) {
             Driver driver(seed, &counting);
             CA top(SELECTION_TYPES, NUM_SELECTIONS, lookup(), mode, allocator);
             CA other(SELECTION_TYPES, NUM_SELECTIONS, lookup(), A::DIRECT, &counting);
@@ -236,12 +231,9 @@ TEST_P(ChoiceModel, RandomOperationsMatchTheModel) {
                 check(other, otherModel, &counting);
                 checkItem(choice, choiceModel, &counting);
                 ASSERT_EQ(counting.unknownFrees, 0);
-                if (HasFatalFailure() || HasFailure()) return;
+                if (HasFailure()) return;
             }
-        }
-        ASSERT_TRUE(counting.live.empty());
-        ASSERT_EQ(counting.unknownFrees, 0);
-    }
+        });
 }
 
 const Model kStart = {{0, 5}, {-1, UNSET}, {3, 7}, {4, 9}, {1, 9}, {6, 2}};
@@ -296,33 +288,21 @@ TEST_P(ChoiceModel, FailedAllocationsLeaveTheValueUnchanged) {
         recording.sizeLimit = INT_MAX;
         {
             fndma_SequentialAllocator arena(&recording);
-            fndma_Allocator* allocator =
-                mode == A::SHARED_ARENA ? static_cast<fndma_Allocator*>(&arena) : &recording;
+            fndma_Allocator* allocator = AggregateChecks::allocatorFor(mode, arena, &recording);
             CA array(SELECTION_TYPES, NUM_SELECTIONS, lookup(), mode, allocator);
             build(array, kStart);
             C choice(SELECTION_TYPES, NUM_SELECTIONS, lookup(), mode, allocator);
             select(choice, {6, 1});
-            bool succeeded = false;
-            int failures = 0;
-            for (int budget = 0; budget < 400 && !succeeded; ++budget) {
-                SCOPED_TRACE(budget);
-                const CA before(array, A::DIRECT, nullptr);
-                const C choiceBefore(choice, A::DIRECT, nullptr);
-                recording.allocationLimit = recording.allocations + budget;
-                try {
-                    c.apply(array, choice);
-                    succeeded = true;
-                } catch (const std::bad_alloc&) {
-                    ++failures;
-                    recording.allocationLimit = INT_MAX;
+            const CA before(array, A::DIRECT, nullptr);
+            const C choiceBefore(choice, A::DIRECT, nullptr);
+            const int failures = AggregateChecks::failAtEachAllocation(
+                recording, [&] { c.apply(array, choice); },
+                [&] {
                     EXPECT_TRUE(array.isEqual(before));
                     EXPECT_TRUE(choice.isEqual(choiceBefore));
                     check(array, kStart, nullptr);
                     checkItem(choice, {6, 1}, nullptr);
-                }
-                recording.allocationLimit = INT_MAX;
-            }
-            EXPECT_TRUE(succeeded);
+                });
             EXPECT_TRUE(mode != A::DIRECT || failures > 0);
         }
         EXPECT_EQ(recording.unknownFrees, 0);

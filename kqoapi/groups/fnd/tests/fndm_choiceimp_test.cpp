@@ -46,10 +46,6 @@ bool inHeader(const H& header) {
     return begin <= value && value < begin + sizeof(H);
 }
 
-fndma_Allocator* allocatorFor(int mode, fndma_SequentialAllocator& arena, fndma_Allocator* plain) {
-    return mode == A::SHARED_ARENA ? static_cast<fndma_Allocator*>(&arena) : plain;
-}
-
 // Test values of 56 and 57 bytes: the first fits the header's storage, the
 // second is allocated from the catalog's allocator.
 class ChoiceSizes : public ::testing::Test {
@@ -283,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(AllModes, ChoiceModes, ::testing::ValuesIn(MODES));
 TEST_P(ChoiceModes, InternalAllocatorAndRelease) {
     CountingAllocator counting;
     fndma_SequentialAllocator arena(&counting);
-    fndma_Allocator* original = allocatorFor(GetParam(), arena, &counting);
+    fndma_Allocator* original = AggregateChecks::allocatorFor(GetParam(), arena, &counting);
     {
         C choice(TYPES, 5, lookup(), GetParam(), original);
         EXPECT_EQ(choice.allocationMode(), GetParam());

@@ -253,18 +253,13 @@ INSTANTIATE_TEST_SUITE_P(AllModes, TableModel,
 
 TEST_P(TableModel, RandomOperationsMatchTheModel) {
     const int mode = GetParam();
-    CountingAllocator counting;
-    for (unsigned seed = 1; seed <= 12; ++seed) {
-        SCOPED_TRACE(seed);
-        {
-            fndma_SequentialAllocator arena(&counting);
-            fndma_Allocator* allocator =
-                mode == A::SHARED_ARENA ? static_cast<fndma_Allocator*>(&arena) : &counting;
+    AggregateChecks::forEachSeed(
+        mode, [&](unsigned seed, fndma_Allocator* allocator, CountingAllocator& counting) {
             const std::vector<int> columns = Driver(seed, {}, nullptr).randomColumns();
+            const int numColumns = static_cast<int>(columns.size());
             Driver driver(seed, columns, &counting);
-            Tb top(columns.data(), static_cast<int>(columns.size()), lookup(), mode, allocator);
-            Tb other(columns.data(), static_cast<int>(columns.size()), lookup(), A::DIRECT,
-                     &counting);
+            Tb top(columns.data(), numColumns, lookup(), mode, allocator);
+            Tb other(columns.data(), numColumns, lookup(), A::DIRECT, &counting);
             Model topModel;
             Model otherModel;
             for (int i = 0; i < 200; ++i) {
@@ -278,12 +273,9 @@ TEST_P(TableModel, RandomOperationsMatchTheModel) {
                 check(top, columns, topModel, &counting);
                 check(other, columns, otherModel, &counting);
                 ASSERT_EQ(counting.unknownFrees, 0);
-                if (HasFatalFailure() || HasFailure()) return;
+                if (HasFailure()) return;
             }
-        }
-        ASSERT_TRUE(counting.live.empty());
-        ASSERT_EQ(counting.unknownFrees, 0);
-    }
+        });
 }
 
 const std::vector<int> kColumns = {T::INT, T::STRING, T::STRING_ARRAY, T::CHOICE, T::TABLE};
@@ -319,28 +311,16 @@ TEST_P(TableModel, FailedAllocationsLeaveTheTableUnchanged) {
         recording.sizeLimit = INT_MAX;
         {
             fndma_SequentialAllocator arena(&recording);
-            fndma_Allocator* allocator =
-                mode == A::SHARED_ARENA ? static_cast<fndma_Allocator*>(&arena) : &recording;
-            Tb table(kColumns.data(), 5, lookup(), mode, allocator);
+            Tb table(kColumns.data(), 5, lookup(), mode,
+                     AggregateChecks::allocatorFor(mode, arena, &recording));
             build(table, kColumns, kStart);
-            bool succeeded = false;
-            int failures = 0;
-            for (int budget = 0; budget < 400 && !succeeded; ++budget) {
-                SCOPED_TRACE(budget);
-                const Tb before(table, A::DIRECT, nullptr);
-                recording.allocationLimit = recording.allocations + budget;
-                try {
-                    operation.apply(table);
-                    succeeded = true;
-                } catch (const std::bad_alloc&) {
-                    ++failures;
-                    recording.allocationLimit = INT_MAX;
+            const Tb before(table, A::DIRECT, nullptr);
+            const int failures = AggregateChecks::failAtEachAllocation(
+                recording, [&] { operation.apply(table); },
+                [&] {
                     EXPECT_TRUE(table.isEqual(before));
                     check(table, kColumns, kStart, nullptr);
-                }
-                recording.allocationLimit = INT_MAX;
-            }
-            EXPECT_TRUE(succeeded);
+                });
             // Directly on the caller's allocator every one of them allocates.
             EXPECT_TRUE(mode != A::DIRECT || failures > 0);
         }
@@ -375,31 +355,22 @@ TEST_P(TableModel, FailedAllocationsPartWayLeaveWholeValues) {
         recording.sizeLimit = INT_MAX;
         {
             fndma_SequentialAllocator arena(&recording);
-            fndma_Allocator* allocator =
-                mode == A::SHARED_ARENA ? static_cast<fndma_Allocator*>(&arena) : &recording;
-            Tb table(kColumns.data(), 5, lookup(), mode, allocator);
-            bool succeeded = false;
-            int failures = 0;
-            for (int budget = 0; budget < 100 && !succeeded; ++budget) {
-                SCOPED_TRACE(budget);
-                table.reset(kColumns.data(), 5, lookup());
-                build(table, kColumns, kStart);
-                recording.allocationLimit = recording.allocations + budget;
-                try {
-                    c.apply(table);
-                    succeeded = true;
-                } catch (const std::bad_alloc&) {
-                    ++failures;
-                }
-                recording.allocationLimit = INT_MAX;
-                for (int r = 0; r < table.numRows(); ++r) {
-                    const void* value = table.elemRef(r, 4).d_data_p;
-                    const int oldSeed = kStart[static_cast<std::size_t>(r)][4];
-                    EXPECT_TRUE(V::holds(value, T::TABLE, oldSeed, nullptr) ||
-                                V::holds(value, T::TABLE, c.newSeed, nullptr));
-                }
-            }
-            EXPECT_TRUE(succeeded);
+            Tb table(kColumns.data(), 5, lookup(), mode,
+                     AggregateChecks::allocatorFor(mode, arena, &recording));
+            const int failures = AggregateChecks::failAtEachAllocation(
+                recording, [&] { c.apply(table); },
+                [&] {
+                    for (int r = 0; r < table.numRows(); ++r) {
+                        const void* value = table.elemRef(r, 4).d_data_p;
+                        const int oldSeed = kStart[static_cast<std::size_t>(r)][4];
+                        EXPECT_TRUE(V::holds(value, T::TABLE, oldSeed, nullptr) ||
+                                    V::holds(value, T::TABLE, c.newSeed, nullptr));
+                    }
+                },
+                [&] {
+                    table.reset(kColumns.data(), 5, lookup());
+                    build(table, kColumns, kStart);
+                });
             EXPECT_TRUE(mode != A::DIRECT || failures > 0);
         }
         EXPECT_EQ(recording.unknownFrees, 0);

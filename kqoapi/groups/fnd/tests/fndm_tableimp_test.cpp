@@ -67,10 +67,6 @@ std::vector<int> intsOf(const Tb& table) {
     return values;
 }
 
-fndma_Allocator* allocatorFor(int mode, fndma_SequentialAllocator& arena, fndma_Allocator* plain) {
-    return mode == A::SHARED_ARENA ? static_cast<fndma_Allocator*>(&arena) : plain;
-}
-
 class TableModes : public ::testing::TestWithParam<int> {};
 INSTANTIATE_TEST_SUITE_P(AllModes, TableModes, ::testing::ValuesIn(MODES));
 
@@ -84,7 +80,8 @@ TEST_P(TableModes, ElementDestructorsRunAtDestructionOnlyWhenDirect) {
     fndma_SequentialAllocator arena;
     {
         const int types[] = {T::INT, T::INT};
-        Tb table(types, 2, descriptors.get(), GetParam(), allocatorFor(GetParam(), arena, nullptr));
+        Tb table(types, 2, descriptors.get(), GetParam(),
+                 AggregateChecks::allocatorFor(GetParam(), arena, nullptr));
         table.insertNullRows(0, 3);
         EXPECT_EQ(CountedAttr::constructed, 6);
         table.removeRows(1, 1);
