@@ -184,6 +184,15 @@ TEST(fndm_ChoiceImp, Prints) {
               "    }\n"
               "  }\n");
     EXPECT_EQ(printed(C(), 0, -1), "{ Selection Types: [ ] { VOID <Void> } }");
+
+    // A selected type outside 0..31 prints as its number.
+    const fndm_ElemAttr odd = CountedAttr::make(40, 4);
+    CountedAttr::Table descriptors;
+    descriptors.entries[T::INT] = &odd;
+    const int ints[] = {T::INT};
+    C strange(ints, 1, descriptors.get());
+    *static_cast<int*>(strange.makeSelection(0)) = 3;
+    EXPECT_EQ(printed(static_cast<const H&>(strange), 0, -1), "{ 40 3 }");
 }
 
 TEST(fndm_ChoiceImp, SelectionTypesAndSelectors) {
