@@ -16,8 +16,10 @@ namespace OstraneLP {
 //
 // Index and count preconditions go through the assertion handler; an
 // operation the handler lets pass is refused with nothing changed (null or
-// false). Every operation that builds rows builds them all before it changes
-// the table, so a failed allocation leaves the table as it was. The object
+// false). Insertions, replacements, assignment, reset and removeAll build
+// everything before they change the table, so a failed allocation leaves it
+// as it was; making values unset and the column-wide changes go value by
+// value, so a failure there leaves each value whole, old or new. The object
 // relocates by its bytes (the TABLE descriptor moves it that way).
 class fndm_TableImp : public fndm_AggregateImp {
 public:
