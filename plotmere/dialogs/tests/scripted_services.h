@@ -17,6 +17,8 @@ public:
     std::function<int32_t(QDialog&)> runModal;
     std::optional<platform::ui::COLORREF> colorAnswer;
     std::vector<std::string> messages;
+    // What every message box answers.
+    int32_t messageAnswer = platform::ui::kIdOk;
     std::vector<std::string> urls;
     int colorAsks = 0;
 
@@ -25,7 +27,7 @@ public:
     }
     int32_t MessageBox(QWidget*, const std::string& text, const std::string&, uint32_t) override {
         messages.push_back(text);
-        return platform::ui::kIdOk;
+        return messageAnswer;
     }
     std::optional<platform::ui::COLORREF> ChooseColor(QWidget*, platform::ui::COLORREF) override {
         ++colorAsks;

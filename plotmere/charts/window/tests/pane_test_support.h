@@ -1,0 +1,111 @@
+#pragma once
+
+// What the pane tests share: a small study whose range, title, value format
+// and answers a test sets, the factory makers of two such kinds under ids of
+// the catalogue, and a chart window stand-in holding a time scale and a study
+// pane window with both scales over the kit's fake chart.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/gdi/recording_context.h"
+#include "platform/ui/window/window.h"
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/charts/view/buffered_wnd.h"
+#include "plotmere/charts/window/panes/study_pane_wnd.h"
+#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/studies/base/study_record.h"
+#include "plotmere/studies/testing/study_test.h"
+#include "plotmere/studies/testing/synthetic_bars.h"
+
+namespace pane_test {
+
+namespace ui = platform::ui;
+
+// The range of a study without values.
+inline constexpr std::pair<double, double> kNoRange{-1.7976931348623157e308,
+                                                    1.7976931348623157e308};
+
+// Two kinds the tests register with the factory (ids of the catalogue).
+inline constexpr int32_t kLineKind = 32806;
+inline constexpr int32_t kBandKind = 32836;
+
+// A study for the pane's tests: "Line", its input's value plus an offset,
+// and for the band kind also "Upper", the line plus a width. Its range is
+// the outputs' over the visible bars, or a fixed one a test sets (absent:
+// no values). On a recording context it notes its background and drawing
+// with its name and the side of its scale window.
+class LineStudy final : public study_kit::KitStudy<CStudy> {
+public:
+    LineStudy(CStudy* input, CChartData* chart, int32_t id, bool band = false);
+
+    void Calculate() override;
+    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
+    int32_t DrawBackground(ui::DeviceContext& dc, const ui::Rect& rect, const CPriceScaleWnd& scale,
+                           const CTimeScale& timeScale) override;
+    void Draw(ui::DeviceContext& dc, const ui::Rect& rect, const CPriceScaleWnd& scale,
+              const CTimeScale& timeScale) override;
+    int32_t GetValueFormat() const override { return format; }
+    void GetTitle(std::string& text) const override;
+    bool OnScaleLabelClicked(int32_t label) override;
+    void OnSeriesReloaded(int32_t subscriptionId) override;
+
+    std::string name = "Line";
+    // Empty: the kit's "Line(input output)".
+    std::string title;
+    double offset = 0.0;
+    double width = 0.0;  // the band kind's
+    // Set: the range, max and min, whatever the values.
+    std::optional<std::pair<double, double>> fixedRange;
+    int32_t format = 2;
+    int32_t backgroundAnswer = 0;
+    bool labelAnswer = false;
+    std::vector<int32_t> labelsClicked;
+    std::vector<int32_t> reloads;
+    int32_t askedFirst = -1, askedLast = -1;
+
+private:
+    const char* Name() const override { return name.c_str(); }
+    // The common items, 133, the value scale and the input reference.
+    const StudyRecord& Record() const override;
+};
+
+// The factory's makers of the two kinds: a study made for loading.
+std::unique_ptr<CStudy> MakeLine(CStudy* input, CChartData* chart, int32_t id);
+std::unique_ptr<CStudy> MakeBand(CStudy* input, CChartData* chart, int32_t id);
+
+// A chart window stand-in, 520 x 228: the left scale (0-60), the pane
+// (60-460) and the right scale (460-520), 200 high, over the time scale
+// (60-460, from 200); the kit's chart gives the series and the root study,
+// and its record points at the time scale.
+class PaneTest : public study_kit::StudyTest {
+protected:
+    static constexpr int32_t kScaleWidth = 60;
+    static constexpr int32_t kPaneWidth = 400;
+    static constexpr int32_t kPaneHeight = 200;
+
+    PaneTest();
+    ~PaneTest() override;
+
+    // A line study reading the root's close, added to the pane.
+    LineStudy& AddLine(const std::string& name, int32_t scaleFlags = CStudy::kScaleRight,
+                       CStudy* input = nullptr);
+    // The first count synthetic bars as the chart's series; the time scale
+    // lays out on them and the pane recalculates.
+    void LoadBars(int32_t count = 120);
+    // The pane's painting on a recording context.
+    std::vector<std::string> DrawLog();
+
+    study_kit::SyntheticBars bars = study_kit::MakeSyntheticBars(160, 7);
+    ui::Window host;
+    CTimeScale timeScale{&chart.Data()};
+    std::unique_ptr<CStudyPaneWnd> pane = std::make_unique<CStudyPaneWnd>(&chart.Data());
+    ui::RecordingContext recording;
+};
+
+}  // namespace pane_test
