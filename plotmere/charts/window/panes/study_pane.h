@@ -122,7 +122,6 @@ public:
     CPriceScaleWnd& ScaleOf(const CStudy& study) const;
     CPriceScaleWnd& RightScale() const { return *m_right; }
     CPriceScaleWnd& LeftScale() const { return *m_left; }
-    CChartData& GetChartData() const { return *m_chart; }
 
     // The study list of the layout record: a group with the count (131), then
     // each study's type id (135) followed by its own record, from the index

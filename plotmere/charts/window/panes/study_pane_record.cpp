@@ -29,9 +29,9 @@ void CStudyPane::SaveStudies(CTaggedFile& file, int32_t from) const {
 }
 
 // Each study's record is a group of its own after its type id, so a type this
-// program can't make is passed over by entering and leaving that group; the
-// studies after it still load (stopping there, as older versions did, lost
-// them, and the next save of the layout lost them for good).
+// program can't make is passed over by entering and leaving that group and
+// the studies after it still load. Stopping there would lose them, and the
+// next save of the layout would lose them for good.
 void CStudyPane::LoadStudies(CTaggedFile& file) {
     file.BeginGroup();
     const CTaggedItem* item = file.ReadItem();
