@@ -5,6 +5,7 @@
 
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/peer_report.h"
+#include "kqoapi/net/dotted_address.h"
 #include "kqoapi/request/export_request.h"
 #include "kqoapi/request/request_message.h"
 
@@ -17,6 +18,21 @@ constexpr std::int32_t kCommServer = 10;
 constexpr std::int32_t kDbServer = 11;
 constexpr int kBadPeer = -1904;
 constexpr int kTooLarge = -3;
+
+// The service's parameters by name, with the values each takes, its name included.
+struct CommParameter {
+    int name;
+    int values;
+};
+constexpr CommParameter kCommParameters[] = {{1, 2}, {2, 2}};
+
+bool IsParameterCall(int count, const int* values) {
+    if (values == nullptr || count < 1) return false;
+    for (const CommParameter& p : kCommParameters) {
+        if (p.name == values[0]) return p.values == count;
+    }
+    return false;
+}
 
 struct Admin {
     std::int32_t type;
@@ -95,6 +111,22 @@ extern "C" int kqo_set_peer_flags(bMonitor* context, int peer, int flags, const 
     RequestBody body(message, kqoapi::kMsgHeaderSize + length + 1);
     body.Text(shown, length);
     return ZeroWhenEchoed(kqoapi::SendExportRequest(context, message, body, false), peer);
+}
+
+extern "C" int kqo_comm_parm_set(bMonitor* context, int count, const int* values) {
+    if (context == nullptr) return kqoapi::kNoContext;
+    if (!IsParameterCall(count, values)) return kqoapi::kNullArgument;
+    const long bodySize = 4L * count;
+    unsigned char* message = kqoapi::BeginAdminMessage(context, 993, kqoapi::kLibraryRequestId,
+                                                       kCommServer, bodySize);
+    if (message == nullptr) return kqoapi::kNoMessageMemory;
+    kqoapi::SetMessageDescription(message, "PARMSET %s/%li", kqoapi::DottedAddress(context->address),
+                                  static_cast<long>(context->port));
+    RequestBody body(message, kqoapi::kMsgHeaderSize + bodySize);
+    for (int i = 0; i < count; ++i) body.Network(values[i]);
+    // Sent under the library's own id, which would read as an error code: success is 0.
+    const int result = kqoapi::SendExportRequest(context, message, body, false);
+    return result == kqoapi::kLibraryRequestId ? 0 : result;
 }
 
 extern "C" int kqo_trace_comm(bMonitor* context, int level) {

@@ -18,6 +18,15 @@ constexpr long kMaxDataMessage = 2047;
 constexpr int kTimeZoneField = 6996;
 constexpr const char* kTimeZoneSecurity = "USD Currency";
 constexpr long kLookupChars[3] = {10, 80, 80};
+// The reply to several securities points at no more entries than this.
+constexpr int kMostDataSecurities = 10;
+
+// The bytes of n texts of 32-byte slots as a body carries them.
+long long SlotTextsSize(const char* slots, int n) {
+    long long size = 0;
+    for (int i = 0; i < n; ++i) size += kqoapi::SecurityLength(slots, i) + 1;
+    return size;
+}
 
 }  // namespace
 
@@ -31,8 +40,8 @@ extern "C" int kqo_getdata(bMonitor* context, int keyType, const char* security,
         return kqoapi::kNullArgument;
     // Counts come from the caller: the size is reckoned wide before any of it is trusted.
     long long size = kqoapi::kMsgHeaderSize + 12 + 4LL * fieldCount + 4LL * overrideCount;
-    for (int i = 0; i < overrideCount && size <= kMaxDataMessage; ++i)
-        size += kqoapi::SecurityLength(overrideTexts, i) + 1;
+    if (size > kMaxDataMessage) return kBodyTooLong;
+    size += SlotTextsSize(overrideTexts, overrideCount);
     if (size > kMaxDataMessage) return kBodyTooLong;
     unsigned char* message = kqoapi::BeginRequest(context, 3, static_cast<long>(size));
     if (message == nullptr) return kqoapi::kNoMessageMemory;
@@ -47,17 +56,50 @@ extern "C" int kqo_getdata(bMonitor* context, int keyType, const char* security,
     return kqoapi::SendExportRequest(context, message, body);
 }
 
+extern "C" int kqo_getdatax(bMonitor* context, int securityCount, const char* securities,
+                            const int* keyTypes, int fieldCount, const int* fieldIds,
+                            int overrideCount, const int* overrideIds, const char* overrideTexts) {
+    if (context == nullptr) return kqoapi::kNoContext;
+    if (securities == nullptr || keyTypes == nullptr || fieldIds == nullptr ||
+        securityCount < 1 || securityCount > kMostDataSecurities || fieldCount < 1 ||
+        overrideCount < 0 ||
+        (overrideCount > 0 && (overrideIds == nullptr || overrideTexts == nullptr)))
+        return kqoapi::kNullArgument;
+    long long size = kqoapi::kMsgHeaderSize + 12 + 4LL * securityCount + 4LL * fieldCount +
+                     4LL * overrideCount;
+    if (size > kMaxDataMessage) return kBodyTooLong;
+    size += SlotTextsSize(securities, securityCount) + SlotTextsSize(overrideTexts, overrideCount);
+    if (size > kMaxDataMessage) return kBodyTooLong;
+    unsigned char* message = kqoapi::BeginRequest(context, 37, static_cast<long>(size));
+    if (message == nullptr) return kqoapi::kNoMessageMemory;
+    RequestBody body(message, static_cast<long>(size));
+    body.Network(securityCount);
+    for (int i = 0; i < securityCount; ++i) body.Security(securities, i);
+    for (int i = 0; i < securityCount; ++i) body.Network(keyTypes[i]);
+    body.Network(fieldCount);
+    for (int i = 0; i < fieldCount; ++i) body.Network(fieldIds[i]);
+    body.Network(overrideCount);
+    for (int i = 0; i < overrideCount; ++i) body.Network(overrideIds[i]);
+    for (int i = 0; i < overrideCount; ++i) body.Security(overrideTexts, i);
+    return kqoapi::SendExportRequest(context, message, body);
+}
+
 extern "C" int kqo_gettimezone(bMonitor* context, int flag) {
     if (context == nullptr) return kqoapi::kNoContext;
     if (flag == 0) {
         context->timeZoneRequest = 0;
+        context->timeZoneFlags &= ~kqoapi::kApplicationAskedTimeZone;
         return 0;
     }
     char security[kqoapi::kSecuritySlotSize] = {};
     std::snprintf(security, sizeof security, "%s", kTimeZoneSecurity);
     const int field = kTimeZoneField;
     const int result = kqo_getdata(context, 0, security, 1, &field, 0, nullptr, nullptr);
-    if (result > 0) context->timeZoneRequest = result;
+    if (result <= 0) return result;
+    context->timeZoneRequest = result;
+    // Asked by the application: the answer comes back to it as kind 36. The library's own
+    // refresh takes the bit back off for its questions.
+    context->timeZoneFlags |= kqoapi::kApplicationAskedTimeZone;
     return result;
 }
 

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "kqoapi/api/request_exports.h"
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/request/export_request.h"
@@ -24,6 +26,11 @@ constexpr long kStartDateOffset = 16;
 constexpr long kEndDateOffset = 48;
 constexpr long kDateFieldChars = 31;
 constexpr long kHistorySecuritiesOffset = 80;
+// The raw-tick request carries its security in a field of its own size.
+constexpr long kRawTickSecurityField = 36;
+constexpr int kRawTickRequestWords = 4;
+// Events are a nibble of the tick records: no list needs more than their sixteen values.
+constexpr int kMostRawTickEvents = 16;
 
 bool TracesRequests(const bMonitor* context) {
     return (context->traceFlags & kTraceRequests) != 0;
@@ -69,40 +76,48 @@ struct FullHistory {
     int maxPoints;
 };
 
-const char* FullHistoryFault(const FullHistory& f) {
-    if (f.securities == nullptr)
-        return "kqo_fullgethistory: !!! Invalid fullgethistory request, keys = 0 \n";
-    if (f.keyTypes == nullptr || f.fieldIds == nullptr)
-        return "kqo_fullgethistory: !!! Invalid fullgethistory request, KeyTypes = 0 \n";
-    if (f.currencyTypes == nullptr)
-        return "kqo_fullgethistory: !!! Invalid fullgethistory request, CurrencyTypes = 0 \n";
-    if (f.startDate == nullptr || f.endDate == nullptr)
-        return "kqo_fullgethistory: !!! Invalid fullgethistory request, Date = 0 \n";
+// The multi-security histories: the full ones carry a currency type per security, the
+// multiple extended one doesn't.
+struct FullHistoryExport {
+    const char* name;
+    const char* request;
+    std::int32_t serviceCode;
+    bool withCurrencies;
+};
+
+constexpr FullHistoryExport kFullHistory{"kqo_fullgethistory", "fullgethistory", 61, true};
+constexpr FullHistoryExport kFullHistoryX{"kqo_fullgethistory", "fullgethistory", 95, true};
+constexpr FullHistoryExport kMultipleHistoryX{"kqo_mgethistoryx", "mgethistoryx", 46, false};
+
+// What is wrong with the arguments, as the log line names it; null when nothing is.
+const char* FullHistoryFault(const FullHistoryExport& e, const FullHistory& f) {
+    if (f.securities == nullptr) return "keys = 0 ";
+    if (f.keyTypes == nullptr || f.fieldIds == nullptr) return "KeyTypes = 0 ";
+    if (e.withCurrencies && f.currencyTypes == nullptr) return "CurrencyTypes = 0 ";
+    if (f.startDate == nullptr || f.endDate == nullptr) return "Date = 0 ";
     if (f.securityCount < 1 || f.securityCount > kMaxHistorySecurities)
-        return "kqo_fullgethistory: !!! Invalid fullgethistory request, invalid number of "
-               "securities \n";
-    if (f.fieldCount < 1 || f.fieldCount > kMaxHistoryFields)
-        return "kqo_fullgethistory: !!! Invalid fullgethistory request, invalid number of "
-               "fields \n";
+        return "invalid number of securities ";
+    if (f.fieldCount < 1 || f.fieldCount > kMaxHistoryFields) return "invalid number of fields ";
     return nullptr;
 }
 
-long FullHistoryBodySize(const FullHistory& f) {
+long FullHistoryBodySize(const FullHistoryExport& e, const FullHistory& f) {
     long size = kHistorySecuritiesOffset;
     for (int i = 0; i < f.securityCount; ++i) size += kqoapi::SecurityLength(f.securities, i) + 1;
-    return size + 4L * (2 * f.securityCount + 1 + f.fieldCount);
+    const int perSecurity = e.withCurrencies ? 2 : 1;
+    return size + 4L * (perSecurity * f.securityCount + 1 + f.fieldCount);
 }
 
-int SendFullHistory(bMonitor* context, std::int32_t serviceCode, const FullHistory& f) {
+int SendFullHistory(bMonitor* context, const FullHistoryExport& e, const FullHistory& f) {
     if (context == nullptr) return kqoapi::kNoContext;
-    if (const char* fault = FullHistoryFault(f)) {
-        bTrace(0, "%s", fault);
+    if (const char* fault = FullHistoryFault(e, f)) {
+        bTrace(0, "%s: !!! Invalid %s request, %s\n", e.name, e.request, fault);
         return kqoapi::kNullArgument;
     }
-    const long bodySize = FullHistoryBodySize(f);
+    const long bodySize = FullHistoryBodySize(e, f);
     if (bodySize >= kMaxHistoryBody) return kBodyTooLong;
     const long size = kqoapi::kMsgHeaderSize + bodySize;
-    unsigned char* message = kqoapi::BeginRequest(context, serviceCode, size);
+    unsigned char* message = kqoapi::BeginRequest(context, e.serviceCode, size);
     if (message == nullptr) return kqoapi::kNoMessageMemory;
     RequestBody body(message, size);
     body.Network(f.securityCount);
@@ -115,15 +130,17 @@ int SendFullHistory(bMonitor* context, std::int32_t serviceCode, const FullHisto
     body.SeekBody(kHistorySecuritiesOffset);
     for (int i = 0; i < f.securityCount; ++i) body.Security(f.securities, i);
     for (int i = 0; i < f.securityCount; ++i) body.Network(f.keyTypes[i]);
-    for (int i = 0; i < f.securityCount; ++i) body.Network(f.currencyTypes[i]);
+    if (e.withCurrencies) {
+        for (int i = 0; i < f.securityCount; ++i) body.Network(f.currencyTypes[i]);
+    }
     body.Network(f.fieldCount);
     for (int i = 0; i < f.fieldCount; ++i) body.Network(f.fieldIds[i]);
     const int result = kqoapi::SendExportRequest(context, message, body);
     if (!TracesRequests(context)) return result;
-    bTrace(0, "kqo_fullgethistory: Request %li for the following %li securities is submitted \n",
+    bTrace(0, "%s: Request %li for the following %li securities is submitted \n", e.name,
            static_cast<long>(result), static_cast<long>(f.securityCount));
     for (int i = 0; i < f.securityCount; ++i) {
-        bTrace(0, "kqo_fullgethistory: security requested is %.*s \n",
+        bTrace(0, "%s: security requested is %.*s \n", e.name,
                static_cast<int>(kqoapi::SecurityLength(f.securities, i)),
                f.securities + kqoapi::kSecuritySlotSize * i);
     }
@@ -195,7 +212,7 @@ extern "C" int kqo_fullgethistory(bMonitor* context, int securityCount, const ch
                                   const int* keyTypes, const int* currencyTypes,
                                   const char* startDate, const char* endDate, int fieldCount,
                                   const int* fieldIds, int periodicity, int maxPoints) {
-    return SendFullHistory(context, 61,
+    return SendFullHistory(context, kFullHistory,
                            {securityCount, securities, keyTypes, currencyTypes, startDate, endDate,
                             fieldCount, fieldIds, periodicity, maxPoints});
 }
@@ -204,7 +221,39 @@ extern "C" int kqo_fullgethistoryx(bMonitor* context, int securityCount, const c
                                    const int* keyTypes, const int* currencyTypes,
                                    const char* startDate, const char* endDate, int fieldCount,
                                    const int* fieldIds, int periodicity, int maxPoints) {
-    return SendFullHistory(context, 95,
+    return SendFullHistory(context, kFullHistoryX,
                            {securityCount, securities, keyTypes, currencyTypes, startDate, endDate,
                             fieldCount, fieldIds, periodicity, maxPoints});
+}
+
+extern "C" int kqo_mgethistoryx(bMonitor* context, int securityCount, const char* securities,
+                                const int* keyTypes, const char* startDate, const char* endDate,
+                                int fieldCount, const int* fieldIds, int periodicity,
+                                int maxPoints) {
+    return SendFullHistory(context, kMultipleHistoryX,
+                           {securityCount, securities, keyTypes, nullptr, startDate, endDate,
+                            fieldCount, fieldIds, periodicity, maxPoints});
+}
+
+extern "C" int kqo_get_intraday_rawticks(bMonitor* context, const char* security, int value,
+                                         const int* request, int requestSize) {
+    if (context == nullptr) return kqoapi::kNoContext;
+    if (security == nullptr || request == nullptr ||
+        strnlen(security, kRawTickSecurityField) >= kRawTickSecurityField)
+        return kqoapi::kNullArgument;
+    const long head = 4L * kRawTickRequestWords;
+    if (requestSize < head + 4) return kqoapi::kNullArgument;
+    const int events = request[kRawTickRequestWords - 1];
+    if (events < 1 || events > kMostRawTickEvents || head + 4L * events > requestSize)
+        return kqoapi::kNullArgument;
+    const int words = kRawTickRequestWords + events;
+    const long size = kqoapi::kMsgHeaderSize + kRawTickSecurityField + 4 + 4L * words;
+    unsigned char* message = kqoapi::BeginRequest(context, 75, size);
+    if (message == nullptr) return kqoapi::kNoMessageMemory;
+    RequestBody body(message, size);
+    body.Text(security, kRawTickSecurityField - 1);
+    body.SeekBody(kRawTickSecurityField);
+    body.Network(value);
+    for (int i = 0; i < words; ++i) body.Network(request[i]);
+    return kqoapi::SendExportRequest(context, message, body);
 }

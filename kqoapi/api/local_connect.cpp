@@ -29,6 +29,8 @@ bMonitor* Discard(bMonitor* context) {
 
 bMonitor* Connected(bMonitor* context) {
     SetCurrentContext(context);
+    // Nothing else would ever start the library's own time-zone tracking.
+    context->timeZoneFlags |= kTracksTimeZone;
     SetIdentityMode(0);
     RebuildIdentityBlock();
     return context;

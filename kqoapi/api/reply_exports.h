@@ -11,12 +11,19 @@ extern "C" {
 // The reply kind of the next message; 0 when nothing is waiting; -1907 without a context or a
 // live peer; -1930 when the read failed.
 int kqo_typeof_nextmsg(kqoapi::bMonitor* context);
-// Bytes the reply record must have for the next message; 0 when nothing is waiting or there is
-// no live peer; -1907 without a context; -1930 when the read failed.
+// Bytes the reply record must have for the next message: always enough for what kqo_rcvdata
+// decodes from it. 0 when nothing is waiting or there is no live peer; -1907 without a
+// context; -1930 when the read failed.
 int kqo_sizeof_nextmsg(kqoapi::bMonitor* context);
 // Takes the next message and decodes it into the caller's reply record of `bufferSize` bytes.
-// The reply kind (possibly rewritten), 0 when nothing was taken, or a negative code: -1907 no
-// context or live peer, -1930 read failed, -1931 no record or a record too small, -1917 a body
-// too short, -1908 a kind this library can't decode yet.
+// Pointers inside the record are offsets from its start. The reply kind (possibly rewritten:
+// 9 for status records, 36 for the time-zone answer the application asked for, 39 for 87, -4
+// for monitor data after kqo_stopall), 0 when nothing was taken or the library answered the
+// message itself, or a negative code: -1907 no context or live peer, -1930 read failed, -1931
+// no record or a record too small, -1917 counts or strings the message doesn't hold, -1925 a
+// negative count in an entitlement reply, -1997 a compression that can't be undone, -3 when the
+// service asked for the handshake again and the hello went out once more (status -6), -1908 a
+// reply of the second format, which this library doesn't decode yet.
+// Both sizing and reading first check whether the library's own time-zone question is due.
 int kqo_rcvdata(kqoapi::bMonitor* context, void* record, int bufferSize);
 }

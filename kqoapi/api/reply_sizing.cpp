@@ -1,4 +1,5 @@
 #include "kqoapi/api/reply_exports.h"
+#include "kqoapi/api/time_zone_refresh.h"
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/msg_header.h"
 #include "kqoapi/reply/next_message.h"
@@ -30,6 +31,7 @@ extern "C" int kqo_typeof_nextmsg(bMonitor* context) {
 
 extern "C" int kqo_sizeof_nextmsg(bMonitor* context) {
     if (context == nullptr) return -1907;
+    RefreshTimeZone(context);
     const int slot = LivePeer(context);
     if (slot < 0) return 0;
     const long fetched = FetchPendingMessage(context, slot, true);

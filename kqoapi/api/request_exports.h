@@ -55,12 +55,41 @@ int kqo_fullgethistoryx(kqoapi::bMonitor* context, int securityCount, const char
                         const int* keyTypes, const int* currencyTypes, const char* startDate,
                         const char* endDate, int fieldCount, const int* fieldIds, int periodicity,
                         int maxPoints);
+// The multiple extended history (code 46): as kqo_fullgethistory without currency types. Body
+// in network order: u32 number of securities (1 to 8), u32 maximum points, u32 3, u32
+// periodicity, the start and end dates (YYYYMMDD) NUL-terminated at body offsets 16 and 48,
+// from offset 80 the securities NUL-terminated back to back, one u32 key type per security,
+// u32 number of fields (1 to 5) and the field ids. The reply (kind 46) is the full history's
+// without the field mask. -1996 with a log line for missing arrays or dates and counts out of
+// range, -1965 for a body of 2048 bytes or more.
+int kqo_mgethistoryx(kqoapi::bMonitor* context, int securityCount, const char* securities,
+                     const int* keyTypes, const char* startDate, const char* endDate,
+                     int fieldCount, const int* fieldIds, int periodicity, int maxPoints);
+// The intraday raw ticks of one security (code 75). request: int32 words {start, end, flags,
+// event count k, k event types}, requestSize its size in bytes. Body in network order: the
+// security NUL-terminated in a 36-byte field, u32 value, then the request's 4 + k words. -1996
+// for a missing security or request, a security of more than 35 characters, a request under 20
+// bytes or shorter than its count says, or a count outside 1 to 16.
+int kqo_get_intraday_rawticks(kqoapi::bMonitor* context, const char* security, int value,
+                              const int* request, int requestSize);
 
 // Reference data.
 // overrideTexts: one 32-byte slot per override.
 int kqo_getdata(kqoapi::bMonitor* context, int keyType, const char* security, int fieldCount,
                 const int* fieldIds, int overrideCount, const int* overrideIds,
                 const char* overrideTexts);
+// Reference data of several securities (code 37). Securities and override texts in 32-byte
+// slots. Body in network order: u32 number of securities (1 to 10), the securities
+// NUL-terminated back to back, one u32 key type per security, u32 number of fields (at least
+// 1), the field ids, u32 number of overrides, the override field ids, the override texts
+// NUL-terminated back to back. The reply (kind 37) holds one entry per security, each one
+// NUL-terminated text per field. -1996 for missing arrays or counts out of range, -1965 for a
+// message of more than 2047 bytes before its trailer.
+int kqo_getdatax(kqoapi::bMonitor* context, int securityCount, const char* securities,
+                 const int* keyTypes, int fieldCount, const int* fieldIds, int overrideCount,
+                 const int* overrideIds, const char* overrideTexts);
+// flag set: asks for the time zone (field 6996 of "USD Currency") as the application's own
+// question, whose answer comes back as reply kind 36; flag clear: forgets the question.
 int kqo_gettimezone(kqoapi::bMonitor* context, int flag);
 int kqo_tklookup(kqoapi::bMonitor* context, const char* first, const char* second,
                  const char* third);

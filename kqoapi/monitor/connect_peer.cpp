@@ -16,8 +16,6 @@
 namespace kqoapi {
 namespace {
 
-constexpr int kDailyMode = 1;
-
 int Handshake(bMonitor* context, int slot, int mode) {
     unsigned char grant[kGrantBufferSize] = {};
     int result = bMonitorInitHandshake(context, slot, mode);
@@ -63,7 +61,7 @@ int bMonitorConnectListeningPeer(bMonitor* context, std::uint32_t address, int p
 
 int bMonitorConnectListeningPeerDaily(bMonitor* context, std::uint32_t address, int port) {
     context->dayStart = LocalMidnight(NowSeconds());
-    return bMonitorConnectListeningPeer(context, address, port, kDailyMode);
+    return bMonitorConnectListeningPeer(context, address, port, kHelloDaily);
 }
 
 int bMonitorConnectPeerAsynch(bMonitor* context, std::uint32_t address, int port) {

@@ -6,6 +6,11 @@ struct bMonitor;
 
 inline constexpr long kHelloSize = 112;
 inline constexpr long kGrantBufferSize = 256;
+// Modes a hello carries: a plain connect, the daily connect, and a hello sent again because the
+// service asked for the handshake once more (type 984).
+inline constexpr int kHelloPlain = 0;
+inline constexpr int kHelloDaily = 1;
+inline constexpr int kHelloResend = 2;
 
 // Sends the hello (type 951) on a connected slot. 0, or -1905 with the peer dropped.
 int bMonitorInitHandshake(bMonitor* context, int slot, int mode);

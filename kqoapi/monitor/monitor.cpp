@@ -10,6 +10,7 @@
 #include "kqoapi/monitor/library_state.h"
 #include "kqoapi/monitor/memory.h"
 #include "kqoapi/monitor/peer_slots.h"
+#include "kqoapi/monitor/socket_cleanup.h"
 #include "kqoapi/registry/registry_store.h"
 #include "kqoapi/registry/registry_writer.h"
 #include "kqoapi/trace/trace.h"
@@ -106,7 +107,15 @@ bMonitor* bMonitorCreate(std::int32_t port, const char* name, std::int32_t peerC
 
 void bMonitorDestroy(bMonitor* context) {
     if (context == nullptr) return;
-    for (int i = 0; i < context->peerCapacity; ++i) bMonitorReleasePeer(context, i);
+    // A context dropped without a disconnect still holds its peers' sockets: close them, or
+    // every such context leaks a descriptor and the service keeps a dead client.
+    for (int i = 0; i < context->peerCapacity; ++i) {
+        if (context->Peers()[i].socket != -1) {
+            bMonitorCleanSocketException(context, i);
+        } else {
+            bMonitorReleasePeer(context, i);
+        }
+    }
     if (context->socket != -1) {
         SocketListRemove(Global().selectMask, context->socket);
         SocketListRemove(Global().writeMask, context->socket);

@@ -20,6 +20,11 @@ inline constexpr std::int32_t kConnectPeerCapacity = 2;
 
 inline constexpr long kStampRecordSize = 136;
 
+// Time-zone bits of a context: the library tracks the zone itself (switched on by the local
+// connect exports), and the application asked (its answer comes back as reply kind 36).
+inline constexpr std::int32_t kTracksTimeZone = 1;
+inline constexpr std::int32_t kApplicationAskedTimeZone = 2;
+
 // The connection context every export takes. Its peer table lies in the same block, right
 // behind these fields.
 struct bMonitor {
@@ -91,7 +96,8 @@ int LivePeer(const bMonitor* context);
 // context's list heads.
 void bMonitorFreeRequestRouting(bMonitor* context);
 
-// Releases every slot, closes the context's own socket and frees the block.
+// Drops every peer, closing the sockets it still holds, closes the context's own socket and
+// frees the block.
 void bMonitorDestroy(bMonitor* context);
 
 }  // namespace kqoapi

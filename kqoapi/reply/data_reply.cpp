@@ -10,10 +10,9 @@ namespace kqoapi {
 namespace {
 
 constexpr long kItems = ReplyRecord::kHeadSize;
-constexpr std::int32_t kApplicationAsked = 2;
 
 int Relabelled(const bMonitor* context, ReplyRecord& record) {
-    if ((context->timeZoneFlags & kApplicationAsked) != 0) {
+    if ((context->timeZoneFlags & kApplicationAskedTimeZone) != 0) {
         record.SetKind(36);
         return 36;
     }
@@ -42,7 +41,8 @@ int DecodeDataReply(bMonitor* context, const unsigned char* message, long length
     context->timeZoneOffset = static_cast<std::int32_t>(std::strtol(offset.c_str(), nullptr, 10));
     const int kind = Relabelled(context, record);
     context->timeZoneRequest = 0;
-    context->timeZoneFlags = 0;
+    // The question is answered; tracking goes on, or the nightly refresh would never come.
+    context->timeZoneFlags &= ~kApplicationAskedTimeZone;
     return kind;
 }
 

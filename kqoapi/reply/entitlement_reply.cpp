@@ -51,10 +51,10 @@ int Authorization(const unsigned char* body, long bodyLength, std::int32_t statu
     return 0;
 }
 
-// Groups {security index, k, k words} written back to back in host order.
-int SecurityEntitlements(const unsigned char* body, long bodyLength, ReplyRecord& record) {
-    const std::int32_t c = bodyLength >= 4 ? ReadNetworkWord(body) : 0;
-    if (c < 0) return -1917;
+// Copies c groups {first word, k, k words} from body offset 4 to record offset `into`, back to
+// back in host order; with pointersAt, the record offset of group i goes to word i there.
+int CopyGroups(const unsigned char* body, long bodyLength, std::int32_t c, long into,
+               long pointersAt, ReplyRecord& record) {
     long at = 4;
     for (std::int32_t g = 0; g < c; ++g) {
         if (at + 8 > bodyLength) return -1917;
@@ -62,13 +62,33 @@ int SecurityEntitlements(const unsigned char* body, long bodyLength, ReplyRecord
         if (k < 0) return -1925;
         if (k > (bodyLength - at - 8) / 4) return -1917;
         const long words = 2 + static_cast<long>(k);
-        if (!record.Fits(kItems + at - 4, 4 * words)) return -1931;
+        if (!record.Fits(into, 4 * words)) return -1931;
+        if (pointersAt >= 0) record.SetWord(pointersAt + 4 * g, static_cast<std::int32_t>(into));
         for (long w = 0; w < words; ++w)
-            record.SetWord(kItems + at - 4 + 4 * w, ReadNetworkWord(body + at + 4 * w));
+            record.SetWord(into + 4 * w, ReadNetworkWord(body + at + 4 * w));
         at += 4 * words;
+        into += 4 * words;
     }
     record.SetCount(c);
     return 0;
+}
+
+// Kind 72: groups {security index, k, k words} from the first item on.
+int SecurityEntitlements(const unsigned char* body, long bodyLength, ReplyRecord& record) {
+    const std::int32_t c = bodyLength >= 4 ? ReadNetworkWord(body) : 0;
+    if (c < 0) return -1917;
+    return CopyGroups(body, bodyLength, c, kItems, -1, record);
+}
+
+// Kind 80: a pointer to each group, then the groups {id, k, k words}. Pointers are offsets from
+// the start of the record.
+int UserSecurityEntitlements(const unsigned char* body, long bodyLength, ReplyRecord& record) {
+    const std::int32_t c = bodyLength >= 4 ? ReadNetworkWord(body) : 0;
+    if (c == 0) return 0;
+    if (c < 0 || c > (bodyLength - 4) / 8) return -1917;
+    const long groupsAt = kItems + 4L * c;
+    if (!record.Fits(0, groupsAt)) return -1931;
+    return CopyGroups(body, bodyLength, c, groupsAt, kItems, record);
 }
 
 }  // namespace
@@ -96,6 +116,9 @@ int DecodeEntitlementReply(const unsigned char* message, long length, ReplyRecor
         case 74:
             if (length < 92) return -1917;
             result = Words(body, 1, record);
+            break;
+        case 80:
+            result = UserSecurityEntitlements(body, bodyLength, record);
             break;
         default:
             break;

@@ -25,6 +25,13 @@ std::int64_t RawTickSize(const unsigned char* message, long length) {
     return 48 * std::max<std::int64_t>(ReadNetworkWord(message + 356), 0) + 240;
 }
 
+// The authorization reply's entries are counted by its second body word.
+std::int64_t AuthorizationSize(const unsigned char* message, long length) {
+    if (length < kMsgHeaderSize + 12) return length + kHead;
+    const std::int64_t d = ReadNetworkWord(message + kMsgHeaderSize + 4);
+    return 40 * std::max<std::int64_t>(d, 0) + 24;
+}
+
 std::int64_t SizeByKind(const unsigned char* message, long length, std::int32_t count,
                         std::int32_t tzOffset) {
     const std::int64_t n = std::max<std::int64_t>(count, 0);
@@ -70,10 +77,13 @@ std::int64_t SizeByKind(const unsigned char* message, long length, std::int32_t 
             return 16 * n + 248;
         case 68:
             return 96;
+        case 70:
+            return AuthorizationSize(message, length);
         case 75:
             return RawTickSize(message, length);
+        // One pointer a group in front of the groups themselves.
         case 80:
-            return length + 56;
+            return length + 4 * n - 76;
         // The records it decodes, not the bare count the reply was once sized by.
         case 6145:
             return 64 * n + 24;
@@ -87,7 +97,8 @@ std::int64_t SizeByKind(const unsigned char* message, long length, std::int32_t 
 int ReplyRecordSize(const unsigned char* message, long length, std::int32_t count,
                     std::int32_t tzOffset) {
     if (length < kMsgHeaderSize) return static_cast<int>(length + kHead);
-    if (LoadMsgHeader(message).identity[0] == -205) return kHead;
+    // The refused connection's status record carries one 28-byte item.
+    if (LoadMsgHeader(message).identity[0] == -205) return kHead + kRefusedItemSize;
     const std::int64_t size = SizeByKind(message, length, count, tzOffset);
     return static_cast<int>(std::clamp<std::int64_t>(size, kHead, INT_MAX));
 }

@@ -4,6 +4,9 @@
 
 namespace kqoapi {
 
+// The item of the status record made for a refused connection.
+inline constexpr int kRefusedItemSize = 28;
+
 // Bytes a caller's reply record must have for a classic message in host form of `length`
 // bytes whose item count the wire carried as `count`. Counts a peer sends negative size as no
 // items, and sizes past INT_MAX are capped there: the caller allocates from this number, so it

@@ -6,8 +6,10 @@
 
 #include "kqoapi/lzw/cde.h"
 #include "kqoapi/monitor/msg_header.h"
+#include "kqoapi/reply/cc_table.h"
 #include "kqoapi/reply/header_item.h"
 #include "kqoapi/reply/intraday_ticks.h"
+#include "kqoapi/reply/tick_features.h"
 #include "kqoapi/reply/time_shift.h"
 
 namespace kqoapi {
@@ -38,10 +40,20 @@ int TakeTick(const unsigned char* wire, void* userData) {
     return 0;
 }
 
+// With the cc strings on, the ticks of full records get their texts under the key of the
+// series' header record.
+bool TakeCcKey(const unsigned char* headerRecord, std::uint32_t flags) {
+    if (!GetTickFeatures().ccStrings || (flags & kCompactTicks) != 0) return false;
+    GetCcState().currentKey = CcKey{ReadNetworkWord(headerRecord + 8),
+                                    ReadNetworkWord(headerRecord + 12),
+                                    ReadNetworkWord(headerRecord + 16)};
+    return true;
+}
+
 int DecodeTicks(const unsigned char* data, long dataLength, std::int32_t compression,
-                std::uint32_t flags, unsigned char* items, int maxItems) {
+                std::uint32_t flags, bool ccStrings, unsigned char* items, int maxItems) {
     const bool compact = (flags & kCompactTicks) != 0;
-    IntradayTickDecoder decoder(compact, false);
+    IntradayTickDecoder decoder(compact, ccStrings);
     if (compression == 0)
         return decoder.DecodeAll(data, static_cast<std::size_t>(std::max(dataLength, 0L)), items,
                                  maxItems);
@@ -85,7 +97,9 @@ int DecodeRawTickReply(const unsigned char* message, long length, std::int32_t t
     const int maxItems =
         static_cast<int>(std::min<long>(n, (record.Size() - kTicksAt) / kTickItemBytes));
     unsigned char* items = record.Bytes() + kTicksAt;
-    const int count = DecodeTicks(body + dataOffset, dataLength, compression, 0, items, maxItems);
+    const bool ccStrings = TakeCcKey(body + 8, 0);
+    const int count =
+        DecodeTicks(body + dataOffset, dataLength, compression, 0, ccStrings, items, maxItems);
     if (count < 0) return count;
     ShiftTimes(items, count, tzOffset);
     record.SetCount(count);
@@ -118,8 +132,9 @@ int DecodeTimeSeriesReply(const unsigned char* message, long length, std::int32_
     const int maxItems = static_cast<int>(std::clamp<long>(n, 0, limit));
     if (n <= 0 || !whole) return kind;
     unsigned char* items = record.Bytes() + kTicksAt;
-    const int count =
-        DecodeTicks(message + afterArea, length - afterArea, compression, flags, items, maxItems);
+    const bool ccStrings = TakeCcKey(area, flags);
+    const int count = DecodeTicks(message + afterArea, length - afterArea, compression, flags,
+                                  ccStrings, items, maxItems);
     if (count < 0) return count;
     if ((flags & kTimesShifted) == 0) ShiftTimes(items, count, tzOffset);
     record.SetCount(count);

@@ -42,7 +42,8 @@ TEST_F(ReplyReadingTest, TimeZoneAnswerSetsTheOffset) {
         EXPECT_EQ(Word(8), 0);
         EXPECT_EQ(m_context->timeZoneOffset, -18000);
         EXPECT_EQ(m_context->timeZoneRequest, 0);
-        EXPECT_EQ(m_context->timeZoneFlags, 0);
+        // Answered, but still tracked: the nightly refresh must come again.
+        EXPECT_EQ(m_context->timeZoneFlags, kTracksTimeZone);
     }
     m_context->timeZoneOffset = 0;
 }

@@ -18,10 +18,18 @@ namespace kqoapi::testing {
 // A client-only context; tests add peers with made-up socket numbers.
 class MonitorFixture : public ::testing::Test {
 protected:
-    void TearDown() override { bMonitorDestroy(m_context); }
+    void TearDown() override { DestroyContext(); }
+
+    // The peers' socket numbers are made up: their slots are freed without closing anything.
+    void DestroyContext() {
+        if (m_context == nullptr) return;
+        for (int i = 0; i < m_context->peerCapacity; ++i) bMonitorReleasePeer(m_context, i);
+        bMonitorDestroy(m_context);
+        m_context = nullptr;
+    }
 
     void MakeContext(std::int32_t capacity) {
-        bMonitorDestroy(m_context);
+        DestroyContext();
         m_context = bMonitorCreate(kClientOnlyPort, "test", capacity);
         ASSERT_NE(m_context, nullptr);
     }

@@ -50,8 +50,15 @@ TEST_F(ReplySizingTest, SizesEachReplyKindByItsFormula) {
         {68, {1}, 0, 96},
         {75, {1, 2}, 0, 96},
         {500, {1, 2, 3}, 0, 100 + 16},
-        // A refused connection becomes a bare status record whatever its kind.
-        {1, {3}, -205, 16},
+        {13, {2}, 0, 92 + 8 * 2 + 44},
+        {37, {1, 2, 3}, 0, 100 - 36},
+        // The authorization's entries are counted by its second word, 40 bytes each.
+        {70, {9, 3, 8}, 0, 3 * 40 + 24},
+        // A pointer for each group in front of the groups.
+        {80, {40, 1, 0}, 0, 100 + 4 * 40 - 76},
+        // A refused connection becomes a status record with one 28-byte item, whatever its
+        // kind.
+        {1, {3}, -205, 16 + 28},
         // A negative count from the peer sizes no items rather than a negative record.
         {1, {-5}, 0, 16},
         // A count whose record would pass INT_MAX is capped instead of wrapping.
