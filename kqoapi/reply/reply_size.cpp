@@ -32,6 +32,28 @@ std::int64_t AuthorizationSize(const unsigned char* message, long length) {
     return 40 * std::max<std::int64_t>(d, 0) + 24;
 }
 
+// Several securities' histories: the points, behind the status words, counts and pointers of
+// the securities and fields. Up to 8 securities of 5 fields those fit in the 248 bytes the
+// reply was always sized with; more need their own room.
+std::int64_t FullHistorySize(const unsigned char* message, long length, std::int64_t n) {
+    std::int64_t tables = 248;
+    if (length >= kMsgHeaderSize + 16) {
+        // Counts beyond the message's own length are refused by the decoder anyway.
+        const std::int64_t m =
+            std::clamp<std::int64_t>(ReadNetworkWord(message + kMsgHeaderSize + 8), 0, length);
+        const std::int64_t f =
+            std::clamp<std::int64_t>(ReadNetworkWord(message + kMsgHeaderSize + 12), 0, length);
+        tables = std::max<std::int64_t>(tables, 24 + 4 * m * (f + 2));
+    }
+    return 16 * n + tables;
+}
+
+// The record list's count is its second body word.
+std::int64_t RecordListSize(const unsigned char* message, long length) {
+    if (length < kMsgHeaderSize + 8) return kHead;
+    return 64 * std::max<std::int64_t>(ReadNetworkWord(message + kMsgHeaderSize + 4), 0) + 24;
+}
+
 std::int64_t SizeByKind(const unsigned char* message, long length, std::int32_t count,
                         std::int32_t tzOffset) {
     const std::int64_t n = std::max<std::int64_t>(count, 0);
@@ -74,7 +96,7 @@ std::int64_t SizeByKind(const unsigned char* message, long length, std::int32_t 
         case 46:
         case 61:
         case 95:
-            return 16 * n + 248;
+            return FullHistorySize(message, length, n);
         case 68:
             return 96;
         case 70:
@@ -86,7 +108,7 @@ std::int64_t SizeByKind(const unsigned char* message, long length, std::int32_t 
             return length + 4 * n - 76;
         // The records it decodes, not the bare count the reply was once sized by.
         case 6145:
-            return 64 * n + 24;
+            return RecordListSize(message, length);
         default:
             return length + kHead;
     }

@@ -46,8 +46,46 @@ TEST_F(ReplyReadingTest, SecurityEntitlementGroups) {
     EXPECT_EQ(Read(), -1917);
 }
 
+// A pointer for each group, then the groups; the record is exactly as large as sizing says,
+// however many groups there are.
+TEST_F(ReplyReadingTest, UserEntitlementGroupsBehindTheirPointers) {
+    Send(WireMessage(kTypeReply, 80, 133, {2, 5, 1, 50, 6, 2, 60, 61}));
+    ASSERT_EQ(WaitForKind(), 80);
+    const int size = kqo_sizeof_nextmsg(m_context);
+    EXPECT_EQ(size, 16 + 2 * 4 + 7 * 4);
+    ASSERT_EQ(Read(size), 80);
+    EXPECT_EQ(Word(12), 2);
+    EXPECT_EQ(Word(16), 24);
+    EXPECT_EQ(Word(20), 36);
+    EXPECT_EQ(Word(24), 5);
+    EXPECT_EQ(Word(28), 1);
+    EXPECT_EQ(Word(32), 50);
+    EXPECT_EQ(Word(36), 6);
+    EXPECT_EQ(Word(48), 61);
+    Send(WireMessage(kTypeReply, 80, 134, {2, 5, 1, 50, 6, 2, 60, 61}));
+    EXPECT_EQ(Read(size - 1), -1931);
+
+    Bytes body;
+    Net(body, {40});
+    for (int g = 0; g < 40; ++g) Net(body, {g, 0});
+    Send(WithBody(WireMessage(kTypeReply, 80, 135), body));
+    ASSERT_EQ(WaitForKind(), 80);
+    ASSERT_EQ(Read(kqo_sizeof_nextmsg(m_context)), 80);
+    EXPECT_EQ(Word(12), 40);
+    EXPECT_EQ(Word(Word(16 + 4 * 39)), 39);
+
+    Send(WireMessage(kTypeReply, 80, 136, {1, 5, -1}));
+    EXPECT_EQ(Read(), -1925);
+    Send(WireMessage(kTypeReply, 80, 137, {2, 5, 1, 50}));
+    EXPECT_EQ(Read(), -1917);
+    Send(WireMessage(kTypeReply, 80, 138, {1, 5, 3, 50}));
+    EXPECT_EQ(Read(), -1917);
+}
+
 TEST_F(ReplyReadingTest, AuthorizationEntriesArePaddedToForty) {
     Send(WireMessage(kTypeReply, 70, 126, {9, 2, 8, 11, 12, 21, 22}));
+    ASSERT_EQ(WaitForKind(), 70);
+    ASSERT_EQ(kqo_sizeof_nextmsg(m_context), 104);
     ASSERT_EQ(Read(104), 70);
     EXPECT_EQ(Word(20), 9);
     EXPECT_EQ(Word(12), 2);

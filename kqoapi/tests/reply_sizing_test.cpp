@@ -47,6 +47,9 @@ TEST_F(ReplySizingTest, SizesEachReplyKindByItsFormula) {
         {9, {1, 2}, 0, 96 - 72},
         {38, {2}, 0, 2 * 576 + 592},
         {61, {3}, 0, 3 * 16 + 248},
+        // Beyond 8 securities of 5 fields, their tables need more than the usual 248 bytes.
+        {61, {1, 0, 12, 7}, 0, 16 + 24 + 4 * 12 * (7 + 2)},
+        {6145, {9, 2, 64}, 0, 2 * 64 + 24},
         {68, {1}, 0, 96},
         {75, {1, 2}, 0, 96},
         {500, {1, 2, 3}, 0, 100 + 16},

@@ -60,6 +60,9 @@ protected:
         ASSERT_NE(m_context, nullptr);
         const int identity[4] = {0, kUserAddress, 3, 0};
         ASSERT_EQ(kqo_setuser(m_context, identity), 0);
+        // What these tests see must not depend on the hour they run at: the library's own
+        // time-zone question is tested on its own.
+        m_context->timeZoneFlags = 0;
     }
 
     void TearDown() override {

@@ -50,6 +50,31 @@ TEST_F(ReplyReadingTest, StopRepliesListTheirIdsAndShortBodiesAreRefused) {
     EXPECT_EQ(Read(), -1917);
 }
 
+// Monitors resumed by id: the ids as they came, and a status record saying so.
+TEST_F(ReplyReadingTest, ResumedMonitorsBecomeALibraryStatusRecord) {
+    Bytes body;
+    Net(body, {2});
+    Net(body, {501});
+    Raw(body, "IBM Stock", 12);
+    Net(body, {502});
+    Raw(body, "MSFT Stock", 12);
+    Send(WithBody(WireMessage(kTypeReply, 14, 96), body));
+    ASSERT_EQ(WaitForKind(), 14);
+    ASSERT_EQ(kqo_sizeof_nextmsg(m_context), 2 * 4 + 16);
+    ASSERT_EQ(Read(24), 9);
+    EXPECT_EQ(Word(0), kLibraryRequestId);
+    EXPECT_EQ(Word(4), 9);
+    EXPECT_EQ(Word(8), 14);
+    EXPECT_EQ(Word(12), 0);
+    EXPECT_EQ(ReadNetworkWord(&m_record[16]), 501);
+    EXPECT_EQ(ReadNetworkWord(&m_record[20]), 502);
+    Send(WithBody(WireMessage(kTypeReply, 14, 97), body));
+    EXPECT_EQ(Read(23), -1931);
+    body.resize(body.size() - 1);
+    Send(WithBody(WireMessage(kTypeReply, 14, 98), body));
+    EXPECT_EQ(Read(), -1917);
+}
+
 TEST_F(ReplyReadingTest, TickDataFillExactlyTheSizeReported) {
     const Bytes body =
         Concat({TickBytes(42, 1, 12.5, 100, 3600), TickBytes(43, 2, 12.25, 300, 3601)});
