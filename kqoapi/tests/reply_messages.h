@@ -23,8 +23,10 @@ public:
                                               61, 67, 68, 69, 70, 71, 72, 74, 75, 80, 87, 95,
                                               -1, -2, -9, 6145, 500};
 
-    Bytes Next() {
-        const std::int32_t kind = kKinds[Below(std::size(kKinds))];
+    Bytes Next() { return Of(kKinds[Below(std::size(kKinds))]); }
+
+    // A reply of the kind; now and then a no-data answer or a refused connection.
+    Bytes Of(std::int32_t kind) {
         if (Below(20) == 0) return Message(kind, Body(kind), -205);
         const std::int32_t status = kind == -1 ? -4002 : Below(8) == 0 ? -31 : 0;
         return Message(kind, Body(kind), status);

@@ -226,6 +226,38 @@ std::vector<Sent> SentRows() {
          }(),
          true,
          {}},
+        {"mgethistoryx",
+         [d](bMonitor* c) {
+             const int keys[] = {1, 2};
+             const int fields[] = {21, 22};
+             return kqo_mgethistoryx(c, 2, kTwo.data(), keys, d, "20261231", 2, fields, 1, 500);
+         },
+         950,
+         46,
+         "",
+         [] {
+             Bytes body = N({2, 500, 3, 1});
+             Raw(body, "20260101", 32);
+             Raw(body, "20261231", 32);
+             return Cat({body, kTwoTexts, N({1, 2, 2, 21, 22})});
+         }(),
+         true,
+         {}},
+        {"get_intraday_rawticks",
+         [](bMonitor* c) {
+             const int request[] = {100, 200, 0x2, 2, 4, 1};
+             return kqo_get_intraday_rawticks(c, "IBM Stock", 9, request, sizeof request);
+         },
+         950,
+         75,
+         "",
+         [] {
+             Bytes body;
+             Raw(body, "IBM Stock", 36);
+             return Cat({body, N({9, 100, 200, 2, 2, 4, 1})});
+         }(),
+         true,
+         {}},
         {"getdata",
          [](bMonitor* c) {
              const int fields[] = {10, 11};
@@ -237,6 +269,20 @@ std::vector<Sent> SentRows() {
          3,
          "IBM Stock",
          Cat({N({5, 2, 10, 11, 1, 20}), Texts({"X"})}),
+         true,
+         {}},
+        {"getdatax",
+         [](bMonitor* c) {
+             const int fields[] = {10, 11};
+             const int overrides[] = {20};
+             const std::vector<char> texts = Slots({"X"});
+             return kqo_getdatax(c, 2, kTwo.data(), kKeyTypes, 2, fields, 1, overrides,
+                                 texts.data());
+         },
+         950,
+         37,
+         "",
+         Cat({N({2}), kTwoTexts, N({7, 8, 2, 10, 11, 1, 20}), Texts({"X"})}),
          true,
          {}},
         {"gettimezone",
@@ -378,6 +424,18 @@ std::vector<Sent> SentRows() {
          0},
         {"set_peer_flags", [](bMonitor* c) { return kqo_set_peer_flags(c, 1, 0x20, "hello"); }, 983,
          0x20, "Peer 1: Flags=0x00000020", Texts({"hello"}), false, 0, 1},
+        {"comm_parm_set",
+         [](bMonitor* c) {
+             const int values[] = {1, 5};
+             return kqo_comm_parm_set(c, 2, values);
+         },
+         993,
+         10,
+         "PARMSET 127.0.0.1/-1",
+         N({1, 5}),
+         false,
+         0,
+         static_cast<std::int32_t>(0xC0000000)},
         {"trace_comm",
          [](bMonitor* c) { return kqo_trace_comm(c, 2); },
          971,
@@ -558,6 +616,83 @@ std::vector<Refused> RefusedRows() {
          -1919},
         {"tklookup no second", [](bMonitor* c) { return kqo_tklookup(c, "a", nullptr, "c"); },
          -1919},
+        {"mgethistoryx no key types",
+         [d](bMonitor* c) { return kqo_mgethistoryx(c, 2, kTwo.data(), nullptr, d, d, 1, kIds, 1, 1); },
+         -1996},
+        {"mgethistoryx 9 securities",
+         [k, d](bMonitor* c) {
+             return kqo_mgethistoryx(c, 9, kElevenSlots.data(), kEleven, d, d, 1, k, 1, 1);
+         },
+         -1996},
+        {"getdatax 11 securities",
+         [](bMonitor* c) {
+             return kqo_getdatax(c, 11, kElevenSlots.data(), kEleven, 1, kIds, 0, nullptr, nullptr);
+         },
+         -1996},
+        {"getdatax no fields",
+         [k, s](bMonitor* c) { return kqo_getdatax(c, 2, s, k, 0, kIds, 0, nullptr, nullptr); },
+         -1996},
+        {"getdatax overrides without texts",
+         [k, s](bMonitor* c) { return kqo_getdatax(c, 2, s, k, 1, kIds, 1, kIds, nullptr); },
+         -1996},
+        {"getdatax message over 2047 bytes",
+         [k, s](bMonitor* c) { return kqo_getdatax(c, 2, s, k, 1000, kMany, 0, nullptr, nullptr); },
+         -1965},
+        {"get_intraday_rawticks no security",
+         [](bMonitor* c) {
+             const int request[] = {0, 0, 0, 1, 4};
+             return kqo_get_intraday_rawticks(c, nullptr, 0, request, sizeof request);
+         },
+         -1996},
+        {"get_intraday_rawticks 36 characters",
+         [](bMonitor* c) {
+             const int request[] = {0, 0, 0, 1, 4};
+             const std::string security(36, 'A');
+             return kqo_get_intraday_rawticks(c, security.c_str(), 0, request, sizeof request);
+         },
+         -1996},
+        {"get_intraday_rawticks no request",
+         [](bMonitor* c) { return kqo_get_intraday_rawticks(c, "IBM Stock", 0, nullptr, 20); },
+         -1996},
+        {"get_intraday_rawticks 16-byte request",
+         [](bMonitor* c) {
+             const int request[] = {0, 0, 0, 1, 4};
+             return kqo_get_intraday_rawticks(c, "IBM Stock", 0, request, 16);
+         },
+         -1996},
+        {"get_intraday_rawticks no event types",
+         [](bMonitor* c) {
+             const int request[] = {0, 0, 0, 0, 4};
+             return kqo_get_intraday_rawticks(c, "IBM Stock", 0, request, sizeof request);
+         },
+         -1996},
+        {"get_intraday_rawticks more types than the request holds",
+         [](bMonitor* c) {
+             const int request[] = {0, 0, 0, 2, 4};
+             return kqo_get_intraday_rawticks(c, "IBM Stock", 0, request, sizeof request);
+         },
+         -1996},
+        {"get_intraday_rawticks 17 event types",
+         [](bMonitor* c) {
+             std::vector<int> request(30, 1);
+             request[3] = 17;
+             return kqo_get_intraday_rawticks(c, "IBM Stock", 0, request.data(), 4 * 30);
+         },
+         -1996},
+        {"comm_parm_set a count not the parameter's",
+         [](bMonitor* c) {
+             const int values[] = {1, 5, 6};
+             return kqo_comm_parm_set(c, 3, values);
+         },
+         -1996},
+        {"comm_parm_set an unknown parameter",
+         [](bMonitor* c) {
+             const int values[] = {9, 5};
+             return kqo_comm_parm_set(c, 2, values);
+         },
+         -1996},
+        {"comm_parm_set no values", [](bMonitor* c) { return kqo_comm_parm_set(c, 2, nullptr); },
+         -1996},
         {"tklookup no third", [](bMonitor* c) { return kqo_tklookup(c, "a", "b", nullptr); },
          -1919},
         {"get_security_entitlements count 11",
@@ -604,6 +739,21 @@ TEST_F(RequestExportsTest, EveryExportRefusesANullContext) {
     EXPECT_EQ(kqo_gettimeseriesx(nullptr, "X", 0, 0, 0, nullptr), -1907);
     EXPECT_EQ(kqo_send_user(nullptr, 75, 0, nullptr), -1907);
     EXPECT_EQ(kqo_send_wrap(nullptr, 1), -1907);
+}
+
+TEST_F(RequestExportsTest, MultipleHistoryFaultsAreLoggedUnderItsName) {
+    const int keys[] = {1, 2};
+    EXPECT_EQ(kqo_mgethistoryx(m_context, 2, kTwo.data(), keys, "1", "2", 1, nullptr, 1, 1), -1996);
+    EXPECT_EQ(kqo_mgethistoryx(m_context, 2, nullptr, keys, "1", "2", 1, keys, 1, 1), -1996);
+    const std::vector<std::string> expected = {
+        "kqo_mgethistoryx: !!! Invalid mgethistoryx request, KeyTypes = 0 \n",
+        "kqo_mgethistoryx: !!! Invalid mgethistoryx request, keys = 0 \n",
+    };
+    std::vector<std::string> texts;
+    for (const std::string& text : TraceCapture::Texts()) {
+        if (text.rfind("kqo_", 0) == 0) texts.push_back(text);
+    }
+    EXPECT_EQ(texts, expected);
 }
 
 TEST_F(RequestExportsTest, HistoryFaultsAndSubmissionsAreLogged) {
