@@ -117,10 +117,11 @@ extern "C" int kqo_comm_parm_set(bMonitor* context, int count, const int* values
     if (context == nullptr) return kqoapi::kNoContext;
     if (!IsParameterCall(count, values)) return kqoapi::kNullArgument;
     const long bodySize = 4L * count;
-    unsigned char* message = kqoapi::BeginAdminMessage(context, 993, kqoapi::kLibraryRequestId,
-                                                       kCommServer, bodySize);
+    unsigned char* message =
+        kqoapi::BeginAdminMessage(context, 993, kqoapi::kLibraryRequestId, kCommServer, bodySize);
     if (message == nullptr) return kqoapi::kNoMessageMemory;
-    kqoapi::SetMessageDescription(message, "PARMSET %s/%li", kqoapi::DottedAddress(context->address),
+    kqoapi::SetMessageDescription(message, "PARMSET %s/%li",
+                                  kqoapi::DottedAddress(context->address),
                                   static_cast<long>(context->port));
     RequestBody body(message, kqoapi::kMsgHeaderSize + bodySize);
     for (int i = 0; i < count; ++i) body.Network(values[i]);

@@ -60,13 +60,12 @@ extern "C" int kqo_getdatax(bMonitor* context, int securityCount, const char* se
                             const int* keyTypes, int fieldCount, const int* fieldIds,
                             int overrideCount, const int* overrideIds, const char* overrideTexts) {
     if (context == nullptr) return kqoapi::kNoContext;
-    if (securities == nullptr || keyTypes == nullptr || fieldIds == nullptr ||
-        securityCount < 1 || securityCount > kMostDataSecurities || fieldCount < 1 ||
-        overrideCount < 0 ||
+    if (securities == nullptr || keyTypes == nullptr || fieldIds == nullptr || securityCount < 1 ||
+        securityCount > kMostDataSecurities || fieldCount < 1 || overrideCount < 0 ||
         (overrideCount > 0 && (overrideIds == nullptr || overrideTexts == nullptr)))
         return kqoapi::kNullArgument;
-    long long size = kqoapi::kMsgHeaderSize + 12 + 4LL * securityCount + 4LL * fieldCount +
-                     4LL * overrideCount;
+    long long size =
+        kqoapi::kMsgHeaderSize + 12 + 4LL * securityCount + 4LL * fieldCount + 4LL * overrideCount;
     if (size > kMaxDataMessage) return kBodyTooLong;
     size += SlotTextsSize(securities, securityCount) + SlotTextsSize(overrideTexts, overrideCount);
     if (size > kMaxDataMessage) return kBodyTooLong;

@@ -1,15 +1,10 @@
 #include "kqoapi/reply/number_forms.h"
 
-#include <bit>
-#include <cfloat>
 #include <cmath>
-#include <cstring>
-
-#include "kqoapi/monitor/wire_words.h"
 
 namespace kqoapi {
 
-double CleanFloat(double value) {
+double CleanFloatRounded(double value) {
     if (value == 0.0 || value == kMissingDouble || std::isnan(value)) return value;
     // The power of ten of an infinity divides down to 0.
     if (std::isinf(value)) return 0.0;
@@ -41,42 +36,6 @@ double DecimalRound(double value) {
         factor = 10.0;
     }
     return std::round(value * factor) / factor;
-}
-
-float IbmToSingle(const unsigned char* bytes) {
-    const auto word = static_cast<std::uint32_t>(ReadNetworkWord(bytes));
-    const std::uint32_t fraction = word & 0xFFFFFFu;
-    if (fraction == 0) return 0.0f;
-    const int exponent = static_cast<int>((word >> 24) & 0x7F) - 64;
-    // Exact in a double: a 24-bit fraction times a power of two.
-    const double magnitude = std::ldexp(static_cast<double>(fraction), 4 * exponent - 24);
-    if (magnitude > FLT_MAX || magnitude < FLT_MIN) return std::bit_cast<float>(0x7FA00000u);
-    const auto single = static_cast<float>(magnitude);
-    return (word & 0x80000000u) != 0 ? -single : single;
-}
-
-float ReadNetworkFloat(const unsigned char* bytes) {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(ReadNetworkWord(bytes)));
-}
-
-double ReadNetworkDouble(const unsigned char* bytes) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits = bits << 8 | bytes[i];
-    return std::bit_cast<double>(bits);
-}
-
-std::int16_t ReadNetworkShort(const unsigned char* bytes) {
-    return static_cast<std::int16_t>(bytes[0] << 8 | bytes[1]);
-}
-
-void WriteHostDouble(unsigned char* p, double value) {
-    std::memcpy(p, &value, sizeof value);
-}
-
-double ReadHostDouble(const unsigned char* p) {
-    double value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
 }
 
 }  // namespace kqoapi

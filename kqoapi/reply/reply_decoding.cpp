@@ -58,7 +58,8 @@ int DecodeReplyByKind(bMonitor* context, const std::vector<unsigned char>& messa
         return result < 0 ? result : record.Kind();
     }
     // These clear their own items for a no-data answer too.
-    if (kind == 46 || kind == 61 || kind == 95) return DecodeFullHistoryReply(bytes, length, record);
+    if (kind == 46 || kind == 61 || kind == 95)
+        return DecodeFullHistoryReply(bytes, length, record);
     if (kind == 13) return DecodeLookupReply(bytes, length, record);
     // The time-zone answer is relabelled even when it carries nothing.
     if (kind == 3) return DecodeDataReply(context, bytes, length, record);

@@ -10,12 +10,6 @@
 namespace kqoapi {
 namespace {
 
-void AppendWord(std::vector<unsigned char>& out, std::int32_t value) {
-    unsigned char bytes[4];
-    WriteHostWord(bytes, value);
-    out.insert(out.end(), bytes, bytes + 4);
-}
-
 void AppendInt(SmartTickBlock& block, std::int32_t id, std::int32_t type, std::int32_t value) {
     block.Append(id, type, &value, sizeof value);
 }
@@ -74,30 +68,45 @@ bool ReadSmartField(const unsigned char* element, const unsigned char* end, Smar
     return end - field.body >= field.bodyLength;
 }
 
-void SmartTickBlock::Append(std::int32_t fieldId, std::int32_t valueType, const void* value,
-                            std::int32_t length, std::int32_t reserved) {
-    AppendWord(ticks, fieldId);
-    AppendWord(ticks, valueType);
-    AppendWord(ticks, length);
-    AppendWord(ticks, reserved);
-    const auto* bytes = static_cast<const unsigned char*>(value);
-    ticks.insert(ticks.end(), bytes, bytes + length);
+unsigned char* SmartTickBlock::AppendHead(std::int32_t fieldId, std::int32_t valueType,
+                                          std::int32_t length, std::int32_t reserved) {
+    const std::size_t at = ticks.size();
+    ticks.resize(at + kSmartTickHeadSize + static_cast<std::size_t>(length));
+    unsigned char* tick = ticks.data() + at;
+    WriteHostWord(tick, fieldId);
+    WriteHostWord(tick + 4, valueType);
+    WriteHostWord(tick + 8, length);
+    WriteHostWord(tick + 12, reserved);
     ++count;
+    return tick + kSmartTickHeadSize;
 }
 
-void SmartTickBlock::WriteTo(std::vector<unsigned char>& out) const {
-    AppendWord(out, count);
+void SmartTickBlock::Append(std::int32_t fieldId, std::int32_t valueType, const void* value,
+                            std::int32_t length, std::int32_t reserved) {
+    unsigned char* at = AppendHead(fieldId, valueType, length, reserved);
+    std::memcpy(at, value, static_cast<std::size_t>(length));
+}
+
+void SmartTickBlock::AppendText(std::int32_t fieldId, const unsigned char* text,
+                                std::int32_t size) {
+    unsigned char* at = AppendHead(fieldId, kSmartText, size + 1, 0);
+    std::memcpy(at, text, static_cast<std::size_t>(size));
+    at[size] = 0;
+}
+
+long SmartTickBlock::WrittenSize() const {
+    return 4 + (count == 0 ? kEmptySmartTickSize : static_cast<long>(ticks.size()));
+}
+
+void SmartTickBlock::WriteAt(unsigned char* out) const {
+    WriteHostWord(out, count);
     if (count > 0) {
-        out.insert(out.end(), ticks.begin(), ticks.end());
+        std::memcpy(out + 4, ticks.data(), ticks.size());
         return;
     }
-    // The empty tick (AppendEmpty's) written in place: most ticks have no smart fields, and a
-    // block built for each of them would cost allocations on every tick of a stream.
-    AppendWord(out, 0);
-    AppendWord(out, kSmartNone);
-    AppendWord(out, 1);
-    AppendWord(out, 0);
-    out.push_back(0);
+    // The empty smart tick: id 0, type 0, length 1, reserved 0 and a NUL.
+    std::memset(out + 4, 0, kEmptySmartTickSize);
+    WriteHostWord(out + 12, 1);
 }
 
 bool SmartTickBlock::Holds(std::int32_t fieldId) const {
@@ -119,11 +128,8 @@ void AppendSmartField(const SmartField& field, std::int32_t tzOffset, SmartTickB
     switch (form) {
         case 1:
             return AppendInt(block, id, kSmartWord, ReadNetworkWord(body));
-        case 2: {
-            std::vector<unsigned char> text(body, body + field.bodyLength);
-            text.push_back(0);
-            return block.Append(id, kSmartText, text.data(), static_cast<int>(text.size()));
-        }
+        case 2:
+            return block.AppendText(id, body, field.bodyLength);
         case 5:
         case 6:
             return AppendInt(block, id, kSmartInt, OrMissing(ReadNetworkShort(body)));

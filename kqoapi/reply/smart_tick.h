@@ -41,10 +41,24 @@ struct SmartTickBlock {
 
     void Append(std::int32_t fieldId, std::int32_t valueType, const void* value,
                 std::int32_t length, std::int32_t reserved = 0);
+    // A text smart tick of `size` bytes and the NUL they lack.
+    void AppendText(std::int32_t fieldId, const unsigned char* text, std::int32_t size);
     void AppendEmpty() { Append(0, kSmartNone, "", 1); }
-    // The block as the reply record holds it; a block without ticks carries one empty tick.
-    void WriteTo(std::vector<unsigned char>& out) const;
+    void Clear() {
+        count = 0;
+        ticks.clear();
+    }
+    // Bytes of the block as the reply record holds it; a block without ticks carries one empty
+    // tick.
+    long WrittenSize() const;
+    // Writes the block's WrittenSize() bytes at `out`.
+    void WriteAt(unsigned char* out) const;
     bool Holds(std::int32_t fieldId) const;
+
+private:
+    // Appends a smart tick's head and room for its value; where the value goes.
+    unsigned char* AppendHead(std::int32_t fieldId, std::int32_t valueType, std::int32_t length,
+                              std::int32_t reserved);
 };
 
 // Decodes a field by its form into one smart tick; forms of 64 and above give the empty tick, a

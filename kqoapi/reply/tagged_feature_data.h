@@ -12,8 +12,8 @@ namespace kqoapi {
 //      two int32}; a list of kind 1 holds its values in the first word of each pair, kind 2 in
 //      the second.
 struct TaggedData {
-    std::vector<unsigned char> block;   // form 0
-    std::vector<std::int32_t> values;   // form 1: the list at the caller's index
+    std::vector<unsigned char> block;  // form 0
+    std::vector<std::int32_t> values;  // form 1: the list at the caller's index
 };
 
 // Reads tagged data at `data` (the form word first), at most `available` bytes. Form 1 takes

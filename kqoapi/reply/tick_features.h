@@ -11,7 +11,7 @@ namespace kqoapi {
 struct TickFeatures {
     bool ccStrings = false;                    // feature 1: text smart ticks from the cc table
     std::vector<std::int32_t> companionTypes;  // feature 2: tick types that get a type-157 copy
-    int companionListIndex = 0;  // which of the lists the next feature-2 entry takes
+    int companionListIndex = 0;                // which of the lists the next feature-2 entry takes
 
     bool HasCompanion(std::int32_t type) const {
         return std::find(companionTypes.begin(), companionTypes.end(), type) !=

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kqoapi/monitor/wire_words.h"
+
 namespace kqoapi {
 
 inline constexpr int kTickItemSize = 40;
@@ -17,17 +19,29 @@ struct TickRecord {
     bool extended;
 
     // The record's tick type: the int16 at 12 when byte 14 is 155, else byte 14.
-    std::int32_t Type() const;
+    std::int32_t Type() const {
+        return bytes[14] == 155 ? static_cast<std::int16_t>(bytes[12] << 8 | bytes[13]) : bytes[14];
+    }
     bool HasSmartFields() const { return extended && (bytes[22] & 0x80) != 0; }
     bool HasWord(int offset) const { return offset + 4 <= length; }
-    std::int32_t Word(int offset) const;  // network order; 0 past the record
+    // Network order; 0 past the record.
+    std::int32_t Word(int offset) const {
+        return HasWord(offset) ? ReadNetworkWord(bytes + offset) : 0;
+    }
 };
 
 // The record at data, or false when its length runs past the bytes available.
-bool ReadTickRecord(const unsigned char* data, std::size_t available, TickRecord& record);
-
-// Writes the 40-byte tick item of the record with the given sequence number.
-void DecodeTickItem(const TickRecord& record, std::uint8_t sequence, std::int32_t tzOffset,
-                    unsigned char* item);
+inline bool ReadTickRecord(const unsigned char* data, std::size_t available, TickRecord& record) {
+    if (available < kBasicTickRecordSize) return false;
+    record.bytes = data;
+    record.extended = (ReadNetworkWord(data) & kExtendedTickBit) != 0;
+    if (!record.extended) {
+        record.length = kBasicTickRecordSize;
+        return true;
+    }
+    if (available < kExtendedTickHeadSize) return false;
+    record.length = kExtendedTickHeadSize + 4 * data[21];
+    return static_cast<std::size_t>(record.length) <= available;
+}
 
 }  // namespace kqoapi

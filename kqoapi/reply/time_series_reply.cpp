@@ -44,9 +44,9 @@ int TakeTick(const unsigned char* wire, void* userData) {
 // series' header record.
 bool TakeCcKey(const unsigned char* headerRecord, std::uint32_t flags) {
     if (!GetTickFeatures().ccStrings || (flags & kCompactTicks) != 0) return false;
-    GetCcState().currentKey = CcKey{ReadNetworkWord(headerRecord + 8),
-                                    ReadNetworkWord(headerRecord + 12),
-                                    ReadNetworkWord(headerRecord + 16)};
+    GetCcState().currentKey =
+        CcKey{ReadNetworkWord(headerRecord + 8), ReadNetworkWord(headerRecord + 12),
+              ReadNetworkWord(headerRecord + 16)};
     return true;
 }
 

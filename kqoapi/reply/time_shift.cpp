@@ -45,13 +45,6 @@ std::int64_t CivilFromDays(std::int64_t z) {
 
 }  // namespace
 
-std::int32_t ShiftTimeOfDay(std::int32_t seconds, std::int32_t offset) {
-    if (!IsTimeOfDay(seconds)) return seconds;
-    std::int64_t shifted = (static_cast<std::int64_t>(seconds) + offset) % kDay;
-    if (shifted < 0) shifted += kDay;
-    return static_cast<std::int32_t>(shifted);
-}
-
 void ShiftDateTime(std::int32_t& date, std::int32_t& seconds, std::int32_t offset) {
     if (date <= 0) return;
     const std::int64_t year = date / 10000;

@@ -76,7 +76,8 @@ TEST_F(ReplyReadingTest, FeaturesDeliverTheCcTableAndTheCompanionTypes) {
 
 // With the table delivered, a monitor's key is kept and its bids get their text.
 TEST_F(ReplyReadingTest, CcTextsFollowTheFeatureThroughMonitorAndTicks) {
-    Send(WithBody(WireMessage(kTypeReply, 22, 64), FeatureBody(1, {CcTableEntry(OneLevelTable())})));
+    Send(
+        WithBody(WireMessage(kTypeReply, 22, 64), FeatureBody(1, {CcTableEntry(OneLevelTable())})));
     ASSERT_EQ(Read(20), 22);
     Send(WireMessage(kTypeReply, 50, 65, {1, kMonitorId, 7, 8, 9, 0}));
     ASSERT_EQ(Read(), 50);

@@ -91,7 +91,8 @@ TEST_F(ServerContextTest, PeerFlagsRefreshTheIdentityOfLaterRequests) {
     ASSERT_EQ(kqo_getheaderx(m_context, 0, 0, 1, security), 1);
     EXPECT_EQ(TrailerIdentity(NextMessage(far)), (std::vector<std::int32_t>{11, 12, 13, 14, 15}));
 
-    EXPECT_EQ(Read(far, PeerFlags(kRefreshIdentityFlag, 88, IdentityTail({21, 22, 23, 24, 25}))), 0);
+    EXPECT_EQ(Read(far, PeerFlags(kRefreshIdentityFlag, 88, IdentityTail({21, 22, 23, 24, 25}))),
+              0);
     ASSERT_EQ(kqo_getheaderx(m_context, 0, 0, 1, security), 2);
     EXPECT_EQ(TrailerIdentity(NextMessage(far)), (std::vector<std::int32_t>{21, 22, 23, 24, 25}));
 
@@ -134,8 +135,7 @@ TEST_F(ServerContextTest, LocalContextsTakePeerFlagsAsStatus) {
 TEST_F(ServerContextTest, HandshakeAgainSendsTheHelloAndTheGrantFinishesIt) {
     LoopbackPeer far;
     int status = -1;
-    m_context =
-        kqo_connect_server_user_asynch(&status, "127.0.0.1", far.Port(), 1, 2, 3, 4, 5);
+    m_context = kqo_connect_server_user_asynch(&status, "127.0.0.1", far.Port(), 1, 2, 3, 4, 5);
     ASSERT_NE(m_context, nullptr);
     EXPECT_EQ(status, 0);
     platform::TcpSocket accepted = far.Accept();

@@ -41,8 +41,10 @@ TEST(MessageHandlerTest, NothingIsHandledBeforeRegistration) {
 }
 
 TEST(MessageHandlerTest, KindsOnBothSidesOfTheDirectRangeFindTheirHandler) {
-    for (const int kind : {-65, -64, 0, 69, 70, 6145}) ASSERT_EQ(kqo_add_msg_handler(kind, HandlerA), 0);
-    for (const int kind : {-65, -64, 0, 69, 70, 6145}) EXPECT_EQ(Record(kind).Dispatch(), 0) << kind;
+    for (const int kind : {-65, -64, 0, 69, 70, 6145})
+        ASSERT_EQ(kqo_add_msg_handler(kind, HandlerA), 0);
+    for (const int kind : {-65, -64, 0, 69, 70, 6145})
+        EXPECT_EQ(Record(kind).Dispatch(), 0) << kind;
     const std::vector<std::pair<char, int>> expected = {{'A', -65}, {'A', -64}, {'A', 0},
                                                         {'A', 69},  {'A', 70},  {'A', 6145}};
     EXPECT_EQ(Calls(), expected);

@@ -14,7 +14,12 @@ Bytes EntriesBody(std::int32_t c, std::int32_t s, const std::string& strings) {
 }
 
 TEST_F(ReplyReadingTest, ReferenceDataPointsAtEachEntryInTheCopy) {
-    const std::string strings("IBM\0" "12.5\0" "MSFT\0" "30\0", 17);
+    const std::string strings(
+        "IBM\0"
+        "12.5\0"
+        "MSFT\0"
+        "30\0",
+        17);
     Send(WithBody(WireMessage(kTypeReply, 37, 70), EntriesBody(2, 2, strings)));
     ASSERT_EQ(WaitForKind(), 37);
     const int size = kqo_sizeof_nextmsg(m_context);

@@ -18,10 +18,9 @@ public:
     explicit ReplyMessages(std::uint32_t seed) : m_random(seed) {}
 
     // Every reply kind the reader knows, and one it doesn't.
-    static constexpr std::int32_t kKinds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  13, 14, 15,
-                                              16, 17, 22, 28, 29, 30, 37, 38, 39, 46, 49, 50,
-                                              61, 67, 68, 69, 70, 71, 72, 74, 75, 80, 87, 95,
-                                              -1, -2, -9, 6145, 500};
+    static constexpr std::int32_t kKinds[] = {
+        1,  2,  3,  4,  5,  6,  7,  8,  9,  13, 14, 15, 16, 17, 22, 28, 29, 30, 37,   38, 39,
+        46, 49, 50, 61, 67, 68, 69, 70, 71, 72, 74, 75, 80, 87, 95, -1, -2, -9, 6145, 500};
 
     Bytes Next() { return Of(kKinds[Below(std::size(kKinds))]); }
 
@@ -71,8 +70,11 @@ private:
                 continue;
             }
             WireRecord r(16);
-            r.Word(0, Below(86400)).Float(4, 10.0f + static_cast<float>(Below(50))).Word(12, Below(900));
-            r.Byte(8, static_cast<unsigned>(Below(11) << 4)).Byte(9, static_cast<unsigned>(Below(256)));
+            r.Word(0, Below(86400))
+                .Float(4, 10.0f + static_cast<float>(Below(50)))
+                .Word(12, Below(900));
+            r.Byte(8, static_cast<unsigned>(Below(11) << 4))
+                .Byte(9, static_cast<unsigned>(Below(256)));
             out.insert(out.end(), r.bytes.begin(), r.bytes.end());
         }
     }
@@ -105,9 +107,11 @@ private:
                 std::vector<SmartFieldBytes> fields;
                 for (int f = Below(4); f >= 0; --f) {
                     const int form = Pick({1, 2, 5, 7, 9, 10, 11, 12, 13, 15});
-                    fields.push_back({form, Pick({173, 215, 952, 953, 2001, 9487}), SmartBody(form)});
+                    fields.push_back(
+                        {form, Pick({173, 215, 952, 953, 2001, 9487}), SmartBody(form)});
                 }
-                std::vector<unsigned char> extra = NetBytes({static_cast<std::uint32_t>(Below(99))});
+                std::vector<unsigned char> extra =
+                    NetBytes({static_cast<std::uint32_t>(Below(99))});
                 for (const auto& f : fields) {
                     extra.push_back(static_cast<unsigned char>(f.form));
                     extra.push_back(static_cast<unsigned char>(f.body.size()));
@@ -207,7 +211,8 @@ private:
                     if (interleaved) Net(out, {20260101 + i, 0, 0x40280000, Below(1000)});
                 }
                 for (int i = 0; i < points && !interleaved; ++i) Net(out, {20260101 + i});
-                for (int i = 0; i < points && !interleaved; ++i) Net(out, {0x40280000, Below(1000)});
+                for (int i = 0; i < points && !interleaved; ++i)
+                    Net(out, {0x40280000, Below(1000)});
                 return out;
             }
             case 9:

@@ -27,7 +27,8 @@ TEST_F(ReplyReadingTest, RandomBodiesOfTheNewKindsAreReadSafely) {
                 message[i] = static_cast<unsigned char>(random());
         } else if (message.size() > kMsgHeaderSize) {
             for (int flips = 1 + random() % 6; flips > 0; --flips) {
-                const std::size_t at = kMsgHeaderSize + random() % (message.size() - kMsgHeaderSize);
+                const std::size_t at =
+                    kMsgHeaderSize + random() % (message.size() - kMsgHeaderSize);
                 message[at] = static_cast<unsigned char>(random());
             }
         }

@@ -22,9 +22,9 @@ TEST_F(ReplyReadingTest, ARecordOfTheReportedSizeTakesEveryReplyWhole) {
         ASSERT_GE(size, 16) << "kind " << kind;
         const auto record = std::make_unique<unsigned char[]>(static_cast<std::size_t>(size));
         const int result = kqo_rcvdata(m_context, record.get(), size);
-        SCOPED_TRACE(::testing::Message() << "round " << round << ", kind " << kind << ", size "
-                                          << size << ", status "
-                                          << ReadNetworkWord(message.data() + 36));
+        SCOPED_TRACE(::testing::Message()
+                     << "round " << round << ", kind " << kind << ", size " << size << ", status "
+                     << ReadNetworkWord(message.data() + 36));
         EXPECT_NE(result, -1931);
         // Well-formed: nothing a decoder could refuse either.
         EXPECT_NE(result, -1917);

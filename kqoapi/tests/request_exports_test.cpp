@@ -429,12 +429,7 @@ std::vector<Sent> SentRows() {
              const int values[] = {1, 5};
              return kqo_comm_parm_set(c, 2, values);
          },
-         993,
-         10,
-         "PARMSET 127.0.0.1/-1",
-         N({1, 5}),
-         false,
-         0,
+         993, 10, "PARMSET 127.0.0.1/-1", N({1, 5}), false, 0,
          static_cast<std::int32_t>(0xC0000000)},
         {"trace_comm",
          [](bMonitor* c) { return kqo_trace_comm(c, 2); },
@@ -617,7 +612,9 @@ std::vector<Refused> RefusedRows() {
         {"tklookup no second", [](bMonitor* c) { return kqo_tklookup(c, "a", nullptr, "c"); },
          -1919},
         {"mgethistoryx no key types",
-         [d](bMonitor* c) { return kqo_mgethistoryx(c, 2, kTwo.data(), nullptr, d, d, 1, kIds, 1, 1); },
+         [d](bMonitor* c) {
+             return kqo_mgethistoryx(c, 2, kTwo.data(), nullptr, d, d, 1, kIds, 1, 1);
+         },
          -1996},
         {"mgethistoryx 9 securities",
          [k, d](bMonitor* c) {
