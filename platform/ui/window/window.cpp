@@ -248,11 +248,14 @@ void Window::ScreenToClient(Point& point) const {
     point.y -= origin.y;
 }
 
+// Through kWmSetText, so a window class can have its say (an edit window
+// upper-cases and puts its caret back).
 void Window::SetWindowText(std::string text) {
-    m_text = std::move(text);
-    if (!IsCreated()) return;
-    if (!m_parent) m_host->widget->setWindowTitle(QString::fromLatin1(m_text.c_str()));
-    m_host->widget->update();
+    if (!IsCreated()) {
+        m_text = std::move(text);
+        return;
+    }
+    SendMessage(kWmSetText, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void Window::InvalidateRect(const Rect& rect, bool erase) {
@@ -349,6 +352,11 @@ LRESULT Window::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
         case kWmCreate:
             OnCreate();
             return 0;
+        case kWmSetText:
+            m_text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+            if (!m_parent) m_host->widget->setWindowTitle(QString::fromLatin1(m_text.c_str()));
+            m_host->widget->update();
+            return 1;
         case kWmDestroy:
             OnDestroy();
             return 0;

@@ -75,6 +75,7 @@ public:
     // Offset of the client area from the window's top-left corner.
     Point ClientOrigin() const;
 
+    // Sends kWmSetText once the window exists.
     void SetWindowText(std::string text);
     const std::string& GetWindowText() const { return m_text; }
 

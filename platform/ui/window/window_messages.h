@@ -16,6 +16,7 @@ inline constexpr uint32_t kWmSize = 0x0005;
 // wParam: the window losing (kWmSetFocus) or taking (kWmKillFocus) the focus.
 inline constexpr uint32_t kWmSetFocus = 0x0007;
 inline constexpr uint32_t kWmKillFocus = 0x0008;
+// lParam: the new text (const char*, zero-terminated); SetWindowText sends it.
 inline constexpr uint32_t kWmSetText = 0x000C;
 // lParam: the DeviceContext* to paint on (the stand-in's paint DC).
 inline constexpr uint32_t kWmPaint = 0x000F;
