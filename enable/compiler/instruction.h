@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+
+namespace enable {
+
+// The virtual machine's operations. Operands: a (32-bit) and b (16-bit), as each says; "slot" is a
+// frame's local slot or a program-wide global slot; the operand stack is "[... x y]" with y on top.
+enum class Op : std::uint8_t {
+    // A statement starts: a = the program's statement index. The safe point: the statement
+    // budget is spent here and the debugger may stop here.
+    Statement,
+
+    PushConstant,  // a = constant index
+    PushMissing,   // an argument left out
+    PushErr,       // the Err object
+    Pop,
+
+    // Variables. Loads push the value (read through a reference); stores pop it and coerce it to
+    // the slot's raw type b; refs push a reference to the slot (for ByRef arguments); sets pop an
+    // object (Set), ObjectRequired for anything else.
+    LoadLocal,
+    StoreLocal,
+    RefLocal,
+    SetLocal,
+    LoadGlobal,
+    StoreGlobal,
+    RefGlobal,
+    SetGlobal,
+
+    // Array elements and indexed values: a = place (see Place below), b = index count; the
+    // indexes are on the stack, a store's value above them.
+    LoadIndexed,
+    StoreIndexed,
+    SetIndexed,
+    IndexValue,  // [value i1..in] -> element, b = n
+
+    // Operators: Binary's a is the BinaryOperator.
+    Binary,
+    Negate,
+    Not,
+
+    // Jumps: a = target. A conditional jump pops its condition (Null counts as False); a jump
+    // backwards checks the cancel flag.
+    Jump,
+    JumpIfFalse,
+    JumpIfTrue,
+
+    // Loops: a = exit target (init) or body start (next); b = the procedure's loop index.
+    ForInit,
+    ForNext,
+    ForEachInit,
+    ForEachNext,
+
+    // Calls: b = argument count, the arguments on the stack in order. A value is pushed after
+    // every call (Empty for a Sub).
+    Call,          // a = procedure index
+    CallBuiltin,   // a = builtin index
+    CallHost,      // a = host function index
+    InvokeGlobal,  // a = global member site; get or method
+    PutGlobal,     // a = global member site; value on top (b counts it)
+    PutRefGlobal,
+    InvokeMember,  // a = member site; [object args] -> result
+    PutMember,     // [object args value], b counts args and value
+    PutRefMember,
+    Return,
+
+    // Error handling: OnError a = OnErrorMode, b unused, target in Resume's a as well.
+    OnErrorGoTo,    // a = handler pc
+    OnErrorResumeNext,
+    OnErrorGoToZero,
+    Resume,       // retry the failed statement
+    ResumeNext,   // the statement after it
+    ResumeLabel,  // a = target pc
+
+    ReDim,  // a = place, b = the procedure's redim index; bounds on the stack (lower, upper)*n
+    Erase,  // a = place
+
+    Stop,
+    PrintItem,  // pops a value; a = the separator after it (0, ';' or ',')
+    PrintSeparator,  // a = ';' or ','
+    PrintEnd,        // finishes the line
+};
+
+// A variable named by one number: a local slot (>= 0) or global slot g as -1 - g.
+using Place = std::int32_t;
+inline constexpr Place LocalPlace(int slot) { return slot; }
+inline constexpr Place GlobalPlace(int slot) { return -1 - slot; }
+inline constexpr bool IsGlobalPlace(Place place) { return place < 0; }
+inline constexpr int PlaceSlot(Place place) { return place < 0 ? -1 - place : place; }
+
+struct Instruction {
+    Op op;
+    std::uint16_t b = 0;
+    std::int32_t a = 0;
+};
+
+}  // namespace enable

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "enable/builtins/builtins.h"
+#include "enable/builtins/print_line.h"
+#include "enable/compiler/program.h"
+#include "enable/runtime/err_object.h"
+#include "enable/runtime/run_result.h"
+#include "enable/runtime/slot_stack.h"
+#include "enable/values/object_ref.h"
+
+namespace enable {
+
+enum class RunState : std::uint8_t { Idle, Running, Stopped };
+
+// One running copy of a compiled program: its module variables and Static locals (kept from run
+// to run for as long as the instance lives), its Err object and printed line, and the frames of
+// the run in progress. Runs execute on a machine of explicit frames, so a script's recursion never
+// recurses in C++, and a run can stop at any statement and return to its caller with its frames
+// kept: a later Continue or step resumes it where it stood.
+//
+// Every call but RequestCancel belongs to one thread at a time. A call made while a run executes
+// (from a host object the script called) is refused: Run, Continue and the steps answer Busy,
+// Evaluate fails, Reset does nothing. The instance must outlive its runs.
+class Instance {
+public:
+    // globalObject: the object whose members the program calls unqualified; it must be of the
+    // class the program was compiled for (otherwise those calls fail with error 91).
+    Instance(std::shared_ptr<const Program> program, ObjectRef globalObject,
+             RuntimeHost& host = DefaultRuntimeHost());
+    ~Instance();
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    // Runs the procedure of that name (any case; it must need no arguments) until it returns,
+    // fails, or stops in break mode. NoSuchProcedure when there is none, Busy while a run is
+    // executing or stopped.
+    RunResult Run(std::string_view procedure);
+
+    // Resumes a stopped run: until it ends or stops again (a breakpoint, Stop); step into to the
+    // next statement anywhere; step over to the next statement of this procedure or a caller;
+    // step out to the next statement of a caller. Busy unless stopped.
+    RunResult Continue();
+    RunResult StepInto();
+    RunResult StepOver();
+    RunResult StepOut();
+
+    // Ends a stopped run, dropping its frames; nothing otherwise.
+    void Reset();
+
+    RunState State() const { return m_state; }
+
+    // Breakpoints by unit and 1-based line: a run stops before the first statement written on the
+    // line. A line without a statement holds none.
+    void SetBreakpoint(int unit, int line, bool on);
+    void ClearBreakpoints();
+
+    // Evaluates an expression where the run is stopped (its locals, then the module variables,
+    // constants, procedures and the global object's members), or at module level when idle. No
+    // breakpoint stops it; it may call procedures and has its own small statement budget. Fails
+    // while a run executes, and for an unknown name.
+    Evaluation Evaluate(std::string_view expression);
+
+    // The frames of a stopped run, innermost first; empty when idle.
+    std::vector<StackEntry> CallStack() const;
+
+    // Module variables by name (any case; the user's text first): set (coerced to the declared
+    // type) or read; constants read too. A status for an unknown name or a value that doesn't
+    // convert.
+    Status SetGlobal(std::string_view name, const Variant& value);
+    Status GetGlobal(std::string_view name, Variant& value) const;
+
+    void SetLimits(const RuntimeLimits& limits) { m_limits = limits; }
+    const RuntimeLimits& Limits() const { return m_limits; }
+    // Ends the executing run at its next backward jump or call with "User interrupt occurred".
+    // Any thread may call it; a run started later clears it.
+    void RequestCancel() { m_cancel.store(true, std::memory_order_relaxed); }
+
+    // A value of the host's own, kept for host functions to find their host.
+    void SetUserData(void* data) { m_userData = data; }
+    void* UserData() const { return m_userData; }
+
+    const Program& GetProgram() const { return *m_program; }
+    ErrObject& Err() { return *m_err; }
+    RuntimeHost& Host() { return m_builtins.Host(); }
+
+private:
+    enum class Step : std::uint8_t { None, Into, Over, Out };
+    enum class Outcome : std::uint8_t { Returned, Stopped, Failed };
+    enum class Handler : std::uint8_t { None, ResumeNext, Label };
+
+    struct Frame {
+        const CompiledProcedure* procedure = nullptr;
+        int procedureIndex = -1;  // -1 for an evaluation
+        std::size_t pc = 0;
+        Variant* locals = nullptr;
+        std::size_t localCount = 0;  // 0 when the locals are borrowed (an evaluation)
+        SlotStack::Mark slotMark;
+        std::size_t stackBase = 0;
+        int statement = -1;  // the statement executing, a program statement index
+        std::size_t statementPc = 0;
+        Handler handler = Handler::None;
+        std::size_t handlerPc = 0;
+        bool inHandler = false;
+        std::size_t failedStatementPc = 0;
+    };
+
+    RunResult Resume(Step step);
+    RunResult Finish(Outcome outcome);
+    Outcome Execute(std::size_t baseDepth);
+
+    // Pushes a frame for procedure with the arguments at args; an error of an argument's
+    // conversion (the frame is then not pushed).
+    Status PushFrame(int index, const CompiledProcedure& procedure, Variant* args,
+                     std::size_t count);
+    void PopFrame();
+    void EnsureStack(std::size_t needed);
+    Variant& SlotOf(const Frame& frame, Place place) {
+        return IsGlobalPlace(place) ? m_globals[PlaceSlot(place)] : frame.locals[place];
+    }
+
+    // Takes a runtime error of the innermost frame: continues in a handler of it or a caller
+    // (true), or ends the frames down to baseDepth and records the failure (false). A fatal error
+    // is never handled.
+    bool HandleError(const Status& status, bool fatal, std::size_t baseDepth);
+    std::size_t NextStatement(const Frame& frame, std::size_t pc) const;
+    bool ShouldBreak(int statement);
+    void UpdateBreakpoints();
+    SourcePosition PositionOf(const Frame& frame) const;
+
+    std::shared_ptr<const Program> m_program;
+    ObjectRef m_global;
+    bool m_globalValid = false;
+    ObjectRef m_errRef;
+    ErrObject* m_err = nullptr;
+    BuiltinContext m_builtins;
+    PrintLine m_print;
+    std::vector<Variant> m_globals;
+
+    std::vector<Frame> m_frames;
+    SlotStack m_slots;
+    std::vector<Variant> m_stack;
+    std::size_t m_sp = 0;
+
+    RunState m_state = RunState::Idle;
+    RuntimeLimits m_limits;
+    std::uint64_t m_budget = 0;
+    std::atomic<bool> m_cancel{false};
+    bool m_evaluating = false;
+
+    Step m_step = Step::None;
+    std::size_t m_stepDepth = 0;
+    bool m_debugging = false;  // a breakpoint or a step may stop the run
+    bool m_resumeSkip = false;  // the statement resumed at doesn't stop again
+    std::set<std::pair<int, int>> m_breakpoints;
+    std::vector<char> m_breakAt;  // by statement index
+
+    RuntimeError m_failure;
+    Variant m_returned;
+    void* m_userData = nullptr;
+};
+
+}  // namespace enable
