@@ -163,7 +163,7 @@ Resolved ProcedureCompiler::ResolveOrCreate(const std::string& name, char suffix
                                             SourcePosition position) {
     Resolved r = Resolve(name, suffix, position);
     if (r.kind != Resolved::Kind::None) return r;
-    if (m_optionExplicit || m_evaluation) Fail("Variable not defined", position);
+    if (m_optionExplicit || m_evaluation) Fail("Variable not defined: " + name, position);
     TypeName type;
     switch (suffix) {
         case '%':

@@ -131,6 +131,7 @@ private:
     bool HandleError(const Status& status, bool fatal, std::size_t baseDepth);
     std::size_t NextStatement(const Frame& frame, std::size_t pc) const;
     bool ShouldBreak(int statement);
+    bool StopsAfterReturn() const;
     void UpdateBreakpoints();
     SourcePosition PositionOf(const Frame& frame) const;
 

@@ -175,6 +175,11 @@ bool Instance::ShouldBreak(int statement) {
     return m_breakAt[static_cast<std::size_t>(statement)] != 0;
 }
 
+// A step of any kind that leaves the procedure it was made in stops in the caller.
+bool Instance::StopsAfterReturn() const {
+    return m_step != Step::None && m_frames.size() < m_stepDepth;
+}
+
 Instance::Outcome Instance::Execute(std::size_t baseDepth) {
     Frame* frame = &m_frames.back();
     const Instruction* code = frame->procedure->code.data();
@@ -455,6 +460,12 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
                 }
                 LOAD();
                 stack[sp++] = std::move(value);
+                if (m_debugging && StopsAfterReturn()) {
+                    // A step out of a procedure stands at the statement that called it.
+                    m_resumeSkip = false;
+                    SAVE();
+                    return Outcome::Stopped;
+                }
                 break;
             }
             case Op::CallBuiltin: {
