@@ -157,6 +157,7 @@ private:
     bool m_allStatic = false;
     std::vector<Diagnostic>& m_diagnostics;
     int m_stack = 0;
+    int m_pendingStatement = -1;  // the next instruction starts this statement
     std::vector<int> m_withSlots;
     std::vector<LoopExits> m_loops;
     std::vector<std::size_t> m_exitProcedure;

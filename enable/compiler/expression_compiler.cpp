@@ -83,7 +83,9 @@ std::size_t ProcedureCompiler::Emit(Op op, std::int32_t a, std::uint16_t b) {
     }
     m_stack += delta;
     m_out.maxStack = std::max(m_out.maxStack, m_stack);
-    m_out.code.push_back(Instruction{op, b, a});
+    m_out.code.push_back(Instruction{op, m_pendingStatement >= 0, b, a});
+    m_out.statementAt.push_back(m_pendingStatement);
+    m_pendingStatement = -1;
     return m_out.code.size() - 1;
 }
 
@@ -228,6 +230,25 @@ void ProcedureCompiler::Value(const Expression& e) {
         case ExpressionKind::Binary: {
             const auto& binary = e.As<BinaryExpression>();
             Value(*binary.left);
+            const auto op = static_cast<std::uint16_t>(binary.op);
+            // A literal or a local on the right is read where it stands.
+            if (binary.right->Is<LiteralExpression>()) {
+                Emit(Op::BinaryConstant, Constant(LiteralValue(binary.right->As<LiteralExpression>())),
+                     op);
+                return;
+            }
+            if (binary.right->Is<NameExpression>()) {
+                const auto& name = binary.right->As<NameExpression>();
+                const Resolved r = Resolve(name.name, name.suffix, name.position);
+                if (r.kind == Resolved::Kind::Local) {
+                    Emit(Op::BinaryLocal, r.index, op);
+                    return;
+                }
+                if (r.kind == Resolved::Kind::Constant) {
+                    Emit(Op::BinaryConstant, Constant(r.value), op);
+                    return;
+                }
+            }
             Value(*binary.right);
             Emit(Op::Binary, static_cast<std::int32_t>(binary.op));
             return;

@@ -4,13 +4,10 @@
 
 namespace enable {
 
-// The virtual machine's operations. Operands: a (32-bit) and b (16-bit), as each says; "slot" is a
+// The virtual machine's operations. The first instruction of each statement is marked: there
+// the statement budget is spent and the debugger may stop (the safe point). Operands: a (32-bit) and b (16-bit), as each says; "slot" is a
 // frame's local slot or a program-wide global slot; the operand stack is "[... x y]" with y on top.
 enum class Op : std::uint8_t {
-    // A statement starts: a = the program's statement index. The safe point: the statement
-    // budget is spent here and the debugger may stop here.
-    Statement,
-
     PushConstant,  // a = constant index
     PushMissing,   // an argument left out
     PushErr,       // the Err object
@@ -35,8 +32,11 @@ enum class Op : std::uint8_t {
     SetIndexed,
     IndexValue,  // [value i1..in] -> element, b = n
 
-    // Operators: Binary's a is the BinaryOperator.
+    // Operators: Binary's a is the BinaryOperator; the two others take their right operand
+    // from a constant or a local slot (a) with the operator in b.
     Binary,
+    BinaryConstant,
+    BinaryLocal,
     Negate,
     Not,
 
@@ -91,6 +91,7 @@ inline constexpr int PlaceSlot(Place place) { return place < 0 ? -1 - place : pl
 
 struct Instruction {
     Op op;
+    bool startsStatement = false;
     std::uint16_t b = 0;
     std::int32_t a = 0;
 };

@@ -86,6 +86,7 @@ struct CompiledProcedure {
     std::vector<std::uint16_t> localTypes;
     int maxStack = 0;
     std::vector<Instruction> code;
+    std::vector<std::int32_t> statementAt;  // by instruction: the statement it starts, or -1
     std::vector<LoopInfo> loops;
     std::vector<ReDimInfo> redims;
     std::vector<Variant> constants;

@@ -19,7 +19,7 @@ Place PlaceOf(const Resolved& r) {
 
 void ProcedureCompiler::StatementStart(SourcePosition position) {
     m_program.statements.push_back({position, false});
-    Emit(Op::Statement, static_cast<std::int32_t>(m_program.statements.size() - 1));
+    m_pendingStatement = static_cast<int>(m_program.statements.size() - 1);
 }
 
 const Variant* ProcedureCompiler::FindConstant(const NameExpression& name) {

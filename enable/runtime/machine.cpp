@@ -1,6 +1,7 @@
 // The interpreter loop of Instance, its frames and its error handling.
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include "enable/automation/dispatch.h"
 #include "enable/runtime/fast_arithmetic.h"
@@ -16,13 +17,14 @@ namespace {
 
 // Stores into a variable: through the reference a ByRef parameter holds, else coerced to the
 // variable's type (a value of that very type moves in as it is).
-ErrorCode StoreTo(Variant& slot, std::uint16_t rawType, Variant&& value) {
+[[gnu::always_inline]] inline ErrorCode StoreTo(Variant& slot, std::uint16_t rawType,
+                                               Variant&& value) {
     if (slot.IsReference()) return StoreThroughReference(slot, value);
     if (value.RawType() == rawType || rawType == RawTypeOf(VarType::Variant)) {
         if (value.IsReference()) {
             slot = value.Deref();
         } else {
-            slot = std::move(value);
+            Replace(slot, std::move(value));
         }
         return ErrorCode::None;
     }
@@ -65,6 +67,36 @@ ErrorCode ObjectOf(const Variant& value, Dispatch*& object) {
     if (!v.IsObject()) return ErrorCode::ObjectRequired;
     object = v.AsObject();
     return object ? ErrorCode::None : ErrorCode::ObjectNotSet;
+}
+
+// The next turn of a For loop over whole numbers that stay in their type, done in place: true
+// when the counter was stepped and the loop goes on. Anything else (a counter that would leave
+// its type, a real step, the last turn) is left to the general path, which gives the same result.
+bool CountOn(Variant& counter, std::uint16_t counterType, const Variant& end, const Variant& step) {
+    constexpr std::uint16_t kInteger = RawTypeOf(VarType::Integer);
+    constexpr std::uint16_t kLong = RawTypeOf(VarType::Long);
+    constexpr std::uint16_t kVariant = RawTypeOf(VarType::Variant);
+    const std::uint16_t type = counter.RawType();
+    if ((type != kInteger && type != kLong) || (counterType != type && counterType != kVariant))
+        return false;
+    if ((step.RawType() != kInteger && step.RawType() != kLong) ||
+        (end.RawType() != kInteger && end.RawType() != kLong)) {
+        return false;
+    }
+    const std::int64_t by = step.RawType() == kInteger ? step.AsInteger() : step.AsLong();
+    const std::int64_t last = end.RawType() == kInteger ? end.AsInteger() : end.AsLong();
+    const std::int64_t next = (type == kInteger ? counter.AsInteger() : counter.AsLong()) + by;
+    // The sum's type as the operators give it; a typed counter must keep its own. A sum that
+    // leaves its type (a Variant counter widens, a typed one overflows) is the general path's.
+    const std::uint16_t sumType =
+        type == kInteger && step.RawType() == kInteger ? kInteger : kLong;
+    if (counterType != kVariant && counterType != sumType) return false;
+    const bool fits = sumType == kInteger ? next >= INT16_MIN && next <= INT16_MAX
+                                          : next >= INT32_MIN && next <= INT32_MAX;
+    if (!fits || (by >= 0 ? next > last : next < last)) return false;
+    Replace(counter, sumType == kInteger ? Variant::Integer(static_cast<std::int16_t>(next))
+                                         : Variant::Long(static_cast<std::int32_t>(next)));
+    return true;
 }
 
 bool IsFatal(ErrorCode code) {
@@ -122,7 +154,7 @@ void Instance::PopFrame() {
 std::size_t Instance::NextStatement(const Frame& frame, std::size_t pc) const {
     const std::vector<Instruction>& code = frame.procedure->code;
     for (std::size_t i = pc + 1; i < code.size(); ++i) {
-        if (code[i].op == Op::Statement) return i;
+        if (code[i].startsStatement) return i;
     }
     return code.size() - 1;
 }
@@ -183,6 +215,8 @@ bool Instance::StopsAfterReturn() const {
 Instance::Outcome Instance::Execute(std::size_t baseDepth) {
     Frame* frame = &m_frames.back();
     const Instruction* code = frame->procedure->code.data();
+    const Variant* constants = frame->procedure->constants.data();
+    const std::int32_t* statementAt = frame->procedure->statementAt.data();
     std::size_t pc = frame->pc;
     Variant* locals = frame->locals;
     Variant* stack = m_stack.data();
@@ -195,6 +229,8 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
 #define LOAD()                                \
     (frame = &m_frames.back(),                \
      code = frame->procedure->code.data(),    \
+     constants = frame->procedure->constants.data(), \
+     statementAt = frame->procedure->statementAt.data(), \
      pc = frame->pc,                          \
      locals = frame->locals,                  \
      stack = m_stack.data(),                  \
@@ -227,25 +263,25 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
 
     for (;;) {
         const Instruction& in = code[pc++];
+        if (in.startsStatement) {
+            const int statement = statementAt[pc - 1];
+            frame->statement = statement;
+            frame->statementPc = pc - 1;
+            if (--m_budget == 0) {
+                failure = Status(ErrorCode::UserInterrupt, "The script ran past its statement limit");
+                fatal = true;
+                goto fail;
+            }
+            if (m_debugging && ShouldBreak(statement)) {
+                m_resumeSkip = true;
+                pc -= 1;
+                SAVE();
+                return Outcome::Stopped;
+            }
+        }
         switch (in.op) {
-            case Op::Statement:
-                frame->statement = in.a;
-                frame->statementPc = pc - 1;
-                if (--m_budget == 0) {
-                    failure = Status(ErrorCode::UserInterrupt,
-                                     "The script ran past its statement limit");
-                    fatal = true;
-                    goto fail;
-                }
-                if (m_debugging && ShouldBreak(in.a)) {
-                    m_resumeSkip = true;
-                    pc -= 1;
-                    SAVE();
-                    return Outcome::Stopped;
-                }
-                break;
             case Op::PushConstant:
-                stack[sp++] = frame->procedure->constants[in.a];
+                std::construct_at(&stack[sp++], constants[in.a]);
                 break;
             case Op::PushMissing:
                 stack[sp++] = Variant::Missing();
@@ -257,21 +293,21 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
                 stack[--sp] = Variant();
                 break;
             case Op::LoadLocal:
-                stack[sp++] = locals[in.a].Deref();
+                std::construct_at(&stack[sp++], locals[in.a].Deref());
                 break;
             case Op::LoadGlobal:
-                stack[sp++] = m_globals[in.a];
+                std::construct_at(&stack[sp++], m_globals[in.a]);
                 break;
-            case Op::StoreLocal:
-                --sp;
-                CHECK(StoreTo(locals[in.a], in.b, std::move(stack[sp])));
-                stack[sp] = Variant();
+            case Op::StoreLocal: {
+                Variant value = std::move(stack[--sp]);
+                CHECK(StoreTo(locals[in.a], in.b, std::move(value)));
                 break;
-            case Op::StoreGlobal:
-                --sp;
-                CHECK(StoreTo(m_globals[in.a], in.b, std::move(stack[sp])));
-                stack[sp] = Variant();
+            }
+            case Op::StoreGlobal: {
+                Variant value = std::move(stack[--sp]);
+                CHECK(StoreTo(m_globals[in.a], in.b, std::move(value)));
                 break;
+            }
             case Op::SetLocal:
             case Op::SetGlobal: {
                 --sp;
@@ -320,12 +356,24 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
             }
             case Op::Binary: {
                 Variant& left = stack[sp - 2];
-                const Variant& right = stack[sp - 1];
+                Variant& right = stack[sp - 1];
                 Variant out;
                 if (!FastBinary(static_cast<BinaryOperator>(in.a), left, right, out))
                     CHECK(ApplyBinary(static_cast<BinaryOperator>(in.a), left, right, out));
-                left = std::move(out);
-                stack[--sp] = Variant();
+                Replace(left, std::move(out));
+                Replace(right, Variant());
+                --sp;
+                break;
+            }
+            case Op::BinaryConstant:
+            case Op::BinaryLocal: {
+                Variant& left = stack[sp - 1];
+                const Variant& right =
+                    in.op == Op::BinaryConstant ? constants[in.a] : locals[in.a].Deref();
+                const auto op = static_cast<BinaryOperator>(in.b);
+                Variant out;
+                if (!FastBinary(op, left, right, out)) CHECK(ApplyBinary(op, left, right, out));
+                Replace(left, std::move(out));
                 break;
             }
             case Op::Negate: {
@@ -383,6 +431,11 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
                 Variant& counter = SlotOf(*frame, loop.variable);
                 const Variant& end = locals[loop.hidden];
                 const Variant& step = locals[loop.hidden + 1];
+                if (CountOn(counter, loop.variableType, end, step)) {
+                    CANCEL_POINT();
+                    pc = static_cast<std::size_t>(in.a);
+                    break;
+                }
                 Variant next;
                 if (!FastBinary(BinaryOperator::Add, counter.Deref(), step, next))
                     CHECK(Add(counter.Deref(), step, next));

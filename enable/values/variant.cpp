@@ -23,27 +23,9 @@ struct ArrayBody {
 
 }  // namespace detail
 
-Variant Variant::Integer(std::int16_t value) {
-    Variant v(VarType::Integer);
-    v.m_value.integer = value;
-    return v;
-}
-
-Variant Variant::Long(std::int32_t value) {
-    Variant v(VarType::Long);
-    v.m_value.longValue = value;
-    return v;
-}
-
 Variant Variant::Single(float value) {
     Variant v(VarType::Single);
     v.m_value.single = value;
-    return v;
-}
-
-Variant Variant::Double(double value) {
-    Variant v(VarType::Double);
-    v.m_value.real = value;
     return v;
 }
 
@@ -56,12 +38,6 @@ Variant Variant::Currency(std::int64_t tenThousandths) {
 Variant Variant::Date(double days) {
     Variant v(VarType::Date);
     v.m_value.real = days;
-    return v;
-}
-
-Variant Variant::Boolean(bool value) {
-    Variant v(VarType::Boolean);
-    v.m_value.boolean = value ? -1 : 0;
     return v;
 }
 

@@ -52,14 +52,31 @@ public:
     }
 
     static Variant Null() { return Variant(VarType::Null); }
-    static Variant Integer(std::int16_t value);
-    static Variant Long(std::int32_t value);
+    // The number makers are inline: arithmetic makes one for every result.
+    static Variant Integer(std::int16_t value) {
+        Variant v(VarType::Integer);
+        v.m_value.integer = value;
+        return v;
+    }
+    static Variant Long(std::int32_t value) {
+        Variant v(VarType::Long);
+        v.m_value.longValue = value;
+        return v;
+    }
     static Variant Single(float value);
-    static Variant Double(double value);
+    static Variant Double(double value) {
+        Variant v(VarType::Double);
+        v.m_value.real = value;
+        return v;
+    }
     // Currency in ten-thousandths: 1.5@ is Currency(15000).
     static Variant Currency(std::int64_t tenThousandths);
     static Variant Date(double days);
-    static Variant Boolean(bool value);
+    static Variant Boolean(bool value) {
+        Variant v(VarType::Boolean);
+        v.m_value.boolean = value ? -1 : 0;
+        return v;
+    }
     static Variant Byte(std::uint8_t value);
     static Variant String(std::string_view text);
     static Variant String(std::string&& text);
