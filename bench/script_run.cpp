@@ -26,15 +26,17 @@ const std::string kCount = std::to_string(kIterations);
 const std::string kBasicArithmetic =
     "Sub Main()\n    For i = 1 To " + kCount + ": s = s + i * 0.5: Next\nEnd Sub\n";
 
-const std::string kBasicCalls = "Function Add2(a, b)\n    Add2 = a + b\nEnd Function\n"
-                                "Sub Main()\n    For i = 1 To " +
-                                kCount + ": s = Add2(s, i): Next\nEnd Sub\n";
+const std::string kBasicCalls =
+    "Function Add2(a, b)\n    Add2 = a + b\nEnd Function\n"
+    "Sub Main()\n    For i = 1 To " +
+    kCount + ": s = Add2(s, i): Next\nEnd Sub\n";
 
 const std::string kLuaArithmetic =
     "local s = 0\nfor i = 1, " + kCount + " do s = s + i * 0.5 end\nreturn s\n";
 
-const std::string kLuaCalls = "local function add2(a, b) return a + b end\nlocal s = 0\nfor i = 1, " +
-                              kCount + " do s = add2(s, i) end\nreturn s\n";
+const std::string kLuaCalls =
+    "local function add2(a, b) return a + b end\nlocal s = 0\nfor i = 1, " + kCount +
+    " do s = add2(s, i) end\nreturn s\n";
 
 void RunBasic(benchmark::State& state, const std::string& text) {
     const std::string_view texts[] = {text};
@@ -49,9 +51,9 @@ void RunBasic(benchmark::State& state, const std::string& text) {
         const enable::RunResult result = instance.Run("Main");
         if (result.outcome != enable::RunOutcome::Completed) state.SkipWithError("run failed");
     }
-    state.counters["ns_per_iteration"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kIterations,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_iteration"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kIterations,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void RunLua(benchmark::State& state, const std::string& text) {
@@ -69,9 +71,9 @@ void RunLua(benchmark::State& state, const std::string& text) {
         benchmark::DoNotOptimize(lua_tonumber(lua, -1));
         lua_pop(lua, 1);
     }
-    state.counters["ns_per_iteration"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kIterations,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_iteration"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kIterations,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     lua_close(lua);
 }
 

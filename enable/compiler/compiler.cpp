@@ -54,10 +54,9 @@ public:
         if (m_diagnostics.empty()) {
             result.program = std::move(m_program);
         } else {
-            std::stable_sort(m_diagnostics.begin(), m_diagnostics.end(),
-                             [](const Diagnostic& a, const Diagnostic& b) {
-                                 return a.position < b.position;
-                             });
+            std::stable_sort(
+                m_diagnostics.begin(), m_diagnostics.end(),
+                [](const Diagnostic& a, const Diagnostic& b) { return a.position < b.position; });
             if (m_diagnostics.size() > kMaxDiagnostics) m_diagnostics.resize(kMaxDiagnostics);
             result.diagnostics = std::move(m_diagnostics);
         }
@@ -149,7 +148,8 @@ private:
     // The constant's value, folded now if it is still pending.
     const Variant* Constant(NameBinding* binding) {
         const auto found = m_pending.find(binding);
-        if (found == m_pending.end() || found->second.declaration == nullptr) return &binding->value;
+        if (found == m_pending.end() || found->second.declaration == nullptr)
+            return &binding->value;
         PendingConstant& pending = found->second;
         const ConstantDeclaration& declaration = *pending.declaration;
         if (pending.resolving || m_depth >= kMaxConstantDepth) {
@@ -199,7 +199,8 @@ private:
         if (!parameter.optional) return spec;
         if (parameter.defaultValue) {
             spec.defaultValue = compiling::FoldConstant(*parameter.defaultValue, lookup);
-            if (const ErrorCode e = ChangeRawType(spec.defaultValue, spec.rawType, spec.defaultValue);
+            if (const ErrorCode e =
+                    ChangeRawType(spec.defaultValue, spec.rawType, spec.defaultValue);
                 e != ErrorCode::None) {
                 compiling::Fail(std::string(ErrorMessage(e)), parameter.defaultValue->position);
             }
@@ -284,7 +285,7 @@ CompileResult Compile(std::span<const std::string_view> texts, const CompileOpti
 
 bool CompileEvaluation(const Program& program, int procedure, std::string_view expression,
                        CompiledProcedure& out, Diagnostic& error) {
-    const int unit = procedure >= 0 ? program.procedures[procedure].unit
+    const int unit = procedure >= 0          ? program.procedures[procedure].unit
                      : program.units.empty() ? 0
                                              : program.units.back().unit;
     const ParsedText parsed =

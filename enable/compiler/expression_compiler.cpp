@@ -233,8 +233,8 @@ void ProcedureCompiler::Value(const Expression& e) {
             const auto op = static_cast<std::uint16_t>(binary.op);
             // A literal or a local on the right is read where it stands.
             if (binary.right->Is<LiteralExpression>()) {
-                Emit(Op::BinaryConstant, Constant(LiteralValue(binary.right->As<LiteralExpression>())),
-                     op);
+                Emit(Op::BinaryConstant,
+                     Constant(LiteralValue(binary.right->As<LiteralExpression>())), op);
                 return;
             }
             if (binary.right->Is<NameExpression>()) {
@@ -400,8 +400,8 @@ bool ProcedureCompiler::PushReference(const Expression& argument, std::uint16_t 
     const Resolved r = Resolve(name.name, name.suffix, name.position);
     if (!IsVariable(r)) return false;
     const bool variantParameter = parameterType == RawTypeOf(VarType::Variant);
-    const bool arrayIntoVariant = (parameterType & kArrayFlag) != 0 &&
-                                  r.rawType == RawTypeOf(VarType::Variant);
+    const bool arrayIntoVariant =
+        (parameterType & kArrayFlag) != 0 && r.rawType == RawTypeOf(VarType::Variant);
     if (r.rawType != parameterType && !variantParameter && !arrayIntoVariant) return false;
     Emit(r.kind == Resolved::Kind::Local ? Op::RefLocal : Op::RefGlobal, r.index);
     return true;

@@ -5,8 +5,9 @@
 namespace enable {
 
 // The virtual machine's operations. The first instruction of each statement is marked: there
-// the statement budget is spent and the debugger may stop (the safe point). Operands: a (32-bit) and b (16-bit), as each says; "slot" is a
-// frame's local slot or a program-wide global slot; the operand stack is "[... x y]" with y on top.
+// the statement budget is spent and the debugger may stop (the safe point). Operands: a (32-bit)
+// and b (16-bit), as each says; "slot" is a frame's local slot or a program-wide global slot; the
+// operand stack is "[... x y]" with y on top.
 enum class Op : std::uint8_t {
     PushConstant,  // a = constant index
     PushMissing,   // an argument left out
@@ -65,8 +66,8 @@ enum class Op : std::uint8_t {
     PutRefMember,
     Return,
 
-    // Error handling: OnError a = OnErrorMode, b unused, target in Resume's a as well.
-    OnErrorGoTo,    // a = handler pc
+    // Error handling.
+    OnErrorGoTo,  // a = handler pc
     OnErrorResumeNext,
     OnErrorGoToZero,
     Resume,       // retry the failed statement
@@ -77,17 +78,25 @@ enum class Op : std::uint8_t {
     Erase,  // a = place
 
     Stop,
-    PrintItem,  // pops a value; a = the separator after it (0, ';' or ',')
+    PrintItem,       // pops a value; a = the separator after it (0, ';' or ',')
     PrintSeparator,  // a = ';' or ','
     PrintEnd,        // finishes the line
 };
 
 // A variable named by one number: a local slot (>= 0) or global slot g as -1 - g.
 using Place = std::int32_t;
-inline constexpr Place LocalPlace(int slot) { return slot; }
-inline constexpr Place GlobalPlace(int slot) { return -1 - slot; }
-inline constexpr bool IsGlobalPlace(Place place) { return place < 0; }
-inline constexpr int PlaceSlot(Place place) { return place < 0 ? -1 - place : place; }
+inline constexpr Place LocalPlace(int slot) {
+    return slot;
+}
+inline constexpr Place GlobalPlace(int slot) {
+    return -1 - slot;
+}
+inline constexpr bool IsGlobalPlace(Place place) {
+    return place < 0;
+}
+inline constexpr int PlaceSlot(Place place) {
+    return place < 0 ? -1 - place : place;
+}
 
 struct Instruction {
     Op op;

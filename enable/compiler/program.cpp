@@ -39,14 +39,12 @@ const NameBinding* Program::FindModuleName(std::string_view name, int unit) cons
 
 int Program::FindProcedure(std::string_view name, int unit) const {
     const std::string key = UpperCase(name);
-    const int* index =
-        InLookupOrder(units, unit, [&](const UnitNames& u, bool own) -> const int* {
-            const auto found = u.procedures.find(key);
-            if (found == u.procedures.end()) return nullptr;
-            if (procedures[static_cast<std::size_t>(found->second)].isPrivate && !own)
-                return nullptr;
-            return &found->second;
-        });
+    const int* index = InLookupOrder(units, unit, [&](const UnitNames& u, bool own) -> const int* {
+        const auto found = u.procedures.find(key);
+        if (found == u.procedures.end()) return nullptr;
+        if (procedures[static_cast<std::size_t>(found->second)].isPrivate && !own) return nullptr;
+        return &found->second;
+    });
     return index ? *index : -1;
 }
 

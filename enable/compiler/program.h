@@ -128,8 +128,8 @@ struct Program {
     std::vector<GlobalSlot> globals;
     std::vector<HostBinding> hosts;
     std::unordered_map<std::string, int> hostNames;  // by capitalised name
-    const ClassInfo* globalClass = nullptr;  // the class the global object must have
-    std::vector<UnitNames> units;            // in the order the texts were given
+    const ClassInfo* globalClass = nullptr;          // the class the global object must have
+    std::vector<UnitNames> units;                    // in the order the texts were given
 
     // The module variable or constant of that name in any case: the given unit's own first,
     // then the other units' in order (a unit of -1 prefers the last unit, the user's text).

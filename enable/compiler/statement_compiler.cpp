@@ -324,8 +324,8 @@ void ProcedureCompiler::Assign(const Expression& target, const Expression& value
 }
 
 void ProcedureCompiler::CallStatement(const enable::CallStatement& call) {
-    const CallUse use{true, call.argumentsInParentheses && !call.callKeyword &&
-                                call.arguments.size() == 1};
+    const CallUse use{
+        true, call.argumentsInParentheses && !call.callKeyword && call.arguments.size() == 1};
     const Expression& target = *call.target;
     if (target.Is<NameExpression>()) {
         const auto& name = target.As<NameExpression>();

@@ -8,7 +8,8 @@
 
 namespace enable {
 
-ErrorCode ForContinues(const Variant& counter, const Variant& end, const Variant& step, bool& more) {
+ErrorCode ForContinues(const Variant& counter, const Variant& end, const Variant& step,
+                       bool& more) {
     const BinaryOperator op =
         NumberOf(step) >= 0 ? BinaryOperator::LessEqual : BinaryOperator::GreaterEqual;
     Variant result;

@@ -76,7 +76,8 @@ inline Variant Whole(std::int64_t value, bool integers) {
 // the same results as the general operators (operators.h). False, with out untouched, for any
 // other operands, operator or a result the general rules must give (an overflow, a division by
 // zero), which the caller then leaves to them.
-[[gnu::always_inline]] inline bool FastBinary(BinaryOperator op, const Variant& a, const Variant& b, Variant& out) {
+[[gnu::always_inline]] inline bool FastBinary(BinaryOperator op, const Variant& a, const Variant& b,
+                                              Variant& out) {
     using namespace fast_detail;
     const std::uint16_t ta = a.RawType();
     const std::uint16_t tb = b.RawType();

@@ -202,15 +202,18 @@ Evaluation Instance::Evaluate(std::string_view expression) {
 Status Instance::SetGlobal(std::string_view name, const Variant& value) {
     const NameBinding* binding = m_program->FindModuleName(name, -1);
     if (!binding || binding->kind != NameBinding::Kind::Global)
-        return Status(ErrorCode::SubOrFunctionNotDefined, "No module variable " + std::string(name));
+        return Status(ErrorCode::SubOrFunctionNotDefined,
+                      "No module variable " + std::string(name));
     return StoreInSlot(m_globals[binding->slot], binding->rawType, value);
 }
 
 Status Instance::GetGlobal(std::string_view name, Variant& value) const {
     const NameBinding* binding = m_program->FindModuleName(name, -1);
-    if (!binding) return Status(ErrorCode::SubOrFunctionNotDefined, "No module variable " + std::string(name));
-    value = binding->kind == NameBinding::Kind::Constant ? binding->value
-                                                         : m_globals[binding->slot];
+    if (!binding)
+        return Status(ErrorCode::SubOrFunctionNotDefined,
+                      "No module variable " + std::string(name));
+    value =
+        binding->kind == NameBinding::Kind::Constant ? binding->value : m_globals[binding->slot];
     return {};
 }
 

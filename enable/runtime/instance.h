@@ -157,7 +157,7 @@ private:
 
     Step m_step = Step::None;
     std::size_t m_stepDepth = 0;
-    bool m_debugging = false;  // a breakpoint or a step may stop the run
+    bool m_debugging = false;   // a breakpoint or a step may stop the run
     bool m_resumeSkip = false;  // the statement resumed at doesn't stop again
     std::set<std::pair<int, int>> m_breakpoints;
     std::vector<char> m_breakAt;  // by statement index

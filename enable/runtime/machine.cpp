@@ -18,7 +18,7 @@ namespace {
 // Stores into a variable: through the reference a ByRef parameter holds, else coerced to the
 // variable's type (a value of that very type moves in as it is).
 [[gnu::always_inline]] inline ErrorCode StoreTo(Variant& slot, std::uint16_t rawType,
-                                               Variant&& value) {
+                                                Variant&& value) {
     if (slot.IsReference()) return StoreThroughReference(slot, value);
     if (value.RawType() == rawType || rawType == RawTypeOf(VarType::Variant)) {
         if (value.IsReference()) {
@@ -50,7 +50,8 @@ ErrorCode ReadIndexes(const Variant* values, std::size_t count, std::array<std::
 
 // What indexing a value that holds no array gives.
 ErrorCode NotAnArray(const Variant& value) {
-    if (value.IsObject()) return value.IsNothing() ? ErrorCode::ObjectNotSet : ErrorCode::MemberNotSupported;
+    if (value.IsObject())
+        return value.IsNothing() ? ErrorCode::ObjectNotSet : ErrorCode::MemberNotSupported;
     return ErrorCode::TypeMismatch;
 }
 
@@ -88,8 +89,7 @@ bool CountOn(Variant& counter, std::uint16_t counterType, const Variant& end, co
     const std::int64_t next = (type == kInteger ? counter.AsInteger() : counter.AsLong()) + by;
     // The sum's type as the operators give it; a typed counter must keep its own. A sum that
     // leaves its type (a Variant counter widens, a typed one overflows) is the general path's.
-    const std::uint16_t sumType =
-        type == kInteger && step.RawType() == kInteger ? kInteger : kLong;
+    const std::uint16_t sumType = type == kInteger && step.RawType() == kInteger ? kInteger : kLong;
     if (counterType != kVariant && counterType != sumType) return false;
     const bool fits = sumType == kInteger ? next >= INT16_MIN && next <= INT16_MAX
                                           : next >= INT32_MIN && next <= INT32_MAX;
@@ -226,39 +226,35 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
 
 // Writes the registers back before anything that looks at the frames, and reads them again after.
 #define SAVE() (frame->pc = pc, m_sp = sp)
-#define LOAD()                                \
-    (frame = &m_frames.back(),                \
-     code = frame->procedure->code.data(),    \
-     constants = frame->procedure->constants.data(), \
-     statementAt = frame->procedure->statementAt.data(), \
-     pc = frame->pc,                          \
-     locals = frame->locals,                  \
-     stack = m_stack.data(),                  \
-     sp = m_sp)
-#define CHECK(expression)                                        \
-    do {                                                         \
+#define LOAD()                                                                                   \
+    (frame = &m_frames.back(), code = frame->procedure->code.data(),                             \
+     constants = frame->procedure->constants.data(),                                             \
+     statementAt = frame->procedure->statementAt.data(), pc = frame->pc, locals = frame->locals, \
+     stack = m_stack.data(), sp = m_sp)
+#define CHECK(expression)                                               \
+    do {                                                                \
         if (const ErrorCode e_ = (expression); e_ != ErrorCode::None) { \
-            failure = e_;                                        \
-            fatal = IsFatal(e_);                                 \
-            goto fail;                                           \
-        }                                                        \
+            failure = e_;                                               \
+            fatal = IsFatal(e_);                                        \
+            goto fail;                                                  \
+        }                                                               \
     } while (0)
-#define CHECK_STATUS(expression)                         \
-    do {                                                 \
-        Status s_ = (expression);                        \
-        if (!s_.Ok()) {                                  \
-            fatal = IsFatal(s_.Code());                  \
-            failure = std::move(s_);                     \
-            goto fail;                                   \
-        }                                                \
+#define CHECK_STATUS(expression)        \
+    do {                                \
+        Status s_ = (expression);       \
+        if (!s_.Ok()) {                 \
+            fatal = IsFatal(s_.Code()); \
+            failure = std::move(s_);    \
+            goto fail;                  \
+        }                               \
     } while (0)
-#define CANCEL_POINT()                                                    \
-    do {                                                                  \
-        if (m_cancel.load(std::memory_order_relaxed)) {                   \
-            failure = Status(ErrorCode::UserInterrupt);                   \
-            fatal = true;                                                 \
-            goto fail;                                                    \
-        }                                                                 \
+#define CANCEL_POINT()                                  \
+    do {                                                \
+        if (m_cancel.load(std::memory_order_relaxed)) { \
+            failure = Status(ErrorCode::UserInterrupt); \
+            fatal = true;                               \
+            goto fail;                                  \
+        }                                               \
     } while (0)
 
     for (;;) {
@@ -268,7 +264,8 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
             frame->statement = statement;
             frame->statementPc = pc - 1;
             if (--m_budget == 0) {
-                failure = Status(ErrorCode::UserInterrupt, "The script ran past its statement limit");
+                failure =
+                    Status(ErrorCode::UserInterrupt, "The script ran past its statement limit");
                 fatal = true;
                 goto fail;
             }
@@ -327,9 +324,8 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
             case Op::IndexValue: {
                 const std::size_t count = in.b;
                 const std::size_t first = sp - count;
-                const Variant& holder = in.op == Op::LoadIndexed
-                                            ? SlotOf(*frame, in.a).Deref()
-                                            : stack[first - 1].Deref();
+                const Variant& holder = in.op == Op::LoadIndexed ? SlotOf(*frame, in.a).Deref()
+                                                                 : stack[first - 1].Deref();
                 if (!holder.IsArray()) CHECK(NotAnArray(holder));
                 std::size_t offset = 0;
                 CHECK(ElementOffset(holder, stack + first, count, offset));
@@ -460,8 +456,7 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
                 Variant first = value.AsArray().At(0);
                 locals[loop.hidden] = value;
                 locals[loop.hidden + 1] = Variant::Long(0);
-                CHECK(StoreTo(SlotOf(*frame, loop.variable), loop.variableType,
-                              std::move(first)));
+                CHECK(StoreTo(SlotOf(*frame, loop.variable), loop.variableType, std::move(first)));
                 break;
             }
             case Op::ForEachNext: {

@@ -27,8 +27,8 @@ enum class RunOutcome : std::uint8_t {
 
 struct RunResult {
     RunOutcome outcome = RunOutcome::Completed;
-    RuntimeError error;        // Failed only
-    SourcePosition position;   // Stopped: the statement the run stands at
+    RuntimeError error;       // Failed only
+    SourcePosition position;  // Stopped: the statement the run stands at
 };
 
 // One frame of a stopped run, innermost first: the procedure and the statement it stands at.

@@ -21,7 +21,8 @@ std::string ValueText(const Variant& source) {
     }
     if (value.IsEmpty()) return "Empty";
     if (value.IsNull()) return "Null";
-    if (value.IsObject()) return value.IsNothing() ? "Nothing" : value.AsObject()->Class().ClassName();
+    if (value.IsObject())
+        return value.IsNothing() ? "Nothing" : value.AsObject()->Class().ClassName();
     if (value.IsError()) return "Error " + std::to_string(value.AsError());
     std::string text;
     if (ToText(value, text) != ErrorCode::None) return std::string(VarTypeName(value.Type()));

@@ -18,8 +18,10 @@ const Case kCases[] = {
     {"Sub S(a)\nEnd Sub\nSub Main()\n    S 1, 2\nEnd Sub\n",
      "Wrong number of arguments or invalid property assignment at 1:4:5"},
     {"Sub S(a, b)\nEnd Sub\nSub Main()\n    S 1\nEnd Sub\n", "Argument not optional at 1:4:5"},
-    {"Sub S()\nEnd Sub\nSub Main()\n    x = S()\nEnd Sub\n", "Expected Function or variable at 1:4:9"},
-    {"Const A = 1\nSub Main()\n    A = 2\nEnd Sub\n", "Assignment to constant not permitted at 1:3:5"},
+    {"Sub S()\nEnd Sub\nSub Main()\n    x = S()\nEnd Sub\n",
+     "Expected Function or variable at 1:4:9"},
+    {"Const A = 1\nSub Main()\n    A = 2\nEnd Sub\n",
+     "Assignment to constant not permitted at 1:3:5"},
     {"Sub Main()\n    Dim a(3)\n    ReDim a(5)\nEnd Sub\n", "Array already dimensioned at 1:3:11"},
     {"Const A = B + 1\nConst B = A\n", "Circular reference between constants at 1:1:7"},
     {"Dim n\nConst A = n + 1\n", "Constant expression required at 1:2:11"},
@@ -51,10 +53,10 @@ TEST(CompileErrorsTest, UnitsSeeEachOthersNamesTheirOwnFirst) {
     EXPECT_EQ(host.lines, (std::vector<std::string>{" 21  7 "}));
     EXPECT_FALSE(instance.SetGlobal("CURRENTBAR", Variant::String("x")).Ok());
     EXPECT_FALSE(instance.SetGlobal("Mine", Variant::Long(1)).Ok());
-    EXPECT_FALSE(testing::CompileTexts(
-        {"Private Const Hidden = 5\n",
-         "Option Explicit\nSub Main()\n    Debug.Print Hidden\nEnd Sub\n"},
-        {}, error));
+    EXPECT_FALSE(
+        testing::CompileTexts({"Private Const Hidden = 5\n",
+                               "Option Explicit\nSub Main()\n    Debug.Print Hidden\nEnd Sub\n"},
+                              {}, error));
     EXPECT_EQ(error, "Variable not defined: Hidden at 1:3:17");
 }
 

@@ -53,8 +53,8 @@ struct Debuggee {
 // run goes on.
 void StartAndStop(Debuggee& debuggee, int line) {
     debuggee.instance->SetBreakpoint(1, line, true);
-    EXPECT_EQ(OutcomeText(debuggee.instance->Run("Main")), "stopped at 1:" + std::to_string(line) +
-                                                                ":" + (line == 11 ? "9" : "5"));
+    EXPECT_EQ(OutcomeText(debuggee.instance->Run("Main")),
+              "stopped at 1:" + std::to_string(line) + ":" + (line == 11 ? "9" : "5"));
 }
 
 TEST(DebuggerTest, StoppedRunContinuesAfterItsCallerReturnedAndEndsAsAStraightRun) {
@@ -122,8 +122,9 @@ TEST(DebuggerTest, EvaluatesGlobalObjectMembersAndKeepsTheRunIntact) {
     const ObjectRef study = MakeObject<testing::FakeStudy>();
     std::string error;
     const auto program = testing::CompileTexts(
-        {"", "Sub Main()\n    Dim o As Object\n    Set o = GetOutputField(\"A\")\n    Stop\n"
-             "    o.Decimal = 7\nEnd Sub\n"},
+        {"",
+         "Sub Main()\n    Dim o As Object\n    Set o = GetOutputField(\"A\")\n    Stop\n"
+         "    o.Decimal = 7\nEnd Sub\n"},
         {&testing::FakeStudy::AutomationClass(), {}}, error);
     ASSERT_TRUE(program) << error;
     Instance instance(program, study);
@@ -173,9 +174,9 @@ TEST(DebuggerTest, BusyInstancesRefuseNestedRunsAndResetEndsAStop) {
         };
     };
     std::string error;
-    const auto program = testing::CompileTexts(
-        {"Declare Sub Again App ()\n", "Sub Main()\n    Again\nEnd Sub\n"}, {nullptr, lookup},
-        error);
+    const auto program =
+        testing::CompileTexts({"Declare Sub Again App ()\n", "Sub Main()\n    Again\nEnd Sub\n"},
+                              {nullptr, lookup}, error);
     ASSERT_TRUE(program) << error;
     instance = std::make_unique<Instance>(program, ObjectRef());
     EXPECT_EQ(OutcomeText(instance->Run("Main")), "completed");

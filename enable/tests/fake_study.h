@@ -43,8 +43,8 @@ public:
     void SetHidden(bool v) { hidden = v; }
 
     std::string name;
-    std::vector<double> series;        // newest last; GetValue(0) is the last
-    std::map<int, double> written;     // SetValue by offset
+    std::vector<double> series;     // newest last; GetValue(0) is the last
+    std::map<int, double> written;  // SetValue by offset
     Color penColor{0};
     std::int16_t displayType = 0;
     std::int16_t decimal = 4;

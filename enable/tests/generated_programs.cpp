@@ -65,8 +65,8 @@ private:
             case 6: {
                 const std::string n = "n" + std::to_string(depth);
                 return in + n + " = 0\n" + in + "Do While " + n + " < " +
-                       std::to_string(1 + Pick(3)) + "\n" + in + "    " + n + " = " + n +
-                       " + 1\n" + Statement(depth + 1) + in + "Loop\n";
+                       std::to_string(1 + Pick(3)) + "\n" + in + "    " + n + " = " + n + " + 1\n" +
+                       Statement(depth + 1) + in + "Loop\n";
             }
             case 7:
                 return in + "On Error Resume Next\n" + in + Global() + " = " + Global() + " / " +

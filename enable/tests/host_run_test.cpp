@@ -90,8 +90,9 @@ TEST(HostRunTest, LocalsShadowGlobalObjectMembers) {
     StudyRun run(testing::kLevelsScript);
     ASSERT_TRUE(run.instance) << run.error;
     ASSERT_EQ(run.Run("Initialize"), "completed");
-    EXPECT_EQ(run.Run("Calculate"), "error 91 'Object variable or With block variable not set' "
-                                    "at 1:10:24");
+    EXPECT_EQ(run.Run("Calculate"),
+              "error 91 'Object variable or With block variable not set' "
+              "at 1:10:24");
 }
 
 TEST(HostRunTest, PresetColumnScriptsComputeTheirValues) {
@@ -104,8 +105,10 @@ TEST(HostRunTest, PresetColumnScriptsComputeTheirValues) {
         EXPECT_EQ(study.columnDecimal, i == 0 || i == 4 ? 102 : i == 1 ? 2 : 0);
         for (auto& [key, source] : study.sources) {
             const bool prior = key.find("Prior") != std::string::npos;
-            AutomationCast<FakeSource>(source)->value =
-                key == "QSharesShort" && i == 0 ? 50 : key == "QRealFloat" ? 200 : prior ? 2 : 4;
+            AutomationCast<FakeSource>(source)->value = key == "QSharesShort" && i == 0 ? 50
+                                                        : key == "QRealFloat"           ? 200
+                                                        : prior                         ? 2
+                                                                                        : 4;
         }
         ASSERT_EQ(run.Run("Calculate"), "completed");
         ASSERT_EQ(study.columnValues.size(), 1u) << i;
@@ -171,7 +174,8 @@ TEST(HostRunTest, AppHostFunctionsResolveInAnyCaseWithDeclaredTypes) {
         }
         if (name == "OldGetField") {
             return [](Instance& instance, std::span<Variant> args, Variant& result) {
-                auto* study = AutomationCast<FakeStudy>(*static_cast<ObjectRef*>(instance.UserData()));
+                auto* study =
+                    AutomationCast<FakeStudy>(*static_cast<ObjectRef*>(instance.UserData()));
                 result = Variant::Object(study->GetOutputField(std::string(args[0].AsString())));
                 return Status();
             };

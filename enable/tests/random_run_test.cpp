@@ -42,7 +42,8 @@ std::string Mutated(std::string text, std::mt19937& random) {
                 text.replace(begin, end - begin, piece);
                 break;
             default:  // a number in place of a token
-                text.replace(begin, end - begin, std::to_string(static_cast<int>(random() % 7) - 2));
+                text.replace(begin, end - begin,
+                             std::to_string(static_cast<int>(random() % 7) - 2));
                 break;
         }
     }
@@ -83,7 +84,8 @@ TEST(RandomRunTest, MutatedScriptsCompileToErrorsOrRunWithinTheirLimits) {
     std::vector<std::string> scripts = {std::string(testing::kCrossoverScript),
                                         std::string(testing::kMomentumScript),
                                         std::string(testing::kLevelsScript)};
-    for (const std::string_view preset : testing::kPresetColumnScripts) scripts.emplace_back(preset);
+    for (const std::string_view preset : testing::kPresetColumnScripts)
+        scripts.emplace_back(preset);
     for (int i = 0; i < 4; ++i) scripts.push_back(testing::GeneratedProgram(random));
     for (const std::string& script : scripts) {
         for (int round = 0; round < 250; ++round) {

@@ -25,8 +25,7 @@ const Case kCases[] = {
      "Sub Main()\nDebug.Print TypeName(1 + 1); TypeName(32767 + 1); TypeName(2147483647 + 1); "
      "TypeName(1 / 2); TypeName(7 \\ 2); 7 Mod 3; 2 ^ 10\nEnd Sub\n",
      "IntegerLongDoubleDoubleInteger 1  1024 \n"},
-    {"OverflowOfTypedVariable",
-     "Sub Main()\nDim i As Integer\ni = 40000\nEnd Sub\n",
+    {"OverflowOfTypedVariable", "Sub Main()\nDim i As Integer\ni = 40000\nEnd Sub\n",
      "! error 6 'Overflow' at 1:3:1"},
     {"DivisionByZero", "Sub Main()\nx = 1\nDebug.Print x / 0\nEnd Sub\n",
      "! error 11 'Division by zero' at 1:3:1"},
@@ -46,10 +45,9 @@ const Case kCases[] = {
      "Sub Main()\nFor i = 10 To 1 Step -3\nDebug.Print i;\nNext\nFor j = 1 To 100\n"
      "If j = 3 Then Exit For\nNext\nDebug.Print j; i\nEnd Sub\n",
      " 10  7  4  1  3 -2 \n"},
-    {"ForNeverEntered", "Sub Main()\nFor i = 5 To 1\nDebug.Print \"in\"\nNext\nDebug.Print i\nEnd Sub\n",
-     " 5 \n"},
-    {"ForCounterOverflow",
-     "Sub Main()\nDim i As Integer\nFor i = 32760 To 32767\nNext\nEnd Sub\n",
+    {"ForNeverEntered",
+     "Sub Main()\nFor i = 5 To 1\nDebug.Print \"in\"\nNext\nDebug.Print i\nEnd Sub\n", " 5 \n"},
+    {"ForCounterOverflow", "Sub Main()\nDim i As Integer\nFor i = 32760 To 32767\nNext\nEnd Sub\n",
      "! error 6 'Overflow' at 1:4:1"},
     {"DoLoopsAllForms",
      "Sub Main()\nDo While n < 3: n = n + 1: Loop\nDo: n = n + 1: Loop Until n >= 5\n"
@@ -77,7 +75,8 @@ const Case kCases[] = {
      "! error 9 'Subscript out of range' at 1:3:1"},
     {"TwoDimensionsAndErase",
      "Sub Main()\nDim g(2, 3) As Integer\ng(2, 3) = 9: g(1, 0) = 4\nDebug.Print g(2, 3) + g(1, 0)\n"
-     "Erase g\nDebug.Print g(2, 3)\nDim d()\nReDim d(5)\nErase d\nDebug.Print IsArray(d)\nEnd Sub\n",
+     "Erase g\nDebug.Print g(2, 3)\nDim d()\nReDim d(5)\nErase d\nDebug.Print IsArray(d)\nEnd "
+     "Sub\n",
      " 13 \n 0 \nTrue\n"},
     {"ForEachOverArray",
      "Sub Main()\nDim a(2)\na(0) = \"a\": a(1) = 2: a(2) = #1/2/2020#\nFor Each v In a\n"
@@ -106,7 +105,8 @@ const Case kCases[] = {
      "Counter\nCounter\nDebug.Print Counter()\nEnd Sub\n",
      " 3 \n"},
     {"ModuleVariablesAndConstants",
-     "Const Base = 10, Twice = Base * 2\nDim Total As Long\nSub Add(n)\nTotal = Total + n\nEnd Sub\n"
+     "Const Base = 10, Twice = Base * 2\nDim Total As Long\nSub Add(n)\nTotal = Total + n\nEnd "
+     "Sub\n"
      "Sub Main()\nAdd Twice\nAdd Base\nDebug.Print Total\nEnd Sub\n",
      " 30 \n"},
     {"ExitSubAndFunction",
@@ -125,7 +125,8 @@ const Case kCases[] = {
      "Sub Main()\nOn Error Resume Next\nx = 1 / 0\nOn Error GoTo 0\nx = 1 / 0\nEnd Sub\n",
      "! error 11 'Division by zero' at 1:5:1"},
     {"ResumeRetriesTheStatement",
-     "Sub Main()\nOn Error GoTo Fix\nd = 0\nDebug.Print 10 / d\nExit Sub\nFix:\nd = 2\nResume\nEnd Sub\n",
+     "Sub Main()\nOn Error GoTo Fix\nd = 0\nDebug.Print 10 / d\nExit Sub\nFix:\nd = 2\nResume\nEnd "
+     "Sub\n",
      " 5 \n"},
     {"ResumeLabel",
      "Sub Main()\nOn Error GoTo Fix\nError1 = 1 / 0\nDone:\nDebug.Print \"done\"\nExit Sub\n"
@@ -141,7 +142,8 @@ const Case kCases[] = {
      "Sub Inner()\nx = 1 / 0\nEnd Sub\nSub Main()\nInner\nEnd Sub\n",
      "! error 11 'Division by zero' at 1:2:1"},
     {"ErrRaiseAndClear",
-     "Sub Main()\nOn Error Resume Next\nErr.Raise 1000, \"Mine\", \"custom\"\nDebug.Print Err.Number; "
+     "Sub Main()\nOn Error Resume Next\nErr.Raise 1000, \"Mine\", \"custom\"\nDebug.Print "
+     "Err.Number; "
      "Err.Source; \" \"; Err.Description\nErr.Clear\nDebug.Print Err.Number; Err = 0\nEnd Sub\n",
      " 1000 Mine custom\n 0 True\n"},
     {"UnhandledRaiseKeepsItsText", "Sub Main()\nErr.Raise 513, , \"bad value\"\nEnd Sub\n",
@@ -159,7 +161,8 @@ const Case kCases[] = {
      "InStr(s, \"l\"); Left$(s, 1) & Right(s, 1)\nEnd Sub\n",
      " 5 HELLOell 3 Ho\n"},
     {"VariantArraysFromArrayAndSplit",
-     "Sub Main()\nv = Split(\"a,b,c\", \",\")\nDebug.Print UBound(v); v(2); Join(v, \"-\")\nEnd Sub\n",
+     "Sub Main()\nv = Split(\"a,b,c\", \",\")\nDebug.Print UBound(v); v(2); Join(v, \"-\")\nEnd "
+     "Sub\n",
      " 2 ca-b-c\n"},
     {"LogicalOperatorsDontShortCircuit",
      "Function T(x)\nDebug.Print \"T\";\nT = x\nEnd Function\nSub Main()\n"
@@ -182,7 +185,8 @@ const Case kCases[] = {
     {"StopBreaks", "Sub Main()\nDebug.Print 1\nStop\nDebug.Print 2\nEnd Sub\n",
      " 1 \n! stopped at 1:3:1"},
     {"LocalConstantsAndDates",
-     "Sub Main()\nConst Days = 3\nDim d As Date\nd = #1/30/2024# + Days\nDebug.Print Month(d); Day(d)\n"
+     "Sub Main()\nConst Days = 3\nDim d As Date\nd = #1/30/2024# + Days\nDebug.Print Month(d); "
+     "Day(d)\n"
      "End Sub\n",
      " 2  2 \n"},
     {"LongStringsAreOutOfMemory",
