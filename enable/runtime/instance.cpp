@@ -137,7 +137,10 @@ void Instance::UpdateBreakpoints() {
 }
 
 SourcePosition Instance::PositionOf(const Frame& frame) const {
-    if (frame.statement >= 0) return m_program->statements[frame.statement].position;
+    if (frame.statementPc != kNoStatement) {
+        const std::int32_t statement = frame.procedure->statementAt[frame.statementPc];
+        return m_program->statements[static_cast<std::size_t>(statement)].position;
+    }
     return frame.procedure->position;
 }
 

@@ -95,6 +95,8 @@ private:
     enum class Outcome : std::uint8_t { Returned, Stopped, Failed };
     enum class Handler : std::uint8_t { None, ResumeNext, Label };
 
+    static constexpr std::size_t kNoStatement = static_cast<std::size_t>(-1);
+
     struct Frame {
         const CompiledProcedure* procedure = nullptr;
         int procedureIndex = -1;  // -1 for an evaluation
@@ -103,8 +105,8 @@ private:
         std::size_t localCount = 0;  // 0 when the locals are borrowed (an evaluation)
         SlotStack::Mark slotMark;
         std::size_t stackBase = 0;
-        int statement = -1;  // the statement executing, a program statement index
-        std::size_t statementPc = 0;
+        // The first instruction of the statement executing; kNoStatement before the first.
+        std::size_t statementPc = kNoStatement;
         Handler handler = Handler::None;
         std::size_t handlerPc = 0;
         bool inHandler = false;

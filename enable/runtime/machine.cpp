@@ -260,8 +260,6 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
     for (;;) {
         const Instruction& in = code[pc++];
         if (in.startsStatement) {
-            const int statement = statementAt[pc - 1];
-            frame->statement = statement;
             frame->statementPc = pc - 1;
             if (--m_budget == 0) {
                 failure =
@@ -269,7 +267,7 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
                 fatal = true;
                 goto fail;
             }
-            if (m_debugging && ShouldBreak(statement)) {
+            if (m_debugging && ShouldBreak(statementAt[pc - 1])) {
                 m_resumeSkip = true;
                 pc -= 1;
                 SAVE();
