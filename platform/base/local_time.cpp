@@ -29,6 +29,22 @@ std::optional<LocalTime> ToLocalTime(std::int64_t utcSeconds) {
     return local;
 }
 
+std::optional<std::int64_t> LocalToUtcSeconds(const LocalTime& local) {
+    std::tm tm{};
+    tm.tm_year = local.year - 1900;
+    tm.tm_mon = local.month - 1;
+    tm.tm_mday = local.day;
+    tm.tm_hour = local.hour;
+    tm.tm_min = local.minute;
+    tm.tm_sec = local.second;
+    tm.tm_isdst = -1;
+    tm.tm_wday = -1;
+    // -1 is also 1969-12-31 23:59:59 UTC; the fields it leaves tell a failure apart.
+    const std::time_t t = std::mktime(&tm);
+    if (t == static_cast<std::time_t>(-1) && tm.tm_wday == -1) return std::nullopt;
+    return static_cast<std::int64_t>(t);
+}
+
 std::string FormatLocalTime(std::int64_t utcSeconds, const char* format) {
     std::tm tm{};
     if (format == nullptr || !ToTm(utcSeconds, tm)) return {};

@@ -22,6 +22,12 @@ struct LocalTime {
 // Seconds since 1970-01-01 UTC to local time; nullopt when the system can't convert it.
 std::optional<LocalTime> ToLocalTime(std::int64_t utcSeconds);
 
+// Seconds since 1970-01-01 UTC of a local wall-clock date and time (year, month, day, hour,
+// minute, second; the rest is ignored). Fields outside their range roll over as mktime rolls them
+// (hour 24 is 00:00 of the next day); a time that a daylight-saving change skips or repeats is
+// resolved as the C library resolves it. nullopt when the system can't convert it.
+std::optional<std::int64_t> LocalToUtcSeconds(const LocalTime& local);
+
 // strftime of the local time; an empty text when the time can't be converted or the result
 // doesn't fit in 255 characters.
 std::string FormatLocalTime(std::int64_t utcSeconds, const char* format);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "zeb/bars/bar_series.h"
+#include "zeb/bars/bar_series_clients.h"
 #include "zeb/kqo/kqo_api_lock.h"
 #include "zeb/quotes/quote_clients.h"
 
@@ -15,6 +17,7 @@ constexpr std::array<int, 5> kHistoryFields = {1366, 1367, 1368, 1, 1369};
 
 CZebAdapter::CZebAdapter(const KqoImports& imports) : m_imports(imports) {
     InstallQuoteRoutes(*this);
+    InstallBarSeriesRoutes(*this);
 }
 
 CZebAdapter::~CZebAdapter() {

@@ -39,7 +39,7 @@ class CZebAdapter {
 public:
     static constexpr int kServicePort = 8194;
 
-    // Routes the quote families' reply kinds (38, 50, 4) to them.
+    // Routes the quote families' reply kinds (38, 50, 4) and the bar series' (61, 30, 9) to them.
     explicit CZebAdapter(const KqoImports& imports = LibraryImports());
     // Disconnects.
     ~CZebAdapter();
@@ -87,6 +87,8 @@ public:
 
     // The program's handles on quotes, level-2 books and option chains.
     HandleTable<CZebClientHandle>& ClientHandles() { return m_clientHandles; }
+    // The program's handles on bar series: each names its series.
+    HandleTable<CZebBarSeries>& BarSeriesHandles() { return m_barSeriesHandles; }
 
     ObjectList<CZebBarSeries>& BarSeries() { return m_barSeries; }
     ObjectList<CZebQuote>& Quotes() { return m_quotes; }
@@ -119,6 +121,7 @@ private:
     int m_port = kServicePort;
 
     HandleTable<CZebClientHandle> m_clientHandles;
+    HandleTable<CZebBarSeries> m_barSeriesHandles;
     ObjectList<CZebBarSeries> m_barSeries;
     ObjectList<CZebQuote> m_quotes;
     ObjectList<CZebLevel2Book> m_level2Books;

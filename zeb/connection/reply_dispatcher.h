@@ -11,6 +11,7 @@ namespace zeb {
 // The reply kinds the adapter acts on; 28 (extended history) is read and passed over.
 enum ReplyKind : int {
     kTickReply = 4,
+    kStatusReply = 9,
     kExtendedHistoryReply = 28,
     kTimeSeriesReply = 30,
     kHeaderReply = 38,
@@ -19,7 +20,7 @@ enum ReplyKind : int {
 };
 
 // Hands each reply the receive thread reads to the family that acts on its kind: quotes take
-// headers, monitor replies and ticks, bar series take histories and time series. A route runs on
+// headers, monitor replies and ticks, bar series take histories, time series and the refusals of their requests. A route runs on
 // the receive thread without the API lock, so it may call the program and send requests; it
 // finds its object by the reply's request id and keeps its own reference to it while it works.
 // A reply no object matches is passed over and the receive thread reads on.

@@ -59,6 +59,9 @@ public:
     bool FieldChanged(std::int32_t field) const;
     // A stored value (ids 2 to 21 but 14 and 16); ZEB_NO_VALUE when it has none.
     double Value(std::int32_t field) const;
+    // The last trade's time (a time value): the header's date and the trade's time of day.
+    std::int32_t TradeTime() const { return m_tradeTime; }
+    const std::string& Name() const { return m_name; }
     // ZEBQGetFieldDouble, ZEBQGetFieldDWORD and ZEBQGetFieldString, their results and rules.
     int GetFieldDouble(std::int32_t field, double& out) const;
     int GetFieldDword(std::int32_t field, std::uint32_t& out) const;

@@ -52,11 +52,21 @@ KqoImports FakeKqo::Imports() const {
     imports.tickmntrx = [](KqoContext* c, int, const char*, int) {
         return Current().TickMonitor(c);
     };
-    imports.fullgethistory = [](KqoContext* c, int, const char*, const int*, const int*,
-                                const char*, const char*, int, const int*, int,
-                                int) { return Current().Refused(c, "fullgethistory"); };
-    imports.gettimeseriesx = [](KqoContext* c, const char*, int, int, int, const int*) {
-        return Current().Refused(c, "gettimeseriesx");
+    imports.fullgethistory = [](KqoContext* c, int securities, const char* security,
+                                const int* keyTypes, const int* currencies, const char* start,
+                                const char* end, int fieldCount, const int* fieldIds,
+                                int periodicity, int maxPoints) {
+        EXPECT_EQ(securities, 1);
+        return Current().History(
+            c, {std::string(security, strnlen(security, 32)), *keyTypes, *currencies, start, end,
+                std::vector<int>(fieldIds, fieldIds + fieldCount), periodicity, maxPoints});
+    };
+    imports.gettimeseriesx = [](KqoContext* c, const char* security, int keyType, int value,
+                                int flags, const int* parameters) {
+        return Current().TimeSeries(c, {std::string(security, strnlen(security, 32)), keyType,
+                                        value, flags,
+                                        {parameters[0], parameters[1], parameters[2],
+                                         parameters[3]}});
     };
     return imports;
 }
@@ -86,6 +96,16 @@ std::vector<std::string> FakeKqo::Calls(const std::vector<std::string>& skipped)
         if (std::find(skipped.begin(), skipped.end(), name) == skipped.end()) calls.push_back(call);
     }
     return calls;
+}
+
+std::vector<HistoryCall> FakeKqo::HistoryCalls() const {
+    std::lock_guard lock(m_mutex);
+    return m_historyCalls;
+}
+
+std::vector<TimeSeriesCall> FakeKqo::TimeSeriesCalls() const {
+    std::lock_guard lock(m_mutex);
+    return m_timeSeriesCalls;
 }
 
 std::vector<int> FakeKqo::RecordSizes() const {
@@ -196,7 +216,7 @@ int FakeKqo::ReceiveData(KqoContext* context, void* record, int size) {
     const FakeReply reply = m_replies.front();
     m_replies.pop_front();
     if (size >= 16) {
-        const int head[4] = {reply.requestId, reply.kind, 0, reply.count};
+        const int head[4] = {reply.requestId, reply.kind, reply.status, reply.count};
         std::memcpy(record, head, sizeof head);
         const std::size_t room = static_cast<std::size_t>(size - 16);
         if (!reply.items.empty())
@@ -221,14 +241,17 @@ int FakeKqo::GetHeader(KqoContext* context) {
         c->socket.Close();
         return -1999;
     }
-    if (refuseRequests.load() != 0) return refuseRequests.load();
-    return m_nextRequestId++;
+    return Granted();
 }
 
 int FakeKqo::TickMonitor(KqoContext* context) {
     std::lock_guard lock(m_mutex);
     Context* c = Use(context, "tickmntrx");
     if (c == nullptr) return -1907;
+    return Granted();
+}
+
+int FakeKqo::Granted() {
     if (refuseRequests.load() != 0) return refuseRequests.load();
     return m_nextRequestId++;
 }
@@ -243,10 +266,18 @@ int FakeKqo::StopMonitors(KqoContext* context, int count, const int* monitorIds)
     return c == nullptr ? -1907 : 0;
 }
 
-int FakeKqo::Refused(KqoContext* context, const char* name) {
+int FakeKqo::History(KqoContext* context, HistoryCall call) {
     std::lock_guard lock(m_mutex);
-    Use(context, name);
-    return -1908;
+    if (Use(context, "fullgethistory") == nullptr) return -1907;
+    m_historyCalls.push_back(std::move(call));
+    return refuseHistory.load() != 0 ? refuseHistory.load() : Granted();
+}
+
+int FakeKqo::TimeSeries(KqoContext* context, TimeSeriesCall call) {
+    std::lock_guard lock(m_mutex);
+    if (Use(context, "gettimeseriesx") == nullptr) return -1907;
+    m_timeSeriesCalls.push_back(std::move(call));
+    return refuseHistory.load() != 0 ? refuseHistory.load() : Granted();
 }
 
 }  // namespace zeb::testing

@@ -21,6 +21,26 @@ struct FakeReply {
     int requestId = 0;
     int count = 0;
     std::vector<unsigned char> items{};
+    int status = 0;
+};
+
+// The arguments of a kqo_fullgethistory call (one security) and of a kqo_gettimeseriesx call.
+struct HistoryCall {
+    std::string security;
+    int keyType = 0;
+    int currency = 0;
+    std::string startDate;
+    std::string endDate;
+    std::vector<int> fieldIds;
+    int periodicity = 0;
+    int maxPoints = 0;
+};
+struct TimeSeriesCall {
+    std::string security;
+    int keyType = 0;
+    int value = 0;
+    int flags = 0;
+    std::array<int, 4> parameters{};
 };
 
 // A scripted KQOAPI for the adapter's connection tests. Each context's socket is one end of a
@@ -29,8 +49,8 @@ struct FakeReply {
 // and then hands out the queued replies, and it drops its peer (closing the descriptor, as the
 // library does) when the stream ended. Contexts are numbered c1, c2, ... in connect order; every
 // call is logged, and a call that touches a context after it was stopped or released counts as
-// a misuse. Requests (kqo_getheaderx, kqo_tickmntrx) are granted ids 100, 101, ... unless told
-// otherwise; kqo_stopmntr is logged with the ids it stops ("stopmntr c1 7"). Only one fake
+// a misuse. Requests (kqo_getheaderx, kqo_tickmntrx, kqo_fullgethistory, kqo_gettimeseriesx) are
+// granted ids 100, 101, ... unless told otherwise (the history requests keep their arguments); kqo_stopmntr is logged with the ids it stops ("stopmntr c1 7"). Only one fake
 // exists at a time; its functions are plain and find it globally.
 class FakeKqo {
 public:
@@ -48,8 +68,10 @@ public:
     std::atomic<bool> refuseSocket{false};
     // kqo_getheaderx drops the peer, as a send that fails does.
     std::atomic<bool> dropOnRequest{false};
-    // kqo_getheaderx and kqo_tickmntrx answer this code instead of a request id.
+    // The requests answer this code instead of a request id: all of them, or the two history
+    // requests alone.
     std::atomic<int> refuseRequests{0};
+    std::atomic<int> refuseHistory{0};
 
     void Queue(FakeReply reply);
     void Deliver();
@@ -58,6 +80,8 @@ public:
     // The log, each entry a function name without "kqo_" and, where one was passed, the
     // context ("connect 8194", "setuser c1"); without the names in `skipped`.
     std::vector<std::string> Calls(const std::vector<std::string>& skipped = {}) const;
+    std::vector<HistoryCall> HistoryCalls() const;
+    std::vector<TimeSeriesCall> TimeSeriesCalls() const;
     // The record sizes kqo_rcvdata was given, in order.
     std::vector<int> RecordSizes() const;
     // The record buffers kqo_rcvdata was given, in order.
@@ -90,13 +114,18 @@ private:
     int GetHeader(KqoContext* context);
     int TickMonitor(KqoContext* context);
     int StopMonitors(KqoContext* context, int count, const int* monitorIds);
-    int Refused(KqoContext* context, const char* name);
+    int History(KqoContext* context, HistoryCall call);
+    int TimeSeries(KqoContext* context, TimeSeriesCall call);
+    // A request's id, or the refusal code asked for.
+    int Granted();
 
     mutable std::mutex m_mutex;
     std::array<char, 64> m_addresses{};
     std::vector<Context> m_contexts;
     std::deque<FakeReply> m_replies;
     std::vector<std::string> m_calls;
+    std::vector<HistoryCall> m_historyCalls;
+    std::vector<TimeSeriesCall> m_timeSeriesCalls;
     std::vector<int> m_recordSizes;
     std::vector<const void*> m_recordBuffers;
     int m_misuses = 0;

@@ -10,7 +10,8 @@
 #include "zeb/tests/fake_kqo.h"
 
 // Reply records as kqo_rcvdata leaves them (host order), for the scripted library: the items of
-// header, tick-monitor and tick replies at the offsets the library writes them.
+// header, tick-monitor, tick, full-history and time-series replies at the offsets the library
+// writes them.
 namespace zeb::testing {
 
 class ItemBytes {
@@ -80,6 +81,61 @@ inline FakeReply TickReply(const std::vector<Tick>& ticks) {
     }
     return {16 + static_cast<int>(items.Bytes().size()), kTickReply, static_cast<int>(0xC0000000u),
             static_cast<int>(ticks.size()), items.Bytes()};
+}
+
+// One point of a history run: a date YYYYMMDD and its value.
+struct Point {
+    std::int32_t date;
+    double value;
+};
+
+// A full-history reply (kind 61) for one security and the five fields a series asks for, in
+// their order (open, high, low, last price, volume): the runs back to back from record offset 52,
+// the first point's record offset at 48 (0 when there are none).
+struct FullHistory {
+    std::int32_t securities = 1;
+    std::int32_t fields = 5;
+    std::int32_t status = 0;
+    std::vector<std::vector<Point>> runs = std::vector<std::vector<Point>>(5);
+};
+
+inline FakeReply FullHistoryReply(int requestId, const FullHistory& h) {
+    std::size_t points = 0;
+    for (const auto& run : h.runs) points += run.size();
+    ItemBytes items(36 + 16 * points);
+    items.Put(0, h.securities).Put(4, h.fields).Put(8, h.status);
+    for (std::size_t i = 0; i < h.runs.size() && i < 5; ++i)
+        items.Put(12 + 4 * i, static_cast<std::int32_t>(h.runs[i].size()));
+    items.Put(32, static_cast<std::int32_t>(points == 0 ? 0 : 52));
+    std::size_t at = 36;
+    for (const auto& run : h.runs) {
+        for (const Point& point : run) {
+            items.Put(at, point.date).Put(at + 8, point.value);
+            at += 16;
+        }
+    }
+    return {16 + static_cast<int>(items.Bytes().size()), kFullHistoryReply, requestId,
+            static_cast<int>(7 + points + 2), items.Bytes()};
+}
+
+// One item of a time-series reply: a field id, a time (seconds since 1970) and a value.
+struct SeriesItem {
+    std::int32_t field;
+    std::int32_t time;
+    double value;
+};
+
+// A time-series reply (kind 30): a zeroed 224-byte header item, then the 40-byte items from
+// record offset 240.
+inline FakeReply TimeSeriesReply(int requestId, const std::vector<SeriesItem>& series) {
+    ItemBytes items(224 + 40 * series.size());
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        const std::size_t at = 224 + 40 * i;
+        items.Put(at + 4, series[i].field).Put(at + 16, series[i].time);
+        items.Put(at + 24, series[i].value);
+    }
+    return {16 + static_cast<int>(items.Bytes().size()), kTimeSeriesReply, requestId,
+            static_cast<int>(series.size()), items.Bytes()};
 }
 
 }  // namespace zeb::testing

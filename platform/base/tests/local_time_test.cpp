@@ -48,6 +48,18 @@ TEST_F(LocalTimeTest, FollowsTheZoneDatabaseAcrossDaylightSaving) {
     EXPECT_TRUE(summer->daylight);
 }
 
+TEST_F(LocalTimeTest, LocalWallClockBackToUtc) {
+    platform::LocalTime winter{2026, 1, 15, 12, 30, 5};
+    EXPECT_EQ(platform::LocalToUtcSeconds(winter), 1768498205);
+    platform::LocalTime summer{2026, 7, 15, 13, 30, 5};
+    EXPECT_EQ(platform::LocalToUtcSeconds(summer), 1784136605);
+    // Hour 24 rolls into the next day; 1969-12-31 18:59:59 EST is -1, not a failure.
+    platform::LocalTime midnight{2026, 1, 14, 24, 0, 0};
+    EXPECT_EQ(platform::LocalToUtcSeconds(midnight), 1768453200);
+    platform::LocalTime beforeEpoch{1969, 12, 31, 18, 59, 59};
+    EXPECT_EQ(platform::LocalToUtcSeconds(beforeEpoch), -1);
+}
+
 TEST_F(LocalTimeTest, FormatsWithStrftime) {
     EXPECT_EQ(platform::FormatLocalTime(1768498205, "%Y/%m/%d %X"), "2026/01/15 12:30:05");
     EXPECT_EQ(platform::FormatLocalTime(1768498205, nullptr), "");
