@@ -11,6 +11,23 @@ bool ToTm(std::int64_t utcSeconds, std::tm& out) {
     return ::localtime_r(&t, &out) != nullptr;
 }
 
+// Days from 1970-01-01 to a proleptic Gregorian date; months outside 1..12 roll into the year.
+std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day) {
+    year += (month - 1 >= 0 ? (month - 1) / 12 : (month - 12) / 12);
+    month = ((month - 1) % 12 + 12) % 12 + 1;
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+std::int64_t WallSeconds(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour,
+                         std::int64_t minute, std::int64_t second) {
+    return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
 }  // namespace
 
 std::optional<LocalTime> ToLocalTime(std::int64_t utcSeconds) {
@@ -30,19 +47,22 @@ std::optional<LocalTime> ToLocalTime(std::int64_t utcSeconds) {
 }
 
 std::optional<std::int64_t> LocalToUtcSeconds(const LocalTime& local) {
-    std::tm tm{};
-    tm.tm_year = local.year - 1900;
-    tm.tm_mon = local.month - 1;
-    tm.tm_mday = local.day;
-    tm.tm_hour = local.hour;
-    tm.tm_min = local.minute;
-    tm.tm_sec = local.second;
-    tm.tm_isdst = -1;
-    tm.tm_wday = -1;
-    // -1 is also 1969-12-31 23:59:59 UTC; the fields it leaves tell a failure apart.
-    const std::time_t t = std::mktime(&tm);
-    if (t == static_cast<std::time_t>(-1) && tm.tm_wday == -1) return std::nullopt;
-    return static_cast<std::int64_t>(t);
+    // Found through localtime_r alone: mktime re-reads the zone on every call, which other
+    // threads' conversions may not overlap.
+    const std::int64_t wall =
+        WallSeconds(local.year, local.month, local.day, local.hour, local.minute, local.second);
+    std::int64_t utc = wall;
+    // The zone's offset at the guess moves the guess; a time a daylight-saving change skips or
+    // repeats settles on one side of it.
+    for (int step = 0; step < 3; ++step) {
+        const std::optional<LocalTime> at = ToLocalTime(utc);
+        if (!at) return std::nullopt;
+        const std::int64_t offset =
+            WallSeconds(at->year, at->month, at->day, at->hour, at->minute, at->second) - utc;
+        if (wall - offset == utc) break;
+        utc = wall - offset;
+    }
+    return utc;
 }
 
 std::string FormatLocalTime(std::int64_t utcSeconds, const char* format) {

@@ -23,9 +23,9 @@ struct LocalTime {
 std::optional<LocalTime> ToLocalTime(std::int64_t utcSeconds);
 
 // Seconds since 1970-01-01 UTC of a local wall-clock date and time (year, month, day, hour,
-// minute, second; the rest is ignored). Fields outside their range roll over as mktime rolls them
-// (hour 24 is 00:00 of the next day); a time that a daylight-saving change skips or repeats is
-// resolved as the C library resolves it. nullopt when the system can't convert it.
+// minute, second; the rest is ignored). Fields past their range roll over (hour 24 is 00:00 of
+// the next day); a time that a daylight-saving change skips or repeats gets one of the instants
+// around it. nullopt when the system can't convert it. Safe beside other threads' conversions.
 std::optional<std::int64_t> LocalToUtcSeconds(const LocalTime& local);
 
 // strftime of the local time; an empty text when the time can't be converted or the result

@@ -12,21 +12,9 @@ namespace {
 
 using zeb::CZebBarSeries;
 
-// The series a handle names; null for any other handle. A chart reads every value of its bars
-// through a call here, so the last series this thread found is kept at hand: no table lookup and
-// no reference count to touch while it goes on reading one series. What it returns stays valid
-// until this thread looks up another handle; a released series is never returned.
-const CZebBarSeries* FindSeries(uint32_t handle) {
-    thread_local struct {
-        uint32_t handle = 0;
-        std::shared_ptr<CZebBarSeries> series;
-    } last;
-    if (handle == 0) return nullptr;
-    if (handle != last.handle || !last.series || last.series->Released()) {
-        last.series = zeb::TheAdapter().BarSeriesHandles().Find(handle);
-        last.handle = handle;
-    }
-    return last.series && !last.series->Released() ? last.series.get() : nullptr;
+// The series a handle names; null for any other handle.
+std::shared_ptr<CZebBarSeries> FindSeries(uint32_t handle) {
+    return zeb::TheAdapter().BarSeriesHandles().Find(handle);
 }
 
 }  // namespace
@@ -44,7 +32,7 @@ void ZEBBSRelease(uint32_t handle) {
 }
 
 void ZEBBSLock(uint32_t handle) {
-    const auto series = zeb::TheAdapter().BarSeriesHandles().Find(handle);
+    const auto series = FindSeries(handle);
     if (series) zeb::HeldLocks::Enter(handle, series, series->Mutex());
 }
 
@@ -53,32 +41,32 @@ void ZEBBSUnlock(uint32_t handle) {
 }
 
 int32_t ZEBBSGetBarCount(uint32_t handle) {
-    const CZebBarSeries* series = FindSeries(handle);
+    const auto series = FindSeries(handle);
     return series ? series->Bars().Count() : 0;
 }
 
 int32_t ZEBBSGetTime(uint32_t handle, int32_t bar, int32_t* time) {
-    const CZebBarSeries* series = FindSeries(handle);
+    const auto series = FindSeries(handle);
     if (!series || time == nullptr) return 0;
     return series->Bars().Time(bar, *time) ? 1 : 0;
 }
 
 int32_t ZEBBSGetRecord(uint32_t handle, int32_t bar, int32_t column, double* value) {
-    const CZebBarSeries* series = FindSeries(handle);
+    const auto series = FindSeries(handle);
     if (!series || value == nullptr || column < 0 || column >= zeb::kBarColumns) return 0;
     *value = series->Bars().Value(bar, column);
     return zeb::HasValue(*value) ? 1 : 0;
 }
 
 int32_t ZEBBSGetExpr(uint32_t handle, char* buffer, int32_t length) {
-    const CZebBarSeries* series = FindSeries(handle);
+    const auto series = FindSeries(handle);
     if (!series) return 0;
     zeb::CopyBounded(series->Expression(), buffer, length);
     return 1;
 }
 
 int32_t ZEBBSGetTitle(uint32_t handle, char* buffer, int32_t length) {
-    const CZebBarSeries* series = FindSeries(handle);
+    const auto series = FindSeries(handle);
     if (!series) return 0;
     zeb::CopyBounded(series->Title(), buffer, length);
     return 1;

@@ -4,12 +4,16 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/base/wall_clock.h"
 #include "services/kqocomm/codec/requests.h"
 #include "services/kqocomm/codec/wire_reader.h"
+#include "services/market/scripted_market.h"
 #include "zeb/adapter/handle_table.h"
 #include "zeb/adapter/object_list.h"
 #include "zeb/adapter/zeb_adapter.h"
@@ -17,6 +21,7 @@
 #include "zeb/tests/kqo_requests.h"
 #include "zeb/tests/stand_in_service.h"
 #include "zeb/tests/status_log.h"
+#include "zeb/time/time_value.h"
 
 // Run once more under ThreadSanitizer (tools/tsan-tests.sh): the program's threads against the
 // receive thread, with KQOAPI's unguarded state behind the API lock.
@@ -259,6 +264,114 @@ TEST_F(ZebRace, Quotes) {
     ZEBQRelease(second);
     ZEBDisconnect();
     TheAdapter().SetServicePort(CZebAdapter::kServicePort);
+}
+
+// The program's threads create, read and release bar series through the exports while trades
+// stream in and append bars; a reader thread reads every live series' newest bars without the
+// lock, as a chart's columns do; some callbacks release their own series. Every bar a reader
+// finds counted is whole (its time was written before it was counted), and everything is freed.
+namespace bar_race {
+
+constexpr std::uint32_t kReleasesItself = 1;
+std::atomic<int> g_appends{0};
+
+void OnBars(uint32_t handle, int32_t reason, uint32_t user) {
+    ZEBBSLock(handle);
+    double close = 0;
+    const std::int32_t count = ZEBBSGetBarCount(handle);
+    ZEBBSGetRecord(handle, count - 1, ZEB_BS_CLOSE, &close);
+    ZEBBSUnlock(handle);
+    if (reason != ZEB_REASON_BARS_APPENDED) return;
+    ++g_appends;
+    if (user == kReleasesItself) ZEBBSRelease(handle);
+}
+
+// A morning of one-minute bars of 2025-12-11 up to 00:10, then trades every 20 seconds of the
+// day, two a millisecond, from 0.2 s after the monitor starts.
+market::MarketScript Script() {
+    market::ScriptedSecurity acme;
+    acme.quote = {true, "ACME INDUSTRIES", 10, 11, 9, 10, 10, 10, 10, 1, 1, 1, 1000, 20251211, 0};
+    acme.quoteGiven = true;
+    const std::int32_t midnight = MakeTimeValue(2025, 12, 11, 0, 0, 0);
+    for (std::int32_t minute = 0; minute < 10; ++minute)
+        acme.minutes.push_back({midnight + 60 * minute, 10, 10.5, 9.5, 10, 5});
+    for (std::int32_t i = 0; i < 4000; ++i)
+        acme.ticks.push_back({"ACME Stock", market::kTickTrade, 10 + (i % 16) * 0.125, 1,
+                              600 + 20 * i, 200 + i / 2});
+    market::MarketScript script;
+    script["ACME Stock"] = acme;
+    return script;
+}
+
+}  // namespace bar_race
+
+TEST_F(ZebRace, Bars) {
+    using namespace bar_race;
+    // The history asked for is that of the script's day.
+    platform::SetLocalNowForTesting(platform::SystemTime{2025, 12, 4, 11, 0, 10, 0, 0});
+    testing::InProcessService service;
+    ASSERT_TRUE(service.Start(std::make_unique<market::ScriptedMarket>(Script()), 0));
+    TheAdapter().SetServicePort(service.Port());
+    ASSERT_EQ(ZEBConnect(), 1);
+    // Held throughout, so the quote and its monitor (and the trades) go on.
+    const uint32_t held = ZEBBSCreate("ACME", "1", 0, 0, 100, OnBars, 0);
+    ASSERT_NE(held, 0u);
+
+    std::mutex liveMutex;
+    std::vector<uint32_t> live{held};
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            std::vector<uint32_t> handles;
+            {
+                std::lock_guard lock(liveMutex);
+                handles = live;
+            }
+            for (const uint32_t handle : handles) {
+                const std::int32_t count = ZEBBSGetBarCount(handle);
+                for (std::int32_t i = std::max(0, count - 40); i < count; ++i) {
+                    std::int32_t time = 0;
+                    double value = 0;
+                    // A released series reads nothing; a live one its bars whole.
+                    if (ZEBBSGetTime(handle, i, &time) && time == 0) ++torn;
+                    ZEBBSGetRecord(handle, i, ZEB_BS_HIGH, &value);
+                }
+            }
+        }
+    });
+    OnThreads(3, [&](int index) {
+        std::mt19937 random(static_cast<unsigned>(index));
+        for (int i = 0; i < 40; ++i) {
+            const std::string minutes = std::to_string(1 + random() % 3);
+            const uint32_t handle = ZEBBSCreate("ACME", minutes.c_str(), 0, 0, 100, OnBars,
+                                                random() % 2 == 0 ? kReleasesItself : 0);
+            ASSERT_NE(handle, 0u);
+            {
+                std::lock_guard lock(liveMutex);
+                live.push_back(handle);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 100000));
+            ZEBBSLock(handle);
+            double value = 0;
+            for (std::int32_t bar = 0; bar < ZEBBSGetBarCount(handle); ++bar)
+                ZEBBSGetRecord(handle, bar, ZEB_BS_CLOSE, &value);
+            ZEBBSUnlock(handle);
+            ZEBBSRelease(handle);
+        }
+    });
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_GT(g_appends.load(), 0);
+    EXPECT_GT(ZEBBSGetBarCount(held), 10);
+    ZEBBSRelease(held);
+    EXPECT_EQ(TheAdapter().BarSeries().Size(), 0u);
+    EXPECT_EQ(TheAdapter().BarSeriesHandles().Size(), 0u);
+    EXPECT_EQ(TheAdapter().Quotes().Size(), 0u);
+    ZEBDisconnect();
+    TheAdapter().SetServicePort(CZebAdapter::kServicePort);
+    platform::SetLocalNowForTesting(std::nullopt);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <ctime>
 
 namespace {
@@ -58,6 +59,24 @@ TEST_F(LocalTimeTest, LocalWallClockBackToUtc) {
     EXPECT_EQ(platform::LocalToUtcSeconds(midnight), 1768453200);
     platform::LocalTime beforeEpoch{1969, 12, 31, 18, 59, 59};
     EXPECT_EQ(platform::LocalToUtcSeconds(beforeEpoch), -1);
+}
+
+TEST_F(LocalTimeTest, EveryHourOfAYearComesBack) {
+    // 2026 from New Year in steps of 1 h 1 min; the hour repeated in November reads either way.
+    for (std::int64_t utc = 1767243600; utc < 1767243600 + 366 * 86400; utc += 3660) {
+        const auto local = platform::ToLocalTime(utc);
+        ASSERT_TRUE(local.has_value());
+        const auto back = platform::LocalToUtcSeconds(*local);
+        ASSERT_TRUE(back.has_value());
+        if (*back == utc) continue;
+        EXPECT_EQ(std::abs(*back - utc), 3600) << utc;
+        EXPECT_EQ(local->month, 11) << utc;
+    }
+    // 02:30 on 2026-03-08 doesn't exist there: an instant next to the change.
+    platform::LocalTime skipped{2026, 3, 8, 2, 30, 0};
+    const auto instant = platform::LocalToUtcSeconds(skipped);
+    ASSERT_TRUE(instant.has_value());
+    EXPECT_LE(std::abs(*instant - 1772955000), 3600);
 }
 
 TEST_F(LocalTimeTest, FormatsWithStrftime) {
