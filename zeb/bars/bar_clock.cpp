@@ -29,8 +29,8 @@ std::int64_t DaysToNextTradingDay(std::int64_t time) {
 }
 
 std::int64_t NextMonth(std::int64_t b) {
-    const auto parts = b >= 0 && b <= INT32_MAX ? SplitTimeValue(static_cast<std::int32_t>(b))
-                                                : std::nullopt;
+    const auto parts =
+        b >= 0 && b <= INT32_MAX ? SplitTimeValue(static_cast<std::int32_t>(b)) : std::nullopt;
     if (!parts) return b + kSecondsPerDay;
     const std::int32_t next = MakeTimeValue(parts->year, parts->month + 1, 1, 0, 0, 0);
     return next == kBadTime ? kNever : next;

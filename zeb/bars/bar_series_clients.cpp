@@ -61,10 +61,10 @@ int RequestDailyHistory(CZebAdapter& adapter, CZebBarSeries& series) {
     return adapter.Request([&](const KqoImports& kqo, KqoContext* context) {
         const int keyType = kHistoryKeyType;
         const int currency = kHistoryCurrency;
-        const int id = kqo.fullgethistory(
-            context, 1, slot.data(), &keyType, &currency, request.startDate.c_str(),
-            request.endDate.c_str(), static_cast<int>(fields.size()), fields.data(),
-            request.periodicity, series.RequestedBars());
+        const int id = kqo.fullgethistory(context, 1, slot.data(), &keyType, &currency,
+                                          request.startDate.c_str(), request.endDate.c_str(),
+                                          static_cast<int>(fields.size()), fields.data(),
+                                          request.periodicity, series.RequestedBars());
         series.SetRequestId(id);
         return id;
     });
@@ -144,7 +144,8 @@ std::uint32_t CreateBarSeries(CZebAdapter& adapter, const char* symbol, const ch
     auto quoteHandle = AddQuoteClient(
         adapter, symbol,
         [&adapter, follower](const CZebClientHandle& handle, std::int32_t reason) {
-            if (const auto followed = follower.lock()) FollowQuote(adapter, *followed, handle, reason);
+            if (const auto followed = follower.lock())
+                FollowQuote(adapter, *followed, handle, reason);
         },
         false);
     if (!series->SetQuoteHandle(quoteHandle)) {

@@ -55,9 +55,8 @@ DailyHistoryRequest MakeDailyHistoryRequest(int interval, std::int32_t barCount,
     return request;
 }
 
-std::optional<IntradayHistoryRequest> MakeIntradayHistoryRequest(int minutes, SessionWindow session,
-                                                                 std::int32_t barCount,
-                                                                 const platform::SystemTime& today) {
+std::optional<IntradayHistoryRequest> MakeIntradayHistoryRequest(
+    int minutes, SessionWindow session, std::int32_t barCount, const platform::SystemTime& today) {
     IntradayHistoryRequest request;
     const std::int64_t k = std::max(minutes, 1);
     const std::int64_t perDay =

@@ -11,8 +11,8 @@
 // longer intervals, the intraday time series (kqo_gettimeseriesx) of minute intervals.
 namespace zeb {
 
-// Key type and currency type of a daily history request, and the flags of an intraday one
-// (compact records: one field and value each), as the service expects them.
+// Key type and currency type of a daily history request, and the flags of an intraday one (bit 1
+// asks for compact records, one field and value each), as the service expects them.
 inline constexpr int kHistoryKeyType = 730;
 inline constexpr int kHistoryCurrency = 1;
 inline constexpr int kTimeSeriesFlags = 18;

@@ -20,10 +20,11 @@ enum ReplyKind : int {
 };
 
 // Hands each reply the receive thread reads to the family that acts on its kind: quotes take
-// headers, monitor replies and ticks, bar series take histories, time series and the refusals of their requests. A route runs on
-// the receive thread without the API lock, so it may call the program and send requests; it
-// finds its object by the reply's request id and keeps its own reference to it while it works.
-// A reply no object matches is passed over and the receive thread reads on.
+// headers, monitor replies and ticks, bar series take histories, time series and the refusals of
+// their requests. A route runs on the receive thread without the API lock, so it may call the
+// program and send requests; it finds its object by the reply's request id and keeps its own
+// reference to it while it works. A reply no object matches is passed over and the receive thread
+// reads on.
 class ReplyDispatcher {
 public:
     using Route = std::function<void(const ReplyView& reply)>;

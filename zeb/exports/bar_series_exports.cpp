@@ -22,7 +22,8 @@ std::shared_ptr<CZebBarSeries> FindSeries(uint32_t handle) {
 extern "C" {
 
 uint32_t ZEBBSCreate(const char* symbol, const char* interval, int32_t sessionStart,
-                     int32_t sessionEnd, int32_t barCount, ZEBDataCallback callback, uint32_t user) {
+                     int32_t sessionEnd, int32_t barCount, ZEBDataCallback callback,
+                     uint32_t user) {
     return zeb::CreateBarSeries(zeb::TheAdapter(), symbol, interval, sessionStart, sessionEnd,
                                 barCount, callback, user);
 }

@@ -21,8 +21,14 @@ inline constexpr std::int32_t kToday = 20251211;  // a Thursday
 // 10:16 at 12 for 20, three five-minute bars on.
 inline market::ScriptedSecurity Acme() {
     market::ScriptedSecurity acme;
-    acme.quote = {true, "ACME INDUSTRIES", 11, 11.5, 10.75, 11.25, 11.125, 11.375, 11,
-                  300, 400, 100, 5000, kToday, 36000};
+    acme.quote = {true,   "ACME INDUSTRIES",
+                  11,     11.5,
+                  10.75,  11.25,
+                  11.125, 11.375,
+                  11,     300,
+                  400,    100,
+                  5000,   kToday,
+                  36000};
     acme.quoteGiven = true;
     for (std::int64_t day = market::DayNumber(20250101); market::DateOfDay(day) < kToday; ++day) {
         if (market::Weekday(day) == 0 || market::Weekday(day) == 6) continue;

@@ -29,8 +29,8 @@ TEST(BarClock, SessionWindows) {
         bool inside;
     };
     const Case cases[] = {
-        {kDay, 34140, false},      {kDay, 34200, true},      {kDay, 57540, true},
-        {kDay, 57600, false},      {kOvernight, 64800, true}, {kOvernight, 3600, true},
+        {kDay, 34140, false},      {kDay, 34200, true},        {kDay, 57540, true},
+        {kDay, 57600, false},      {kOvernight, 64800, true},  {kOvernight, 3600, true},
         {kOvernight, 7200, false}, {kOvernight, 30000, false}, {kWholeDay, 86340, true},
     };
     for (const Case& c : cases)
@@ -70,8 +70,7 @@ TEST(BarClock, NextBarTimeTable) {
         {"minutes: whole day past midnight", 5, kWholeDay, At(8, 23, 55), At(9, 0, 1), At(9)},
         {"overnight: past midnight", 5, kOvernight, At(8, 23, 55), At(9, 0, 1), At(9)},
         {"overnight: within the session", 5, kOvernight, At(8, 1, 55), At(8, 1, 57), At(8, 2)},
-        {"overnight: the evening's open", 5, kOvernight, At(8, 1, 55), At(8, 18, 3),
-         At(8, 18)},
+        {"overnight: the evening's open", 5, kOvernight, At(8, 1, 55), At(8, 18, 3), At(8, 18)},
         // Written as that day's evening open, which merged the trade into Tuesday's last bar.
         {"overnight: after midnight belongs to the evening before", 5, kOvernight, At(8, 1, 55),
          At(9, 0, 30), At(8, 18)},

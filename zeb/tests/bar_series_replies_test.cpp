@@ -95,8 +95,8 @@ protected:
 
     std::uint32_t Create(const char* interval, std::uint32_t user = 1,
                          std::int32_t sessionStart = 34200, std::int32_t sessionEnd = 57600) {
-        const std::uint32_t id = CreateBarSeries(adapter, "ACME", interval, sessionStart,
-                                                 sessionEnd, 500, OnBars, user);
+        const std::uint32_t id =
+            CreateBarSeries(adapter, "ACME", interval, sessionStart, sessionEnd, 500, OnBars, user);
         if (id != 0) m_made.push_back(id);
         return id;
     }
@@ -158,8 +158,10 @@ FakeReply MorningBars(int requestId) {
     for (int i = 0; i < 6; ++i) {
         const std::int32_t time = Utc(34200 + 300 * i);
         const double close = 10 + 0.25 * i;
-        for (const SeriesItem item : {SeriesItem{45, time, close - 0.25}, {9, time, close + 0.5},
-                                      {10, time, close - 0.5}, {14, time, close},
+        for (const SeriesItem item : {SeriesItem{45, time, close - 0.25},
+                                      {9, time, close + 0.5},
+                                      {10, time, close - 0.5},
+                                      {14, time, close},
                                       {7, time, 100.0 + i}})
             items.push_back(item);
     }

@@ -38,7 +38,8 @@ std::vector<Bar> All(const BarStore& bars) {
 void ExpectBar(const Bar& bar, std::int32_t time, std::vector<double> values) {
     EXPECT_EQ(bar.time, time);
     for (int column = 0; column < kBarColumns; ++column)
-        EXPECT_EQ(bar.values[static_cast<std::size_t>(column)], values[static_cast<std::size_t>(column)])
+        EXPECT_EQ(bar.values[static_cast<std::size_t>(column)],
+                  values[static_cast<std::size_t>(column)])
             << "column " << column;
 }
 
@@ -76,8 +77,7 @@ TEST_F(MinuteTrades, ATradeAtTheNextBarTimeStartsANewBar) {
 }
 
 TEST_F(MinuteTrades, FifteenMinutesLaterTwoEmptyBarsAndTheTradesBar) {
-    EXPECT_EQ(ApplyTrade(bars, calendar, TradeAt(At(7, 10, 15), 12, 10)),
-              ZEB_REASON_BARS_APPENDED);
+    EXPECT_EQ(ApplyTrade(bars, calendar, TradeAt(At(7, 10, 15), 12, 10)), ZEB_REASON_BARS_APPENDED);
     const std::vector<Bar> all = All(bars);
     ASSERT_EQ(all.size(), 5u);
     ExpectBar(all[2], At(7, 10, 5), {kNo, kNo, kNo, kNo, kNo});

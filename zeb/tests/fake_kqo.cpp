@@ -63,10 +63,12 @@ KqoImports FakeKqo::Imports() const {
     };
     imports.gettimeseriesx = [](KqoContext* c, const char* security, int keyType, int value,
                                 int flags, const int* parameters) {
-        return Current().TimeSeries(c, {std::string(security, strnlen(security, 32)), keyType,
-                                        value, flags,
-                                        {parameters[0], parameters[1], parameters[2],
-                                         parameters[3]}});
+        return Current().TimeSeries(c,
+                                    {std::string(security, strnlen(security, 32)),
+                                     keyType,
+                                     value,
+                                     flags,
+                                     {parameters[0], parameters[1], parameters[2], parameters[3]}});
     };
     return imports;
 }

@@ -50,8 +50,9 @@ struct TimeSeriesCall {
 // library does) when the stream ended. Contexts are numbered c1, c2, ... in connect order; every
 // call is logged, and a call that touches a context after it was stopped or released counts as
 // a misuse. Requests (kqo_getheaderx, kqo_tickmntrx, kqo_fullgethistory, kqo_gettimeseriesx) are
-// granted ids 100, 101, ... unless told otherwise (the history requests keep their arguments); kqo_stopmntr is logged with the ids it stops ("stopmntr c1 7"). Only one fake
-// exists at a time; its functions are plain and find it globally.
+// granted ids 100, 101, ... unless told otherwise (the history requests keep their arguments);
+// kqo_stopmntr is logged with the ids it stops ("stopmntr c1 7"). Only one fake exists at a time;
+// its functions are plain and find it globally.
 class FakeKqo {
 public:
     FakeKqo();

@@ -40,7 +40,8 @@ std::optional<std::vector<Bar>> Daily(const FullHistory& history) {
 void ExpectBar(const Bar& bar, std::int32_t date, std::vector<double> values) {
     EXPECT_EQ(bar.time, TimeValueOfDate(date)) << date;
     for (int column = 0; column < kBarColumns; ++column)
-        EXPECT_EQ(bar.values[static_cast<std::size_t>(column)], values[static_cast<std::size_t>(column)])
+        EXPECT_EQ(bar.values[static_cast<std::size_t>(column)],
+                  values[static_cast<std::size_t>(column)])
             << date << " column " << column;
 }
 
@@ -146,9 +147,15 @@ TEST_F(IntradayHistoryReply, ItemsOfOneTimeMakeABarAtItsLocalTime) {
     const std::int32_t first = 1796999400;
     const std::int32_t second = first + 300;
     const auto bars = Read(testing::TimeSeriesReply(
-        7, {{45, first, 10}, {9, first, 11}, {10, first, 9.5}, {14, first, 10.5}, {7, first, 300},
+        7, {{45, first, 10},
+            {9, first, 11},
+            {10, first, 9.5},
+            {14, first, 10.5},
+            {7, first, 300},
             // Missing high, low and volume; an item of another field passed over.
-            {45, second, 10.5}, {66, second, 1}, {14, second, 10.75},
+            {45, second, 10.5},
+            {66, second, 1},
+            {14, second, 10.75},
             // A field the series doesn't take makes no bar of its own.
             {49, second + 300, 10.5}}));
     ASSERT_TRUE(bars.has_value());
@@ -185,7 +192,8 @@ TEST(HistoryReplyFuzz, RandomRecords) {
             put(16, 1);
             put(20, 5);
             put(24, 0);
-            for (int i = 0; i < 5; ++i) put(28 + 4 * i, static_cast<std::int32_t>(random() % 12) - 1);
+            for (int i = 0; i < 5; ++i)
+                put(28 + 4 * i, static_cast<std::int32_t>(random() % 12) - 1);
             put(48, static_cast<std::int32_t>(random() % 80));
             put(12, static_cast<std::int32_t>(random() % 60));
         }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,8 +29,8 @@
 namespace zeb {
 namespace {
 
-using testing::Eventually;
 using testing::Acme;
+using testing::Eventually;
 using testing::InProcessService;
 using testing::kToday;
 
@@ -47,7 +47,8 @@ public:
         ZEBBSLock(handle);
         Seen seen{reason, ZEBBSGetBarCount(handle), {}};
         for (int column = 0; column < 5; ++column)
-            ZEBBSGetRecord(handle, seen.bars - 1, column, &seen.last[static_cast<std::size_t>(column)]);
+            ZEBBSGetRecord(handle, seen.bars - 1, column,
+                           &seen.last[static_cast<std::size_t>(column)]);
         ZEBBSUnlock(handle);
         std::lock_guard lock(Mutex());
         Log()[user].push_back(seen);

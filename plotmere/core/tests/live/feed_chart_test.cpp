@@ -85,7 +85,8 @@ TEST_F(FeedChart, DailyAndFiveMinuteChartsFillAndFollowTheTrades) {
     CDataSeries* daily = router.GetSeries("ACME", -1, 0, 0, 300, dailyChart.Handle(), false);
     CDataSeries* five = router.GetSeries("ACME", 5, 34200, 57600, 200, minuteChart.Handle(), false);
     ASSERT_TRUE(daily && five);
-    ASSERT_TRUE(Pumped([&] { return Has(dailyChart, kSeriesLoaded) && Has(minuteChart, kSeriesLoaded); }));
+    ASSERT_TRUE(
+        Pumped([&] { return Has(dailyChart, kSeriesLoaded) && Has(minuteChart, kSeriesLoaded); }));
 
     // The histories as the service has them.
     const market::ScriptedSecurity acme = zeb::testing::Acme();
