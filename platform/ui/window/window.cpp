@@ -59,6 +59,13 @@ bool Window::Create(Window* parent, const Rect& rect, uint32_t style, uint32_t i
     m_host->widget->setGeometry(rect.left + origin.x, rect.top + origin.y, rect.Width(),
                                 rect.Height());
     if (!parent) m_host->widget->setWindowTitle(QString::fromLatin1(m_text.c_str()));
+    // A pop-up without a caption (a tool tip) has no frame from the desktop,
+    // stays on top and never takes the activation from the window below.
+    if (!parent && (style & kWsPopup) && (style & kWsCaption) != kWsCaption) {
+        m_host->widget->setWindowFlags(Qt::ToolTip);
+        m_host->widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    if (style & kWsDisabled) m_host->widget->setEnabled(false);
     if (parent) parent->AddChild(*this);
     SendMessage(kWmCreate);
     SendSize();
@@ -202,9 +209,10 @@ void Window::SendSize() {
     SendMessage(kWmSize, kSizeRestored, SizeParam(GetClientRect()));
 }
 
-// A top-level window's frame and caption are the desktop's, outside it.
+// A top-level window's frame and caption are the desktop's, outside it; a
+// pop-up draws its own border.
 Point Window::Insets() const {
-    if (m_parent == nullptr) return {};
+    if (m_parent == nullptr && (m_style & kWsPopup) == 0) return {};
     int32_t frame = 0;
     if (m_style & kWsThickFrame) {
         frame = kThickFrame;

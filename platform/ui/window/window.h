@@ -20,7 +20,9 @@ namespace platform::ui {
 // Sizes follow the window system: MoveWindow sends kWmSize at once, also to a
 // hidden window, so a window laid out before it is shown knows its size.
 // Styles with kWsCaption, kWsBorder or kWsThickFrame give a child window a
-// frame outside its client area (a top-level window's is the desktop's);
+// frame outside its client area (a top-level window's is the desktop's, but
+// a pop-up's, kWsPopup, is its own: without a caption it is a tool tip's
+// window, frameless, on top, never taking the activation);
 // kWsVScroll and kWsHScroll take their scroll bars from the client area's
 // right and bottom (scroll_bars.h).
 //

@@ -145,6 +145,8 @@ inline constexpr uint32_t kVkF10 = 0x79;
 inline constexpr uint32_t kWsPopup = 0x80000000u;
 inline constexpr uint32_t kWsChild = 0x40000000u;
 inline constexpr uint32_t kWsVisible = 0x10000000u;
+// No input reaches the window.
+inline constexpr uint32_t kWsDisabled = 0x08000000u;
 // Kept for callers that pass them; the stand-in's widgets never draw over
 // their siblings or children anyway.
 inline constexpr uint32_t kWsClipSiblings = 0x04000000u;
