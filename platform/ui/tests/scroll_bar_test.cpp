@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <functional>
 #include <vector>
 
 #include "platform/ui/gdi/gui_application.h"
@@ -25,11 +28,16 @@ public:
     ~ScrollProbe() override { DestroyWindow(); }
     std::vector<ScrollMessage> scrolls;
     std::vector<Point> sizes;
+    std::function<void()> onWheel;
 
 protected:
     void OnSize(uint32_t, int32_t cx, int32_t cy) override { sizes.push_back({cx, cy}); }
     void OnVScroll(uint32_t code, int32_t position) override { Record(kWmVScroll, code, position); }
     void OnHScroll(uint32_t code, int32_t position) override { Record(kWmHScroll, code, position); }
+    bool OnMouseWheel(uint32_t, int32_t, Point) override {
+        if (onWheel) onWheel();
+        return true;
+    }
 
 private:
     void Record(uint32_t message, uint32_t code, int32_t position) {
@@ -130,6 +138,16 @@ TEST_F(ScrollBars, UserActionsArriveAsScrollCodes) {
                                                           {kWmVScroll, kSbThumbPosition, 31, 31},
                                                           {kWmVScroll, kSbEndScroll, 0, 10}}));
     EXPECT_EQ(bar->value(), 10);  // the window did not move: the thumb goes back
+
+    // The wheel over the bar is the window's.
+    int wheels = 0;
+    window.onWheel = [&] { ++wheels; };
+    QWheelEvent wheel(QPointF(3, 3), QPointF(), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    window.scrolls.clear();
+    QApplication::sendEvent(bar, &wheel);
+    EXPECT_EQ(wheels, 1);
+    EXPECT_TRUE(window.scrolls.empty());
 
     // The codes travel in wParam as the window system packs them.
     window.scrolls.clear();

@@ -106,6 +106,24 @@ DragData DragDataOf(const QMimeData* mime) {
     return data;
 }
 
+// The wheel over a window's scroll bar is the window's, as in the window
+// system: the bar hands it to the widget behind.
+class WindowScrollBar final : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return QScrollBar::event(event);
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        QWheelEvent handed(mapToParent(wheel->position()), wheel->globalPosition(),
+                           wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                           wheel->modifiers(), wheel->phase(), wheel->inverted());
+        QApplication::sendEvent(parentWidget(), &handed);
+        return true;
+    }
+};
+
 void DrawFrame(QPainter& painter, const Window& window, const QRect& all) {
     const Point origin = window.ClientOrigin();
     if (origin.x == 0 && origin.y == 0) return;
@@ -179,7 +197,7 @@ void WindowWidget::wheelEvent(QWheelEvent* event) {
 }
 
 QScrollBar* WindowWidget::MakeScrollBar(int32_t bar) {
-    auto* widget = new QScrollBar(bar == kSbVert ? Qt::Vertical : Qt::Horizontal, this);
+    auto* widget = new WindowScrollBar(bar == kSbVert ? Qt::Vertical : Qt::Horizontal, this);
     // A click on a bar leaves the keys where they are, as the window
     // system's scroll bars do.
     widget->setFocusPolicy(Qt::NoFocus);
