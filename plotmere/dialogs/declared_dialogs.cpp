@@ -14,6 +14,10 @@
 #include "plotmere/dialogs/conditions/dlg_condition.h"
 #include "plotmere/dialogs/conditions/dlg_conditional_colors.h"
 #include "plotmere/dialogs/engine/dialog_declaration.h"
+#include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_hull_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_volume.h"
 #include "plotmere/dialogs/style/dlg_box.h"
 #include "plotmere/dialogs/style/dlg_line.h"
 #include "plotmere/dialogs/style/dlg_slope_line.h"
@@ -40,6 +44,10 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropQuoteROC::Declaration(),
         &CDlgPropQuoteColors::Declaration(),
         &CDlgPropLevel2Colors::Declaration(),
+        &CDlgPropMA::Declaration(),
+        &CDlgPropAdaptiveMA::Declaration(),
+        &CDlgPropHullMA::Declaration(),
+        &CDlgPropVolume::Declaration(),
     };
     return all;
 }

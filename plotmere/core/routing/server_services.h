@@ -7,6 +7,7 @@
 #include "platform/ui/gdi/color_ref.h"
 
 class CDataSeries;
+class CPairSeries;
 class CSeriesCacheEntry;
 
 // One record of the server's data-type catalogue: a named value array the
@@ -45,8 +46,8 @@ struct DataTypeEntry {
 };
 
 // What studies ask of the maker's server beyond series: sector and group
-// names and index symbols, the data-type catalogue, and the two requests that
-// fill arrays of a cached series. The server connection implements it and is
+// names and index symbols, the data-type catalogue, the pair definitions the
+// connection keeps, and the two requests that fill arrays of a cached series. The server connection implements it and is
 // installed at start-up; until then (and in tests that install nothing) a null
 // service answers: no sectors or groups, an empty catalogue, nothing requested.
 // Everything here runs on the interface thread.
@@ -67,6 +68,10 @@ public:
     // and whose key equals the text exactly (same case); null when none.
     // Studies pass mask 3, or kAnyDataType when loading.
     virtual const DataTypeEntry* FindDataType(std::string_view key, uint32_t mask) const = 0;
+    // The definition of the pair of that name among the user's pairs (a
+    // typed "#A-B" name made into one); null when the name is no pair. The
+    // definition stays while the connection keeps its pairs.
+    virtual const CPairSeries* FindPair(const std::string& name) = 0;
     // For a series the cache holds: adds the empty arrays "SqzConf" and
     // "SqzRow", asks the server to fill them and returns 1; 0 (nothing done)
     // for a series not cached. The reply reloads the series.

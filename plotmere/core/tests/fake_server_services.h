@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "plotmere/core/pairs/pair_series.h"
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/data_series.h"
 
-// Server services for tests: sectors, groups and catalogue records that the
-// test sets, and a record of the requests asked. Installed for its life.
+// Server services for tests: sectors, groups, catalogue records and pairs
+// that the test sets, and a record of the requests asked. Installed for its life.
 class FakeServerServices final : public IServerServices {
 public:
     struct Names {
@@ -45,6 +46,12 @@ public:
         }
         return nullptr;
     }
+    const CPairSeries* FindPair(const std::string& name) override {
+        for (const CPairSeries& pair : pairs) {
+            if (pair.name == name) return &pair;
+        }
+        return nullptr;
+    }
     // As the connection does for a cached series when cached is set.
     int32_t RequestSqueezeData(CDataSeries& series) override {
         squeezeRequests.push_back(&series);
@@ -62,6 +69,7 @@ public:
     std::map<int32_t, Names> sectors;
     std::map<int32_t, Names> groups;
     std::vector<DataTypeEntry> catalog;
+    std::vector<CPairSeries> pairs;
     // Whether the requests find the series in the cache.
     bool cached = true;
     CSeriesCacheEntry* seasonalityEntry = nullptr;

@@ -6,8 +6,8 @@
 
 namespace {
 
-// Nothing installed: no sectors or groups, an empty catalogue, and requests
-// that ask nothing.
+// Nothing installed: no sectors, groups or pairs, an empty catalogue, and
+// requests that ask nothing.
 TEST(ServerServicesTest, TheNullServiceAnswersNothing) {
     IServerServices& services = GetServerServices();
     EXPECT_EQ(services.GetSectorCode(3), "");
@@ -15,6 +15,7 @@ TEST(ServerServicesTest, TheNullServiceAnswersNothing) {
     EXPECT_EQ(services.GetSectorName(3, true), "");
     EXPECT_EQ(services.GetGroupName(3, false), "");
     EXPECT_EQ(services.FindDataType("QTD", kAnyDataType), nullptr);
+    EXPECT_EQ(services.FindPair("#IBM-MSFT"), nullptr);
     CDataSeries series("IBM", -1, 0, 0);
     EXPECT_EQ(services.RequestSqueezeData(series), 0);
     EXPECT_EQ(series.FindArray("SqzConf"), -1);

@@ -14,6 +14,14 @@ ControlDecl SecondSourceCombo(std::string label) {
     return DropList(kSecondSource, std::move(label));
 }
 
+Controls OutputSample() {
+    return {LineSample(kSample), EditButton(kSampleEdit, kSample)};
+}
+
+ControlDecl AverageTypeCombo(std::string label) {
+    return FixedDropList(kAverageType, std::move(label), FixedList::kAverageType);
+}
+
 Controls BandGroup(FixedList displayList, std::optional<Range> bandRange) {
     return {FixedDropList(kBandDisplay, "Display:", displayList),
             DoubleEdit(kUpperBand, "Upper Band:", bandRange),

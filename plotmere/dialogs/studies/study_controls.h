@@ -21,6 +21,11 @@ ControlDecl SourceCombo(std::string label = "Source:");
 // The second input's combo 1067 of the two-input studies.
 ControlDecl SecondSourceCombo(std::string label);
 
+// The sample of the study's one output line 1045 with its "Edit..." 1053.
+Controls OutputSample();
+// The average-type list 1080: 0 simple, 1 exponential, 2 weighted.
+ControlDecl AverageTypeCombo(std::string label = "Type:");
+
 // The band group of the oscillators with reference bands: the display list
 // 1032 (the band list or the seven display types), the upper and lower band
 // values 1035 and 1036 (any number unless a range is given), their colours

@@ -10,15 +10,26 @@ inline constexpr int32_t kSource = 1066;
 // The second input of the two-input studies (elsewhere 1067 is the length).
 inline constexpr int32_t kSecondSource = 1067;
 
+// The sample of the study's first output line and its "Edit..." button.
+inline constexpr int32_t kSample = 1045;
+inline constexpr int32_t kSampleEdit = 1053;
+
+// The display-type list (the band list, the seven display types or "Line"
+// and "Histogram").
+inline constexpr int32_t kDisplay = 1032;
+
+// The average-type list ("Simple", "Exponential", "Weighted").
+inline constexpr int32_t kAverageType = 1080;
+
 // The band group of the oscillators with reference bands: the display type,
 // the two band values with their colours and the output line's sample with
 // its "Edit..." button.
-inline constexpr int32_t kBandDisplay = 1032;
+inline constexpr int32_t kBandDisplay = kDisplay;
 inline constexpr int32_t kUpperBand = 1035;
 inline constexpr int32_t kLowerBand = 1036;
 inline constexpr int32_t kUpperBandColor = 1034;
 inline constexpr int32_t kLowerBandColor = 1037;
-inline constexpr int32_t kBandSample = 1045;
-inline constexpr int32_t kBandSampleEdit = 1053;
+inline constexpr int32_t kBandSample = kSample;
+inline constexpr int32_t kBandSampleEdit = kSampleEdit;
 
 }  // namespace dialogs::study_ids

@@ -107,6 +107,11 @@ const CSeries* CStudy::GetInputScriptSource(const CScriptSource& source) const {
     return source.GetDefaultField();
 }
 
+std::string CStudy::InputOutputName() const {
+    const CSeries* output = InputOutput(m_input.outputIndex);
+    return output ? output->GetName() : std::string();
+}
+
 const CSeries* CStudy::InputOutput(int32_t index) const {
     return m_input.study ? m_input.study->GetOutput(index) : nullptr;
 }

@@ -178,6 +178,9 @@ public:
     // Input.
     const StudyInput& GetInput() const { return m_input; }
     CStudy* GetInputStudy() const { return m_input.study; }
+    // The name of the input output the study reads, as titles show it; empty
+    // without an input.
+    std::string InputOutputName() const;
     // Binds the input to the list's entry: false (nothing changed) for an
     // entry outside the list or a study that is this one or depends on it.
     bool SetInputFromList(const CStudyInputList& inputs, int32_t entry);

@@ -77,7 +77,7 @@ FakeChart::FakeChart(TestSeriesRouter& router, int32_t interval)
     m_data.subscriber.SetOwner(Handle());
     m_data.RequestSeries();
     m_panes.emplace_back();
-    m_panes[0].push_back(std::make_unique<TestPriceStudy>(&m_data, 0));
+    m_panes[0].push_back(std::make_unique<CStudyBars>(nullptr, &m_data, 0));
 }
 
 FakeChart::~FakeChart() {
@@ -88,8 +88,8 @@ FakeChart::~FakeChart() {
     }
 }
 
-TestPriceStudy& FakeChart::Root() const {
-    return static_cast<TestPriceStudy&>(*m_panes[0][0]);
+CStudyBars& FakeChart::Root() const {
+    return static_cast<CStudyBars&>(*m_panes[0][0]);
 }
 
 int32_t FakeChart::AddPane() {

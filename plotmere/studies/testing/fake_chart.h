@@ -10,6 +10,7 @@
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_input_list.h"
+#include "plotmere/studies/price/study_bars.h"
 #include "plotmere/studies/testing/synthetic_bars.h"
 
 class CDataSeries;
@@ -17,14 +18,13 @@ class TestSeriesRouter;
 
 namespace study_kit {
 
-class TestPriceStudy;
 
 // A chart for studies without its window: a real CChartData whose series
 // comes through the core's test router (feed off: the kit fills the series as
 // a server reply would), a window handle that receives the series cache's
 // notifications and hands them to every study of every pane as the chart
 // window does, and panes as lists of studies. Pane 0 is the bar pane with the
-// root study (id 0) first.
+// chart's price study (id 0) first.
 class FakeChart final : public platform::ui::MessageTarget {
 public:
     // Turns the router's feed off and asks it for a symbol of its own at the
@@ -37,7 +37,7 @@ public:
     const CChartData& Data() const { return m_data; }
     // The chart's series once loaded, else null.
     CDataSeries* Series() const { return m_data.GetSeries(); }
-    TestPriceStudy& Root() const;
+    CStudyBars& Root() const;
 
     // Panes and studies.
     int32_t AddPane();

@@ -4,10 +4,7 @@
 
 #include "plotmere/charts/plot/plot_lines.h"
 #include "plotmere/core/chart_data/chart_data.h"
-#include "plotmere/core/math/heikin_ashi.h"
 #include "plotmere/core/math/moving_averages.h"
-#include "plotmere/core/series/data_series.h"
-#include "plotmere/studies/base/study_input_list.h"
 #include "plotmere/studies/base/study_ranges.h"
 #include "plotmere/studies/base/study_report_rows.h"
 #include "plotmere/studies/sources/script_ma_source.h"
@@ -20,11 +17,6 @@ namespace {
 constexpr int32_t kTagParameter = 133;
 // CalcMASeriesByType's exponential average.
 constexpr int32_t kExponential = 1;
-
-std::string InputName(const StudyInput& input) {
-    const CSeries* output = input.study ? input.study->GetOutput(input.outputIndex) : nullptr;
-    return output ? output->GetName() : std::string();
-}
 
 }  // namespace
 
@@ -62,7 +54,7 @@ int32_t KitStudy<Base>::EditProperties(CStudyInputList& inputs) {
 
 template <class Base>
 void KitStudy<Base>::GetTitle(std::string& title) const {
-    title = std::string(Name()) + "(" + InputName(this->GetInput()) + ")";
+    title = std::string(Name()) + "(" + this->InputOutputName() + ")";
 }
 
 template <class Base>
@@ -86,116 +78,6 @@ const StudyRecord& KitStudy<Base>::Record() const {
 template class KitStudy<CStudy>;
 template class KitStudy<CTwoInputStudy>;
 template class KitStudy<CIntervalStudy>;
-
-// The price study's outputs in order, with their flags.
-namespace {
-
-struct PriceOutput {
-    const char* name;
-    int32_t flags;
-};
-constexpr PriceOutput kPriceOutputs[] = {
-    {"Open", CStudy::kOpenField},    {"High", CStudy::kHighField},
-    {"Low", CStudy::kLowField},      {"Close", CStudy::kCloseField | CStudy::kMainOutput},
-    {"Volume", CStudy::kNotSnapped},
-};
-constexpr int32_t kAverageOutput = 5;
-constexpr int32_t kFirstHeikinAshi = 6;
-
-}  // namespace
-
-TestPriceStudy::TestPriceStudy(CChartData* chart, int32_t id) : KitStudy(nullptr, chart, id) {
-    commandId = kPriceStudyCommand;
-    overlay = 1;
-    m_input.studyId = -1;
-    for (const PriceOutput& o : kPriceOutputs) m_outputs.Add(o.name, o.flags);
-    m_outputs.AddLinked("AvgHLC", 0, &m_typical);
-    for (const char* name : {"HAOpen", "HAHigh", "HALow", "HAClose"}) m_outputs.Add(name, 0);
-}
-
-// The outputs borrow the series' buffers: while the series keeps them, a new
-// bar count is all that changes; a series that grew may have moved them, and
-// then they are borrowed again.
-void TestPriceStudy::BorrowSeries() {
-    CDataSeries* series = m_chart->GetSeries();
-    if (!series) return;
-    bool moved = false;
-    for (int32_t i = 0; i < kAverageOutput; ++i) {
-        const CSeries* array = series->GetArray(i);
-        moved |= !array || array->GetBuffer() != m_outputs.GetAt(i)->GetBuffer();
-    }
-    if (!moved) {
-        for (int32_t i = 0; i < kAverageOutput; ++i)
-            m_outputs.GetAt(i)->SetCount(series->GetBarCount());
-        return;
-    }
-    m_outputs.ReplaceMatching(series->GetArrays());
-    for (int32_t i = 0; i < kAverageOutput; ++i) {
-        CSeries* output = m_outputs.GetAt(i);
-        output->SetFlags(output->GetFlags() | kPriceOutputs[i].flags);
-    }
-    m_typical.SetSources(m_outputs.GetAt(1), m_outputs.GetAt(2), m_outputs.GetAt(3));
-}
-
-void TestPriceStudy::OnSeriesLoaded(int32_t subscriptionId) {
-    if (IsMainSeries(subscriptionId) && m_chart->GetSeries()) {
-        BorrowSeries();
-        m_lastComputedBar = 0;
-        ResetDependents();
-        Calculate();
-    }
-    RebindLineTools();
-}
-
-void TestPriceStudy::OnSeriesUpdated(int32_t subscriptionId) {
-    if (!IsMainSeries(subscriptionId) || !m_chart->GetSeries()) return;
-    BorrowSeries();
-    Calculate();
-}
-
-void TestPriceStudy::Calculate() {
-    const CDataSeries* series = m_chart->GetSeries();
-    if (!series) return;
-    const int32_t count = series->GetBarCount();
-    m_outputs.ReserveAll(count, 64, true, kFirstHeikinAshi);
-    CalcHeikinAshiSeries(*m_outputs.GetAt(0), *m_outputs.GetAt(1), *m_outputs.GetAt(2),
-                         *m_outputs.GetAt(3), *m_outputs.GetAt(6), *m_outputs.GetAt(7),
-                         *m_outputs.GetAt(8), *m_outputs.GetAt(9), m_lastComputedBar);
-    FinishCalculation(count);
-}
-
-void TestPriceStudy::RegisterOutputs(CStudyInputList& inputs, bool paneDialog) {
-    for (int32_t i = 0; i < m_outputs.GetSize(); ++i) {
-        const CSeries* output = m_outputs.GetAt(i);
-        if (paneDialog && (output->GetFlags() & kNotSnapped)) continue;
-        inputs.Add("Price:" + output->GetName(), this, i);
-    }
-}
-
-void TestPriceStudy::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
-    if (m_lastComputedBar == 0) {
-        SetFixedRange(*this, 1.0, 0.0);
-        return;
-    }
-    const RangedOutput close[] = {{m_outputs.GetAt(3), 0}};
-    RangeOfBands(*this, *m_outputs.GetAt(1), *m_outputs.GetAt(2), *m_outputs.GetAt(3), close,
-                 firstBar, lastBar);
-}
-
-void TestPriceStudy::GetTitle(std::string& title) const {
-    title.clear();
-    if (const CDataSeries* series = m_chart->GetSeries()) series->GetTitle(title);
-}
-
-const CDataSeries* TestPriceStudy::GetRootSeries() const {
-    return m_chart->GetSeries();
-}
-
-const StudyRecord& TestPriceStudy::Record() const {
-    static const StudyRecord shape{
-        StudyRecord::CommonItems::kNoScaleFlags, {}, {record::ValueScale(), record::Tools()}};
-    return shape;
-}
 
 PassThroughStudy::PassThroughStudy(CStudy* input, CChartData* chart, int32_t id,
                                    int32_t minimumBars)

@@ -3,16 +3,14 @@
 #include <cstdint>
 #include <string>
 
-#include "plotmere/core/series/typical_price_view.h"
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/base/two_input_study.h"
 
-// Small studies for the studies' tests and benchmarks: a root that stands in
-// for the chart's price study, and plain studies with one or two inputs that
-// exercise the base the way real studies do (the calculation frame, resumed
+// Small studies for the studies' tests and benchmarks: plain studies with one
+// or two inputs that exercise the base the way real studies do (the calculation frame, resumed
 // math with state, retitling, outputs read by index). Each saves and loads
 // itself in the common record shape of a study (without its style) and draws
 // its main output as a line.
@@ -56,34 +54,6 @@ protected:
     // The common record shape with the tag-133 parameter, the value scale,
     // the input reference and the drawing tools.
     virtual const StudyRecord& Record() const;
-};
-
-// The chart's price study until the real one exists: id 0, no input, the ten
-// outputs with their flags ("Open", "High", "Low", "Close", "Volume" borrowing
-// the chart series' arrays, "AvgHLC" a typical-price view, then Heikin-Ashi
-// open, high, low and close). A load of the chart's series resets the whole
-// tree and calculates; an update calculates from the last computed bar.
-class TestPriceStudy final : public KitStudy<CStudy> {
-public:
-    explicit TestPriceStudy(CChartData* chart, int32_t id = 0);
-
-    void Calculate() override;
-    void OnSeriesLoaded(int32_t subscriptionId) override;
-    void OnSeriesUpdated(int32_t subscriptionId) override;
-    // "Price:name"; for a pane's dialog without the outputs not snapped to.
-    void RegisterOutputs(CStudyInputList& inputs, bool paneDialog) override;
-    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
-    void GetTitle(std::string& title) const override;
-    // The chart's series.
-    const CDataSeries* GetRootSeries() const override;
-
-private:
-    const char* Name() const override { return "Price"; }
-    // Items 198, 177, 178; the value scale and the drawing tools.
-    const StudyRecord& Record() const override;
-    void BorrowSeries();
-
-    CTypicalPriceView m_typical{nullptr, nullptr, nullptr};
 };
 
 // Copies its input from the last computed bar on into "Out": the cheapest

@@ -52,7 +52,7 @@ TEST_F(StudyBase, BaseBodiesDoNothingAndDeclineScriptSources) {
 }
 
 TEST_F(StudyBase, OutputsAreFoundByMainFlagAndByPriceFieldFlags) {
-    TestPriceStudy& root = chart.Root();
+    CStudyBars& root = chart.Root();
     EXPECT_EQ(root.MainOutputIndex(), 3);
     EXPECT_EQ(root.FindOutputByFlags(CStudy::kHighField), root.GetOutput(1));
     EXPECT_EQ(root.FindOutputByFlags(CStudy::kLowField), root.GetOutput(2));

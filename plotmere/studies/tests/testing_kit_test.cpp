@@ -138,39 +138,6 @@ TEST(SyntheticBarsTest, FoldingMakesABarAPeriodFromItsPresentValues) {
     EXPECT_EQ(one.close[0], 4.0);
 }
 
-TEST_F(TestingKit, TheRootStudyShowsTheChartsSeriesWithThePriceOutputs) {
-    const SyntheticBars bars = MakeSyntheticBars(50, 2);
-    TickDriver driver(chart, bars, 1);
-    driver.Load(49);
-    TestPriceStudy& root = chart.Root();
-    const CDataSeries& series = *chart.Series();
-    const std::vector<std::string> names{"Open",   "High",   "Low",    "Close", "Volume",
-                                         "AvgHLC", "HAOpen", "HAHigh", "HALow", "HAClose"};
-    const std::vector<int32_t> flags{0x100, 0x200, 0x400, 0x804, 0x20, 0, 0, 0, 0, 0};
-    ASSERT_EQ(root.GetOutputs().GetSize(), 10);
-    for (int32_t i = 0; i < 10; ++i) {
-        const CSeries& output = *root.GetOutput(i);
-        EXPECT_EQ(output.GetName(), names[static_cast<size_t>(i)]);
-        // The study's flag bits, not the series' own.
-        EXPECT_EQ(output.GetFlags() & 0xF2C, flags[static_cast<size_t>(i)]) << i;
-        EXPECT_EQ(output.GetCount(), 49) << i;
-        if (i < 5) {
-            EXPECT_EQ(output.GetBuffer(), series.GetArray(i)->GetBuffer()) << i;
-        }
-    }
-    EXPECT_EQ(root.studyId, 0);
-    EXPECT_EQ(root.GetInput().studyId, -1);
-    const auto k = size_t{40};
-    if (!IsNoValue(bars.high[k]) && !IsNoValue(bars.low[k]) && !IsNoValue(bars.close[k])) {
-        EXPECT_DOUBLE_EQ(root.GetOutput(5)->GetValue(40),
-                         (bars.high[k] + bars.low[k] + bars.close[k]) / 3);
-    }
-    driver.NextBar();
-    EXPECT_EQ(root.GetOutput(9)->GetCount(), 50);
-    EXPECT_EQ(root.GetLastComputedBar(), 49);
-    EXPECT_FALSE(driver.NextBar());
-}
-
 TEST_F(TestingKit, IncrementalAgainstFullCatchesAStaleLastBar) {
     const SyntheticBars bars = MakeSyntheticBars(40, 5);
     const auto build = [](FakeChart& c) { c.Add<StaleLastBarStudy>(0, &c.Root()); };
@@ -189,7 +156,7 @@ TEST_F(TestingKit, SaveLoadRoundTripsTheKitsStudiesAndCatchesALostField) {
     const CStudyInputList inputs = chart.InputsForDialog(difference);
     ASSERT_TRUE(difference.SetSecondInputFromList(inputs, inputs.IndexOf(&mid, 1)));
 
-    TestPriceStudy loadedRoot(&chart.Data(), -1);
+    CStudyBars loadedRoot(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, root, loadedRoot);
     AverageStudy loadedAverage(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, average, loadedAverage);

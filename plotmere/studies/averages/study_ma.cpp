@@ -1,0 +1,104 @@
+#include "plotmere/studies/averages/study_ma.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "plotmere/core/math/moving_averages.h"
+#include "plotmere/dialogs/studies/dlg_prop_ma.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_record.h"
+#include "plotmere/studies/sources/script_ma_source.h"
+
+namespace {
+
+// The dialog's offset limit; a layout can hold no more than the dialog
+// gives, and a larger one would only make huge outputs.
+constexpr int32_t kLargestOffset = 500;
+
+const char* TypeSuffix(int32_t type) {
+    switch (type) {
+        case CStudyMA::kExponential:
+            return ",Exp";
+        case CStudyMA::kWeighted:
+            return ",Wted";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+CStudyMA::CStudyMA(CStudy* input, CChartData* chart, int32_t id) : CLineStudy(input, chart, id) {
+    commandId = kCommand;
+    overlay = 1;
+    style.m_penColor = 0x0000FF;
+    m_outputs.Add("MA", kMainOutput);
+}
+
+void CStudyMA::Calculate() {
+    const int64_t needed = int64_t{length} + offset;
+    const CSeries* input =
+        BeginCalculation(static_cast<int32_t>(std::min<int64_t>(needed, INT_MAX)), 0, offset);
+    if (!input) return;
+    CalcMASeriesByType(*input, *MutableOutput(0), m_lastComputedBar, length, offset, type);
+    RetitleOutput(0);
+    FinishCalculation(input->GetCount(), {{GetOutput(0), &style}});
+}
+
+void CStudyMA::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
+    MainRangeFormA(firstBar, lastBar);
+}
+
+void CStudyMA::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
+    AddMainRow(GetOutput(0)->GetName(), bar, secondBar, chart);
+}
+
+void CStudyMA::GetTitle(std::string& title) const {
+    title = "MA(" + InputOutputName() + "," + std::to_string(length) + "," +
+            std::to_string(offset) + TypeSuffix(type) + ")";
+}
+
+int32_t CStudyMA::EditProperties(CStudyInputList& inputs) {
+    CDlgPropMA dialog;
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropMA& d) {
+            MovingAverageValues& v = d.Values();
+            v.length = length;
+            v.offset = offset;
+            v.averageType = type;
+            v.line.Copy(style);
+        },
+        [this](CDlgPropMA& d) {
+            const MovingAverageValues& v = d.Values();
+            length = v.length;
+            offset = v.offset;
+            if (v.averageType >= kSimple && v.averageType <= kWeighted) type = v.averageType;
+            style.Copy(v.line);
+        });
+}
+
+std::unique_ptr<CScriptSource> CStudyMA::CreateScriptSource(CScriptSource& previous) {
+    const CSeries* field = GetInputScriptSource(previous);
+    if (!field) return nullptr;
+    return std::make_unique<CScriptMASource>(*field, length, offset, type);
+}
+
+const StudyRecord& CStudyMA::Record() {
+    using S = CStudyMA;
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        {record::Range(kTagType, &S::type, kSimple, kWeighted),
+         record::Length(kTagLength, &S::length),
+         record::Range(kTagOffset, &S::offset, 0, kLargestOffset)},
+        {record::Member(&S::style), record::ValueScale(), record::InputRef(), record::Tools()}};
+    return shape;
+}
+
+void CStudyMA::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyMA::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}
