@@ -31,6 +31,10 @@
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/qt/widget_dialog_window.h"
 #include "plotmere/dialogs/tests/layout_checks.h"
+#include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_hull_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_volume.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
 
 namespace dialogs {
@@ -158,6 +162,44 @@ TEST_F(PropertyDialogsWidgetTest, QuoteColumnFamilyAsOpened) {
     CDlgPropQuoteROC plainRoc;
     plainRoc.Values() = {10, 0, "*"};
     Shoot(service, plainRoc, "quote_roc_dialog.png");
+}
+
+// A study's dialog with the owner's inputs in the source combo and the
+// output line's style in its sample.
+TEST_F(PropertyDialogsWidgetTest, AverageAndVolumeStudiesAsOpened) {
+    const std::vector<std::string> sources{"Price:Open", "Price:High", "Price:Low",
+                                           "Price:Close", "HMA(Close,20):HMA(Close,20)"};
+    CPlotStyle red;
+    red.m_penColor = kRed;
+    red.m_penWidth = 2;
+
+    CDlgPropMA ma;
+    ma.SetSourceNames(&sources);
+    ma.SetSourceEntry(3);
+    ma.Values().length = 10;
+    ma.Values().averageType = 1;
+    ma.Values().line.Copy(red);
+    Shoot(service, ma, "study_ma_dialog.png");
+
+    CDlgPropAdaptiveMA adaptive;
+    adaptive.SetSourceNames(&sources);
+    adaptive.SetSourceEntry(3);
+    adaptive.Values().length = 9;
+    adaptive.Values().fastest = 2;
+    adaptive.Values().slowest = 30;
+    adaptive.Values().line.Copy(red);
+    Shoot(service, adaptive, "study_adaptive_ma_dialog.png");
+
+    CDlgPropHullMA hull;
+    hull.SetSourceNames(&sources);
+    hull.SetSourceEntry(1);
+    hull.Values().length = 20;
+    hull.Values().line.Copy(red);
+    Shoot(service, hull, "study_hull_ma_dialog.png");
+
+    CDlgPropVolume volume;
+    volume.Values().display = 1;
+    Shoot(service, volume, "study_volume_dialog.png");
 }
 
 TEST_F(PropertyDialogsWidgetTest, WindowColourFamilyAsOpened) {
