@@ -8,14 +8,26 @@
 // change, and the study recalculates on each, mapping only the chart bars of
 // the interval bar it recomputed; measured at 1 000 and 1 000 000 chart bars,
 // which must cost the same.
+//
+// A chart of the common studies: a tick on it costs the same at 1 000 and
+// 1 000 000 bars, and calculating them all from bar 0 over 1 000 000 bars
+// costs little more than their series functions called alone on the same
+// closes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "plotmere/core/cache/series_cache.h"
+#include "plotmere/core/math/adaptive_average.h"
+#include "plotmere/core/math/hull_average.h"
+#include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/tests/test_series_router.h"
+#include "plotmere/studies/averages/study_adaptive_ma.h"
+#include "plotmere/studies/averages/study_hull_ma.h"
+#include "plotmere/studies/averages/study_ma.h"
 #include "plotmere/studies/sources/script_price_source.h"
 #include "plotmere/studies/testing/fake_chart.h"
 #include "plotmere/studies/testing/test_studies.h"
@@ -121,6 +133,116 @@ void BM_IntervalTick(benchmark::State& state) {
     if (IsNoValue(out.GetValue(last - 9))) state.SkipWithError("the tick was not mapped");
 }
 BENCHMARK(BM_IntervalTick)->Arg(1000)->Arg(1000000);
+
+// The common studies of a chart, each on the price study's close with its
+// default parameters and beside the series function it computes with. Each
+// family adds its studies here.
+struct CommonStudy {
+    std::function<void(FakeChart&)> add;
+    // The study's math alone: the close into its outputs (and scratch).
+    std::function<void(const CSeries& close, CSeries& out, CSeries& scratch)> math;
+};
+
+template <class T>
+T& AddOnClose(FakeChart& chart) {
+    return chart.Add<T>(0, &chart.Root());
+}
+
+const std::vector<CommonStudy>& CommonStudies() {
+    static const std::vector<CommonStudy> studies{
+        {[](FakeChart& c) { AddOnClose<CStudyMA>(c).type = CStudyMA::kSimple; },
+         [](const CSeries& close, CSeries& out, CSeries&) {
+             CalcMASeriesByType(close, out, 0, 10, 0, CStudyMA::kSimple);
+         }},
+        {[](FakeChart& c) { AddOnClose<CStudyMA>(c).type = CStudyMA::kExponential; },
+         [](const CSeries& close, CSeries& out, CSeries&) {
+             CalcMASeriesByType(close, out, 0, 10, 0, CStudyMA::kExponential);
+         }},
+        {[](FakeChart& c) { AddOnClose<CStudyAdaptiveMA>(c); },
+         [](const CSeries& close, CSeries& out, CSeries&) {
+             CalcAMASeries(close, out, 0, 9, 2, 30);
+         }},
+        {[](FakeChart& c) { AddOnClose<CStudyHullMA>(c); },
+         [](const CSeries& close, CSeries& out, CSeries& scratch) {
+             CalcHMASeries(close, out, scratch, 0, 20);
+         }},
+    };
+    return studies;
+}
+
+// A chart of minute bars with every common study on it.
+struct CommonChart {
+    explicit CommonChart(int32_t bars) : chart(router, 1) {
+        for (const CommonStudy& study : CommonStudies()) study.add(chart);
+        chart.Load(MakeSyntheticBars(bars, 3, 1), bars);
+    }
+    // Every study computed something at the last bar.
+    bool Computed() const {
+        const int32_t last = chart.Series()->GetBarCount() - 1;
+        for (const CStudy* study : chart.Studies()) {
+            if (study != &chart.Root() && study->GetOutput(0)->GetCount() <= last) return false;
+        }
+        return true;
+    }
+
+    TestSeriesRouter router;
+    FakeChart chart;
+};
+
+void PerCommonStudy(benchmark::State& state) {
+    state.counters["per_study"] =
+        benchmark::Counter(static_cast<double>(CommonStudies().size()),
+                           benchmark::Counter::kIsIterationInvariantRate |
+                               benchmark::Counter::kInvert);
+}
+
+void BM_CommonStudiesTick(benchmark::State& state) {
+    CommonChart common(static_cast<int32_t>(state.range(0)));
+    FakeChart& chart = common.chart;
+    double* close = chart.Series()->GetArray(CDataSeries::kClose)->GetBuffer();
+    const int32_t last = chart.Series()->GetBarCount() - 1;
+    const int32_t mainSeries = chart.Data().subscriptionId;
+    int64_t n = 0;
+    for (auto _ : state) {
+        close[last] = 100.0 + 0.01 * static_cast<double>(++n & 7);
+        chart.Root().OnSeriesUpdated(mainSeries);
+    }
+    if (!common.Computed()) state.SkipWithError("a study computed nothing");
+    PerCommonStudy(state);
+}
+BENCHMARK(BM_CommonStudiesTick)->Arg(1000)->Arg(1000000);
+
+// Every study from bar 0, as after a change of its properties.
+void BM_CommonStudiesFull(benchmark::State& state) {
+    CommonChart common(static_cast<int32_t>(state.range(0)));
+    CStudy& root = common.chart.Root();
+    for (auto _ : state) {
+        root.ResetDependents();
+        root.NotifyDependents();
+    }
+    if (!common.Computed()) state.SkipWithError("a study computed nothing");
+    PerCommonStudy(state);
+}
+BENCHMARK(BM_CommonStudiesFull)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same series functions over the same closes into outputs of their own.
+void BM_CommonStudiesMath(benchmark::State& state) {
+    CommonChart common(static_cast<int32_t>(state.range(0)));
+    const CSeries& close = *common.chart.Root().GetOutput(CStudyBars::kClose);
+    const size_t kinds = CommonStudies().size();
+    std::vector<CSeries> outputs(kinds);
+    std::vector<CSeries> scratch(kinds);
+    for (size_t i = 0; i < kinds; ++i) {
+        outputs[i].Reserve(close.GetCount(), 64);
+        scratch[i].Reserve(close.GetCount(), 64);
+    }
+    for (auto _ : state) {
+        for (size_t i = 0; i < kinds; ++i) CommonStudies()[i].math(close, outputs[i], scratch[i]);
+        benchmark::DoNotOptimize(outputs.back().GetValue(close.GetCount() - 1));
+    }
+    PerCommonStudy(state);
+}
+BENCHMARK(BM_CommonStudiesMath)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
