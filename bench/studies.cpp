@@ -190,10 +190,9 @@ struct CommonChart {
 };
 
 void PerCommonStudy(benchmark::State& state) {
-    state.counters["per_study"] =
-        benchmark::Counter(static_cast<double>(CommonStudies().size()),
-                           benchmark::Counter::kIsIterationInvariantRate |
-                               benchmark::Counter::kInvert);
+    state.counters["per_study"] = benchmark::Counter(
+        static_cast<double>(CommonStudies().size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_CommonStudiesTick(benchmark::State& state) {

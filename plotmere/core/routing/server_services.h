@@ -47,8 +47,8 @@ struct DataTypeEntry {
 
 // What studies ask of the maker's server beyond series: sector and group
 // names and index symbols, the data-type catalogue, the pair definitions the
-// connection keeps, and the two requests that fill arrays of a cached series. The server connection implements it and is
-// installed at start-up; until then (and in tests that install nothing) a null
+// connection keeps, and the two requests that fill arrays of a cached series. The server connection
+// implements it and is installed at start-up; until then (and in tests that install nothing) a null
 // service answers: no sectors or groups, an empty catalogue, nothing requested.
 // Everything here runs on the interface thread.
 class IServerServices {

@@ -6,19 +6,18 @@
 const dialogs::DialogDecl& CDlgPropAdaptiveMA::Declaration() {
     using namespace dialogs::decl;
     using dialogs::property_ids::kLengthRange;
-    static const dialogs::DialogDecl decl{
-        IDD,
-        "Adaptive Moving Average",
-        dialogs::BaseKind::kHelp,
-        Join({{SourceCombo()},
-              Length(),
-              {IntEdit(kFastest, "Fastest:", kLengthRange),
-               IntEdit(kSlowest, "Slowest:", kLengthRange)},
-              OutputSample(),
-              ScaleChecks(),
-              HelpButtons(true),
-              OkCancel()}),
-        {}};
+    static const dialogs::DialogDecl decl{IDD,
+                                          "Adaptive Moving Average",
+                                          dialogs::BaseKind::kHelp,
+                                          Join({{SourceCombo()},
+                                                Length(),
+                                                {IntEdit(kFastest, "Fastest:", kLengthRange),
+                                                 IntEdit(kSlowest, "Slowest:", kLengthRange)},
+                                                OutputSample(),
+                                                ScaleChecks(),
+                                                HelpButtons(true),
+                                                OkCancel()}),
+                                          {}};
     return decl;
 }
 

@@ -5,13 +5,16 @@
 
 const dialogs::DialogDecl& CDlgPropHullMA::Declaration() {
     using namespace dialogs::decl;
-    static const dialogs::DialogDecl decl{
-        IDD,
-        "Hull Moving Average",
-        dialogs::BaseKind::kHelp,
-        Join({{SourceCombo()}, Length(), OutputSample(), ScaleChecks(), HelpButtons(true),
-              OkCancel()}),
-        {}};
+    static const dialogs::DialogDecl decl{IDD,
+                                          "Hull Moving Average",
+                                          dialogs::BaseKind::kHelp,
+                                          Join({{SourceCombo()},
+                                                Length(),
+                                                OutputSample(),
+                                                ScaleChecks(),
+                                                HelpButtons(true),
+                                                OkCancel()}),
+                                          {}};
     return decl;
 }
 

@@ -5,13 +5,17 @@
 
 const dialogs::DialogDecl& CDlgPropMA::Declaration() {
     using namespace dialogs::decl;
-    static const dialogs::DialogDecl decl{
-        IDD,
-        "Moving Average",
-        dialogs::BaseKind::kHelp,
-        Join({Length(), Offset(), {SourceCombo(), AverageTypeCombo()}, OutputSample(),
-              ScaleChecks(), HelpButtons(true), OkCancel()}),
-        {}};
+    static const dialogs::DialogDecl decl{IDD,
+                                          "Moving Average",
+                                          dialogs::BaseKind::kHelp,
+                                          Join({Length(),
+                                                Offset(),
+                                                {SourceCombo(), AverageTypeCombo()},
+                                                OutputSample(),
+                                                ScaleChecks(),
+                                                HelpButtons(true),
+                                                OkCancel()}),
+                                          {}};
     return decl;
 }
 

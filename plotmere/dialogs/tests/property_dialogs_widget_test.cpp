@@ -30,11 +30,11 @@
 #include "plotmere/dialogs/engine/dialog.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/qt/widget_dialog_window.h"
-#include "plotmere/dialogs/tests/layout_checks.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_hull_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_volume.h"
+#include "plotmere/dialogs/tests/layout_checks.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
 
 namespace dialogs {
@@ -167,8 +167,8 @@ TEST_F(PropertyDialogsWidgetTest, QuoteColumnFamilyAsOpened) {
 // A study's dialog with the owner's inputs in the source combo and the
 // output line's style in its sample.
 TEST_F(PropertyDialogsWidgetTest, AverageAndVolumeStudiesAsOpened) {
-    const std::vector<std::string> sources{"Price:Open", "Price:High", "Price:Low",
-                                           "Price:Close", "HMA(Close,20):HMA(Close,20)"};
+    const std::vector<std::string> sources{"Price:Open", "Price:High", "Price:Low", "Price:Close",
+                                           "HMA(Close,20):HMA(Close,20)"};
     CPlotStyle red;
     red.m_penColor = kRed;
     red.m_penWidth = 2;

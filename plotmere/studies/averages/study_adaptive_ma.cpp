@@ -34,8 +34,8 @@ void CStudyAdaptiveMA::AddReportRows(int32_t bar, int32_t secondBar, CChartData&
 }
 
 void CStudyAdaptiveMA::GetTitle(std::string& title) const {
-    title = "AMA(" + InputOutputName() + "," + std::to_string(length) + "," +
-            std::to_string(fast) + "," + std::to_string(slow) + ")";
+    title = "AMA(" + InputOutputName() + "," + std::to_string(length) + "," + std::to_string(fast) +
+            "," + std::to_string(slow) + ")";
 }
 
 int32_t CStudyAdaptiveMA::EditProperties(CStudyInputList& inputs) {

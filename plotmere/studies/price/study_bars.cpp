@@ -117,9 +117,9 @@ void CStudyBars::Calculate() {
     if (!m_chart || !m_chart->GetSeries()) return;
     const int32_t count = GetOutput(kClose)->GetCount();
     m_outputs.ReserveAll(count, kOutputGrowth, true, kHAOpen);
-    CalcHeikinAshiSeries(*GetOutput(kOpen), *GetOutput(kHigh), *GetOutput(kLow),
-                         *GetOutput(kClose), *MutableOutput(kHAOpen), *MutableOutput(kHAHigh),
-                         *MutableOutput(kHALow), *MutableOutput(kHAClose), m_lastComputedBar);
+    CalcHeikinAshiSeries(*GetOutput(kOpen), *GetOutput(kHigh), *GetOutput(kLow), *GetOutput(kClose),
+                         *MutableOutput(kHAOpen), *MutableOutput(kHAHigh), *MutableOutput(kHALow),
+                         *MutableOutput(kHAClose), m_lastComputedBar);
     m_computed = count > 0;
     FinishCalculation(count);
 }
@@ -133,9 +133,9 @@ void CStudyBars::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect&
                       const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
     const auto ctx = StudyPlotContext(*this, dc, rect, scale, timeScale);
     if (!ctx) return;
-    const plot::PriceSeries prices{*GetOutput(kOpen),   *GetOutput(kHigh),   *GetOutput(kLow),
-                                   *GetOutput(kClose),  *GetOutput(kHAOpen), *GetOutput(kHAHigh),
-                                   *GetOutput(kHALow),  *GetOutput(kHAClose)};
+    const plot::PriceSeries prices{*GetOutput(kOpen),  *GetOutput(kHigh),   *GetOutput(kLow),
+                                   *GetOutput(kClose), *GetOutput(kHAOpen), *GetOutput(kHAHigh),
+                                   *GetOutput(kHALow), *GetOutput(kHAClose)};
     plot::DrawPrices(*ctx, prices,
                      {.chartType = m_chart->chartType,
                       .computed = m_computed,

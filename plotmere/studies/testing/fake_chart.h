@@ -18,7 +18,6 @@ class TestSeriesRouter;
 
 namespace study_kit {
 
-
 // A chart for studies without its window: a real CChartData whose series
 // comes through the core's test router (feed off: the kit fills the series as
 // a server reply would), a window handle that receives the series cache's

@@ -87,21 +87,21 @@ TEST_F(MovingAverageStudies, EachShowsItsAveragingFunction) {
 }
 
 TEST_F(MovingAverageStudies, AllFollowTicksIncrementallyAlsoInAChain) {
-    ExpectIncrementalEqualsFull(
-        router, bars,
-        [](FakeChart& c) {
-            AddMA(c, &c.Root(), CStudyMA::kSimple, 10, 0);
-            AddMA(c, &c.Root(), CStudyMA::kExponential, 6, 2);
-            auto& weighted = AddMA(c, &c.Root(), CStudyMA::kWeighted, 10, 5);
-            auto& adaptive = c.Add<CStudyAdaptiveMA>(0, &c.Root());
-            auto& hull = c.Add<CStudyHullMA>(0, &c.Root());
-            hull.length = 9;
-            AddMA(c, &hull, CStudyMA::kSimple, 3, 0);
-            c.Add<CStudyHullMA>(0, &adaptive);
-            c.Add<CStudyAdaptiveMA>(0, &weighted);
-            c.Add<CStudyVolume>(c.AddPane(), &c.Root());
-        },
-        {.initialBars = 30, .checkEvery = 9});
+    ExpectIncrementalEqualsFull(router, bars,
+                                [](FakeChart& c) {
+                                    AddMA(c, &c.Root(), CStudyMA::kSimple, 10, 0);
+                                    AddMA(c, &c.Root(), CStudyMA::kExponential, 6, 2);
+                                    auto& weighted =
+                                        AddMA(c, &c.Root(), CStudyMA::kWeighted, 10, 5);
+                                    auto& adaptive = c.Add<CStudyAdaptiveMA>(0, &c.Root());
+                                    auto& hull = c.Add<CStudyHullMA>(0, &c.Root());
+                                    hull.length = 9;
+                                    AddMA(c, &hull, CStudyMA::kSimple, 3, 0);
+                                    c.Add<CStudyHullMA>(0, &adaptive);
+                                    c.Add<CStudyAdaptiveMA>(0, &weighted);
+                                    c.Add<CStudyVolume>(c.AddPane(), &c.Root());
+                                },
+                                {.initialBars = 30, .checkEvery = 9});
 }
 
 // Length + offset bars for the average; more than length for the adaptive
@@ -115,10 +115,10 @@ TEST_F(MovingAverageStudies, EachWaitsForItsBarsAndTheOffsetRunsPastTheLastBar) 
     };
     const Case cases[] = {
         {"MA 10", [](FakeChart& c) -> CStudy& { return AddMA(c, &c.Root(), 0, 10, 0); }, 9, 10},
-        {"MA 10 offset 5",
-         [](FakeChart& c) -> CStudy& { return AddMA(c, &c.Root(), 0, 10, 5); }, 14, 20},
-        {"AMA 9", [](FakeChart& c) -> CStudy& { return c.Add<CStudyAdaptiveMA>(0, &c.Root()); },
-         9, 10},
+        {"MA 10 offset 5", [](FakeChart& c) -> CStudy& { return AddMA(c, &c.Root(), 0, 10, 5); },
+         14, 20},
+        {"AMA 9", [](FakeChart& c) -> CStudy& { return c.Add<CStudyAdaptiveMA>(0, &c.Root()); }, 9,
+         10},
         {"HMA 20", [](FakeChart& c) -> CStudy& { return c.Add<CStudyHullMA>(0, &c.Root()); }, 20,
          21},
     };
@@ -163,9 +163,12 @@ TEST_F(MovingAverageStudies, TitlesNameInputAndParameters) {
         const char* title;
     };
     const Case cases[] = {
-        {simple, "MA(Close,10,0)"},   {exponential, "MA(Close,20,3,Exp)"},
-        {weighted, "MA(Close,10,0,Wted)"}, {adaptive, "AMA(Close,9,2,30)"},
-        {hull, "HMA(Close,20)"},      {onHigh, "HMA(High,20)"},
+        {simple, "MA(Close,10,0)"},
+        {exponential, "MA(Close,20,3,Exp)"},
+        {weighted, "MA(Close,10,0,Wted)"},
+        {adaptive, "AMA(Close,9,2,30)"},
+        {hull, "HMA(Close,20)"},
+        {onHigh, "HMA(High,20)"},
         {orphan, "MA(,10,0)"},
     };
     for (const Case& test : cases) {

@@ -111,14 +111,13 @@ TEST_F(PriceStudyTest, OutputsShowTheChartsSeriesWithTheirFlags) {
 }
 
 TEST_F(PriceStudyTest, PriceAndVolumeFollowTicksIncrementally) {
-    ExpectIncrementalEqualsFull(
-        router, bars,
-        [](FakeChart& c) {
-            c.Add<CStudyVolume>(c.AddPane(), &c.Root());
-            auto& line = c.Add<CStudyVolume>(c.AddPane(), &c.Root());
-            line.displayKind = 0;
-        },
-        {.initialBars = 10, .checkEvery = 7});
+    ExpectIncrementalEqualsFull(router, bars,
+                                [](FakeChart& c) {
+                                    c.Add<CStudyVolume>(c.AddPane(), &c.Root());
+                                    auto& line = c.Add<CStudyVolume>(c.AddPane(), &c.Root());
+                                    line.displayKind = 0;
+                                },
+                                {.initialBars = 10, .checkEvery = 7});
 }
 
 TEST_F(PriceStudyTest, APaneDialogIsNotOfferedTheVolume) {

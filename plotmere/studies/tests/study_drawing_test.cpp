@@ -77,9 +77,12 @@ TEST_F(StudyDrawing, LevelsShowByTheirMode) {
         bool shaded;
     };
     const Case cases[] = {
-        {LevelDisplay::kNone, false, false}, {LevelDisplay::kLines, true, false},
-        {LevelDisplay::kLinesAndShading, true, true}, {LevelDisplay::kShading, false, true},
-        {1, false, false}, {7, false, false},
+        {LevelDisplay::kNone, false, false},
+        {LevelDisplay::kLines, true, false},
+        {LevelDisplay::kLinesAndShading, true, true},
+        {LevelDisplay::kShading, false, true},
+        {1, false, false},
+        {7, false, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.mode);
@@ -105,9 +108,9 @@ TEST_F(StudyDrawing, TheZeroLineIsOneLineUnlessTransparent) {
     EXPECT_EQ(Selections([](const plot::PlotContext& ctx) { DrawZeroLine(ctx, kLower); }),
               Lines{Pen(kLower)});
     EXPECT_EQ(rig.Context().Calls("LineTo").size(), 1u);
-    EXPECT_TRUE(
-        Selections([](const plot::PlotContext& ctx) { DrawZeroLine(ctx, ui::kColorNone); })
-            .empty());
+    EXPECT_TRUE(Selections([](const plot::PlotContext& ctx) {
+                    DrawZeroLine(ctx, ui::kColorNone);
+                }).empty());
     EXPECT_TRUE(rig.Context().Calls("LineTo").empty());
 }
 
@@ -116,8 +119,8 @@ TEST_F(StudyDrawing, TheZeroLineIsOneLineUnlessTransparent) {
 TEST_F(StudyDrawing, DisplayTypesByWhatTheStudyOffers) {
     const CSeries& out = *study.GetOutput(0);
     const plot::DisplayBands bands{101.0, 99.0, kUpper, kLower};
-    for (const int32_t type : {plot::kDisplayHistogram, plot::kDisplayStair,
-                               plot::kDisplayColumns, plot::kDisplayLine}) {
+    for (const int32_t type : {plot::kDisplayHistogram, plot::kDisplayStair, plot::kDisplayColumns,
+                               plot::kDisplayLine}) {
         SCOPED_TRACE(type);
         const Lines lineOnly = Selections([&](const plot::PlotContext& ctx) {
             DrawDisplayType(ctx, out, study.style, type, bands, DisplayChoices::kLineTypes);
