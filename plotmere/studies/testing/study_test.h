@@ -9,7 +9,7 @@
 namespace study_kit {
 
 // The usual start of a studies test: the test router installed for the
-// test's life and a chart with its root study on it.
+// test's life and a chart with its price study on it.
 class StudyTest : public ::testing::Test {
 protected:
     TestSeriesRouter router;
