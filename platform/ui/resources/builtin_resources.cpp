@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/ui/resources/resource_table.h"
@@ -86,6 +87,64 @@ CursorResource Cross(int32_t reach, bool box) {
     return c;
 }
 
+// A straight black line with a white rim below it, end points included.
+void PutLine(CursorResource& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    const int32_t steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        for (int32_t t = 0; t <= steps; ++t) {
+            const int32_t x = x0 + (steps ? (x1 - x0) * t / steps : 0);
+            const int32_t y = y0 + (steps ? (y1 - y0) * t / steps : 0);
+            if (pass == 0) {
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    for (int32_t dy = -1; dy <= 1; ++dy) c.image.Set(x + dx, y + dy, kWhite);
+                }
+            } else {
+                c.image.Set(x, y, kBlack);
+            }
+        }
+    }
+}
+
+// The drawing tools' cursors (14001 to 14007): a small cross at the hot spot
+// and, below right of it, a sketch of what the tool draws.
+CursorResource ToolCursor(int32_t tool) {
+    CursorResource c{Bitmap(32, 32, kColorNone), {7, 7}};
+    PutLine(c, 1, 7, 13, 7);
+    PutLine(c, 7, 1, 7, 13);
+    switch (tool) {
+        case 14001:  // trend line
+            PutLine(c, 16, 29, 29, 16);
+            break;
+        case 14002:  // ray: from its anchor on
+            PutLine(c, 16, 29, 30, 15);
+            PutLine(c, 15, 28, 17, 30);
+            break;
+        case 14003:  // extended ray: through both anchors
+            PutLine(c, 14, 30, 30, 14);
+            PutLine(c, 18, 24, 20, 26);
+            PutLine(c, 24, 18, 26, 20);
+            break;
+        case 14004:  // retracement: the levels
+            for (int32_t y : {16, 20, 24, 28}) PutLine(c, 16, y, 29, y);
+            break;
+        case 14005:  // extension: two legs and a level
+            PutLine(c, 15, 29, 21, 17);
+            PutLine(c, 21, 17, 25, 25);
+            PutLine(c, 25, 25, 30, 15);
+            break;
+        case 14006:  // speed/resistance fan
+            PutLine(c, 16, 29, 29, 16);
+            PutLine(c, 16, 29, 29, 22);
+            PutLine(c, 16, 29, 29, 28);
+            break;
+        default:  // anchor: a bar marked from top to bottom
+            PutLine(c, 23, 15, 23, 30);
+            PutLine(c, 20, 15, 26, 15);
+            break;
+    }
+    return c;
+}
+
 // The logon's "working" animation: four 32 x 16 frames side by side, each a
 // row of four lamps with the k-th one lit.
 Bitmap Lamps() {
@@ -121,6 +180,7 @@ void AddBuiltinResources(ResourceTable& table) {
     table.AddCursor(108, Cross(15, true));
     table.AddCursor(109, Cross(7, true));
     table.AddCursor(312, Cross(11, true));
+    for (int32_t tool = 14001; tool <= 14007; ++tool) table.AddCursor(tool, ToolCursor(tool));
 }
 
 }  // namespace platform::ui

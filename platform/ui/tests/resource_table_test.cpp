@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/ui/resources/image_list.h"
 
 namespace platform::ui {
@@ -13,11 +15,17 @@ TEST(ResourceTableTest, HoldsTheProgramsPicturesAndCursors) {
         ASSERT_TRUE(b.has_value()) << id;
         EXPECT_FALSE(b->IsNull()) << id;
     }
-    for (int32_t id : {105, 106, 107, 108, 109, 312}) {
+    // The study-drag crosses, then the drawing tools' cursors, each its own.
+    std::vector<Bitmap> pictures;
+    for (int32_t id :
+         {105, 106, 107, 108, 109, 312, 14001, 14002, 14003, 14004, 14005, 14006, 14007}) {
         const auto c = LoadCursorResource(id);
         ASSERT_TRUE(c.has_value()) << id;
         EXPECT_NE(c->image.At(c->hotSpot.x, c->hotSpot.y), kColorNone) << id;
+        for (const Bitmap& other : pictures) EXPECT_FALSE(other == c->image) << id;
+        pictures.push_back(c->image);
     }
+    EXPECT_FALSE(LoadCursorResource(14000).has_value());  // the Pointer has the arrow
     EXPECT_FALSE(LoadBitmapResource(1).has_value());
     EXPECT_EQ(LoadStringResource(424242), "");
     ResourceTable::Instance().AddString(424242, "Yes");

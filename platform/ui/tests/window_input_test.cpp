@@ -54,13 +54,17 @@ void SendRightRelease(Window& window, QPoint at) {
     QCoreApplication::sendEvent(widget, &event);
 }
 
-TEST_F(WindowInput, LeaveComesOnlyWhenAskedForAndOnce) {
+TEST_F(WindowInput, LeaveComesOnlyWhenAskedForAndOnceAndNotOnceWithdrawn) {
     Probe pane;
     ASSERT_TRUE(pane.Create(nullptr, {0, 0, 50, 50}, kWsVisible));
     DispatchMouseLeave(pane);
     EXPECT_EQ(pane.leaves, 0);
     TrackMouseLeave(pane);
     DispatchMouseLeave(pane);
+    DispatchMouseLeave(pane);
+    EXPECT_EQ(pane.leaves, 1);
+    TrackMouseLeave(pane);
+    CancelMouseLeave(pane);
     DispatchMouseLeave(pane);
     EXPECT_EQ(pane.leaves, 1);
 }

@@ -158,6 +158,10 @@ void TrackMouseLeave(Window& window) {
     if (window.IsCreated()) State().leaveRequests.insert(window.GetHandle());
 }
 
+void CancelMouseLeave(Window& window) {
+    State().leaveRequests.erase(window.GetHandle());
+}
+
 void DispatchKeyDown(Window& focus, uint32_t virtualKey, bool control, bool shift, bool alt) {
     State().control = control;
     State().shift = shift;

@@ -41,6 +41,8 @@ void DispatchContextMenuKey(Window& focus);
 
 // Asks for one kWmMouseLeave when the mouse next leaves the window.
 void TrackMouseLeave(Window& window);
+// Withdraws that request: no kWmMouseLeave comes.
+void CancelMouseLeave(Window& window);
 
 // The keyboard focus: the window that gets the keys. Moving it tells the
 // window losing it (kWmKillFocus) and then the one taking it (kWmSetFocus).

@@ -83,6 +83,17 @@ TEST_F(LineToolList, KeepsAGroupPerSymbolAndShowsTheSelectedOne) {
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->GetKind(), kToolRay);
     EXPECT_EQ(msft.GetTool(0)->GetKind(), kToolSpeedResistance);
+    // Put back at its place; an index past either end stops there.
+    msft.InsertTool(0, std::move(moved));
+    EXPECT_EQ(msft.GetTool(0)->GetKind(), kToolRay);
+    msft.InsertTool(9, msft.DetachTool(0));
+    EXPECT_EQ(msft.GetTool(1)->GetKind(), kToolRay);
+    msft.InsertTool(-3, msft.DetachTool(1));
+    EXPECT_EQ(msft.GetTool(0)->GetKind(), kToolRay);
+    msft.InsertTool(0, nullptr);
+    EXPECT_EQ(msft.GetToolCount(), 2);
+    msft.RemoveTool(0);
+    EXPECT_EQ(msft.GetTool(0)->GetKind(), kToolSpeedResistance);
     msft.RemoveTool(0);
     EXPECT_EQ(msft.GetToolCount(), 0);
     EXPECT_EQ(msft.GetTool(0), nullptr);

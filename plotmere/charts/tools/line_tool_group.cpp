@@ -1,5 +1,6 @@
 #include "plotmere/charts/tools/line_tool_group.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "plotmere/charts/tools/create_line_tool.h"
@@ -35,6 +36,12 @@ CLineTool* CLineToolGroup::GetTool(int32_t index) const {
 
 void CLineToolGroup::AddTool(std::unique_ptr<CLineTool> tool) {
     if (tool) m_tools.push_back(std::move(tool));
+}
+
+void CLineToolGroup::InsertTool(int32_t index, std::unique_ptr<CLineTool> tool) {
+    if (!tool) return;
+    const int32_t at = std::clamp(index, 0, GetToolCount());
+    m_tools.insert(m_tools.begin() + at, std::move(tool));
 }
 
 std::unique_ptr<CLineTool> CLineToolGroup::DetachTool(int32_t index) {

@@ -22,6 +22,9 @@ public:
 
     // Appends a tool (a placed one the study commits).
     void AddTool(std::unique_ptr<CLineTool> tool);
+    // Puts a tool at the index (a moved one back at its place); an index
+    // past the end appends, a negative one inserts first.
+    void InsertTool(int32_t index, std::unique_ptr<CLineTool> tool);
     // Takes the tool out of the group (to be moved, then added back); null
     // for an index outside the group.
     std::unique_ptr<CLineTool> DetachTool(int32_t index);

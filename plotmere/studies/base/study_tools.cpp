@@ -34,7 +34,10 @@ int32_t CStudyTools::Select(int32_t index) {
     if (!tool) return 0;
     if (tool == m_selected) {
         m_selected = nullptr;
-        m_beingDrawn = m_list.GetCurrentGroup()->DetachTool(index);
+        m_lifted = tool->Clone();
+        m_liftedGroup = m_list.GetCurrentGroup();
+        m_liftedIndex = index;
+        m_beingDrawn = m_liftedGroup->DetachTool(index);
         return 1;
     }
     if (m_selected) m_selected->SetSelected(false);
@@ -61,11 +64,42 @@ bool CStudyTools::Deselect() {
 }
 
 void CStudyTools::CommitBeingDrawn(const std::string& symbol) {
+    m_lifted.reset();
     if (!m_beingDrawn) return;
     CLineToolGroup* group = m_list.GetCurrentGroup();
     if (!group) group = &m_list.AddGroup(symbol);
     m_beingDrawn->SetSelected(false);
     group->AddTool(std::move(m_beingDrawn));
+}
+
+void CStudyTools::DeleteBeingDrawn() {
+    m_lifted.reset();
+    m_beingDrawn.reset();
+}
+
+bool CStudyTools::HasGroup(const CLineToolGroup* group) const {
+    for (int32_t i = 0; i < m_list.GetGroupCount(); ++i) {
+        if (m_list.GetGroup(i) == group) return true;
+    }
+    return false;
+}
+
+bool CStudyTools::CancelBeingDrawn() {
+    m_beingDrawn.reset();
+    if (!m_lifted) return false;
+    std::unique_ptr<CLineTool> tool = std::move(m_lifted);
+    if (!HasGroup(m_liftedGroup)) return false;
+    tool->SetSelected(false);
+    m_liftedGroup->InsertTool(m_liftedIndex, std::move(tool));
+    return true;
+}
+
+bool CStudyTools::RemoveTool(int32_t index) {
+    const CLineTool* tool = CurrentTool(index);
+    if (!tool) return false;
+    if (tool == m_selected) m_selected = nullptr;
+    m_list.GetCurrentGroup()->RemoveTool(index);
+    return true;
 }
 
 void CStudyTools::Remove(bool allSymbols) {
@@ -86,6 +120,7 @@ void CStudyTools::SelectSymbol(const std::string& symbol, const CTimeScale* time
 }
 
 void CStudyTools::SetBeingDrawn(std::unique_ptr<CLineTool> tool) {
+    m_lifted.reset();
     m_beingDrawn = std::move(tool);
 }
 
@@ -95,6 +130,6 @@ void CStudyTools::Save(CTaggedFile& file) const {
 
 void CStudyTools::Load(CTaggedFile& file) {
     m_selected = nullptr;
-    m_beingDrawn.reset();
+    DeleteBeingDrawn();
     m_list.Load(file);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_messages.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/studies/base/study.h"
@@ -59,12 +60,22 @@ CStudy* CStudyPane::AddStudy(std::unique_ptr<CStudy> study) {
     CStudy& added = *study;
     m_studies.push_back(std::move(study));
     added.valueScale.formatCode = added.GetValueFormat();
-    if (added.scaleFlags & CStudy::kScaleRight) m_right->AddScale(&added.valueScale);
-    if (added.scaleFlags & CStudy::kScaleLeft) {
-        m_left->AddScale(&added.valueScale);
-        m_left->ShowWindow(true);
-    }
+    AttachScales(added);
     return &added;
+}
+
+void CStudyPane::AttachScales(CStudy& study) {
+    if (study.scaleFlags & CStudy::kScaleRight) {
+        m_right->AddScale(&study.valueScale);
+    } else {
+        m_right->RemoveScale(&study.valueScale);
+    }
+    if (study.scaleFlags & CStudy::kScaleLeft) {
+        m_left->AddScale(&study.valueScale);
+        m_left->ShowWindow(true);
+    } else {
+        m_left->RemoveScale(&study.valueScale);
+    }
 }
 
 int32_t CStudyPane::ResetStudies() {
@@ -105,6 +116,16 @@ std::unique_ptr<CStudy> CStudyPane::TakeStudy(int32_t index) {
     std::unique_ptr<CStudy> study = std::move(*at);
     m_studies.erase(at);
     DetachScales(*study);
+    // The mouse state names studies by index: an index past the study moves
+    // down with its study, the study's own is forgotten.
+    for (int32_t* named : {&toolStudy, &selectedToolStudy, &hitToolStudy, &hoveredLabel}) {
+        if (*named == index) {
+            *named = -1;
+        } else if (*named > index) {
+            --*named;
+        }
+    }
+    if (hitToolStudy < 0) hitTool = -1;
     return study;
 }
 
@@ -178,4 +199,13 @@ void CStudyPane::InvalidateWithScales() {
     Invalidate();
     m_right->Invalidate();
     m_left->Invalidate();
+}
+
+platform::ui::LRESULT CStudyPane::NotifyChart(uint32_t code) {
+    return NotifyChart(code, static_cast<platform::ui::LPARAM>(GetHandle()));
+}
+
+platform::ui::LRESULT CStudyPane::NotifyChart(uint32_t code, platform::ui::LPARAM lParam) {
+    Window* chart = GetParent();
+    return chart ? chart->SendMessage(platform::ui::kWmChartNotify, code, lParam) : 0;
 }

@@ -1,5 +1,6 @@
 #include "plotmere/charts/window/tests/pane_test_support.h"
 
+#include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_messages.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -88,6 +89,12 @@ void LineStudy::OnSeriesReloaded(int32_t subscriptionId) {
     KitStudy::OnSeriesReloaded(subscriptionId);
 }
 
+int32_t LineStudy::EditProperties(CStudyInputList& inputs) {
+    offered.push_back(inputs.GetNames());
+    if (whileOpen) whileOpen(*this);
+    return KitStudy::EditProperties(inputs);
+}
+
 const StudyRecord& LineStudy::Record() const {
     static const StudyRecord shape{StudyRecord::CommonItems::kAll,
                                    {record::Int(kTagParameter, &LineStudy::parameter)},
@@ -103,6 +110,60 @@ std::unique_ptr<CStudy> MakeBand(CStudy* input, CChartData* chart, int32_t id) {
     return std::make_unique<LineStudy>(input, chart, id, true);
 }
 
+std::vector<uint32_t> SpyChart::Codes() const {
+    std::vector<uint32_t> codes;
+    for (const Notice& notice : notices) codes.push_back(notice.code);
+    return codes;
+}
+
+std::vector<uint32_t> SpyChart::CodesFrom(const ui::Window& from) const {
+    std::vector<uint32_t> codes;
+    for (const Notice& notice : notices) {
+        if (notice.lParam == static_cast<ui::LPARAM>(from.GetHandle()))
+            codes.push_back(notice.code);
+    }
+    return codes;
+}
+
+ui::LRESULT SpyChart::WindowProc(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) {
+    if (message != ui::kWmChartNotify) return Window::WindowProc(message, wParam, lParam);
+    const auto code = static_cast<uint32_t>(wParam);
+    notices.push_back({code, lParam});
+    if (code == CStudyPane::kNotifyNewPane)
+        handedOver.push_back(std::move(*reinterpret_cast<std::unique_ptr<CStudy>*>(lParam)));
+    if (onNotice) onNotice(code);
+    return 1;
+}
+
+uint32_t RecordingMenus::Track(const ui::Menu& menu, uint32_t, ui::Point, ui::WindowHandle) {
+    std::vector<std::string> items;
+    for (int32_t i = 0; i < menu.GetItemCount(); ++i)
+        items.push_back(DescribeItem(*menu.ItemAt(i)));
+    tracked.push_back(items);
+    if (during) during();
+    return answer;
+}
+
+std::string DescribeItem(const ui::Menu::Item& item) {
+    if (item.separator) return "-";
+    std::string text = item.text + (item.IsPopup() ? " >" : " " + std::to_string(item.id));
+    if (item.checked) text += " [x]";
+    if (item.grayed) text += " (grayed)";
+    return text;
+}
+
+std::vector<std::string> DescribePopup(const ui::Menu& menu, const std::string& text) {
+    for (int32_t i = 0; i < menu.GetItemCount(); ++i) {
+        const ui::Menu::Item& item = *menu.ItemAt(i);
+        if (!item.IsPopup() || item.text != text) continue;
+        std::vector<std::string> lines;
+        for (int32_t k = 0; k < item.popup->GetItemCount(); ++k)
+            lines.push_back(DescribeItem(*item.popup->ItemAt(k)));
+        return lines;
+    }
+    return {"no popup " + text};
+}
+
 PaneTest::PaneTest() {
     CBufferedWnd::FreeSharedBuffer();
     const uint32_t style = ui::kWsChild | ui::kWsVisible;
@@ -112,6 +173,10 @@ PaneTest::PaneTest() {
         &host, {kScaleWidth, kPaneHeight, kScaleWidth + kPaneWidth, kPaneHeight + 28}, style, 1,
         "TimeScale"));
     chart.Data().timeScale = &timeScale;
+    PlacePane();
+}
+
+void PaneTest::PlacePane() {
     EXPECT_TRUE(pane->CreateWithScales(&host, "StudyPane", 1, true));
     pane->LeftScale().MoveWindow({0, 0, kScaleWidth, kPaneHeight});
     pane->MoveWindow({kScaleWidth, 0, kScaleWidth + kPaneWidth, kPaneHeight});

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,9 +15,12 @@
 #include <vector>
 
 #include "platform/ui/gdi/recording_context.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/menu_runner.h"
 #include "platform/ui/window/window.h"
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/charts/view/buffered_wnd.h"
+#include "plotmere/charts/window/panes/pane_chart.h"
 #include "plotmere/charts/window/panes/study_pane_wnd.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/studies/base/study_record.h"
@@ -54,6 +58,9 @@ public:
     void GetTitle(std::string& text) const override;
     bool OnScaleLabelClicked(int32_t label) override;
     void OnSeriesReloaded(int32_t subscriptionId) override;
+    // Notes the inputs offered and runs whileOpen (what the user changes in
+    // the dialog), then answers as the kit's scripted dialog does.
+    int32_t EditProperties(CStudyInputList& inputs) override;
 
     std::string name = "Line";
     // Empty: the kit's "Line(input output)".
@@ -68,6 +75,8 @@ public:
     std::vector<int32_t> labelsClicked;
     std::vector<int32_t> reloads;
     int32_t askedFirst = -1, askedLast = -1;
+    std::vector<std::vector<std::string>> offered;
+    std::function<void(LineStudy&)> whileOpen;
 
 private:
     const char* Name() const override { return name.c_str(); }
@@ -78,6 +87,50 @@ private:
 // The factory's makers of the two kinds: a study made for loading.
 std::unique_ptr<CStudy> MakeLine(CStudy* input, CChartData* chart, int32_t id);
 std::unique_ptr<CStudy> MakeBand(CStudy* input, CChartData* chart, int32_t id);
+
+// The chart window as a pane sees it: records the pane notices (and those
+// of the scales and time scale beside it), keeps a study handed over for a
+// new pane, offers chartStudies as the chart's, and runs onNotice for each.
+class SpyChart final : public ui::Window, public IPaneChart {
+public:
+    struct Notice {
+        uint32_t code;
+        ui::LPARAM lParam;
+    };
+
+    void CollectChartStudies(std::vector<CStudy*>& studies) const override {
+        studies.insert(studies.end(), chartStudies.begin(), chartStudies.end());
+    }
+    // The codes received, in order; with `from` only those sent by that window.
+    std::vector<uint32_t> Codes() const;
+    std::vector<uint32_t> CodesFrom(const ui::Window& from) const;
+
+    std::vector<Notice> notices;
+    std::vector<CStudy*> chartStudies;
+    std::vector<std::unique_ptr<CStudy>> handedOver;
+    std::function<void(uint32_t code)> onNotice;
+
+protected:
+    ui::LRESULT WindowProc(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override;
+};
+
+// A menu item as one line: "text id", a popup's "text >", a separator "-";
+// " [x]" when checked, " (grayed)" when grayed.
+std::string DescribeItem(const ui::Menu::Item& item);
+// The items of the menu's popup of that text, one line each.
+std::vector<std::string> DescribePopup(const ui::Menu& menu, const std::string& text);
+
+// Records the items of every menu tracked and answers `answer`; `during`
+// runs while the menu is up.
+class RecordingMenus final : public ui::MenuRunner {
+public:
+    uint32_t Track(const ui::Menu& menu, uint32_t flags, ui::Point screen,
+                   ui::WindowHandle owner) override;
+
+    std::vector<std::vector<std::string>> tracked;
+    uint32_t answer = 0;
+    std::function<void()> during;
+};
 
 // A chart window stand-in, 520 x 228: the left scale (0-60), the pane
 // (60-460) and the right scale (460-520), 200 high, over the time scale
@@ -100,9 +153,11 @@ protected:
     void LoadBars(int32_t count = 120);
     // The pane's painting on a recording context.
     std::vector<std::string> DrawLog();
+    // Creates the pane's windows in the chart and places them.
+    void PlacePane();
 
     study_kit::SyntheticBars bars = study_kit::MakeSyntheticBars(160, 7);
-    ui::Window host;
+    SpyChart host;
     CTimeScale timeScale{&chart.Data()};
     std::unique_ptr<CStudyPaneWnd> pane = std::make_unique<CStudyPaneWnd>(&chart.Data());
     ui::RecordingContext recording;
