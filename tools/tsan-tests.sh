@@ -11,6 +11,7 @@ race_tests=(
   "pm_windows_tests:QuoteRace.*"
   "pm_server_tests:ConnectionRace.*:ConnectionTest.*:RawPeerTest.*"
   "zeb_core_tests:ZebRace.*"
+  "enable_tests:SessionRace.*"
 )
 jobs=${PM_JOBS:-$(nproc)}
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \

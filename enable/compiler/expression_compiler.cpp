@@ -129,13 +129,14 @@ Resolved ProcedureCompiler::Resolve(const std::string& name, char suffix, Source
         bind(local->second);
         return r;
     }
-    if (const NameBinding* global = m_program.FindModuleName(name, m_unit)) {
-        bind(*global);
+    const Program::ModuleEntity entity = m_program.FindModuleEntity(name, m_unit);
+    if (entity.binding) {
+        bind(*entity.binding);
         return r;
     }
-    if (const int procedure = m_program.FindProcedure(name, m_unit); procedure >= 0) {
+    if (entity.procedure >= 0) {
         r.kind = Resolved::Kind::Procedure;
-        r.index = procedure;
+        r.index = entity.procedure;
         return r;
     }
     if (m_program.globalClass) {

@@ -6,46 +6,42 @@ namespace enable {
 
 namespace {
 
-// Visits the units in lookup order for a name used in unit: its own first, then the others in
-// order; for no unit (-1) the last first, then the others from the first.
+// Visits the units in lookup order for a name used in unit until visit answers true: its own
+// first, then the others in order; for no unit (-1) the last first, then the others from the
+// first.
 template <class Visit>
-auto InLookupOrder(const std::vector<UnitNames>& units, int unit, Visit visit)
-    -> decltype(visit(units.front(), true)) {
+void InLookupOrder(const std::vector<UnitNames>& units, int unit, Visit visit) {
     const UnitNames* own = nullptr;
     for (const UnitNames& u : units) {
         if (u.unit == unit) own = &u;
     }
     if (!own && unit == -1 && !units.empty()) own = &units.back();
-    if (own) {
-        if (auto found = visit(*own, true)) return found;
-    }
+    if (own && visit(*own, true)) return;
     for (const UnitNames& u : units) {
-        if (&u == own) continue;
-        if (auto found = visit(u, false)) return found;
+        if (&u != own && visit(u, false)) return;
     }
-    return {};
 }
 
 }  // namespace
 
-const NameBinding* Program::FindModuleName(std::string_view name, int unit) const {
+Program::ModuleEntity Program::FindModuleEntity(std::string_view name, int unit) const {
     const std::string key = UpperCase(name);
-    return InLookupOrder(units, unit, [&](const UnitNames& u, bool own) -> const NameBinding* {
-        const auto found = u.names.find(key);
-        if (found == u.names.end() || (found->second.isPrivate && !own)) return nullptr;
-        return &found->second;
+    ModuleEntity entity;
+    InLookupOrder(units, unit, [&](const UnitNames& u, bool own) {
+        if (const auto binding = u.names.find(key);
+            binding != u.names.end() && (own || !binding->second.isPrivate)) {
+            entity.binding = &binding->second;
+            return true;
+        }
+        if (const auto procedure = u.procedures.find(key);
+            procedure != u.procedures.end() &&
+            (own || !procedures[static_cast<std::size_t>(procedure->second)].isPrivate)) {
+            entity.procedure = procedure->second;
+            return true;
+        }
+        return false;
     });
-}
-
-int Program::FindProcedure(std::string_view name, int unit) const {
-    const std::string key = UpperCase(name);
-    const int* index = InLookupOrder(units, unit, [&](const UnitNames& u, bool own) -> const int* {
-        const auto found = u.procedures.find(key);
-        if (found == u.procedures.end()) return nullptr;
-        if (procedures[static_cast<std::size_t>(found->second)].isPrivate && !own) return nullptr;
-        return &found->second;
-    });
-    return index ? *index : -1;
+    return entity;
 }
 
 }  // namespace enable

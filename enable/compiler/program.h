@@ -131,11 +131,23 @@ struct Program {
     const ClassInfo* globalClass = nullptr;          // the class the global object must have
     std::vector<UnitNames> units;                    // in the order the texts were given
 
-    // The module variable or constant of that name in any case: the given unit's own first,
-    // then the other units' in order (a unit of -1 prefers the last unit, the user's text).
-    const NameBinding* FindModuleName(std::string_view name, int unit) const;
-    // The procedure of that name in any case, by the same rule; -1 when there is none.
-    int FindProcedure(std::string_view name, int unit = -1) const;
+    // What a name means at module level as seen from a unit: a module variable or constant, or
+    // a procedure, of the nearest unit that declares the name (any case) where unit can see it:
+    // the unit's own first, then the other units' in order (a unit of -1 prefers the last unit,
+    // the user's text). So a user's function hides a prelude constant of its name.
+    struct ModuleEntity {
+        const NameBinding* binding = nullptr;
+        int procedure = -1;
+    };
+    ModuleEntity FindModuleEntity(std::string_view name, int unit) const;
+    // The module variable or constant a name means, or null.
+    const NameBinding* FindModuleName(std::string_view name, int unit) const {
+        return FindModuleEntity(name, unit).binding;
+    }
+    // The procedure a name means, or -1.
+    int FindProcedure(std::string_view name, int unit = -1) const {
+        return FindModuleEntity(name, unit).procedure;
+    }
 };
 
 }  // namespace enable

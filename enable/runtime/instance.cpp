@@ -1,5 +1,7 @@
 #include "enable/runtime/instance.h"
 
+#include <algorithm>
+
 #include "enable/automation/face.h"
 #include "enable/compiler/compiler.h"
 #include "enable/runtime/value_text.h"
@@ -77,10 +79,32 @@ RunResult Instance::Resume(Step step) {
     m_stepDepth = m_frames.size();
     m_debugging = m_step != Step::None || !m_breakpoints.empty();
     if (!m_debugging) m_resumeSkip = false;
-    m_budget = m_limits.statementBudget;
+    StartBudget();
     m_cancel.store(false, std::memory_order_relaxed);
     m_state = RunState::Running;
     return Finish(Execute(0));
+}
+
+void Instance::SetProgress(std::uint64_t interval,
+                           std::function<bool(std::uint64_t executed)> progress) {
+    m_progressInterval = progress ? interval : 0;
+    m_progress = m_progressInterval != 0 ? std::move(progress) : nullptr;
+}
+
+void Instance::StartBudget() {
+    const std::uint64_t total = m_limits.statementBudget;
+    m_budget = m_progressInterval != 0 ? std::min(total, m_progressInterval) : total;
+    m_budgetRest = total - m_budget;
+}
+
+Status Instance::NextBudgetStep() {
+    if (m_budgetRest == 0)
+        return Status(ErrorCode::UserInterrupt, "The script ran past its statement limit");
+    if (m_progress && !m_progress(m_limits.statementBudget - m_budgetRest))
+        return Status(ErrorCode::UserInterrupt);
+    m_budget = std::min(m_budgetRest, m_progressInterval);
+    m_budgetRest -= m_budget;
+    return {};
 }
 
 RunResult Instance::Finish(Outcome outcome) {
@@ -173,6 +197,7 @@ Evaluation Instance::Evaluate(std::string_view expression) {
     const bool savedDebugging = m_debugging;
     const bool savedSkip = m_resumeSkip;
     const std::uint64_t savedBudget = m_budget;
+    const std::uint64_t savedBudgetRest = m_budgetRest;
     Frame frame;
     frame.procedure = &code;
     frame.locals = stopped ? stopped->locals : nullptr;
@@ -183,6 +208,7 @@ Evaluation Instance::Evaluate(std::string_view expression) {
     m_debugging = false;
     m_evaluating = true;
     m_budget = kEvaluationBudget;
+    m_budgetRest = 0;
     m_cancel.store(false, std::memory_order_relaxed);
     const Outcome outcome = Execute(base);
     m_evaluating = false;
@@ -190,6 +216,7 @@ Evaluation Instance::Evaluate(std::string_view expression) {
     m_debugging = savedDebugging;
     m_resumeSkip = savedSkip;
     m_budget = savedBudget;
+    m_budgetRest = savedBudgetRest;
     m_sp = savedSp;
     if (outcome != Outcome::Returned) {
         evaluation.text = m_failure.description;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -76,6 +77,12 @@ public:
     Status SetGlobal(std::string_view name, const Variant& value);
     Status GetGlobal(std::string_view name, Variant& value) const;
 
+    // Calls progress every interval statements of a run, continue or step (never of an
+    // evaluation) with the statements that call has executed; a false answer ends the run with
+    // "User interrupt occurred", which no handler catches. An interval of 0 or an empty function
+    // turns it off. Takes effect from the next call.
+    void SetProgress(std::uint64_t interval, std::function<bool(std::uint64_t executed)> progress);
+
     void SetLimits(const RuntimeLimits& limits) { m_limits = limits; }
     const RuntimeLimits& Limits() const { return m_limits; }
     // Ends the executing run at its next backward jump or call with "User interrupt occurred".
@@ -114,6 +121,10 @@ private:
     };
 
     RunResult Resume(Step step);
+    void StartBudget();
+    // The countdown to the next budget event ran out: the limit, or a progress call. A failure
+    // when the run must end.
+    Status NextBudgetStep();
     RunResult Finish(Outcome outcome);
     Outcome Execute(std::size_t baseDepth);
 
@@ -153,7 +164,10 @@ private:
 
     RunState m_state = RunState::Idle;
     RuntimeLimits m_limits;
-    std::uint64_t m_budget = 0;
+    std::uint64_t m_budget = 0;      // statements until the next budget event
+    std::uint64_t m_budgetRest = 0;  // statements of the call's budget after that
+    std::uint64_t m_progressInterval = 0;
+    std::function<bool(std::uint64_t)> m_progress;
     std::atomic<bool> m_cancel{false};
     bool m_evaluating = false;
 

@@ -262,10 +262,12 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
         if (in.startsStatement) {
             frame->statementPc = pc - 1;
             if (--m_budget == 0) {
-                failure =
-                    Status(ErrorCode::UserInterrupt, "The script ran past its statement limit");
-                fatal = true;
-                goto fail;
+                SAVE();
+                failure = NextBudgetStep();
+                if (!failure.Ok()) {
+                    fatal = true;
+                    goto fail;
+                }
             }
             if (m_debugging && ShouldBreak(statementAt[pc - 1])) {
                 m_resumeSkip = true;

@@ -42,15 +42,18 @@ TEST(CompileErrorsTest, FaultsOfNamesAndCallsHaveTheirPositions) {
 TEST(CompileErrorsTest, UnitsSeeEachOthersNamesTheirOwnFirst) {
     std::string error;
     const auto program = testing::CompileTexts(
-        {"Const Shared = 1\nConst Mine = 10\nPrivate Const Hidden = 5\nDim CURRENTBAR As Long\n",
-         "Const Mine = 20\nSub Main()\n    Debug.Print Shared + Mine; CURRENTBAR\nEnd Sub\n"},
+        {"Const Shared = 1\nConst Mine = 10\nPrivate Const Hidden = 5\nDim CURRENTBAR As Long\n"
+         "Const WEIGHTED = 2\n",
+         "Const Mine = 20\nSub Main()\n    Debug.Print Shared + Mine; CURRENTBAR; Weighted(2)\n"
+         "End Sub\nFunction Weighted(n)\n    Weighted = n * 3\nEnd Function\n"},
         {}, error);
     ASSERT_TRUE(program) << error;
     testing::RecordingHost host;
     Instance instance(program, ObjectRef(), host);
     ASSERT_TRUE(instance.SetGlobal("currentbar", Variant::String("7")).Ok());
     EXPECT_EQ(testing::OutcomeText(instance.Run("main")), "completed");
-    EXPECT_EQ(host.lines, (std::vector<std::string>{" 21  7 "}));
+    // The user's function hides the other unit's constant of its name.
+    EXPECT_EQ(host.lines, (std::vector<std::string>{" 21  7  6 "}));
     EXPECT_FALSE(instance.SetGlobal("CURRENTBAR", Variant::String("x")).Ok());
     EXPECT_FALSE(instance.SetGlobal("Mine", Variant::Long(1)).Ok());
     EXPECT_FALSE(

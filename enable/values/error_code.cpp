@@ -58,6 +58,8 @@ std::string_view ErrorMessage(std::int32_t number) {
             return "Argument not optional";
         case ErrorCode::WrongArgumentCount:
             return "Wrong number of arguments or invalid property assignment";
+        case ErrorCode::HostFunctionNotFound:
+            return "Specified DLL function not found";
     }
     return "Application-defined or object-defined error";
 }

@@ -35,7 +35,8 @@ enum class ErrorCode : std::int32_t {
     MemberNotSupported = 438,  // "Object doesn't support this property or method"
     NamedArgumentNotFound = 448,
     ArgumentNotOptional = 449,
-    WrongArgumentCount = 450,  // "Wrong number of arguments or invalid property assignment"
+    WrongArgumentCount = 450,    // "Wrong number of arguments or invalid property assignment"
+    HostFunctionNotFound = 453,  // "Specified DLL function not found"
 };
 
 // The family's message for an error number; "Application-defined or object-defined error" for

@@ -1,0 +1,291 @@
+#include "enable/session/session.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "enable/runtime/instance.h"
+#include "enable/session/code_cache.h"
+#include "enable/session/session_table.h"
+
+namespace enable::session {
+
+namespace {
+
+bool IsUsable(const SessionState& state) {
+    return !state.closed;
+}
+
+void ReportError(SessionState& state, std::string_view message, std::int32_t number,
+                 const SourcePosition& position) {
+    if (!IsUsable(state) || !state.errorHandler) return;
+    const ErrorRecord record{state.handle,  message,       number,
+                             position.unit, position.line, position.column};
+    state.errorHandler(record);
+}
+
+int UserUnit(const SessionState& state) {
+    return static_cast<int>(state.units.size()) - 1;
+}
+
+// The instance's breakpoints: the editor's for a debug call, none for a plain run.
+void PrepareBreakpoints(SessionState& state, bool debugging) {
+    Instance& instance = *state.instance;
+    if (state.breakpointsOn) {
+        instance.ClearBreakpoints();
+        state.breakpointsOn = false;
+    }
+    if (!debugging || !state.editor) return;
+    for (const int line : state.editor->BreakpointLines()) {
+        instance.SetBreakpoint(UserUnit(state), line, true);
+        state.breakpointsOn = true;
+    }
+}
+
+// The result of a run, continue or step, with the error handler and the editor told.
+Result Conclude(SessionState& state, const RunResult& result) {
+    switch (result.outcome) {
+        case RunOutcome::Completed:
+            return kOk;
+        case RunOutcome::NoSuchProcedure:
+            return kNoSuchSub;
+        case RunOutcome::Busy:
+            return kBusy;
+        case RunOutcome::Stopped:
+            if (IsUsable(state) && state.editor)
+                state.editor->RunStopped(
+                    result.position.unit == UserUnit(state) ? result.position.line : 0);
+            return kBreakMode;
+        case RunOutcome::Failed:
+            ReportError(state, result.error.description, result.error.number,
+                        result.error.position);
+            return kRunFailed;
+    }
+    return kRunFailed;
+}
+
+void InstallProgress(SessionState& state) {
+    if (!state.instance) return;
+    if (!state.progress) {
+        state.instance->SetProgress(0, nullptr);
+        return;
+    }
+    SessionState* owner = &state;
+    state.instance->SetProgress(kProgressInterval, [owner](std::uint64_t executed) {
+        if (!IsUsable(*owner) || !owner->progress) return true;
+        return owner->progress(owner->handle, owner->userData, owner->running, executed) == 0;
+    });
+}
+
+Result Begin(SessionState& state, std::string_view procedure, bool debugging) {
+    if (!state.instance) return kWrongState;
+    if (state.instance->State() != RunState::Idle) return kBusy;
+    PrepareBreakpoints(state, debugging);
+    state.running = std::string(procedure);
+    return kOk;
+}
+
+}  // namespace
+
+Result InitializeEngine() {
+    SessionTable::Get();
+    CodeCacheStatistics();
+    return kOk;
+}
+
+Result Open(std::string_view engineName, Handle& session) {
+    session = kNoSession;
+    if (engineName.empty()) return kInvalidArgument;
+    auto state = std::make_unique<SessionState>();
+    state->engineName = std::string(engineName);
+    session = SessionTable::Get().Add(std::move(state));
+    return kOk;
+}
+
+Result SetOption(Handle session, std::int32_t, std::int32_t) {
+    const SessionCall call(session);
+    return call ? kOk : kInvalidHandle;
+}
+
+Result SetUserData(Handle session, void* userData) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    call->userData = userData;
+    return kOk;
+}
+
+void* UserData(Handle session) {
+    const SessionCall call(session);
+    return call ? call->userData : nullptr;
+}
+
+Result SetTypeLibrary(Handle session, const TypeLibrary* library) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    call->typeLibrary = library;
+    return kOk;
+}
+
+const TypeLibrary* TypeLibraryOf(Handle session) {
+    const SessionCall call(session);
+    return call ? call->typeLibrary : nullptr;
+}
+
+Result SetGlobalObject(Handle session, ObjectRef object) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    if (call->compiled) return kWrongState;
+    call->globalObject = std::move(object);
+    return kOk;
+}
+
+Result AddSource(Handle session, std::string_view text) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    if (call->compiled) return kWrongState;
+    call->units.emplace_back(text);
+    return kOk;
+}
+
+Result SetHostFunctionResolver(Handle session, HostFunctionResolver resolver) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    if (call->compiled) return kWrongState;
+    call->resolver = resolver;
+    return kOk;
+}
+
+Result SetProgressCallback(Handle session, ProgressCallback callback) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    call->progress = callback;
+    InstallProgress(*call);
+    return kOk;
+}
+
+Result SetErrorHandler(Handle session, ErrorHandler handler) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    call->errorHandler = handler;
+    return kOk;
+}
+
+Result Compile(Handle session) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    SessionState& state = *call;
+    if (state.units.empty()) return kWrongState;
+    std::vector<std::string> texts = state.units;
+    if (state.editor) texts.back() = state.editor->Text();
+    if (state.compiled && texts == state.units) return kOk;
+    if (state.instance && state.instance->State() != RunState::Idle) return kBusy;
+    const ClassInfo* globalClass = state.globalObject ? &state.globalObject->Class() : nullptr;
+    std::shared_ptr<const CompileResult> compiled =
+        CompileShared(texts, globalClass, state.resolver);
+    if (!compiled->Succeeded()) {
+        const Diagnostic& first = compiled->diagnostics.front();
+        ReportError(state, first.message, 0, first.position);
+        return kCompileFailed;
+    }
+    state.units = std::move(texts);
+    state.compiled = std::move(compiled);
+    state.instance = std::make_unique<Instance>(state.compiled->program, state.globalObject);
+    state.instance->SetUserData(&state);
+    state.breakpointsOn = false;
+    InstallProgress(state);
+    return kOk;
+}
+
+Result SetGlobal(Handle session, std::string_view name, std::int32_t value) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    if (!call->instance) return kWrongState;
+    const Status status = call->instance->SetGlobal(name, Variant::Long(value));
+    if (status.Ok()) return kOk;
+    return status.Code() == ErrorCode::SubOrFunctionNotDefined ? kUnknownName : kRunFailed;
+}
+
+Result RunSub(Handle session, std::string_view name) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    SessionState& state = *call;
+    if (const Result ready = Begin(state, name, false); ready != kOk) return ready;
+    const RunResult result = state.instance->Run(name);
+    if (result.outcome != RunOutcome::Stopped) return Conclude(state, result);
+    // No one debugs a plain run: a Stop statement ends it where it stands.
+    state.instance->Reset();
+    return kBreakMode;
+}
+
+Result DebugSub(Handle session, std::string_view name) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    SessionState& state = *call;
+    if (const Result ready = Begin(state, name, true); ready != kOk) return ready;
+    return Conclude(state, state.instance->Run(name));
+}
+
+namespace {
+
+template <class Resume>
+Result ResumeStopped(Handle session, Resume resume) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    SessionState& state = *call;
+    if (!state.instance || state.instance->State() != RunState::Stopped) return kWrongState;
+    PrepareBreakpoints(state, true);
+    return Conclude(state, resume(*state.instance));
+}
+
+}  // namespace
+
+Result Continue(Handle session) {
+    return ResumeStopped(session, [](Instance& instance) { return instance.Continue(); });
+}
+
+Result StepOver(Handle session) {
+    return ResumeStopped(session, [](Instance& instance) { return instance.StepOver(); });
+}
+
+Result StepInto(Handle session) {
+    return ResumeStopped(session, [](Instance& instance) { return instance.StepInto(); });
+}
+
+Result Evaluate(Handle session, std::string_view expression,
+                std::span<char, kEvaluationTextSize> text, Variant& value) {
+    text[0] = '\0';
+    value = Variant();
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    if (!call->instance) return kWrongState;
+    if (call->instance->State() == RunState::Running) return kBusy;
+    Evaluation evaluation = call->instance->Evaluate(expression);
+    const std::size_t length = std::min(evaluation.text.size(), text.size() - 1);
+    std::memcpy(text.data(), evaluation.text.data(), length);
+    text[length] = '\0';
+    if (!evaluation.ok) return kRunFailed;
+    value = std::move(evaluation.value);
+    return kOk;
+}
+
+Result AttachEditor(Handle session, Editor* editor) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    call->editor = editor;
+    return kOk;
+}
+
+Result Close(Handle session) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    // Freed by the outermost call when it ends: this one, or a run this was asked from.
+    call->closed = true;
+    if (call->instance) call->instance->RequestCancel();
+    return kOk;
+}
+
+Handle SessionOf(const Instance& instance) {
+    const auto* state = static_cast<const SessionState*>(instance.UserData());
+    return state ? state->handle : kNoSession;
+}
+
+}  // namespace enable::session
