@@ -95,9 +95,7 @@ Result InitializeEngine() {
 Result Open(std::string_view engineName, Handle& session) {
     session = kNoSession;
     if (engineName.empty()) return kInvalidArgument;
-    auto state = std::make_unique<SessionState>();
-    state->engineName = std::string(engineName);
-    session = SessionTable::Get().Add(std::move(state));
+    session = SessionTable::Get().Add(std::make_unique<SessionState>());
     return kOk;
 }
 

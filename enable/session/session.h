@@ -66,8 +66,8 @@ struct ErrorRecord {
     int column = 1;
 };
 
-// Told every fault of a compile (the first one) or a run that ends in a runtime error; a missing
-// procedure is no fault. Its answer is not used. It may call any operation, CloseSession too.
+// Told the first fault of a compile that fails and the runtime error a run ends in; a missing
+// procedure is no fault. Its answer is not used. It may call any operation, Close too.
 using ErrorHandler = std::int32_t (*)(const ErrorRecord& record);
 
 // Called every kProgressInterval statements of a run (never of an evaluation) with the session,
@@ -104,8 +104,8 @@ inline constexpr std::size_t kEvaluationTextSize = 256;
 // Prepares the engine's shared state at start-up; the first session would otherwise. kOk.
 Result InitializeEngine();
 
-// Opens a session under the engine name (the source of its errors) and writes its handle; the
-// handle is kNoSession on failure (kInvalidArgument for an empty name).
+// Opens a session and writes its handle; the handle is kNoSession on failure. The engine name is
+// the host's name for its scripting, any text but an empty one (kInvalidArgument).
 Result Open(std::string_view engineName, Handle& session);
 
 // An option of the engine the program sets on every session; no option changes anything here.

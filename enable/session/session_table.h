@@ -14,7 +14,6 @@ namespace enable::session {
 // One session's state. Its compiled code is shared; everything here is its own.
 struct SessionState {
     Handle handle = kNoSession;
-    std::string engineName;
     void* userData = nullptr;
     const TypeLibrary* typeLibrary = nullptr;
     ObjectRef globalObject;
