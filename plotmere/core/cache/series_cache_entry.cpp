@@ -84,6 +84,11 @@ void CSeriesCacheEntry::SetStale() {
     stale_ = true;
 }
 
+void CSeriesCacheEntry::ClearStale() {
+    Guard guard(cacheLock_);
+    stale_ = false;
+}
+
 void CSeriesCacheEntry::SetPairLegs(std::unique_ptr<CPairLegs> legs) {
     Guard guard(cacheLock_);
     pairLegs_ = std::move(legs);
@@ -112,6 +117,16 @@ void CSeriesCacheEntry::RemoveClient(WindowHandle window) {
     if (it == clients_.end()) return;
     if (--it->references > 0) return;
     clients_.erase(it);
+    LeaveOne();
+}
+
+void CSeriesCacheEntry::Pin() {
+    Guard guard(cacheLock_);
+    ++clientCount_;
+}
+
+void CSeriesCacheEntry::Unpin() {
+    Guard guard(cacheLock_);
     LeaveOne();
 }
 

@@ -47,6 +47,8 @@ public:
     void SetFailed();
     bool IsStale() const;
     void SetStale();
+    // A stale pair about to be built again from its definition.
+    void ClearStale();
     CPairLegs* GetPairLegs() const { return pairLegs_.get(); }
     void SetPairLegs(std::unique_ptr<CPairLegs> legs);
 
@@ -54,6 +56,11 @@ public:
     void AddClient(platform::ui::WindowHandle window);
     // An unknown window is ignored.
     void RemoveClient(platform::ui::WindowHandle window);
+    // Counts as one more client while the router works on the entry, so that
+    // an entry asked for without a window isn't evicted by the requests it
+    // makes itself (a pair's legs); Unpin leaves as RemoveClient does.
+    void Pin();
+    void Unpin();
     void AddDependent(CSeriesCacheEntry* pair);
     void RemoveDependent(CSeriesCacheEntry* pair);
     void DropPairLegs();

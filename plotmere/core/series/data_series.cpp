@@ -173,6 +173,12 @@ void CDataSeries::Reserve(int32_t n) {
     capacity_ = n;
 }
 
+void CDataSeries::ClearBars() {
+    dates_.clear();
+    SetBarCount(0);
+    loaded_ = 0;
+}
+
 int32_t CDataSeries::GetDate(int32_t i) const {
     return i >= 0 && i < GetDateCount() ? dates_[i] : -1;
 }

@@ -101,6 +101,9 @@ public:
     // the feed's bar series.
     void InitPriceArrays(uint32_t handle, int32_t n);
     void Reserve(int32_t n);
+    // Forgets every bar and date, as before the history came: the arrays
+    // stay, empty, with their room; the series is no longer loaded.
+    void ClearBars();
 
     // Dates.
     int32_t GetDateCount() const { return static_cast<int32_t>(dates_.size()); }

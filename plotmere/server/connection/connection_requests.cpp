@@ -1,10 +1,9 @@
-#include <mutex>
-
 #include "plotmere/core/cache/series_cache_entry.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/time/time_value.h"
 #include "plotmere/server/connection/server_connection.h"
+#include "plotmere/server/routing/entry_locks.h"
 
 namespace {
 
@@ -18,72 +17,68 @@ int32_t KeyOf(const CSeriesCacheEntry& entry) {
 
 }  // namespace
 
-int32_t CServerConnection::RequestSqueezeData(CDataSeries* series) {
+// Each request reads (and the squeeze request changes) the series under its
+// locks; the line is queued after they are left.
+
+int32_t CServerConnection::RequestSqueezeData(CDataSeries& series) {
     std::string payload;
-    {
-        std::lock_guard cache(m_cache.GetLock());
-        const CSeriesCacheEntry* entry = m_cache.FindBySeries(series);
-        if (entry == nullptr) return 0;
-        series->Lock();
-        for (const char* name : {"SqzConf", "SqzRow"}) {
-            if (series->FindArray(name) < 0) series->AddArrayByDates(name);
-        }
-        payload = SqueezePayload(KeyOf(*entry), WithoutDollar(series->GetSymbol()),
-                                 series->GetIntervalLetter(), series->GetBarCount());
-        series->Unlock();
-    }
+    const bool cached = WithEntryLocked(
+        m_cache, [&] { return m_cache.FindBySeries(&series); },
+        [&](CSeriesCacheEntry& entry) {
+            for (const char* name : {"SqzConf", "SqzRow"}) {
+                if (series.FindArray(name) < 0) series.AddArrayByDates(name);
+            }
+            payload = SqueezePayload(KeyOf(entry), WithoutDollar(series.GetSymbol()),
+                                     series.GetIntervalLetter(), series.GetBarCount());
+        });
+    if (!cached) return 0;
     QueueRequest(kVerbData, payload);
     return 1;
 }
 
-CSeriesCacheEntry* CServerConnection::RequestSeasonality(CDataSeries* series, int32_t firstArray) {
+CSeriesCacheEntry* CServerConnection::RequestSeasonality(CDataSeries& series, int32_t firstArray) {
     std::string payload;
-    CSeriesCacheEntry* entry = nullptr;
-    {
-        std::lock_guard cache(m_cache.GetLock());
-        entry = m_cache.FindBySeries(series);
-        int32_t id = 0;
-        if (entry == nullptr || !MakeSubRequestId(KeyOf(*entry), firstArray, &id)) return nullptr;
-        series->Lock();
-        const int32_t bars = series->GetBarCount();
-        int32_t year = 0, month = 0, day = 0, lastYear = 0, unused = 0;
-        const bool dated =
-            bars > 0 &&
-            SplitTime(series->GetDate(0), &year, &month, &day, &unused, &unused, &unused) &&
-            SplitTime(series->GetDate(bars - 1), &lastYear, &unused, &unused, &unused, &unused,
-                      &unused);
-        if (dated) {
-            payload = SeasonalityPayload(id, series->GetSymbol(), month, day, year, lastYear);
-        }
-        series->Unlock();
-        if (!dated) return nullptr;
-    }
-    QueueRequest(kVerbData, payload);
-    return entry;
+    CSeriesCacheEntry* asked = nullptr;
+    WithEntryLocked(
+        m_cache, [&] { return m_cache.FindBySeries(&series); },
+        [&](CSeriesCacheEntry& entry) {
+            int32_t id = 0;
+            if (!MakeSubRequestId(KeyOf(entry), firstArray, &id)) return;
+            const int32_t bars = series.GetBarCount();
+            int32_t year = 0, month = 0, day = 0, lastYear = 0, unused = 0;
+            const bool dated =
+                bars > 0 &&
+                SplitTime(series.GetDate(0), &year, &month, &day, &unused, &unused, &unused) &&
+                SplitTime(series.GetDate(bars - 1), &lastYear, &unused, &unused, &unused,
+                          &unused, &unused);
+            if (!dated) return;
+            payload = SeasonalityPayload(id, series.GetSymbol(), month, day, year, lastYear);
+            asked = &entry;
+        });
+    if (asked != nullptr) QueueRequest(kVerbData, payload);
+    return asked;
 }
 
 void CServerConnection::RequestFieldValues(CDataSeries* series, int32_t firstArray,
                                            const std::vector<std::string>& names) {
     std::string payload;
-    {
-        std::lock_guard cache(m_cache.GetLock());
-        const CSeriesCacheEntry* entry = m_cache.FindBySeries(series);
-        int32_t id = 0;
-        if (entry == nullptr || !MakeSubRequestId(KeyOf(*entry), firstArray, &id)) return;
-        series->Lock();
-        std::string seriesText;
-        char letter = 'S';
-        if (series->GetKind() == kKindSectorIndex) {
-            letter = 'C';
-            series->FormatNumberKey(seriesText, series->GetSectorNumber());
-        } else if (series->GetKind() == kKindGroupIndex) {
-            letter = 'G';
-            series->FormatNumberKey(seriesText, series->GetGroupNumber());
-        } else {
-            series->FormatKey(seriesText);
-        }
-        payload = FieldValuesPayload(id, letter, seriesText, names, series->GetBarCount());
-        series->Unlock();
-    }
-    QueueRequest(kVerbData, payload);
+    WithEntryLocked(
+        m_cache, [&] { return m_cache.FindBySeries(series); },
+        [&](CSeriesCacheEntry& entry) {
+            int32_t id = 0;
+            if (!MakeSubRequestId(KeyOf(entry), firstArray, &id)) return;
+            std::string seriesText;
+            char letter = 'S';
+            if (series->GetKind() == kKindSectorIndex) {
+                letter = 'C';
+                series->FormatNumberKey(seriesText, series->GetSectorNumber());
+            } else if (series->GetKind() == kKindGroupIndex) {
+                letter = 'G';
+                series->FormatNumberKey(seriesText, series->GetGroupNumber());
+            } else {
+                series->FormatKey(seriesText);
+            }
+            payload = FieldValuesPayload(id, letter, seriesText, names, series->GetBarCount());
+        });
+    if (!payload.empty()) QueueRequest(kVerbData, payload);
 }

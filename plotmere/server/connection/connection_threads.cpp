@@ -70,7 +70,7 @@ void CServerConnection::SendQueuedLines() {
     while (!Stopping()) {
         const SocketSnapshot connection = Snapshot();
         if (!connection.socket) return;
-        std::optional<QueuedLine> line = m_queue.TakeNext(IsLoggedOn());
+        std::optional<QueuedLine> line = m_queue.TakeNext(IsLoggedOn(), connection.generation);
         if (!line) return;
         // Counted before the write: the answer may be read before the write
         // call returns, and must find its request counted.

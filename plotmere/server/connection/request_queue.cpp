@@ -16,7 +16,7 @@ void RequestQueue::PushLogon(QueuedLine line) {
     m_lines.push_front(std::move(line));
 }
 
-std::optional<QueuedLine> RequestQueue::TakeNext(bool loggedOn) {
+std::optional<QueuedLine> RequestQueue::TakeNext(bool loggedOn, uint64_t generation) {
     std::lock_guard lock(m_mutex);
     const auto it =
         loggedOn ? m_lines.begin()
@@ -25,6 +25,9 @@ std::optional<QueuedLine> RequestQueue::TakeNext(bool loggedOn) {
     if (it == m_lines.end()) return std::nullopt;
     QueuedLine line = std::move(*it);
     m_lines.erase(it);
+    // Noted as it leaves the queue, under the same lock, so a line is always
+    // either waiting or taken for some connection.
+    if (line.tag != 0) m_taken[line.tag] = generation;
     return line;
 }
 
@@ -36,4 +39,20 @@ void RequestQueue::PutBack(QueuedLine line) {
 size_t RequestQueue::Size() const {
     std::lock_guard lock(m_mutex);
     return m_lines.size();
+}
+
+bool RequestQueue::TakenFor(uint32_t tag, uint64_t generation) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_taken.find(tag);
+    return it != m_taken.end() && it->second == generation;
+}
+
+size_t RequestQueue::Withdraw(uint32_t tag) {
+    std::lock_guard lock(m_mutex);
+    return std::erase_if(m_lines, [tag](const QueuedLine& queued) { return queued.tag == tag; });
+}
+
+void RequestQueue::ForgetTakenBefore(uint64_t generation) {
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_taken, [generation](const auto& taken) { return taken.second != generation; });
 }

@@ -100,14 +100,23 @@ int32_t CServerConnection::Logon(const std::string& user, const std::string& pas
 }
 
 int32_t CServerConnection::QueueRequest(std::string_view verb, std::string_view payload) {
+    QueueTagged(verb, payload, 0);
+    return 1;
+}
+
+void CServerConnection::QueueSeriesRequest(uint32_t entryId, std::string_view payload) {
+    QueueTagged(kVerbData, payload, entryId);
+}
+
+void CServerConnection::QueueTagged(std::string_view verb, std::string_view payload,
+                                    uint32_t tag) {
     LineEnds ends;
     {
         std::lock_guard lock(m_stateMutex);
         ends = m_ends;
     }
-    m_queue.Push({std::string(verb), FormatRequestLine(verb, ends, payload)});
+    m_queue.Push({std::string(verb), FormatRequestLine(verb, ends, payload), tag});
     Wake(&m_requestQueued);
-    return 1;
 }
 
 void CServerConnection::QueueLogon(std::string payload) {

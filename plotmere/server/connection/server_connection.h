@@ -17,6 +17,10 @@
 #include "platform/base/wake_event.h"
 #include "platform/ui/window_handle.h"
 #include "plotmere/core/cache/series_cache.h"
+#include "plotmere/core/pairs/pair_list.h"
+#include "plotmere/core/pairs/pair_list_host.h"
+#include "plotmere/core/routing/series_router.h"
+#include "plotmere/core/routing/server_services.h"
 #include "plotmere/server/connection/connection_timings.h"
 #include "plotmere/server/connection/proxy_settings.h"
 #include "plotmere/server/connection/reply_handlers.h"
@@ -26,6 +30,9 @@
 #include "plotmere/server/protocol/program_version.h"
 #include "plotmere/server/protocol/reply_reader.h"
 #include "plotmere/server/protocol/request_lines.h"
+#include "plotmere/server/routing/request_key_counter.h"
+#include "plotmere/server/routing/series_replies.h"
+#include "plotmere/server/sectors/sector_group_table.h"
 
 class CDataSeries;
 class CSeriesCacheEntry;
@@ -42,7 +49,16 @@ class CSeriesCacheEntry;
 // the watchers of the market numbers, or through the series cache and the
 // reply handlers. The GUI thread calls the rest; the state queries may be
 // called from any thread.
-class CServerConnection {
+//
+// It is also the program's series router: a window's request for a series
+// finds or makes its cache entry and goes to the server or the data feed by
+// the symbol's kind; the server's answers fill the entry (CSeriesReplies)
+// and the feed's callbacks go to the cache. Start-up installs it as the
+// router and server services (InstallSeriesRouting).
+class CServerConnection final : public ISeriesRouter,
+                                public IServerServices,
+                                public IPairListHost,
+                                private CSeriesReplies::Host {
 public:
     // State flags.
     static constexpr uint8_t kConnected = 0x01;
@@ -63,10 +79,10 @@ public:
     static constexpr size_t kServerMessagesMax = 256;
 
     // Starts the three threads; they wait for a connection before touching
-    // any socket.
+    // any socket. The server's data answers go to the series cache.
     explicit CServerConnection(ConnectionTimings timings = {});
     // Shuts down when that has not happened yet.
-    ~CServerConnection();
+    ~CServerConnection() override;
     CServerConnection(const CServerConnection&) = delete;
     CServerConnection& operator=(const CServerConnection&) = delete;
 
@@ -82,7 +98,9 @@ public:
     void SetNotifyWindow(platform::ui::WindowHandle window);
     platform::ui::WindowHandle GetNotifyWindow() const;
     // Not owned; null drops what they would take (the answers still count
-    // as completed). Set before the logon.
+    // as completed). Set before the logon. The data handler is the
+    // connection's own, which fills the series cache, unless a test sets
+    // another.
     void SetDataHandler(ServerDataHandler* handler);
     void SetListHandler(ServerListHandler* handler);
 
@@ -102,6 +120,8 @@ public:
     // and wakes the sender; returns 1. Data and list lines wait in the queue
     // while the connection is down or not logged on.
     int32_t QueueRequest(std::string_view verb, std::string_view payload);
+    // The same for a line of a cached series, tagged with the entry's id.
+    void QueueSeriesRequest(uint32_t entryId, std::string_view payload);
     // Ends everything, once: empties the series cache, writes the logout
     // (giving up after a short time-out), wakes every wait, closes the socket
     // and joins the three threads.
@@ -114,7 +134,7 @@ public:
     // wParam 6.
     void ForcedExit();
     // 0x81F4 to the notify window, when there is one.
-    void PostEvent(uint32_t wParam, platform::ui::LPARAM lParam) const;
+    void PostEvent(uint32_t wParam, platform::ui::LPARAM lParam) const override;
     // Frees every cached series without clients.
     void PurgeUnusedSeries();
     // The connection was lost (code 3) or timed out (code 8): the socket is
@@ -123,17 +143,87 @@ public:
     // connection is shutting down or already down (then nothing).
     void OnConnectionLost(uint32_t code);
 
+    // Series requests, on the interface thread.
+    struct SeriesRequest {
+        std::string symbol;
+        int32_t interval = -1;
+        int32_t sessionStart = 0;
+        int32_t sessionEnd = 0;
+        int32_t barCount = 0;
+        platform::ui::WindowHandle client = platform::ui::kNoWindow;
+        bool closeOnly = false;
+    };
+    // ISeriesRouter. For daily and longer intervals the session window
+    // becomes the symbol's own (FindSessionTimes); then RouteRequest with
+    // `seasonal` as the close-only flag.
+    CDataSeries* GetSeries(const std::string& symbol, int32_t interval, int32_t sessionStart,
+                           int32_t sessionEnd, int32_t barCount, platform::ui::WindowHandle client,
+                           bool seasonal) override;
+    // Finds the entry of the symbol (every "_IDX" taken out), interval,
+    // session and close-only flag and adds the client: it hears at once that
+    // the entry loaded or failed, and a stale pair is built again. Else makes
+    // the entry under a free request key and starts it by the symbol's kind:
+    // server lines (indexes RID, sectors RSID, groups RGID, stocks and funds
+    // SGS then SY, intraday series the feed's bar series), a live quote for
+    // daily and longer indexes, stocks and funds when the feed offers quotes,
+    // a pair from its legs. What can't be served fails at once (0x81F5
+    // wParam 3). Null for a refused symbol (empty, or holding a character
+    // HasBadSymbolChars names) or when every key is in use.
+    CSeriesCacheEntry* RouteRequest(const SeriesRequest& request);
+    // The client gives one reference back; nothing for a series not cached.
+    void ReleaseSeries(CDataSeries* series, platform::ui::WindowHandle client) override;
+    // ZEBBSCreate for the entry with the cache's bar callback; false, and the
+    // entry failed, when the feed gives no handle.
+    bool CreateBarSeries(CSeriesCacheEntry& entry);
+    // The main frame's answer to 0x81F4 wParam 15 (lParam: the entry's id):
+    // the data feed fills the series the server had no data for. False for
+    // an entry no longer cached or one that has its bar series already.
+    bool CreateBarSeriesForEntry(uint32_t entryId);
+    // After every accepted logon, on the receiver thread: each cached series
+    // not loaded, not failed and not a pair is asked for again with the lines
+    // that started it, its partial bars discarded, unless its lines went out
+    // on this connection already (then its answer is on the way); lines
+    // still waiting in the queue go once. A loaded series is reported loaded
+    // to its clients again.
+    void ResubmitRequests() override;
+
     // Requests on a cached series; each does nothing (0 or null) for a
     // series the cache doesn't hold.
     // RQD: adds the arrays "SqzConf" and "SqzRow" (when missing) and asks
     // for them; 1 when asked.
-    int32_t RequestSqueezeData(CDataSeries* series);
+    int32_t RequestSqueezeData(CDataSeries& series) override;
     // RSEA for the arrays from `firstArray` on; the entry when asked (null
     // also for a series without bars or an index past 999).
-    CSeriesCacheEntry* RequestSeasonality(CDataSeries* series, int32_t firstArray);
+    CSeriesCacheEntry* RequestSeasonality(CDataSeries& series, int32_t firstArray) override;
     // "%c2K": fills the named arrays, added from `firstArray` on.
     void RequestFieldValues(CDataSeries* series, int32_t firstArray,
-                            const std::vector<std::string>& names);
+                            const std::vector<std::string>& names) override;
+
+    // Sectors and groups, from the built-in tables until the server's own
+    // arrive. A record without a second name gives its name for it.
+    std::string GetSectorCode(int32_t sectorId) const override;
+    std::string GetGroupCode(int32_t groupId) const override;
+    std::string GetSectorName(int32_t sectorId, bool second) const override;
+    std::string GetGroupName(int32_t groupId, bool second) const override;
+    const CSectorGroupTable& GetSectorGroupTable() const { return m_sectors; }
+    // The data-type catalogue is not part of the connection yet: none.
+    const DataTypeEntry* FindDataType(std::string_view key, uint32_t mask) const override;
+
+    // The pair definitions, which start-up loads (LoadFolder) and the pair
+    // dialogs edit; a changed definition reaches the cached pair series
+    // through the two notices below.
+    CPairList& GetPairList() { return m_pairs; }
+    // CPairList::FindPair's definition (a typed "#A-B" name made into a
+    // pair); null when the name is no pair.
+    const CPairSeries* FindPair(const std::string& name) override;
+    // The "Pairs" list folder comes with the server's list folders; until
+    // then there is no folder to rebuild.
+    void RebuildPairsFolder() override;
+    // The symbol's series are stale: their clients ask for them again
+    // (CSeriesCache::ReloadSymbol, 0x81F5 wParam 4) ...
+    void NotifySymbolUpdated(const std::string& symbol) override;
+    // ... or let them go (CSeriesCache::DropSymbol, wParam 5).
+    void NotifySymbolReloaded(const std::string& symbol) override;
 
     // The state, from any thread.
     uint8_t GetFlags() const { return m_flags.load(); }
@@ -196,11 +286,19 @@ private:
     bool WaitFor(const platform::TcpSocket& socket, bool write, int32_t timeoutMs) const;
     bool WriteLine(platform::TcpSocket& socket, std::string_view line, int32_t timeoutMs);
     void WriteLogout();
+    void QueueTagged(std::string_view verb, std::string_view payload, uint32_t tag);
     // Puts the logon line first; the caller holds m_stateMutex.
     void QueueLogon(std::string payload);
     void Wake(bool* signal);
     bool WaitToSleep(uint32_t ms);
     bool Stopping() const { return m_stopping.load(); }
+
+    // Routing.
+    CSeriesCacheEntry* StartEntry(const SeriesRequest& request);
+    void StartPair(CSeriesCacheEntry& pair);
+    void RebuildPair(CSeriesCacheEntry& pair);
+    void CreateQuote(CSeriesCacheEntry& entry);
+    void QueueSeriesLines(CSeriesCacheEntry& entry);
 
     // Replies.
     void Dispatch(const Reply& reply);
@@ -218,7 +316,12 @@ private:
 
     const ConnectionTimings m_timings;
     CSeriesCache m_cache;
+    CSeriesReplies m_seriesReplies{m_cache, *this};
     RequestQueue m_queue;
+    // The router's, on the interface thread.
+    RequestKeyCounter m_keys;
+    CSectorGroupTable m_sectors;
+    CPairList m_pairs{this};
 
     mutable std::mutex m_settingsMutex;
     ServerRotation m_rotation;
@@ -242,7 +345,7 @@ private:
     std::atomic<uint64_t> m_lastSendMs{0};
 
     std::atomic<platform::ui::WindowHandle> m_notifyWindow{platform::ui::kNoWindow};
-    std::atomic<ServerDataHandler*> m_dataHandler{nullptr};
+    std::atomic<ServerDataHandler*> m_dataHandler{&m_seriesReplies};
     std::atomic<ServerListHandler*> m_listHandler{nullptr};
 
     mutable std::mutex m_textMutex;

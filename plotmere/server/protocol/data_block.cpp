@@ -1,5 +1,7 @@
 #include "plotmere/server/protocol/data_block.h"
 
+#include "plotmere/core/time/time_value.h"
+
 namespace {
 
 // The nibbles' meanings.
@@ -84,7 +86,20 @@ bool ReadValues(NibbleStream& nibbles, DataBlock* block) {
     return false;
 }
 
+int32_t DaysInMonth(int32_t year, int32_t month) {
+    constexpr int32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
 }  // namespace
+
+int32_t RecordTime(const DataRecord& record) {
+    if (record.month < 1 || record.month > 12 || record.day < 1 ||
+        record.day > DaysInMonth(record.year, record.month) || record.hour < 0 ||
+        record.hour > 23 || record.minute < 0 || record.minute > 59)
+        return -1;
+    return ComposeTime(record.year, record.month, record.day, record.hour, record.minute, 0);
+}
 
 bool DecodeRecords(std::span<const uint8_t> bytes, uint32_t count, DataBlock* block) {
     NibbleStream nibbles(bytes);

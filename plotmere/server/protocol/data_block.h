@@ -18,6 +18,11 @@ struct DataRecord {
     uint32_t valueCount = 0;
 };
 
+// The record's time value (seconds since 1970, no zone), or -1 when its stamp
+// names no real moment: a month, day, hour or minute out of range (no carry
+// into the next month or day), or a year time values can't hold.
+int32_t RecordTime(const DataRecord& record);
+
 inline constexpr uint8_t kBlockHasData = 0x01;
 inline constexpr uint8_t kBlockLast = 0x02;
 

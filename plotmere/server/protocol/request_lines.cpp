@@ -3,8 +3,7 @@
 namespace {
 
 constexpr int32_t kSubsPerKey = 1000;
-// key * 1000 + sub fits the replies' 24-bit id.
-constexpr int32_t kLargestSubKey = 16776;
+constexpr uint32_t kIdMask = 0xFFFFFF;
 
 std::string Number(int64_t value) {
     return std::to_string(value);
@@ -134,7 +133,13 @@ std::string DirectoryPayload(Directory directory) {
 }
 
 bool MakeSubRequestId(int32_t key, int32_t sub, int32_t* id) {
-    if (key < 0 || key > kLargestSubKey || sub < 0 || sub >= kSubsPerKey) return false;
+    if (key < 0 || key > kLastRequestKey || sub < 0 || sub >= kSubsPerKey) return false;
     *id = key * kSubsPerKey + sub;
     return true;
+}
+
+void SplitSubRequestId(uint32_t id, int32_t* key, int32_t* sub) {
+    const auto masked = static_cast<int32_t>(id & kIdMask);
+    *key = masked / kSubsPerKey;
+    *sub = masked % kSubsPerKey;
 }

@@ -83,7 +83,13 @@ enum class Directory { kReports, kSectors, kIndexes, kIndexMembers, kEtfs };
 // "1,RRL", "1,RSL", "1,RIL", "1,RICL", "1,REL".
 std::string DirectoryPayload(Directory directory);
 
+// Series requests are keyed 1 to 16776, so that key * 1000 + a sub-index
+// below 1000 fits the replies' 24-bit id.
+inline constexpr int32_t kLastRequestKey = 16776;
+
 // The number field-value and seasonality requests carry: the key and the
 // first array's index in one, so the reply's 24-bit id names both. False when
-// they don't fit (a sub-index outside 0-999 or a key past 16776).
+// they don't fit (a sub-index outside 0-999 or a key past kLastRequestKey).
 bool MakeSubRequestId(int32_t key, int32_t sub, int32_t* id);
+// The key and sub-index back from a reply's id (its low 24 bits).
+void SplitSubRequestId(uint32_t id, int32_t* key, int32_t* sub);

@@ -64,31 +64,31 @@ TEST_F(ConnectionRequests, FieldValuesBySymbolKind) {
 
 TEST_F(ConnectionRequests, SqueezeAddsItsArraysOnce) {
     CDataSeries* index = Cached("$PMX", 30, 12);
-    EXPECT_EQ(m_connection->RequestSqueezeData(index), 1);
+    EXPECT_EQ(m_connection->RequestSqueezeData(*index), 1);
     EXPECT_EQ(LastPayload(2), "12,RQD,PMX,H,,0");
     EXPECT_GE(index->FindArray("SqzConf"), 0);
     EXPECT_GE(index->FindArray("SqzRow"), 0);
     const int32_t arrays = index->GetArrayCount();
-    EXPECT_EQ(m_connection->RequestSqueezeData(index), 1);
+    EXPECT_EQ(m_connection->RequestSqueezeData(*index), 1);
     EXPECT_EQ(index->GetArrayCount(), arrays);
     CDataSeries loose("PLMT", -1, 0, 0);
-    EXPECT_EQ(m_connection->RequestSqueezeData(&loose), 0);
+    EXPECT_EQ(m_connection->RequestSqueezeData(loose), 0);
 }
 
 TEST_F(ConnectionRequests, SeasonalityFromTheFirstBarToTheLastBarsYear) {
     CDataSeries* series = Cached("PLMT", -1, 7);
-    EXPECT_EQ(m_connection->RequestSeasonality(series, 5), nullptr) << "no bars yet";
+    EXPECT_EQ(m_connection->RequestSeasonality(*series, 5), nullptr) << "no bars yet";
     series->AddPriceArrays();
     series->Reserve(2);
     const double values[] = {1, 2, 0.5, 1.5, 100};
     series->AppendBar(2015, 3, 7, 0, 0, values, 5);
     series->AppendBar(2025, 12, 12, 0, 0, values, 5);
-    CSeriesCacheEntry* entry = m_connection->RequestSeasonality(series, 5);
+    CSeriesCacheEntry* entry = m_connection->RequestSeasonality(*series, 5);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->GetSeries(), series);
     EXPECT_EQ(LastPayload(2), "7005,RSEA,PLMT,,3/7/2015,12/31/2025");
     CDataSeries loose("PLMT", -1, 0, 0);
-    EXPECT_EQ(m_connection->RequestSeasonality(&loose, 5), nullptr);
+    EXPECT_EQ(m_connection->RequestSeasonality(loose, 5), nullptr);
 }
 
 TEST_F(ConnectionRequests, PurgeFreesOnlySeriesWithoutClients) {

@@ -54,17 +54,34 @@ TEST(RequestQueue, TheLogonGoesFirstOnceAndAloneUntilAnswered) {
     queue.Push({"DBR", "1"});
     queue.Push({"LIN", "old"});
     queue.Push({"DAR", "2"});
-    EXPECT_EQ(queue.TakeNext(false)->text, "old");
-    EXPECT_EQ(queue.TakeNext(false), std::nullopt) << "data waits for the logon";
+    EXPECT_EQ(queue.TakeNext(false, 1)->text, "old");
+    EXPECT_EQ(queue.TakeNext(false, 1), std::nullopt) << "data waits for the logon";
     queue.PutBack({"LIN", "old"});
     queue.PushLogon({"LIN", "new"});
     EXPECT_EQ(queue.Size(), 3u);
-    EXPECT_EQ(queue.TakeNext(false)->text, "new");
-    EXPECT_EQ(queue.TakeNext(true)->text, "1");
+    EXPECT_EQ(queue.TakeNext(false, 1)->text, "new");
+    EXPECT_EQ(queue.TakeNext(true, 1)->text, "1");
     queue.PutBack({"DBR", "1"});
-    EXPECT_EQ(queue.TakeNext(true)->text, "1");
-    EXPECT_EQ(queue.TakeNext(true)->text, "2");
-    EXPECT_EQ(queue.TakeNext(true), std::nullopt);
+    EXPECT_EQ(queue.TakeNext(true, 1)->text, "1");
+    EXPECT_EQ(queue.TakeNext(true, 1)->text, "2");
+    EXPECT_EQ(queue.TakeNext(true, 1), std::nullopt);
+}
+
+TEST(RequestQueue, RemembersTheConnectionASeriesLineWentOutOn) {
+    RequestQueue queue;
+    queue.Push({"DBR", "7,SGS,PLMT", 7});
+    queue.Push({"DBR", "7,SY,PLMT:D", 7});
+    queue.Push({"DBR", "8,SGS,ACME", 8});
+    EXPECT_FALSE(queue.TakenFor(7, 1)) << "still waiting";
+    EXPECT_EQ(queue.TakeNext(true, 1)->tag, 7u);
+    EXPECT_TRUE(queue.TakenFor(7, 1));
+    EXPECT_FALSE(queue.TakenFor(7, 2));
+    EXPECT_EQ(queue.Withdraw(7), 1u);
+    EXPECT_EQ(queue.Withdraw(7), 0u);
+    EXPECT_EQ(queue.TakeNext(true, 2)->tag, 8u);
+    queue.ForgetTakenBefore(2);
+    EXPECT_FALSE(queue.TakenFor(7, 1));
+    EXPECT_TRUE(queue.TakenFor(8, 2));
 }
 
 }  // namespace

@@ -1,0 +1,273 @@
+#include <mutex>
+
+#include "plotmere/core/cache/series_cache_entry.h"
+#include "plotmere/core/pairs/pair_updates.h"
+#include "plotmere/core/series/bar_interval.h"
+#include "plotmere/core/series/data_series.h"
+#include "plotmere/core/series/feed_services.h"
+#include "plotmere/core/series/symbol_kind.h"
+#include "plotmere/core/sessions/session_list.h"
+#include "plotmere/server/classify_symbol.h"
+#include "plotmere/server/connection/server_connection.h"
+#include "plotmere/server/routing/series_request_lines.h"
+#include "plotmere/server/routing/symbol_text.h"
+#include "zeb/zeb.h"
+
+// The router runs on the interface thread and holds the cache's lock for a
+// whole request, so an entry it works on can't go meanwhile; the feed's
+// callbacks find entries by id under the same lock.
+
+namespace {
+
+bool IsDailyOrLonger(int32_t interval) {
+    return interval < 0;
+}
+
+bool IsPairKind(int32_t kind) {
+    return kind == kKindPair || kind == kKindSeasonalityPair;
+}
+
+bool FeedOffers(uint32_t service) {
+    return (GetFeedServices() & service) != 0;
+}
+
+int32_t KeyOf(const CSeriesCacheEntry& entry) {
+    return static_cast<uint16_t>(entry.GetKey());
+}
+
+// A close-only request makes a close-only series (a pair: a close-only pair).
+int32_t KindOf(std::string_view symbol, bool closeOnly) {
+    const int32_t kind = ClassifySymbol(symbol);
+    if (!closeOnly) return kind;
+    return kind == kKindPair ? kKindSeasonalityPair : kKindSeasonality;
+}
+
+}  // namespace
+
+CDataSeries* CServerConnection::GetSeries(const std::string& symbol, int32_t interval,
+                                          int32_t sessionStart, int32_t sessionEnd,
+                                          int32_t barCount, platform::ui::WindowHandle client,
+                                          bool seasonal) {
+    SeriesRequest request{WithoutIndexMarks(symbol), interval, sessionStart, sessionEnd,
+                          barCount,                  client,   seasonal};
+    if (IsDailyOrLonger(interval))
+        FindSessionTimes(request.symbol, &request.sessionStart, &request.sessionEnd);
+    CSeriesCacheEntry* entry = RouteRequest(request);
+    return entry != nullptr ? entry->GetSeries() : nullptr;
+}
+
+CSeriesCacheEntry* CServerConnection::RouteRequest(const SeriesRequest& asked) {
+    SeriesRequest request = asked;
+    request.symbol = WithoutIndexMarks(asked.symbol);
+    if (request.symbol.empty() || HasBadSymbolChars(request.symbol)) return nullptr;
+    std::lock_guard guard(m_cache.GetLock());
+    CSeriesCacheEntry* entry =
+        m_cache.Find(request.symbol, request.interval, request.sessionStart, request.sessionEnd,
+                     request.closeOnly);
+    if (entry == nullptr) return StartEntry(request);
+    entry->AddClient(request.client);
+    if (entry->IsFailed()) {
+        entry->PostFailedTo(request.client);
+    } else if (entry->IsStale() && IsPairKind(entry->GetSeries()->GetKind())) {
+        RebuildPair(*entry);
+    } else if (entry->GetSeries()->IsLoaded()) {
+        entry->PostLoadedTo(request.client);
+    }
+    return entry;
+}
+
+CSeriesCacheEntry* CServerConnection::StartEntry(const SeriesRequest& request) {
+    const int32_t key = m_keys.Next([this](int32_t k) { return m_cache.FindByKey(k) != nullptr; });
+    if (key == 0) return nullptr;
+    CSeriesCacheEntry* entry = m_cache.Add(request.symbol, request.interval, request.sessionStart,
+                                           request.sessionEnd, key, request.barCount);
+    entry->AddClient(request.client);
+    CDataSeries& series = *entry->GetSeries();
+    series.SetKind(KindOf(request.symbol, request.closeOnly));
+    const bool daily = IsDailyOrLonger(request.interval);
+    switch (ClassifySymbol(request.symbol)) {
+        case kKindIndex:
+            if (!daily) {
+                if (!FeedOffers(ZEB_SERVICE_BARS)) {
+                    entry->NotifyFailed();
+                } else {
+                    CreateBarSeries(*entry);
+                }
+                break;
+            }
+            QueueSeriesLines(*entry);
+            if (!request.closeOnly) CreateQuote(*entry);
+            break;
+        case kKindFuture:
+        case kKindFutureIndex:
+            if (FeedOffers(ZEB_SERVICE_BARS | ZEB_SERVICE_HISTORY_BARS)) {
+                CreateBarSeries(*entry);
+            } else {
+                entry->NotifyFailed();
+            }
+            break;
+        case kKindPair:
+            StartPair(*entry);
+            break;
+        case kKindSectorIndex: {
+            const SectorRecord* sector = m_sectors.FindSectorByCode(request.symbol);
+            if (sector == nullptr || !daily) {
+                entry->NotifyFailed();
+                break;
+            }
+            series.SetName(sector->name);
+            series.SetSectorName(sector->name);
+            series.SetSectorNumber(sector->id);
+            QueueSeriesLines(*entry);
+            break;
+        }
+        case kKindGroupIndex: {
+            const GroupRecord* group = m_sectors.FindGroupByCode(request.symbol);
+            if (group == nullptr || !daily) {
+                entry->NotifyFailed();
+                break;
+            }
+            series.SetName(group->name);
+            series.SetGroupName(group->name);
+            series.SetGroupNumber(group->id);
+            series.SetSectorNumber(group->sectorId);
+            if (const SectorRecord* sector = m_sectors.FindSector(group->sectorId))
+                series.SetSectorName(sector->name);
+            QueueSeriesLines(*entry);
+            break;
+        }
+        default:  // stocks and funds
+            QueueSeriesLines(*entry);
+            if (request.closeOnly) break;
+            if (!daily) {
+                if (FeedOffers(ZEB_SERVICE_BARS)) CreateBarSeries(*entry);
+            } else if (request.interval != kIntervalDaily2) {
+                CreateQuote(*entry);
+            }
+            break;
+    }
+    return entry;
+}
+
+void CServerConnection::QueueSeriesLines(CSeriesCacheEntry& entry) {
+    for (const std::string& payload :
+         SeriesRequestPayloads(*entry.GetSeries(), KeyOf(entry), entry.GetRequestedBarCount()))
+        QueueSeriesRequest(entry.GetId(), payload);
+}
+
+void CServerConnection::CreateQuote(CSeriesCacheEntry& entry) {
+    if (!FeedOffers(ZEB_SERVICE_QUOTES)) return;
+    CDataSeries& series = *entry.GetSeries();
+    const uint32_t quote =
+        ZEBQCreate(series.GetSymbol().c_str(), SeriesCacheQuoteCallback, entry.GetId());
+    if (quote == 0) return;
+    // Set before the init, whose callback may come at once for a quote
+    // that is complete already.
+    series.SetFeedQuote(quote);
+    ZEBQInit(quote);
+}
+
+bool CServerConnection::CreateBarSeries(CSeriesCacheEntry& entry) {
+    std::lock_guard guard(m_cache.GetLock());
+    CDataSeries& series = *entry.GetSeries();
+    std::string interval;
+    FormatInterval(series.GetInterval(), interval);
+    const uint32_t handle =
+        ZEBBSCreate(series.GetSymbol().c_str(), interval.c_str(), series.GetSessionStart(),
+                    series.GetSessionEnd(), entry.GetRequestedBarCount(), SeriesCacheBarCallback,
+                    entry.GetId());
+    if (handle == 0) {
+        entry.NotifyFailed();
+        return false;
+    }
+    series.SetFeedBarSeries(handle);
+    return true;
+}
+
+bool CServerConnection::CreateBarSeriesForEntry(uint32_t entryId) {
+    std::lock_guard guard(m_cache.GetLock());
+    CSeriesCacheEntry* entry = m_cache.FindById(entryId);
+    if (entry == nullptr || entry->GetSeries()->GetFeedBarSeries() != 0 ||
+        entry->GetSeries()->IsLoaded())
+        return false;
+    return CreateBarSeries(*entry);
+}
+
+void CServerConnection::StartPair(CSeriesCacheEntry& pair) {
+    CDataSeries& series = *pair.GetSeries();
+    const CPairSeries* definition = FindPair(series.GetSymbol());
+    if (definition == nullptr || definition->longLegs.empty() || definition->shortLegs.empty()) {
+        pair.NotifyFailed();
+        return;
+    }
+    const bool closeOnly = series.GetKind() == kKindSeasonalityPair;
+    // Each leg keeps the pair as a dependent from the moment it is routed,
+    // and the pair counts as used meanwhile: routing a leg may evict an
+    // unused entry, and none of these may be the one.
+    std::vector<CSeriesCacheEntry*> routed;
+    pair.Pin();
+    const auto routeLeg = [&](const std::string& symbol) -> CSeriesCacheEntry* {
+        // A leg that is a pair could name its own pair; legs are plain symbols.
+        if (!symbol.empty() && symbol.front() == '#') return nullptr;
+        CSeriesCacheEntry* leg = RouteRequest({symbol, series.GetInterval(),
+                                               series.GetSessionStart(), series.GetSessionEnd(),
+                                               pair.GetRequestedBarCount(),
+                                               platform::ui::kNoWindow, closeOnly});
+        if (leg != nullptr) {
+            leg->AddDependent(&pair);
+            routed.push_back(leg);
+        }
+        return leg;
+    };
+    const bool attached = AttachPairLegs(pair, *definition, routeLeg);
+    if (!attached) {
+        for (CSeriesCacheEntry* leg : routed) leg->RemoveDependent(&pair);
+    }
+    pair.Unpin();
+    if (!attached || pair.IsFailed()) pair.NotifyFailed();
+}
+
+// The pair's definition changed (NotifySymbolUpdated): the pair is computed
+// again, from the legs the definition names now.
+void CServerConnection::RebuildPair(CSeriesCacheEntry& pair) {
+    pair.DropPairLegs();
+    CDataSeries& series = *pair.GetSeries();
+    series.Lock();
+    series.ClearBars();
+    series.Unlock();
+    pair.ClearStale();
+    StartPair(pair);
+}
+
+void CServerConnection::ReleaseSeries(CDataSeries* series, platform::ui::WindowHandle client) {
+    std::lock_guard guard(m_cache.GetLock());
+    if (CSeriesCacheEntry* entry = m_cache.FindBySeries(series)) entry->RemoveClient(client);
+}
+
+void CServerConnection::ResubmitRequests() {
+    std::lock_guard guard(m_cache.GetLock());
+    const uint64_t generation = m_generation.load();
+    m_queue.ForgetTakenBefore(generation);
+    for (size_t i = 0; i < m_cache.GetCount(); ++i) {
+        CSeriesCacheEntry& entry = *m_cache.GetAt(i);
+        CDataSeries& series = *entry.GetSeries();
+        if (entry.IsFailed() || IsPairKind(series.GetKind())) continue;
+        if (series.IsLoaded()) {
+            entry.NotifyLoaded();
+            continue;
+        }
+        if (m_queue.TakenFor(entry.GetId(), generation)) continue;
+        const std::vector<std::string> payloads =
+            SeriesRequestPayloads(series, KeyOf(entry), entry.GetRequestedBarCount());
+        if (payloads.empty()) continue;
+        // Lines still waiting go again with the rest, once; bars of an
+        // answer the lost connection cut short are not kept.
+        m_queue.Withdraw(entry.GetId());
+        if (series.GetFeedBarSeries() == 0) {
+            series.Lock();
+            series.ClearBars();
+            series.Unlock();
+        }
+        for (const std::string& payload : payloads) QueueSeriesRequest(entry.GetId(), payload);
+    }
+}
