@@ -9,7 +9,7 @@ race_tests=(
   "kqo_ctq_tests:CtqmtRace.*:RwLockScenario.*"
   "pm_core_tests:CacheRace.*:PairRace.*"
   "pm_windows_tests:QuoteRace.*"
-  "pm_server_tests:ConnectionRace.*:ConnectionTest.*:RawPeerTest.*"
+  "pm_server_tests:ConnectionRace.*:ConnectionTest.*:RawPeerTest.*:RoutingRace.*"
   "zeb_core_tests:ZebRace.*"
   "enable_tests:SessionRace.*"
 )

@@ -285,8 +285,11 @@ void CSeriesReplies::OnSqueeze(const ListBody& body) {
             for (const std::string& text : body.items) {
                 const std::optional<SqueezeItem> item = ParseSqueezeItem(text);
                 if (!item) continue;
-                const int32_t bar = series.FindBarAtOrBefore(item->time);
-                if (bar < 0 || bar >= series.GetBarCount()) continue;
+                // Past the last bar the dates run on into the future ones,
+                // which hold no values: the last bar is the one at or before.
+                const int32_t bar =
+                    std::min(series.FindBarAtOrBefore(item->time), series.GetBarCount() - 1);
+                if (bar < 0) continue;
                 WriteAt(series.GetArray(confidence), bar, item->confidence);
                 WriteAt(series.GetArray(row), bar, item->row);
             }

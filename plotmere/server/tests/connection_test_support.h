@@ -15,6 +15,7 @@
 #include "platform/ui/message_queue.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/window_handle.h"
+#include "plotmere/core/series/feed_services.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "services/market/market_script.h"
 #include "services/market/scripted_market.h"
@@ -101,6 +102,18 @@ private:
     platform::ui::WindowRegistration m_registration;
 };
 
+// The data feed's services mask for one test, put back after it.
+class ScopedFeedServices {
+public:
+    explicit ScopedFeedServices(uint32_t mask) : m_saved(GetFeedServices()) { SetFeedServices(mask); }
+    ~ScopedFeedServices() { SetFeedServices(m_saved); }
+    ScopedFeedServices(const ScopedFeedServices&) = delete;
+    ScopedFeedServices& operator=(const ScopedFeedServices&) = delete;
+
+private:
+    uint32_t m_saved;
+};
+
 // Timings short enough for tests: the watchdog looks rarely unless a test
 // asks, reconnects come quickly, and the clock stands still until moved.
 struct TestClock {
@@ -120,11 +133,14 @@ inline ConnectionTimings TestTimings(TestClock& clock, uint32_t watchdogPeriodMs
 // The stand-in own server, in this process on a free loopback port.
 class ServerRunner {
 public:
-    explicit ServerRunner(ownserver::ServerConfig config = {}) {
+    explicit ServerRunner(ownserver::ServerConfig config = {},
+                          std::unique_ptr<market::MarketData> market = ReplayMarket(),
+                          size_t blockBytes = ownserver::kDefaultBlockBytes) {
         config.port = 0;
         m_server = std::make_unique<ownserver::OwnServer>(
-            std::move(config), ReplayMarket(),
-            market::MarketClock{[] { return kServerNow; }, [this] { return m_steadyMs.load(); }});
+            std::move(config), std::move(market),
+            market::MarketClock{[] { return kServerNow; }, [this] { return m_steadyMs.load(); }},
+            blockBytes);
         EXPECT_TRUE(m_server->Listen());
         m_thread = std::thread([this] { m_server->Run(); });
     }

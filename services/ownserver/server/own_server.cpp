@@ -1,6 +1,7 @@
 #include "services/ownserver/server/own_server.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "services/market/calendar.h"
 #include "services/ownserver/protocol/nibble_writer.h"
@@ -155,8 +156,13 @@ bool OwnServer::Answer(ClientSession& client, const std::string& verb, const std
     if (verb == "DBR") {
         const auto request = ParseDataRequest(payload);
         if (!request) return false;
-        for (const Reply& reply : m_answers.Answer(*request, m_clock.utcSeconds()))
-            QueueReply(client, reply);
+        std::vector<Reply> replies = m_answers.Answer(*request, m_clock.utcSeconds());
+        if (m_cutAfterBlocks > 0 && replies.size() > m_cutAfterBlocks) {
+            replies.resize(std::exchange(m_cutAfterBlocks, 0));
+            client.closing = true;
+            m_listener.Close();
+        }
+        for (const Reply& reply : replies) QueueReply(client, reply);
         return true;
     }
     if (verb == "DAR") {
@@ -282,6 +288,11 @@ void OwnServer::SendFaultyReply(FaultyReply fault, int64_t key) {
                 break;
         }
     }
+}
+
+void OwnServer::CutNextAnswer(size_t blocks) {
+    std::lock_guard lock(m_mutex);
+    m_cutAfterBlocks = blocks;
 }
 
 void OwnServer::DropConnections() {

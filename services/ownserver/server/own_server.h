@@ -71,6 +71,11 @@ public:
     void WithholdReplies(bool on);
     // `key` is the block id of the faulty blocks.
     void SendFaultyReply(FaultyReply fault, int64_t key = 1);
+    // The next data answer of more than `blocks` blocks goes out with its
+    // first `blocks` only; then its connection closes and the server stops
+    // listening until Restart, as a server that died in the middle of an
+    // answer would.
+    void CutNextAnswer(size_t blocks);
     // Closes every connection; the server goes on listening.
     void DropConnections();
     // Closes every connection and stops listening; Restart listens again on
@@ -110,6 +115,7 @@ private:
     uint16_t m_port = 0;
     int m_nextClientId = 1;
     bool m_withholding = false;
+    size_t m_cutAfterBlocks = 0;
     int64_t m_nextBreadthMs = -1;
     std::atomic<bool> m_stopRequested{false};
 };
