@@ -59,15 +59,17 @@ std::string EncodedAnswer() {
     int sequence = 0;
     const auto flush = [&](bool last) {
         const uint8_t flags = ownserver::kBlockHasData | (last ? ownserver::kBlockIsLast : 0);
-        const std::vector<uint8_t> bytes = ownserver::FramedBlock(kKey, flags, count, block.Bytes());
+        const std::vector<uint8_t> bytes =
+            ownserver::FramedBlock(kKey, flags, count, block.Bytes());
         answer += "DSB,1," + std::to_string(++sequence) + "|";
         answer.append(bytes.begin(), bytes.end());
         block = {};
         count = 0;
     };
     for (const ownserver::NibbleWriter& r : records) {
-        if (count > 0 && ownserver::kBlockHeadBytes + (block.NibbleCount() + r.NibbleCount() + 1) / 2 >
-                             kBlockBytes)
+        if (count > 0 &&
+            ownserver::kBlockHeadBytes + (block.NibbleCount() + r.NibbleCount() + 1) / 2 >
+                kBlockBytes)
             flush(false);
         block.Append(r);
         ++count;
@@ -206,9 +208,11 @@ void DecoderAlone(benchmark::State& state) {
         MemorySource source(Answer());
         ReplyReader reader(source);
         Reply reply;
-        while (reader.Next(reply) == ReplyReader::Status::kReply) records += reply.block.records.size();
+        while (reader.Next(reply) == ReplyReader::Status::kReply)
+            records += reply.block.records.size();
     }
-    if (records != static_cast<size_t>(state.iterations()) * kBars) state.SkipWithError("records missing");
+    if (records != static_cast<size_t>(state.iterations()) * kBars)
+        state.SkipWithError("records missing");
     state.SetItemsProcessed(state.iterations() * kBars);
 }
 BENCHMARK(DecoderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -49,8 +49,8 @@ CSeriesCacheEntry* CServerConnection::RequestSeasonality(CDataSeries& series, in
             const bool dated =
                 bars > 0 &&
                 SplitTime(series.GetDate(0), &year, &month, &day, &unused, &unused, &unused) &&
-                SplitTime(series.GetDate(bars - 1), &lastYear, &unused, &unused, &unused,
-                          &unused, &unused);
+                SplitTime(series.GetDate(bars - 1), &lastYear, &unused, &unused, &unused, &unused,
+                          &unused);
             if (!dated) return;
             payload = SeasonalityPayload(id, series.GetSymbol(), month, day, year, lastYear);
             asked = &entry;

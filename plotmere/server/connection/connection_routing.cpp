@@ -48,8 +48,8 @@ CDataSeries* CServerConnection::GetSeries(const std::string& symbol, int32_t int
                                           int32_t sessionStart, int32_t sessionEnd,
                                           int32_t barCount, platform::ui::WindowHandle client,
                                           bool seasonal) {
-    SeriesRequest request{WithoutIndexMarks(symbol), interval, sessionStart, sessionEnd,
-                          barCount,                  client,   seasonal};
+    SeriesRequest request{
+        WithoutIndexMarks(symbol), interval, sessionStart, sessionEnd, barCount, client, seasonal};
     if (IsDailyOrLonger(interval))
         FindSessionTimes(request.symbol, &request.sessionStart, &request.sessionEnd);
     CSeriesCacheEntry* entry = RouteRequest(request);
@@ -61,9 +61,8 @@ CSeriesCacheEntry* CServerConnection::RouteRequest(const SeriesRequest& asked) {
     request.symbol = WithoutIndexMarks(asked.symbol);
     if (request.symbol.empty() || HasBadSymbolChars(request.symbol)) return nullptr;
     std::lock_guard guard(m_cache.GetLock());
-    CSeriesCacheEntry* entry =
-        m_cache.Find(request.symbol, request.interval, request.sessionStart, request.sessionEnd,
-                     request.closeOnly);
+    CSeriesCacheEntry* entry = m_cache.Find(request.symbol, request.interval, request.sessionStart,
+                                            request.sessionEnd, request.closeOnly);
     if (entry == nullptr) return StartEntry(request);
     entry->AddClient(request.client);
     if (entry->IsFailed()) {
@@ -209,10 +208,9 @@ void CServerConnection::StartPair(CSeriesCacheEntry& pair) {
     const auto routeLeg = [&](const std::string& symbol) -> CSeriesCacheEntry* {
         // A leg that is a pair could name its own pair; legs are plain symbols.
         if (!symbol.empty() && symbol.front() == '#') return nullptr;
-        CSeriesCacheEntry* leg = RouteRequest({symbol, series.GetInterval(),
-                                               series.GetSessionStart(), series.GetSessionEnd(),
-                                               pair.GetRequestedBarCount(),
-                                               platform::ui::kNoWindow, closeOnly});
+        CSeriesCacheEntry* leg = RouteRequest(
+            {symbol, series.GetInterval(), series.GetSessionStart(), series.GetSessionEnd(),
+             pair.GetRequestedBarCount(), platform::ui::kNoWindow, closeOnly});
         if (leg != nullptr) {
             leg->AddDependent(&pair);
             routed.push_back(leg);

@@ -108,8 +108,7 @@ void CServerConnection::QueueSeriesRequest(uint32_t entryId, std::string_view pa
     QueueTagged(kVerbData, payload, entryId);
 }
 
-void CServerConnection::QueueTagged(std::string_view verb, std::string_view payload,
-                                    uint32_t tag) {
+void CServerConnection::QueueTagged(std::string_view verb, std::string_view payload, uint32_t tag) {
     LineEnds ends;
     {
         std::lock_guard lock(m_stateMutex);

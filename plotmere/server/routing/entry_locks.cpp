@@ -22,8 +22,7 @@ struct Sighting {
 bool Look(CSeriesCache& cache, const std::function<CSeriesCacheEntry*()>& find,
           Sighting* sighting) {
     std::lock_guard guard(cache.GetLock());
-    CSeriesCacheEntry* entry =
-        sighting->entryId == 0 ? find() : cache.FindById(sighting->entryId);
+    CSeriesCacheEntry* entry = sighting->entryId == 0 ? find() : cache.FindById(sighting->entryId);
     if (entry == nullptr) return false;
     sighting->entryId = entry->GetId();
     sighting->feed = entry->GetSeries()->GetFeedBarSeries();

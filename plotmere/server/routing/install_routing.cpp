@@ -1,5 +1,6 @@
 #include "plotmere/server/routing/install_routing.h"
 
+#include "plotmere/core/cache/pair_links.h"
 #include "plotmere/core/pairs/pair_updates.h"
 #include "plotmere/core/routing/series_router.h"
 #include "plotmere/core/routing/server_services.h"
@@ -17,4 +18,6 @@ void InstallSeriesRouting(CServerConnection& connection) {
 void UninstallSeriesRouting() {
     SetSeriesRouter(nullptr);
     SetServerServices(nullptr);
+    SetPairUpdateHook(nullptr);
+    SetSessionSymbolClassifier(nullptr);
 }

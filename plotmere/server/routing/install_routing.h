@@ -7,7 +7,7 @@ class CServerConnection;
 // their legs (InstallPairUpdates), and lets sessions match symbols by kind
 // (SetSessionSymbolClassifier with ClassifySymbol). Start-up calls it once,
 // on the interface thread, after making the connection and before any
-// window asks for a series; UninstallSeriesRouting before the connection
-// goes.
+// window asks for a series; UninstallSeriesRouting, which undoes all four,
+// before the connection goes.
 void InstallSeriesRouting(CServerConnection& connection);
 void UninstallSeriesRouting();

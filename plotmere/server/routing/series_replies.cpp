@@ -246,7 +246,8 @@ void CSeriesReplies::OnFieldValues(const DataBlock& block) {
             }
             if (!block.EndsAnswer()) return;
             const uint32_t filled = block.records.empty() ? 0 : block.records.back().valueCount;
-            for (uint32_t i = 0; i < filled; ++i) series.SetArrayValid(sub + static_cast<int32_t>(i));
+            for (uint32_t i = 0; i < filled; ++i)
+                series.SetArrayValid(sub + static_cast<int32_t>(i));
             entry.NotifyReloaded();
         });
 }
@@ -255,21 +256,21 @@ void CSeriesReplies::OnSymbolInfo(const ListBody& body) {
     if (body.count <= 0 || body.items.empty()) return;
     // Symbol, title, group id, group name, sector id, sector name, third text.
     const std::vector<std::string> fields = SplitItem(body.items.front());
-    const auto field = [&](size_t i) -> const std::string* {
-        return i < fields.size() && !fields[i].empty() ? &fields[i] : nullptr;
+    const auto text = [&](size_t i) -> std::optional<std::string> {
+        if (i >= fields.size() || fields[i].empty()) return std::nullopt;
+        return fields[i];
     };
+    const auto number = [&](size_t i) { return text(i) ? WholeNumber(*text(i)) : std::nullopt; };
     WithEntryLocked(
         m_cache, [&] { return EntryByKey(m_cache, body.id); },
         [&](CSeriesCacheEntry& entry) {
             CDataSeries& series = *entry.GetSeries();
-            if (const std::string* title = field(1)) series.SetName(RestoreSlashes(*title));
-            if (const std::string* id = field(2); id && WholeNumber(*id))
-                series.SetGroupNumber(*WholeNumber(*id));
-            if (const std::string* name = field(3)) series.SetGroupName(RestoreSlashes(*name));
-            if (const std::string* id = field(4); id && WholeNumber(*id))
-                series.SetSectorNumber(*WholeNumber(*id));
-            if (const std::string* name = field(5)) series.SetSectorName(RestoreSlashes(*name));
-            if (const std::string* text = field(6)) series.SetExchange(*text);
+            if (const auto title = text(1)) series.SetName(RestoreSlashes(*title));
+            if (const auto id = number(2)) series.SetGroupNumber(*id);
+            if (const auto name = text(3)) series.SetGroupName(RestoreSlashes(*name));
+            if (const auto id = number(4)) series.SetSectorNumber(*id);
+            if (const auto name = text(5)) series.SetSectorName(RestoreSlashes(*name));
+            if (const auto third = text(6)) series.SetExchange(*third);
             if (series.IsLoaded()) entry.NotifyTitleChanged();
         });
 }

@@ -20,8 +20,8 @@ CSectorGroupTable::CSectorGroupTable() {
     for (const BuiltInSector& sector : BuiltInSectors())
         m_sectors.push_back({sector.id, std::string(sector.code), RestoreSlashes(sector.name), {}});
     for (const BuiltInGroup& group : BuiltInGroups()) {
-        m_groups.push_back({group.id, group.sectorId, std::string(group.code),
-                            RestoreSlashes(group.name), {}});
+        m_groups.push_back(
+            {group.id, group.sectorId, std::string(group.code), RestoreSlashes(group.name), {}});
     }
 }
 

@@ -105,7 +105,9 @@ private:
 // The data feed's services mask for one test, put back after it.
 class ScopedFeedServices {
 public:
-    explicit ScopedFeedServices(uint32_t mask) : m_saved(GetFeedServices()) { SetFeedServices(mask); }
+    explicit ScopedFeedServices(uint32_t mask) : m_saved(GetFeedServices()) {
+        SetFeedServices(mask);
+    }
     ~ScopedFeedServices() { SetFeedServices(m_saved); }
     ScopedFeedServices(const ScopedFeedServices&) = delete;
     ScopedFeedServices& operator=(const ScopedFeedServices&) = delete;

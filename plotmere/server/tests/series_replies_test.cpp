@@ -37,7 +37,11 @@ DataBlock Block(uint32_t id, uint8_t flags, const std::vector<Record>& records) 
     block.id = id;
     block.flags = flags;
     for (const Record& r : records) {
-        DataRecord record{r.year, r.month, r.day, r.hour, r.minute,
+        DataRecord record{r.year,
+                          r.month,
+                          r.day,
+                          r.hour,
+                          r.minute,
                           static_cast<uint32_t>(block.values.size()),
                           static_cast<uint32_t>(r.values.size())};
         block.records.push_back(record);
@@ -74,8 +78,8 @@ protected:
         zebfake::Reset();
     }
 
-    CSeriesCacheEntry& Entry(const std::string& symbol, int32_t interval, int32_t key,
-                             int32_t kind, int32_t bars = 510) {
+    CSeriesCacheEntry& Entry(const std::string& symbol, int32_t interval, int32_t key, int32_t kind,
+                             int32_t bars = 510) {
         CSeriesCacheEntry* entry = m_cache.Add(symbol, interval, 0, 0, key, bars);
         entry->AddClient(m_window.Handle());
         entry->GetSeries()->SetKind(kind);
@@ -133,8 +137,8 @@ TEST_F(SeriesRepliesTest, BarsTakeTheValueCountOfTheirKind) {
         SCOPED_TRACE(std::string(c.symbol) + " kind " + std::to_string(c.kind));
         CSeriesCacheEntry& entry = Entry(c.symbol, c.interval, key, c.kind);
         const std::vector<double>& second = c.skipped.empty() ? c.kept : c.skipped;
-        m_replies.OnDataBlock("DSB", Block(key++, kLast,
-                                           {{2025, 12, 12, c.kept}, {2025, 12, 11, second}}));
+        m_replies.OnDataBlock(
+            "DSB", Block(key++, kLast, {{2025, 12, 12, c.kept}, {2025, 12, 11, second}}));
         const CDataSeries& s = *entry.GetSeries();
         ASSERT_EQ(s.GetArrayCount(), c.arrays);
         ASSERT_EQ(s.GetBarCount(), c.skipped.empty() ? 2 : 1);
@@ -146,9 +150,9 @@ TEST_F(SeriesRepliesTest, BarsTakeTheValueCountOfTheirKind) {
 
 TEST_F(SeriesRepliesTest, BlocksOfOneAnswerLoadOnceOldestFirst) {
     CSeriesCacheEntry& entry = Entry("PLMT", -1, 7, kKindStock);
-    m_replies.OnDataBlock("DSB", Block(7, kBlockHasData,
-                                       {{2025, 12, 12, {1, 1, 1, 12, 1}},
-                                        {2025, 12, 11, {1, 1, 1, 11, 1}}}));
+    m_replies.OnDataBlock(
+        "DSB", Block(7, kBlockHasData,
+                     {{2025, 12, 12, {1, 1, 1, 12, 1}}, {2025, 12, 11, {1, 1, 1, 11, 1}}}));
     EXPECT_FALSE(entry.GetSeries()->IsLoaded()) << "more blocks follow";
     EXPECT_EQ(Notices(kSeriesLoaded), 0u);
     m_replies.OnDataBlock("DSB", Block(7, kLast, {{2025, 12, 10, {1, 1, 1, 10, 1}}}));
@@ -170,12 +174,19 @@ TEST_F(SeriesRepliesTest, BlocksOfOneAnswerLoadOnceOldestFirst) {
 TEST_F(SeriesRepliesTest, ImpossibleStampsAndBarsPastTheCountAskedForAreDropped) {
     CSeriesCacheEntry& entry = Entry("PLMT", -1, 3, kKindStock, 3);
     const std::vector<double> v = {1, 2, 0.5, 1.5, 10};
-    m_replies.OnDataBlock(
-        "DSB",
-        Block(3, kLast,
-              {{2025, 13, 1, v}, {2025, 2, 29, v}, {2025, 4, 31, v}, {2025, 12, 0, v},
-               {2025, 12, 9, v, 24, 0}, {2025, 12, 9, v, 0, 60}, {2100, 1, 2, v}, {1900, 1, 2, v},
-               {2025, 12, 9, v}, {2025, 12, 8, v}, {2025, 12, 5, v}, {2025, 12, 4, v}}));
+    m_replies.OnDataBlock("DSB", Block(3, kLast,
+                                       {{2025, 13, 1, v},
+                                        {2025, 2, 29, v},
+                                        {2025, 4, 31, v},
+                                        {2025, 12, 0, v},
+                                        {2025, 12, 9, v, 24, 0},
+                                        {2025, 12, 9, v, 0, 60},
+                                        {2100, 1, 2, v},
+                                        {1900, 1, 2, v},
+                                        {2025, 12, 9, v},
+                                        {2025, 12, 8, v},
+                                        {2025, 12, 5, v},
+                                        {2025, 12, 4, v}}));
     const CDataSeries& s = *entry.GetSeries();
     ASSERT_EQ(s.GetBarCount(), 3) << "three asked for";
     EXPECT_EQ(s.GetDate(0), ComposeTime(2025, 12, 5, 0, 0, 0));
@@ -184,8 +195,7 @@ TEST_F(SeriesRepliesTest, ImpossibleStampsAndBarsPastTheCountAskedForAreDropped)
 
 TEST_F(SeriesRepliesTest, OneValueHistoriesAreFlatBarsOfTheLastValue) {
     CSeriesCacheEntry& entry = Entry("SIDX_FINANCE", -1, 4, kKindSectorIndex);
-    m_replies.OnDataBlock("XSID",
-                          Block(4, kLast, {{2025, 12, 12, {7, 8}}, {2025, 12, 11, {}}}));
+    m_replies.OnDataBlock("XSID", Block(4, kLast, {{2025, 12, 12, {7, 8}}, {2025, 12, 11, {}}}));
     const CDataSeries& s = *entry.GetSeries();
     ASSERT_EQ(s.GetArrayCount(), 5);
     ASSERT_EQ(s.GetBarCount(), 1) << "a record without values has nothing to give";
@@ -200,8 +210,8 @@ TEST_F(SeriesRepliesTest, FieldValuesLandAtTheBarAtOrBefore) {
     ASSERT_EQ(s.AddArray("QlnRank"), 5);
     ASSERT_EQ(s.AddArray("SqzPot"), 6);
     // Newest first; the third value of a record has no array to go to.
-    m_replies.OnDataBlock("XS2K", Block(12005, kBlockHasData,
-                                        {{2025, 12, 9, {1, 2, 99}}, {2025, 12, 3, {3, 4}}}));
+    m_replies.OnDataBlock(
+        "XS2K", Block(12005, kBlockHasData, {{2025, 12, 9, {1, 2, 99}}, {2025, 12, 3, {3, 4}}}));
     EXPECT_EQ(Notices(kSeriesReloaded), 0u);
     m_replies.OnDataBlock("XS2K",
                           Block(12005, kLast, {{2025, 12, 2, {5, 6}}, {2025, 11, 30, {7, 8}}}));

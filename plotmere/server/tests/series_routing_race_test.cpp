@@ -36,8 +36,8 @@ TEST(RoutingRace, FeedCallbacksAndAnswersAgainstReleaseAndPurge) {
                         {ZEB_QF_LAST, 1.5}};
         zebfake::CompleteQuote(symbol, quote);
     }
-    ServerRunner server(ownserver::ServerConfig{},
-                        std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{}));
+    ServerRunner server(ownserver::ServerConfig{}, std::make_unique<market::GeneratedMarket>(
+                                                       market::GeneratedMarketOptions{}));
     TestClock clock;
     EventWindow events;
     EventWindow chart;

@@ -67,8 +67,8 @@ protected:
     void Start(uint32_t services = 7, size_t blockBytes = ownserver::kDefaultBlockBytes) {
         zebfake::Reset();
         m_services.emplace(services);
-        m_server = std::make_unique<ServerRunner>(ownserver::ServerConfig{}, Generated(),
-                                                  blockBytes);
+        m_server =
+            std::make_unique<ServerRunner>(ownserver::ServerConfig{}, Generated(), blockBytes);
         m_connection = std::make_unique<CServerConnection>(TestTimings(m_clock));
         m_connection->SetHostList(m_server->HostList());
         m_connection->SetNotifyWindow(m_events.Handle());
@@ -146,15 +146,33 @@ TEST_F(SeriesRouting, EachKindAndIntervalSendsItsLines) {
         {7, "SIDX_NOSUCH", -1, false, {}, 0, 0, true},
         {7, "SIDX_RETAIL", 30, false, {}, 0, 0, true},
         {7, "GIDX_MAJBANKS", -3, false, {"K,RGID,100:M,50"}, 0, 0, false},
-        {7, "PLMT", -1, false, {"K,SGS,PLMT", "K,SY,PLMT:D,5,open,high,low,close,volume,50"}, 0, 1,
+        {7,
+         "PLMT",
+         -1,
+         false,
+         {"K,SGS,PLMT", "K,SY,PLMT:D,5,open,high,low,close,volume,50"},
+         0,
+         1,
          false},
-        {7, "PLMT", -6, false, {"K,SGS,PLMT", "K,SY,PLMT:D,5,open,high,low,close,volume,50"}, 0,
-         0, false},
+        {7,
+         "PLMT",
+         -6,
+         false,
+         {"K,SGS,PLMT", "K,SY,PLMT:D,5,open,high,low,close,volume,50"},
+         0,
+         0,
+         false},
         {7, "PLMT", -4, true, {"K,SY,PLMT:Q,1,close,50"}, 0, 0, false},
         {7, "PLMT", 15, false, {"K,SGS,PLMT"}, 1, 0, false},
         {5, "ACME", 15, false, {"K,SGS,ACME"}, 0, 0, false},
         {7, "PLMGX", -1, false, {"K,SGS,PLMGX", "K,SY,PLMGX:D,1,close,50"}, 0, 1, false},
-        {7, "PLMGX", -5, false, {"K,SGS,PLMGX", "K,SY,PLMGX:Y,4,open,high,low,close,50"}, 0, 1,
+        {7,
+         "PLMGX",
+         -5,
+         false,
+         {"K,SGS,PLMGX", "K,SY,PLMGX:Y,4,open,high,low,close,50"},
+         0,
+         1,
          false},
         {7, "#NOPAIR", -1, false, {}, 0, 0, true},
     };
@@ -162,8 +180,8 @@ TEST_F(SeriesRouting, EachKindAndIntervalSendsItsLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.symbol) + " at " + std::to_string(c.interval));
         m_services.emplace(c.services);
-        const std::string bare = c.symbol == std::string("SIDX_FINANCE_IDX") ? "SIDX_FINANCE"
-                                                                             : c.symbol;
+        const std::string bare =
+            c.symbol == std::string("SIDX_FINANCE_IDX") ? "SIDX_FINANCE" : c.symbol;
         const size_t bars = zebfake::BarSeriesHandles(bare).size();
         const int32_t quotes = zebfake::QuoteHandleCount(bare);
         CDataSeries* series = Get(c.symbol, c.interval, 50, c.closeOnly);
@@ -400,6 +418,45 @@ TEST_F(SeriesRouting, AnAnswerCutShortLoadsOnceAfterTheServerIsBack) {
     EXPECT_EQ(histories, 2u) << "once on each connection";
 }
 
+TEST_F(SeriesRouting, APairComesFromItsLegsAndIsBuiltAgainWhenItChanges) {
+    Start();
+    InstallSeriesRouting(*m_connection);
+    NewDataLines();
+    CDataSeries* pair = Get("#PLMT-ACME", -1, 50);
+    ASSERT_TRUE(WaitFor(m_chart, kSeriesLoaded));
+    EXPECT_EQ(NewDataLines(), (std::vector<std::string>{
+                                  "2,SGS,PLMT", "2,SY,PLMT:D,5,open,high,low,close,volume,50",
+                                  "3,SGS,ACME", "3,SY,ACME:D,5,open,high,low,close,volume,50"}));
+    const CSeriesCache& cache = m_connection->GetSeriesCache();
+    CSeriesCacheEntry* plmt = cache.Find("PLMT", -1, 0, 0, false);
+    CSeriesCacheEntry* acme = cache.Find("ACME", -1, 0, 0, false);
+    ASSERT_TRUE(plmt && acme);
+    EXPECT_EQ(plmt->GetDependents(), std::vector<CSeriesCacheEntry*>{EntryOf(pair)});
+    const int32_t last = BarCount(*pair) - 1;
+    ASSERT_GE(last, 0);
+    const int32_t date = pair->GetDate(last);
+    double plmtClose = 0, acmeClose = 0;
+    ASSERT_TRUE(plmt->GetSeries()->GetValueAtDate(CDataSeries::kClose, date, plmtClose));
+    ASSERT_TRUE(acme->GetSeries()->GetValueAtDate(CDataSeries::kClose, date, acmeClose));
+    EXPECT_DOUBLE_EQ(pair->GetValue(CDataSeries::kClose, last), plmtClose / acmeClose);
+
+    // Its definition changed: the clients ask again and the pair is computed
+    // again from its legs, which are cached already.
+    m_connection->NotifySymbolUpdated("#PLMT-ACME");
+    ASSERT_TRUE(WaitFor(m_chart, platform::ui::kSeriesRerequest));
+    EXPECT_EQ(Get("#PLMT-ACME", -1, 50), pair);
+    ASSERT_TRUE(WaitFor(m_chart, kSeriesLoaded, 2));
+    EXPECT_FALSE(EntryOf(pair)->IsStale());
+    EXPECT_EQ(BarCount(*pair), last + 1);
+    EXPECT_TRUE(NewDataLines().empty());
+
+    // A pair that names a pair as a leg is refused rather than followed.
+    m_connection->GetPairList().AddParsedPair("#SELF-#SELF");
+    Get("#SELF-#SELF", -1, 50);
+    ASSERT_TRUE(WaitFor(m_chart, kSeriesFailed));
+    UninstallSeriesRouting();
+}
+
 // The lines of a series against a peer of the test's own, which decides when
 // logons are answered and where a connection ends.
 class SeriesResubmission : public ::testing::Test {
@@ -468,8 +525,7 @@ TEST_F(SeriesResubmission, EachConnectionHearsARequestOnce) {
     ASSERT_EQ(m_connection->Logon("demo", "demo"), 1);
     ASSERT_TRUE(m_peer.Accept());
     // Asked for before the logon is answered: held, then sent once.
-    CDataSeries* series =
-        m_connection->GetSeries("PLMT", -1, 0, 0, 50, m_chart.Handle(), false);
+    CDataSeries* series = m_connection->GetSeries("PLMT", -1, 0, 0, 50, m_chart.Handle(), false);
     AcceptLogon(",2,Ostrane");
     EXPECT_EQ(LinesUpToMarker(), lines);
     // A second logon on the same connection asks for nothing again.
