@@ -14,6 +14,7 @@
 #include "plotmere/server/routing/install_routing.h"
 #include "plotmere/server/tests/connection_test_support.h"
 #include "services/market/bar_folding.h"
+#include "services/market/calendar.h"
 #include "services/market/generated_market.h"
 #include "services/ownserver/server/field_values.h"
 #include "zeb/fake/fake_adapter.h"
@@ -300,6 +301,24 @@ TEST_F(SeriesRouting, AChartOfPlmtDailyMovesWithTheLiveQuote) {
     subscriber.Unsubscribe(id);
     EXPECT_EQ(EntryOf(series)->GetClientCount(), 0);
     UninstallSeriesRouting();
+}
+
+TEST_F(SeriesRouting, AQuoteCompleteBeforeTheHistoryUpdatesTheLastBarOnArrival) {
+    Start();
+    const int32_t today = TimeOf(market::ToLocalMoment(kServerNow).date);
+    zebfake::QuoteData quote;
+    quote.values = {{ZEB_QF_TRADE_TIME, today + 11 * 3600}, {ZEB_QF_OPEN, 1},
+                    {ZEB_QF_HIGH, 1000},                    {ZEB_QF_LOW, 0.5},
+                    {ZEB_QF_LAST, 999},                     {ZEB_QF_VOLUME, 77}};
+    zebfake::CompleteQuote("ACME", quote);
+    CDataSeries* series = Get("ACME", -1, 20);
+    ASSERT_TRUE(WaitFor(m_chart, kSeriesLastBarChanged));
+    EXPECT_EQ(m_chart.CountOf(kSeriesLoaded, kWmSeriesUpdate), 1u);
+    const int32_t last = BarCount(*series) - 1;
+    EXPECT_EQ(series->GetDate(last), today);
+    EXPECT_EQ(series->GetValue(CDataSeries::kClose, last), 999);
+    EXPECT_EQ(series->GetValue(CDataSeries::kHigh, last), 1000);
+    EXPECT_EQ(series->GetValue(CDataSeries::kVolume, last), 77);
 }
 
 TEST_F(SeriesRouting, FieldValuesFromTheServer) {
