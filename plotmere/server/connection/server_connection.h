@@ -120,8 +120,6 @@ public:
     // and wakes the sender; returns 1. Data and list lines wait in the queue
     // while the connection is down or not logged on.
     int32_t QueueRequest(std::string_view verb, std::string_view payload);
-    // The same for a line of a cached series, tagged with the entry's id.
-    void QueueSeriesRequest(uint32_t entryId, std::string_view payload);
     // Ends everything, once: empties the series cache, writes the logout
     // (giving up after a short time-out), wakes every wait, closes the socket
     // and joins the three threads.
@@ -205,7 +203,6 @@ public:
     std::string GetGroupCode(int32_t groupId) const override;
     std::string GetSectorName(int32_t sectorId, bool second) const override;
     std::string GetGroupName(int32_t groupId, bool second) const override;
-    const CSectorGroupTable& GetSectorGroupTable() const { return m_sectors; }
     // The data-type catalogue is not part of the connection yet: none.
     const DataTypeEntry* FindDataType(std::string_view key, uint32_t mask) const override;
 
@@ -287,6 +284,8 @@ private:
     bool WriteLine(platform::TcpSocket& socket, std::string_view line, int32_t timeoutMs);
     void WriteLogout();
     void QueueTagged(std::string_view verb, std::string_view payload, uint32_t tag);
+    // A DBR line of a cached series, tagged with the entry's id.
+    void QueueSeriesRequest(uint32_t entryId, std::string_view payload);
     // Puts the logon line first; the caller holds m_stateMutex.
     void QueueLogon(std::string payload);
     void Wake(bool* signal);
