@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "services/market/calendar.h"
+#include "services/market/invented_security.h"
+#include "services/market/price_steps.h"
 
 namespace market {
 namespace {
@@ -15,10 +17,6 @@ constexpr int32_t kFirstHistoryDate = 20000103;
 // drifting to a cent, where rounding would freeze it.
 constexpr double kPullToTypical = 0.0008;
 constexpr double kTickVolatility = 0.0004;
-
-double Cents(double price) {
-    return std::max(0.01, std::round(price * 100.0) / 100.0);
-}
 
 double DailyVolatility(const SecurityInfo& info) {
     switch (info.kind) {
@@ -34,10 +32,6 @@ double DailyVolatility(const SecurityInfo& info) {
 
 double MinuteVolatility(const SecurityInfo& info) {
     return info.kind == SecurityKind::Fund ? 0.0 : DailyVolatility(info) / std::sqrt(1440.0);
-}
-
-double Spread(double price) {
-    return std::max(0.01, Cents(price * 0.0004));
 }
 
 DailyBar MakeDay(RandomSource& random, const SecurityInfo& info, int32_t date,
@@ -58,15 +52,25 @@ DailyBar MakeDay(RandomSource& random, const SecurityInfo& info, int32_t date,
     return bar;
 }
 
+// Drops the least recently used entry of a cache grown past its bound.
+template <typename Cache>
+void KeepWithin(Cache& cache, size_t most) {
+    if (cache.size() <= most) return;
+    auto oldest = cache.begin();
+    for (auto entry = cache.begin(); entry != cache.end(); ++entry)
+        if (entry->second.lastUse < oldest->second.lastUse) oldest = entry;
+    cache.erase(oldest);
+}
+
 }  // namespace
 
 bool GeneratedMarket::Knows(const std::string& security) {
-    return FindSecurity(security) != nullptr;
+    return DescribeSecurity(security).has_value();
 }
 
 std::optional<SecurityProfile> GeneratedMarket::Profile(const std::string& security) {
-    const SecurityInfo* info = FindSecurity(security);
-    if (info == nullptr) return std::nullopt;
+    const auto info = DescribeSecurity(security);
+    if (!info) return std::nullopt;
     return SecurityProfile{info->name, info->kind, info->groupId};
 }
 
@@ -76,10 +80,21 @@ std::vector<std::string> GeneratedMarket::Securities() {
     return securities;
 }
 
-const std::vector<DailyBar>& GeneratedMarket::History(const SecurityInfo& info, int32_t today) {
-    auto& bars = m_history[info.security];
-    if (m_historyToday[info.security] == today) return bars;
-    m_historyToday[info.security] = today;
+std::vector<std::string> GeneratedMarket::Listed() {
+    std::vector<std::string> securities = Securities();
+    for (const SecurityInfo& info : IndustryIndexes()) securities.push_back(info.security);
+    return securities;
+}
+
+const std::vector<DailyBar>& GeneratedMarket::PastBars(const SecurityInfo& info, int32_t today) {
+    const bool cached = m_history.count(info.security) > 0;
+    History& history = m_history[info.security];
+    history.lastUse = ++m_useCount;
+    // The entry just used is the newest, so the one dropped is another.
+    if (!cached) KeepWithin(m_history, kMostCachedHistories);
+    auto& bars = history.bars;
+    if (history.today == today) return bars;
+    history.today = today;
     bars.clear();
     RandomSource random(MixSeed(m_options.seed, HashText(info.security)));
     double close = info.startPrice;
@@ -93,7 +108,7 @@ const std::vector<DailyBar>& GeneratedMarket::History(const SecurityInfo& info, 
 }
 
 DailyBar GeneratedMarket::TodayBar(const SecurityInfo& info, int32_t today) {
-    const auto& past = History(info, today);
+    const auto& past = PastBars(info, today);
     const double previous = past.empty() ? info.startPrice : past.back().close;
     RandomSource random(
         MixSeed(m_options.seed, HashText(info.security) ^ static_cast<uint64_t>(today)));
@@ -102,7 +117,7 @@ DailyBar GeneratedMarket::TodayBar(const SecurityInfo& info, int32_t today) {
 
 double GeneratedMarket::DayOpen(const SecurityInfo& info, int32_t date, int32_t today) {
     if (date >= today) return TodayBar(info, today).open;
-    const auto& past = History(info, today);
+    const auto& past = PastBars(info, today);
     // The last bar on or before the date: its open, or its close for a weekend.
     const auto after =
         std::upper_bound(past.begin(), past.end(), date,
@@ -139,14 +154,17 @@ std::vector<IntradayBar> GeneratedMarket::DayMinutes(const SecurityInfo& info, i
 
 GeneratedMarket::Live& GeneratedMarket::LiveState(const SecurityInfo& info, int64_t utcSeconds) {
     const LocalMoment now = ToLocalMoment(utcSeconds);
+    const bool cached = m_live.count(info.security) > 0;
     Live& live = m_live[info.security];
+    live.lastUse = ++m_useCount;
+    if (!cached) KeepWithin(m_live, kMostLiveQuotes);
     if (live.date == now.date) return live;
     // A new day (or the first look): today's quote is rebuilt from the
     // minute bars up to now, so header and bars agree.
     live.date = now.date;
     live.random = RandomSource(MixSeed(m_options.seed ^ 0x7469636Bull,
                                        HashText(info.security) ^ static_cast<uint64_t>(now.date)));
-    const auto& past = History(info, now.date);
+    const auto& past = PastBars(info, now.date);
     QuoteSnapshot& q = live.quote;
     q = QuoteSnapshot{};
     q.known = true;
@@ -165,8 +183,8 @@ GeneratedMarket::Live& GeneratedMarket::LiveState(const SecurityInfo& info, int6
     }
     q.last = minutes[done - 1].close;
     q.tradeSize = 100;
-    q.bid = Cents(q.last - Spread(q.last));
-    q.ask = Cents(q.last + Spread(q.last));
+    q.bid = Cents(q.last - QuoteSpread(q.last));
+    q.ask = Cents(q.last + QuoteSpread(q.last));
     q.bidSize = q.askSize = 500;
     q.tradeDate = now.date;
     q.tradeTime = now.secondsOfDay;
@@ -174,18 +192,18 @@ GeneratedMarket::Live& GeneratedMarket::LiveState(const SecurityInfo& info, int6
 }
 
 QuoteSnapshot GeneratedMarket::Quote(const std::string& security, int64_t utcSeconds) {
-    const SecurityInfo* info = FindSecurity(security);
-    if (info == nullptr) return QuoteSnapshot{};
+    const auto info = DescribeSecurity(security);
+    if (!info) return QuoteSnapshot{};
     return LiveState(*info, utcSeconds).quote;
 }
 
 std::vector<DailyBar> GeneratedMarket::DailyBars(const std::string& security, int32_t startDate,
                                                  int32_t endDate, int64_t utcSeconds) {
-    const SecurityInfo* info = FindSecurity(security);
-    if (info == nullptr) return {};
+    const auto info = DescribeSecurity(security);
+    if (!info) return {};
     const int32_t today = ToLocalMoment(utcSeconds).date;
     std::vector<DailyBar> bars;
-    for (const DailyBar& bar : History(*info, today))
+    for (const DailyBar& bar : PastBars(*info, today))
         if (bar.date >= startDate && bar.date <= endDate) bars.push_back(bar);
     if (today < startDate || today > endDate) return bars;
     // Today's bar is the live quote so far.
@@ -196,8 +214,8 @@ std::vector<DailyBar> GeneratedMarket::DailyBars(const std::string& security, in
 
 std::vector<IntradayBar> GeneratedMarket::MinuteBars(const std::string& security, int32_t start,
                                                      int32_t end, int64_t utcSeconds) {
-    const SecurityInfo* info = FindSecurity(security);
-    if (info == nullptr || end <= start) return {};
+    const auto info = DescribeSecurity(security);
+    if (!info || end <= start) return {};
     const int64_t last = std::min<int64_t>(end, utcSeconds);
     std::vector<IntradayBar> bars;
     const int32_t firstDate = ToLocalMoment(start).date;
@@ -232,14 +250,27 @@ void GeneratedMarket::Emit(const SecurityInfo& info, Live& live, int32_t timeOfD
     }
     const int32_t size = static_cast<int32_t>(100 * (1 + live.random.Next() % 20));
     if (kind == 2) {
-        q.bid = Cents(q.last - Spread(q.last) * (1 + static_cast<double>(live.random.Next() % 3)));
+        q.bid = Cents(q.last - QuoteSpread(q.last) * (1 + static_cast<double>(live.random.Next() % 3)));
         q.bidSize = size;
         out.push_back({info.security, kTickBid, q.bid, size, timeOfDay, 0});
     } else {
-        q.ask = Cents(q.last + Spread(q.last) * (1 + static_cast<double>(live.random.Next() % 3)));
+        q.ask = Cents(q.last + QuoteSpread(q.last) * (1 + static_cast<double>(live.random.Next() % 3)));
         q.askSize = size;
         out.push_back({info.security, kTickAsk, q.ask, size, timeOfDay, 0});
     }
+}
+
+void GeneratedMarket::EmitDayStart(const SecurityInfo& info, const QuoteSnapshot& q,
+                                   int32_t timeOfDay, std::vector<MarketTick>& out) {
+    const int32_t volume =
+        static_cast<int32_t>(std::min<int64_t>(q.volume, std::numeric_limits<int32_t>::max()));
+    out.push_back({info.security, kTickOpen, q.open, 0, timeOfDay, 0});
+    out.push_back({info.security, kTickHigh, q.high, 0, timeOfDay, 0});
+    out.push_back({info.security, kTickLow, q.low, 0, timeOfDay, 0});
+    out.push_back({info.security, kTickVolume, 0, volume, timeOfDay, 0});
+    out.push_back({info.security, kTickTrade, q.last, q.tradeSize, timeOfDay, 0});
+    out.push_back({info.security, kTickBid, q.bid, q.bidSize, timeOfDay, 0});
+    out.push_back({info.security, kTickAsk, q.ask, q.askSize, timeOfDay, 0});
 }
 
 std::vector<MarketTick> GeneratedMarket::AdvanceTo(int64_t steadyMs, int64_t utcSeconds,
@@ -250,9 +281,14 @@ std::vector<MarketTick> GeneratedMarket::AdvanceTo(int64_t steadyMs, int64_t utc
     std::vector<MarketTick> ticks;
     const int32_t timeOfDay = ToLocalMoment(utcSeconds).secondsOfDay;
     for (const std::string& security : watched) {
-        const SecurityInfo* info = FindSecurity(security);
-        if (info == nullptr || info->kind == SecurityKind::Fund) continue;
+        const auto info = DescribeSecurity(security);
+        if (!info || info->kind == SecurityKind::Fund) continue;
         Live& live = LiveState(*info, utcSeconds);
+        // A day that rolled while it was watched starts afresh for its followers; the first
+        // look only remembers the day.
+        if (live.announcedDate != 0 && live.announcedDate != live.date)
+            EmitDayStart(*info, live.quote, timeOfDay, ticks);
+        live.announcedDate = live.date;
         int events = kBurstEvents;
         if (m_options.ticksPerSecond > 0) {
             // fmin also turns the NaN of an infinite rate times no time into the cap.

@@ -22,18 +22,28 @@ struct GeneratedMarketOptions {
 // A deterministic market: daily bars of every weekday since 2000 from a
 // seeded random walk, one-minute bars around the clock (the simulated
 // trading clock never closes), and live ticks that carry on from today's bars.
-// A fund prices once a day: its bars are flat and it never ticks.
+// A fund prices once a day: its bars are flat and it never ticks. Besides the
+// securities of its tables it knows every well-formed name (invented_security.h).
+// When a watched security's day rolls, its first ticks of the new day are the
+// open (45), high (9) and low (10), the volume, a trade, a bid and an ask, so a
+// follower of its quote starts the day afresh.
 class GeneratedMarket : public MarketData {
 public:
     static constexpr int kBurstEvents = 64;
     // Events of one security that catch up at once after a stall.
     static constexpr int kMostCatchUpEvents = 1000;
+    // Securities whose past bars are kept; the least recently used go first (any name may be
+    // asked, and twenty-five years of bars are 300 KB).
+    static constexpr size_t kMostCachedHistories = 256;
+    // Securities whose live quote is kept; watched ones are used on every pass and stay.
+    static constexpr size_t kMostLiveQuotes = 65536;
 
     explicit GeneratedMarket(GeneratedMarketOptions options) : m_options(options) {}
 
     bool Knows(const std::string& security) override;
     std::optional<SecurityProfile> Profile(const std::string& security) override;
     std::vector<std::string> Securities() override;
+    std::vector<std::string> Listed() override;
     QuoteSnapshot Quote(const std::string& security, int64_t utcSeconds) override;
     std::vector<DailyBar> DailyBars(const std::string& security, int32_t startDate, int32_t endDate,
                                     int64_t utcSeconds) override;
@@ -42,16 +52,25 @@ public:
     std::vector<MarketTick> TicksForNewMonitor(const std::string&) override { return {}; }
     std::vector<MarketTick> AdvanceTo(int64_t steadyMs, int64_t utcSeconds,
                                       const std::vector<std::string>& watched) override;
+    void SetLiveRate(double ticksPerSecond) override { m_options.ticksPerSecond = ticksPerSecond; }
 
 private:
+    struct History {
+        int32_t today = 0;  // the day the bars were made for: all bars before it
+        std::vector<DailyBar> bars;
+        uint64_t lastUse = 0;
+    };
     struct Live {
         int32_t date = 0;
+        // The day whose start its watchers were told about; 0 before it was first watched.
+        int32_t announcedDate = 0;
         QuoteSnapshot quote;
         double carry = 0;
         RandomSource random{0};
+        uint64_t lastUse = 0;
     };
 
-    const std::vector<DailyBar>& History(const SecurityInfo& info, int32_t today);
+    const std::vector<DailyBar>& PastBars(const SecurityInfo& info, int32_t today);
     DailyBar TodayBar(const SecurityInfo& info, int32_t today);
     double DayOpen(const SecurityInfo& info, int32_t date, int32_t today);
     std::vector<IntradayBar> DayMinutes(const SecurityInfo& info, int32_t date, int32_t utcOffset,
@@ -59,12 +78,13 @@ private:
     Live& LiveState(const SecurityInfo& info, int64_t utcSeconds);
     void Emit(const SecurityInfo& info, Live& live, int32_t timeOfDay,
               std::vector<MarketTick>& out);
+    void EmitDayStart(const SecurityInfo& info, const QuoteSnapshot& q, int32_t timeOfDay,
+                      std::vector<MarketTick>& out);
 
     GeneratedMarketOptions m_options;
-    // Past daily bars (before today) by security, and the today they were made for.
-    std::map<std::string, std::vector<DailyBar>> m_history;
-    std::map<std::string, int32_t> m_historyToday;
+    std::map<std::string, History> m_history;
     std::map<std::string, Live> m_live;
+    uint64_t m_useCount = 0;
     int64_t m_lastSteadyMs = -1;
 };
 

@@ -20,6 +20,10 @@ public:
     // The securities it trades, for market-wide figures (industry indexes
     // are not among them).
     virtual std::vector<std::string> Securities() = 0;
+    // Every security it can name on its own, for look-ups: the traded ones and any it serves
+    // besides (industry indexes). A market that knows more (any well-formed name) lists only
+    // those it holds in its tables.
+    virtual std::vector<std::string> Listed() { return Securities(); }
     // The quote as of now; known is false for a security the market lacks.
     virtual QuoteSnapshot Quote(const std::string& security, int64_t utcSeconds) = 0;
     // Daily bars with start <= date <= end (YYYYMMDD), oldest first.
@@ -33,6 +37,9 @@ public:
     // Live ticks of the watched securities between the last call and now.
     virtual std::vector<MarketTick> AdvanceTo(int64_t steadyMs, int64_t utcSeconds,
                                               const std::vector<std::string>& watched) = 0;
+    // Live events per second and security from now on; 0: as fast as the calls come. A market
+    // without live events ignores it.
+    virtual void SetLiveRate(double /*ticksPerSecond*/) {}
 };
 
 }  // namespace market

@@ -51,7 +51,7 @@ TEST(GeneratedMarketTest, TwentyYearsOfDeterministicDailyBars) {
     EXPECT_NE(
         GeneratedMarket({8, 2.0}).DailyBars("ACME Stock", 20240101, 20240131, kNoonUtc)[5].close,
         again[5].close);
-    EXPECT_TRUE(a.DailyBars("NOPE Stock", 20000101, 20251212, kNoonUtc).empty());
+    EXPECT_TRUE(a.DailyBars("NONE Stock", 20000101, 20251212, kNoonUtc).empty());
 }
 
 TEST(GeneratedMarketTest, QuoteAgreesWithTodaysBarsAndTicksMoveIt) {
@@ -71,7 +71,7 @@ TEST(GeneratedMarketTest, QuoteAgreesWithTodaysBarsAndTicksMoveIt) {
     EXPECT_EQ(minutes.size(), 60u);  // none from the future
 
     market.AdvanceTo(0, kNoonUtc, {"PMX Index"});
-    const auto ticks = market.AdvanceTo(1000, kNoonUtc, {"PMX Index", "NOPE Stock"});
+    const auto ticks = market.AdvanceTo(1000, kNoonUtc, {"PMX Index", "NONE Stock"});
     EXPECT_GE(ticks.size(), 10u);  // ten events, trades come with a volume tick
     int64_t lastVolume = quote.volume;
     for (const MarketTick& tick : ticks) {
