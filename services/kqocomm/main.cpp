@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,6 +11,13 @@
 #include "services/market/scripted_market.h"
 
 namespace {
+
+kqocomm::CommService* g_service = nullptr;
+
+// SIGUSR1 commits the configured fault at once.
+void FaultOnSignal(int) {
+    if (g_service != nullptr) g_service->RequestConfiguredFault();
+}
 
 std::unique_ptr<market::MarketData> MakeMarket(const kqocomm::ServiceConfig& config) {
     if (config.dataFile.empty())
@@ -50,6 +58,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kqocomm: cannot listen on %s:%u\n", config.host.c_str(), config.port);
         return 1;
     }
+    g_service = &service;
+    std::signal(SIGUSR1, FaultOnSignal);
     service.Run();
+    g_service = nullptr;
     return 0;
 }

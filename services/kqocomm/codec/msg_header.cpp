@@ -155,6 +155,7 @@ DecodeStatus DecodeMessage(std::span<const uint8_t> wire, int32_t peerVersion, M
         DecodeFull(p, &h);
     }
     h.flags &= ~0x1800u;
+    message->compact = compact;
     message->body.assign(wire.begin() + static_cast<std::ptrdiff_t>(size), wire.end());
     return DecodeStatus::Ok;
 }

@@ -57,6 +57,8 @@ struct MsgHeader {
 struct Message {
     MsgHeader header;
     std::vector<uint8_t> body;
+    // It came with a compact header: some requests' first word is in network order only then.
+    bool compact = false;
 };
 
 // Requests carry a trailer offset in identity[0] that moves with compaction.

@@ -1,9 +1,15 @@
 #include "services/kqocomm/codec/number_encoding.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace kqocomm {
+
+int32_t SaturatedCount(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
+}
 
 uint32_t IeeeBits(float value) {
     return std::bit_cast<uint32_t>(value);

@@ -11,6 +11,9 @@ uint32_t IbmFromFloat(float value);
 // The inverse, for checking what a peer will read.
 float FloatFromIbm(uint32_t bits);
 
+// A count held in a 32-bit word: negative ones become 0, too large ones the largest.
+int32_t SaturatedCount(int64_t value);
+
 uint32_t IeeeBits(float value);
 uint64_t IeeeBits(double value);
 

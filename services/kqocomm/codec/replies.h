@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "services/kqocomm/codec/header_record.h"
 #include "services/kqocomm/codec/msg_header.h"
 #include "services/market/market_types.h"
 
@@ -14,20 +15,43 @@ namespace kqocomm {
 constexpr int32_t kStatusOk = 0;
 constexpr int32_t kStatusNoData = -31;
 constexpr int32_t kStatusUnknownSecurity = -32;
-// Result word of a header record, and security status of a history reply,
-// for a security the service does not know.
-constexpr int32_t kResultUnknownSecurity = -1;
+// Any reply with this status tells the client the service refused its connection.
+constexpr int32_t kStatusConnectionRefused = -205;
 
-using market::QuoteSnapshot;
+// A message ready to go to a client: the service fills in the addresses and picks the
+// header's form.
+struct Reply {
+    MsgHeader header;
+    std::vector<uint8_t> body;
+};
 
-// The 256-byte security header record of version 0.
-std::vector<uint8_t> HeaderRecord(const QuoteSnapshot& quote);
+// A reply header: type 962 with the answered request id, kind and status.
+MsgHeader ReplyHeader(int32_t requestId, int32_t kind, int32_t status);
 
-// Kind 38: a count, then one record per security.
+// Type 953 with service code -1 and the request id: the service does not serve that request.
+Reply Refusal(int32_t requestId);
+
+// Kinds 1, 15 and 38: a count, then one 256-byte record per security.
 std::vector<uint8_t> HeaderReplyBody(std::span<const QuoteSnapshot> quotes);
+// Kind 87: a count, then one 304-byte record of version 2 per security.
+std::vector<uint8_t> ExtendedHeaderReplyBody(std::span<const QuoteSnapshot> quotes);
 
-// Kinds 2 and 50: count, ids, a 12-byte key per id, a word per id.
-std::vector<uint8_t> MonitorReplyBody(std::span<const int32_t> monitorIds);
+// Kinds 2, 16, 49, 50 and 68: count, ids, a 12-byte zero key per id, and a last word per id
+// (0 unless given: kind 68 reads them).
+std::vector<uint8_t> MonitorReplyBody(std::span<const int32_t> monitorIds,
+                                      std::span<const int32_t> lastWords = {});
+
+// A monitor resumed by its id, and the 12 bytes of text that go with it.
+struct ResumedMonitor {
+    int32_t id = 0;
+    std::string text;  // cut to 12 bytes, NUL-padded
+};
+
+// Kind 14: the count, then 16 bytes per monitor: its id and its text.
+std::vector<uint8_t> ResumedMonitorReplyBody(std::span<const ResumedMonitor> monitors);
+
+// Kind 69: the count and the ids stopped.
+std::vector<uint8_t> StoppedMonitorReplyBody(std::span<const int32_t> monitorIds);
 
 // Tick records carry the market's tick types as they are.
 using market::kTickTrade;
@@ -44,36 +68,5 @@ struct WireTick {
 constexpr size_t kTickRecordSize = 20;
 // Kind 4 bodies are tick records back to back, no count word.
 void AppendTickRecord(std::vector<uint8_t>& body, const WireTick& tick);
-
-struct DatedValue {
-    int32_t date = 0;  // YYYYMMDD
-    double value = 0;
-};
-
-struct HistorySecurity {
-    int32_t status = 0;
-    // One run of points per requested field, in the requested order.
-    std::vector<std::vector<DatedValue>> fields;
-};
-
-// Kind 61, uncompressed: totals, statuses, counts security-major, then all
-// dates followed by all values.
-std::vector<uint8_t> HistoryReplyBody(std::span<const HistorySecurity> securities,
-                                      int32_t fieldCount);
-
-using market::IntradayBar;
-
-// Time-series flags bit: bars as compact field/value records.
-constexpr uint32_t kCompactTicksFlag = 0x2;
-
-// Kind 30: count of records, two words, the 272-byte header area, records.
-// With kCompactTicksFlag each bar is six 8-byte records (time, open, high,
-// low, close, volume); without it one 16-byte trade record per bar.
-std::vector<uint8_t> TimeSeriesReplyBody(const QuoteSnapshot& quote,
-                                         std::span<const IntradayBar> bars, uint32_t flags,
-                                         int32_t utcOffsetSeconds);
-
-// A reply header: type 962 with the answered request id, kind and status.
-MsgHeader ReplyHeader(int32_t requestId, int32_t kind, int32_t status);
 
 }  // namespace kqocomm

@@ -6,12 +6,9 @@ namespace kqocomm {
 namespace {
 
 constexpr size_t kSecurityLength = 31;
-
-bool ReadSecurities(WireReader& reader, int32_t count, std::vector<std::string>* out) {
-    for (int32_t i = 0; i < count && reader.Ok(); ++i)
-        out->push_back(reader.CText(kSecurityLength));
-    return reader.Ok();
-}
+constexpr int32_t kMostSecurities = 10;
+constexpr int32_t kMostResumedMonitors = 1000;
+constexpr int32_t kMostStoppedMonitors = 500;
 
 bool InRange(int32_t value, int32_t low, int32_t high) {
     return value >= low && value <= high;
@@ -28,40 +25,90 @@ int32_t DateFromText(const std::string& text) {
     return value;
 }
 
+bool IsTyped(int32_t code) {
+    return code != kCodeHeader && code != kCodeHeaderX && code != kCodeTickMonitor &&
+           code != kCodeTickMonitorX;
+}
+
+// A count of 1 to 10, then for typed requests a key type each, then the securities.
+bool ReadSecurities(WireReader& reader, int32_t code, std::vector<int32_t>* keyTypes,
+                    std::vector<std::string>* securities) {
+    const int32_t count = reader.I32();
+    if (!reader.Ok() || !InRange(count, 1, kMostSecurities)) return false;
+    if (IsTyped(code)) *keyTypes = reader.I32s(static_cast<size_t>(count));
+    *securities = reader.CTexts(static_cast<size_t>(count), kSecurityLength);
+    return reader.Ok();
+}
+
 }  // namespace
 
 std::optional<HeaderRequest> ParseHeaderRequest(const Message& message) {
+    const int32_t code = message.header.serviceCode;
+    if (code != kCodeHeader && code != kCodeTypedHeader && code != kCodeHeaderX &&
+        code != kCodeTypedHeaderX)
+        return std::nullopt;
     WireReader reader(RequestBody(message));
     HeaderRequest request;
-    request.valueA = reader.I32();
-    request.valueB = reader.I32();
-    const int32_t count = reader.I32();
-    if (!reader.Ok() || !InRange(count, 1, 10)) return std::nullopt;
-    if (!ReadSecurities(reader, count, &request.securities)) return std::nullopt;
+    if (code == kCodeHeaderX) {
+        request.valueA = reader.I32();
+        request.valueB = reader.I32();
+    }
+    if (!ReadSecurities(reader, code, &request.keyTypes, &request.securities)) return std::nullopt;
     return request;
 }
 
 std::optional<MonitorRequest> ParseMonitorRequest(const Message& message) {
+    const int32_t code = message.header.serviceCode;
+    if (code != kCodeTickMonitor && code != kCodeTickMonitorX && code != kCodeTypedMonitor &&
+        code != kCodeTypedMonitorX && code != kCodeEnhancedMonitor)
+        return std::nullopt;
     WireReader reader(RequestBody(message));
     MonitorRequest request;
+    if (!ReadSecurities(reader, code, &request.keyTypes, &request.securities)) return std::nullopt;
+    if (code == kCodeTickMonitorX) request.value = reader.I32();
+    if (code == kCodeEnhancedMonitor) {
+        request.value = reader.I32();
+        const int32_t fields = reader.I32();
+        if (!reader.Ok() || fields < 1) return std::nullopt;
+        request.fieldIds = reader.I32s(static_cast<size_t>(fields));
+    }
+    if (!reader.Ok()) return std::nullopt;
+    return request;
+}
+
+std::optional<ResumeRequest> ParseResumeRequest(const Message& message) {
+    WireReader reader(RequestBody(message));
     const int32_t count = reader.I32();
-    if (!reader.Ok() || !InRange(count, 1, 10)) return std::nullopt;
-    if (!ReadSecurities(reader, count, &request.securities)) return std::nullopt;
-    if (message.header.serviceCode == kCodeTickMonitorX) request.value = reader.I32();
+    if (!reader.Ok() || !InRange(count, 1, kMostResumedMonitors)) return std::nullopt;
+    ResumeRequest request;
+    for (int32_t i = 0; i < count && reader.Ok(); ++i) {
+        request.monitorIds.push_back(reader.I32());
+        request.texts.push_back(reader.FixedText(12));
+    }
+    if (!reader.Ok()) return std::nullopt;
     return request;
 }
 
 std::optional<StopRequest> ParseStopRequest(const Message& message) {
+    const int32_t code = message.header.serviceCode;
     WireReader reader(RequestBody(message));
     const int32_t count = reader.I32();
-    if (!reader.Ok() || !InRange(count, 1, 500)) return std::nullopt;
+    if (!reader.Ok() || !InRange(count, 1, kMostStoppedMonitors)) return std::nullopt;
     StopRequest request;
-    for (int32_t i = 0; i < count; ++i) request.monitorIds.push_back(reader.I32());
+    request.monitorIds = reader.I32s(static_cast<size_t>(count));
+    if (code == kCodeStopEnhanced) {
+        const int32_t fields = reader.I32();
+        if (!reader.Ok() || fields < 1) return std::nullopt;
+        request.fieldIds = reader.I32s(static_cast<size_t>(fields));
+    }
     if (!reader.Ok()) return std::nullopt;
     return request;
 }
 
 std::optional<HistoryRequest> ParseHistoryRequest(const Message& message) {
+    const int32_t code = message.header.serviceCode;
+    if (code != kCodeFullHistory && code != kCodeFullHistoryX && code != kCodeMultipleHistory)
+        return std::nullopt;
     WireReader reader(RequestBody(message));
     HistoryRequest request;
     const int32_t securities = reader.I32();
@@ -71,12 +118,26 @@ std::optional<HistoryRequest> ParseHistoryRequest(const Message& message) {
     request.startDate = DateFromText(reader.FixedText(32));
     request.endDate = DateFromText(reader.FixedText(32));
     if (!reader.Ok() || !InRange(securities, 1, 8)) return std::nullopt;
-    if (!ReadSecurities(reader, securities, &request.securities)) return std::nullopt;
-    for (int32_t i = 0; i < securities; ++i) request.keyTypes.push_back(reader.I32());
-    for (int32_t i = 0; i < securities; ++i) request.currencyTypes.push_back(reader.I32());
+    const auto count = static_cast<size_t>(securities);
+    request.securities = reader.CTexts(count, kSecurityLength);
+    request.keyTypes = reader.I32s(count);
+    if (code != kCodeMultipleHistory) request.currencyTypes = reader.I32s(count);
     const int32_t fields = reader.I32();
     if (!reader.Ok() || !InRange(fields, 1, 5)) return std::nullopt;
-    for (int32_t i = 0; i < fields; ++i) request.fieldIds.push_back(reader.I32());
+    request.fieldIds = reader.I32s(static_cast<size_t>(fields));
+    if (!reader.Ok()) return std::nullopt;
+    return request;
+}
+
+std::optional<PointsRequest> ParsePointsRequest(const Message& message) {
+    WireReader reader(RequestBody(message));
+    PointsRequest request;
+    request.security = message.header.DescriptionText();
+    request.fieldId = reader.I32();
+    request.startDate = reader.I32();
+    request.endDate = reader.I32();
+    request.periodicity = reader.I32();
+    request.maxPoints = reader.I32();
     if (!reader.Ok()) return std::nullopt;
     return request;
 }
@@ -97,6 +158,17 @@ std::optional<TimeSeriesRequest> ParseTimeSeriesRequest(const Message& message) 
     for (int32_t& word : parameters) word = reader.I32();
     if (!reader.Ok()) return std::nullopt;
     request.parameters = parameters;
+    return request;
+}
+
+std::optional<TicksRequest> ParseTicksRequest(const Message& message) {
+    TicksRequest request;
+    request.security = message.header.DescriptionText();
+    WireReader reader(RequestBody(message));
+    const int32_t start = reader.I32();
+    request.end = reader.I32();
+    if (!reader.Ok() || request.security.empty()) return std::nullopt;
+    if (message.compact) request.start = start;
     return request;
 }
 

@@ -9,8 +9,7 @@ namespace kqocomm {
 
 int32_t WireReader::I32() {
     if (Remaining() < 4) {
-        m_ok = false;
-        m_position = m_bytes.size();
+        Fail();
         return 0;
     }
     const int32_t value = GetI32(m_bytes.data() + m_position);
@@ -18,13 +17,40 @@ int32_t WireReader::I32() {
     return value;
 }
 
+std::vector<int32_t> WireReader::I32s(size_t count) {
+    std::vector<int32_t> words;
+    if (count > Remaining() / 4) {
+        Fail();
+        return words;
+    }
+    words.reserve(count);
+    for (size_t i = 0; i < count; ++i) words.push_back(I32());
+    return words;
+}
+
+void WireReader::Fail() {
+    m_ok = false;
+    m_position = m_bytes.size();
+}
+
+std::vector<std::string> WireReader::CTexts(size_t count, size_t maxLength) {
+    std::vector<std::string> texts;
+    // Every text takes at least its NUL.
+    if (count > Remaining()) {
+        Fail();
+        return texts;
+    }
+    for (size_t i = 0; i < count && m_ok; ++i) texts.push_back(CText(maxLength));
+    if (!m_ok) texts.clear();
+    return texts;
+}
+
 std::string WireReader::CText(size_t maxLength) {
     const uint8_t* start = m_bytes.data() + m_position;
     const size_t limit = std::min(Remaining(), maxLength + 1);
     const void* nul = std::memchr(start, 0, limit);
     if (nul == nullptr) {
-        m_ok = false;
-        m_position = m_bytes.size();
+        Fail();
         return {};
     }
     const size_t length = static_cast<size_t>(static_cast<const uint8_t*>(nul) - start);
@@ -34,8 +60,7 @@ std::string WireReader::CText(size_t maxLength) {
 
 std::string WireReader::FixedText(size_t width) {
     if (Remaining() < width) {
-        m_ok = false;
-        m_position = m_bytes.size();
+        Fail();
         return {};
     }
     const char* start = reinterpret_cast<const char*>(m_bytes.data() + m_position);

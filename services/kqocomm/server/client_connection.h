@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct ClientConnection {
     bool greeted = false;
     int32_t version = 0;
     bool closing = false;
+    // When it connected, and whether the service has asked it for its hello since.
+    int64_t connectedMs = 0;
+    bool helloRequested = false;
     FrameReader reader;
     std::vector<uint8_t> outbox;
     size_t outboxStart = 0;
@@ -31,8 +35,26 @@ struct ClientConnection {
     std::map<int32_t, std::string> monitors;
     // Replayed ticks by the steady time they are due; equal times keep their order.
     std::multimap<int64_t, WireTick> pending;
+    // Live events a second and monitored security this client asked for (993; 0: all there
+    // are; none: the market's own pace), the credit of each of its monitors in events, and when
+    // the credits last grew.
+    std::optional<double> ownTickRate;
+    std::map<int32_t, double> credits;
+    int64_t creditedMs = -1;
+    // Queued bytes above which it gets no live ticks.
+    size_t tickBacklogBytes = 0;
+
+    // Fault injection: where its counts start (its grant, or the end of its last stall),
+    // whether its fault is spent, and a stall or close under way.
+    int64_t faultBaseMs = 0;
+    uint64_t messagesSinceFaultBase = 0;
+    bool faultSpent = false;
+    int64_t stalledUntilMs = 0;
+    bool closeAfterFlush = false;
+    int64_t closeDeadlineMs = 0;
 
     size_t Queued() const { return outbox.size() - outboxStart; }
+    bool Stalled(int64_t nowMs) const { return stalledUntilMs > nowMs; }
     void Queue(std::span<const uint8_t> bytes);
     // Writes what the socket takes now; false when the client is gone.
     bool Flush();

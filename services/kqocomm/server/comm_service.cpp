@@ -1,17 +1,12 @@
 #include "services/kqocomm/server/comm_service.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <limits>
-#include <map>
-#include <set>
-#include <string_view>
 
 #include "platform/base/net/poll_set.h"
+#include "platform/base/process/current_process.h"
+#include "services/kqocomm/codec/entitlement_requests.h"
 #include "services/kqocomm/codec/handshake.h"
 #include "services/kqocomm/codec/requests.h"
-#include "services/kqocomm/server/history_runs.h"
-#include "services/market/calendar.h"
 
 namespace kqocomm {
 namespace {
@@ -20,32 +15,28 @@ constexpr int kPassMs = 10;
 constexpr size_t kReadChunk = 64 * 1024;
 // Reading stops for a pass after this much, so one busy client cannot starve the others.
 constexpr size_t kReadPerPass = 1u << 20;
-// Tick messages stay small enough for a client's first receive buffer.
-constexpr size_t kTicksPerMessage = 1600;
-// Replies stay below the largest message a client takes (2 MiB and a header):
-// 12 bytes a history point, 48 a compact intraday bar.
-constexpr size_t kMaxReplyPoints = 2u * 1024 * 1024 / 12 - 64;
-constexpr size_t kMaxReplyBars = 2u * 1024 * 1024 / 48 - 64;
-constexpr int64_t kMaxIntradayDays = 62;
-constexpr size_t kMaxMonitorsPerClient = 100000;
 // A client that sends without reading is read no further while this much is
 // queued for it: its requests wait in its socket, not as replies in memory.
 constexpr size_t kMostQueuedWhileReading = 8u << 20;
-// Monitor ids stay below the bit that marks extended tick records.
-constexpr int32_t kMonitorIdLimit = 0x08000000;
+constexpr std::array<uint8_t, 4> kServiceAddress{127, 0, 0, 1};
+constexpr int32_t kTypeParameters = 993;
+// Parameters of message 993 and the words each takes besides its name.
+constexpr int32_t kParameterTickRate = 1;
+constexpr int32_t kParameterTickBacklog = 2;
 
-// A replay file may give any delay; one too long to reach is never due
-// rather than an overflow.
-int64_t DueTime(int64_t nowMs, int64_t delayMs) {
-    const int64_t latest = std::numeric_limits<int64_t>::max();
-    return delayMs > latest - nowMs ? latest : nowMs + delayMs;
+bool Reading(const ClientConnection& client) {
+    return !client.closeAfterFlush && client.Queued() <= kMostQueuedWhileReading;
 }
 
 }  // namespace
 
 CommService::CommService(ServiceConfig config, std::unique_ptr<market::MarketData> marketData,
                          ServiceClock clock)
-    : m_config(std::move(config)), m_market(std::move(marketData)), m_clock(std::move(clock)) {
+    : m_config(std::move(config)),
+      m_market(std::move(marketData)),
+      m_clock(std::move(clock)),
+      m_answers(*m_market, m_clock, m_config.compression),
+      m_processId(platform::CurrentProcessId()) {
     m_log.SetFile(m_config.requestLogFile);
 }
 
@@ -65,25 +56,74 @@ void CommService::Run() {
     m_listener.Close();
 }
 
+void CommService::SendNotice(const Notice& notice) {
+    std::lock_guard lock(m_commandsMutex);
+    m_commands.push_back([this, notice] {
+        for (auto& client : m_clients)
+            if (client->greeted && !client->closeAfterFlush) SendNotice(*client, notice);
+    });
+}
+
+void CommService::InjectFault(FaultKind kind, int stallMs) {
+    std::lock_guard lock(m_commandsMutex);
+    m_commands.push_back([this, kind, stallMs] { CommitOnEveryClient(kind, stallMs); });
+}
+
+void CommService::RunCommands() {
+    std::vector<std::function<void()>> commands;
+    {
+        std::lock_guard lock(m_commandsMutex);
+        commands.swap(m_commands);
+    }
+    for (const auto& command : commands) command();
+    if (m_faultRequested.exchange(false))
+        CommitOnEveryClient(m_config.fault.kind, m_config.fault.stallMs);
+}
+
 void CommService::RunPass(int timeoutMs) {
+    RunCommands();
+    int64_t nowMs = m_clock.steadyMs();
     platform::PollSet poll;
     poll.Add(m_listener.Handle(), true, false);
-    for (const auto& client : m_clients)
-        poll.Add(client->socket.Handle(), client->Queued() <= kMostQueuedWhileReading,
-                 client->Queued() > 0);
+    // A stalled client is left out of the wait altogether (an invalid handle keeps the
+    // entries in step), so a hang-up of its own cannot keep the wait from waiting.
+    for (const auto& client : m_clients) {
+        const bool stalled = client->Stalled(nowMs);
+        poll.Add(stalled ? platform::kNoSocket : client->socket.Handle(),
+                 Reading(*client), client->Queued() > 0);
+    }
     if (poll.Wait(timeoutMs) < 0) return;
+    nowMs = m_clock.steadyMs();
     for (size_t i = 0; i < m_clients.size(); ++i) {
         ClientConnection& client = *m_clients[i];
+        if (client.Stalled(nowMs)) continue;
         HandleFrames(client);  // those left over while its queue was full
         if (poll.IsReadable(i + 1) || poll.HasFailed(i + 1)) ReadClient(client);
     }
     if (poll.IsReadable(0)) AcceptClients();
+    AskSilentClientsForHello(nowMs);
+    CheckScheduledFaults(nowMs);
     StreamTicks();
     for (auto& client : m_clients) {
         FlushTicks(*client);
-        if (!client->Flush()) client->closing = true;
+        if (!FlushClient(*client, nowMs)) client->closing = true;
     }
     std::erase_if(m_clients, [](const auto& client) { return client->closing; });
+}
+
+bool CommService::FlushClient(ClientConnection& client, int64_t nowMs) {
+    if (client.Stalled(nowMs)) return true;
+    if (!client.Flush()) return false;
+    // A client dropped on purpose leaves once it has read all that was queued for it, or
+    // once it has had long enough.
+    if (!client.closeAfterFlush || (client.Queued() > 0 && nowMs < client.closeDeadlineMs))
+        return true;
+    // What it sent meanwhile is read first: closing over unread bytes would reset the
+    // connection, and the client could lose the cut message before it reads it.
+    uint8_t buffer[kReadChunk];
+    while (client.socket.Read(buffer, sizeof buffer).status == platform::IoStatus::Ok) {
+    }
+    return false;
 }
 
 void CommService::AcceptClients() {
@@ -97,14 +137,15 @@ void CommService::AcceptClients() {
         for (int i = 0; i < 4; ++i) client->address[i] = static_cast<uint8_t>(address >> (8 * i));
         client->port = socket.PeerPort();
         client->socket = std::move(socket);
+        client->connectedMs = m_clock.steadyMs();
+        client->tickBacklogBytes = m_config.tickBacklogBytes;
         m_clients.push_back(std::move(client));
     }
 }
 
 void CommService::ReadClient(ClientConnection& client) {
     uint8_t buffer[kReadChunk];
-    for (size_t total = 0;
-         total < kReadPerPass && !client.closing && client.Queued() <= kMostQueuedWhileReading;) {
+    for (size_t total = 0; total < kReadPerPass && !client.closing && Reading(client);) {
         const platform::IoResult result = client.socket.Read(buffer, sizeof buffer);
         if (result.status == platform::IoStatus::WouldBlock) break;
         if (result.status != platform::IoStatus::Ok) {
@@ -120,7 +161,7 @@ void CommService::ReadClient(ClientConnection& client) {
 void CommService::HandleFrames(ClientConnection& client) {
     std::vector<uint8_t> frame;
     FrameReader::Result framed = FrameReader::Result::NeedMore;
-    while (!client.closing && client.Queued() <= kMostQueuedWhileReading &&
+    while (!client.closing && Reading(client) && !client.Stalled(m_clock.steadyMs()) &&
            (framed = client.reader.Next(client.version, &frame)) == FrameReader::Result::Frame)
         HandleFrame(client, frame);
     if (framed != FrameReader::Result::Invalid) return;
@@ -157,8 +198,10 @@ void CommService::HandleFrame(ClientConnection& client, const std::vector<uint8_
         case kTypeExit:
             m_exitRequested = true;
             return;
+        case kTypeParameters:
+            return HandleParameters(client, message);
         default:
-            return;  // administrative messages this service has no use for
+            return;  // echo (955), reports (986) and the like: logged only
     }
 }
 
@@ -174,217 +217,88 @@ void CommService::HandleHello(ClientConnection& client, const Message& message) 
     GrantOptions grant;
     grant.versionText = m_config.versionText;
     grant.identity = m_config.identityGrant;
-    // Clients only keep this word; the connection number stands in for a process id.
-    grant.processId = client.id;
+    grant.processId = m_processId;
     grant.servicePort = m_port;
     grant.clientAddress = client.address;
     grant.clientPort = client.port;
-    const std::vector<uint8_t> bytes = EncodeGrant(grant);
-    client.Queue(bytes);
+    client.Queue(EncodeGrant(grant));
+    client.faultBaseMs = m_clock.steadyMs();
+    client.messagesSinceFaultBase = 0;
+    for (const Notice& notice : m_config.notices) SendNotice(client, notice);
 }
 
 void CommService::HandleRequest(ClientConnection& client, const Message& message) {
-    switch (message.header.serviceCode) {
-        case kCodeHeaderX:
-            return AnswerHeaders(client, message);
+    const int32_t code = message.header.serviceCode;
+    const int32_t requestId = message.header.requestId;
+    if (code == kCodeClientInfo) return;  // a report about the client, logged only
+    if (m_config.refuseConnections)
+        return Send(client, ReplyHeader(requestId, code, kStatusConnectionRefused), {});
+    if (m_config.refusedCodes.count(code) > 0) return Send(client, Refusal(requestId));
+    if (m_config.noDataCodes.count(code) > 0)
+        return Send(client, ReplyHeader(requestId, code, kStatusNoData), {});
+    switch (code) {
         case kCodeTickMonitor:
         case kCodeTickMonitorX:
+        case kCodeTypedMonitor:
+        case kCodeTypedMonitorX:
+        case kCodeEnhancedMonitor:
             return AnswerMonitor(client, message);
+        case kCodeResumeMonitor:
+            return ResumeMonitors(client, message);
         case kCodeStopMonitor:
         case kCodeStopAll:
+        case kCodeStopEnhanced:
             return StopMonitors(client, message);
-        case kCodeFullHistory:
-            return AnswerHistory(client, message);
-        case kCodeTimeSeries:
-            return AnswerTimeSeries(client, message);
-        case kCodeClientInfo:
-            return;  // a report about the client, logged only
         default:
-            return RefuseUnknown(client, message);
+            break;
+    }
+    const std::optional<Reply> reply = m_answers.Answer(message);
+    Send(client, reply ? *reply : Refusal(requestId));
+}
+
+void CommService::HandleParameters(ClientConnection& client, const Message& message) {
+    const auto setting = ParseParameterSetting(message);
+    // Each parameter takes one value besides its name.
+    if (!setting || setting->values.size() != 1 || setting->values[0] < 0) {
+        std::fprintf(stderr, "kqocomm: client %d sent a parameter this service does not take\n",
+                     client.id);
+        return;
+    }
+    const int32_t value = setting->values[0];
+    if (setting->name == kParameterTickRate) {
+        client.ownTickRate = value;
+    } else if (setting->name == kParameterTickBacklog) {
+        client.tickBacklogBytes = static_cast<size_t>(value);
+    } else {
+        std::fprintf(stderr, "kqocomm: client %d sent the unknown parameter %d\n", client.id,
+                     setting->name);
     }
 }
 
 void CommService::Send(ClientConnection& client, MsgHeader header, std::span<const uint8_t> body) {
+    // A client being dropped on purpose gets nothing after the cut.
+    if (client.closeAfterFlush) return;
+    if (kFullHeaderSize + body.size() > static_cast<size_t>(kMaxMessageLength)) {
+        // Every answer keeps within a client's largest message; this is the net under them.
+        std::fprintf(stderr, "kqocomm: a reply of %zu bytes to client %d was refused\n",
+                     body.size(), client.id);
+        header = Refusal(header.requestId).header;
+        body = {};
+    }
     header.dstAddr = client.address;
     header.dstPort = client.port;
-    header.srcAddr = {127, 0, 0, 1};
+    header.srcAddr = kServiceAddress;
     header.srcPort = m_port;
     const bool compact = m_config.compactHeaders && client.version >= kFirstCompactVersion;
-    const std::vector<uint8_t> bytes = EncodeMessage(header, body, compact);
-    client.Queue(bytes);
+    client.Queue(EncodeMessage(header, body, compact));
+    CountMessageForFault(client);
 }
 
-void CommService::RefuseUnknown(ClientConnection& client, const Message& message) {
-    // Type 953 with service code -1 tells the client its request is not served.
-    MsgHeader header;
-    header.type = kTypeDisconnect;
-    header.requestId = message.header.requestId;
-    header.serviceCode = -1;
-    Send(client, header, {});
-}
-
-void CommService::AnswerHeaders(ClientConnection& client, const Message& message) {
-    const auto request = ParseHeaderRequest(message);
-    if (!request) return RefuseUnknown(client, message);
-    std::vector<QuoteSnapshot> quotes;
-    for (const std::string& security : request->securities)
-        quotes.push_back(m_market->Quote(security, m_clock.utcSeconds()));
-    Send(client, ReplyHeader(message.header.requestId, kCodeHeaderX, kStatusOk),
-         HeaderReplyBody(quotes));
-}
-
-int32_t CommService::NextMonitorId() {
-    const int32_t id = m_nextMonitorId;
-    m_nextMonitorId = m_nextMonitorId + 1 >= kMonitorIdLimit ? 1 : m_nextMonitorId + 1;
-    return id;
-}
-
-void CommService::AnswerMonitor(ClientConnection& client, const Message& message) {
-    const auto request = ParseMonitorRequest(message);
-    // A client that never stops its monitors is refused more, not fed forever.
-    if (!request || client.monitors.size() >= kMaxMonitorsPerClient)
-        return RefuseUnknown(client, message);
-    std::vector<int32_t> ids;
-    const int64_t now = m_clock.steadyMs();
-    for (const std::string& security : request->securities) {
-        const int32_t id = NextMonitorId();
-        ids.push_back(id);
-        client.monitors[id] = security;
-        for (const market::MarketTick& tick : m_market->TicksForNewMonitor(security))
-            client.pending.emplace(
-                DueTime(now, tick.delayMs),
-                WireTick{id, tick.type, static_cast<float>(tick.price), tick.size, tick.timeOfDay});
-    }
-    Send(client, ReplyHeader(message.header.requestId, message.header.serviceCode, kStatusOk),
-         MonitorReplyBody(ids));
-}
-
-void CommService::StopMonitors(ClientConnection& client, const Message& message) {
-    if (message.header.serviceCode == kCodeStopAll) {
-        client.monitors.clear();
-        client.pending.clear();
-        return;
-    }
-    const auto request = ParseStopRequest(message);
-    if (!request) return;
-    for (int32_t id : request->monitorIds) {
-        client.monitors.erase(id);
-        std::erase_if(client.pending, [id](const auto& due) { return due.second.monitorId == id; });
-    }
-}
-
-void CommService::AnswerHistory(ClientConnection& client, const Message& message) {
-    const auto request = ParseHistoryRequest(message);
-    if (!request) return RefuseUnknown(client, message);
-    std::vector<HistorySecurity> securities;
-    bool anyPoint = false;
-    bool anyUnknown = false;
-    for (const std::string& security : request->securities) {
-        if (!m_market->Knows(security)) {
-            anyUnknown = true;
-            HistorySecurity unknown;
-            unknown.status = kResultUnknownSecurity;
-            unknown.fields.resize(request->fieldIds.size());
-            securities.push_back(std::move(unknown));
-            continue;
-        }
-        const auto daily = m_market->DailyBars(security, request->startDate, request->endDate,
-                                               m_clock.utcSeconds());
-        const auto bars = market::FoldBars(daily, BarPeriodOf(request->periodicity));
-        // Clients take no message above the largest one: the newest bars that fit are sent.
-        const size_t fit =
-            kMaxReplyPoints / (request->securities.size() * request->fieldIds.size());
-        int32_t points = static_cast<int32_t>(fit);
-        if (request->maxPoints > 0) points = std::min(points, request->maxPoints);
-        securities.push_back(HistoryRuns(bars, request->fieldIds, points));
-        anyPoint = anyPoint || !bars.empty();
-    }
-    const int32_t fields = static_cast<int32_t>(request->fieldIds.size());
-    if (!anyPoint && !anyUnknown) {
-        Send(client, ReplyHeader(message.header.requestId, kCodeFullHistory, kStatusNoData), {});
-        return;
-    }
-    Send(client, ReplyHeader(message.header.requestId, kCodeFullHistory, kStatusOk),
-         HistoryReplyBody(securities, fields));
-}
-
-void CommService::AnswerTimeSeries(ClientConnection& client, const Message& message) {
-    const auto request = ParseTimeSeriesRequest(message);
-    if (!request) return RefuseUnknown(client, message);
-    const int64_t now = m_clock.utcSeconds();
-    const market::LocalMoment local = market::ToLocalMoment(now);
-    // Without parameters: today's one-minute bars so far.
-    int32_t start = static_cast<int32_t>(now - local.secondsOfDay);
-    int32_t end = static_cast<int32_t>(now + 1);
-    int32_t minutes = 1;
-    if (request->parameters) {
-        start = (*request->parameters)[0];
-        end = (*request->parameters)[1];
-        minutes = std::max((*request->parameters)[2], 1);
-    }
-    const QuoteSnapshot quote = m_market->Quote(request->security, now);
-    const int32_t requestId = message.header.requestId;
-    if (!quote.known) {
-        Send(client, ReplyHeader(requestId, kCodeTimeSeries, kStatusUnknownSecurity), {});
-        return;
-    }
-    // Minute bars are made on demand: a range is cut to its newest days.
-    start = static_cast<int32_t>(
-        std::max<int64_t>(start, std::min<int64_t>(end, now) - kMaxIntradayDays * 86400));
-    auto bars = market::FoldMinutes(m_market->MinuteBars(request->security, start, end, now),
-                                    minutes, local.utcOffset);
-    if (bars.size() > kMaxReplyBars) bars.erase(bars.begin(), bars.end() - kMaxReplyBars);
-    if (bars.empty()) {
-        Send(client, ReplyHeader(requestId, kCodeTimeSeries, kStatusNoData), {});
-        return;
-    }
-    Send(client, ReplyHeader(requestId, kCodeTimeSeries, kStatusOk),
-         TimeSeriesReplyBody(quote, bars, request->flags, local.utcOffset));
-}
-
-void CommService::StreamTicks() {
-    const int64_t nowMs = m_clock.steadyMs();
-    std::set<std::string> watchedSet;
-    for (const auto& client : m_clients)
-        for (const auto& [id, security] : client->monitors) watchedSet.insert(security);
-    const std::vector<std::string> watched(watchedSet.begin(), watchedSet.end());
-    const std::vector<market::MarketTick> ticks =
-        m_market->AdvanceTo(nowMs, m_clock.utcSeconds(), watched);
-    std::map<std::string_view, std::vector<const market::MarketTick*>> bySecurity;
-    for (const market::MarketTick& tick : ticks) bySecurity[tick.security].push_back(&tick);
-    for (auto& client : m_clients) {
-        ReleaseReplayedTicks(*client, nowMs);
-        if (bySecurity.empty()) continue;
-        // A client that does not read loses live ticks, not the service its memory.
-        const bool backlogged = client->Queued() > m_config.tickBacklogBytes;
-        for (const auto& [id, security] : client->monitors) {
-            const auto found = bySecurity.find(security);
-            if (found == bySecurity.end()) continue;
-            if (backlogged) {
-                m_droppedTicks += found->second.size();
-                continue;
-            }
-            for (const market::MarketTick* tick : found->second)
-                AppendTickRecord(client->tickBody, {id, tick->type, static_cast<float>(tick->price),
-                                                    tick->size, tick->timeOfDay});
-        }
-    }
-}
-
-void CommService::ReleaseReplayedTicks(ClientConnection& client, int64_t nowMs) {
-    const auto end = client.pending.upper_bound(nowMs);
-    for (auto due = client.pending.begin(); due != end; ++due)
-        AppendTickRecord(client.tickBody, due->second);
-    client.pending.erase(client.pending.begin(), end);
-}
-
-void CommService::FlushTicks(ClientConnection& client) {
-    const size_t chunk = kTicksPerMessage * kTickRecordSize;
-    const std::span<const uint8_t> all(client.tickBody);
-    for (size_t offset = 0; offset < all.size(); offset += chunk)
-        Send(client, ReplyHeader(kUnsolicitedRequestId, kCodeTicks, kStatusOk),
-             all.subspan(offset, std::min(chunk, all.size() - offset)));
-    client.tickBody.clear();
+void CommService::SendNotice(ClientConnection& client, const Notice& notice) {
+    Notice sent = notice;
+    if (sent.words.empty())
+        sent.words = DefaultNoticeWords(sent.code, kServiceAddress, m_port, m_processId);
+    Send(client, NoticeMessage(sent, kServiceAddress, m_port, m_processId));
 }
 
 }  // namespace kqocomm

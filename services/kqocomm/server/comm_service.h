@@ -2,12 +2,18 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/base/net/tcp_listener.h"
 #include "services/kqocomm/codec/msg_header.h"
+#include "services/kqocomm/codec/notices.h"
 #include "services/kqocomm/server/client_connection.h"
+#include "services/kqocomm/server/fault_plan.h"
+#include "services/kqocomm/server/request_answers.h"
 #include "services/kqocomm/server/request_log.h"
 #include "services/kqocomm/server/service_config.h"
 #include "services/market/market_clock.h"
@@ -19,8 +25,9 @@ namespace kqocomm {
 using ServiceClock = market::MarketClock;
 
 // The communication service: listens, greets clients with a grant, answers
-// their requests from the market and streams ticks to their monitors. One
-// thread runs it; RequestStop may come from any thread.
+// their requests from the market, streams ticks to their monitors, and sends
+// notices and commits faults when told to. One thread runs it; RequestStop,
+// SendNotice, InjectFault and RequestConfiguredFault may come from any thread.
 class CommService {
 public:
     CommService(ServiceConfig config, std::unique_ptr<market::MarketData> marketData,
@@ -38,38 +45,72 @@ public:
     // Live ticks not sent because their client had too much queued.
     size_t DroppedTicks() const { return m_droppedTicks; }
 
+    // Sends the notice to every client that has been granted, at the next pass.
+    void SendNotice(const Notice& notice);
+    // Commits the fault on every client that has been granted, at the next pass: drop, stall
+    // (for stallMs) or malformed, as FaultPlan describes them.
+    void InjectFault(FaultKind kind, int stallMs);
+    // The configured fault at the next pass, on every granted client. Only sets a flag, so a
+    // signal handler may call it (SIGUSR1).
+    void RequestConfiguredFault() { m_faultRequested = true; }
+
 private:
     void RunPass(int timeoutMs);
+    void RunCommands();
     void AcceptClients();
     void ReadClient(ClientConnection& client);
     void HandleFrames(ClientConnection& client);
     void HandleFrame(ClientConnection& client, const std::vector<uint8_t>& frame);
     void HandleHello(ClientConnection& client, const Message& message);
     void HandleRequest(ClientConnection& client, const Message& message);
-    void AnswerHeaders(ClientConnection& client, const Message& message);
-    void AnswerMonitor(ClientConnection& client, const Message& message);
-    void StopMonitors(ClientConnection& client, const Message& message);
-    void AnswerHistory(ClientConnection& client, const Message& message);
-    void AnswerTimeSeries(ClientConnection& client, const Message& message);
-    void RefuseUnknown(ClientConnection& client, const Message& message);
+    void HandleParameters(ClientConnection& client, const Message& message);
     void Send(ClientConnection& client, MsgHeader header, std::span<const uint8_t> body);
+    void Send(ClientConnection& client, const Reply& reply) { Send(client, reply.header, reply.body); }
+    void SendNotice(ClientConnection& client, const Notice& notice);
+    bool FlushClient(ClientConnection& client, int64_t nowMs);
+
+    // Monitors and live ticks (comm_service_monitors.cpp).
+    void AnswerMonitor(ClientConnection& client, const Message& message);
+    void ResumeMonitors(ClientConnection& client, const Message& message);
+    void StopMonitors(ClientConnection& client, const Message& message);
+    void AddMonitor(ClientConnection& client, int32_t id, const std::string& security);
+    void RemoveMonitor(ClientConnection& client, int32_t id);
     void StreamTicks();
     void ReleaseReplayedTicks(ClientConnection& client, int64_t nowMs);
     void FlushTicks(ClientConnection& client);
     int32_t NextMonitorId();
+    bool MonitorIdInUse(int32_t id) const;
+    std::optional<double> LiveRate() const;
+
+    // Faults and the hello prompt (comm_service_faults.cpp).
+    void AskSilentClientsForHello(int64_t nowMs);
+    void CheckScheduledFaults(int64_t nowMs);
+    void CountMessageForFault(ClientConnection& client);
+    bool FaultDue(const ClientConnection& client) const;
+    void CommitFault(ClientConnection& client, FaultKind kind, int stallMs);
+    void CommitPlannedFault(ClientConnection& client);
+    void CommitOnEveryClient(FaultKind kind, int stallMs);
 
     ServiceConfig m_config;
     std::unique_ptr<market::MarketData> m_market;
     ServiceClock m_clock;
+    RequestAnswers m_answers;
     platform::TcpListener m_listener;
     std::vector<std::unique_ptr<ClientConnection>> m_clients;
     RequestLog m_log;
     std::atomic<bool> m_stop{false};
     std::atomic<size_t> m_droppedTicks{0};
+    std::atomic<bool> m_faultRequested{false};
+    std::mutex m_commandsMutex;
+    std::vector<std::function<void()>> m_commands;
     bool m_exitRequested = false;
+    bool m_plannedFaultSpent = false;
     int32_t m_port = 0;
+    int32_t m_processId = 0;
     int m_nextClientId = 1;
     int32_t m_nextMonitorId = 1;
+    // The pace the service last gave the market; none while it keeps its own.
+    std::optional<double> m_liveRate;
 };
 
 }  // namespace kqocomm

@@ -18,7 +18,13 @@ std::string FieldTableText() {
            "1366|PX_OPEN|2|Price|3|Open Price (history)|Price|0|0|0\n"
            "1367|PX_HIGH|2|Price|3|High Price (history)|Price|0|0|0\n"
            "1368|PX_LOW|2|Price|3|Low Price (history)|Price|0|0|0\n"
-           "1369|PX_VOLUME|2|Real|3|Volume (history)|Shares|0|0|0\n";
+           "1369|PX_VOLUME|2|Real|3|Volume (history)|Shares|0|0|0\n"
+           "2000|NAME|3|Character|0|Security Name|Text|0|0|0\n"
+           "2001|TICKER|3|Character|0|Ticker|Text|0|0|0\n"
+           "2002|SECURITY_TYP|3|Character|0|Security Type|Text|0|0|0\n"
+           "2003|INDUSTRY_GROUP|3|Character|0|Industry Group|Text|0|0|0\n"
+           "2004|INDUSTRY_SECTOR|3|Character|0|Industry Sector|Text|0|0|0\n"
+           "6996|TIME_ZONE_OFFSET|3|Integer|0|Seconds to Add to Times of Day|Seconds|0|0|0\n";
 }
 
 bool EnsureFieldTableFile(const std::string& path, std::string* error) {

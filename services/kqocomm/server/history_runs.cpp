@@ -15,7 +15,7 @@ std::optional<double> FieldOf(const market::DailyBar& bar, int32_t fieldId) {
             return bar.low;
         case kFieldLastPrice:
             return bar.close;
-        case kFieldVolume:
+        case kFieldHistoryVolume:
             return static_cast<double>(bar.volume);
         default:
             return std::nullopt;

@@ -3,18 +3,12 @@
 #include <cstdint>
 #include <span>
 
-#include "services/kqocomm/codec/replies.h"
+#include "services/kqocomm/codec/field_ids.h"
+#include "services/kqocomm/codec/history_replies.h"
 #include "services/market/bar_folding.h"
 #include "services/market/market_types.h"
 
 namespace kqocomm {
-
-// History field ids clients ask for.
-constexpr int32_t kFieldLastPrice = 1;
-constexpr int32_t kFieldOpenPrice = 1366;
-constexpr int32_t kFieldHighPrice = 1367;
-constexpr int32_t kFieldLowPrice = 1368;
-constexpr int32_t kFieldVolume = 1369;
 
 // Periodicities of a full history request.
 constexpr int32_t kPeriodDaily = 1;

@@ -1,8 +1,10 @@
 #include "services/kqocomm/server/service_config.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace kqocomm {
 namespace {
@@ -36,6 +38,54 @@ bool ParseFlag(const std::string& text, bool* flag) {
     return false;
 }
 
+// Whole numbers separated by blanks or commas, at least one.
+bool ParseNumbers(const std::string& text, std::vector<int64_t>* numbers) {
+    std::string spaced = text;
+    for (char& ch : spaced)
+        if (ch == ',') ch = ' ';
+    std::istringstream in(spaced);
+    numbers->clear();
+    for (std::string word; in >> word;) {
+        int64_t number = 0;
+        if (!ParseNumber(word, &number)) return false;
+        numbers->push_back(number);
+    }
+    return !numbers->empty();
+}
+
+bool ParseCodes(const std::string& text, std::set<int32_t>* codes) {
+    std::vector<int64_t> numbers;
+    if (!ParseNumbers(text, &numbers)) return false;
+    codes->insert(numbers.begin(), numbers.end());
+    return true;
+}
+
+bool ParseCompression(const std::string& text, Compression* compression) {
+    int value = 0;
+    if (!ParseNumber(text, &value) || value < 0 || value > 2) return false;
+    *compression = static_cast<Compression>(value);
+    return true;
+}
+
+bool ParseCount(const std::string& text, int64_t* count) {
+    return ParseNumber(text, count) && *count >= 0;
+}
+
+// "<type> <code> [<request id>]": types 954, 956, 957, 1066 and 984.
+bool ParseNotice(const std::string& text, std::vector<Notice>* notices) {
+    std::vector<int64_t> numbers;
+    if (!ParseNumbers(text, &numbers) || numbers.size() < 2 || numbers.size() > 3) return false;
+    Notice notice;
+    notice.type = static_cast<int32_t>(numbers[0]);
+    notice.code = static_cast<int32_t>(numbers[1]);
+    if (numbers.size() == 3) notice.requestId = static_cast<int32_t>(numbers[2]);
+    const int32_t types[] = {kTypeTextNotice, kTypeCommNotice, kTypeServerNotice,
+                             kTypeMeterControl, kTypeHandshakeAgain};
+    if (std::find(std::begin(types), std::end(types), notice.type) == std::end(types)) return false;
+    notices->push_back(notice);
+    return true;
+}
+
 bool ApplyKey(const std::string& key, const std::string& value, ServiceConfig* c) {
     if (key == "host") return !(c->host = value).empty();
     if (key == "port") return ParsePort(value, &c->port);
@@ -48,6 +98,17 @@ bool ApplyKey(const std::string& key, const std::string& value, ServiceConfig* c
     if (key == "data_file") return (c->dataFile = value), true;
     if (key == "request_log") return (c->requestLogFile = value), true;
     if (key == "field_table") return (c->fieldTableFile = value), true;
+    if (key == "compression") return ParseCompression(value, &c->compression);
+    if (key == "refuse") return ParseCodes(value, &c->refusedCodes);
+    if (key == "no_data") return ParseCodes(value, &c->noDataCodes);
+    if (key == "refuse_connections") return ParseFlag(value, &c->refuseConnections);
+    if (key == "notice") return ParseNotice(value, &c->notices);
+    if (key == "hello_wait_ms") return ParseNumber(value, &c->helloWaitMs) && c->helloWaitMs >= 0;
+    if (key == "fault") return ParseFaultKind(value, &c->fault.kind);
+    if (key == "stall_ms") return ParseNumber(value, &c->fault.stallMs) && c->fault.stallMs >= 0;
+    if (key == "fault_after_ms") return ParseCount(value, &c->fault.afterMs);
+    if (key == "fault_after_messages") return ParseCount(value, &c->fault.afterMessages);
+    if (key == "fault_repeat") return ParseFlag(value, &c->fault.repeat);
     return false;
 }
 

@@ -2,7 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
+
+#include "services/kqocomm/codec/compression.h"
+#include "services/kqocomm/codec/notices.h"
+#include "services/kqocomm/server/fault_plan.h"
 
 namespace kqocomm {
 
@@ -27,6 +33,21 @@ struct ServiceConfig {
     // Where to write the field table clients need, when it is missing;
     // empty: fieldtable.dat beside the configuration file.
     std::string fieldTableFile;
+    // How histories, time series and raw ticks travel.
+    Compression compression = Compression::Plain;
+    // Requests of these service codes are refused (type 953, code -1), or answered with their
+    // kind and status -31 (no data) and nothing else.
+    std::set<int32_t> refusedCodes;
+    std::set<int32_t> noDataCodes;
+    // Every request is answered with status -205: the client reads that the service refused
+    // its connection.
+    bool refuseConnections = false;
+    // Sent to every client right after its grant, in this order.
+    std::vector<Notice> notices;
+    // A client that has sent nothing this long after connecting is asked for its hello (984):
+    // clients that connect asynchronously send it only then.
+    int helloWaitMs = 500;
+    FaultPlan fault;
 };
 
 // Reads "key = value" lines ('#' starts a comment) over the defaults in

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "services/kqocomm/codec/handshake.h"
+#include "services/kqocomm/codec/history_replies.h"
 #include "services/kqocomm/codec/number_encoding.h"
 #include "services/kqocomm/codec/replies.h"
 #include "services/kqocomm/codec/requests.h"
+#include "services/kqocomm/codec/tick_series_replies.h"
 #include "services/kqocomm/codec/wire_writer.h"
 #include "services/kqocomm/tests/hex_bytes.h"
 
@@ -138,7 +140,7 @@ TEST(Replies, HistoryBodyIsSecurityMajor) {
     b.status = kResultUnknownSecurity;
     b.fields = {{}, {}};
     const HistorySecurity both[] = {a, b};
-    EXPECT_EQ(ToHex(HistoryReplyBody(both, 2)), ToHex(Hex(R"(
+    EXPECT_EQ(ToHex(HistoryReplyBody(both, 2, Compression::Plain)), ToHex(Hex(R"(
         00 00 00 03 00 00 00 00 00 00 00 02 00 00 00 02
         00 00 00 00 00 00 00 00 ff ff ff ff 00 00 00 01
         00 00 00 02 00 00 00 00 00 00 00 00 01 35 29 5a
@@ -149,7 +151,7 @@ TEST(Replies, HistoryBodyIsSecurityMajor) {
 TEST(Replies, TimeSeriesBarsAsCompactRecords) {
     QuoteSnapshot q;
     const IntradayBar bars[] = {{1765540800, 10, 11, 9, 10.5, 700}};
-    const std::vector<uint8_t> body = TimeSeriesReplyBody(q, bars, 18, 0);
+    const std::vector<uint8_t> body = TimeSeriesReplyBody(q, BarRecords(bars, true, 0), 18, Compression::Plain);
     ASSERT_EQ(body.size(), 12u + 272u + 48u);
     EXPECT_EQ(GetI32(body.data()), 6);
     EXPECT_EQ(GetI32(body.data() + 12 + 264), 0);
@@ -159,7 +161,7 @@ TEST(Replies, TimeSeriesBarsAsCompactRecords) {
         00 00 00 09 41 30 00 00 00 00 00 0a 41 10 00 00
         00 00 00 0e 41 28 00 00 00 00 00 07 00 00 02 bc)")));
 
-    const std::vector<uint8_t> plain = TimeSeriesReplyBody(q, bars, 0, 3600);
+    const std::vector<uint8_t> plain = TimeSeriesReplyBody(q, BarRecords(bars, false, 3600), 0, Compression::Plain);
     EXPECT_EQ(ToHex(std::vector<uint8_t>(plain.begin() + 284, plain.end())),
               ToHex(Hex("00 00 b6 d0 41 28 00 00 40 00 00 00 00 00 02 bc")));
 }

@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/base/process/current_process.h"
 #include "services/kqocomm/codec/requests.h"
 #include "services/kqocomm/codec/wire_writer.h"
 #include "services/kqocomm/server/comm_service.h"
@@ -128,10 +129,12 @@ TEST_F(ServiceTest, HandshakeGrantsVersionOneSeventeen) {
         00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00
         00 00 00 00 ff ff ff ff 56 65 72 73 69 6f 6e 20
         31 2e 31 37 2e 30 2e 30 00 00 00 00 00 00 00 00
-        00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01
+        00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00
         00 00 00 00)");
     PutU32At(expected, 20, client.LocalPort());
     PutU32At(expected, 32, m_service->Port());
+    // Body word 92: the service's own process id.
+    PutU32At(expected, 92, static_cast<uint32_t>(platform::CurrentProcessId()));
     EXPECT_EQ(ToHex(grant), ToHex(expected));
     // A client that handshakes again is granted again.
     ASSERT_TRUE(client.Send(RawClient::Hello(m_service->Port(), client.LocalPort())));
@@ -276,7 +279,7 @@ TEST_F(ServiceTest, UnknownSecuritiesAndRequests) {
     EXPECT_EQ(GetI32(client.Receive().data() + 16), kStatusNoData);
 
     // A service code it does not serve is refused with type 953, code -1.
-    ASSERT_TRUE(client.Send(RawClient::Request(13, 4, Hex("00 00 00 00"))));
+    ASSERT_TRUE(client.Send(RawClient::Request(99, 4, Hex("00 00 00 00"))));
     EXPECT_EQ(
         ToHex(client.Receive()),
         ToHex(Hex("00 00 03 b9 00 00 00 18 00 00 00 04 00 00 01 00 00 00 00 00 ff ff ff ff")));
@@ -295,7 +298,7 @@ TEST_F(ServiceTest, StoppedMonitorsGetNoMoreTicks) {
     ASSERT_TRUE(client.Send(RawClient::Request(5, 2, stop)));
     ASSERT_TRUE(client.Send(RawClient::Request(6, 3, {})));
     // The next answer is the refusal of this probe: nothing came in between.
-    ASSERT_TRUE(client.Send(RawClient::Request(13, 4, {})));
+    ASSERT_TRUE(client.Send(RawClient::Request(99, 4, {})));
     EXPECT_EQ(GetI32(client.Receive().data()), 953);
     const auto log = m_service->Log().Entries();
     ASSERT_EQ(log.size(), 5u);
@@ -383,7 +386,8 @@ TEST_F(ServiceTest, OldClientsGetFullHeaders) {
     AppendWord(request, 50);
     request.resize(88, 0);
     AppendWord(request, 1);
-    AppendText(request, "ACME Stock");  // no trailer: identity[0] is 0
+    AppendText(request, "ACME Stock");
+    AppendWord(request, 1);  // no trailer: identity[0] is 0
     PutU32At(request, 4, static_cast<uint32_t>(request.size()));
     ASSERT_TRUE(client.Send(request));
     const std::vector<uint8_t> reply = client.Receive();
@@ -423,7 +427,7 @@ TEST_F(ServiceTest, ClosesClientsThatBreakTheProtocol) {
     RawClient modern;
     Greet(modern);
     ASSERT_TRUE(modern.Send(Hex("01 02 00 00 00 00 00 0c 00 00 00 00")));  // second format
-    ASSERT_TRUE(modern.Send(RawClient::Request(13, 4, {})));
+    ASSERT_TRUE(modern.Send(RawClient::Request(99, 4, {})));
     EXPECT_EQ(GetI32(modern.Receive().data()), 953);  // still connected, refusal of the probe
 
     // The service itself carries on.

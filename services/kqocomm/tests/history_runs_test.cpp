@@ -14,7 +14,7 @@ TEST(HistoryRuns, NewestPointsPerFieldInRequestedOrder) {
         {20251208, 12, 12, 8, 9, 300},
         {20260102, 9, 10, 9, 10, 400},
     };
-    const int32_t fields[] = {kFieldLastPrice, 9999, kFieldVolume};
+    const int32_t fields[] = {kFieldLastPrice, 9999, kFieldHistoryVolume};
     const HistorySecurity runs = HistoryRuns(daily, fields, 2);
     ASSERT_EQ(runs.fields.size(), 3u);
     ASSERT_EQ(runs.fields[0].size(), 2u);
