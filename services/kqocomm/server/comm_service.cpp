@@ -56,17 +56,26 @@ void CommService::Run() {
     m_listener.Close();
 }
 
-void CommService::SendNotice(const Notice& notice) {
+std::future<void> CommService::Post(std::function<void()> command) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ready = done->get_future();
     std::lock_guard lock(m_commandsMutex);
-    m_commands.push_back([this, notice] {
+    m_commands.push_back([command = std::move(command), done] {
+        command();
+        done->set_value();
+    });
+    return ready;
+}
+
+std::future<void> CommService::SendNotice(const Notice& notice) {
+    return Post([this, notice] {
         for (auto& client : m_clients)
-            if (client->greeted && !client->closeAfterFlush) SendNotice(*client, notice);
+            if (client->greeted) SendNotice(*client, notice);
     });
 }
 
-void CommService::InjectFault(FaultKind kind, int stallMs) {
-    std::lock_guard lock(m_commandsMutex);
-    m_commands.push_back([this, kind, stallMs] { CommitOnEveryClient(kind, stallMs); });
+std::future<void> CommService::InjectFault(FaultKind kind, int stallMs) {
+    return Post([this, kind, stallMs] { CommitOnEveryClient(kind, stallMs); });
 }
 
 void CommService::RunCommands() {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,11 +46,12 @@ public:
     // Live ticks not sent because their client had too much queued.
     size_t DroppedTicks() const { return m_droppedTicks; }
 
-    // Sends the notice to every client that has been granted, at the next pass.
-    void SendNotice(const Notice& notice);
+    // Sends the notice to every client that has been granted, at the next pass; the future is
+    // ready once it went (a caller that must know it did waits for it while Run runs).
+    std::future<void> SendNotice(const Notice& notice);
     // Commits the fault on every client that has been granted, at the next pass: drop, stall
-    // (for stallMs) or malformed, as FaultPlan describes them.
-    void InjectFault(FaultKind kind, int stallMs);
+    // (for stallMs) or malformed, as FaultPlan describes them; the future as for SendNotice.
+    std::future<void> InjectFault(FaultKind kind, int stallMs);
     // The configured fault at the next pass, on every granted client. Only sets a flag, so a
     // signal handler may call it (SIGUSR1).
     void RequestConfiguredFault() { m_faultRequested = true; }
@@ -57,6 +59,7 @@ public:
 private:
     void RunPass(int timeoutMs);
     void RunCommands();
+    std::future<void> Post(std::function<void()> command);
     void AcceptClients();
     void ReadClient(ClientConnection& client);
     void HandleFrames(ClientConnection& client);
