@@ -16,6 +16,7 @@
 #include "services/kqocomm/server/comm_service.h"
 #include "services/kqocomm/tests/hex_bytes.h"
 #include "services/kqocomm/tests/raw_client.h"
+#include "services/kqocomm/tests/service_fixture.h"
 #include "services/market/generated_market.h"
 #include "services/market/scripted_market.h"
 
@@ -24,100 +25,21 @@ namespace {
 
 using market::GeneratedMarket;
 using market::GeneratedMarketOptions;
-using market::MarketData;
 using market::MarketScript;
 using market::ParseMarketScript;
 using market::ScriptedMarket;
+using test::AppendDateSlots;
 using test::AppendText;
 using test::AppendWord;
 using test::Hex;
+using test::kNow;
+using test::MonitorBody;
 using test::RawClient;
 using test::ToHex;
 
-constexpr const char* kScript = R"(# replay used by the service tests
-security|ACME Stock|ACME INDUSTRIES
-quote|ACME Stock|10|12|9.5|11.25|11|11.5|10.5|300|400|100|123456|20251212|43200
-daily|ACME Stock|20251210|10|11|9|10.5|1000
-daily|ACME Stock|20251211|10.5|12|10|11.5|2000
-minute|ACME Stock|1765540800|10|10.5|9.5|10.25|100
-minute|ACME Stock|1765540860|10.25|11|10|10.75|200
-minute|ACME Stock|1765541100|10.75|10.75|10.5|10.5|50
-tick|ACME Stock|0|trade|11.25|100|43200
-tick|ACME Stock|0|volume|0|123556|43200
-tick|ACME Stock|0|bid|11|300|43201
-)";
-
-constexpr int64_t kNow = 1765540800 + 3600;  // 2025-12-12 13:00 UTC
-
-// A service on an ephemeral loopback port, run on its own thread; by
-// default it serves the replay above at a pinned time of day.
-class ServiceTest : public ::testing::Test {
-protected:
-    void StartService(ServiceConfig config = {}) {
-        MarketScript script;
-        std::string error;
-        ASSERT_TRUE(ParseMarketScript(kScript, &script, &error)) << error;
-        StartService(config, std::make_unique<ScriptedMarket>(script));
-    }
-
-    void StartService(ServiceConfig config, std::unique_ptr<MarketData> marketData) {
-        StartService(config, std::move(marketData), PinnedClock());
-    }
-
-    void StartService(ServiceConfig config, std::unique_ptr<MarketData> marketData,
-                      ServiceClock clock) {
-        config.port = 0;
-        m_service = std::make_unique<CommService>(config, std::move(marketData), std::move(clock));
-        ASSERT_TRUE(m_service->Listen());
-        m_thread = std::thread([this] { m_service->Run(); });
-    }
-
-    // The time is kNow; tests move the steady clock through m_steadyMs.
-    ServiceClock PinnedClock() {
-        return {[] { return kNow; }, [this] { return m_steadyMs.load(); }};
-    }
-
-    void StopService() {
-        m_service->RequestStop();
-        m_thread.join();
-    }
-
-    void TearDown() override {
-        if (!m_service || !m_thread.joinable()) return;
-        m_service->RequestStop();
-        m_thread.join();
-    }
-
-    // Connects and completes the handshake; returns the grant.
-    std::vector<uint8_t> Greet(RawClient& client) {
-        EXPECT_TRUE(client.Connect(m_service->Port()));
-        EXPECT_TRUE(client.Send(RawClient::Hello(m_service->Port(), client.LocalPort())));
-        return client.Receive();
-    }
-
-    std::atomic<int64_t> m_steadyMs{1000};
-    std::unique_ptr<CommService> m_service;
-    std::thread m_thread;
-};
-
+using ServiceTest = test::ServiceTest;
 using ReplayService = ServiceTest;
 using GeneratedService = ServiceTest;
-
-// History requests carry their start and end dates as text in 32-byte slots.
-void AppendDateSlots(std::vector<uint8_t>& body, const std::string& start, const std::string& end) {
-    for (std::string slot : {start, end}) {
-        slot.resize(32, '\0');
-        body.insert(body.end(), slot.begin(), slot.end());
-    }
-}
-
-std::vector<uint8_t> MonitorBody(const std::string& security) {
-    std::vector<uint8_t> body;
-    AppendWord(body, 1);
-    AppendText(body, security);
-    AppendWord(body, 1);
-    return body;
-}
 
 TEST_F(ServiceTest, HandshakeGrantsVersionOneSeventeen) {
     StartService();
@@ -379,7 +301,7 @@ TEST_F(ServiceTest, OldClientsGetFullHeaders) {
     ASSERT_TRUE(client.Connect(m_service->Port()));
     ASSERT_TRUE(
         client.Send(RawClient::Hello(m_service->Port(), client.LocalPort(), "Version 1.7.6.255")));
-    ASSERT_EQ(client.Receive().size(), 100u);
+    ASSERT_EQ(client.ReceiveGrant().size(), 100u);
     std::vector<uint8_t> request;
     for (uint32_t word : {950u, 0u, 6u, 0u}) AppendWord(request, word);
     request.resize(52, 0);
@@ -548,7 +470,7 @@ TEST_F(GeneratedService, StopsTicksToAClientThatDoesNotRead) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GT(m_service->DroppedTicks(), 0u);
     // Reading again still finds whole messages: the grant first.
-    EXPECT_EQ(client.Receive().size(), 100u);
+    EXPECT_EQ(client.ReceiveGrant().size(), 100u);
 }
 
 // Whatever range is asked, a reply never exceeds the largest message clients take.

@@ -45,7 +45,7 @@ TEST(ProgramStart, ListensWithoutArgumentsAndExitsOnRequest) {
     }
     ASSERT_TRUE(connected);
     ASSERT_TRUE(client.Send(RawClient::Hello(port, client.LocalPort())));
-    const std::vector<uint8_t> grant = client.Receive();
+    const std::vector<uint8_t> grant = client.ReceiveGrant();
     ASSERT_EQ(grant.size(), 100u);
     EXPECT_EQ(grant[3], 0xb8);
     std::vector<uint8_t> headerBody = test::Hex("00 00 00 01 00 00 00 00 00 00 00 01");

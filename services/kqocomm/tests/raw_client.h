@@ -34,6 +34,15 @@ public:
         return message;
     }
 
+    // The grant, past the request for a hello (984) that a client slow to send its hello may
+    // get first.
+    std::vector<uint8_t> ReceiveGrant(int timeoutMs = 5000) {
+        std::vector<uint8_t> message = Receive(timeoutMs);
+        while (message.size() >= 4 && message[2] == 0x03 && message[3] == 0xd8)
+            message = Receive(timeoutMs);
+        return message;
+    }
+
     // True when the service has closed the connection.
     bool Closed(int timeoutMs = 5000) {
         Fill(SIZE_MAX, timeoutMs);
@@ -58,11 +67,14 @@ public:
     }
 
     // A type-950 request with a compact header (28 bytes, or 60 with the
-    // description) and an empty trailer behind the body.
+    // description, which services 3, 7, 8, 28, 30 and 46 always carry) and an
+    // empty trailer behind the body.
     static std::vector<uint8_t> Request(int32_t code, int32_t requestId,
                                         const std::vector<uint8_t>& body,
                                         const std::string& description = "") {
-        const size_t header = description.empty() ? 28 : 60;
+        const bool keeps = code == 3 || code == 7 || code == 8 || code == 28 || code == 30 ||
+                           code == 46 || !description.empty();
+        const size_t header = keeps ? 60 : 28;
         std::vector<uint8_t> out;
         AppendWord(out, 950);
         AppendWord(out, uint32_t(header + body.size() + 8));
@@ -71,7 +83,7 @@ public:
         AppendWord(out, uint32_t(header + body.size()));  // trailer offset, compact
         AppendWord(out, uint32_t(code));
         AppendWord(out, 0);
-        if (!description.empty()) {
+        if (keeps) {
             std::string slot = description;
             slot.resize(32, '\0');
             out.insert(out.end(), slot.begin(), slot.end());
