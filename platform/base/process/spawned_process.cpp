@@ -76,6 +76,10 @@ int SpawnedProcess::WaitForExit(int timeoutMs) {
     return m_exitStatus;
 }
 
+bool SpawnedProcess::SendSignal(int signalNumber) {
+    return m_pid > 0 && ::kill(m_pid, signalNumber) == 0;
+}
+
 void SpawnedProcess::Kill() {
     if (m_pid <= 0) return;
     ::kill(m_pid, SIGKILL);

@@ -25,6 +25,9 @@ public:
     // Waits at most timeoutMs for the exit; its status, or -1 when still running.
     int WaitForExit(int timeoutMs);
     void Kill();
+    // Delivers the signal (SIGUSR1 and the like) to the running child; false when it is not
+    // running or the signal could not be sent.
+    bool SendSignal(int signalNumber);
 
 private:
     int m_pid = -1;

@@ -50,6 +50,7 @@ Reply NoticeMessage(const Notice& notice, std::array<uint8_t, 4> address, int32_
             header.identity[0] = 0;
             return reply;
         case kTypeMeterControl:
+            header.identity[0] = kNoticeMeterControl;
             header.SetDescription("RT Meter Control");
             w.I32(1);
             w.I32(0);

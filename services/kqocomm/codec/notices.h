@@ -24,6 +24,7 @@ constexpr int32_t kNoticeAdmin = -2169;
 constexpr int32_t kNoticeRoutingChange = -2189;
 constexpr int32_t kNoticeUserOnHold = -2182;
 constexpr int32_t kNoticeSendOverflow = -2178;
+constexpr int32_t kNoticeMeterControl = -2168;
 
 struct Notice {
     int32_t type = kTypeTextNotice;
@@ -50,8 +51,8 @@ std::vector<int32_t> DefaultNoticeWords(int32_t code, std::array<uint8_t, 4> add
 
 // The message of a notice: types 954, 956 and 957 as kind 9 with the code as status, the body
 // starting with the service's address and port; 954 then its text and a 16-byte record the
-// client sends back ({processId, code, 0, 0}); 1066 (meter control) with the words {1, 0};
-// 984 (handshake again) without a body.
+// client sends back ({processId, code, 0, 0}); 1066 (meter control, code -2168 whatever the
+// notice's) with the words {1, 0}; 984 (handshake again) without a body.
 Reply NoticeMessage(const Notice& notice, std::array<uint8_t, 4> address, int32_t port,
                     int32_t processId);
 

@@ -43,6 +43,9 @@ public:
         return message;
     }
 
+    // Bytes received and not taken as a whole message: what came of a message cut short.
+    const std::vector<uint8_t>& Pending() const { return m_buffer; }
+
     // True when the service has closed the connection.
     bool Closed(int timeoutMs = 5000) {
         Fill(SIZE_MAX, timeoutMs);
