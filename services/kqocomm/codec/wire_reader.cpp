@@ -46,6 +46,11 @@ std::vector<std::string> WireReader::CTexts(size_t count, size_t maxLength) {
 }
 
 std::string WireReader::CText(size_t maxLength) {
+    // An empty body may have no storage at all: nothing to search.
+    if (Remaining() == 0) {
+        Fail();
+        return {};
+    }
     const uint8_t* start = m_bytes.data() + m_position;
     const size_t limit = std::min(Remaining(), maxLength + 1);
     const void* nul = std::memchr(start, 0, limit);
