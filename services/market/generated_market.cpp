@@ -250,11 +250,13 @@ void GeneratedMarket::Emit(const SecurityInfo& info, Live& live, int32_t timeOfD
     }
     const int32_t size = static_cast<int32_t>(100 * (1 + live.random.Next() % 20));
     if (kind == 2) {
-        q.bid = Cents(q.last - QuoteSpread(q.last) * (1 + static_cast<double>(live.random.Next() % 3)));
+        q.bid =
+            Cents(q.last - QuoteSpread(q.last) * (1 + static_cast<double>(live.random.Next() % 3)));
         q.bidSize = size;
         out.push_back({info.security, kTickBid, q.bid, size, timeOfDay, 0});
     } else {
-        q.ask = Cents(q.last + QuoteSpread(q.last) * (1 + static_cast<double>(live.random.Next() % 3)));
+        q.ask =
+            Cents(q.last + QuoteSpread(q.last) * (1 + static_cast<double>(live.random.Next() % 3)));
         q.askSize = size;
         out.push_back({info.security, kTickAsk, q.ask, size, timeOfDay, 0});
     }

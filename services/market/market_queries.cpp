@@ -13,10 +13,8 @@ char Lower(char c) {
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Lower(x) == Lower(y);
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
@@ -37,7 +35,8 @@ std::string_view Ticker(std::string_view security) {
 }
 
 int32_t ClampedSize(int64_t volume) {
-    return static_cast<int32_t>(std::clamp<int64_t>(volume, 0, std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(volume, 0, std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace

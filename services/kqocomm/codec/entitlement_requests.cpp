@@ -34,7 +34,8 @@ std::optional<std::vector<int32_t>> ParseValuesRequest(const Message& message) {
     return values;
 }
 
-std::optional<SecurityEntitlementsRequest> ParseSecurityEntitlementsRequest(const Message& message) {
+std::optional<SecurityEntitlementsRequest> ParseSecurityEntitlementsRequest(
+    const Message& message) {
     WireReader reader(RequestBody(message));
     SecurityEntitlementsRequest request;
     if (message.header.serviceCode == kCodeUserSecurityEntitlements) {

@@ -69,9 +69,10 @@ IntradayRecords BarRecords(std::span<const IntradayBar> bars, bool compact, int3
         }
         w.I32(kFieldTime);
         w.I32(bar.time);
-        const std::pair<int32_t, double> prices[] = {
-            {kFieldOpen, bar.open}, {kFieldHigh, bar.high}, {kFieldLow, bar.low},
-            {kFieldClose, bar.close}};
+        const std::pair<int32_t, double> prices[] = {{kFieldOpen, bar.open},
+                                                     {kFieldHigh, bar.high},
+                                                     {kFieldLow, bar.low},
+                                                     {kFieldClose, bar.close}};
         for (const auto& [field, value] : prices) {
             w.I32(field);
             w.IeeeFloat(static_cast<float>(value));

@@ -98,8 +98,8 @@ void CommService::RunPass(int timeoutMs) {
     // entries in step), so a hang-up of its own cannot keep the wait from waiting.
     for (const auto& client : m_clients) {
         const bool stalled = client->Stalled(nowMs);
-        poll.Add(stalled ? platform::kNoSocket : client->socket.Handle(),
-                 Reading(*client), client->Queued() > 0);
+        poll.Add(stalled ? platform::kNoSocket : client->socket.Handle(), Reading(*client),
+                 client->Queued() > 0);
     }
     if (poll.Wait(timeoutMs) < 0) return;
     nowMs = m_clock.steadyMs();

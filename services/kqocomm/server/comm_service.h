@@ -68,7 +68,9 @@ private:
     void HandleRequest(ClientConnection& client, const Message& message);
     void HandleParameters(ClientConnection& client, const Message& message);
     void Send(ClientConnection& client, MsgHeader header, std::span<const uint8_t> body);
-    void Send(ClientConnection& client, const Reply& reply) { Send(client, reply.header, reply.body); }
+    void Send(ClientConnection& client, const Reply& reply) {
+        Send(client, reply.header, reply.body);
+    }
     void SendNotice(ClientConnection& client, const Notice& notice);
     bool FlushClient(ClientConnection& client, int64_t nowMs);
 

@@ -100,8 +100,8 @@ void CommService::CommitFault(ClientConnection& client, FaultKind kind, int stal
         case FaultKind::Drop:
             std::fprintf(stderr, "kqocomm: dropping client %d in the middle of a message\n",
                          client.id);
-            client.Queue(CutMessage(m_config.compactHeaders &&
-                                    client.version >= kFirstCompactVersion));
+            client.Queue(
+                CutMessage(m_config.compactHeaders && client.version >= kFirstCompactVersion));
             break;
         case FaultKind::Malformed:
             std::fprintf(stderr, "kqocomm: sending client %d a malformed frame\n", client.id);

@@ -17,8 +17,9 @@ constexpr size_t kMostLookupEntries = 100;
 std::optional<std::optional<market::SecurityKind>> KindOf(const std::string& text) {
     if (text.empty()) return std::optional<market::SecurityKind>();
     std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     if (lower == "stock") return market::SecurityKind::Stock;
     if (lower == "fund") return market::SecurityKind::Fund;
     if (lower == "index") return market::SecurityKind::Index;

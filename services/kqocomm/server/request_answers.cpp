@@ -63,7 +63,8 @@ Reply RequestAnswers::Entitlements(const Message& request) {
     if (kind == kCodeSecurityEntitlements || kind == kCodeUserSecurityEntitlements) {
         const auto parsed = ParseSecurityEntitlementsRequest(request);
         if (!parsed) return Refusal(request.header.requestId);
-        return {header, SecurityEntitlementsReplyBody(static_cast<int32_t>(parsed->securities.size()))};
+        return {header,
+                SecurityEntitlementsReplyBody(static_cast<int32_t>(parsed->securities.size()))};
     }
     if (!ParseValuesRequest(request)) return Refusal(request.header.requestId);
     switch (kind) {

@@ -43,7 +43,8 @@ std::pair<int32_t, int32_t> TickRange(int32_t start, int32_t end, int64_t now) {
 
 template <typename Items>
 void KeepNewest(Items& items, size_t most) {
-    if (items.size() > most) items.erase(items.begin(), items.end() - static_cast<std::ptrdiff_t>(most));
+    if (items.size() > most)
+        items.erase(items.begin(), items.end() - static_cast<std::ptrdiff_t>(most));
 }
 
 }  // namespace
@@ -68,8 +69,8 @@ Reply RequestAnswers::FullHistory(const Message& request) {
             securities.push_back(std::move(unknown));
             continue;
         }
-        const auto daily = m_market.DailyBars(security, parsed->startDate, parsed->endDate,
-                                              m_clock.utcSeconds());
+        const auto daily =
+            m_market.DailyBars(security, parsed->startDate, parsed->endDate, m_clock.utcSeconds());
         const auto bars = market::FoldBars(daily, BarPeriodOf(parsed->periodicity));
         securities.push_back(HistoryRuns(bars, parsed->fieldIds, points));
         anyPoint = anyPoint || !bars.empty();
@@ -156,8 +157,8 @@ Reply RequestAnswers::RawTicks(const Message& request) {
     std::vector<RawTick> ticks = market::RawTicks(m_market, parsed->security, from, to, now);
     if (!parsed->events.empty()) {
         std::erase_if(ticks, [&](const RawTick& tick) {
-            return std::find(parsed->events.begin(), parsed->events.end(), RawTickEvent(tick.type)) ==
-                   parsed->events.end();
+            return std::find(parsed->events.begin(), parsed->events.end(),
+                             RawTickEvent(tick.type)) == parsed->events.end();
         });
     }
     KeepNewest(ticks, MostRecords(BytesPerRecordOf(false, m_compression)));

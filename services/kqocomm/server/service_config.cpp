@@ -79,8 +79,8 @@ bool ParseNotice(const std::string& text, std::vector<Notice>* notices) {
     notice.type = static_cast<int32_t>(numbers[0]);
     notice.code = static_cast<int32_t>(numbers[1]);
     if (numbers.size() == 3) notice.requestId = static_cast<int32_t>(numbers[2]);
-    const int32_t types[] = {kTypeTextNotice, kTypeCommNotice, kTypeServerNotice,
-                             kTypeMeterControl, kTypeHandshakeAgain};
+    const int32_t types[] = {kTypeTextNotice, kTypeCommNotice, kTypeServerNotice, kTypeMeterControl,
+                             kTypeHandshakeAgain};
     if (std::find(std::begin(types), std::end(types), notice.type) == std::end(types)) return false;
     notices->push_back(notice);
     return true;

@@ -151,7 +151,8 @@ TEST(Replies, HistoryBodyIsSecurityMajor) {
 TEST(Replies, TimeSeriesBarsAsCompactRecords) {
     QuoteSnapshot q;
     const IntradayBar bars[] = {{1765540800, 10, 11, 9, 10.5, 700}};
-    const std::vector<uint8_t> body = TimeSeriesReplyBody(q, BarRecords(bars, true, 0), 18, Compression::Plain);
+    const std::vector<uint8_t> body =
+        TimeSeriesReplyBody(q, BarRecords(bars, true, 0), 18, Compression::Plain);
     ASSERT_EQ(body.size(), 12u + 272u + 48u);
     EXPECT_EQ(GetI32(body.data()), 6);
     EXPECT_EQ(GetI32(body.data() + 12 + 264), 0);
@@ -161,7 +162,8 @@ TEST(Replies, TimeSeriesBarsAsCompactRecords) {
         00 00 00 09 41 30 00 00 00 00 00 0a 41 10 00 00
         00 00 00 0e 41 28 00 00 00 00 00 07 00 00 02 bc)")));
 
-    const std::vector<uint8_t> plain = TimeSeriesReplyBody(q, BarRecords(bars, false, 3600), 0, Compression::Plain);
+    const std::vector<uint8_t> plain =
+        TimeSeriesReplyBody(q, BarRecords(bars, false, 3600), 0, Compression::Plain);
     EXPECT_EQ(ToHex(std::vector<uint8_t>(plain.begin() + 284, plain.end())),
               ToHex(Hex("00 00 b6 d0 41 28 00 00 40 00 00 00 00 00 02 bc")));
 }

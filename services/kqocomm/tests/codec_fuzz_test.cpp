@@ -80,9 +80,16 @@ TEST(CodecFuzz, RandomBodiesOfEveryCodeAreAnsweredOrRefused) {
                            Compression::Lzw);
     std::mt19937 random(77);
     const std::vector<std::vector<uint8_t>> pieces = {
-        {0, 0, 0, 1}, {0, 0, 0, 2},    {0, 0, 0, 0},  {0xff, 0xff, 0xff, 0xff}, {0x7f, 0, 0, 0},
-        {0, 0, 2, 0xda}, {'A', 'C', 'M', 'E', ' ', 'S', 't', 'o', 'c', 'k', 0},
-        {'2', '0', '2', '5', '1', '2', '1', '0', 0}, {0}, {0x69, 0x3c, 0x03, 0xc0}};
+        {0, 0, 0, 1},
+        {0, 0, 0, 2},
+        {0, 0, 0, 0},
+        {0xff, 0xff, 0xff, 0xff},
+        {0x7f, 0, 0, 0},
+        {0, 0, 2, 0xda},
+        {'A', 'C', 'M', 'E', ' ', 'S', 't', 'o', 'c', 'k', 0},
+        {'2', '0', '2', '5', '1', '2', '1', '0', 0},
+        {0},
+        {0x69, 0x3c, 0x03, 0xc0}};
     for (int round = 0; round < 20000; ++round) {
         Message message;
         message.header.type = kTypeRequest;

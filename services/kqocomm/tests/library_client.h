@@ -91,7 +91,8 @@ protected:
     void StartService(ServiceConfig config = {}) {
         config.port = 0;
         m_service = std::make_unique<CommService>(
-            config, std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{3, 2.0}),
+            config,
+            std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{3, 2.0}),
             ServiceClock{[] { return kLibraryTestNow; }, [this] { return m_steadyMs.load(); }});
         ASSERT_TRUE(m_service->Listen());
         m_thread = std::thread([this] { m_service->Run(); });

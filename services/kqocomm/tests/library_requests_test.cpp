@@ -12,9 +12,9 @@
 namespace kqocomm {
 namespace {
 
+using test::kLibraryRequestId;
 using test::LibraryClientTest;
 using test::ReplyRecord;
-using test::kLibraryRequestId;
 
 // 32-byte security slots as the library takes them.
 struct Slots {
@@ -71,7 +71,11 @@ std::vector<ExportCase> ExportCases() {
     const int parameters[] = {static_cast<int>(test::kLibraryTestNow - 7200),
                               static_cast<int>(test::kLibraryTestNow), 5, 0};
     const int rawTicks[] = {static_cast<int>(test::kLibraryTestNow - 600),
-                            static_cast<int>(test::kLibraryTestNow), 0, 2, 4, 2};
+                            static_cast<int>(test::kLibraryTestNow),
+                            0,
+                            2,
+                            4,
+                            2};
     static const int kDataFields[] = {2000, 2002, 6996, 1, 42};
     static const int kOneField[] = {2000};
     static const int kIds[] = {5, 6};
@@ -81,10 +85,10 @@ std::vector<ExportCase> ExportCases() {
          [](const ReplyRecord& r) { HeaderItems(r, 224, 184); }},
         {"getheaderx", [](auto* c) { return kqo_getheaderx(c, 0, 1, 2, kTwo.data()); }, 38,
          [](const ReplyRecord& r) { HeaderItems(r, 336, 264); }},
-        {"getheader_typed", [](auto* c) { return kqo_getheader_typed(c, 2, kKeys, kTwo.data()); }, 15,
-         [](const ReplyRecord& r) { HeaderItems(r, 224, 184); }},
-        {"getheader_typedx",
-         [](auto* c) { return kqo_getheader_typedx(c, 2, kKeys, kTwo.data()); }, 39,
+        {"getheader_typed", [](auto* c) { return kqo_getheader_typed(c, 2, kKeys, kTwo.data()); },
+         15, [](const ReplyRecord& r) { HeaderItems(r, 224, 184); }},
+        {"getheader_typedx", [](auto* c) { return kqo_getheader_typedx(c, 2, kKeys, kTwo.data()); },
+         39,
          [](const ReplyRecord& r) {
              HeaderItems(r, 336, 264);
              EXPECT_EQ(r.Word(16 + 312), 240);  // the extension item of a version-2 record
@@ -95,9 +99,8 @@ std::vector<ExportCase> ExportCases() {
          [](const ReplyRecord& r) { MonitorIds(r, 1); }},
         {"tickmntr_typed", [](auto* c) { return kqo_tickmntr_typed(c, 2, kKeys, kTwo.data()); }, 16,
          [](const ReplyRecord& r) { MonitorIds(r, 2); }},
-        {"tickmntr_typedx",
-         [](auto* c) { return kqo_tickmntr_typedx(c, 2, kKeys, kTwo.data()); }, 49,
-         [](const ReplyRecord& r) { MonitorIds(r, 2); }},
+        {"tickmntr_typedx", [](auto* c) { return kqo_tickmntr_typedx(c, 2, kKeys, kTwo.data()); },
+         49, [](const ReplyRecord& r) { MonitorIds(r, 2); }},
         {"tickmntr_enhanced",
          [](auto* c) { return kqo_tickmntr_enhanced(c, 2, kKeys, kTwo.data(), 2, kFields, 1); }, 68,
          [](const ReplyRecord& r) {
@@ -105,15 +108,16 @@ std::vector<ExportCase> ExportCases() {
              EXPECT_EQ(r.Word(16 + 40), 2);  // fields the monitor took
              EXPECT_EQ(r.Word(16 + 48), 0);
          }},
-        {"stopmntr_enhanced",
-         [](auto* c) { return kqo_stopmntr_enhanced(c, 2, kIds, 1, kFields); }, 69,
+        {"stopmntr_enhanced", [](auto* c) { return kqo_stopmntr_enhanced(c, 2, kIds, 1, kFields); },
+         69,
          [](const ReplyRecord& r) {
              ASSERT_EQ(r.Count(), 2);
              EXPECT_EQ(r.Word(20), 6);
          }},
         {"gettimeseries",
          [](auto* c) {
-             return kqo_gettimeseries(c, "ACME Stock", static_cast<int>(test::kLibraryTestNow - 600), 0);
+             return kqo_gettimeseries(c, "ACME Stock",
+                                      static_cast<int>(test::kLibraryTestNow - 600), 0);
          },
          7,
          [](const ReplyRecord& r) {
@@ -167,7 +171,9 @@ std::vector<ExportCase> ExportCases() {
          },
          95, [](const ReplyRecord& r) { HistoryPoints(r, 2, 1); }},
         {"getdata",
-         [](auto* c) { return kqo_getdata(c, 730, "ACME Stock", 5, kDataFields, 0, nullptr, nullptr); },
+         [](auto* c) {
+             return kqo_getdata(c, 730, "ACME Stock", 5, kDataFields, 0, nullptr, nullptr);
+         },
          3,
          [](const ReplyRecord& r) {
              ASSERT_EQ(r.Count(), 5);
@@ -219,7 +225,9 @@ std::vector<ExportCase> ExportCases() {
          [](auto* c) { return kqo_get_user_entitlements(c, 1, 2, 3, 4, 5); }, 71,
          [](const ReplyRecord& r) { EXPECT_EQ(r.Count(), 1); }},
         {"get_security_entitlements",
-         [](auto* c) { return kqo_get_security_entitlements(c, 2, kEntitlementValues, kTwo.data()); },
+         [](auto* c) {
+             return kqo_get_security_entitlements(c, 2, kEntitlementValues, kTwo.data());
+         },
          72, [](const ReplyRecord& r) { EXPECT_EQ(r.Count(), 2); }},
         {"get_security_entitlements_for_user",
          [](auto* c) {

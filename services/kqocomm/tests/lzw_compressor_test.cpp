@@ -24,7 +24,7 @@ std::vector<uint8_t> Bytes(const std::string& text) {
 TEST(LzwCompressor, GoldenStreams) {
     EXPECT_EQ(ToHex(LzwCompress(Bytes("A"))), "41 00");
     EXPECT_EQ(ToHex(LzwCompress(Bytes("A"), {.leadingClear = true})), "00 01 41 00");
-    EXPECT_EQ(ToHex(LzwCompress(Bytes("AAA"))), "41 02 02");       // 65, 257
+    EXPECT_EQ(ToHex(LzwCompress(Bytes("AAA"))), "41 02 02");            // 65, 257
     EXPECT_EQ(ToHex(LzwCompress(Bytes("ABABABA"))), "41 84 04 1c 08");  // 65, 66, 257, 259
     EXPECT_TRUE(LzwCompress({}).empty());
     for (const char* text : {"A", "AAA", "ABABABA"}) {

@@ -73,7 +73,8 @@ TEST(RequestParsers, TypedHeadersAndMonitors) {
 }
 
 TEST(RequestParsers, HistoriesAndTicks) {
-    const auto points = ParsePointsRequest(Request(8, Words({1, 20250101, 20251212, 6, 50}), "IBM Stock"));
+    const auto points =
+        ParsePointsRequest(Request(8, Words({1, 20250101, 20251212, 6, 50}), "IBM Stock"));
     ASSERT_TRUE(points);
     EXPECT_EQ(points->security, "IBM Stock");
     EXPECT_EQ(points->endDate, 20251212);

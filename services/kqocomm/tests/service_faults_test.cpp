@@ -311,8 +311,8 @@ TEST_F(ServiceFaults, ClientsGoneMidFaultAreDroppedCleanly) {
 TEST_F(ServiceFaults, ParametersThinAClientsTicks) {
     ServiceConfig config;
     config.ticksPerSecond = 20;
-    ASSERT_NO_FATAL_FAILURE(StartService(
-        config, std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{5, 20.0})));
+    ASSERT_NO_FATAL_FAILURE(StartService(config, std::make_unique<market::GeneratedMarket>(
+                                                     market::GeneratedMarketOptions{5, 20.0})));
     RawClient slow;
     RawClient fast;
     Greet(slow);

@@ -82,7 +82,8 @@ protected:
 };
 
 // History requests carry their start and end dates as text in 32-byte slots.
-inline void AppendDateSlots(std::vector<uint8_t>& body, const std::string& start, const std::string& end) {
+inline void AppendDateSlots(std::vector<uint8_t>& body, const std::string& start,
+                            const std::string& end) {
     for (std::string slot : {start, end}) {
         slot.resize(32, '\0');
         body.insert(body.end(), slot.begin(), slot.end());

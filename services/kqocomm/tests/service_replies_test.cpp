@@ -49,8 +49,9 @@ std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
 }
 
 std::vector<uint8_t> Tail(const std::vector<uint8_t>& message, size_t from) {
-    return std::vector<uint8_t>(message.begin() + static_cast<std::ptrdiff_t>(std::min(from, message.size())),
-                                message.end());
+    return std::vector<uint8_t>(
+        message.begin() + static_cast<std::ptrdiff_t>(std::min(from, message.size())),
+        message.end());
 }
 
 std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
@@ -95,20 +96,23 @@ TEST_F(ServiceReplies, HeadersPlainTypedAndExtended) {
     AppendText(plain, "ACME Stock");
     EXPECT_EQ(ToHex(Ask(1, 11, plain)), ToHex(Concat({Hex(R"(
         00 00 03 c2 00 00 01 1c 00 00 00 0b 00 00 01 00
-        00 00 00 00 00 00 00 01 00 00 00 01)"), Hex(kAcmeRecord)})));
+        00 00 00 00 00 00 00 01 00 00 00 01)"),
+                                                      Hex(kAcmeRecord)})));
 
     std::vector<uint8_t> typed = Hex("00 00 00 01 00 00 02 da");
     AppendText(typed, "ACME Stock");
     EXPECT_EQ(ToHex(Ask(15, 12, typed)), ToHex(Concat({Hex(R"(
         00 00 03 c2 00 00 01 1c 00 00 00 0c 00 00 01 00
-        00 00 00 00 00 00 00 0f 00 00 00 01)"), Hex(kAcmeRecord)})));
+        00 00 00 00 00 00 00 0f 00 00 00 01)"),
+                                                       Hex(kAcmeRecord)})));
 
     // Kind 87: records of version 2, 304 bytes, their length at 256.
     std::vector<uint8_t> record = Hex(kAcmeRecord);
     PutU32At(record, 4, 2);
     EXPECT_EQ(ToHex(Ask(87, 13, typed)), ToHex(Concat({Hex(R"(
         00 00 03 c2 00 00 01 4c 00 00 00 0d 00 00 01 00
-        00 00 00 00 00 00 00 57 00 00 00 01)"), record, Hex(R"(
+        00 00 00 00 00 00 00 57 00 00 00 01)"),
+                                                       record, Hex(R"(
         00 00 01 30 00 00 00 07 01 35 02 4c 00 01 e2 40
         00 00 00 64 41 20 00 00 41 40 00 00 41 18 00 00
         41 34 00 00 00 00 00 00 00 00 00 00 00 00 00 00)")})));
@@ -164,8 +168,9 @@ TEST_F(ServiceReplies, OneFieldHistories) {
         01 35 02 4a 01 35 02 4b 40 25 00 00 00 00 00 00
         40 27 00 00 00 00 00 00)")));
     // Without a security (the library names none for 28): unknown.
-    EXPECT_EQ(ToHex(Ask(28, 33, values)),
-              ToHex(Hex("00 00 03 c2 00 00 00 18 00 00 00 21 00 00 01 00 ff ff ff e0 00 00 00 1c")));
+    EXPECT_EQ(
+        ToHex(Ask(28, 33, values)),
+        ToHex(Hex("00 00 03 c2 00 00 00 18 00 00 00 21 00 00 01 00 ff ff ff e0 00 00 00 1c")));
 }
 
 TEST_F(ServiceReplies, SeveralSecuritiesHistoriesWithAndWithoutTheMask) {
@@ -201,14 +206,14 @@ TEST_F(ServiceReplies, ReferenceDataAndLookUps) {
     EXPECT_EQ(ToHex(Ask(3, 52, Words({0, 1, 6996, 0}), "USD Currency")), ToHex(Hex(R"(
         00 00 03 c2 00 00 00 1e 00 00 00 34 00 00 01 00
         00 00 00 00 00 00 00 03 00 00 00 01 30 00)")));
-    EXPECT_EQ(ToHex(Ask(3, 55, Words({0, 1, 2000, 0}), "NOPE Stock")),
-              ToHex(Hex("00 00 03 c2 00 00 00 18 00 00 00 37 00 00 01 00 ff ff ff e0 00 00 00 03")));
+    EXPECT_EQ(
+        ToHex(Ask(3, 55, Words({0, 1, 2000, 0}), "NOPE Stock")),
+        ToHex(Hex("00 00 03 c2 00 00 00 18 00 00 00 37 00 00 01 00 ff ff ff e0 00 00 00 03")));
 
     std::vector<uint8_t> several = Hex("00 00 00 02");
     AppendText(several, "ACME Stock");
     AppendText(several, "NOPE Stock");
-    EXPECT_EQ(ToHex(Ask(37, 53, Concat({several, Words({730, 730, 2, 2000, 1, 0})}))),
-              ToHex(Hex(R"(
+    EXPECT_EQ(ToHex(Ask(37, 53, Concat({several, Words({730, 730, 2, 2000, 1, 0})}))), ToHex(Hex(R"(
         00 00 03 c2 00 00 00 38 00 00 00 35 00 00 01 00
         00 00 00 00 00 00 00 25 00 00 00 02 00 00 00 02
         41 43 4d 45 20 49 4e 44 55 53 54 52 49 45 53 00
@@ -226,8 +231,9 @@ TEST_F(ServiceReplies, ReferenceDataAndLookUps) {
         45 53 00 00)")));
     lookup.back() = 'x';  // kind "stocx": nothing
     lookup.push_back(0);
-    EXPECT_EQ(ToHex(Ask(13, 56, lookup)),
-              ToHex(Hex("00 00 03 c2 00 00 00 18 00 00 00 38 00 00 01 00 ff ff ff e1 00 00 00 0d")));
+    EXPECT_EQ(
+        ToHex(Ask(13, 56, lookup)),
+        ToHex(Hex("00 00 03 c2 00 00 00 18 00 00 00 38 00 00 01 00 ff ff ff e1 00 00 00 0d")));
 }
 
 TEST_F(ServiceReplies, EntitlementsPermitEverythingAndNoFeatureIsOffered) {
@@ -344,8 +350,7 @@ protected:
 };
 
 TEST_F(InterleavedReplies, HistoryPointsAsRecords) {
-    EXPECT_EQ(ToHex(Ask(28, 33, Words({1, 20251201, 20251212, 1, 0}), "ACME Stock")),
-              ToHex(Hex(R"(
+    EXPECT_EQ(ToHex(Ask(28, 33, Words({1, 20251201, 20251212, 1, 0}), "ACME Stock")), ToHex(Hex(R"(
         00 00 03 c2 00 00 00 40 00 00 00 21 00 00 01 00
         00 00 00 00 00 00 00 1c 00 00 00 02 00 00 00 02
         01 35 02 4a 00 00 00 00 40 25 00 00 00 00 00 00

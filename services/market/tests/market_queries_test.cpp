@@ -15,8 +15,8 @@ constexpr int64_t kNoonUtc = 1765540800;  // 2025-12-12, a Friday
 
 TEST(InventedSecurity, AnyWellFormedNameIsKnownUnlessReserved) {
     GeneratedMarket market({7, 2.0});
-    for (const char* known : {"ABCD Stock", "WXYZ Index", "IBM US Stock", "brk.b Stock",
-                              "A Stock", "X-1/B&C_D'E$ Index", "ABCDEFGHIJKLMNOPQRSTUVWXY Stock"}) {
+    for (const char* known : {"ABCD Stock", "WXYZ Index", "IBM US Stock", "brk.b Stock", "A Stock",
+                              "X-1/B&C_D'E$ Index", "ABCDEFGHIJKLMNOPQRSTUVWXY Stock"}) {
         EXPECT_TRUE(market.Knows(known)) << known;
         EXPECT_TRUE(market.Quote(known, kNoonUtc).known) << known;
     }
@@ -66,10 +66,9 @@ TEST(InventedSecurity, ManyNamesStayWithinTheCacheAndComeBackTheSame) {
     GeneratedMarket market({7, 2.0});
     const auto first = market.DailyBars("AAA0 Stock", 20251101, 20251212, kNoonUtc);
     for (size_t i = 1; i <= GeneratedMarket::kMostCachedHistories + 10; ++i)
-        ASSERT_FALSE(market
-                         .DailyBars("AAA" + std::to_string(i) + " Stock", 20251201, 20251212,
-                                    kNoonUtc)
-                         .empty());
+        ASSERT_FALSE(
+            market.DailyBars("AAA" + std::to_string(i) + " Stock", 20251201, 20251212, kNoonUtc)
+                .empty());
     const auto again = market.DailyBars("AAA0 Stock", 20251101, 20251212, kNoonUtc);
     ASSERT_EQ(again.size(), first.size());
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(again[i].close, first[i].close);
@@ -88,9 +87,8 @@ TEST(GeneratedMarketDay, RollingDayStartsWithOpenHighAndLow) {
     const QuoteSnapshot quote = market.Quote("ACME Stock", midnight + 5);
     ASSERT_GE(morning.size(), 7u);
     const std::pair<uint8_t, double> expected[] = {
-        {kTickOpen, quote.open}, {kTickHigh, quote.high}, {kTickLow, quote.low},
-        {kTickVolume, 0},        {kTickTrade, quote.last}, {kTickBid, quote.bid},
-        {kTickAsk, quote.ask}};
+        {kTickOpen, quote.open},  {kTickHigh, quote.high}, {kTickLow, quote.low}, {kTickVolume, 0},
+        {kTickTrade, quote.last}, {kTickBid, quote.bid},   {kTickAsk, quote.ask}};
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(morning[i].type, expected[i].first) << i;
         EXPECT_EQ(morning[i].price, expected[i].second) << i;
@@ -142,10 +140,11 @@ TEST(MarketQueries, SeveralSecuritiesInTheirOrder) {
 TEST(MarketQueries, RawTicksOfEveryMinute) {
     MarketScript script;
     std::string error;
-    ASSERT_TRUE(ParseMarketScript("security|ACME Stock|ACME\n"
-                                  "minute|ACME Stock|1765540800|10|10.5|9.5|10.25|100\n"
-                                  "minute|ACME Stock|1765540860|10.25|11|10|10.75|200\n",
-                                  &script, &error))
+    ASSERT_TRUE(
+        ParseMarketScript("security|ACME Stock|ACME\n"
+                          "minute|ACME Stock|1765540800|10|10.5|9.5|10.25|100\n"
+                          "minute|ACME Stock|1765540860|10.25|11|10|10.75|200\n",
+                          &script, &error))
         << error;
     ScriptedMarket market(script);
     const auto ticks = RawTicks(market, "ACME Stock", 1765540800, 1765540900, kNoonUtc + 3600);
