@@ -155,27 +155,30 @@ void CommService::StreamTicks() {
         const double elapsed =
             client->creditedMs < 0 ? 0.0 : static_cast<double>(nowMs - client->creditedMs) / 1000;
         client->creditedMs = nowMs;
-        if (bySecurity.empty()) continue;
         // A client that does not read loses live ticks, not the service its memory.
         const bool backlogged = client->Queued() > client->tickBacklogBytes;
         // A client slower than the market takes its own share of the events.
         const bool thinned = client->ownTickRate && *client->ownTickRate > 0 && m_liveRate &&
                              (*m_liveRate <= 0 || *client->ownTickRate < *m_liveRate);
         for (const auto& [id, security] : client->monitors) {
+            // Credit grows on every pass, with events of the security or without.
+            double* credit = nullptr;
+            if (thinned) {
+                credit = &client->credits[id];
+                *credit = std::min(*credit + elapsed * *client->ownTickRate, kMostCredit);
+            }
             const auto found = bySecurity.find(security);
             if (found == bySecurity.end()) continue;
             if (backlogged) {
                 m_droppedTicks += found->second.size();
                 continue;
             }
-            double& credit = client->credits[id];
-            credit = std::min(credit + elapsed * client->ownTickRate.value_or(0), kMostCredit);
             bool tradeSkipped = false;
             for (const market::MarketTick* tick : found->second) {
-                if (thinned && IsThinnedEvent(tick->type)) {
-                    tradeSkipped = credit < 1 && tick->type == market::kTickTrade;
-                    if (credit < 1) continue;
-                    credit -= 1;
+                if (credit != nullptr && IsThinnedEvent(tick->type)) {
+                    tradeSkipped = *credit < 1 && tick->type == market::kTickTrade;
+                    if (*credit < 1) continue;
+                    *credit -= 1;
                 } else if (tick->type == market::kTickVolume && tradeSkipped) {
                     continue;  // the volume of a trade left out goes with it
                 }

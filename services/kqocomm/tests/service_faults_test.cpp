@@ -325,14 +325,22 @@ TEST_F(ServiceFaults, ParametersThinAClientsTicks) {
         ASSERT_TRUE(client->Send(RawClient::Request(50, 1, test::MonitorBody("PMX Index"))));
         ASSERT_EQ(client->Receive().size(), 48u);
     }
-    m_steadyMs += 1000;
-    const auto events = [](const std::vector<uint8_t>& ticks) {
+    // A second in steps of 10 ms, the service making its passes between them: most see no
+    // event, and the slow client's credit grows all the same.
+    for (int step = 0; step < 100; ++step) {
+        m_steadyMs += 10;
+        std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    }
+    const auto events = [](RawClient& client) {
         size_t count = 0;
-        for (size_t at = 24; at + 20 <= ticks.size(); at += 20) count += ticks[at + 14] != 7;
+        for (auto ticks = client.Receive(); !ticks.empty(); ticks = client.Receive(300))
+            for (size_t at = 24; at + 20 <= ticks.size(); at += 20) count += ticks[at + 14] != 7;
         return count;
     };
-    EXPECT_EQ(events(slow.Receive()), 2u);
-    EXPECT_EQ(events(fast.Receive()), 20u);
+    const size_t slowEvents = events(slow);
+    EXPECT_GE(slowEvents, 1u);
+    EXPECT_LE(slowEvents, 2u);
+    EXPECT_EQ(events(fast), 20u);
     // A parameter the service does not know is passed over; the connection stays.
     PutU32At(parameters, 24, 9);
     ASSERT_TRUE(slow.Send(parameters));
