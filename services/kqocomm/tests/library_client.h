@@ -64,8 +64,8 @@ struct ReplyRecord {
 };
 
 // The vendor library against the service running in this process on a loopback port of its
-// own, with the generated market at a pinned moment; the steady clock moves only when a test
-// moves it, so nothing ticks unless asked. The library's process-wide settings are put back
+// own, with the generated market at a pinned moment; the clocks move only when a test moves
+// them, so nothing ticks unless asked. The library's process-wide settings are put back
 // afterwards.
 class LibraryClientTest : public ::testing::Test {
 protected:
@@ -93,7 +93,7 @@ protected:
         m_service = std::make_unique<CommService>(
             config,
             std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{3, 2.0}),
-            ServiceClock{[] { return kLibraryTestNow; }, [this] { return m_steadyMs.load(); }});
+            ServiceClock{[this] { return m_utcSeconds.load(); }, [this] { return m_steadyMs.load(); }});
         ASSERT_TRUE(m_service->Listen());
         m_thread = std::thread([this] { m_service->Run(); });
     }
@@ -139,6 +139,7 @@ protected:
     }
 
     std::filesystem::path m_folder;
+    std::atomic<int64_t> m_utcSeconds{kLibraryTestNow};
     std::atomic<int64_t> m_steadyMs{1000};
     std::unique_ptr<CommService> m_service;
     std::thread m_thread;

@@ -7,6 +7,7 @@
 #include "kqoapi/api/admin_exports.h"
 #include "kqoapi/api/request_exports.h"
 #include "kqoapi/monitor/monitor.h"
+#include "services/market/calendar.h"
 #include "services/kqocomm/tests/library_client.h"
 
 namespace kqocomm {
@@ -310,6 +311,36 @@ TEST_F(LibraryClientTest, ParametersSetThisClientsPace) {
     for (ReplyRecord record = Next(2000); record.kind == 4 && ticks < 150; record = Next(500))
         ticks += record.Count();
     EXPECT_GE(ticks, 150);  // 200 events in the second, more than the market's own 2
+}
+
+// When the day rolls, a monitored security's first ticks are the new open (45), high (9) and
+// low (10), as the library decodes them: a follower of the quote starts the day afresh.
+TEST_F(LibraryClientTest, OpenHighAndLowRollWithTheDay) {
+    const market::LocalMoment now = market::ToLocalMoment(test::kLibraryTestNow);
+    const int64_t midnight = test::kLibraryTestNow + (86400 - now.secondsOfDay);
+    m_utcSeconds = midnight - 30;
+    ASSERT_NO_FATAL_FAILURE(StartService());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_GT(kqo_tickmntr(m_context, 1, kOne.data()), 0);
+    ASSERT_EQ(Next().kind, 2);
+    m_steadyMs += 1000;
+    ASSERT_EQ(Next().kind, 4);  // the evening's ticks
+    m_utcSeconds = midnight + 1;
+    m_steadyMs += 1;
+    const ReplyRecord ticks = Next();
+    ASSERT_EQ(ticks.kind, 4);
+    ASSERT_GE(ticks.Count(), 3);
+    const int headers = kqo_getheaderx(m_context, 0, 1, 1, kOne.data());
+    const ReplyRecord header = Answer(headers);
+    ASSERT_EQ(header.kind, 38);
+    // Extended header item: open at 8, high at 24, low at 40.
+    const std::pair<int32_t, size_t> expected[] = {{45, 8}, {9, 24}, {10, 40}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const size_t item = 16 + 40 * i;
+        EXPECT_EQ(ticks.Word(item + 4), expected[i].first) << i;
+        EXPECT_EQ(ticks.Word(item + 16), 1) << i;  // a second after midnight
+        EXPECT_DOUBLE_EQ(ticks.Double(item + 24), header.Double(16 + expected[i].second)) << i;
+    }
 }
 
 }  // namespace
