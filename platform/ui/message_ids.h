@@ -27,6 +27,12 @@ inline constexpr uint32_t kConnectionForcedExit = 6;
 inline constexpr uint32_t kConnectionIndexListsLoaded = 7;
 inline constexpr uint32_t kConnectionTimedOut = 8;
 inline constexpr uint32_t kConnectionHeartbeat = 9;
+// From the data feed's status callback: statuses 1 (connected), 2 (closed),
+// 101 and 102.
+inline constexpr uint32_t kConnectionFeedUp = 11;
+inline constexpr uint32_t kConnectionFeedDown = 12;
+inline constexpr uint32_t kConnectionFeed101 = 13;
+inline constexpr uint32_t kConnectionFeed102 = 14;
 inline constexpr uint32_t kConnectionUseFeedHistory = 15;  // lParam: the series-cache entry
 // No server of the list could be reached for a logon.
 inline constexpr uint32_t kConnectionNoServer = 16;

@@ -15,6 +15,7 @@ COLORREF GetSysColor(int32_t index) {
             return MakeRgb(212, 208, 200);
         case kColorBtnShadow:
         case kColorGrayText:
+        case kColorAppWorkspace:
             return MakeRgb(128, 128, 128);
         case kColor3dDkShadow:
             return MakeRgb(64, 64, 64);

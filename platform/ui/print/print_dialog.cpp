@@ -5,19 +5,14 @@
 #include <algorithm>
 
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/print/application_printer.h"
 #include "platform/ui/print/qt_print_target.h"
 
 namespace platform::ui {
 namespace {
 
 PrintDialogService* g_service = nullptr;
-
-// The settings the user chose last, kept for the next print as the
-// application object keeps its printer settings.
-QPrinter& StoredPrinter() {
-    static QPrinter* const printer = new QPrinter(QPrinter::HighResolution);
-    return *printer;
-}
+bool g_chosen = false;
 
 QPrintDialog::PrintDialogOptions OptionsOf(uint32_t flags) {
     QPrintDialog::PrintDialogOptions options;
@@ -32,16 +27,32 @@ QPrintDialog::PrintDialogOptions OptionsOf(uint32_t flags) {
 
 PrintJob PrintDialogService::DoPrintDialog(uint32_t flags) {
     if (IsHeadless()) return {};
-    QPrintDialog dialog(&StoredPrinter());
+    QPrintDialog dialog(&ApplicationPrinter());
     dialog.setOptions(OptionsOf(flags));
     if (dialog.exec() != QDialog::Accepted) return {};
+    MarkApplicationPrinterChosen();
     PrintJob job;
     // The caller prints each copy as a page of its own, so the printer must
     // not multiply them again.
-    job.copies = std::max(1, StoredPrinter().copyCount());
-    StoredPrinter().setCopyCount(1);
-    job.printer = std::make_unique<QtPrintTarget>(StoredPrinter());
+    job.copies = std::max(1, ApplicationPrinter().copyCount());
+    ApplicationPrinter().setCopyCount(1);
+    job.printer = std::make_unique<QtPrintTarget>(ApplicationPrinter());
     return job;
+}
+
+// The settings the user chose last, kept for the next print as the
+// application object keeps its printer settings.
+QPrinter& ApplicationPrinter() {
+    static QPrinter* const printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
+}
+
+void MarkApplicationPrinterChosen() {
+    g_chosen = true;
+}
+
+bool IsApplicationPrinterChosen() {
+    return g_chosen;
 }
 
 PrintDialogService& GetPrintDialogService() {

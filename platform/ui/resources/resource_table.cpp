@@ -25,6 +25,9 @@ ResourceTable& ResourceTable::Instance() {
 void ResourceTable::AddBitmap(int32_t id, Bitmap bitmap) {
     m_bitmaps[id] = std::move(bitmap);
 }
+void ResourceTable::AddIcon(int32_t id, Bitmap icon) {
+    m_icons[id] = std::move(icon);
+}
 void ResourceTable::AddCursor(int32_t id, CursorResource cursor) {
     m_cursors[id] = std::move(cursor);
 }
@@ -34,6 +37,9 @@ void ResourceTable::AddString(int32_t id, std::string text) {
 
 const Bitmap* ResourceTable::FindBitmap(int32_t id) const {
     return Find(m_bitmaps, id);
+}
+const Bitmap* ResourceTable::FindIcon(int32_t id) const {
+    return Find(m_icons, id);
 }
 const CursorResource* ResourceTable::FindCursor(int32_t id) const {
     return Find(m_cursors, id);
@@ -46,6 +52,12 @@ std::optional<Bitmap> LoadBitmapResource(int32_t id) {
     const Bitmap* b = ResourceTable::Instance().FindBitmap(id);
     if (b == nullptr) return std::nullopt;
     return *b;
+}
+
+std::optional<Bitmap> LoadIconResource(int32_t id) {
+    const Bitmap* icon = ResourceTable::Instance().FindIcon(id);
+    if (icon == nullptr) return std::nullopt;
+    return *icon;
 }
 
 std::optional<CursorResource> LoadCursorResource(int32_t id) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/ui/gdi/system_colors.h"
 #include "platform/ui/window/window_host.h"
 
 namespace platform::ui {
@@ -14,6 +15,11 @@ CommandHandler& ApplicationHandler() {
     return handler;
 }
 
+CommandUiHandler& ApplicationUiHandler() {
+    static CommandUiHandler handler;
+    return handler;
+}
+
 }  // namespace
 
 void SetApplicationCommandHandler(CommandHandler handler) {
@@ -22,6 +28,10 @@ void SetApplicationCommandHandler(CommandHandler handler) {
 
 bool RouteToApplication(uint32_t id) {
     return ApplicationHandler() && ApplicationHandler()(id);
+}
+
+void SetApplicationCommandUiHandler(CommandUiHandler handler) {
+    ApplicationUiHandler() = std::move(handler);
 }
 
 void FrameWindow::SetActiveView(Window* view) {
@@ -41,9 +51,50 @@ bool FrameWindow::RouteInFrame(uint32_t id) {
     return OnCommand(id);
 }
 
+bool FrameWindow::RouteCommandUi(CommandUi& ui) {
+    if (RouteCommandUiInFrame(ui)) return true;
+    return ApplicationUiHandler() && ApplicationUiHandler()(ui);
+}
+
+bool FrameWindow::RouteCommandUiInFrame(CommandUi& ui) {
+    Window* view = GetActiveView();
+    if (view && view->SendMessage(kWmUpdateCommandUi, 0, reinterpret_cast<LPARAM>(&ui)) != 0) {
+        return true;
+    }
+    return OnUpdateCommandUi(ui);
+}
+
+void FrameWindow::SetMenu(std::unique_ptr<Menu> menu) {
+    m_menu = std::move(menu);
+    DrawMenuBar();
+}
+
+void FrameWindow::DrawMenuBar() {
+    if (!IsCreated() || GetParent() != nullptr) return;
+    SetMenuBarHeight(GetHost()->widget->ShowMenuBar(*this, m_menu.get()));
+}
+
+void FrameWindow::SetIcon(const Bitmap& icon) {
+    if (IsCreated()) GetHost()->widget->SetIcon(icon);
+}
+
 LRESULT FrameWindow::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
     if (message == kWmCommand) return RouteCommand(static_cast<uint32_t>(wParam & 0xFFFF)) ? 1 : 0;
+    // A menu given before the window existed shows before the window's own
+    // creation handler runs, so its client area is final there.
+    if (message == kWmCreate && m_menu) DrawMenuBar();
     return Window::WindowProc(message, wParam, lParam);
+}
+
+void UpdateMenuItems(FrameWindow& frame, Menu& popup) {
+    for (int32_t i = 0; i < popup.GetItemCount(); ++i) {
+        Menu::Item& item = *popup.ItemAt(i);
+        if (item.separator || item.IsPopup() || item.id == 0) continue;
+        CommandUi ui{item.id};
+        const bool handled = frame.RouteCommandUi(ui);
+        item.grayed = !handled || !ui.enabled;
+        item.checked = handled && ui.checked;
+    }
 }
 
 void FrameWindow::Maximize() {
@@ -95,7 +146,28 @@ void MdiChildFrame::OnDestroy() {
     m_frame = nullptr;
 }
 
-MdiFrame::MdiFrame() = default;
+// The MDI client keeps a maximised child covering it whoever sizes it.
+class MdiFrame::Client final : public Window {
+public:
+    explicit Client(MdiFrame& frame) : m_frame(frame) {}
+    ~Client() override { DestroyWindow(); }
+
+protected:
+    bool OnEraseBkgnd(DeviceContext& dc) override {
+        dc.FillSolidRect(GetClientRect(), GetSysColor(kColorAppWorkspace));
+        return true;
+    }
+    void OnSize(uint32_t, int32_t, int32_t) override {
+        for (MdiChildFrame* child : m_frame.GetChildFrames()) {
+            if (child->IsZoomed()) child->MoveWindow(GetClientRect());
+        }
+    }
+
+private:
+    MdiFrame& m_frame;
+};
+
+MdiFrame::MdiFrame() : m_client(std::make_unique<Client>(*this)) {}
 
 MdiFrame::~MdiFrame() {
     DestroyWindow();
@@ -106,15 +178,19 @@ bool MdiFrame::CreateFrame(const Rect& rect, std::string title, bool visible) {
                 std::move(title))) {
         return false;
     }
-    return m_client.Create(this, GetClientRect(), kWsChild | kWsVisible);
+    return CreateMdiClient(*this, GetClientRect());
+}
+
+bool MdiFrame::CreateMdiClient(Window& host, const Rect& rect) {
+    return m_client->Create(&host, rect, kWsChild | kWsVisible);
+}
+
+Window& MdiFrame::GetMdiClient() {
+    return *m_client;
 }
 
 void MdiFrame::OnSize(uint32_t, int32_t cx, int32_t cy) {
-    if (!m_client.IsCreated()) return;
-    m_client.MoveWindow({0, 0, cx, cy});
-    for (MdiChildFrame* child : GetChildFrames()) {
-        if (child->IsZoomed()) child->MoveWindow(m_client.GetClientRect());
-    }
+    if (m_client->IsCreated() && m_client->GetParent() == this) m_client->MoveWindow({0, 0, cx, cy});
 }
 
 void MdiFrame::MdiActivate(MdiChildFrame& child) {
@@ -127,7 +203,7 @@ MdiChildFrame* MdiFrame::MdiGetActive() const {
 
 std::vector<MdiChildFrame*> MdiFrame::GetChildFrames() const {
     std::vector<MdiChildFrame*> frames;
-    for (Window* child : m_client.GetChildren()) {
+    for (Window* child : m_client->GetChildren()) {
         if (auto* frame = dynamic_cast<MdiChildFrame*>(child)) frames.push_back(frame);
     }
     return frames;
@@ -145,6 +221,13 @@ void MdiFrame::ChildGone(MdiChildFrame& child) {
 bool MdiFrame::RouteInFrame(uint32_t id) {
     if (MdiChildFrame* child = MdiGetActive(); child && child->RouteInFrame(id)) return true;
     return FrameWindow::RouteInFrame(id);
+}
+
+bool MdiFrame::RouteCommandUiInFrame(CommandUi& ui) {
+    if (MdiChildFrame* child = MdiGetActive(); child && child->RouteCommandUiInFrame(ui)) {
+        return true;
+    }
+    return FrameWindow::RouteCommandUiInFrame(ui);
 }
 
 }  // namespace platform::ui

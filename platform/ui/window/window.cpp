@@ -7,7 +7,9 @@
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/timers.h"
+#include "platform/ui/window/command_ui.h"
 #include "platform/ui/window/invalidate.h"
+#include "platform/ui/window/notify.h"
 #include "platform/ui/window/scroll_bars.h"
 #include "platform/ui/window/window_host.h"
 #include "platform/ui/window/window_input.h"
@@ -209,10 +211,10 @@ void Window::SendSize() {
     SendMessage(kWmSize, kSizeRestored, SizeParam(GetClientRect()));
 }
 
-// A top-level window's frame and caption are the desktop's, outside it; a
-// pop-up draws its own border.
+// A top-level window's frame and caption are the desktop's, outside it; only
+// its menu bar is inside. A pop-up draws its own border.
 Point Window::Insets() const {
-    if (m_parent == nullptr && (m_style & kWsPopup) == 0) return {};
+    if (m_parent == nullptr && (m_style & kWsPopup) == 0) return {0, m_menuBarHeight};
     int32_t frame = 0;
     if (m_style & kWsThickFrame) {
         frame = kThickFrame;
@@ -221,6 +223,16 @@ Point Window::Insets() const {
     }
     const int32_t top = (m_style & kWsCaption) == kWsCaption ? frame + kCaptionHeight : frame;
     return {frame, top};
+}
+
+void Window::SetMenuBarHeight(int32_t height) {
+    if (height == m_menuBarHeight) return;
+    const Rect client = GetClientRect();
+    m_menuBarHeight = height;
+    if (!IsCreated()) return;
+    for (Window* child : m_children) child->MoveWindow(child->m_rect, false);
+    if (GetClientRect() != client) SendSize();
+    Invalidate();
 }
 
 Point Window::ClientOrigin() const {
@@ -427,6 +439,18 @@ LRESULT Window::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
         case kWmCaptureChanged:
             OnCaptureChanged(static_cast<WindowHandle>(lParam));
             return 0;
+        case kWmNotify:
+            return OnNotify(static_cast<uint32_t>(wParam), *reinterpret_cast<NotifyHeader*>(lParam))
+                       ? 1
+                       : 0;
+        case kWmUpdateCommandUi:
+            return OnUpdateCommandUi(*reinterpret_cast<CommandUi*>(lParam)) ? 1 : 0;
+        case kWmInitMenu:
+            OnInitMenu(*reinterpret_cast<Menu*>(wParam));
+            return 0;
+        case kWmInitMenuPopup:
+            OnInitMenuPopup(*reinterpret_cast<Menu*>(wParam), static_cast<int32_t>(lParam));
+            return 0;
         default:
             break;
     }
@@ -446,6 +470,14 @@ bool Window::OnSetCursor(uint32_t hitTest) {
     return m_parent->SendMessage(kWmSetCursor, m_handle, hit) != 0;
 }
 void Window::OnNcRButtonUp(Point) {}
+bool Window::OnNotify(uint32_t, NotifyHeader&) {
+    return false;
+}
+bool Window::OnUpdateCommandUi(CommandUi&) {
+    return false;
+}
+void Window::OnInitMenu(Menu&) {}
+void Window::OnInitMenuPopup(Menu&, int32_t) {}
 void Window::OnShowWindow(bool) {}
 
 bool Window::OnEraseBkgnd(DeviceContext& dc) {

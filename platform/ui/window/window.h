@@ -12,6 +12,10 @@
 
 namespace platform::ui {
 
+class Menu;
+struct CommandUi;
+struct NotifyHeader;
+
 // A window of the stand-in: a handle, a control id, a style, a text, a place
 // in its parent and its children. Messages reach it through WindowProc, which
 // dispatches the common ones to the On... handlers below; the toolkit's widget
@@ -157,11 +161,22 @@ protected:
     // True when the command was handled.
     virtual bool OnCommand(uint32_t id);
     virtual void OnClose() { DestroyWindow(); }
+    // A child control's kWmNotify; true when handled.
+    virtual bool OnNotify(uint32_t id, NotifyHeader& header);
+    // True when this window handles the command; it fills in the state.
+    virtual bool OnUpdateCommandUi(CommandUi& ui);
+    // The menu bar is about to open / one of its popups is about to show.
+    virtual void OnInitMenu(Menu& menu);
+    virtual void OnInitMenuPopup(Menu& popup, int32_t position);
     virtual void OnCaptureChanged(WindowHandle newHolder);
     // The last thing DestroyWindow does, once the handle is dead and the
     // window and its children are gone: a window the window system owns
     // deletes itself here. Not called from the destructor.
     virtual void PostNcDestroy() {}
+
+    // A top-level window's menu bar takes this much of its top, above the
+    // client area.
+    void SetMenuBarHeight(int32_t height);
 
 private:
     void AddChild(Window& child);
@@ -185,6 +200,7 @@ private:
     Rect m_update;
     bool m_eraseOnPaint = false;
     bool m_destroying = false;
+    int32_t m_menuBarHeight = 0;
     std::unique_ptr<Host> m_host;
 };
 

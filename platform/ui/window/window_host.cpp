@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -125,6 +126,9 @@ protected:
 };
 
 void DrawFrame(QPainter& painter, const Window& window, const QRect& all) {
+    // A top-level window's frame is the desktop's (a pop-up's border is its
+    // own); its menu bar draws itself.
+    if (window.GetParent() == nullptr && (window.GetStyle() & kWsPopup) == 0) return;
     const Point origin = window.ClientOrigin();
     if (origin.x == 0 && origin.y == 0) return;
     painter.fillRect(all, kFrameColor);
@@ -170,6 +174,7 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
 }
 
 void WindowWidget::resizeEvent(QResizeEvent*) {
+    if (m_menuBar) m_menuBar->setGeometry(0, 0, width(), m_menuBar->height());
     if (!parentWidget()) m_window.OnHostResized(width(), height());
 }
 

@@ -6,9 +6,13 @@
 #include "platform/ui/window/scroll_bars.h"
 #include "platform/ui/window/window.h"
 
+class QMenuBar;
 class QScrollBar;
 
 namespace platform::ui {
+
+class FrameWindow;
+class Menu;
 
 // The widget behind a window: it shows what the window paints, draws the
 // frame and caption of framed windows and the window's scroll bars, and turns
@@ -20,6 +24,10 @@ public:
     // Places, ranges and shows or hides the scroll bars as the window's style
     // and scroll state say.
     void SyncScrollBars();
+    // A top-level frame's menu bar along its top, built afresh from the menu
+    // (none for null); returns the height it takes.
+    int32_t ShowMenuBar(FrameWindow& frame, const Menu* menu);
+    void SetIcon(const Bitmap& icon);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +57,7 @@ private:
 
     Window& m_window;
     std::array<QScrollBar*, 2> m_bars{};
+    QMenuBar* m_menuBar = nullptr;
 };
 
 struct ScrollBarState {

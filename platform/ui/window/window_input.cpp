@@ -37,6 +37,8 @@ Qt::CursorShape ShapeOf(uint32_t standard) {
             return Qt::WaitCursor;
         case kIdcCross:
             return Qt::CrossCursor;
+        case kIdcSizeNWSE:
+            return Qt::SizeFDiagCursor;
         case kIdcSizeWE:
             return Qt::SizeHorCursor;
         case kIdcSizeNS:

@@ -60,6 +60,7 @@ inline constexpr uint32_t kIdcArrow = 32512;
 inline constexpr uint32_t kIdcIBeam = 32513;
 inline constexpr uint32_t kIdcWait = 32514;
 inline constexpr uint32_t kIdcCross = 32515;
+inline constexpr uint32_t kIdcSizeNWSE = 32642;
 inline constexpr uint32_t kIdcSizeWE = 32644;
 inline constexpr uint32_t kIdcSizeNS = 32645;
 inline constexpr uint32_t kIdcSizeAll = 32646;

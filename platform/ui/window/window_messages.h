@@ -33,6 +33,9 @@ inline constexpr uint32_t kWmSetFont = 0x0030;
 // Returns the window's const LogFont* (valid while it keeps that font), or 0
 // for the system font.
 inline constexpr uint32_t kWmGetFont = 0x0031;
+// wParam: the id of the control that notifies; lParam: its NotifyHeader*
+// (or a record that begins with one), which the receiver may fill in.
+inline constexpr uint32_t kWmNotify = 0x004E;
 // wParam: the window clicked (or the focus window); lParam: the point in
 // screen coordinates, (-1, -1) when asked for from the keyboard. Left
 // unhandled it goes on to the parent.
@@ -48,6 +51,11 @@ inline constexpr uint32_t kWmChar = 0x0102;
 inline constexpr uint32_t kWmSysKeyDown = 0x0104;
 inline constexpr uint32_t kWmSysChar = 0x0106;
 inline constexpr uint32_t kWmCommand = 0x0111;
+// wParam: the Menu* of the frame's menu bar, about to open.
+inline constexpr uint32_t kWmInitMenu = 0x0116;
+// wParam: the Menu* of a popup about to show; lParam: its position in its
+// parent menu.
+inline constexpr uint32_t kWmInitMenuPopup = 0x0117;
 // wParam: the timer's id (timers.h).
 inline constexpr uint32_t kWmTimer = 0x0113;
 // wParam: the scroll code (low half) and, for kSbThumbPosition and
@@ -72,6 +80,13 @@ inline constexpr uint32_t kWmMouseWheel = 0x020A;
 // lParam: the handle of the window taking the capture (0 when released).
 inline constexpr uint32_t kWmCaptureChanged = 0x0215;
 inline constexpr uint32_t kWmMouseLeave = 0x02A3;
+// The class library's own: sent to the main frame when the program is idle,
+// to bring its bars' buttons and indicators up to date.
+inline constexpr uint32_t kWmIdleUpdateCmdUi = 0x0363;
+// The stand-in's own (the class library's private range): lParam the
+// CommandUi* (command_ui.h) of one menu item or button, which the window
+// fills in when it handles that command; a non-zero result means handled.
+inline constexpr uint32_t kWmUpdateCommandUi = 0x0365;
 // The clipboard commands of an edit window, and of any window that takes them.
 inline constexpr uint32_t kWmCut = 0x0300;
 inline constexpr uint32_t kWmCopy = 0x0301;

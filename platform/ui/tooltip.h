@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/gdi/gdi_types.h"
+
+namespace platform::ui {
+
+// The one tooltip of the program: shows the text near the screen point in
+// place of any tooltip shown; an empty text hides it. Nothing shows headless.
+void ShowToolTip(Point screen, const std::string& text);
+void HideToolTip();
+
+}  // namespace platform::ui
