@@ -31,11 +31,32 @@ struct QuoteData {
     std::map<int32_t, std::string> texts;
 };
 
-// Drops every object and callback; services 7, connected.
+// Drops every object and callback; services 7, connected, ZEBConnect
+// succeeding, no application identity wanted, no call observer.
 void Reset();
 void SetServices(uint32_t mask);
 // While not connected ZEBBSCreate returns 0.
 void SetConnected(bool connected);
+// ZEBConnect fails: it calls the status callback with `status` (3 or 4) and
+// returns 0. 0 lets it connect again.
+void SetConnectFailure(int32_t status);
+
+// What ZEBNeedsAppInfo answers, and what ZEBSetAppInfo was given.
+struct AppInfo {
+    bool set = false;
+    std::string name;
+    int32_t major = 0;
+    int32_t minor = 0;
+    int32_t build = 0;
+    int32_t other = 0;
+};
+void SetNeedsAppInfo(bool needs);
+AppInfo GetAppInfo();
+
+// Hears the name of each adapter-level call as it is made: "ZEBGetServices",
+// "ZEBNeedsAppInfo", "ZEBSetAppInfo", "ZEBSetStatusCallback", "ZEBConnect",
+// "ZEBDisconnect". Empty stops it.
+void SetCallObserver(std::function<void(const std::string& call)> observer);
 
 // Runs fn on a thread of its own and waits for it, so callbacks fired inside
 // come from another thread than the test's.

@@ -14,6 +14,10 @@ void Reset() {
     state.connected = true;
     state.statusCallback = nullptr;
     state.statusUser = 0;
+    state.connectFailure = 0;
+    state.needsAppInfo = false;
+    state.appInfo = {};
+    state.callObserver = nullptr;
     state.bars.clear();
     state.histories.clear();
     state.quotes.clear();
@@ -30,6 +34,30 @@ void SetConnected(bool connected) {
     detail::State& state = GetState();
     std::lock_guard guard(state.mutex);
     state.connected = connected;
+}
+
+void SetConnectFailure(int32_t status) {
+    detail::State& state = GetState();
+    std::lock_guard guard(state.mutex);
+    state.connectFailure = status;
+}
+
+void SetNeedsAppInfo(bool needs) {
+    detail::State& state = GetState();
+    std::lock_guard guard(state.mutex);
+    state.needsAppInfo = needs;
+}
+
+AppInfo GetAppInfo() {
+    detail::State& state = GetState();
+    std::lock_guard guard(state.mutex);
+    return state.appInfo;
+}
+
+void SetCallObserver(std::function<void(const std::string& call)> observer) {
+    detail::State& state = GetState();
+    std::lock_guard guard(state.mutex);
+    state.callObserver = std::move(observer);
 }
 
 void RunOnFeedThread(const std::function<void()>& fn) {

@@ -10,6 +10,16 @@ State& GetState() {
     return state;
 }
 
+void ObserveCall(const std::string& call) {
+    std::function<void(const std::string&)> observer;
+    {
+        State& state = GetState();
+        std::lock_guard guard(state.mutex);
+        observer = state.callObserver;
+    }
+    if (observer) observer(call);
+}
+
 uint32_t NewHandle(State& state) {
     const uint32_t handle = state.nextHandle++;
     if (state.nextHandle == 0) state.nextHandle = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <functional>
 #include <cstdint>
 #include <iterator>
 #include <map>
@@ -54,6 +55,10 @@ struct State {
     bool connected = true;
     ZEBStatusCallback statusCallback = nullptr;
     uint32_t statusUser = 0;
+    int32_t connectFailure = 0;
+    bool needsAppInfo = false;
+    AppInfo appInfo;
+    std::function<void(const std::string&)> callObserver;
     std::map<uint32_t, std::shared_ptr<BarSeries>> bars;
     std::map<std::string, History> histories;
     std::map<std::string, std::shared_ptr<Quote>> quotes;
@@ -90,6 +95,8 @@ private:
         return held;
     }
 };
+// Tells the observer of adapter-level calls, outside the state mutex.
+void ObserveCall(const std::string& call);
 // Under the state mutex.
 uint32_t NewHandle(State& state);
 std::shared_ptr<BarSeries> FindBarSeries(uint32_t handle);
