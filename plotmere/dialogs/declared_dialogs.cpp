@@ -14,6 +14,9 @@
 #include "plotmere/dialogs/conditions/dlg_condition.h"
 #include "plotmere/dialogs/conditions/dlg_conditional_colors.h"
 #include "plotmere/dialogs/engine/dialog_declaration.h"
+#include "plotmere/dialogs/other/dlg_symbol.h"
+#include "plotmere/dialogs/other/dlg_title.h"
+#include "plotmere/dialogs/settings/dlg_default_bars.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_hull_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_ma.h"
@@ -48,6 +51,9 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropAdaptiveMA::Declaration(),
         &CDlgPropHullMA::Declaration(),
         &CDlgPropVolume::Declaration(),
+        &CDlgSymbol::Declaration(),
+        &CDlgTitle::Declaration(),
+        &CDlgDefaultBars::Declaration(),
     };
     return all;
 }

@@ -2,12 +2,7 @@
 
 #include "platform/ui/dialog_service.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
-
-namespace {
-
-constexpr const char* kProductSite = "http://www.plotmere.com";
-
-}  // namespace
+#include "plotmere/dialogs/engine/product_site.h"
 
 CHelpDialog::CHelpDialog(const dialogs::DialogDecl& decl) : dialogs::Dialog(decl) {}
 
