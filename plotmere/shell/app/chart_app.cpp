@@ -1,0 +1,350 @@
+#include "plotmere/shell/app/chart_app.h"
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/ui/dialog_service.h"
+#include "platform/ui/message_ids.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/resources/resource_table.h"
+#include "platform/ui/window/frame_window.h"
+#include "plotmere/charts/tools/line_defaults.h"
+#include "plotmere/charts/tools/line_tool_ids.h"
+#include "plotmere/charts/view/view_services.h"
+#include "plotmere/core/pairs/pair_list.h"
+#include "plotmere/core/series/feed_services.h"
+#include "plotmere/core/sessions/session_list.h"
+#include "plotmere/core/styles/shared_gdi_resources.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/other/dlg_title.h"
+#include "plotmere/server/classify_symbol.h"
+#include "plotmere/server/connection/server_connection.h"
+#include "plotmere/server/logon/logon_dialog.h"
+#include "plotmere/shell/app/feed_service.h"
+#include "plotmere/shell/app/file_prompt.h"
+#include "plotmere/shell/app/frame_placement.h"
+#include "plotmere/shell/app/printer_profile.h"
+#include "plotmere/shell/app/profile_binary.h"
+#include "plotmere/shell/app/shell_hooks.h"
+#include "plotmere/shell/frame/command_ids.h"
+#include "plotmere/shell/frame/main_frame.h"
+#include "plotmere/shell/resources/shell_icons.h"
+#include "plotmere/windows/conditions/column_conditions_file.h"
+#include "zeb/zeb.h"
+
+#ifndef PM_VERSION_MAJOR
+#define PM_VERSION_MAJOR 0
+#define PM_VERSION_MINOR 0
+#define PM_VERSION_BUILD 0
+#endif
+
+namespace {
+
+CChartApp* g_app = nullptr;
+
+// What the data feed said last; a failed connect names its cause by it.
+std::atomic<int32_t> g_lastFeedStatus{0};
+
+constexpr const char* kSettings = "SETTINGS";
+constexpr const char* kImportPath = "IMPORTPATH";
+
+void Tell(const std::string& text) {
+    platform::ui::GetDialogService().MessageBox(nullptr, text, CChartApp::kAppName,
+                                                platform::ui::kMbOk | platform::ui::kMbIconStop);
+}
+
+std::string FeedFailureText(int32_t status) {
+    switch (status) {
+        case ZEB_STATUS_IDENTIFY_FAILED:
+            return "The data feed did not accept this user's identification.";
+        case ZEB_STATUS_NO_CONNECTION:
+            return "The data feed could not load its field dictionary or reach its service.";
+        default:
+            return "The data feed could not connect.";
+    }
+}
+
+}  // namespace
+
+CChartApp* GetChartApp() {
+    return g_app;
+}
+
+CChartApp::CChartApp(CServerConnection& connection, Options options)
+    : m_connection(connection),
+      m_options(std::move(options)),
+      m_profile(m_options.profilePath.empty()
+                    ? platform::DefaultConfigFolder() + "/" + kProfileFileName
+                    : m_options.profilePath) {
+    g_app = this;
+}
+
+CChartApp::~CChartApp() {
+    m_frame.reset();
+    if (g_app == this) g_app = nullptr;
+}
+
+// The steps of the platform the program was written for that have nothing to
+// do here: the version check, the socket library and the component system.
+bool CChartApp::InitInstance() {
+    // The profile's file is made now, readable by its owner only.
+    m_profile.Save();
+    if (const auto& init = GetShellHooks().initScriptEngine) init();
+
+    m_folders = PrepareUserFolders();
+    m_lastFolder = m_profile.GetString(kSettings, kImportPath).value_or(m_folders.userData);
+
+    m_connection.SetProgramVersion(GetVersion());
+    if (!m_options.commandLine.empty()) m_connection.SetHostList(m_options.commandLine);
+
+    const int32_t logon = RunLogon();
+    if (logon == CLogonDlg::kResultUpgrade) {
+        StartUpgrader();
+        return false;
+    }
+    if (logon != dialogs::kIdOk) return false;
+
+    LoadSharedState();
+    SetFeedServices(ZEBGetServices());
+    if (!CreateMainFrame()) return false;
+    InstallServices();
+    if (ZEBNeedsAppInfo() != 0) {
+        const ProgramVersion v = GetVersion();
+        char name[64];
+        std::snprintf(name, sizeof name, "QuenlorPlotmere %u.%u.%u", v.major, v.minor, v.build);
+        ZEBSetAppInfo(name, 1, 15, 2008, 1);
+    }
+    if (!ConnectFeed()) return false;
+    ShowFrameAsStored(*m_frame, m_profile);
+
+    if (const auto& trade = GetShellHooks().createTradeWindow) trade(*m_frame);
+    if (const auto& workspace = GetShellHooks().openInitialWorkspace) workspace(*m_frame);
+    m_frame->RecalcLayout();
+    m_frame->StartTickers();
+    return true;
+}
+
+int32_t CChartApp::RunLogon() {
+    CLogonDlg dialog(m_connection, m_profile);
+    return dialog.DoModal();
+}
+
+void CChartApp::LoadSharedState() {
+    platform::ui::ResourceTable& resources = platform::ui::ResourceTable::Instance();
+    LoadSharedGdiResources();
+    AddLineToolNames(resources);
+    AddShellIcons(resources);
+    m_pairs.LoadFolder(DefaultPairsFolder());
+    if (const auto& load = GetShellHooks().loadReportList) {
+        load(m_folders.userData + "/BatchReports.dat");
+    }
+    RestorePrinterSettings();
+    LoadColumnConditions();
+    LoadLineDefaults();
+    SetSessionSymbolClassifier(ClassifySymbol);
+    LoadSessions();
+}
+
+bool CChartApp::CreateMainFrame() {
+    m_frame = std::make_unique<CMainFrame>(m_connection, m_profile);
+    if (!m_frame->LoadFrame()) {
+        m_frame.reset();
+        Tell("The main window could not be created.");
+        return false;
+    }
+    m_connection.SetNotifyWindow(m_frame->GetHandle());
+    return true;
+}
+
+// What the views and the command routes ask of the application.
+void CChartApp::InstallServices() {
+    ViewServices& views = GetViewServices();
+    views.markMainFrameModified = [this]() -> platform::ui::Window* {
+        if (!m_frame) return nullptr;
+        m_frame->GetControlPanel().SetModified(true);
+        return m_frame.get();
+    };
+    views.editTitle = [](std::string& title) {
+        CDlgTitle dialog;
+        dialog.Values().title = title;
+        if (dialog.DoModal() != dialogs::kIdOk) return false;
+        title = dialog.Values().title;
+        return true;
+    };
+    views.applicationFont = [] { return GetSharedGdiResources().chartFont; };
+    platform::ui::SetApplicationCommandHandler([this](uint32_t id) { return OnCommand(id); });
+    platform::ui::SetApplicationCommandUiHandler(
+        [this](platform::ui::CommandUi& ui) { return OnUpdateCommandUi(ui); });
+}
+
+// Unlike the program this was modelled on, a refused connect says why before
+// the program ends.
+bool CChartApp::ConnectFeed() {
+    g_lastFeedStatus = 0;
+    ZEBSetStatusCallback(&CChartApp::OnFeedStatus, m_frame->GetHandle());
+    if (ZEBConnect() != 0) return true;
+    Tell(FeedFailureText(g_lastFeedStatus.load()));
+    return false;
+}
+
+void CChartApp::OnFeedStatus(int32_t status, uint32_t user) {
+    g_lastFeedStatus = status;
+    uint32_t code = 0;
+    switch (status) {
+        case 1:
+            code = platform::ui::kConnectionFeedUp;
+            break;
+        case 2:
+            code = platform::ui::kConnectionFeedDown;
+            break;
+        case 101:
+            code = platform::ui::kConnectionFeed101;
+            break;
+        case 102:
+            code = platform::ui::kConnectionFeed102;
+            break;
+        default:
+            return;
+    }
+    platform::ui::PostMessage(user, platform::ui::kWmConnection, code, 0);
+}
+
+void CChartApp::ExitInstance() {
+    // Start-up may have stopped after making the frame; it goes without its
+    // close processing.
+    m_frame.reset();
+    platform::ui::SetApplicationCommandHandler({});
+    platform::ui::SetApplicationCommandUiHandler({});
+    GetViewServices() = {};
+
+    m_pairs.SaveAll();
+    m_connection.Shutdown();
+    ZEBDisconnect();
+    if (const auto& save = GetShellHooks().saveReportList) save(m_folders.userData + "/BatchReports.dat");
+    if (const auto& free = GetShellHooks().freeReportList) free();
+    DestroySharedCursors();
+    SavePrinterSettings();
+    SaveLineDefaults();
+    FreeSessions();
+    m_scriptFunctions.clear();
+    m_scriptLibraryLoaded = false;
+    if (!m_lastFolder.empty()) m_profile.SetString(kSettings, kImportPath, m_lastFolder);
+    m_profile.Save();
+}
+
+bool CChartApp::OnIdle(int32_t count) {
+    if (count == 0 && m_frame && m_frame->IsCreated()) {
+        m_frame->SendMessage(platform::ui::kWmIdleUpdateCmdUi);
+    }
+    return false;
+}
+
+std::optional<std::vector<uint8_t>> CChartApp::ReadProfileBinary(std::string_view section,
+                                                                 std::string_view key,
+                                                                 size_t size) const {
+    return ::ReadProfileBinary(m_profile, section, key, size);
+}
+
+bool CChartApp::WriteProfileBinary(std::string_view section, std::string_view key,
+                                   std::span<const uint8_t> data) {
+    return ::WriteProfileBinary(m_profile, section, key, data) && m_profile.Save();
+}
+
+void CChartApp::SavePrinterSettings() {
+    ::SavePrinterSettings(m_profile);
+    m_profile.Save();
+}
+
+bool CChartApp::RestorePrinterSettings() {
+    return ::RestorePrinterSettings(m_profile);
+}
+
+void CChartApp::SetLastFolder(const std::string& path) {
+    if (std::optional<std::string> folder = FolderOfPath(path)) m_lastFolder = std::move(*folder);
+}
+
+int32_t CChartApp::PromptFileName(bool save, std::string& path,
+                                  const std::optional<std::string>& initialFolder,
+                                  int32_t filterIndex) {
+    return ::PromptFileName(save, path, initialFolder, filterIndex, m_folders.userData);
+}
+
+std::optional<std::string> CChartApp::NewListFileName() const {
+    return ::NewListFileName(m_folders.userData);
+}
+
+AboutText CChartApp::MakeAboutText() const {
+    AboutText text;
+    const ProgramVersion v = GetVersion();
+    char line[320];
+    std::snprintf(line, sizeof line, "Version: %u.%u build %u", v.major, v.minor, v.build);
+    text.version = line;
+    if (m_connection.IsConnected()) {
+        const ServerAddress server = m_connection.GetConnectedServer();
+        std::snprintf(line, sizeof line, "Server: %s:%u", server.host.c_str(), server.port);
+        text.server = line;
+    }
+    text.status = m_connection.GetStatusText();
+    text.service = "Service: " + FeedServiceName();
+    return text;
+}
+
+void CChartApp::ShowAbout() {
+    CDlgAbout dialog(MakeAboutText());
+    dialog.DoModal();
+}
+
+void CChartApp::StartUpgrader() {
+    if (const auto& download = GetShellHooks().downloadUpgrader) {
+        download(m_connection.GetUpgradeAddress(), m_folders.userData + "/" + kUpgraderFileName);
+    }
+}
+
+const std::vector<ScriptFunctionEntry>& CChartApp::BuildScriptFunctionList() {
+    if (m_scriptLibraryLoaded) return m_scriptFunctions;
+    const ShellHooks& hooks = GetShellHooks();
+    std::optional<std::vector<ScriptTypeLibFunction>> library;
+    if (hooks.typeLibraryFunctions) library = hooks.typeLibraryFunctions();
+    if (!library) return m_scriptFunctions;
+    m_scriptLibraryLoaded = true;
+    const std::vector<const DataTypeEntry*> catalogue =
+        hooks.dataTypeCatalogue ? hooks.dataTypeCatalogue() : std::vector<const DataTypeEntry*>{};
+    m_scriptFunctions = MakeScriptFunctionList(*library, catalogue);
+    return m_scriptFunctions;
+}
+
+ProgramVersion CChartApp::GetVersion() const {
+    return {PM_VERSION_MAJOR, PM_VERSION_MINOR, PM_VERSION_BUILD};
+}
+
+bool CChartApp::OnCommand(uint32_t id) {
+    if (id == shell_ids::kAppAbout) {
+        ShowAbout();
+        return true;
+    }
+    if (id >= shell_ids::kRecentFileFirst && id <= shell_ids::kRecentFileLast) {
+        if (const auto& open = GetShellHooks().openRecentFile) {
+            open(static_cast<int32_t>(id - shell_ids::kRecentFileFirst));
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CChartApp::OnUpdateCommandUi(platform::ui::CommandUi& ui) {
+    if (ui.id == shell_ids::kAppAbout) {
+        ui.Enable();
+        return true;
+    }
+    if (ui.id == shell_ids::kRecentFileFirst) {
+        const auto& count = GetShellHooks().recentFileCount;
+        ui.Enable(count && count() > 0);
+        return true;
+    }
+    if (ui.id > shell_ids::kRecentFileFirst && ui.id <= shell_ids::kRecentFileLast) {
+        ui.Enable();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plotmere/core/routing/server_services.h"
+
+namespace platform::ui {
+class Menu;
+}
+
+class CMainFrame;
+
+// One function of the program's script type library, as the scripting side
+// reads it: what the script editor's function list is made from.
+struct ScriptTypeLibFunction {
+    std::string name;
+    std::vector<std::string> parameters;
+    // The automation type of the result (ScriptTypeName reads its low 12 bits).
+    int32_t resultType = 0;
+    std::string documentation;
+};
+
+// What the application shell takes from parts of the program that are filled
+// in by their own modules at start-up (the scripting side, the server's lists,
+// the workspace manager, the upgrade download). An unset hook does nothing:
+// the step is skipped, a question counts as answered yes, a list is empty.
+struct ShellHooks {
+    // Start-up: the script engine's initialisation.
+    std::function<void()> initScriptEngine;
+
+    // The report list kept in "BatchReports.dat" (the path given): read at
+    // start-up, written and freed at exit.
+    std::function<void(const std::string& path)> loadReportList;
+    std::function<void(const std::string& path)> saveReportList;
+    std::function<void()> freeReportList;
+
+    // Start-up's last step: the data feed's trade window in the control panel,
+    // then the initial workspace.
+    std::function<void(CMainFrame& frame)> createTradeWindow;
+    std::function<void(CMainFrame& frame)> openInitialWorkspace;
+
+    // The workspace manager's question before the main frame closes: false
+    // (the user cancelled) keeps the program running.
+    std::function<bool()> askSave;
+
+    // The workspace manager's recent-file list: how many entries it holds,
+    // putting them into a menu in place of its first entry (command 57616),
+    // and opening entry `index` (0 for 57616).
+    std::function<int32_t()> recentFileCount;
+    std::function<void(platform::ui::Menu& menu)> updateRecentFileMenu;
+    std::function<void(int32_t index)> openRecentFile;
+
+    // The script function list's sources: the functions of the program's type
+    // library (nothing when it can't be loaded), and the server's data-type
+    // catalogue in table order.
+    std::function<std::optional<std::vector<ScriptTypeLibFunction>>()> typeLibraryFunctions;
+    std::function<std::vector<const DataTypeEntry*>()> dataTypeCatalogue;
+
+    // The upgrade download: fetches the upgrader from `address` into `target`
+    // and starts it.
+    std::function<void(const std::string& address, const std::string& target)> downloadUpgrader;
+};
+
+// The process's hooks; modules set theirs before CChartApp::InitInstance.
+ShellHooks& GetShellHooks();

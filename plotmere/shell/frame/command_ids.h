@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+// Commands of the main frame's menus, as the resources number them.
+namespace shell_ids {
+
+inline constexpr uint32_t kNewChart = 32793;
+inline constexpr uint32_t kNewSeasonality = 34850;
+inline constexpr uint32_t kNewQuoteSheet = 34889;
+inline constexpr uint32_t kNewLevel2 = 34887;
+inline constexpr uint32_t kNewBrowser = 35001;
+inline constexpr uint32_t kNewWorkspace = 57600;
+inline constexpr uint32_t kOpenWorkspace = 57601;
+inline constexpr uint32_t kSaveWorkspace = 57603;
+inline constexpr uint32_t kSaveWorkspaceAs = 57604;
+inline constexpr uint32_t kPrintWorkspace = 57607;
+// The recent-file entries, 16 of them.
+inline constexpr uint32_t kRecentFileFirst = 57616;
+inline constexpr uint32_t kRecentFileLast = 57631;
+inline constexpr uint32_t kAppExit = 57665;
+
+inline constexpr uint32_t kModeCharts = 34802;
+inline constexpr uint32_t kModeReport = 34803;
+inline constexpr uint32_t kModePanels = 34882;
+inline constexpr uint32_t kShowQuickLoads = 35124;
+inline constexpr uint32_t kSingleTabLine = 35132;
+inline constexpr uint32_t kShowTradeWindow = 35087;
+
+inline constexpr uint32_t kSettings = 34833;
+inline constexpr uint32_t kDefaultBars = 35077;
+inline constexpr uint32_t kReportColoring = 34831;
+inline constexpr uint32_t kRefreshReports = 34842;
+inline constexpr uint32_t kPurgeUnusedSeries = 35069;
+inline constexpr uint32_t kSetupBatchPrint = 34854;
+inline constexpr uint32_t kBatchPrintReports = 34855;
+inline constexpr uint32_t kAutoPrintCustom = 34886;
+inline constexpr uint32_t kAutoHalt = 34847;
+inline constexpr uint32_t kAutoPause = 34869;
+
+inline constexpr uint32_t kWindowCascade = 57650;
+inline constexpr uint32_t kWindowTileHorizontally = 57651;
+inline constexpr uint32_t kWindowTileVertically = 57652;
+
+inline constexpr uint32_t kHelp = 57670;
+inline constexpr uint32_t kQuickStartVideos = 35027;
+inline constexpr uint32_t kWhatsNew = 35040;
+inline constexpr uint32_t kIndicatorVideos = 35038;
+inline constexpr uint32_t kStrategyVideos = 35039;
+inline constexpr uint32_t kSymbolGuide = 35055;
+inline constexpr uint32_t kServiceHelp = 35074;
+inline constexpr uint32_t kAppAbout = 57664;
+
+}  // namespace shell_ids

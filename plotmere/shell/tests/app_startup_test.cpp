@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/message_ids.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/print/printer_settings.h"
+#include "plotmere/core/series/feed_services.h"
+#include "plotmere/core/sessions/session_list.h"
+#include "plotmere/core/styles/shared_gdi_resources.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/server/connection/server_connection.h"
+#include "plotmere/server/logon/logon_dialog.h"
+#include "plotmere/server/tests/connection_test_support.h"
+#include "plotmere/shell/app/chart_app.h"
+#include "plotmere/shell/frame/main_frame.h"
+#include "plotmere/shell/tests/shell_test_support.h"
+
+namespace shell_test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ui::StatusBar;
+
+// The program against the stand-in own server in this process and the fake
+// data feed; the logon dialog played by a script, everything the start-up
+// does in between written to one log.
+class StartUpTest : public ShellTest {
+protected:
+    void Start(ownserver::ServerConfig config = {}) {
+        server = std::make_unique<server_test::ServerRunner>(std::move(config));
+        connection = std::make_unique<CServerConnection>(server_test::TestTimings(clock));
+        app = std::make_unique<CChartApp>(*connection,
+                                          CChartApp::Options{ProfilePath(), server->HostList()});
+        zebfake::SetCallObserver([this](const std::string& call) { log.push_back(call); });
+        ShellHooks& hooks = GetShellHooks();
+        hooks.initScriptEngine = [this] { log.push_back("script engine"); };
+        hooks.loadReportList = [this](const std::string& path) {
+            log.push_back("report list " + fs::path(path).filename().string());
+        };
+        hooks.createTradeWindow = [this](CMainFrame&) { log.push_back("trade window"); };
+        hooks.openInitialWorkspace = [this](CMainFrame& frame) {
+            log.push_back("initial workspace");
+            EXPECT_TRUE(frame.IsWindowVisible());
+        };
+    }
+    // The user presses OK, or Cancel, and waits for the answer.
+    void LogOnWith(int32_t button) {
+        modal.script = [this, button](dialogs::FakeControls& c) {
+            if (c.Decl().templateId != CLogonDlg::IDD) return;
+            log.push_back("logon");
+            EXPECT_TRUE(fs::is_directory(fs::path(UserData()) / "Scripts"));
+            c.Click(button);
+            EXPECT_TRUE(server_test::PumpUntil([&] { return c.IsEnded(); }));
+        };
+    }
+    void TearDown() override {
+        if (app) app->ExitInstance();
+        app.reset();
+        connection.reset();
+        server.reset();
+        ShellTest::TearDown();
+    }
+
+    server_test::TestClock clock;
+    std::unique_ptr<server_test::ServerRunner> server;
+    std::unique_ptr<CServerConnection> connection;
+    std::unique_ptr<CChartApp> app;
+    std::vector<std::string> log;
+};
+
+TEST_F(StartUpTest, AfterALogonTheFrameAndTheFeedComeUpInOrder) {
+    Start();
+    zebfake::SetServices(3);
+    zebfake::SetNeedsAppInfo(true);
+    fs::create_directories(UserData());
+    std::ofstream(fs::path(UserData()) / kUpgraderFileName) << "left over";
+    zebfake::SetCallObserver([this](const std::string& call) {
+        log.push_back(call);
+        if (call == "ZEBGetServices") {
+            EXPECT_TRUE(GetSharedGdiResources().loaded);
+            EXPECT_FALSE(GetSessions().empty());
+            EXPECT_TRUE(platform::ui::GetPrinterSettings().has_value());
+            EXPECT_EQ(GetMainFrame(), nullptr);
+        }
+        if (call == "ZEBConnect") {
+            ASSERT_NE(GetMainFrame(), nullptr);
+            EXPECT_FALSE(GetMainFrame()->IsWindowVisible());
+            EXPECT_EQ(connection->GetNotifyWindow(), GetMainFrame()->GetHandle());
+        }
+    });
+    LogOnWith(dialogs::kIdOk);
+
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(log, (std::vector<std::string>{"script engine", "logon",
+                                             "report list BatchReports.dat", "ZEBGetServices",
+                                             "ZEBNeedsAppInfo", "ZEBSetAppInfo",
+                                             "ZEBSetStatusCallback", "ZEBConnect", "trade window",
+                                             "initial workspace"}));
+    EXPECT_FALSE(fs::exists(fs::path(UserData()) / kUpgraderFileName));
+    EXPECT_EQ(GetFeedServices(), 3u);
+    const zebfake::AppInfo info = zebfake::GetAppInfo();
+    EXPECT_EQ(info.name, "QuenlorPlotmere 1.0.0");
+    EXPECT_EQ((std::vector<int32_t>{info.major, info.minor, info.build, info.other}),
+              (std::vector<int32_t>{1, 15, 2008, 1}));
+    EXPECT_EQ(connection->GetProgramVersion().ToText(), "1.0.0");
+    EXPECT_TRUE(connection->IsLoggedOn());
+
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_TRUE(frame->IsZoomed()) << "no stored placement";
+    StatusBar& bar = frame->GetStatusBar();
+    EXPECT_EQ(bar.GetText(0), "Connected");
+    EXPECT_EQ(bar.GetText(11), "Req:0");
+    EXPECT_EQ(bar.GetText(1), "$PMX");
+    EXPECT_EQ(zebfake::QuoteHandleCount("PLMT"), 1);
+    // The feed's connected status was posted from inside ZEBConnect.
+    platform::ui::PumpPostedMessages();
+    EXPECT_EQ(frame->GetFeedToolTip(), "Ostrane: Connected");
+    EXPECT_EQ(fs::status(ProfilePath()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(StartUpTest, AnUpgradeChosenAtTheLogonDownloadsTheUpgraderAndQuits) {
+    ownserver::ServerConfig config;
+    config.latestVersion = "9.1.0";
+    config.oldestVersion = "9.0.0";
+    config.upgradeUrl = "http://127.0.0.1:3991/upgrade";
+    Start(std::move(config));
+    dialogs.answer = platform::ui::kIdYes;
+    std::vector<std::string> downloads;
+    GetShellHooks().downloadUpgrader = [&](const std::string& address, const std::string& target) {
+        downloads = {address, target};
+    };
+    LogOnWith(dialogs::kIdOk);
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(downloads, (std::vector<std::string>{"http://127.0.0.1:3991/upgrade",
+                                                   UserData() + "/" + kUpgraderFileName}));
+    EXPECT_EQ(log, (std::vector<std::string>{"script engine", "logon"}));
+    EXPECT_EQ(app->GetMainFrame(), nullptr);
+}
+
+TEST_F(StartUpTest, ALogonGivenUpQuitsBeforeAnythingElse) {
+    Start();
+    LogOnWith(dialogs::kIdCancel);
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(log, (std::vector<std::string>{"script engine", "logon"}));
+    EXPECT_EQ(app->GetMainFrame(), nullptr);
+}
+
+// Mended: a refused connect names its cause before the program ends.
+TEST_F(StartUpTest, AFailedFeedConnectEndsStartUpWithItsCause) {
+    struct Case {
+        int32_t status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {3, "The data feed did not accept this user's identification."},
+        {4, "The data feed could not load its field dictionary or reach its service."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        Start();
+        zebfake::SetConnectFailure(c.status);
+        LogOnWith(dialogs::kIdOk);
+        EXPECT_FALSE(app->InitInstance());
+        EXPECT_EQ(dialogs.messages, (std::vector<std::string>{c.message}));
+        EXPECT_EQ(log.back(), "ZEBConnect");
+        app->ExitInstance();
+        EXPECT_EQ(app->GetMainFrame(), nullptr);
+        EXPECT_EQ(GetMainFrame(), nullptr);
+        app.reset();
+        dialogs.messages.clear();
+        log.clear();
+    }
+}
+
+// At exit: pairs, the server connection, the feed, the report list, then the
+// settings files and the profile.
+TEST_F(StartUpTest, ExitTakesTheConnectionsDownBeforeSavingInOrder) {
+    Start();
+    LogOnWith(dialogs::kIdOk);
+    ASSERT_TRUE(app->InitInstance());
+    app->SetLastFolder("/data/imports/list.csv");
+    log.clear();
+    zebfake::SetCallObserver([this](const std::string& call) {
+        log.push_back(call);
+        EXPECT_NE(connection->GetFlags() & CServerConnection::kShuttingDown, 0) << call;
+    });
+    GetShellHooks().saveReportList = [this](const std::string&) { log.push_back("save reports"); };
+    GetShellHooks().freeReportList = [this] { log.push_back("free reports"); };
+    app->ExitInstance();
+    EXPECT_EQ(log, (std::vector<std::string>{"ZEBDisconnect", "save reports", "free reports"}));
+    EXPECT_EQ(app->GetMainFrame(), nullptr);
+    EXPECT_TRUE(GetSessions().empty());
+    EXPECT_TRUE(fs::exists(SessionsFilePath())) << "defaults written as changed";
+    const platform::ProfileStore saved(ProfilePath());
+    EXPECT_EQ(saved.GetString("SETTINGS", "IMPORTPATH"), "/data/imports");
+    EXPECT_TRUE(saved.GetInt("PRINTER", "DEVMODESIZE").has_value());
+    app.reset();
+}
+
+TEST_F(StartUpTest, TheLastFolderComesFromTheProfile) {
+    Start();
+    {
+        platform::ProfileStore profile(ProfilePath());
+        profile.SetString("SETTINGS", "IMPORTPATH", "/somewhere/else");
+        profile.Save();
+    }
+    app = std::make_unique<CChartApp>(*connection,
+                                      CChartApp::Options{ProfilePath(), server->HostList()});
+    LogOnWith(dialogs::kIdCancel);
+    app->InitInstance();
+    EXPECT_EQ(app->GetLastFolder(), "/somewhere/else");
+}
+
+}  // namespace
+}  // namespace shell_test
