@@ -18,7 +18,9 @@ bin=build/release/plotmere/shell/plotmere
 accepts() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 services=("build/release/services/kqocomm/kqocomm:${KQOCOMM_PORT:-8194}"
           "build/release/services/ownserver/ownserver:${OWNSERVER_PORT:-3990}")
+# The services this script started end with it.
 pids=()
+trap '[ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null || true' EXIT
 for service in "${services[@]}"; do
   accepts "${service##*:}" || { "${service%:*}" & pids+=($!); }
 done
@@ -26,10 +28,4 @@ for service in "${services[@]}"; do
   for _ in $(seq 100); do accepts "${service##*:}" && break; sleep 0.1; done
   accepts "${service##*:}" || { echo "${service%:*} does not accept connections on port ${service##*:}." >&2; exit 1; }
 done
-if [ ! -x "$bin" ]; then
-  echo "PlotmereRT is not built yet: the program itself does not exist in this tree."
-  echo "The stand-in services keep running: kqocomm on 127.0.0.1:${KQOCOMM_PORT:-8194}, ownserver on 127.0.0.1:${OWNSERVER_PORT:-3990}${pids[*]:+ (process ids ${pids[*]})}."
-  exit 1
-fi
-trap '[ ${#pids[@]} -eq 0 ] || kill "${pids[@]}" 2>/dev/null' EXIT
 "$bin" "$@"

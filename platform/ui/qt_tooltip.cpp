@@ -6,16 +6,16 @@
 
 namespace platform::ui {
 
-// Below and right of the point, where the mouse pointer does not cover it.
-constexpr int kOffset = 16;
-
+// The toolkit places the tip beside the point itself, above it near the
+// screen's bottom, never under the pointer (which would take the mouse from
+// the window the tip belongs to).
 void ShowToolTip(Point screen, const std::string& text) {
     if (IsHeadless()) return;
     if (text.empty()) {
         QToolTip::hideText();
         return;
     }
-    QToolTip::showText(QPoint(screen.x + kOffset, screen.y + kOffset), TextToQt(text));
+    QToolTip::showText(QPoint(screen.x, screen.y), TextToQt(text));
 }
 
 void HideToolTip() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bitset>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>

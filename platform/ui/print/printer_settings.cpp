@@ -61,7 +61,8 @@ std::optional<Names> ParseNames(const std::vector<uint8_t>& block) {
 }
 
 bool ValidMode(const std::vector<uint8_t>& block) {
-    return block.size() == kModeSize && std::equal(kModeMark.begin(), kModeMark.end(), block.begin()) &&
+    return block.size() == kModeSize &&
+           std::equal(kModeMark.begin(), kModeMark.end(), block.begin()) &&
            ReadLittleInt32(block.data() + kModeMark.size()) == kModeVersion;
 }
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/monotonic_clock.h"
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/gdi/system_colors.h"
-#include "platform/ui/timers.h"
-#include "platform/base/monotonic_clock.h"
 #include "platform/ui/system_metrics.h"
+#include "platform/ui/timers.h"
 #include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/notify.h"
 #include "platform/ui/window/status_bar.h"

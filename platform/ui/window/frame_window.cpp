@@ -190,7 +190,8 @@ Window& MdiFrame::GetMdiClient() {
 }
 
 void MdiFrame::OnSize(uint32_t, int32_t cx, int32_t cy) {
-    if (m_client->IsCreated() && m_client->GetParent() == this) m_client->MoveWindow({0, 0, cx, cy});
+    if (m_client->IsCreated() && m_client->GetParent() == this)
+        m_client->MoveWindow({0, 0, cx, cy});
 }
 
 void MdiFrame::MdiActivate(MdiChildFrame& child) {

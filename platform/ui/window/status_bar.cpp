@@ -138,8 +138,7 @@ Rect StatusBar::SizeGripRect() const {
     while (top->GetParent() != nullptr) top = top->GetParent();
     if (top->GetStyle() & kWsMaximize) return {};
     const Rect client = GetClientRect();
-    return {client.right - GetSystemMetrics(kSmCxVScroll), client.top, client.right,
-            client.bottom};
+    return {client.right - GetSystemMetrics(kSmCxVScroll), client.top, client.right, client.bottom};
 }
 
 void StatusBar::InvalidatePart(int32_t part) {

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>

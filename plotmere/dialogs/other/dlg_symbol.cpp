@@ -15,4 +15,5 @@ const dialogs::DialogDecl& CDlgSymbol::Declaration() {
     return decl;
 }
 
-CDlgSymbol::CDlgSymbol() : BoundDialog(Declaration(), {dialogs::Bind(kIdSymbol, &SymbolEntry::symbol)}) {}
+CDlgSymbol::CDlgSymbol()
+    : BoundDialog(Declaration(), {dialogs::Bind(kIdSymbol, &SymbolEntry::symbol)}) {}

@@ -12,4 +12,5 @@ const dialogs::DialogDecl& CDlgTitle::Declaration() {
     return decl;
 }
 
-CDlgTitle::CDlgTitle() : BoundDialog(Declaration(), {dialogs::Bind(kIdTitle, &TitleEntry::title)}) {}
+CDlgTitle::CDlgTitle()
+    : BoundDialog(Declaration(), {dialogs::Bind(kIdTitle, &TitleEntry::title)}) {}

@@ -221,7 +221,8 @@ void CChartApp::ExitInstance() {
     m_pairs.SaveAll();
     m_connection.Shutdown();
     ZEBDisconnect();
-    if (const auto& save = GetShellHooks().saveReportList) save(m_folders.userData + "/BatchReports.dat");
+    if (const auto& save = GetShellHooks().saveReportList)
+        save(m_folders.userData + "/BatchReports.dat");
     if (const auto& free = GetShellHooks().freeReportList) free();
     DestroySharedCursors();
     SavePrinterSettings();

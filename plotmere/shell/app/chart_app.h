@@ -61,8 +61,7 @@ public:
     platform::ProfileStore& Profile() { return m_profile; }
     // A binary value of exactly `size` bytes; nothing otherwise.
     std::optional<std::vector<uint8_t>> ReadProfileBinary(std::string_view section,
-                                                          std::string_view key,
-                                                          size_t size) const;
+                                                          std::string_view key, size_t size) const;
     // Written to the profile's file at once.
     bool WriteProfileBinary(std::string_view section, std::string_view key,
                             std::span<const uint8_t> data);

@@ -10,9 +10,8 @@
 #include "plotmere/shell/frame/status_layout.h"
 
 // The profile keys of the five tickers, in section "DEFAULTS".
-inline constexpr std::array<const char*, kTickerCount> kTickerKeys = {"TICKER1", "TICKER2",
-                                                                      "TICKER3", "TICKER4",
-                                                                      "TICKER5"};
+inline constexpr std::array<const char*, kTickerCount> kTickerKeys = {
+    "TICKER1", "TICKER2", "TICKER3", "TICKER4", "TICKER5"};
 // The symbols a first run shows: the stand-in market's composite,
 // technology, small-cap and volatility indexes and its best-known stock.
 inline constexpr std::array<const char*, kTickerCount> kDefaultTickers = {"$PMX", "$PMT", "$PMS",

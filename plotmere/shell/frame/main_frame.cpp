@@ -1,5 +1,6 @@
 #include "plotmere/shell/frame/main_frame.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "platform/ui/dialog_service.h"
@@ -244,9 +245,9 @@ void CMainFrame::ShowSymbolNotFound(LPARAM lParam) {
     const std::optional<std::string> name = GlobalGetAtomName(atom);
     GlobalDeleteAtom(atom);
     if (!name) return;
-    GetDialogService().MessageBox(nullptr,
-                                  "The symbol " + name->substr(0, kAtomSymbolMax) + " was not found.",
-                                  kMessageCaption, kMbOk);
+    GetDialogService().MessageBox(
+        nullptr, "The symbol " + name->substr(0, kAtomSymbolMax) + " was not found.",
+        kMessageCaption, kMbOk);
 }
 
 void CMainFrame::OnFeedStatus(bool connected) {
@@ -278,10 +279,14 @@ void CMainFrame::ChangeTicker(int32_t ticker) {
     CDlgSymbol dialog;
     dialog.Values().symbol = m_tickers.Symbols()[ticker];
     if (dialog.DoModal() != dialogs::kIdOk) return;
+    // Symbols are upper case, as the feed and the panel's symbol box have
+    // them; "kstr" would show nothing.
+    std::string symbol = dialog.Values().symbol;
+    for (char& c : symbol) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const int32_t valuePart = TickerValuePart(ticker);
     m_statusBar.SetText(valuePart, "");
     SetPartIcon(valuePart, 0);
-    m_tickers.Replace(ticker, dialog.Values().symbol, m_profile);
+    m_tickers.Replace(ticker, symbol, m_profile);
     m_statusBar.SetText(TickerNamePart(ticker), m_tickers.Symbols()[ticker], kSbtNoBorders);
     MeasureStatusBar();
     RecalcLayout();

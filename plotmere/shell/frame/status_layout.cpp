@@ -27,9 +27,9 @@ StatusMeasure MeasureStatusParts(const platform::ui::LogFont& font,
     return measure;
 }
 
-std::array<int32_t, kStatusPartCount> StatusRightEdges(const StatusMeasure& measure,
-                                                       const platform::ui::StatusBar::Borders& borders,
-                                                       int32_t width, bool maximised) {
+std::array<int32_t, kStatusPartCount> StatusRightEdges(
+    const StatusMeasure& measure, const platform::ui::StatusBar::Borders& borders, int32_t width,
+    bool maximised) {
     using platform::ui::GetSystemMetrics;
     if (!maximised) {
         width -= GetSystemMetrics(platform::ui::kSmCxVScroll) +

@@ -52,6 +52,6 @@ StatusMeasure MeasureStatusParts(const platform::ui::LogFont& font,
 // the right; from there leftwards each part takes its width, twice the
 // vertical border and the gap between parts. Part 0 reaches from the left to
 // its right edge.
-std::array<int32_t, kStatusPartCount> StatusRightEdges(const StatusMeasure& measure,
-                                                       const platform::ui::StatusBar::Borders& borders,
-                                                       int32_t width, bool maximised);
+std::array<int32_t, kStatusPartCount> StatusRightEdges(
+    const StatusMeasure& measure, const platform::ui::StatusBar::Borders& borders, int32_t width,
+    bool maximised);

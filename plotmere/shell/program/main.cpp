@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     {
         CChartApp app(connection, {{}, commandLine});
         if (app.InitInstance()) {
-            result = platform::ui::RunMessageLoop([&app](int32_t count) { return app.OnIdle(count); });
+            result =
+                platform::ui::RunMessageLoop([&app](int32_t count) { return app.OnIdle(count); });
         }
         app.ExitInstance();
     }

@@ -83,8 +83,8 @@ Bitmap ProgramIcon(int size) {
         int x, top, bottom, bodyTop, bodyBottom;
         bool up;
     };
-    const Candle candles[] = {{3, 9, 14, 10, 13, false}, {7, 6, 12, 7, 11, true},
-                              {11, 2, 9, 3, 8, true}};
+    const Candle candles[] = {
+        {3, 9, 14, 10, 13, false}, {7, 6, 12, 7, 11, true}, {11, 2, 9, 3, 8, true}};
     for (const Candle& c : candles) {
         const COLORREF body = c.up ? Rgb(60, 210, 90) : Rgb(230, 70, 60);
         for (int y = c.top * unit; y < c.bottom * unit; ++y) {

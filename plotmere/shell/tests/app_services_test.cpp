@@ -40,9 +40,9 @@ TEST_F(AppServicesTest, BinaryValuesComeBackOnlyAtTheirSize) {
     const struct {
         const char* stored;
         size_t size;
-    } refused[] = {{"4:002CFF10", 3}, {"4:002CFF", 4},   {"4:002CFFZZ", 4},
-                   {"x:002CFF10", 4}, {"002CFF10", 4},   {"-4:002CFF10", 4},
-                   {"", 0},           {"99999999999999999999:00", 1}};
+    } refused[] = {
+        {"4:002CFF10", 3}, {"4:002CFF", 4},    {"4:002CFFZZ", 4}, {"x:002CFF10", 4},
+        {"002CFF10", 4},   {"-4:002CFF10", 4}, {"", 0},           {"99999999999999999999:00", 1}};
     for (const auto& r : refused) {
         profile.SetString("PRINTER", "DEVMODE", r.stored);
         EXPECT_FALSE(ReadProfileBinary(profile, "PRINTER", "DEVMODE", r.size)) << r.stored;
@@ -127,8 +127,9 @@ TEST_F(AppServicesTest, TheFileDialogStartsWhereThePathOrTheCallerSays) {
 
 TEST_F(AppServicesTest, TypeNamesAndTheScriptFunctionList) {
     const std::pair<int32_t, const char*> names[] = {
-        {2, "Short"}, {3, "Long"},   {4, "Float"}, {5, "Double"},   {8, "String"}, {9, "Object"},
-        {11, "Bool"}, {16, "Char"},  {4000, "Date"}, {0x2005, "Double"}, {7, ""},   {12, ""}};
+        {2, "Short"},   {3, "Long"},        {4, "Float"}, {5, "Double"},
+        {8, "String"},  {9, "Object"},      {11, "Bool"}, {16, "Char"},
+        {4000, "Date"}, {0x2005, "Double"}, {7, ""},      {12, ""}};
     for (const auto& [type, name] : names) EXPECT_EQ(ScriptTypeName(type), name) << type;
 
     DataTypeEntry rank;
@@ -168,7 +169,8 @@ TEST_F(AppServicesTest, TheAppBuildsTheScriptFunctionListOnce) {
     CChartApp app(connection, {ProfilePath(), ""});
     EXPECT_TRUE(app.BuildScriptFunctionList().empty());
     int32_t loads = 0;
-    GetShellHooks().typeLibraryFunctions = [&]() -> std::optional<std::vector<ScriptTypeLibFunction>> {
+    GetShellHooks().typeLibraryFunctions =
+        [&]() -> std::optional<std::vector<ScriptTypeLibFunction>> {
         ++loads;
         return std::vector<ScriptTypeLibFunction>{{"Close", {}, 5, "Close()"}};
     };
@@ -205,8 +207,8 @@ TEST_F(AppServicesTest, TheAboutBoxSaysVersionStatusAndService) {
         EXPECT_EQ(c.GetCaption(), "About Plotmere");
     };
     EXPECT_TRUE(app.OnCommand(57664));
-    EXPECT_EQ(shown, (std::vector<std::string>{text.version, text.server, text.status,
-                                               text.service}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{text.version, text.server, text.status, text.service}));
     connection.Shutdown();
 }
 

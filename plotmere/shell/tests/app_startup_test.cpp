@@ -96,11 +96,10 @@ TEST_F(StartUpTest, AfterALogonTheFrameAndTheFeedComeUpInOrder) {
     LogOnWith(dialogs::kIdOk);
 
     ASSERT_TRUE(app->InitInstance());
-    EXPECT_EQ(log, (std::vector<std::string>{"script engine", "logon",
-                                             "report list BatchReports.dat", "ZEBGetServices",
-                                             "ZEBNeedsAppInfo", "ZEBSetAppInfo",
-                                             "ZEBSetStatusCallback", "ZEBConnect", "trade window",
-                                             "initial workspace"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "script engine", "logon", "report list BatchReports.dat", "ZEBGetServices",
+                       "ZEBNeedsAppInfo", "ZEBSetAppInfo", "ZEBSetStatusCallback", "ZEBConnect",
+                       "trade window", "initial workspace"}));
     EXPECT_FALSE(fs::exists(fs::path(UserData()) / kUpgraderFileName));
     EXPECT_EQ(GetFeedServices(), 3u);
     const zebfake::AppInfo info = zebfake::GetAppInfo();

@@ -103,7 +103,7 @@ TEST_F(MainFrameTest, TheStatusBarAsCreated) {
 
 struct EventCase {
     uint32_t code;
-    const char* text;   // part 0 afterwards
+    const char* text;    // part 0 afterwards
     int32_t serverIcon;  // part 12's icon afterwards
 };
 
@@ -292,7 +292,7 @@ TEST_F(TickerTest, ARightClickOnATickerChangesItThroughTheSymbolDialog) {
     Complete("$PMT", 980.0, 1.0);
     modal.script = [](dialogs::FakeControls& c) {
         EXPECT_EQ(c.GetText(CDlgSymbol::kIdSymbol), "$PMT");
-        c.Type(CDlgSymbol::kIdSymbol, "HRBR");
+        c.Type(CDlgSymbol::kIdSymbol, "hrbr");
         c.Click(dialogs::kIdOk);
     };
     const Rect nameBefore = *Bar().GetRect(3);
@@ -360,8 +360,7 @@ TEST_F(TickerTest, TheStatusBarsPixels) {
     const Bitmap image = Bar().RenderClient();
     const auto iconAt = [&](int32_t part) {
         const Rect r = *Bar().GetRect(part);
-        return Point{r.left + Bar().GetBorders().vertical,
-                     r.top + 1 + (r.Height() - 2 - 16) / 2};
+        return Point{r.left + Bar().GetBorders().vertical, r.top + 1 + (r.Height() - 2 - 16) / 2};
     };
     const auto matches = [&](int32_t part, const Bitmap& icon) {
         const Point at = iconAt(part);
@@ -404,9 +403,9 @@ TEST_F(MainFrameTest, HelpPagesAndHousekeepingCommands) {
                         shell_ids::kPurgeUnusedSeries}) {
         EXPECT_EQ(frame->SendMessage(kWmCommand, id), 1) << id;
     }
-    EXPECT_EQ(dialogs.urls, (std::vector<std::string>{
-                                "http://www.plotmere.com/help/Ostrane/inst/Help.htm",
-                                ZEBGetSymbolURL(), ZEBGetHelpURL()}));
+    EXPECT_EQ(dialogs.urls,
+              (std::vector<std::string>{"http://www.plotmere.com/help/Ostrane/inst/Help.htm",
+                                        ZEBGetSymbolURL(), ZEBGetHelpURL()}));
 
     const DefaultBarCounts before = GetDefaultBarCounts();
     modal.script = [](dialogs::FakeControls& c) {
