@@ -18,6 +18,7 @@
 #include "plotmere/core/styles/shared_gdi_resources.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/other/dlg_title.h"
+#include "plotmere/scripting/engine/script_type_library.h"
 #include "plotmere/server/classify_symbol.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/logon/logon_dialog.h"
@@ -228,8 +229,10 @@ void CChartApp::ExitInstance() {
     SavePrinterSettings();
     SaveLineDefaults();
     FreeSessions();
-    m_scriptFunctions.clear();
-    m_scriptLibraryLoaded = false;
+    if (LoadedScriptTypeLibrary() != nullptr) {
+        m_scriptFunctions.clear();
+        SetLoadedScriptTypeLibrary(nullptr);
+    }
     if (!m_lastFolder.empty()) m_profile.SetString(kSettings, kImportPath, m_lastFolder);
     m_profile.Save();
 }
@@ -302,13 +305,14 @@ void CChartApp::StartUpgrader() {
     }
 }
 
+// The type library is left where every new script session finds it.
 const std::vector<ScriptFunctionEntry>& CChartApp::BuildScriptFunctionList() {
-    if (m_scriptLibraryLoaded) return m_scriptFunctions;
+    if (LoadedScriptTypeLibrary() != nullptr) return m_scriptFunctions;
     const ShellHooks& hooks = GetShellHooks();
-    std::optional<std::vector<ScriptTypeLibFunction>> library;
-    if (hooks.typeLibraryFunctions) library = hooks.typeLibraryFunctions();
-    if (!library) return m_scriptFunctions;
-    m_scriptLibraryLoaded = true;
+    const enable::TypeLibrary* library =
+        hooks.loadScriptTypeLibrary ? hooks.loadScriptTypeLibrary() : nullptr;
+    if (library == nullptr) return m_scriptFunctions;
+    SetLoadedScriptTypeLibrary(library);
     const std::vector<const DataTypeEntry*> catalogue =
         hooks.dataTypeCatalogue ? hooks.dataTypeCatalogue() : std::vector<const DataTypeEntry*>{};
     m_scriptFunctions = MakeScriptFunctionList(*library, catalogue);

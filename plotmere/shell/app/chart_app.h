@@ -87,8 +87,8 @@ public:
     AboutText MakeAboutText() const;
     // The upgrade download into the user data folder.
     void StartUpgrader();
-    // Built once, on first use (the type library's functions and the
-    // catalogue's); empty when the type library can't be had.
+    // Built once, when the script type library is first loaded (its functions
+    // and the catalogue's); empty while the type library can't be had.
     const std::vector<ScriptFunctionEntry>& BuildScriptFunctionList();
 
     ProgramVersion GetVersion() const;
@@ -114,7 +114,6 @@ private:
     std::string m_lastFolder;
     CPairList m_pairs;
     std::unique_ptr<CMainFrame> m_frame;
-    bool m_scriptLibraryLoaded = false;
     std::vector<ScriptFunctionEntry> m_scriptFunctions;
 };
 

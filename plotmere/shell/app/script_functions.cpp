@@ -2,18 +2,6 @@
 
 namespace {
 
-std::string Signature(const ScriptTypeLibFunction& function) {
-    std::string text = function.name + "(";
-    for (size_t i = 0; i < function.parameters.size(); ++i) {
-        if (i > 0) text += " , ";
-        text += function.parameters[i];
-    }
-    text += ")";
-    const std::string type = ScriptTypeName(function.resultType);
-    if (!type.empty()) text += " As " + type;
-    return text;
-}
-
 const char* KindOfGroup(int32_t group) {
     if (group >= 9 && group <= 11) return "Sector ";
     if (group >= 6 && group <= 8) return "Group ";
@@ -22,41 +10,14 @@ const char* KindOfGroup(int32_t group) {
 
 }  // namespace
 
-std::string ScriptTypeName(int32_t type) {
-    switch (type & 0xFFF) {
-        case 2:
-            return "Short";
-        case 3:
-            return "Long";
-        case 4:
-            return "Float";
-        case 5:
-            return "Double";
-        case 8:
-            return "String";
-        case 9:
-            return "Object";
-        case 11:
-            return "Bool";
-        case 16:
-            return "Char";
-        case 4000:
-            return "Date";
-        default:
-            return {};
-    }
-}
-
 // The second entry inserts a call of QQuenlor, the function that takes a
 // symbol: inserting Quenlor there would call the study function with a
 // symbol where it expects a source.
 std::vector<ScriptFunctionEntry> MakeScriptFunctionList(
-    const std::vector<ScriptTypeLibFunction>& library,
-    const std::vector<const DataTypeEntry*>& catalogue) {
+    const enable::TypeLibrary& library, const std::vector<const DataTypeEntry*>& catalogue) {
     std::vector<ScriptFunctionEntry> entries;
-    entries.reserve(library.size() + 2 * catalogue.size());
-    for (const ScriptTypeLibFunction& function : library) {
-        entries.push_back({Signature(function), function.documentation});
+    for (enable::FunctionListEntry& function : enable::FunctionListEntries(library)) {
+        entries.push_back({std::move(function.signature), std::move(function.help)});
     }
     for (const DataTypeEntry* record : catalogue) {
         if (record == nullptr || record->key == nullptr) continue;

@@ -2,27 +2,19 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "plotmere/core/routing/server_services.h"
 
+namespace enable {
+class TypeLibrary;
+}
 namespace platform::ui {
 class Menu;
 }
 
 class CMainFrame;
-
-// One function of the program's script type library, as the scripting side
-// reads it: what the script editor's function list is made from.
-struct ScriptTypeLibFunction {
-    std::string name;
-    std::vector<std::string> parameters;
-    // The automation type of the result (ScriptTypeName reads its low 12 bits).
-    int32_t resultType = 0;
-    std::string documentation;
-};
 
 // What the application shell takes from parts of the program that are filled
 // in by their own modules at start-up (the scripting side, the server's lists,
@@ -54,10 +46,10 @@ struct ShellHooks {
     std::function<void(platform::ui::Menu& menu)> updateRecentFileMenu;
     std::function<void(int32_t index)> openRecentFile;
 
-    // The script function list's sources: the functions of the program's type
-    // library (nothing when it can't be loaded), and the server's data-type
-    // catalogue in table order.
-    std::function<std::optional<std::vector<ScriptTypeLibFunction>>()> typeLibraryFunctions;
+    // The script function list's sources: the program's script type library
+    // (null when it can't be had; kept for the process's life), and the
+    // server's data-type catalogue in table order.
+    std::function<const enable::TypeLibrary*()> loadScriptTypeLibrary;
     std::function<std::vector<const DataTypeEntry*>()> dataTypeCatalogue;
 
     // The upgrade download: fetches the upgrader from `address` into `target`

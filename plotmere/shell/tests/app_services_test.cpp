@@ -9,6 +9,7 @@
 #include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/window_host.h"
 #include "platform/ui/window/window_placement.h"
+#include "plotmere/scripting/engine/script_type_library.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/tests/connection_test_support.h"
 #include "plotmere/shell/app/chart_app.h"
@@ -125,13 +126,31 @@ TEST_F(AppServicesTest, TheFileDialogStartsWhereThePathOrTheCallerSays) {
     EXPECT_EQ(path, "unchanged");
 }
 
-TEST_F(AppServicesTest, TypeNamesAndTheScriptFunctionList) {
-    const std::pair<int32_t, const char*> names[] = {
-        {2, "Short"},   {3, "Long"},        {4, "Float"}, {5, "Double"},
-        {8, "String"},  {9, "Object"},      {11, "Bool"}, {16, "Char"},
-        {4000, "Date"}, {0x2005, "Double"}, {7, ""},      {12, ""}};
-    for (const auto& [type, name] : names) EXPECT_EQ(ScriptTypeName(type), name) << type;
+// A library of two functions as the scripting side would describe them.
+class ScriptFunctions {
+public:
+    ScriptFunctions() : m_library("PlotmereScript") {
+        enable::MemberInfo average;
+        average.name = "Average";
+        average.parameters = {enable::ParameterInfo{"Src"},
+                              enable::ParameterInfo{"Length", enable::VarType::Integer}};
+        average.type = enable::VarType::Double;
+        average.help = "Average(Src, 10)";
+        enable::MemberInfo reset;
+        reset.name = "Reset";
+        reset.help = "Reset()";
+        m_class = std::make_unique<enable::ClassInfo>(
+            "Functions", "IFunctions", std::vector<enable::MemberInfo>{average, reset}, 0.0);
+        m_library.AddModule("Functions", {m_class.get()});
+    }
+    const enable::TypeLibrary& Library() const { return m_library; }
 
+private:
+    std::unique_ptr<enable::ClassInfo> m_class;
+    enable::TypeLibrary m_library;
+};
+
+TEST_F(AppServicesTest, TheScriptFunctionListTheLibraryThenTheCatalogue) {
     DataTypeEntry rank;
     rank.key = "PowerRank";
     rank.name = "Power Rank";
@@ -143,9 +162,9 @@ TEST_F(AppServicesTest, TypeNamesAndTheScriptFunctionList) {
     DataTypeEntry sector;
     sector.key = "SectorQCOS";
     sector.group = 11;
-    const std::vector<ScriptFunctionEntry> list = MakeScriptFunctionList(
-        {{"Average", {"Src", "Length"}, 5, "Average(Src, 10)"}, {"Reset", {}, 0, "Reset()"}},
-        {&rank, &groupAd, &sector});
+    const ScriptFunctions functions;
+    const std::vector<ScriptFunctionEntry> list =
+        MakeScriptFunctionList(functions.Library(), {&rank, &groupAd, &sector});
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Average(Src , Length) As Double", "Average(Src, 10)"},
         {"Reset()", "Reset()"},
@@ -162,22 +181,29 @@ TEST_F(AppServicesTest, TypeNamesAndTheScriptFunctionList) {
     }
 }
 
-// Built once; nothing while the type library can't be had.
+// Built once, leaving the library for the script sessions; nothing while the
+// type library can't be had.
 TEST_F(AppServicesTest, TheAppBuildsTheScriptFunctionListOnce) {
     server_test::TestClock clock;
     CServerConnection connection(server_test::TestTimings(clock));
     CChartApp app(connection, {ProfilePath(), ""});
-    EXPECT_TRUE(app.BuildScriptFunctionList().empty());
     int32_t loads = 0;
-    GetShellHooks().typeLibraryFunctions =
-        [&]() -> std::optional<std::vector<ScriptTypeLibFunction>> {
+    GetShellHooks().loadScriptTypeLibrary = [&]() -> const enable::TypeLibrary* {
         ++loads;
-        return std::vector<ScriptTypeLibFunction>{{"Close", {}, 5, "Close()"}};
+        return nullptr;
     };
-    EXPECT_EQ(app.BuildScriptFunctionList().size(), 1u);
-    EXPECT_EQ(app.BuildScriptFunctionList().size(), 1u);
-    EXPECT_EQ(loads, 1);
-    connection.Shutdown();
+    EXPECT_TRUE(app.BuildScriptFunctionList().empty());
+    const ScriptFunctions functions;
+    GetShellHooks().loadScriptTypeLibrary = [&] {
+        ++loads;
+        return &functions.Library();
+    };
+    EXPECT_EQ(app.BuildScriptFunctionList().size(), 2u);
+    EXPECT_EQ(app.BuildScriptFunctionList().size(), 2u);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(LoadedScriptTypeLibrary(), &functions.Library());
+    app.ExitInstance();
+    EXPECT_EQ(LoadedScriptTypeLibrary(), nullptr);
 }
 
 TEST_F(AppServicesTest, TheAboutBoxSaysVersionStatusAndService) {
