@@ -19,9 +19,9 @@
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/other/dlg_title.h"
 #include "plotmere/scripting/engine/script_type_library.h"
-#include "plotmere/server/classify_symbol.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/logon/logon_dialog.h"
+#include "plotmere/server/routing/install_routing.h"
 #include "plotmere/shell/app/feed_service.h"
 #include "plotmere/shell/app/file_prompt.h"
 #include "plotmere/shell/app/frame_placement.h"
@@ -91,6 +91,7 @@ CChartApp::~CChartApp() {
 bool CChartApp::InitInstance() {
     // The profile's file is made now, readable by its owner only.
     m_profile.Save();
+    InstallSeriesRouting(m_connection);
     if (const auto& init = GetShellHooks().initScriptEngine) init();
 
     m_folders = PrepareUserFolders();
@@ -136,14 +137,13 @@ void CChartApp::LoadSharedState() {
     LoadSharedGdiResources();
     AddLineToolNames(resources);
     AddShellIcons(resources);
-    m_pairs.LoadFolder(DefaultPairsFolder());
+    m_connection.GetPairList().LoadFolder(DefaultPairsFolder());
     if (const auto& load = GetShellHooks().loadReportList) {
         load(m_folders.userData + "/BatchReports.dat");
     }
     RestorePrinterSettings();
     LoadColumnConditions();
     LoadLineDefaults();
-    SetSessionSymbolClassifier(ClassifySymbol);
     LoadSessions();
 }
 
@@ -219,9 +219,10 @@ void CChartApp::ExitInstance() {
     platform::ui::SetApplicationCommandUiHandler({});
     GetViewServices() = {};
 
-    m_pairs.SaveAll();
+    m_connection.GetPairList().SaveAll();
     m_connection.Shutdown();
     ZEBDisconnect();
+    UninstallSeriesRouting();
     if (const auto& save = GetShellHooks().saveReportList)
         save(m_folders.userData + "/BatchReports.dat");
     if (const auto& free = GetShellHooks().freeReportList) free();

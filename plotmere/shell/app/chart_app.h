@@ -10,7 +10,6 @@
 
 #include "platform/base/profile_store.h"
 #include "platform/ui/window/command_ui.h"
-#include "plotmere/core/pairs/pair_list.h"
 #include "plotmere/server/protocol/program_version.h"
 #include "plotmere/shell/app/about_dialog.h"
 #include "plotmere/shell/app/script_functions.h"
@@ -25,7 +24,8 @@ class CServerConnection;
 // application: the profile and its binary values, printer settings, the user
 // folders, the open and save dialog, new list names, the about box and the
 // script function list. One exists while the program runs; the server
-// connection is made before it and outlives it.
+// connection, which is also the series router and holds the pairs, is made
+// before it and outlives it.
 class CChartApp {
 public:
     static constexpr const char* kAppName = "Plotmere";
@@ -93,7 +93,6 @@ public:
 
     ProgramVersion GetVersion() const;
     CMainFrame* GetMainFrame() const { return m_frame.get(); }
-    CPairList& GetPairList() { return m_pairs; }
 
     // The application's commands (the about box, the recent files) and their
     // states, last in every route.
@@ -112,7 +111,6 @@ private:
     platform::ProfileStore m_profile;
     UserFolders m_folders;
     std::string m_lastFolder;
-    CPairList m_pairs;
     std::unique_ptr<CMainFrame> m_frame;
     std::vector<ScriptFunctionEntry> m_scriptFunctions;
 };

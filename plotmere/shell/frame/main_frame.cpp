@@ -202,6 +202,9 @@ void CMainFrame::OnConnectionEvent(uint32_t code, LPARAM lParam) {
         case kConnectionServerError:
             ShowStatus("Server Error: " + m_connection.GetServerError());
             return;
+        case kConnectionUseFeedHistory:
+            m_connection.CreateBarSeriesForEntry(static_cast<uint32_t>(lParam));
+            return;
         case kConnectionFeedUp:
             OnFeedStatus(true);
             return;

@@ -9,6 +9,7 @@
 #include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/print/printer_settings.h"
+#include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/sessions/session_list.h"
 #include "plotmere/core/styles/shared_gdi_resources.h"
@@ -82,6 +83,7 @@ TEST_F(StartUpTest, AfterALogonTheFrameAndTheFeedComeUpInOrder) {
     zebfake::SetCallObserver([this](const std::string& call) {
         log.push_back(call);
         if (call == "ZEBGetServices") {
+            EXPECT_EQ(dynamic_cast<CServerConnection*>(&GetServerServices()), connection.get());
             EXPECT_TRUE(GetSharedGdiResources().loaded);
             EXPECT_FALSE(GetSessions().empty());
             EXPECT_TRUE(platform::ui::GetPrinterSettings().has_value());
@@ -196,6 +198,7 @@ TEST_F(StartUpTest, ExitTakesTheConnectionsDownBeforeSavingInOrder) {
     GetShellHooks().freeReportList = [this] { log.push_back("free reports"); };
     app->ExitInstance();
     EXPECT_EQ(log, (std::vector<std::string>{"ZEBDisconnect", "save reports", "free reports"}));
+    EXPECT_EQ(dynamic_cast<CServerConnection*>(&GetServerServices()), nullptr) << "uninstalled";
     EXPECT_EQ(app->GetMainFrame(), nullptr);
     EXPECT_TRUE(GetSessions().empty());
     EXPECT_TRUE(fs::exists(SessionsFilePath())) << "defaults written as changed";

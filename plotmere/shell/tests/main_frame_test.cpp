@@ -117,6 +117,8 @@ TEST_F(MainFrameTest, ConnectionEventsShowTheirTextAndTheServersIcon) {
         {kConnectionFeed101, "Timed Out: Retrying", kIconDisconnected},
         {kConnectionFeed102, "Timed Out: Retrying", kIconDisconnected},
         {10, "Timed Out: Retrying", kIconDisconnected},
+        // An entry no longer cached: nothing to make.
+        {kConnectionUseFeedHistory, "Timed Out: Retrying", kIconDisconnected},
         {kConnectionLoggedOn, "Connected", kIconConnected},
         {kConnectionNoServer, "No Connection", kIconDisconnected},
         {kConnectionServerError, "Server Error: ", kIconDisconnected},
