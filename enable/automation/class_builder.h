@@ -55,6 +55,12 @@ struct ResultValue<Result<T>> {
     using Type = T;
     static constexpr bool kCanFail = true;
 };
+// A Sub that may fail gives its Status.
+template <>
+struct ResultValue<Status> {
+    using Type = void;
+    static constexpr bool kCanFail = true;
+};
 
 // The value type of a parameter: int16_t for "std::int16_t", "const std::string&" and the
 // by-reference "std::int16_t&".
@@ -130,6 +136,9 @@ Status CallMember(T& target, [[maybe_unused]] std::span<Variant> arguments, Vari
     using R = std::invoke_result_t<decltype(F), T&, A...>;
     if constexpr (std::is_void_v<R>) {
         (target.*F)(std::get<I>(values)...);
+    } else if constexpr (std::is_same_v<R, Status>) {
+        Status outcome = (target.*F)(std::get<I>(values)...);
+        if (!outcome.Ok()) return outcome;
     } else if constexpr (ResultValue<R>::kCanFail) {
         R outcome = (target.*F)(std::get<I>(values)...);
         if (!outcome.status.Ok()) return outcome.status;
@@ -175,7 +184,8 @@ std::vector<ParameterInfo> Parameters(std::tuple<A...>*) {
 //   }
 //
 // Parameter and result types come from the functions' C++ types (automation_types.h); a
-// non-const reference parameter is by reference; a Result<T> result may report a failure.
+// non-const reference parameter is by reference; a Result<T> result may report a failure, and so
+// may a member without a value that returns a Status.
 // Declaring a name twice, the wrong count of parameter names, or an optional parameter that is
 // no Variant throws std::logic_error when the table is built.
 template <class T>

@@ -79,7 +79,15 @@ public:
     ObjectRef Source() { return MakeObject<Pen>(); }
     std::int16_t Decimal() const { return m_decimal; }
     void SetDecimal(std::int16_t decimal) { m_decimal = decimal; }
+    // A Sub that may fail.
+    Status Clear(std::int32_t offset) {
+        if (offset < 0) return Status(ErrorCode::InvalidProcedureCall, "no bar after the last");
+        ++cleared;
+        return {};
+    }
     ObjectRef Face() { return m_face.Get(); }
+
+    int cleared = 0;
 
 private:
     std::int16_t m_decimal = 4;
@@ -91,6 +99,7 @@ const ClassInfo& Series::AutomationClass() {
                                       .Method<&Series::GetValue>("GetValue", {"Offset"})
                                       .Method<&Series::Source>("Source", {})
                                       .Property<&Series::Decimal, &Series::SetDecimal>("Decimal")
+                                      .Method<&Series::Clear>("Clear", {"Offset"})
                                       .DetachedNumber(kInvalid)
                                       .Build();
     return info;
@@ -247,6 +256,10 @@ TEST(AutomationTest, AScriptHoldingADetachedFaceReadsTheDetachedValuesAndRelease
     Dispatch& face = *held.AsObject();
     EXPECT_EQ(CallText(face, "GetValue", {Variant::Integer(1)}), "Double 101");
     EXPECT_EQ(CallText(face, "Source", {}), "Object Pen");
+    EXPECT_EQ(CallText(face, "Clear", {Variant::Integer(0)}), "Empty");
+    EXPECT_EQ(CallText(face, "Clear", {Variant::Integer(-1)}), "5 no bar after the last");
+    EXPECT_EQ(series->cleared, 1);
+    EXPECT_EQ(face.Class().Member(face.FindMember("Clear"))->type, VarType::Void);
     EXPECT_EQ(face.ReferenceCount(), 2);  // the owner's and the script's
 
     series.reset();  // the owner deletes the object; the script still holds its face
@@ -257,6 +270,7 @@ TEST(AutomationTest, AScriptHoldingADetachedFaceReadsTheDetachedValuesAndRelease
     EXPECT_EQ(CallText(face, "Source", {}), "Nothing");
     EXPECT_EQ(CallText(face, "Decimal", {}), "Integer 0");
     EXPECT_EQ(CallText(face, "Decimal", {Variant::Integer(2)}, InvokeKind::Put), "Empty");
+    EXPECT_EQ(CallText(face, "Clear", {Variant::Integer(-1)}), "Empty");
     EXPECT_EQ(AutomationCast<Series>(held), nullptr);
     EXPECT_EQ(CallText(face, "Nope", {}), "438 Object doesn't support this property or method");
     held = Variant();  // the last reference goes; the sanitizers see any use after it
