@@ -11,6 +11,7 @@
 #include "plotmere/core/math/pivots.h"
 #include "plotmere/core/math/trend_direction.h"
 #include "plotmere/core/math/volume_flow.h"
+#include "plotmere/core/math/volume_swing_pivots.h"
 #include "plotmere/core/tests/math2_bars.h"
 #include "plotmere/core/tests/math_resume_support.h"
 
@@ -210,6 +211,16 @@ std::vector<ResumeCase> PivotsAndDivergences() {
                          FindDivergences(OUT(0), OUT(1), IN(2), OUT(2), OUT(3), OUT(4), strength);
                      }});
     }
+    c.push_back({"QVSPivots",
+                 {kHigh, kLow, kClose, kVolume},
+                 7,
+                 3,
+                 14 + kQVSPivotStrength,
+                 [](const In& in, ResumeRun& r, int32_t s) {
+                     CalcQVSPivotSeries(IN(0), IN(1), IN(2), IN(3),
+                                        {OUT(0), OUT(1), OUT(2), OUT(3), OUT(4), OUT(5), OUT(6)},
+                                        s, 14, kQVSPivotStrength, r.state.data());
+                 }});
     return c;
 }
 

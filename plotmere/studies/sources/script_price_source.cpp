@@ -32,17 +32,30 @@ CScriptPriceSource::CScriptPriceSource(CSeriesSubscriber& subscriber, int32_t su
     m_typical.SetSources(&Field(kHigh), &Field(kLow), &Field(kClose));
     AddComputedField("AvgHLC", 0, &m_typical);
     for (const char* name : {"HAOpen", "HAHigh", "HALow", "HAClose"}) AddField(name, 0);
+    for (int32_t i = 0; i < GetFieldCount(); ++i) GetScriptField(i)->SetReadOnly(true);
 }
 
 CScriptPriceSource::~CScriptPriceSource() {
     if (m_ownsSubscription) m_subscriber.Unsubscribe(m_subscriptionId);
 }
 
+CDataSeries* CScriptPriceSource::GetSeries() const {
+    return m_subscriber.GetSeries(m_subscriptionId);
+}
+
 CDataSeries* CScriptPriceSource::OwnSeries(int32_t subscriptionId) const {
-    return subscriptionId == m_subscriptionId ? m_subscriber.GetSeries(subscriptionId) : nullptr;
+    return subscriptionId == m_subscriptionId ? GetSeries() : nullptr;
 }
 
 int32_t CScriptPriceSource::OnSeriesLoaded(int32_t subscriptionId) {
+    return TakeSeries(subscriptionId);
+}
+
+int32_t CScriptPriceSource::OnSeriesReloaded(int32_t subscriptionId) {
+    return TakeSeries(subscriptionId);
+}
+
+int32_t CScriptPriceSource::TakeSeries(int32_t subscriptionId) {
     CDataSeries* series = OwnSeries(subscriptionId);
     if (!series) return 0;
     ResetCalculation();
@@ -84,4 +97,22 @@ void CScriptPriceSource::Recalculate() {
                          Field(kHAHigh), Field(kHALow), Field(kHAClose), m_lastComputedBar);
     m_lastComputedBar = std::max(count - 1, 0);
     RecalculateDependents();
+}
+
+void CScriptPriceSource::SetCurrentBar(int32_t time) {
+    int32_t bar = -1;
+    if (time != -1) {
+        const auto after = std::upper_bound(m_dates.begin(), m_dates.end(), time);
+        bar = static_cast<int32_t>(after - m_dates.begin()) - 1;
+    }
+    PlaceOnBar(bar);
+}
+
+bool CScriptPriceSource::IsStillLoading() const {
+    return !GetSeries() && m_subscriber.GetPendingSeries(m_subscriptionId);
+}
+
+bool CScriptPriceSource::Matches(std::string_view symbol, int32_t interval) const {
+    const CDataSeries* series = GetSeries();
+    return series && series->GetSymbol() == symbol && series->GetInterval() == interval;
 }

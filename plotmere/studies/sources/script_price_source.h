@@ -17,7 +17,8 @@ class CSeriesSubscriber;
 // The source copies the bars it is told about, under the series' lock, into
 // fields of its own: the feed changes the series on its own thread and the
 // cache may free it once released, but the fields and dates stay as they
-// were at the last notice and never point into the series.
+// were at the last notice and never point into the series. Its fields hold
+// the symbol's prices, so scripts may read them but never write them.
 class CScriptPriceSource final : public CScriptSource {
 public:
     enum FieldIndex : int32_t {
@@ -41,8 +42,10 @@ public:
     ~CScriptPriceSource() override;
 
     // For its own id with the series there: takes every bar, starts itself
-    // and its dependents again from bar 0, recalculates; 1. Else 0.
+    // and its dependents again from bar 0, recalculates; 1. Else 0. A
+    // reloaded series (arrays added to it arrived) is taken the same way.
     int32_t OnSeriesLoaded(int32_t subscriptionId) override;
+    int32_t OnSeriesReloaded(int32_t subscriptionId) override;
     // For its own id with the series there: takes the bars from its last
     // computed bar on (the last one may have changed) and recalculates; 1.
     // Else 0.
@@ -50,7 +53,20 @@ public:
     // The Heikin-Ashi fields from the last computed bar, then the dependents.
     void Recalculate() override;
 
-    int32_t GetSubscriptionId() const { return m_subscriptionId; }
+    // Places every field of the tree on the last bar dated at or before the
+    // time value (-1 before the first bar), so that sources of other symbols
+    // and intervals line up with the chart's bar by date.
+    void SetCurrentBar(int32_t time) override;
+    // While the series is requested and has not arrived. A request the
+    // router refused or that failed holds no script back.
+    bool IsStillLoading() const override;
+    int32_t GetSubscriptionId() const override { return m_subscriptionId; }
+    // The series there has the symbol (exact) and the interval.
+    bool Matches(std::string_view symbol, int32_t interval) const override;
+    const CScriptPriceSource* GetPriceSource() const override { return this; }
+
+    // The series of the subscription while it is there, else null.
+    CDataSeries* GetSeries() const;
     // The time value of each bar the fields hold.
     const std::vector<int32_t>& GetDates() const { return m_dates; }
 
@@ -60,6 +76,7 @@ private:
     void TakeBars(CDataSeries& series, int32_t from);
     // The series of the id, when it is the source's own and there.
     CDataSeries* OwnSeries(int32_t subscriptionId) const;
+    int32_t TakeSeries(int32_t subscriptionId);
 
     CSeriesSubscriber& m_subscriber;
     int32_t m_subscriptionId;

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "plotmere/core/series/series_array.h"
+#include "plotmere/studies/sources/script_face.h"
+#include "plotmere/studies/sources/script_field.h"
 
+class CScriptPriceSource;
 class CSeriesView;
 
 // A set of named series (its fields) computed over a price series of some
@@ -17,8 +21,8 @@ class CSeriesView;
 // studies, every source computes incrementally from its last computed bar.
 //
 // Interval studies rebuild their input chain as sources over a series of
-// their own interval; the scripting layer hands the same objects to scripts.
-// Everything here runs on the interface thread.
+// their own interval; the scripting layer hands the same objects to scripts,
+// each field as a CScriptField. Everything here runs on the interface thread.
 class CScriptSource {
 public:
     // Field flags, as the studies' output flags.
@@ -33,6 +37,7 @@ public:
     CScriptSource(const CScriptSource&) = delete;
     CScriptSource& operator=(const CScriptSource&) = delete;
 
+    // The fields' series.
     // The field whose series is named exactly `name` (letter case included);
     // null when there is none.
     const CSeries* FindField(std::string_view name) const;
@@ -42,19 +47,54 @@ public:
     // The field at the index (a price source: 1 high, 2 low, 3 close, 4
     // volume); null outside the fields.
     const CSeries* GetSeriesAt(int32_t index) const;
+    // The first field whose flags share a bit with the mask; null when none.
+    const CSeries* FindSeriesByFlags(int32_t mask) const;
     int32_t GetFieldCount() const { return m_fields.GetSize(); }
+    // The field named exactly `name` or, when there is none, the default
+    // field: how sources find the high, low, close ... they read.
+    const CSeriesView& FieldOrDefault(std::string_view name) const;
+
+    // The same fields as scripts see them, with the same rules.
+    CScriptField* GetScriptField(int32_t index) const;
+    CScriptField* FindScriptField(std::string_view name) const;
+    CScriptField* GetDefaultScriptField() const;
 
     // Appends a source built on one of this source's fields, once; not owned.
-    // Whoever owns the tree deletes a dependent before the source it is built
-    // on, so no source is left holding a deleted dependent.
+    // This source becomes its input source. Whoever owns the tree deletes a
+    // dependent before the source it is built on, so no source is left
+    // holding a deleted dependent or input source.
     void AddDependent(CScriptSource* source);
     const std::vector<CScriptSource*>& GetDependents() const { return m_dependents; }
+    // The source this one is built on; null for a price source.
+    const CScriptSource* GetInputSource() const { return m_inputSource; }
+    // The price source at the root of this source's tree (itself for a price
+    // source); null while the source is built on none.
+    virtual const CScriptPriceSource* GetPriceSource() const;
+
+    // Positions the source for a script's run at the bar of a time value
+    // (-1: before every bar, as during Initialize). A price source finds its
+    // last bar at or before the time and places its fields and, through the
+    // tree, every dependent's fields on that bar; an indicator source takes
+    // its bar from the source it is built on and ignores the call.
+    virtual void SetCurrentBar(int32_t time);
+    // The bar the fields' offset 0 addresses; -1 before the first.
+    int32_t GetCurrentBar() const { return m_currentBar; }
 
     // The chart's series notices with the subscription id of the series
     // concerned: 1 when the source took that series (and recalculated itself
-    // and its dependents), else 0. Indicator sources answer 0.
+    // and its dependents), else 0. Indicator sources answer 0, unless they
+    // keep a series of their own.
     virtual int32_t OnSeriesLoaded(int32_t subscriptionId);
     virtual int32_t OnSeriesUpdated(int32_t subscriptionId);
+    // The series was filled anew (arrays added to it arrived).
+    virtual int32_t OnSeriesReloaded(int32_t subscriptionId);
+    // True while the source waits for data a script must not run without.
+    virtual bool IsStillLoading() const;
+    // The subscription of the source's own price series; -1 when none.
+    virtual int32_t GetSubscriptionId() const;
+    // Whether the source holds the price series of that symbol (exact) and
+    // interval; false for indicator sources.
+    virtual bool Matches(std::string_view symbol, int32_t interval) const;
 
     // Recomputes the fields from the last computed bar to the end of the
     // input, then every dependent in order.
@@ -63,6 +103,10 @@ public:
     // with empty fields at their next recalculation.
     void ResetCalculation();
     int32_t GetLastComputedBar() const { return m_lastComputedBar; }
+
+    // The automation face the scripting layer attached; null until then.
+    CScriptFace* GetFace() const { return m_face.get(); }
+    void SetFace(std::unique_ptr<CScriptFace> face) { m_face = std::move(face); }
 
 protected:
     CScriptSource() = default;
@@ -76,10 +120,19 @@ protected:
     // every slot past each field's count missing.
     void ReserveFields(int32_t size, int32_t first = 0);
     void RecalculateDependents();
+    // Places the fields and every dependent's on the bar.
+    void PlaceOnBar(int32_t bar);
 
     int32_t m_lastComputedBar = 0;
 
 private:
+    int32_t WrapField(int32_t index);
+
     CSeriesArray m_fields;
+    std::vector<std::unique_ptr<CScriptField>> m_fieldObjects;
     std::vector<CScriptSource*> m_dependents;
+    const CScriptSource* m_inputSource = nullptr;
+    int32_t m_currentBar = -1;
+    // Last, so the face detaches before anything else of the source goes.
+    std::unique_ptr<CScriptFace> m_face;
 };

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/ui/gdi/color_ref.h"
+#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/sources/script_face.h"
+
+class CSeries;
+class CScriptSource;
+
+// One named series as scripts see it: an output of a script study, a field of
+// a script source, or a series a script made. It addresses bars by offsets
+// back from its current bar (offset 0 the current bar, 1 the bar before) and
+// carries the plot style a script gives its outputs.
+//
+// The series belongs to the field's owner (the study's outputs, the source's
+// fields), which deletes the field with it. Everything here runs on the
+// interface thread.
+class CScriptField {
+public:
+    // The series flag that hides an output from drawing, value ranges and the
+    // data window (it is still computed).
+    static constexpr int32_t kHiddenFlag = 0x20;
+    // The colour scripts pass to leave a colour as it is.
+    static constexpr platform::ui::COLORREF kColorIgnore = 0xFFFFFFFFu;
+
+    // Without a series: reads give the missing value, writes do nothing.
+    CScriptField();
+    // Over the owner's series; index is its place in the owner's list (-1
+    // for a field of a source), source the source that owns it (null for a
+    // study's output).
+    CScriptField(CSeries* series, int32_t index, CScriptSource* source);
+    ~CScriptField();
+    CScriptField(const CScriptField&) = delete;
+    CScriptField& operator=(const CScriptField&) = delete;
+
+    CSeries* GetSeries() const { return m_series; }
+    int32_t GetIndex() const { return m_index; }
+    CScriptSource* GetSource() const { return m_source; }
+
+    // The bar offset 0 addresses; -1 (before the first run) reads nothing.
+    int32_t GetCurrentBar() const { return m_currentBar; }
+    void SetCurrentBar(int32_t bar) { m_currentBar = bar; }
+
+    // The value at the current bar less the offset; the missing value outside
+    // the series.
+    double GetValue(int32_t offset) const;
+    // Stores the value at the current bar less the offset, growing the count
+    // to reach it. Nothing happens (false) at a negative index, at or past
+    // the series' capacity, or on a read-only field.
+    bool SetValue(int32_t offset, double value);
+    // The value at the current bar less the offset or, when that is missing,
+    // the nearest earlier present one; the missing value when there is none
+    // or the bar lies outside the series.
+    double GetValidValue(int32_t offset) const;
+    // The value at the series' last bar or the nearest earlier present one.
+    double GetLastValue() const;
+
+    // A field whose series belongs to data shared beyond its owner (a price
+    // source's): scripts read it but never write it, and its hidden state is
+    // kept here rather than in the series.
+    bool IsReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool IsHidden() const;
+    void SetHidden(bool hidden);
+
+    // Style. The colour setters leave the colour alone for kColorIgnore.
+    CPlotStyle& Style() { return m_style; }
+    const CPlotStyle& Style() const { return m_style; }
+    void SetPenColor(platform::ui::COLORREF color);
+    void SetMarkerColor(platform::ui::COLORREF color);
+    int32_t GetDisplayType() const { return m_displayType; }
+    void SetDisplayType(int32_t type) { m_displayType = type; }
+    int32_t GetDecimals() const { return m_decimals; }
+    void SetDecimals(int32_t decimals) { m_decimals = decimals; }
+    double GetUpperBand() const { return m_upperBand; }
+    void SetUpperBand(double level) { m_upperBand = level; }
+    double GetLowerBand() const { return m_lowerBand; }
+    void SetLowerBand(double level) { m_lowerBand = level; }
+    platform::ui::COLORREF GetUpperBandColor() const { return m_upperBandColor; }
+    void SetUpperBandColor(platform::ui::COLORREF color);
+    platform::ui::COLORREF GetLowerBandColor() const { return m_lowerBandColor; }
+    void SetLowerBandColor(platform::ui::COLORREF color);
+    // The style values, display type, bands and decimals back to a new
+    // field's; the level set is kept.
+    void ResetStyle();
+
+    // The field whose value at offset 0 the study copies into this one
+    // before each run of the script; null for none. Not owned: whoever
+    // deletes that field clears this first.
+    CScriptField* GetCopySource() const { return m_copySource; }
+    void SetCopySource(CScriptField* field) { m_copySource = field; }
+
+    // The automation face the scripting layer attached; null until then.
+    CScriptFace* GetFace() const { return m_face.get(); }
+    void SetFace(std::unique_ptr<CScriptFace> face) { m_face = std::move(face); }
+
+private:
+    // The bar the offset addresses; may lie outside the series.
+    int64_t BarAt(int32_t offset) const { return int64_t{m_currentBar} - offset; }
+
+    CSeries* m_series = nullptr;
+    int32_t m_index = -1;
+    CScriptSource* m_source = nullptr;
+    int32_t m_currentBar = -1;
+    bool m_readOnly = false;
+    bool m_hidden = false;  // of a read-only field only
+    int32_t m_displayType = 0;
+    CPlotStyle m_style;
+    double m_upperBand = 75.0;
+    double m_lowerBand = 25.0;
+    platform::ui::COLORREF m_upperBandColor = 0xC0C0C0;
+    platform::ui::COLORREF m_lowerBandColor = 0xC0C0C0;
+    int32_t m_decimals = 4;
+    CScriptField* m_copySource = nullptr;
+    // Last, so the face detaches before anything else of the field goes.
+    std::unique_ptr<CScriptFace> m_face;
+};
