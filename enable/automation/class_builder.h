@@ -96,13 +96,14 @@ T* TargetOf(Dispatch& self) {
 }
 
 // What a member of a detached object gives: the class's detached number converted to a number
-// type, the type's empty value otherwise.
+// type, the type's empty value otherwise (False for a Boolean, which the language counts among the
+// numbers but which no marker number means).
 template <class R>
 Variant DetachedResult(const ClassInfo& info) {
     using T = typename ResultValue<R>::Type;
     if constexpr (std::is_void_v<T>) {
         return Variant();
-    } else if constexpr (IsNumericType(AutomationType<T>::kType)) {
+    } else if constexpr (IsNumericType(AutomationType<T>::kType) && !std::is_same_v<T, bool>) {
         T value{};
         AutomationType<T>::From(Variant::Double(info.DetachedNumber()), value);
         return AutomationType<T>::To(value);

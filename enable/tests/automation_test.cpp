@@ -79,6 +79,7 @@ public:
     ObjectRef Source() { return MakeObject<Pen>(); }
     std::int16_t Decimal() const { return m_decimal; }
     void SetDecimal(std::int16_t decimal) { m_decimal = decimal; }
+    bool Visible() const { return true; }
     // A Sub that may fail.
     Status Clear(std::int32_t offset) {
         if (offset < 0) return Status(ErrorCode::InvalidProcedureCall, "no bar after the last");
@@ -100,6 +101,7 @@ const ClassInfo& Series::AutomationClass() {
                                       .Method<&Series::Source>("Source", {})
                                       .Property<&Series::Decimal, &Series::SetDecimal>("Decimal")
                                       .Method<&Series::Clear>("Clear", {"Offset"})
+                                      .ReadOnlyProperty<&Series::Visible>("Visible")
                                       .DetachedNumber(kInvalid)
                                       .Build();
     return info;
@@ -271,6 +273,7 @@ TEST(AutomationTest, AScriptHoldingADetachedFaceReadsTheDetachedValuesAndRelease
     EXPECT_EQ(CallText(face, "Decimal", {}), "Integer 0");
     EXPECT_EQ(CallText(face, "Decimal", {Variant::Integer(2)}, InvokeKind::Put), "Empty");
     EXPECT_EQ(CallText(face, "Clear", {Variant::Integer(-1)}), "Empty");
+    EXPECT_EQ(CallText(face, "Visible", {}), "Boolean False");
     EXPECT_EQ(AutomationCast<Series>(held), nullptr);
     EXPECT_EQ(CallText(face, "Nope", {}), "438 Object doesn't support this property or method");
     held = Variant();  // the last reference goes; the sanitizers see any use after it

@@ -9,13 +9,15 @@ namespace plot {
 void DrawSeasonCells(const PlotContext& ctx, const CSeriesView& values, const CSeriesView& colors,
                      const CellRow& row) {
     if (row.height <= 0 || (row.level && !IsPlottable(*row.level))) return;
-    const std::optional<int32_t> levelY =
-        row.level ? std::optional<int32_t>(ctx.ValueToY(*row.level)) : std::nullopt;
+    // A flag and a plain int rather than an optional: some builds' flow
+    // analysis takes the optional's value for unset inside the lambda.
+    const bool atLevel = row.level.has_value();
+    const int32_t levelY = atLevel ? ctx.ValueToY(*row.level) : 0;
     ForEachVisibleBar(ctx, values, Walk::kNewestFirst, [&](const BarPlacement& at, double value) {
         if (!IsPlottable(value)) return;
         const auto color = ColorOfValue(colors.GetValue(at.Bar()));
         if (!color) return;
-        const int32_t top = (levelY ? *levelY : ctx.ValueToY(value)) + row.offset;
+        const int32_t top = (atLevel ? levelY : ctx.ValueToY(value)) + row.offset;
         ctx.dc.FillSolidRect({at.ColumnLeft(), top, at.ColumnRight(), top + row.height}, *color);
     });
 }

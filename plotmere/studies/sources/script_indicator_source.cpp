@@ -3,6 +3,7 @@
 #include <algorithm>
 
 void CScriptIndicatorSource::Recalculate() {
+    if (HasLostInput()) return;
     const int32_t count = m_input.GetCount();
     if (count == 0) return;
     ReserveFields(count + std::max(m_offset, 0));

@@ -6,13 +6,14 @@
 
 // A source computing one indicator from a field of another source (its
 // input), registered by its creator as that source's dependent. The input
-// belongs to the source it is built on, which outlives this one.
+// belongs to the source it is built on.
 class CScriptIndicatorSource : public CScriptSource {
 public:
-    // Nothing while the input is empty. Otherwise the fields grow to the
-    // input's count plus the forward offset (new slots missing), the
-    // indicator runs from the last computed bar, the last computed bar
-    // becomes the input's count - 1 and the dependents recalculate.
+    // Nothing while the input is empty or once the source it is built on has
+    // gone. Otherwise the fields grow to the input's count plus the forward
+    // offset (new slots missing), the indicator runs from the last computed
+    // bar, the last computed bar becomes the input's count - 1 and the
+    // dependents recalculate.
     void Recalculate() final;
 
 protected:

@@ -9,7 +9,14 @@ constexpr int32_t kFieldGrowth = 64;
 
 }  // namespace
 
-CScriptSource::~CScriptSource() = default;
+CScriptSource::~CScriptSource() {
+    m_face.reset();
+    if (m_inputSource) std::erase(m_inputSource->m_dependents, this);
+    for (CScriptSource* dependent : m_dependents) {
+        dependent->m_inputSource = nullptr;
+        dependent->m_lostInput = true;
+    }
+}
 
 const CSeries* CScriptSource::FindField(std::string_view name) const {
     return m_fields.GetAt(m_fields.Find(name));

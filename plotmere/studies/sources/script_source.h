@@ -33,6 +33,7 @@ public:
     static constexpr int32_t kLowField = 0x400;   // also a lower band
     static constexpr int32_t kCloseField = 0x800;
 
+    // Unlinks the source from its input source and its dependents.
     virtual ~CScriptSource();
     CScriptSource(const CScriptSource&) = delete;
     CScriptSource& operator=(const CScriptSource&) = delete;
@@ -60,9 +61,9 @@ public:
     CScriptField* GetDefaultScriptField() const;
 
     // Appends a source built on one of this source's fields, once; not owned.
-    // This source becomes its input source. Whoever owns the tree deletes a
-    // dependent before the source it is built on, so no source is left
-    // holding a deleted dependent or input source.
+    // This source becomes its input source. The two stay linked until either
+    // is deleted, which unlinks it from the other: a source whose input
+    // source went keeps its fields as they are and computes no more.
     void AddDependent(CScriptSource* source);
     const std::vector<CScriptSource*>& GetDependents() const { return m_dependents; }
     // The source this one is built on; null for a price source.
@@ -122,6 +123,9 @@ protected:
     void RecalculateDependents();
     // Places the fields and every dependent's on the bar.
     void PlaceOnBar(int32_t bar);
+    // The source it was built on has been deleted, and with it the fields
+    // this one reads.
+    bool HasLostInput() const { return m_lostInput; }
 
     int32_t m_lastComputedBar = 0;
 
@@ -131,7 +135,8 @@ private:
     CSeriesArray m_fields;
     std::vector<std::unique_ptr<CScriptField>> m_fieldObjects;
     std::vector<CScriptSource*> m_dependents;
-    const CScriptSource* m_inputSource = nullptr;
+    CScriptSource* m_inputSource = nullptr;
+    bool m_lostInput = false;
     int32_t m_currentBar = -1;
     // Last, so the face detaches before anything else of the source goes.
     std::unique_ptr<CScriptFace> m_face;

@@ -191,6 +191,40 @@ TEST_F(ScriptSourceTree, ASourceOnAnotherIndicatorIsRecomputedAfterIt) {
                       [&](CSeries& out) { CalcSMASeries(rsi, out, 0, 2, 0); });
 }
 
+// Whichever goes first, neither is left holding the other.
+TEST_F(ScriptSourceTree, DeletingASourceUnlinksItFromItsTree) {
+    const SyntheticBars bars = MakeSyntheticBars(40, 5);
+    chart.Load(bars, 30);
+    std::unique_ptr<CScriptPriceSource> price = ChartPrices();
+    auto first = std::make_unique<CScriptMASource>(*price->GetDefaultField(), 3, 0, 0);
+    auto second = std::make_unique<CScriptMASource>(*first->GetDefaultField(), 3, 0, 0);
+    price->AddDependent(first.get());
+    first->AddDependent(second.get());
+    price->Recalculate();
+    ASSERT_EQ(second->GetDefaultField()->GetCount(), 30);
+
+    second.reset();
+    EXPECT_TRUE(first->GetDependents().empty());
+    chart.AppendBar(bars, 30);
+    ASSERT_EQ(price->OnSeriesUpdated(ChartId()), 1);
+    EXPECT_EQ(first->GetDefaultField()->GetCount(), 31);
+
+    // The average keeps what it computed and computes no more.
+    auto last = std::make_unique<CScriptMASource>(*first->GetDefaultField(), 2, 0, 0);
+    first->AddDependent(last.get());
+    first->Recalculate();
+    price.reset();
+    EXPECT_EQ(first->GetInputSource(), nullptr);
+    EXPECT_EQ(first->GetPriceSource(), nullptr);
+    first->Recalculate();
+    first->ResetCalculation();
+    first->Recalculate();
+    EXPECT_EQ(first->GetDefaultField()->GetCount(), 0);
+    first.reset();
+    EXPECT_EQ(last->GetInputSource(), nullptr);
+    last->Recalculate();
+}
+
 TEST_F(ScriptSourceTree, RelativeStrengthOnSectorWithoutOneComputesNothingAndWaitsForNothing) {
     FakeServerServices services;
     services.sectors[4] = {"$SECT4", "Energy", "Oil"};
