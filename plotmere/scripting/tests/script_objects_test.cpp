@@ -115,7 +115,8 @@ TEST_F(ScriptObjects, ScriptsReadSourcesAndWriteAndStyleTheirOutputs) {
         "    Note (p.Value = c.GetValue(-4)) & \" \" & (p.GetField(\"close\") Is c)\n"
         "    Note (p.GetField(7) Is c) & \" \" & (p.GetInputField(\"High\") Is c)\n"
         "    Set a = Average()\n"
-        "    Note a.GetField(\"MA\").GetValue(0) & \" \" & (a.GetField(\"\") Is a.GetField(\"MA\"))\n"
+        "    Note a.GetField(\"MA\").GetValue(0) & \" \" & (a.GetField(\"\") Is "
+        "a.GetField(\"MA\"))\n"
         "    Note (c.GetValue(26) = INVALID) & \" \" & (c.GetValue(-5) = INVALID)\n"
         "    Set o = Out()\n"
         "    o.SetValue 0, c.GetValue(0) * 2\n"
@@ -219,12 +220,12 @@ TEST(ScriptQuoteTest, ScriptsReadQuoteFieldsThroughTheFeed) {
     host.Functions().quote = quote;
     ScriptInstance instance(ScriptInstance::Kind::Study, host);
     ASSERT_TRUE(instance.Open());
-    ASSERT_TRUE(
-        instance.Load("Sub Calculate()\n"
-                      "    Set q = Quote()\n"
-                      "    Note q.GetValue(QFIELD_TRADE) & \" \" & q.GetValue(QFIELD_NET) & \" \" & "
-                      "(q.GetValue(QFIELD_BID) = INVALID) & \" \" & (q.GetValue(0) = INVALID)\n"
-                      "End Sub\n"));
+    ASSERT_TRUE(instance.Load(
+        "Sub Calculate()\n"
+        "    Set q = Quote()\n"
+        "    Note q.GetValue(QFIELD_TRADE) & \" \" & q.GetValue(QFIELD_NET) & \" \" & "
+        "(q.GetValue(QFIELD_BID) = INVALID) & \" \" & (q.GetValue(0) = INVALID)\n"
+        "End Sub\n"));
     ASSERT_EQ(instance.Run("Calculate"), 0);
     EXPECT_EQ(host.Functions().notes, "50.25 " + Text(1.5 / 48.75 * 100) + " True True");
 

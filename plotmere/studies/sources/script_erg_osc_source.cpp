@@ -2,8 +2,8 @@
 
 #include "plotmere/core/math/chained_smoothing.h"
 
-CScriptErgOscSource::CScriptErgOscSource(const CScriptSource& prices, int32_t first,
-                                         int32_t second, int32_t smoothing)
+CScriptErgOscSource::CScriptErgOscSource(const CScriptSource& prices, int32_t first, int32_t second,
+                                         int32_t smoothing)
     : CScriptIndicatorSource(prices.FieldOrDefault("Close")),
       m_open(prices.FieldOrDefault("Open")),
       m_high(prices.FieldOrDefault("High")),

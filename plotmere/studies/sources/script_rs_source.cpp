@@ -86,7 +86,8 @@ void CScriptRSSource::RequestComparison() {
 
 void CScriptRSSource::Compute(const CSeriesView& close, int32_t start) {
     if (!m_resolved) RequestComparison();
-    CDataSeries* comparison = m_comparisonId >= 0 ? m_subscriber.GetSeries(m_comparisonId) : nullptr;
+    CDataSeries* comparison =
+        m_comparisonId >= 0 ? m_subscriber.GetSeries(m_comparisonId) : nullptr;
     if (!comparison) return;
     const std::vector<int32_t>& dates = GetPriceSource()->GetDates();
     const int32_t count = std::min(close.GetCount(), static_cast<int32_t>(dates.size()));

@@ -15,8 +15,7 @@ class CSeriesSubscriber;
 // at the first recalculation that finds the price series.
 class CScriptRSSource final : public CScriptIndicatorSource {
 public:
-    CScriptRSSource(CSeriesSubscriber& subscriber, const CScriptSource& prices,
-                    std::string symbol);
+    CScriptRSSource(CSeriesSubscriber& subscriber, const CScriptSource& prices, std::string symbol);
     // Gives up the comparison's subscription.
     ~CScriptRSSource() override;
 

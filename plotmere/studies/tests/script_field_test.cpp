@@ -30,8 +30,12 @@ TEST(ScriptFieldTest, OffsetsCountBackFromTheCurrentBarAndReadNothingOutsideTheS
         double value;
         double valid;
     } table[] = {
-        {0, 14.0, 14.0},         {1, kNoValue, 12.0},     {4, 10.0, 10.0},
-        {5, kNoValue, kNoValue}, {-1, kNoValue, kNoValue}, {INT_MIN, kNoValue, kNoValue},
+        {0, 14.0, 14.0},
+        {1, kNoValue, 12.0},
+        {4, 10.0, 10.0},
+        {5, kNoValue, kNoValue},
+        {-1, kNoValue, kNoValue},
+        {INT_MIN, kNoValue, kNoValue},
         {INT_MAX, kNoValue, kNoValue},
     };
     for (const auto& row : table) {

@@ -216,15 +216,13 @@ std::vector<SourceKind> Kinds() {
              CalcEOMSeries(p.high, p.low, p.volume, OUT(0), OUT(1), 0, 14, 1);
          }},
         {"ErgOsc",
-         [](const CScriptSource& s) {
-             return std::make_unique<CScriptErgOscSource>(s, 20, 5, 5);
-         },
+         [](const CScriptSource& s) { return std::make_unique<CScriptErgOscSource>(s, 20, 5, 5); },
          {{"ErgOsc", kDefault}, {"Signal", 0}, {"Hist", 0}},
          "ErgOsc",
          [](const Prices& p, Outputs& out) {
              double state[4] = {};
-             CalcErgodicSeries(p.open, p.high, p.low, p.close, OUT(0), OUT(1), OUT(2), 0, 20, 5,
-                               5, state);
+             CalcErgodicSeries(p.open, p.high, p.low, p.close, OUT(0), OUT(1), OUT(2), 0, 20, 5, 5,
+                               state);
          }},
         {"OBV",
          [](const CScriptSource& s) { return std::make_unique<CScriptOBVSource>(s, false); },
@@ -295,18 +293,17 @@ std::vector<SourceKind> Kinds() {
          }},
     };
     for (const bool advanced : {false, true}) {
-        kinds.push_back(
-            {advanced ? "QMF advanced" : "QMF",
-             [advanced](const CScriptSource& s) {
-                 return std::make_unique<CScriptQMFSource>(s, 20, advanced);
-             },
-             {{"PosQM", 0}, {"NegQM", 0}, {"PosQMF", kDefault}, {"NegQMF", 0}},
-             "PosQMF",
-             [advanced](const Prices& p, Outputs& out) {
-                 (advanced ? CalcQMFSeriesAlt : CalcQMFSeries)(p.high, p.low, p.close, p.volume,
-                                                               OUT(0), OUT(1), OUT(2), OUT(3), 0,
-                                                               20);
-             }});
+        kinds.push_back({advanced ? "QMF advanced" : "QMF",
+                         [advanced](const CScriptSource& s) {
+                             return std::make_unique<CScriptQMFSource>(s, 20, advanced);
+                         },
+                         {{"PosQM", 0}, {"NegQM", 0}, {"PosQMF", kDefault}, {"NegQMF", 0}},
+                         "PosQMF",
+                         [advanced](const Prices& p, Outputs& out) {
+                             (advanced ? CalcQMFSeriesAlt : CalcQMFSeries)(p.high, p.low, p.close,
+                                                                           p.volume, OUT(0), OUT(1),
+                                                                           OUT(2), OUT(3), 0, 20);
+                         }});
     }
     for (const bool simple : {false, true}) {
         const CScriptVFISource::Parameters parameters{30, 3, 20, 0.2, 2.5, simple};
@@ -337,8 +334,7 @@ std::vector<SourceKind> Kinds() {
 class SourceTreeStudy final : public KitStudy<CStudy> {
 public:
     SourceTreeStudy(CStudy* input, CChartData* chart, int32_t id)
-        : KitStudy(input, chart, id),
-          m_price(chart->subscriber, chart->subscriptionId, false) {
+        : KitStudy(input, chart, id), m_price(chart->subscriber, chart->subscriptionId, false) {
         Add(m_price);
         for (const SourceKind& kind : Kinds()) m_sources.push_back(kind.make(m_price));
         for (auto& source : m_sources) {
@@ -441,9 +437,9 @@ TEST_F(ScriptSourceKinds, EachKindNamesItsFieldsAndComputesTheSeriesMath) {
 
 TEST_F(ScriptSourceKinds, BarsAppendedOneByOneComputeWhatAFullRunDoes) {
     const SyntheticBars bars = MakeSyntheticBars(220, 21);
-    ExpectIncrementalEqualsFull(
-        router, bars, [](FakeChart& c) { c.Add<SourceTreeStudy>(0, nullptr); },
-        {.initialBars = 30, .reticks = 2, .checkEvery = 50, .seed = 5});
+    ExpectIncrementalEqualsFull(router, bars,
+                                [](FakeChart& c) { c.Add<SourceTreeStudy>(0, nullptr); },
+                                {.initialBars = 30, .reticks = 2, .checkEvery = 50, .seed = 5});
 }
 
 }  // namespace

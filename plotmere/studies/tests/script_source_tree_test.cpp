@@ -180,9 +180,8 @@ TEST_F(ScriptSourceTree, ASourceOnAnotherIndicatorIsRecomputedAfterIt) {
         ASSERT_EQ(momentum.GetDefaultField()->GetCount(), i + 1);
     }
     const CSeries& averaged = *average.GetDefaultField();
-    ExpectMatchesMath(averaged, [&](CSeries& out) {
-        CalcEMASeries(*price->GetDefaultField(), out, 0, 4, 0);
-    });
+    ExpectMatchesMath(
+        averaged, [&](CSeries& out) { CalcEMASeries(*price->GetDefaultField(), out, 0, 4, 0); });
     CSeries rsi;
     rsi.Reserve(bars.Size(), 64);
     double gain = kNoValue, loss = 0;
