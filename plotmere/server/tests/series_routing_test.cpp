@@ -346,16 +346,16 @@ TEST_F(SeriesRouting, FieldValuesFromTheServer) {
 
 TEST_F(SeriesRouting, NoDataGoesToTheFeedWhenItOffersHistories) {
     Start(7);
-    zebfake::SetHistory("NOSUCH", "NO SUCH INC",
+    zebfake::SetHistory("NONESUCH", "NONE SUCH INC",
                         {{ComposeTime(2025, 12, 11, 0, 0, 0), 1, 2, 0.5, 1.5, 10},
                          {ComposeTime(2025, 12, 12, 0, 0, 0), 1.5, 3, 1, 2.5, 20}});
-    CDataSeries* series = Get("NOSUCH", -1, 50);
+    CDataSeries* series = Get("NONESUCH", -1, 50);
     ASSERT_TRUE(m_events.WaitFor(kConnectionUseFeedHistory));
-    EXPECT_EQ(zebfake::QuoteHandleCount("NOSUCH"), 0) << "the quote was let go";
+    EXPECT_EQ(zebfake::QuoteHandleCount("NONESUCH"), 0) << "the quote was let go";
     const auto entryId = static_cast<uint32_t>(m_events.Last(kConnectionUseFeedHistory)->lParam);
     ASSERT_TRUE(m_connection->CreateBarSeriesForEntry(entryId));
     EXPECT_FALSE(m_connection->CreateBarSeriesForEntry(entryId)) << "it has one already";
-    const std::vector<uint32_t> handles = zebfake::BarSeriesHandles("NOSUCH");
+    const std::vector<uint32_t> handles = zebfake::BarSeriesHandles("NONESUCH");
     ASSERT_EQ(handles.size(), 1u);
     zebfake::LoadHistory(handles[0]);
     ASSERT_TRUE(WaitFor(m_chart, kSeriesLoaded));
@@ -366,17 +366,17 @@ TEST_F(SeriesRouting, NoDataGoesToTheFeedWhenItOffersHistories) {
 
 TEST_F(SeriesRouting, NoDataFailsWithoutTheFeedsHistories) {
     Start(3);
-    CDataSeries* series = Get("NOSUCH", -1, 50);
+    CDataSeries* series = Get("NONESUCH", -1, 50);
     ASSERT_TRUE(WaitFor(m_chart, kSeriesFailed));
     ASSERT_TRUE(m_events.WaitFor(kConnectionNoData));
     const auto atom = static_cast<platform::ui::Atom>(m_events.Last(kConnectionNoData)->lParam);
-    EXPECT_EQ(platform::ui::GlobalGetAtomName(atom), "NOSUCH");
+    EXPECT_EQ(platform::ui::GlobalGetAtomName(atom), "NONESUCH");
     platform::ui::GlobalDeleteAtom(atom);
     EXPECT_TRUE(EntryOf(series)->IsFailed());
-    EXPECT_TRUE(zebfake::BarSeriesHandles("NOSUCH").empty());
+    EXPECT_TRUE(zebfake::BarSeriesHandles("NONESUCH").empty());
     // Asked again, the failure answers at once, without a request.
     EventWindow other;
-    EXPECT_EQ(Get("NOSUCH", -1, 50, false, &other), series);
+    EXPECT_EQ(Get("NONESUCH", -1, 50, false, &other), series);
     platform::ui::PumpPostedMessages();
     EXPECT_EQ(other.CountOf(kSeriesFailed, kWmSeriesUpdate), 1u);
 }
