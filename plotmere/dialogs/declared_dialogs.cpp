@@ -18,9 +18,16 @@
 #include "plotmere/dialogs/other/dlg_title.h"
 #include "plotmere/dialogs/settings/dlg_default_bars.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_cci.h"
+#include "plotmere/dialogs/studies/dlg_prop_dma_osc.h"
 #include "plotmere/dialogs/studies/dlg_prop_hull_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_macd.h"
+#include "plotmere/dialogs/studies/dlg_prop_roc.h"
+#include "plotmere/dialogs/studies/dlg_prop_rsi.h"
+#include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
 #include "plotmere/dialogs/studies/dlg_prop_volume.h"
+#include "plotmere/dialogs/studies/dlg_prop_williams_r.h"
 #include "plotmere/dialogs/style/dlg_box.h"
 #include "plotmere/dialogs/style/dlg_line.h"
 #include "plotmere/dialogs/style/dlg_slope_line.h"
@@ -54,6 +61,13 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgSymbol::Declaration(),
         &CDlgTitle::Declaration(),
         &CDlgDefaultBars::Declaration(),
+        &CDlgPropRSI::Declaration(),
+        &CDlgPropStochastic::Declaration(),
+        &CDlgPropWilliamsR::Declaration(),
+        &CDlgPropCCI::Declaration(),
+        &CDlgPropMACD::Declaration(),
+        &CDlgPropDMAOsc::Declaration(),
+        &CDlgPropROC::Declaration(),
     };
     return all;
 }

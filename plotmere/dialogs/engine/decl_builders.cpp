@@ -140,8 +140,8 @@ ControlDecl ColorListBox(int32_t id, std::string label) {
     return Make(id, ControlKind::kColorListBox, std::move(label));
 }
 
-ControlDecl LineSample(int32_t id) {
-    return Make(id, ControlKind::kLineSample, "");
+ControlDecl LineSample(int32_t id, std::string label) {
+    return Make(id, ControlKind::kLineSample, std::move(label));
 }
 
 ControlDecl SlopeLineSample(int32_t id) {

@@ -43,7 +43,8 @@ ControlDecl PenStyleCombo(int32_t id, std::string label);
 ControlDecl MarkerCombo(int32_t id, std::string label);
 ControlDecl FillStyleCombo(int32_t id, std::string label);
 ControlDecl ColorListBox(int32_t id, std::string label);
-ControlDecl LineSample(int32_t id);
+// A line sample, named by the label beside it where a dialog shows several.
+ControlDecl LineSample(int32_t id, std::string label = {});
 ControlDecl SlopeLineSample(int32_t id);
 ControlDecl BoxSample(int32_t id);
 // An owner-drawn picture, painted through SetPainter.

@@ -1,5 +1,6 @@
 #include "plotmere/dialogs/studies/study_controls.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace dialogs::decl {
@@ -14,21 +15,25 @@ ControlDecl SecondSourceCombo(std::string label) {
     return DropList(kSecondSource, std::move(label));
 }
 
-Controls OutputSample() {
-    return {LineSample(kSample), EditButton(kSampleEdit, kSample)};
+Controls OutputSample(int32_t line, std::string label) {
+    static constexpr int32_t kSamples[][2] = {
+        {kSample, kSampleEdit}, {kSecondSample, kSecondSampleEdit}, {kThirdSample, kThirdSampleEdit}};
+    const auto& ids = kSamples[std::clamp(line, 0, 2)];
+    return {LineSample(ids[0], std::move(label)), EditButton(ids[1], ids[0])};
 }
 
 ControlDecl AverageTypeCombo(std::string label) {
     return FixedDropList(kAverageType, std::move(label), FixedList::kAverageType);
 }
 
-Controls BandGroup(FixedList displayList, std::optional<Range> bandRange) {
+Controls BandGroup(FixedList displayList, std::optional<Range> bandRange,
+                   std::string sampleLabel) {
     return {FixedDropList(kBandDisplay, "Display:", displayList),
             DoubleEdit(kUpperBand, "Upper Band:", bandRange),
             Beside(ColorCombo(kUpperBandColor, "Color:"), kUpperBand),
             DoubleEdit(kLowerBand, "Lower Band:", bandRange),
             Beside(ColorCombo(kLowerBandColor, "Color:"), kLowerBand),
-            LineSample(kBandSample),
+            LineSample(kBandSample, std::move(sampleLabel)),
             EditButton(kBandSampleEdit, kBandSample)};
 }
 

@@ -21,16 +21,20 @@ ControlDecl SourceCombo(std::string label = "Source:");
 // The second input's combo 1067 of the two-input studies.
 ControlDecl SecondSourceCombo(std::string label);
 
-// The sample of the study's one output line 1045 with its "Edit..." 1053.
-Controls OutputSample();
+// The sample of the study's first output line 1045 with its "Edit..." 1053;
+// line 1 the second line's 1046 with 1054, line 2 the third's 1047 with
+// 1055. The label names the line where a dialog shows several.
+Controls OutputSample(int32_t line = 0, std::string label = {});
 // The average-type list 1080: 0 simple, 1 exponential, 2 weighted.
 ControlDecl AverageTypeCombo(std::string label = "Type:");
 
 // The band group of the oscillators with reference bands: the display list
 // 1032 (the band list or the seven display types), the upper and lower band
 // values 1035 and 1036 (any number unless a range is given), their colours
-// 1034 and 1037, and the output line's sample 1045 with "Edit..." 1053.
-Controls BandGroup(FixedList displayList, std::optional<Range> bandRange = std::nullopt);
+// 1034 and 1037, and the output line's sample 1045 with "Edit..." 1053
+// (named by sampleLabel where the dialog shows other lines too).
+Controls BandGroup(FixedList displayList, std::optional<Range> bandRange = std::nullopt,
+                   std::string sampleLabel = {});
 
 }  // namespace dialogs::decl
 

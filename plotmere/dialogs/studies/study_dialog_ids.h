@@ -13,6 +13,12 @@ inline constexpr int32_t kSecondSource = 1067;
 // The sample of the study's first output line and its "Edit..." button.
 inline constexpr int32_t kSample = 1045;
 inline constexpr int32_t kSampleEdit = 1053;
+// The samples of its second and third output lines and their "Edit..."
+// buttons.
+inline constexpr int32_t kSecondSample = 1046;
+inline constexpr int32_t kSecondSampleEdit = 1054;
+inline constexpr int32_t kThirdSample = 1047;
+inline constexpr int32_t kThirdSampleEdit = 1055;
 
 // The display-type list (the band list, the seven display types or "Line"
 // and "Histogram").

@@ -31,9 +31,16 @@
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/qt/widget_dialog_window.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_cci.h"
+#include "plotmere/dialogs/studies/dlg_prop_dma_osc.h"
 #include "plotmere/dialogs/studies/dlg_prop_hull_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_macd.h"
+#include "plotmere/dialogs/studies/dlg_prop_roc.h"
+#include "plotmere/dialogs/studies/dlg_prop_rsi.h"
+#include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
 #include "plotmere/dialogs/studies/dlg_prop_volume.h"
+#include "plotmere/dialogs/studies/dlg_prop_williams_r.h"
 #include "plotmere/dialogs/tests/layout_checks.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
 
@@ -200,6 +207,95 @@ TEST_F(PropertyDialogsWidgetTest, AverageAndVolumeStudiesAsOpened) {
     CDlgPropVolume volume;
     volume.Values().display = 1;
     Shoot(service, volume, "study_volume_dialog.png");
+}
+
+// The oscillators' dialogs with their defaults, levels and lines.
+TEST_F(PropertyDialogsWidgetTest, OscillatorStudiesAsOpened) {
+    const std::vector<std::string> sources{"Price:Open", "Price:High", "Price:Low", "Price:Close",
+                                           "Price:AvgHLC", "MACD(Close,12,26,9):Signal(9)"};
+    CPlotStyle blue;
+    blue.m_penColor = MakeRgb(0, 0, 255);
+    CPlotStyle red;
+    red.m_penColor = kRed;
+    red.m_penWidth = 2;
+    CPlotStyle magenta;
+    magenta.m_penColor = MakeRgb(255, 0, 255);
+
+    CDlgPropRSI rsi;
+    rsi.Values().length = 14;
+    rsi.Values().bands = {1, 70, 30, kLightGray, kLightGray};
+    rsi.Values().interval = "*(Default)";
+    rsi.Values().line.Copy(blue);
+    Shoot(service, rsi, "study_rsi_dialog.png");
+
+    CDlgPropStochastic stochastic;
+    StochasticValues& s = stochastic.Values();
+    s.kLength = 14;
+    s.kSpeed = 1;
+    s.dLength = 3;
+    s.bands = {1, 80, 20, kDarkGreen, kDarkRed};
+    s.interval = "Weekly";
+    stochastic.Values().kLine.Copy(blue);
+    stochastic.Values().dLine.Copy(red);
+    Shoot(service, stochastic, "study_stochastic_dialog.png");
+
+    CDlgPropWilliamsR williams;
+    williams.Values().length = 14;
+    williams.Values().inverted = 1;
+    williams.Values().bands = {2, 80, 20, kDarkRed, MakeRgb(0, 128, 128)};
+    williams.Values().line.Copy(blue);
+    Shoot(service, williams, "study_williams_r_dialog.png");
+
+    CDlgPropCCI cci;
+    cci.SetSourceNames(&sources);
+    cci.SetSourceEntry(4);
+    cci.Values().length = 20;
+    cci.Values().bands = {2, 100, -100, kDarkGreen, kDarkRed};
+    cci.Values().line.Copy(blue);
+    Shoot(service, cci, "study_cci_dialog.png");
+
+    CDlgPropMACD macd;
+    macd.SetSourceNames(&sources);
+    macd.SetSourceEntry(3);
+    MACDValues& m = macd.Values();
+    m.fast = 12;
+    m.slow = 26;
+    m.signal = 9;
+    m.showHistogram = 1;
+    m.linesWithHistogram = 1;
+    m.zeroLineColor = kColorNone;
+    m.interval = "*(Default)";
+    macd.Values().macdLine.Copy(blue);
+    macd.Values().signalLine.Copy(magenta);
+    macd.Values().histogramLine.Copy(red);
+    Shoot(service, macd, "study_macd_dialog.png");
+
+    CDlgPropDMAOsc dma;
+    dma.Values() = {6, 4, "*(Default)", 1, 0, 1, kGreen, 1, kRed, kYellow};
+    Shoot(service, dma, "study_dma_osc_dialog.png");
+
+    CDlgPropROC roc;
+    roc.SetSourceNames(&sources);
+    roc.SetSourceEntry(3);
+    roc.Values().length = 18;
+    roc.Values().bands = {0, 10, -10, kLightGray, kLightGray};
+    roc.Values().interval = "*(Default)";
+    roc.Values().line.Copy(blue);
+    Shoot(service, roc, "study_roc_dialog.png");
+
+    CDlgPropROC adjusted;
+    adjusted.SetAdjusted(true);
+    adjusted.SetSourceNames(&sources);
+    adjusted.SetSourceEntry(3);
+    ROCValues& a = adjusted.Values();
+    a.length = 21;
+    a.momentum = 1;
+    a.bands = {0, 10, -10, kLightGray, kLightGray};
+    a.zeroLineColor = kColorNone;
+    a.offset = 2;
+    a.interval = "Daily";
+    adjusted.Values().line.Copy(blue);
+    Shoot(service, adjusted, "study_roc_adjusted_dialog.png");
 }
 
 TEST_F(PropertyDialogsWidgetTest, WindowColourFamilyAsOpened) {

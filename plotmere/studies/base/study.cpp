@@ -100,9 +100,13 @@ bool CStudy::SetInputFromList(const CStudyInputList& inputs, int32_t entry) {
     return chosen && BindInput(m_input, chosen->study, chosen->outputIndex);
 }
 
+// By the input's key rather than the name it shows: a retitled output
+// ("%D(3)", "Signal(9)") names the field its source keeps under the
+// registered name, which a study of several outputs must find.
 const CSeries* CStudy::GetInputScriptSource(const CScriptSource& source) const {
-    if (const CSeries* input = InputOutput(m_input.outputIndex)) {
-        if (const CSeries* field = source.FindField(input->GetName())) return field;
+    if (m_input.study && InputOutput(m_input.outputIndex)) {
+        const std::string key = m_input.study->OutputKey(m_input.outputIndex);
+        if (const CSeries* field = source.FindField(key)) return field;
     }
     return source.GetDefaultField();
 }

@@ -174,6 +174,10 @@ public:
     const CSeriesArray& GetOutputs() const { return m_outputs; }
     // Null outside the outputs.
     const CSeries* GetOutput(int32_t index) const { return m_outputs.GetAt(index); }
+    // The name the output was registered under, whatever title it shows
+    // now: the name of the field that holds the same values in the study's
+    // script source. Empty outside the outputs.
+    std::string OutputKey(int32_t index) const;
 
     // Input.
     const StudyInput& GetInput() const { return m_input; }
@@ -184,8 +188,8 @@ public:
     // Binds the input to the list's entry: false (nothing changed) for an
     // entry outside the list or a study that is this one or depends on it.
     bool SetInputFromList(const CStudyInputList& inputs, int32_t entry);
-    // The field of the source named like the input output, else the source's
-    // default field.
+    // The field of the source named like the input output was registered
+    // (OutputKey), else the source's default field.
     const CSeries* GetInputScriptSource(const CScriptSource& source) const;
     // The input reference group of a record: {137 output index, 198 study
     // id}. Loading reads the two in any order and skips other items; a
@@ -236,8 +240,10 @@ protected:
     // bar, which may still change, is recomputed next time), each style's
     // conditional colours are rebuilt and the dependents told.
     void FinishCalculation(int32_t count, std::initializer_list<StyledOutput> styled = {});
-    // The study's title becomes the output's name.
+    // The study's title, or the given one, becomes the output's name. The
+    // name the output was registered under stays its key (OutputKey).
     void RetitleOutput(int32_t index);
+    void RetitleOutput(int32_t index, std::string title);
     // For a study that rewrote outputs before its last computed bar: its
     // dependents, and theirs, compute again from `bar` at their next
     // Calculate. The series math gives from any earlier start exactly what a
@@ -266,6 +272,9 @@ protected:
 
 private:
     CStudyArray m_dependents;
+    // The registered names of retitled outputs, by index; empty for an
+    // output never retitled.
+    std::vector<std::string> m_outputKeys;
 
 public:
     // Unique within the chart; -1 for a study made for loading. Saved.

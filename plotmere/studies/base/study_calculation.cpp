@@ -36,9 +36,24 @@ void CStudy::FinishCalculation(int32_t count, std::initializer_list<StyledOutput
 }
 
 void CStudy::RetitleOutput(int32_t index) {
-    CSeries* output = m_outputs.GetAt(index);
-    if (!output) return;
     std::string title;
     GetTitle(title);
+    RetitleOutput(index, std::move(title));
+}
+
+void CStudy::RetitleOutput(int32_t index, std::string title) {
+    CSeries* output = m_outputs.GetAt(index);
+    if (!output) return;
+    const auto slot = static_cast<size_t>(index);
+    if (m_outputKeys.size() <= slot) m_outputKeys.resize(slot + 1);
+    if (m_outputKeys[slot].empty()) m_outputKeys[slot] = output->GetName();
     output->SetName(std::move(title));
+}
+
+std::string CStudy::OutputKey(int32_t index) const {
+    const CSeries* output = m_outputs.GetAt(index);
+    if (!output) return {};
+    const auto slot = static_cast<size_t>(index);
+    if (slot < m_outputKeys.size() && !m_outputKeys[slot].empty()) return m_outputKeys[slot];
+    return output->GetName();
 }

@@ -147,6 +147,14 @@ void StudyRecord::Load(CStudy& study, CTaggedFile& file) const {
     file.EndGroup();
 }
 
+std::vector<StudyRecord::Item> JoinItems(
+    std::initializer_list<std::vector<StudyRecord::Item>> runs) {
+    std::vector<StudyRecord::Item> items;
+    for (const std::vector<StudyRecord::Item>& run : runs)
+        items.insert(items.end(), run.begin(), run.end());
+    return items;
+}
+
 int32_t LoadGroupList(CTaggedFile& file, int32_t count,
                       const std::function<void(CTaggedFile&)>& loadOne) {
     int32_t read = 0;

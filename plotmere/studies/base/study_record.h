@@ -88,6 +88,11 @@ private:
     bool m_takesOldInputOutput = false;
 };
 
+// The runs of items one after the other, for a record whose table takes a
+// run of items from a helper.
+std::vector<StudyRecord::Item> JoinItems(
+    std::initializer_list<std::vector<StudyRecord::Item>> runs);
+
 // Reads the groups of a list whose count came from the file: at most `count`
 // consecutive groups of the current group, and none past its end, each read
 // by `loadOne` between its brackets. Returns how many were read; a damaged

@@ -2,6 +2,14 @@
 #include "plotmere/studies/averages/study_hull_ma.h"
 #include "plotmere/studies/averages/study_ma.h"
 #include "plotmere/studies/factory/study_factory.h"
+#include "plotmere/studies/momentum/study_dma_osc.h"
+#include "plotmere/studies/momentum/study_macd.h"
+#include "plotmere/studies/momentum/study_roc.h"
+#include "plotmere/studies/momentum/study_roc_adj.h"
+#include "plotmere/studies/oscillators/study_cci.h"
+#include "plotmere/studies/oscillators/study_rsi.h"
+#include "plotmere/studies/oscillators/study_stochastic.h"
+#include "plotmere/studies/oscillators/study_williams_r.h"
 #include "plotmere/studies/price/study_bars.h"
 #include "plotmere/studies/price/study_volume.h"
 
@@ -12,4 +20,12 @@ void RegisterBuiltInStudies() {
     RegisterStudyMaker(CStudyVolume::kCommand, MakeStudy<CStudyVolume>);
     RegisterStudyMaker(CStudyHullMA::kCommand, MakeStudy<CStudyHullMA>);
     RegisterStudyMaker(CStudyBars::kCommand, MakeStudy<CStudyBars>);
+    RegisterStudyMaker(CStudyRSI::kCommand, MakeStudy<CStudyRSI>);
+    RegisterStudyMaker(CStudyStochastic::kCommand, MakeStudy<CStudyStochastic>);
+    RegisterStudyMaker(CStudyWilliamsR::kCommand, MakeStudy<CStudyWilliamsR>);
+    RegisterStudyMaker(CStudyCCI::kCommand, MakeStudy<CStudyCCI>);
+    RegisterStudyMaker(CStudyMACD::kCommand, MakeStudy<CStudyMACD>);
+    RegisterStudyMaker(CStudyDMAOsc::kCommand, MakeStudy<CStudyDMAOsc>);
+    RegisterStudyMaker(CStudyROC::kCommand, MakeStudy<CStudyROC>);
+    RegisterStudyMaker(CStudyROCAdj::kCommand, MakeStudy<CStudyROCAdj>);
 }

@@ -51,6 +51,7 @@ bool HasSeparateLabel(ControlKind kind) {
         case ControlKind::kMarkerCombo:
         case ControlKind::kFillStyleCombo:
         case ControlKind::kColorListBox:
+        case ControlKind::kLineSample:
             return true;
         default:
             return false;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/dialogs/controls/sample_buttons.h"
+#include "plotmere/dialogs/studies/study_dialog.h"
+
+// A study dialog whose values V hold the styles of several output lines
+// (CPlotStyle copies the owner fills), each shown in its sample and edited
+// through the sample's "Edit..." button.
+template <class V>
+class LinesStudyDialog : public StudyDialog<V> {
+public:
+    // A sample's control id and the style it shows.
+    struct Line {
+        int32_t sample;
+        CPlotStyle V::*style;
+    };
+
+    LinesStudyDialog(const dialogs::DialogDecl& decl, std::vector<dialogs::Binding<V>> bindings,
+                     std::vector<Line> lines)
+        : StudyDialog<V>(decl, std::move(bindings)),
+          m_lines(std::move(lines)),
+          m_samples(std::make_unique<CLineSampleButton[]>(m_lines.size())) {}
+
+protected:
+    void OnInitDone() override {
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            m_samples[i].SetStyle(&(this->Values().*m_lines[i].style));
+            this->AttachSample(m_lines[i].sample, m_samples[i]);
+        }
+    }
+
+private:
+    std::vector<Line> m_lines;
+    std::unique_ptr<CLineSampleButton[]> m_samples;
+};

@@ -1,0 +1,195 @@
+#include "plotmere/studies/momentum/study_macd.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "plotmere/charts/plot/plot_bars.h"
+#include "plotmere/charts/plot/plot_lines.h"
+#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/math/macd.h"
+#include "plotmere/dialogs/studies/dlg_prop_macd.h"
+#include "plotmere/dialogs/studies/study_value_mappings.h"
+#include "plotmere/studies/base/study_drawing.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_ranges.h"
+#include "plotmere/studies/base/study_record.h"
+#include "plotmere/studies/base/study_report_rows.h"
+#include "plotmere/studies/sources/script_macd_source.h"
+
+namespace {
+
+enum Output : int32_t {
+    kMACD,
+    kSignal,
+    kDiff,
+    kFastAverage,
+    kSlowAverage,
+    kSourceMACD,
+    kSourceSignal,
+    kSourceDiff
+};
+
+}  // namespace
+
+CStudyMACD::CStudyMACD(CStudy* input, CChartData* chart, int32_t id)
+    : CIntervalStudy(input, chart, id) {
+    commandId = kCommand;
+    macdStyle.m_penColor = 0xFF0000;
+    macdStyle.m_levelSet.AddDefaultSet(3);
+    signalStyle.m_penColor = 0xFF00FF;
+    signalStyle.m_levelSet.AddDefaultSet(3);
+    m_outputs.Add("MACD", kMainOutput);
+    m_outputs.Add("Signal", 0);
+    m_outputs.Add("Diff", 0);
+    m_outputs.Add("MA1", kHiddenOutput);
+    m_outputs.Add("MA2", kHiddenOutput);
+    m_outputs.Add("SMACD", kHiddenOutput);
+    m_outputs.Add("SMACDSignal", kHiddenOutput);
+    m_outputs.Add("SMACDDiff", kHiddenOutput);
+}
+
+int32_t CStudyMACD::MinimumBars() const {
+    const int64_t bars = int64_t{std::max(fast, slow)} + signal;
+    return static_cast<int32_t>(std::clamp<int64_t>(bars, 1, INT_MAX));
+}
+
+void CStudyMACD::CalculateBuiltIn() {
+    const CSeries* input = BeginCalculation(MinimumBars());
+    if (!input) return;
+    CalcMACDSeries(*input, *MutableOutput(kMACD), MutableOutput(kSignal), MutableOutput(kDiff),
+                   *MutableOutput(kFastAverage), *MutableOutput(kSlowAverage), m_lastComputedBar,
+                   fast, slow, signal);
+    Retitle();
+    FinishCalculation(input->GetCount(), {{GetOutput(kMACD), &macdStyle},
+                                          {GetOutput(kSignal), &signalStyle},
+                                          {GetOutput(kDiff), &diffStyle}});
+}
+
+void CStudyMACD::CalculateFromSources() {
+    // The averages are working outputs on the interval's bars here.
+    const CSeries* field = BeginSourceCalculation(MinimumBars(), kFastAverage);
+    if (!field) return;
+    CalcMACDSeries(*field, *MutableOutput(kSourceMACD), MutableOutput(kSourceSignal),
+                   MutableOutput(kSourceDiff), *MutableOutput(kFastAverage),
+                   *MutableOutput(kSlowAverage), GetSourceLastComputedBar(), fast, slow, signal);
+    MapIntervalValues(*GetOutput(kSourceMACD), *MutableOutput(kMACD));
+    MapIntervalValues(*GetOutput(kSourceSignal), *MutableOutput(kSignal));
+    MapIntervalValues(*GetOutput(kSourceDiff), *MutableOutput(kDiff));
+    Retitle();
+    FinishSourceCalculation(field->GetCount(), {{GetOutput(kMACD), &macdStyle},
+                                                {GetOutput(kSignal), &signalStyle},
+                                                {GetOutput(kDiff), &diffStyle}});
+}
+
+void CStudyMACD::Retitle() {
+    RetitleOutput(kMACD, "MACD(" + InputOutputName() + "," + std::to_string(fast) + "," +
+                             std::to_string(slow) + ")");
+    RetitleOutput(kSignal, "Signal(" + std::to_string(signal) + ")");
+}
+
+void CStudyMACD::FormatTitle(std::string& title) const {
+    title = "MACD(" + InputOutputName() + "," + std::to_string(fast) + "," +
+            std::to_string(slow) + "," + std::to_string(signal) + ")";
+}
+
+void CStudyMACD::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                      const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
+    const auto ctx = StudyPlotContext(*this, dc, rect, scale, timeScale);
+    if (!ctx || GetOutput(kMACD)->GetCount() == 0) return;
+    DrawZeroLine(*ctx, zeroLineColor);
+    if (DrawsLines()) {
+        plot::DrawLine(*ctx, *GetOutput(kMACD), macdStyle);
+        plot::DrawLine(*ctx, *GetOutput(kSignal), signalStyle);
+    }
+    if (showHistogram) plot::DrawHistogram(*ctx, *GetOutput(kDiff), diffStyle);
+}
+
+void CStudyMACD::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
+    if (lastBar < 0 || GetLastComputedBar() < firstBar) return;
+    ClearValueRange(*this);
+    for (const int32_t i : {kMACD, kSignal, kDiff}) {
+        const CSeries& output = *GetOutput(i);
+        WidenValueRange(*this, output, firstBar, std::min(lastBar, output.GetCount() - 1));
+    }
+    if (!lastValueLabel || GetOutput(kMACD)->GetCount() == 0) return;
+    ResetValueLabels(*this);
+    std::vector<RangedOutput> labelled;
+    if (DrawsLines()) {
+        labelled.push_back({GetOutput(kMACD), macdStyle.m_penColor});
+        labelled.push_back({GetOutput(kSignal), signalStyle.m_penColor});
+    }
+    if (showHistogram) labelled.push_back({GetOutput(kDiff), diffStyle.m_penColor});
+    for (const RangedOutput& o : labelled)
+        AddValueLabel(*this, o, std::min(lastBar, o.output->GetCount() - 1));
+}
+
+void CStudyMACD::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
+    if (!ReportsBar(*this, *GetOutput(kMACD), bar)) return;
+    SetReportRow(chart.reportTable, "MACD", GetValueFormat(), *GetOutput(kMACD), bar, secondBar,
+                 macdStyle.m_penColor);
+    SetReportRow(chart.reportTable, "Sig", GetValueFormat(), *GetOutput(kSignal), bar, secondBar,
+                 signalStyle.m_penColor);
+    SetReportRow(chart.reportTable, "Diff", GetValueFormat(), *GetOutput(kDiff), bar, secondBar,
+                 diffStyle.m_penColor);
+}
+
+int32_t CStudyMACD::EditProperties(CStudyInputList& inputs) {
+    CDlgPropMACD dialog;
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropMACD& d) {
+            MACDValues& v = d.Values();
+            v.fast = fast;
+            v.slow = slow;
+            v.signal = signal;
+            v.showHistogram = showHistogram ? 1 : 0;
+            v.linesWithHistogram = linesWithHistogram ? 1 : 0;
+            v.zeroLineColor = zeroLineColor;
+            v.interval = dialogs::IntervalToText(interval);
+            v.macdLine.Copy(macdStyle);
+            v.signalLine.Copy(signalStyle);
+            v.histogramLine.Copy(diffStyle);
+        },
+        [this](CDlgPropMACD& d) {
+            const MACDValues& v = d.Values();
+            fast = v.fast;
+            slow = v.slow;
+            signal = v.signal;
+            showHistogram = v.showHistogram;
+            linesWithHistogram = v.linesWithHistogram;
+            zeroLineColor = v.zeroLineColor;
+            interval = dialogs::TextToInterval(v.interval);
+            macdStyle.Copy(v.macdLine);
+            signalStyle.Copy(v.signalLine);
+            diffStyle.Copy(v.histogramLine);
+        });
+}
+
+std::unique_ptr<CScriptSource> CStudyMACD::CreateScriptSource(CScriptSource& previous) {
+    const CSeries* field = GetInputScriptSource(previous);
+    if (!field) return nullptr;
+    return std::make_unique<CScriptMACDSource>(*field, fast, slow, signal);
+}
+
+const StudyRecord& CStudyMACD::Record() {
+    using S = CStudyMACD;
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        {record::Length(kTagFast, &S::fast), record::Length(kTagSlow, &S::slow),
+         record::Length(kTagSignal, &S::signal), record::Int(kTagShowHistogram, &S::showHistogram),
+         record::Int(kTagLinesWithHistogram, &S::linesWithHistogram),
+         record::Color(kTagZeroLineColor, &S::zeroLineColor),
+         record::Int(kTagInterval, &S::interval)},
+        {record::Member(&S::macdStyle), record::Member(&S::signalStyle), record::ValueScale(),
+         record::InputRef(), record::Member(&S::diffStyle), record::Tools()}};
+    return shape;
+}
+
+void CStudyMACD::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyMACD::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}

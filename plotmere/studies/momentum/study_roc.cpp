@@ -1,0 +1,139 @@
+#include "plotmere/studies/momentum/study_roc.h"
+
+#include "plotmere/charts/plot/plot_lines.h"
+#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/math/rate_of_change.h"
+#include "plotmere/dialogs/studies/dlg_prop_roc.h"
+#include "plotmere/dialogs/studies/study_value_mappings.h"
+#include "plotmere/studies/base/oscillator_levels.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_ranges.h"
+#include "plotmere/studies/base/study_record.h"
+#include "plotmere/studies/base/study_report_rows.h"
+#include "plotmere/studies/sources/script_roc_source.h"
+
+namespace {
+
+enum Output : int32_t { kROC, kStack };
+
+}  // namespace
+
+CStudyROC::CStudyROC(CStudy* input, CChartData* chart, int32_t id)
+    : CIntervalStudy(input, chart, id) {
+    commandId = kCommand;
+    style.m_levelSet.AddDefaultSet(3);
+    m_outputs.Add("ROC", kMainOutput);
+    m_outputs.Add("STACK", kMainOutput);
+}
+
+void CStudyROC::CalculateBuiltIn() {
+    const CSeries* input = BeginCalculation(length);
+    if (!input) return;
+    if (mode == kMomentum) {
+        CalcMomentumSeries(*input, *MutableOutput(kROC), m_lastComputedBar, length);
+    } else {
+        CalcROCSeries(*input, *MutableOutput(kROC), m_lastComputedBar, length);
+    }
+    RetitleOutput(kROC);
+    FinishCalculation(input->GetCount(), {{GetOutput(kROC), &style}});
+}
+
+void CStudyROC::CalculateFromSources() {
+    const CSeries* field = BeginSourceCalculation(length, kStack);
+    if (!field) return;
+    const int32_t start = GetSourceLastComputedBar();
+    if (mode == kMomentum) {
+        CalcMomentumSeries(*field, *MutableOutput(kStack), start, length);
+    } else {
+        CalcROCSeries(*field, *MutableOutput(kStack), start, length);
+    }
+    MapIntervalValues(*GetOutput(kStack), *MutableOutput(kROC));
+    RetitleOutput(kROC);
+    FinishSourceCalculation(field->GetCount(), {{GetOutput(kROC), &style}});
+}
+
+void CStudyROC::FormatTitle(std::string& title) const {
+    title = std::string(mode == kMomentum ? "MOM(" : "ROC(") + InputOutputName() + "," +
+            std::to_string(length) + ")";
+}
+
+void CStudyROC::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                     const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
+    const CSeries& roc = *GetOutput(kROC);
+    const auto ctx = StudyPlotContext(*this, dc, rect, scale, timeScale);
+    if (!ctx || roc.GetCount() == 0) return;
+    DrawZeroLine(*ctx, zeroLineColor);
+    DrawLevelDisplay(*ctx, levels, {&roc});
+    plot::DrawLine(*ctx, roc, style);
+}
+
+void CStudyROC::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
+    RangeFormB(*this, {GetOutput(kROC), style.m_penColor}, firstBar, lastBar);
+}
+
+const char* CStudyROC::RowName() const {
+    return mode == kMomentum ? "MOM" : "ROC";
+}
+
+void CStudyROC::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
+    const CSeries& roc = *GetOutput(kROC);
+    if (!ReportsBar(*this, roc, bar)) return;
+    SetReportRow(chart.reportTable, RowName(), GetValueFormat(), roc, bar, secondBar,
+                 style.m_penColor);
+}
+
+int32_t CStudyROC::EditProperties(CStudyInputList& inputs) {
+    CDlgPropROC dialog;
+    int32_t* offset = AdjustedOffset();
+    dialog.SetAdjusted(offset != nullptr);
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this, offset](CDlgPropROC& d) {
+            ROCValues& v = d.Values();
+            v.length = length;
+            v.momentum = mode == kMomentum ? 1 : 0;
+            v.bands = oscillator_levels::ToBandValues(levels);
+            v.zeroLineColor = zeroLineColor;
+            v.offset = offset ? *offset : 0;
+            v.interval = dialogs::IntervalToText(interval);
+            v.line.Copy(style);
+        },
+        [this, offset](CDlgPropROC& d) {
+            const ROCValues& v = d.Values();
+            length = v.length;
+            mode = v.momentum ? kMomentum : kRateOfChange;
+            oscillator_levels::FromBandValues(v.bands, levels);
+            zeroLineColor = v.zeroLineColor;
+            if (offset) *offset = v.offset;
+            interval = dialogs::TextToInterval(v.interval);
+            style.Copy(v.line);
+        });
+}
+
+std::unique_ptr<CScriptSource> CStudyROC::CreateScriptSource(CScriptSource& previous) {
+    const CSeries* field = GetInputScriptSource(previous);
+    if (!field) return nullptr;
+    return std::make_unique<CScriptROCSource>(*field, length, mode);
+}
+
+const StudyRecord& CStudyROC::Record() const {
+    using S = CStudyROC;
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        JoinItems({{record::Length(kTagLength, &S::length),
+                    record::Range(kTagMode, &S::mode, kRateOfChange, kMomentum),
+                    oscillator_levels::ModeItem<S>()},
+                   oscillator_levels::ValueItems<S>(),
+                   {record::Color(kTagZeroLineColor, &S::zeroLineColor),
+                    record::Int(kTagInterval, &S::interval)}}),
+        {record::Member(&S::style), record::ValueScale(), record::InputRef(), record::Tools()}};
+    return shape;
+}
+
+void CStudyROC::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyROC::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}

@@ -1,0 +1,121 @@
+#include "plotmere/studies/oscillators/study_rsi.h"
+
+#include <algorithm>
+
+#include "plotmere/charts/plot/plot_lines.h"
+#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/math/relative_strength.h"
+#include "plotmere/dialogs/studies/dlg_prop_rsi.h"
+#include "plotmere/dialogs/studies/study_value_mappings.h"
+#include "plotmere/studies/base/oscillator_levels.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_ranges.h"
+#include "plotmere/studies/base/study_record.h"
+#include "plotmere/studies/base/study_report_rows.h"
+#include "plotmere/studies/sources/script_rsi_source.h"
+
+namespace {
+
+enum Output : int32_t { kRSI, kSourceRSI };
+
+}  // namespace
+
+CStudyRSI::CStudyRSI(CStudy* input, CChartData* chart, int32_t id)
+    : CIntervalStudy(input, chart, id) {
+    commandId = kCommand;
+    m_input.outputIndex = kDefaultInputOutput;
+    style.m_penColor = 0xFF0000;
+    style.m_levelSet.AddDefaultSet(2);
+    m_outputs.Add("RSI", kMainOutput);
+    m_outputs.Add("SRSR", kHiddenOutput);
+}
+
+void CStudyRSI::CalculateBuiltIn() {
+    const CSeries* input = BeginCalculation(length);
+    if (!input) return;
+    CalcRSISeries(*input, *MutableOutput(kRSI), m_lastComputedBar, length, m_avgGain, m_avgLoss);
+    RetitleOutput(kRSI);
+    FinishCalculation(input->GetCount(), {{GetOutput(kRSI), &style}});
+}
+
+void CStudyRSI::CalculateFromSources() {
+    const CSeries* field = BeginSourceCalculation(length, kSourceRSI);
+    if (!field) return;
+    CalcRSISeries(*field, *MutableOutput(kSourceRSI), GetSourceLastComputedBar(), length,
+                  m_avgGain, m_avgLoss);
+    MapIntervalValues(*GetOutput(kSourceRSI), *MutableOutput(kRSI));
+    RetitleOutput(kRSI);
+    FinishSourceCalculation(field->GetCount(), {{GetOutput(kRSI), &style}});
+}
+
+void CStudyRSI::FormatTitle(std::string& title) const {
+    title = "RSI(" + std::to_string(length) + ")";
+}
+
+void CStudyRSI::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                     const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
+    const CSeries& rsi = *GetOutput(kRSI);
+    const auto ctx = StudyPlotContext(*this, dc, rect, scale, timeScale);
+    if (!ctx || rsi.GetCount() == 0) return;
+    DrawLevelDisplay(*ctx, levels, {&rsi});
+    plot::DrawLine(*ctx, rsi, style);
+}
+
+void CStudyRSI::ComputeValueRange(int32_t, int32_t lastBar) {
+    SetFixedRange(*this, 100.0, 0.0);
+    const CSeries& rsi = *GetOutput(kRSI);
+    if (!lastValueLabel || rsi.GetCount() == 0 || lastBar < 0) return;
+    ResetValueLabels(*this);
+    AddValueLabel(*this, {&rsi, style.m_penColor}, std::min(lastBar, rsi.GetCount() - 1));
+}
+
+void CStudyRSI::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
+    const CSeries& rsi = *GetOutput(kRSI);
+    if (!ReportsBar(*this, rsi, bar)) return;
+    SetReportRow(chart.reportTable, "RSI", GetValueFormat(), rsi, bar, secondBar, style.m_penColor);
+}
+
+int32_t CStudyRSI::EditProperties(CStudyInputList& inputs) {
+    CDlgPropRSI dialog;
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropRSI& d) {
+            RSIValues& v = d.Values();
+            v.length = length;
+            v.bands = oscillator_levels::ToBandValues(levels);
+            v.interval = dialogs::IntervalToText(interval);
+            v.line.Copy(style);
+        },
+        [this](CDlgPropRSI& d) {
+            const RSIValues& v = d.Values();
+            length = dialogs::AtLeastOne(v.length);
+            oscillator_levels::FromBandValues(v.bands, levels);
+            interval = dialogs::TextToInterval(v.interval);
+            style.Copy(v.line);
+        });
+}
+
+std::unique_ptr<CScriptSource> CStudyRSI::CreateScriptSource(CScriptSource& previous) {
+    const CSeries* field = GetInputScriptSource(previous);
+    if (!field) return nullptr;
+    return std::make_unique<CScriptRSISource>(*field, length);
+}
+
+const StudyRecord& CStudyRSI::Record() {
+    using S = CStudyRSI;
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        JoinItems({{oscillator_levels::ModeItem<S>(), record::Length(kTagLength, &S::length)},
+                   oscillator_levels::ValueItems<S>(),
+                   {record::Int(kTagInterval, &S::interval)}}),
+        {record::Member(&S::style), record::ValueScale(), record::Tools()}};
+    return shape;
+}
+
+void CStudyRSI::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyRSI::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}

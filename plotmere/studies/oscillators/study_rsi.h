@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "plotmere/core/series/no_value.h"
+#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/study_drawing.h"
+
+class StudyRecord;
+
+// "RSI" (32801): the relative strength index of its input (output 3 of the
+// input study, the price study's "Close") over `length` bars, in a pane of
+// its own between 0 and 100 with two reference levels. Output "RSI" (main),
+// which takes the study's title at every calculation; on an interval of its
+// own the hidden "SRSR" holds the index on the interval's bars.
+class CStudyRSI final : public CIntervalStudy {
+public:
+    static constexpr int32_t kCommand = 32801;
+    static constexpr int32_t kTagLength = 133;
+
+    CStudyRSI(CStudy* input, CChartData* chart, int32_t id);
+
+    // Nothing until the input holds `length` values; then the index from the
+    // last computed bar, Wilder's averages carried between calculations.
+    void CalculateBuiltIn() override;
+    // The index on the interval's bars into "SRSR", mapped onto "RSI".
+    void CalculateFromSources() override;
+    // "RSI(length)".
+    void FormatTitle(std::string& title) const override;
+    // The levels by their display mode, then "RSI" in its style; nothing
+    // while "RSI" is empty.
+    void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+              const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
+    // Always 0 to 100; with the label flag the value at the last visible bar.
+    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
+    // One row "RSI", format 2.
+    void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) override;
+    int32_t GetValueFormat() const override { return 2; }
+    // CDlgPropRSI: scale flags, length, levels, style, interval.
+    int32_t EditProperties(CStudyInputList& inputs) override;
+    platform::ui::COLORREF GetColor() const override { return style.m_penColor; }
+    // The common items, 132 display mode, 133 length, 147-150 levels, 103
+    // interval; the style; the value scale; the drawing tools. No input
+    // group: the input comes back as the price study's close.
+    void Load(CTaggedFile& file) override;
+    void Save(CTaggedFile& file) const override;
+    // The same index over the previous source's field.
+    std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
+
+    int32_t length = 14;
+    LevelDisplay levels{LevelDisplay::kLines, 70.0, 30.0, 0xC0C0C0, 0xC0C0C0};
+    CPlotStyle style;
+
+private:
+    static const StudyRecord& Record();
+
+    // Wilder's averages of gains and losses as the last run left them.
+    double m_avgGain = kNoValue;
+    double m_avgLoss = 0.0;
+};

@@ -1,0 +1,164 @@
+#include "plotmere/studies/oscillators/study_stochastic.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "plotmere/charts/plot/plot_lines.h"
+#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/math/range_oscillators.h"
+#include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
+#include "plotmere/dialogs/studies/study_value_mappings.h"
+#include "plotmere/studies/base/oscillator_levels.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_ranges.h"
+#include "plotmere/studies/base/study_record.h"
+#include "plotmere/studies/base/study_report_rows.h"
+#include "plotmere/studies/sources/script_stoch_source.h"
+
+namespace {
+
+enum Output : int32_t { kK, kD, kRaw, kSourceK, kSourceD };
+// The input's high and low by index, as on the price study.
+constexpr int32_t kHighIndex = 1;
+constexpr int32_t kLowIndex = 2;
+constexpr int32_t kPriceOutputs = 3;
+
+}  // namespace
+
+CStudyStochastic::CStudyStochastic(CStudy* input, CChartData* chart, int32_t id)
+    : CIntervalStudy(input, chart, id) {
+    commandId = kCommand;
+    m_input.outputIndex = kDefaultInputOutput;
+    kStyle.m_penColor = 0xFF0000;
+    dStyle.m_penColor = 0x0000FF;
+    m_outputs.Add("%K", 0);
+    m_outputs.Add("%D", kMainOutput);
+    m_outputs.Add("Osc", kHiddenOutput);
+    m_outputs.Add("SK", kHiddenOutput);
+    m_outputs.Add("SD", kHiddenOutput);
+}
+
+int32_t CStudyStochastic::MinimumBars() const {
+    const int64_t bars = int64_t{kLength} + kSpeed + dLength - 2;
+    return static_cast<int32_t>(std::clamp<int64_t>(bars, 1, INT_MAX));
+}
+
+void CStudyStochastic::CalculateBuiltIn() {
+    const CSeries* close = BeginCalculation(MinimumBars(), kPriceOutputs);
+    if (!close) return;
+    CalcStochasticSeries(*InputOutput(kHighIndex), *InputOutput(kLowIndex), *close,
+                         *MutableOutput(kRaw), *MutableOutput(kK), *MutableOutput(kD),
+                         m_lastComputedBar, kLength, kSpeed, dLength);
+    Retitle();
+    FinishCalculation(close->GetCount(),
+                      {{GetOutput(kK), &kStyle}, {GetOutput(kD), &dStyle}});
+}
+
+void CStudyStochastic::CalculateFromSources() {
+    // As on the chart's bars, an input without high and low gives nothing.
+    if (!GetInputStudy() || GetInputStudy()->GetOutputs().GetSize() < kPriceOutputs) return;
+    const CScriptSource& source = *GetScriptSources().back();
+    const CSeries* high = source.GetSeriesAt(kHighIndex);
+    const CSeries* low = source.GetSeriesAt(kLowIndex);
+    if (!high || !low) return;
+    const CSeries* close = BeginSourceCalculation(MinimumBars(), kRaw);
+    if (!close) return;
+    CalcStochasticSeries(*high, *low, *close, *MutableOutput(kRaw), *MutableOutput(kSourceK),
+                         *MutableOutput(kSourceD), GetSourceLastComputedBar(), kLength, kSpeed,
+                         dLength);
+    MapIntervalValues(*GetOutput(kSourceK), *MutableOutput(kK));
+    MapIntervalValues(*GetOutput(kSourceD), *MutableOutput(kD));
+    Retitle();
+    FinishSourceCalculation(close->GetCount(),
+                            {{GetOutput(kK), &kStyle}, {GetOutput(kD), &dStyle}});
+}
+
+void CStudyStochastic::Retitle() {
+    RetitleOutput(kK, "%K(" + std::to_string(kLength) + "," + std::to_string(kSpeed) + ")");
+    RetitleOutput(kD, "%D(" + std::to_string(dLength) + ")");
+}
+
+void CStudyStochastic::FormatTitle(std::string& title) const {
+    title = "STOCH(" + std::to_string(kLength) + "," + std::to_string(kSpeed) + "," +
+            std::to_string(dLength) + ")";
+}
+
+void CStudyStochastic::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                            const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
+    const CSeries& k = *GetOutput(kK);
+    const CSeries& d = *GetOutput(kD);
+    const auto ctx = StudyPlotContext(*this, dc, rect, scale, timeScale);
+    if (!ctx || k.GetCount() == 0) return;
+    DrawLevelDisplay(*ctx, levels, {&k, &d});
+    plot::DrawLine(*ctx, k, kStyle);
+    plot::DrawLine(*ctx, d, dStyle);
+}
+
+void CStudyStochastic::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
+    const RangedOutput outputs[] = {{GetOutput(kK), kStyle.m_penColor},
+                                    {GetOutput(kD), dStyle.m_penColor}};
+    RangeOfOutputs(*this, outputs, firstBar, lastBar);
+}
+
+void CStudyStochastic::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
+    const CSeries& k = *GetOutput(kK);
+    const CSeries& d = *GetOutput(kD);
+    if (!ReportsBar(*this, k, bar)) return;
+    SetReportRow(chart.reportTable, "%K", GetValueFormat(), k, bar, secondBar, kStyle.m_penColor);
+    SetReportRow(chart.reportTable, "%D", GetValueFormat(), d, bar, secondBar, dStyle.m_penColor);
+}
+
+int32_t CStudyStochastic::EditProperties(CStudyInputList& inputs) {
+    CDlgPropStochastic dialog;
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropStochastic& dlg) {
+            StochasticValues& v = dlg.Values();
+            v.kLength = kLength;
+            v.kSpeed = kSpeed;
+            v.dLength = dLength;
+            v.bands = oscillator_levels::ToBandValues(levels);
+            v.interval = dialogs::IntervalToText(interval);
+            v.kLine.Copy(kStyle);
+            v.dLine.Copy(dStyle);
+        },
+        [this](CDlgPropStochastic& dlg) {
+            const StochasticValues& v = dlg.Values();
+            kLength = v.kLength;
+            kSpeed = v.kSpeed;
+            dLength = v.dLength;
+            oscillator_levels::FromBandValues(v.bands, levels);
+            interval = dialogs::TextToInterval(v.interval);
+            kStyle.Copy(v.kLine);
+            dStyle.Copy(v.dLine);
+        });
+}
+
+std::unique_ptr<CScriptSource> CStudyStochastic::CreateScriptSource(CScriptSource& previous) {
+    const CSeries* close = GetInputScriptSource(previous);
+    const CSeries* high = previous.GetSeriesAt(kHighIndex);
+    const CSeries* low = previous.GetSeriesAt(kLowIndex);
+    if (!close || !high || !low) return nullptr;
+    return std::make_unique<CScriptStochSource>(*high, *low, *close, kLength, kSpeed, dLength);
+}
+
+const StudyRecord& CStudyStochastic::Record() {
+    using S = CStudyStochastic;
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        JoinItems({{oscillator_levels::ModeItem<S>(), record::Length(kTagKLength, &S::kLength),
+                    record::Length(kTagKSpeed, &S::kSpeed), record::Length(kTagDLength, &S::dLength)},
+                   oscillator_levels::ValueItems<S>(),
+                   {record::Int(kTagInterval, &S::interval)}}),
+        {record::Member(&S::kStyle), record::Member(&S::dStyle), record::ValueScale(),
+         record::Tools()}};
+    return shape;
+}
+
+void CStudyStochastic::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyStochastic::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}
