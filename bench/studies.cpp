@@ -12,22 +12,38 @@
 // A chart of the common studies: a tick on it costs the same at 1 000 and
 // 1 000 000 bars, and calculating them all from bar 0 over 1 000 000 bars
 // costs little more than their series functions called alone on the same
-// closes.
+// prices.
+//
+// A tick on the DMA oscillator, whose signal filters look back a few bars:
+// the same at 1 000 and 1 000 000 bars.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "plotmere/core/cache/series_cache.h"
 #include "plotmere/core/math/adaptive_average.h"
+#include "plotmere/core/math/commodity_channel.h"
 #include "plotmere/core/math/hull_average.h"
+#include "plotmere/core/math/macd.h"
 #include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/math/range_oscillators.h"
+#include "plotmere/core/math/rate_of_change.h"
+#include "plotmere/core/math/relative_strength.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/tests/test_series_router.h"
 #include "plotmere/studies/averages/study_adaptive_ma.h"
 #include "plotmere/studies/averages/study_hull_ma.h"
 #include "plotmere/studies/averages/study_ma.h"
+#include "plotmere/studies/momentum/study_dma_osc.h"
+#include "plotmere/studies/momentum/study_macd.h"
+#include "plotmere/studies/momentum/study_roc.h"
+#include "plotmere/studies/oscillators/study_cci.h"
+#include "plotmere/studies/oscillators/study_rsi.h"
+#include "plotmere/studies/oscillators/study_stochastic.h"
+#include "plotmere/studies/oscillators/study_williams_r.h"
 #include "plotmere/studies/sources/script_price_source.h"
 #include "plotmere/studies/testing/fake_chart.h"
 #include "plotmere/studies/testing/test_studies.h"
@@ -134,37 +150,75 @@ void BM_IntervalTick(benchmark::State& state) {
 }
 BENCHMARK(BM_IntervalTick)->Arg(1000)->Arg(1000000);
 
-// The common studies of a chart, each on the price study's close with its
-// default parameters and beside the series function it computes with. Each
-// family adds its studies here.
+// The common studies of a chart, each on the price study with its default
+// parameters and beside the series function it computes with. Each family
+// adds its studies here.
 struct CommonStudy {
     std::function<void(FakeChart&)> add;
-    // The study's math alone: the close into its outputs (and scratch).
-    std::function<void(const CSeries& close, CSeries& out, CSeries& scratch)> math;
+    // The study's math alone: the price study's outputs into series of its
+    // own, as many as the study writes (kMathOutputs at most).
+    std::function<void(const CStudyBars& price, std::span<CSeries> out)> math;
 };
+
+constexpr size_t kMathOutputs = 5;
 
 template <class T>
 T& AddOnClose(FakeChart& chart) {
     return chart.Add<T>(0, &chart.Root());
 }
 
+const CSeries& PriceOutput(const CStudyBars& price, int32_t output) {
+    return *price.GetOutput(output);
+}
+
 const std::vector<CommonStudy>& CommonStudies() {
+    using P = CStudyBars;
     static const std::vector<CommonStudy> studies{
         {[](FakeChart& c) { AddOnClose<CStudyMA>(c).type = CStudyMA::kSimple; },
-         [](const CSeries& close, CSeries& out, CSeries&) {
-             CalcMASeriesByType(close, out, 0, 10, 0, CStudyMA::kSimple);
+         [](const P& p, std::span<CSeries> out) {
+             CalcMASeriesByType(PriceOutput(p, P::kClose), out[0], 0, 10, 0, CStudyMA::kSimple);
          }},
         {[](FakeChart& c) { AddOnClose<CStudyMA>(c).type = CStudyMA::kExponential; },
-         [](const CSeries& close, CSeries& out, CSeries&) {
-             CalcMASeriesByType(close, out, 0, 10, 0, CStudyMA::kExponential);
+         [](const P& p, std::span<CSeries> out) {
+             CalcMASeriesByType(PriceOutput(p, P::kClose), out[0], 0, 10, 0,
+                                CStudyMA::kExponential);
          }},
         {[](FakeChart& c) { AddOnClose<CStudyAdaptiveMA>(c); },
-         [](const CSeries& close, CSeries& out, CSeries&) {
-             CalcAMASeries(close, out, 0, 9, 2, 30);
+         [](const P& p, std::span<CSeries> out) {
+             CalcAMASeries(PriceOutput(p, P::kClose), out[0], 0, 9, 2, 30);
          }},
         {[](FakeChart& c) { AddOnClose<CStudyHullMA>(c); },
-         [](const CSeries& close, CSeries& out, CSeries& scratch) {
-             CalcHMASeries(close, out, scratch, 0, 20);
+         [](const P& p, std::span<CSeries> out) {
+             CalcHMASeries(PriceOutput(p, P::kClose), out[0], out[1], 0, 20);
+         }},
+        {[](FakeChart& c) { AddOnClose<CStudyRSI>(c); },
+         [](const P& p, std::span<CSeries> out) {
+             double gain = kNoValue;
+             double loss = 0.0;
+             CalcRSISeries(PriceOutput(p, P::kClose), out[0], 0, 14, gain, loss);
+         }},
+        {[](FakeChart& c) { AddOnClose<CStudyStochastic>(c); },
+         [](const P& p, std::span<CSeries> out) {
+             CalcStochasticSeries(PriceOutput(p, P::kHigh), PriceOutput(p, P::kLow),
+                                  PriceOutput(p, P::kClose), out[0], out[1], out[2], 0, 14, 1, 3);
+         }},
+        {[](FakeChart& c) { AddOnClose<CStudyWilliamsR>(c); },
+         [](const P& p, std::span<CSeries> out) {
+             CalcWilliamsRSeries(PriceOutput(p, P::kHigh), PriceOutput(p, P::kLow),
+                                 PriceOutput(p, P::kClose), out[0], 0, 14, true);
+         }},
+        {[](FakeChart& c) { AddOnClose<CStudyCCI>(c); },
+         [](const P& p, std::span<CSeries> out) {
+             CalcCCISeries(PriceOutput(p, P::kAverage), out[0], out[1], 0, 20);
+         }},
+        {[](FakeChart& c) { AddOnClose<CStudyMACD>(c); },
+         [](const P& p, std::span<CSeries> out) {
+             CalcMACDSeries(PriceOutput(p, P::kClose), out[0], &out[1], &out[2], out[3], out[4], 0,
+                            12, 26, 9);
+         }},
+        {[](FakeChart& c) { AddOnClose<CStudyROC>(c); },
+         [](const P& p, std::span<CSeries> out) {
+             CalcROCSeries(PriceOutput(p, P::kClose), out[0], 0, 18);
          }},
     };
     return studies;
@@ -224,24 +278,50 @@ void BM_CommonStudiesFull(benchmark::State& state) {
 }
 BENCHMARK(BM_CommonStudiesFull)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The same series functions over the same closes into outputs of their own.
+// The same series functions over the same prices into outputs of their own.
 void BM_CommonStudiesMath(benchmark::State& state) {
     CommonChart common(static_cast<int32_t>(state.range(0)));
-    const CSeries& close = *common.chart.Root().GetOutput(CStudyBars::kClose);
+    const CStudyBars& price = common.chart.Root();
+    const int32_t count = price.GetOutput(CStudyBars::kClose)->GetCount();
     const size_t kinds = CommonStudies().size();
-    std::vector<CSeries> outputs(kinds);
-    std::vector<CSeries> scratch(kinds);
-    for (size_t i = 0; i < kinds; ++i) {
-        outputs[i].Reserve(close.GetCount(), 64);
-        scratch[i].Reserve(close.GetCount(), 64);
-    }
+    std::vector<CSeries> outputs(kinds * kMathOutputs);
+    for (CSeries& output : outputs) output.Reserve(count, 64);
     for (auto _ : state) {
-        for (size_t i = 0; i < kinds; ++i) CommonStudies()[i].math(close, outputs[i], scratch[i]);
-        benchmark::DoNotOptimize(outputs.back().GetValue(close.GetCount() - 1));
+        for (size_t i = 0; i < kinds; ++i)
+            CommonStudies()[i].math(price,
+                                    std::span(outputs).subspan(i * kMathOutputs, kMathOutputs));
+        benchmark::DoNotOptimize(outputs.back().GetValue(count - 1));
     }
     PerCommonStudy(state);
 }
 BENCHMARK(BM_CommonStudiesMath)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A tick on the DMA oscillator with filters: its signals read the bars
+// before the last, but only as far back as the filters reach, so a tick
+// costs the same at 1 000 and 1 000 000 bars.
+void BM_DMAOscTick(benchmark::State& state) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    TestSeriesRouter router;
+    FakeChart chart(router, 1);
+    auto& dma = chart.Add<CStudyDMAOsc>(chart.AddPane(), &chart.Root());
+    dma.buyFilter = 5;
+    dma.sellFilter = 5;
+    chart.Load(MakeSyntheticBars(bars, 5, 1), bars);
+    CDataSeries& series = *chart.Series();
+    double* close = series.GetArray(CDataSeries::kClose)->GetBuffer();
+    const int32_t last = series.GetBarCount() - 1;
+    const int32_t mainSeries = chart.Data().subscriptionId;
+    const CSeries& signal = *dma.GetOutput(1);
+    int64_t n = 0;
+    for (auto _ : state) {
+        // Above, between and below the averages in turn.
+        close[last] = 100.0 + 4.0 * static_cast<double>((++n & 7) - 4);
+        chart.Root().OnSeriesUpdated(mainSeries);
+        benchmark::DoNotOptimize(signal.GetValue(last));
+    }
+    if (signal.GetCount() != bars) state.SkipWithError("the oscillator computed nothing");
+}
+BENCHMARK(BM_DMAOscTick)->Arg(1000)->Arg(1000000);
 
 }  // namespace
 

@@ -223,11 +223,14 @@ protected:
     // the study reads (the input study's selected output) when the study can
     // compute: an input is bound, it holds every output below outputsRead (a
     // study that reads high and low by index needs 3, with volume 5) and the
-    // selected output, and that output has at least minimumBars values. Every
-    // output is then grown to that count + shift with 64 spare slots, new
-    // slots missing. Otherwise it returns null and touches nothing.
+    // selected output, and that output has at least minimumBars values. The
+    // outputs (or the first outputsGrown of them; -1 all) are then grown to
+    // that count + shift with 64 spare slots, new slots missing: an interval
+    // study leaves out the outputs only its interval's bars use, which would
+    // otherwise be cleared on every tick. Otherwise it returns null and
+    // touches nothing.
     const CSeries* BeginCalculation(int32_t minimumBars, int32_t outputsRead = 0,
-                                    int32_t shift = 0);
+                                    int32_t shift = 0, int32_t outputsGrown = -1);
     // The input study's output at the index; null without an input or
     // outside its outputs.
     const CSeries* InputOutput(int32_t index) const;

@@ -12,7 +12,8 @@ constexpr int32_t kOutputGrowth = 64;
 
 }  // namespace
 
-const CSeries* CStudy::BeginCalculation(int32_t minimumBars, int32_t outputsRead, int32_t shift) {
+const CSeries* CStudy::BeginCalculation(int32_t minimumBars, int32_t outputsRead, int32_t shift,
+                                        int32_t outputsGrown) {
     // A damaged layout can select an output the input doesn't have, or put
     // the study on an input with fewer outputs than it reads by index: the
     // study then computes nothing rather than reading past the outputs.
@@ -23,7 +24,7 @@ const CSeries* CStudy::BeginCalculation(int32_t minimumBars, int32_t outputsRead
     if (count < minimumBars) return nullptr;
     const int64_t size = std::clamp<int64_t>(int64_t{count} + shift, 0,
                                              std::numeric_limits<int32_t>::max() - kOutputGrowth);
-    m_outputs.ReserveAll(static_cast<int32_t>(size), kOutputGrowth, true);
+    m_outputs.ReserveAll(static_cast<int32_t>(size), kOutputGrowth, true, 0, outputsGrown);
     return series;
 }
 

@@ -34,6 +34,8 @@ constexpr int32_t kPriceOutputs = 3;
 // and the filters' windows would only grow.
 constexpr int32_t kLargestOffset = 500;
 constexpr int32_t kLargestFilter = 500;
+// The spare slots every study output grows by.
+constexpr int32_t kSpareSlots = 64;
 
 }  // namespace
 
@@ -54,7 +56,8 @@ int32_t CStudyDMAOsc::MinimumBars() const {
 }
 
 void CStudyDMAOsc::CalculateBuiltIn() {
-    const CSeries* close = BeginCalculation(MinimumBars(), kPriceOutputs, offset);
+    const CSeries* close =
+        BeginCalculation(MinimumBars(), kPriceOutputs, offset, kSourceOscillator);
     if (!close) return;
     CSeries& upper = *MutableOutput(kUpperAverage);
     CSeries& lower = *MutableOutput(kLowerAverage);
@@ -77,8 +80,8 @@ void CStudyDMAOsc::CalculateFromSources() {
     CSeries& upper = *MutableOutput(kUpperAverage);
     CSeries& lower = *MutableOutput(kLowerAverage);
     // The averages run `offset` bars past the interval's last bar.
-    upper.Reserve(close->GetCount() + offset, 64);
-    lower.Reserve(close->GetCount() + offset, 64);
+    upper.Reserve(close->GetCount() + offset, kSpareSlots);
+    lower.Reserve(close->GetCount() + offset, kSpareSlots);
     const int32_t start = GetSourceLastComputedBar();
     CalcSMASeries(*high, upper, start, length, offset);
     CalcSMASeries(*low, lower, start, length, offset);

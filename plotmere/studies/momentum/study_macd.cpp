@@ -55,7 +55,7 @@ int32_t CStudyMACD::MinimumBars() const {
 }
 
 void CStudyMACD::CalculateBuiltIn() {
-    const CSeries* input = BeginCalculation(MinimumBars());
+    const CSeries* input = BeginCalculation(MinimumBars(), 0, 0, kSourceMACD);
     if (!input) return;
     CalcMACDSeries(*input, *MutableOutput(kMACD), MutableOutput(kSignal), MutableOutput(kDiff),
                    *MutableOutput(kFastAverage), *MutableOutput(kSlowAverage), m_lastComputedBar,

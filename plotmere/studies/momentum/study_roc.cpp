@@ -27,7 +27,7 @@ CStudyROC::CStudyROC(CStudy* input, CChartData* chart, int32_t id)
 }
 
 void CStudyROC::CalculateBuiltIn() {
-    const CSeries* input = BeginCalculation(length);
+    const CSeries* input = BeginCalculation(length, 0, 0, kStack);
     if (!input) return;
     if (mode == kMomentum) {
         CalcMomentumSeries(*input, *MutableOutput(kROC), m_lastComputedBar, length);

@@ -15,6 +15,8 @@ enum Output : int32_t { kROC, kStack, kRaw };
 // The dialog's offset limit; a layout holds no more, and a larger one would
 // only make huge outputs.
 constexpr int32_t kLargestOffset = 500;
+// The spare slots every study output grows by.
+constexpr int32_t kSpareSlots = 64;
 
 }  // namespace
 
@@ -37,9 +39,13 @@ void CStudyROCAdj::CalculateChange(const CSeriesView& input, CSeries& raw, CSeri
 
 void CStudyROCAdj::CalculateBuiltIn() {
     // Room for the offset: the average runs that far past the input's end.
-    const CSeries* input = BeginCalculation(length, 0, offset);
+    // "STACK" serves the interval's bars alone.
+    const CSeries* input = BeginCalculation(length, 0, offset, kStack);
     if (!input) return;
-    CalculateChange(*input, *MutableOutput(kRaw), *MutableOutput(kROC), m_lastComputedBar);
+    CSeries& raw = *MutableOutput(kRaw);
+    raw.Reserve(input->GetCount(), kSpareSlots);
+    raw.ClearTail();
+    CalculateChange(*input, raw, *MutableOutput(kROC), m_lastComputedBar);
     RetitleOutput(kROC);
     FinishCalculation(input->GetCount(), {{GetOutput(kROC), &style}});
 }
@@ -48,7 +54,7 @@ void CStudyROCAdj::CalculateFromSources() {
     const CSeries* field = BeginSourceCalculation(length, kStack);
     if (!field) return;
     CSeries& stack = *MutableOutput(kStack);
-    stack.Reserve(field->GetCount() + offset, 64);
+    stack.Reserve(field->GetCount() + offset, kSpareSlots);
     CalculateChange(*field, *MutableOutput(kRaw), stack, GetSourceLastComputedBar());
     MapIntervalValues(stack, *MutableOutput(kROC));
     RetitleOutput(kROC);

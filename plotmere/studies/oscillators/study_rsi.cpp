@@ -31,7 +31,7 @@ CStudyRSI::CStudyRSI(CStudy* input, CChartData* chart, int32_t id)
 }
 
 void CStudyRSI::CalculateBuiltIn() {
-    const CSeries* input = BeginCalculation(length);
+    const CSeries* input = BeginCalculation(length, 0, 0, kSourceRSI);
     if (!input) return;
     CalcRSISeries(*input, *MutableOutput(kRSI), m_lastComputedBar, length, m_avgGain, m_avgLoss);
     RetitleOutput(kRSI);

@@ -44,7 +44,7 @@ int32_t CStudyStochastic::MinimumBars() const {
 }
 
 void CStudyStochastic::CalculateBuiltIn() {
-    const CSeries* close = BeginCalculation(MinimumBars(), kPriceOutputs);
+    const CSeries* close = BeginCalculation(MinimumBars(), kPriceOutputs, 0, kSourceK);
     if (!close) return;
     CalcStochasticSeries(*InputOutput(kHighIndex), *InputOutput(kLowIndex), *close,
                          *MutableOutput(kRaw), *MutableOutput(kK), *MutableOutput(kD),
