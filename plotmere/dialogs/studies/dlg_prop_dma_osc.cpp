@@ -25,30 +25,26 @@ const dialogs::DialogDecl& CDlgPropDMAOsc::Declaration() {
                             {IntervalCombo(dialogs::ListFill::kIntervalsWithDefault),
                              Check(kShowOscillator, "Display"),
                              Beside(ColorCombo(kOscillatorColor, "Color:"), kShowOscillator)}})),
-              InGroup("Signals",
-                      Join({IntEditWithSpin(kBuyFilter, "Buy Filter:", kBuyFilterSpin,
-                                            kFilterRange),
-                            {Beside(ColorCombo(kBuyColor, "Color:"), kBuyFilter)},
-                            IntEditWithSpin(kSellFilter, "Sell Filter:", kSellFilterSpin,
-                                            kFilterRange),
-                            {Beside(ColorCombo(kSellColor, "Color:"), kSellFilter),
-                             ColorCombo(kNeutralColor, "Neutral:")}})),
-              ScaleChecks(),
-              HelpButtons(true),
-              OkCancel()}),
+              InGroup(
+                  "Signals",
+                  Join({IntEditWithSpin(kBuyFilter, "Buy Filter:", kBuyFilterSpin, kFilterRange),
+                        {Beside(ColorCombo(kBuyColor, "Color:"), kBuyFilter)},
+                        IntEditWithSpin(kSellFilter, "Sell Filter:", kSellFilterSpin, kFilterRange),
+                        {Beside(ColorCombo(kSellColor, "Color:"), kSellFilter),
+                         ColorCombo(kNeutralColor, "Neutral:")}})),
+              ScaleChecks(), HelpButtons(true), OkCancel()}),
         {}};
     return decl;
 }
 
 CDlgPropDMAOsc::CDlgPropDMAOsc()
-    : StudyDialog(Declaration(),
-                  {dialogs::Bind(kLength, &DMAOscValues::length),
-                   dialogs::Bind(kOffset, &DMAOscValues::offset),
-                   dialogs::Bind(kInterval, &DMAOscValues::interval),
-                   dialogs::Bind(kShowOscillator, &DMAOscValues::showOscillator),
-                   dialogs::Bind(kOscillatorColor, &DMAOscValues::oscillatorColor),
-                   dialogs::Bind(kBuyFilter, &DMAOscValues::buyFilter),
-                   dialogs::Bind(kBuyColor, &DMAOscValues::buyColor),
-                   dialogs::Bind(kSellFilter, &DMAOscValues::sellFilter),
-                   dialogs::Bind(kSellColor, &DMAOscValues::sellColor),
-                   dialogs::Bind(kNeutralColor, &DMAOscValues::neutralColor)}) {}
+    : StudyDialog(Declaration(), {dialogs::Bind(kLength, &DMAOscValues::length),
+                                  dialogs::Bind(kOffset, &DMAOscValues::offset),
+                                  dialogs::Bind(kInterval, &DMAOscValues::interval),
+                                  dialogs::Bind(kShowOscillator, &DMAOscValues::showOscillator),
+                                  dialogs::Bind(kOscillatorColor, &DMAOscValues::oscillatorColor),
+                                  dialogs::Bind(kBuyFilter, &DMAOscValues::buyFilter),
+                                  dialogs::Bind(kBuyColor, &DMAOscValues::buyColor),
+                                  dialogs::Bind(kSellFilter, &DMAOscValues::sellFilter),
+                                  dialogs::Bind(kSellColor, &DMAOscValues::sellColor),
+                                  dialogs::Bind(kNeutralColor, &DMAOscValues::neutralColor)}) {}

@@ -39,14 +39,14 @@ const dialogs::DialogDecl& CDlgPropMACD::Declaration() {
 }
 
 CDlgPropMACD::CDlgPropMACD()
-    : LinesStudyDialog(Declaration(),
-                       {dialogs::Bind(kFast, &MACDValues::fast),
-                        dialogs::Bind(kSlow, &MACDValues::slow),
-                        dialogs::Bind(kSignal, &MACDValues::signal),
-                        dialogs::Bind(kShowHistogram, &MACDValues::showHistogram),
-                        dialogs::Bind(kLinesWithHistogram, &MACDValues::linesWithHistogram),
-                        dialogs::Bind(kZeroLineColor, &MACDValues::zeroLineColor),
-                        dialogs::Bind(kInterval, &MACDValues::interval)},
-                       {{kSample, &MACDValues::macdLine},
-                        {kSecondSample, &MACDValues::signalLine},
-                        {kThirdSample, &MACDValues::histogramLine}}) {}
+    : LinesStudyDialog(
+          Declaration(),
+          {dialogs::Bind(kFast, &MACDValues::fast), dialogs::Bind(kSlow, &MACDValues::slow),
+           dialogs::Bind(kSignal, &MACDValues::signal),
+           dialogs::Bind(kShowHistogram, &MACDValues::showHistogram),
+           dialogs::Bind(kLinesWithHistogram, &MACDValues::linesWithHistogram),
+           dialogs::Bind(kZeroLineColor, &MACDValues::zeroLineColor),
+           dialogs::Bind(kInterval, &MACDValues::interval)},
+          {{kSample, &MACDValues::macdLine},
+           {kSecondSample, &MACDValues::signalLine},
+           {kThirdSample, &MACDValues::histogramLine}}) {}

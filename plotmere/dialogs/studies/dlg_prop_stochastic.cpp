@@ -43,5 +43,6 @@ const dialogs::DialogDecl& CDlgPropStochastic::Declaration() {
 }
 
 CDlgPropStochastic::CDlgPropStochastic()
-    : LinesStudyDialog(Declaration(), Bindings(),
-                       {{kSample, &StochasticValues::kLine}, {kSecondSample, &StochasticValues::dLine}}) {}
+    : LinesStudyDialog(
+          Declaration(), Bindings(),
+          {{kSample, &StochasticValues::kLine}, {kSecondSample, &StochasticValues::dLine}}) {}

@@ -16,8 +16,9 @@ ControlDecl SecondSourceCombo(std::string label) {
 }
 
 Controls OutputSample(int32_t line, std::string label) {
-    static constexpr int32_t kSamples[][2] = {
-        {kSample, kSampleEdit}, {kSecondSample, kSecondSampleEdit}, {kThirdSample, kThirdSampleEdit}};
+    static constexpr int32_t kSamples[][2] = {{kSample, kSampleEdit},
+                                              {kSecondSample, kSecondSampleEdit},
+                                              {kThirdSample, kThirdSampleEdit}};
     const auto& ids = kSamples[std::clamp(line, 0, 2)];
     return {LineSample(ids[0], std::move(label)), EditButton(ids[1], ids[0])};
 }
@@ -26,8 +27,7 @@ ControlDecl AverageTypeCombo(std::string label) {
     return FixedDropList(kAverageType, std::move(label), FixedList::kAverageType);
 }
 
-Controls BandGroup(FixedList displayList, std::optional<Range> bandRange,
-                   std::string sampleLabel) {
+Controls BandGroup(FixedList displayList, std::optional<Range> bandRange, std::string sampleLabel) {
     return {FixedDropList(kBandDisplay, "Display:", displayList),
             DoubleEdit(kUpperBand, "Upper Band:", bandRange),
             Beside(ColorCombo(kUpperBandColor, "Color:"), kUpperBand),

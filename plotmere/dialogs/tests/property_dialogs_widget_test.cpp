@@ -211,7 +211,8 @@ TEST_F(PropertyDialogsWidgetTest, AverageAndVolumeStudiesAsOpened) {
 
 // The oscillators' dialogs with their defaults, levels and lines.
 TEST_F(PropertyDialogsWidgetTest, OscillatorStudiesAsOpened) {
-    const std::vector<std::string> sources{"Price:Open", "Price:High", "Price:Low", "Price:Close",
+    const std::vector<std::string> sources{"Price:Open",   "Price:High",
+                                           "Price:Low",    "Price:Close",
                                            "Price:AvgHLC", "MACD(Close,12,26,9):Signal(9)"};
     CPlotStyle blue;
     blue.m_penColor = MakeRgb(0, 0, 255);

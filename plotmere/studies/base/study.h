@@ -229,8 +229,8 @@ protected:
     // study leaves out the outputs only its interval's bars use, which would
     // otherwise be cleared on every tick. Otherwise it returns null and
     // touches nothing.
-    const CSeries* BeginCalculation(int32_t minimumBars, int32_t outputsRead = 0,
-                                    int32_t shift = 0, int32_t outputsGrown = -1);
+    const CSeries* BeginCalculation(int32_t minimumBars, int32_t outputsRead = 0, int32_t shift = 0,
+                                    int32_t outputsGrown = -1);
     // The input study's output at the index; null without an input or
     // outside its outputs.
     const CSeries* InputOutput(int32_t index) const;

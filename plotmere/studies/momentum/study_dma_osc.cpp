@@ -95,8 +95,8 @@ void CStudyDMAOsc::CalculateFromSources() {
 
 void CStudyDMAOsc::Retitle() {
     RetitleOutput(kOscillator);
-    RetitleOutput(kSignal, "DMAOSignal(" + std::to_string(length) + "," +
-                               std::to_string(offset) + ")");
+    RetitleOutput(kSignal,
+                  "DMAOSignal(" + std::to_string(length) + "," + std::to_string(offset) + ")");
 }
 
 void CStudyDMAOsc::FormatTitle(std::string& title) const {
@@ -153,10 +153,16 @@ int32_t CStudyDMAOsc::EditProperties(CStudyInputList& inputs) {
     return EditStudyProperties(
         *this, inputs, dialog,
         [this](CDlgPropDMAOsc& d) {
-            d.Values() = {length,     offset,     dialogs::IntervalToText(interval),
-                          showOscillator ? 1 : 0, oscillatorColor,
-                          buyFilter,  buyColor,   sellFilter,
-                          sellColor,  neutralColor};
+            d.Values() = {length,
+                          offset,
+                          dialogs::IntervalToText(interval),
+                          showOscillator ? 1 : 0,
+                          oscillatorColor,
+                          buyFilter,
+                          buyColor,
+                          sellFilter,
+                          sellColor,
+                          neutralColor};
         },
         [this](CDlgPropDMAOsc& d) {
             const DMAOscValues& v = d.Values();

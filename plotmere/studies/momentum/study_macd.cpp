@@ -89,8 +89,8 @@ void CStudyMACD::Retitle() {
 }
 
 void CStudyMACD::FormatTitle(std::string& title) const {
-    title = "MACD(" + InputOutputName() + "," + std::to_string(fast) + "," +
-            std::to_string(slow) + "," + std::to_string(signal) + ")";
+    title = "MACD(" + InputOutputName() + "," + std::to_string(fast) + "," + std::to_string(slow) +
+            "," + std::to_string(signal) + ")";
 }
 
 void CStudyMACD::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,

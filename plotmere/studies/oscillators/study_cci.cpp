@@ -64,8 +64,7 @@ void CStudyCCI::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
 void CStudyCCI::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
     const CSeries& cci = *GetOutput(kCCI);
     if (!ReportsBar(*this, cci, bar)) return;
-    SetReportRow(chart.reportTable, "CCI", GetValueFormat(), cci, bar, secondBar,
-                 style.m_penColor);
+    SetReportRow(chart.reportTable, "CCI", GetValueFormat(), cci, bar, secondBar, style.m_penColor);
 }
 
 void CStudyCCI::GetTitle(std::string& title) const {

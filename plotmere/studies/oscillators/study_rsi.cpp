@@ -41,8 +41,8 @@ void CStudyRSI::CalculateBuiltIn() {
 void CStudyRSI::CalculateFromSources() {
     const CSeries* field = BeginSourceCalculation(length, kSourceRSI);
     if (!field) return;
-    CalcRSISeries(*field, *MutableOutput(kSourceRSI), GetSourceLastComputedBar(), length,
-                  m_avgGain, m_avgLoss);
+    CalcRSISeries(*field, *MutableOutput(kSourceRSI), GetSourceLastComputedBar(), length, m_avgGain,
+                  m_avgLoss);
     MapIntervalValues(*GetOutput(kSourceRSI), *MutableOutput(kRSI));
     RetitleOutput(kRSI);
     FinishSourceCalculation(field->GetCount(), {{GetOutput(kRSI), &style}});

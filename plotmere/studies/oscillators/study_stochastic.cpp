@@ -50,8 +50,7 @@ void CStudyStochastic::CalculateBuiltIn() {
                          *MutableOutput(kRaw), *MutableOutput(kK), *MutableOutput(kD),
                          m_lastComputedBar, kLength, kSpeed, dLength);
     Retitle();
-    FinishCalculation(close->GetCount(),
-                      {{GetOutput(kK), &kStyle}, {GetOutput(kD), &dStyle}});
+    FinishCalculation(close->GetCount(), {{GetOutput(kK), &kStyle}, {GetOutput(kD), &dStyle}});
 }
 
 void CStudyStochastic::CalculateFromSources() {
@@ -146,10 +145,11 @@ const StudyRecord& CStudyStochastic::Record() {
     using S = CStudyStochastic;
     static const StudyRecord shape{
         StudyRecord::CommonItems::kAll,
-        JoinItems({{oscillator_levels::ModeItem<S>(), record::Length(kTagKLength, &S::kLength),
-                    record::Length(kTagKSpeed, &S::kSpeed), record::Length(kTagDLength, &S::dLength)},
-                   oscillator_levels::ValueItems<S>(),
-                   {record::Int(kTagInterval, &S::interval)}}),
+        JoinItems(
+            {{oscillator_levels::ModeItem<S>(), record::Length(kTagKLength, &S::kLength),
+              record::Length(kTagKSpeed, &S::kSpeed), record::Length(kTagDLength, &S::dLength)},
+             oscillator_levels::ValueItems<S>(),
+             {record::Int(kTagInterval, &S::interval)}}),
         {record::Member(&S::kStyle), record::Member(&S::dStyle), record::ValueScale(),
          record::Tools()}};
     return shape;

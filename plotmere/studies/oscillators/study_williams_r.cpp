@@ -72,8 +72,7 @@ void CStudyWilliamsR::ComputeValueRange(int32_t, int32_t lastBar) {
 void CStudyWilliamsR::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
     const CSeries& wpr = *GetOutput(0);
     if (!ReportsBar(*this, wpr, bar)) return;
-    SetReportRow(chart.reportTable, "W%R", GetValueFormat(), wpr, bar, secondBar,
-                 style.m_penColor);
+    SetReportRow(chart.reportTable, "W%R", GetValueFormat(), wpr, bar, secondBar, style.m_penColor);
 }
 
 void CStudyWilliamsR::GetTitle(std::string& title) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/tests/temp_folder.h"
 #include "platform/ui/gdi/recording_context.h"
 #include "plotmere/core/math/commodity_channel.h"
 #include "plotmere/core/math/range_oscillators.h"
@@ -20,7 +21,6 @@
 #include "plotmere/dialogs/studies/study_dialog_ids.h"
 #include "plotmere/dialogs/style/dlg_line.h"
 #include "plotmere/dialogs/style/style_control_ids.h"
-#include "platform/base/tests/temp_folder.h"
 #include "plotmere/studies/averages/study_ma.h"
 #include "plotmere/studies/base/oscillator_levels.h"
 #include "plotmere/studies/base/study_drawing.h"
@@ -434,8 +434,8 @@ TEST_F(BoundedOscillators, LevelsDrawByModeAndWilliamsRMirrorsThem) {
         return rows;
     };
     const auto rowOf = [&](const CStudy& study, double value) {
-        const auto ctx = StudyPlotContext(study, rig.Context(), rig.PaneRect(), rig.Scale(),
-                                          rig.TimeScale());
+        const auto ctx =
+            StudyPlotContext(study, rig.Context(), rig.PaneRect(), rig.Scale(), rig.TimeScale());
         return "MoveTo(0," + std::to_string(ctx->ValueToY(value)) + ")";
     };
     const std::vector<std::string> mirrored = levelRows(plain);

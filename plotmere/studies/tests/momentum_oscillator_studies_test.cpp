@@ -103,7 +103,8 @@ TEST_F(MomentumOscillators, EachShowsItsSeriesFunctions) {
     ExpectMatchesMath(*momAdjusted.GetOutput(0),
                       [&](CSeries& out) { CalcEMASeries(change, out, 0, 21, 0); });
 
-    ExpectMatchesMath(*dma.GetOutput(2), [&](CSeries& out) { CalcSMASeries(High(), out, 0, 6, 4); });
+    ExpectMatchesMath(*dma.GetOutput(2),
+                      [&](CSeries& out) { CalcSMASeries(High(), out, 0, 6, 4); });
     ExpectMatchesMath(*dma.GetOutput(3), [&](CSeries& out) { CalcSMASeries(Low(), out, 0, 6, 4); });
     CSeries oscillator = Scratch(n), marks = Scratch(n);
     CalcDMAOscillator(Close(), *dma.GetOutput(2), *dma.GetOutput(3), oscillator, &marks, 0, 3, 2);
@@ -312,12 +313,12 @@ TEST_F(MomentumOscillators, TheDMAOscillatorsRules) {
     ASSERT_EQ(signal.GetCount(), 14);
     ASSERT_EQ(oscillator.GetCount(), 14);
     EXPECT_EQ(dma.GetOutput(2)->GetCount(), 15);
-    const double kUp = std::log2(120.0) * 0.30102999566398119523 -
-                       std::log2(110.0) * 0.30102999566398119523;
+    const double kUp =
+        std::log2(120.0) * 0.30102999566398119523 - std::log2(110.0) * 0.30102999566398119523;
     const double kDown =
         std::log2(80.0) * 0.30102999566398119523 - std::log2(90.0) * 0.30102999566398119523;
     const double none = kNoValue;
-    const double wantOscillator[] = {none, kUp,  kUp,  kUp,  kUp,  none, none,
+    const double wantOscillator[] = {none,  kUp,   kUp,  kUp,   kUp,   none, none,
                                      kDown, kDown, none, kDown, kDown, none, kUp};
     const double wantSignal[] = {0, 0, 0, 1, 1, 0, 0, 0, 2, 0, 0, 2, 0, 0};
     for (int32_t i = 0; i < 14; ++i) {
@@ -437,13 +438,11 @@ TEST_F(MomentumOscillators, TitlesFormatsAndRows) {
         const CSeries& output;
         ui::COLORREF color;
     };
-    const Row rows[] = {{"MACD", 4, *macd.GetOutput(0), 0xFF0000},
-                        {"Sig", 4, *macd.GetOutput(1), 0xFF00FF},
-                        {"Diff", 4, *macd.GetOutput(2), 0},
-                        {"ROC", 102, *roc.GetOutput(0), 0},
-                        {"MOM", 2, *mom.GetOutput(0), 0},
-                        {"ROCAdj", 102, *adjusted.GetOutput(0), 0},
-                        {"MOMAdj", 2, *momAdjusted.GetOutput(0), 0}};
+    const Row rows[] = {
+        {"MACD", 4, *macd.GetOutput(0), 0xFF0000},  {"Sig", 4, *macd.GetOutput(1), 0xFF00FF},
+        {"Diff", 4, *macd.GetOutput(2), 0},         {"ROC", 102, *roc.GetOutput(0), 0},
+        {"MOM", 2, *mom.GetOutput(0), 0},           {"ROCAdj", 102, *adjusted.GetOutput(0), 0},
+        {"MOMAdj", 2, *momAdjusted.GetOutput(0), 0}};
     ASSERT_EQ(table.GetCursor(), 7);
     for (int32_t r = 0; r < 7; ++r) {
         SCOPED_TRACE(rows[r].name);
