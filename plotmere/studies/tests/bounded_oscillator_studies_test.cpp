@@ -311,6 +311,10 @@ TEST_F(BoundedOscillators, TitlesAndRetitledOutputs) {
     EXPECT_EQ(stochastic.GetOutput(1)->GetName(), "%D(3)");
     EXPECT_EQ(TitleOf(wpr), "W%R(14)");
     EXPECT_EQ(wpr.GetOutput(0)->GetName(), "WPR");
+    rsi.interval = kWeekly;
+    EXPECT_EQ(TitleOf(rsi), "RSI(14)-Weekly");
+    rsi.interval = 0;
+    EXPECT_EQ(TitleOf(rsi), "RSI(14)");
     // Only the drawn lines are offered as inputs.
     const CStudyInputList inputs = chart.InputsForLoading();
     EXPECT_GE(inputs.IndexOf(&stochastic, 0), 0);

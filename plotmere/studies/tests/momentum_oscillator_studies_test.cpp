@@ -343,6 +343,17 @@ TEST_F(MomentumOscillators, ALastBarMovedBetweenTheAveragesLosesItsOscillator) {
     EXPECT_EQ(dma.GetOutput(1)->GetValue(2), CStudyDMAOsc::kNeutral);
 }
 
+// The DMA oscillator reads high and low by index: on an input without them
+// it computes nothing.
+TEST_F(MomentumOscillators, DMAOscOnAnInputWithoutHighAndLowComputesNothing) {
+    auto& roc = chart.Add<CStudyROC>(0, &chart.Root());
+    auto& dma = chart.Add<CStudyDMAOsc>(0, &roc);
+    chart.Load(bars, bars.Size());
+    ASSERT_GT(roc.GetOutput(0)->GetCount(), 0);
+    for (int32_t i = 0; i < dma.GetOutputs().GetSize(); ++i)
+        EXPECT_EQ(dma.GetOutput(i)->GetCount(), 0);
+}
+
 TEST_F(MomentumOscillators, EachWaitsForItsBars) {
     struct Case {
         const char* name;
