@@ -180,11 +180,8 @@ int32_t CStudyDMAOsc::EditProperties(CStudyInputList& inputs) {
 }
 
 std::unique_ptr<CScriptSource> CStudyDMAOsc::CreateScriptSource(CScriptSource& previous) {
-    const CSeries* close = GetInputScriptSource(previous);
-    const CSeries* high = previous.GetSeriesAt(kHighIndex);
-    const CSeries* low = previous.GetSeriesAt(kLowIndex);
-    if (!close || !high || !low) return nullptr;
-    return std::make_unique<CScriptDMAOscSource>(*high, *low, *close, length, offset);
+    if (previous.GetFieldCount() == 0) return nullptr;
+    return std::make_unique<CScriptDMAOscSource>(previous, length, offset);
 }
 
 const StudyRecord& CStudyDMAOsc::Record() {

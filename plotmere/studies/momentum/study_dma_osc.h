@@ -70,9 +70,7 @@ public:
     // interval; the value scale; the drawing tools.
     void Load(CTaggedFile& file) override;
     void Save(CTaggedFile& file) const override;
-    // The oscillator over the previous source: its fields 1 and 2 as high
-    // and low, the field named like the input as close. None when that
-    // source has fewer than three fields.
+    // The oscillator over the previous source's high, low and close.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
     int32_t length = 6;

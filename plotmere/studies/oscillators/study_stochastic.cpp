@@ -134,11 +134,8 @@ int32_t CStudyStochastic::EditProperties(CStudyInputList& inputs) {
 }
 
 std::unique_ptr<CScriptSource> CStudyStochastic::CreateScriptSource(CScriptSource& previous) {
-    const CSeries* close = GetInputScriptSource(previous);
-    const CSeries* high = previous.GetSeriesAt(kHighIndex);
-    const CSeries* low = previous.GetSeriesAt(kLowIndex);
-    if (!close || !high || !low) return nullptr;
-    return std::make_unique<CScriptStochSource>(*high, *low, *close, kLength, kSpeed, dLength);
+    if (previous.GetFieldCount() == 0) return nullptr;
+    return std::make_unique<CScriptStochSource>(previous, kLength, kSpeed, dLength);
 }
 
 const StudyRecord& CStudyStochastic::Record() {

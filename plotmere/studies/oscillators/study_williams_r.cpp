@@ -100,11 +100,8 @@ int32_t CStudyWilliamsR::EditProperties(CStudyInputList& inputs) {
 }
 
 std::unique_ptr<CScriptSource> CStudyWilliamsR::CreateScriptSource(CScriptSource& previous) {
-    const CSeries* close = GetInputScriptSource(previous);
-    const CSeries* high = previous.GetSeriesAt(kHighIndex);
-    const CSeries* low = previous.GetSeriesAt(kLowIndex);
-    if (!close || !high || !low) return nullptr;
-    return std::make_unique<CScriptWPRSource>(*high, *low, *close, length, inverted != 0);
+    if (previous.GetFieldCount() == 0) return nullptr;
+    return std::make_unique<CScriptWPRSource>(previous, length, inverted != 0);
 }
 
 const StudyRecord& CStudyWilliamsR::Record() {

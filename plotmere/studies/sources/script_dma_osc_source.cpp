@@ -3,9 +3,12 @@
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/studies/momentum/dma_oscillator.h"
 
-CScriptDMAOscSource::CScriptDMAOscSource(const CSeriesView& high, const CSeriesView& low,
-                                         const CSeriesView& close, int32_t length, int32_t offset)
-    : CScriptIndicatorSource(close, offset), m_high(high), m_low(low), m_length(length) {
+CScriptDMAOscSource::CScriptDMAOscSource(const CScriptSource& prices, int32_t length,
+                                         int32_t offset)
+    : CScriptIndicatorSource(prices.FieldOrDefault("Close"), offset),
+      m_high(prices.FieldOrDefault("High")),
+      m_low(prices.FieldOrDefault("Low")),
+      m_length(length) {
     AddField("DMAOsc", kDefaultField);
     AddField("MA1", 0);
     AddField("MA2", 0);

@@ -5,13 +5,12 @@
 #include "plotmere/studies/sources/script_indicator_source.h"
 
 // "DMAOsc" (default): the displaced moving average oscillator of the close
-// (CalcDMAOscillator) against "MA1" and "MA2", the simple averages of the
-// highs and the lows over `length` bars written `offset` bars later. The
-// close is the input; the three series belong to the source it is built on.
+// of the source it is built on (CalcDMAOscillator) against "MA1" and "MA2",
+// the simple averages of its highs and lows over `length` bars written
+// `offset` bars later.
 class CScriptDMAOscSource final : public CScriptIndicatorSource {
 public:
-    CScriptDMAOscSource(const CSeriesView& high, const CSeriesView& low, const CSeriesView& close,
-                        int32_t length, int32_t offset);
+    CScriptDMAOscSource(const CScriptSource& prices, int32_t length, int32_t offset);
 
 private:
     void Compute(const CSeriesView& close, int32_t start) override;

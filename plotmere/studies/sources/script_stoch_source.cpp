@@ -2,12 +2,11 @@
 
 #include "plotmere/core/math/range_oscillators.h"
 
-CScriptStochSource::CScriptStochSource(const CSeriesView& high, const CSeriesView& low,
-                                       const CSeriesView& close, int32_t kLength, int32_t kSpeed,
+CScriptStochSource::CScriptStochSource(const CScriptSource& prices, int32_t kLength, int32_t kSpeed,
                                        int32_t dLength)
-    : CScriptIndicatorSource(close),
-      m_high(high),
-      m_low(low),
+    : CScriptIndicatorSource(prices.FieldOrDefault("Close")),
+      m_high(prices.FieldOrDefault("High")),
+      m_low(prices.FieldOrDefault("Low")),
       m_kLength(kLength),
       m_kSpeed(kSpeed),
       m_dLength(dLength) {

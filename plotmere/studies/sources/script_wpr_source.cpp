@@ -2,11 +2,10 @@
 
 #include "plotmere/core/math/range_oscillators.h"
 
-CScriptWPRSource::CScriptWPRSource(const CSeriesView& high, const CSeriesView& low,
-                                   const CSeriesView& close, int32_t length, bool inverted)
-    : CScriptIndicatorSource(close),
-      m_high(high),
-      m_low(low),
+CScriptWPRSource::CScriptWPRSource(const CScriptSource& prices, int32_t length, bool inverted)
+    : CScriptIndicatorSource(prices.FieldOrDefault("Close")),
+      m_high(prices.FieldOrDefault("High")),
+      m_low(prices.FieldOrDefault("Low")),
       m_length(length),
       m_inverted(inverted) {
     AddField("WPR", kDefaultField);

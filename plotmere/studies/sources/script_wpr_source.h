@@ -4,13 +4,12 @@
 
 #include "plotmere/studies/sources/script_indicator_source.h"
 
-// "WPR" (default): Williams %R of the close within the high-low range of
-// `length` bars, 100 - R when inverted (0 .. 100), else -R (-100 .. 0). The
-// close is the input; the three series belong to the source it is built on.
+// "WPR" (default): Williams %R of the close of the source it is built on
+// within its high-low range of `length` bars, 100 - R when inverted
+// (0 .. 100), else -R (-100 .. 0).
 class CScriptWPRSource final : public CScriptIndicatorSource {
 public:
-    CScriptWPRSource(const CSeriesView& high, const CSeriesView& low, const CSeriesView& close,
-                     int32_t length, bool inverted);
+    CScriptWPRSource(const CScriptSource& prices, int32_t length, bool inverted);
 
 private:
     void Compute(const CSeriesView& close, int32_t start) override;

@@ -15,10 +15,12 @@
 #include "plotmere/core/math/choppiness.h"
 #include "plotmere/core/math/directional_movement.h"
 #include "plotmere/core/math/hull_average.h"
+#include "plotmere/core/math/macd.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/parabolic_sar.h"
 #include "plotmere/core/math/price_bands.h"
 #include "plotmere/core/math/price_channels.h"
+#include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/relative_strength.h"
 #include "plotmere/core/math/volume_flow.h"
@@ -26,28 +28,35 @@
 #include "plotmere/core/math/volume_swing_pivots.h"
 #include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/series/typical_price_view.h"
+#include "plotmere/studies/momentum/dma_oscillator.h"
 #include "plotmere/studies/sources/script_acc_bnd_source.h"
 #include "plotmere/studies/sources/script_adx_source.h"
 #include "plotmere/studies/sources/script_ama_source.h"
 #include "plotmere/studies/sources/script_atr_source.h"
 #include "plotmere/studies/sources/script_bol_bnd_source.h"
 #include "plotmere/studies/sources/script_chop_source.h"
+#include "plotmere/studies/sources/script_dma_osc_source.h"
 #include "plotmere/studies/sources/script_donch_source.h"
 #include "plotmere/studies/sources/script_dti_source.h"
 #include "plotmere/studies/sources/script_eom_source.h"
 #include "plotmere/studies/sources/script_erg_osc_source.h"
 #include "plotmere/studies/sources/script_hma_source.h"
 #include "plotmere/studies/sources/script_ma_source.h"
+#include "plotmere/studies/sources/script_macd_source.h"
 #include "plotmere/studies/sources/script_obv_source.h"
 #include "plotmere/studies/sources/script_price_source.h"
 #include "plotmere/studies/sources/script_psar_source.h"
 #include "plotmere/studies/sources/script_qfm_source.h"
 #include "plotmere/studies/sources/script_qmf_source.h"
 #include "plotmere/studies/sources/script_qvs_source.h"
+#include "plotmere/studies/sources/script_roc_adj_source.h"
 #include "plotmere/studies/sources/script_roc_source.h"
+#include "plotmere/studies/sources/script_rsi_source.h"
+#include "plotmere/studies/sources/script_stoch_source.h"
 #include "plotmere/studies/sources/script_trix_source.h"
 #include "plotmere/studies/sources/script_tsi_source.h"
 #include "plotmere/studies/sources/script_vfi_source.h"
+#include "plotmere/studies/sources/script_wpr_source.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/study_test.h"
 #include "plotmere/studies/testing/test_studies.h"
@@ -143,6 +152,75 @@ std::vector<SourceKind> Kinds() {
          {{"ROC", kDefault}},
          "ROC",
          [](const Prices& p, Outputs& out) { CalcMomentumSeries(p.close, OUT(0), 0, 5); }},
+        {"ROCAdj",
+         [](const CScriptSource& s) {
+             return std::make_unique<CScriptROCAdjSource>(*s.GetDefaultField(), 21, 3, 0);
+         },
+         {{"ROC", kDefault}, {"RAW", kAuxiliary}},
+         "ROC",
+         [](const Prices& p, Outputs& out) {
+             CalcROCSeries(p.close, OUT(1), 0, 1);
+             CalcEMASeries(OUT(1), OUT(0), 0, 21, 3);
+         }},
+        {"MOMAdj",
+         [](const CScriptSource& s) {
+             return std::make_unique<CScriptROCAdjSource>(*s.GetDefaultField(), 8, 0, 1);
+         },
+         {{"ROC", kDefault}, {"RAW", kAuxiliary}},
+         "ROC",
+         [](const Prices& p, Outputs& out) {
+             CalcMomentumSeries(p.close, OUT(1), 0, 1);
+             CalcEMASeries(OUT(1), OUT(0), 0, 8, 0);
+         }},
+        {"RSI",
+         [](const CScriptSource& s) {
+             return std::make_unique<CScriptRSISource>(*s.GetDefaultField(), 14);
+         },
+         {{"RSI", kDefault}},
+         "RSI",
+         [](const Prices& p, Outputs& out) {
+             double gain = kNoValue, loss = 0;
+             CalcRSISeries(p.close, OUT(0), 0, 14, gain, loss);
+         }},
+        {"Stoch",
+         [](const CScriptSource& s) { return std::make_unique<CScriptStochSource>(s, 14, 3, 3); },
+         {{"Osc", 0}, {"%K", kDefault}, {"%D", 0}},
+         "%K",
+         [](const Prices& p, Outputs& out) {
+             CalcStochasticSeries(p.high, p.low, p.close, OUT(0), OUT(1), OUT(2), 0, 14, 3, 3);
+         }},
+        {"WPR",
+         [](const CScriptSource& s) { return std::make_unique<CScriptWPRSource>(s, 14, true); },
+         {{"WPR", kDefault}},
+         "WPR",
+         [](const Prices& p, Outputs& out) {
+             CalcWilliamsRSeries(p.high, p.low, p.close, OUT(0), 0, 14, true);
+         }},
+        {"WPR not inverted",
+         [](const CScriptSource& s) { return std::make_unique<CScriptWPRSource>(s, 9, false); },
+         {{"WPR", kDefault}},
+         "WPR",
+         [](const Prices& p, Outputs& out) {
+             CalcWilliamsRSeries(p.high, p.low, p.close, OUT(0), 0, 9, false);
+         }},
+        {"MACD",
+         [](const CScriptSource& s) {
+             return std::make_unique<CScriptMACDSource>(*s.GetDefaultField(), 12, 26, 9);
+         },
+         {{"MACD", kDefault}, {"Signal", 0}, {"Diff", 0}, {"MA1", kAuxiliary}, {"MA2", kAuxiliary}},
+         "MACD",
+         [](const Prices& p, Outputs& out) {
+             CalcMACDSeries(p.close, OUT(0), &OUT(1), &OUT(2), OUT(3), OUT(4), 0, 12, 26, 9);
+         }},
+        {"DMAOsc",
+         [](const CScriptSource& s) { return std::make_unique<CScriptDMAOscSource>(s, 6, 4); },
+         {{"DMAOsc", kDefault}, {"MA1", 0}, {"MA2", 0}},
+         "DMAOsc",
+         [](const Prices& p, Outputs& out) {
+             CalcSMASeries(p.high, OUT(1), 0, 6, 4);
+             CalcSMASeries(p.low, OUT(2), 0, 6, 4);
+             CalcDMAOscillator(p.close, OUT(1), OUT(2), OUT(0), nullptr, 0, 1, 1);
+         }},
         {"AccBnd",
          [](const CScriptSource& s) { return std::make_unique<CScriptAccBndSource>(s, 10); },
          {{"Upper", kUpper}, {"Lower", kLower}, {"Mid", kDefault}},
