@@ -15,9 +15,9 @@
 #include "plotmere/core/tests/fake_server_services.h"
 #include "plotmere/studies/sources/script_ma_source.h"
 #include "plotmere/studies/sources/script_price_source.h"
-#include "plotmere/studies/sources/script_qfm_source.h"
 #include "plotmere/studies/sources/script_quenlor_source.h"
 #include "plotmere/studies/sources/script_rs_source.h"
+#include "plotmere/studies/sources/script_rsi_source.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/study_test.h"
 
@@ -165,29 +165,33 @@ TEST_F(ScriptSourceTree, AWeeklySourceOnDailyBarsIsPositionedByDate) {
     EXPECT_EQ(late.GetDefaultScriptField()->GetCurrentBar(), weekClose.GetCurrentBar());
 }
 
-// An RSI-based source on a moving average's output follows the average on
-// every new bar.
-TEST_F(ScriptSourceTree, ASourceOnAnotherIndicatorIsRecomputedAfterIt) {
+// An RSI on a moving average's output follows the average on every new bar
+// and every tick of the last.
+TEST_F(ScriptSourceTree, AnRSIOfAnAverageIsRecomputedAfterTheAverage) {
     const SyntheticBars bars = MakeSyntheticBars(80, 6);
     chart.Load(bars, 40);
     std::unique_ptr<CScriptPriceSource> price = ChartPrices();
     CScriptMASource& average = Add<CScriptMASource>(*price, *price->GetDefaultField(), 4, 0, 1);
-    CScriptQFMSource& momentum = Add<CScriptQFMSource>(average, *average.GetDefaultField(), 2, 6);
+    CScriptRSISource& rsi = Add<CScriptRSISource>(average, *average.GetDefaultField(), 6);
     price->Recalculate();
     for (int32_t i = 40; i < bars.Size(); ++i) {
         chart.AppendBar(bars, i);
         ASSERT_EQ(price->OnSeriesUpdated(ChartId()), 1);
-        ASSERT_EQ(momentum.GetDefaultField()->GetCount(), i + 1);
+        const auto k = static_cast<size_t>(i);
+        chart.SetLastBar(bars.open[k], bars.high[k], bars.low[k], bars.close[k] + 2.5,
+                         bars.volume[k]);
+        ASSERT_EQ(price->OnSeriesUpdated(ChartId()), 1);
+        chart.SetLastBar(bars.open[k], bars.high[k], bars.low[k], bars.close[k], bars.volume[k]);
+        ASSERT_EQ(price->OnSeriesUpdated(ChartId()), 1);
+        ASSERT_EQ(rsi.GetDefaultField()->GetCount(), i + 1);
     }
     const CSeries& averaged = *average.GetDefaultField();
     ExpectMatchesMath(
         averaged, [&](CSeries& out) { CalcEMASeries(*price->GetDefaultField(), out, 0, 4, 0); });
-    CSeries rsi;
-    rsi.Reserve(bars.Size(), 64);
-    double gain = kNoValue, loss = 0;
-    CalcRSISeries(averaged, rsi, 0, 6, gain, loss);
-    ExpectMatchesMath(*momentum.GetDefaultField(),
-                      [&](CSeries& out) { CalcSMASeries(rsi, out, 0, 2, 0); });
+    ExpectMatchesMath(*rsi.GetDefaultField(), [&](CSeries& out) {
+        double gain = kNoValue, loss = 0;
+        CalcRSISeries(averaged, out, 0, 6, gain, loss);
+    });
 }
 
 // Whichever goes first, neither is left holding the other.
