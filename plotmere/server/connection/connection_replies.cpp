@@ -70,6 +70,15 @@ void CServerConnection::Dispatch(const Reply& reply) {
 
 void CServerConnection::OnLogonReply(std::string_view text) {
     const bool accepted = !text.empty() && text.front() == '1';
+    const std::vector<std::string_view> fields = SplitFields(text, ',');
+    if (accepted) {
+        // The texts are in place before anyone can see the logon, so a status
+        // read right after IsLoggedOn() is the server's.
+        std::lock_guard lock(m_textMutex);
+        m_upgradeAddress = Field(fields, kUpgradeAddressField);
+        if (fields.size() >= kStatusTextField) m_statusText = Field(fields, kStatusTextField);
+        m_displayTexts.fill(kWebAddress);
+    }
     {
         std::lock_guard lock(m_stateMutex);
         // The connection it came on may have been lost meanwhile.
@@ -83,15 +92,8 @@ void CServerConnection::OnLogonReply(std::string_view text) {
         PostEvent(platform::ui::kConnectionRefused, 0);
         return;
     }
-    const std::vector<std::string_view> fields = SplitFields(text, ',');
     const ProgramVersion latest = ProgramVersion::Parse(Field(fields, kLatestVersionField));
     const ProgramVersion oldest = ProgramVersion::Parse(Field(fields, kOldestVersionField));
-    {
-        std::lock_guard lock(m_textMutex);
-        m_upgradeAddress = Field(fields, kUpgradeAddressField);
-        if (fields.size() >= kStatusTextField) m_statusText = Field(fields, kStatusTextField);
-        m_displayTexts.fill(kWebAddress);
-    }
     const int32_t standing = VersionStanding(GetProgramVersion(), latest, oldest);
     m_outstanding = 0;
     ++m_completed;
