@@ -38,6 +38,8 @@ inline constexpr uint32_t kConnectionUseFeedHistory = 15;  // lParam: the series
 inline constexpr uint32_t kConnectionNoServer = 16;
 // A reply broke the protocol; the connection's status text says how.
 inline constexpr uint32_t kConnectionServerError = 17;
+// The proxy has something to tell the user; PopProxyNotice gives the text.
+inline constexpr uint32_t kConnectionProxyNotice = 18;
 
 // wParam of kWmSeriesUpdate; lParam is the series.
 inline constexpr uint32_t kSeriesLoaded = 1;

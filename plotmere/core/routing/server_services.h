@@ -19,8 +19,9 @@ struct DataTypeEntry {
     const char* name = nullptr;         // the menu's name
     const char* titleFormat = nullptr;  // "%g" group or "%s" sector, e.g. "%g AD 10 Day"
     const char* displayName = nullptr;  // the study's title text
-    // The catalogue's own: FindDataType matches a mask against the low bits;
-    // 0x4000000 hides the record from menus. The group names its menu popup.
+    // The catalogue's own: FindDataType matches a mask against the low bits
+    // (0x1, 0x2, 0x8); kDataTypeHidden hides the record from menus. The
+    // group names its menu popup.
     uint32_t flags = 0;
     int32_t group = 0;
     // How a study shows the values: value format code, display type, two
@@ -68,6 +69,14 @@ public:
     // and whose key equals the text exactly (same case); null when none.
     // Studies pass mask 3, or kAnyDataType when loading.
     virtual const DataTypeEntry* FindDataType(std::string_view key, uint32_t mask) const = 0;
+    // The catalogue's records in their fixed order, which command ids name
+    // (the chart's 40000 + index): the count, and the record at an index
+    // (null outside 0..count - 1).
+    virtual int32_t GetDataTypeCount() const = 0;
+    virtual const DataTypeEntry* GetDataType(int32_t index) const = 0;
+    // The title of a record group's menu popup; empty for a group the
+    // catalogue doesn't name.
+    virtual std::string GetDataTypeGroupName(int32_t group) const = 0;
     // The definition of the pair of that name among the user's pairs (a
     // typed "#A-B" name made into one); null when the name is no pair. The
     // definition stays while the connection keeps its pairs.
@@ -84,6 +93,8 @@ public:
 
 // A mask that admits every catalogue record.
 inline constexpr uint32_t kAnyDataType = 0xFFFFFFFFu;
+// The flag of records that menus leave out unless asked for hidden ones.
+inline constexpr uint32_t kDataTypeHidden = 0x4000000u;
 
 // The installed services, or the null service when none is; never null.
 IServerServices& GetServerServices();

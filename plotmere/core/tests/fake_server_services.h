@@ -46,6 +46,15 @@ public:
         }
         return nullptr;
     }
+    int32_t GetDataTypeCount() const override { return static_cast<int32_t>(catalog.size()); }
+    const DataTypeEntry* GetDataType(int32_t index) const override {
+        if (index < 0 || index >= GetDataTypeCount()) return nullptr;
+        return &catalog[static_cast<size_t>(index)];
+    }
+    std::string GetDataTypeGroupName(int32_t group) const override {
+        const auto it = groupNames.find(group);
+        return it == groupNames.end() ? std::string() : it->second;
+    }
     const CPairSeries* FindPair(const std::string& name) override {
         for (const CPairSeries& pair : pairs) {
             if (pair.name == name) return &pair;
@@ -69,6 +78,7 @@ public:
     std::map<int32_t, Names> sectors;
     std::map<int32_t, Names> groups;
     std::vector<DataTypeEntry> catalog;
+    std::map<int32_t, std::string> groupNames;
     std::vector<CPairSeries> pairs;
     // Whether the requests find the series in the cache.
     bool cached = true;

@@ -1,5 +1,7 @@
 #include "plotmere/server/connection/server_connection.h"
 
+#include "plotmere/server/catalogue/data_type_catalog.h"
+
 // What the connection serves studies and the pair list besides series.
 
 namespace {
@@ -30,8 +32,20 @@ std::string CServerConnection::GetGroupName(int32_t groupId, bool second) const 
     return NameOf(m_sectors.FindGroup(groupId), second);
 }
 
-const DataTypeEntry* CServerConnection::FindDataType(std::string_view, uint32_t) const {
-    return nullptr;
+const DataTypeEntry* CServerConnection::FindDataType(std::string_view key, uint32_t mask) const {
+    return DataTypeCatalog::Find(key, mask);
+}
+
+int32_t CServerConnection::GetDataTypeCount() const {
+    return DataTypeCatalog::GetCount();
+}
+
+const DataTypeEntry* CServerConnection::GetDataType(int32_t index) const {
+    return DataTypeCatalog::GetAt(index);
+}
+
+std::string CServerConnection::GetDataTypeGroupName(int32_t group) const {
+    return std::string(DataTypeCatalog::GetGroupName(group));
 }
 
 const CPairSeries* CServerConnection::FindPair(const std::string& name) {

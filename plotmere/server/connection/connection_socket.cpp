@@ -1,19 +1,25 @@
+#include <algorithm>
 #include <chrono>
 
 #include "platform/base/net/ipv4_text.h"
 #include "platform/base/net/socket_calls.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/ui/message_ids.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/connection/socket_byte_source.h"
 
 namespace {
 
-// A dotted address as it stands, else the first IPv4 address of the name.
-bool Resolve(const std::string& host, std::string* dotted) {
-    uint32_t address = 0;
-    if (!platform::ParseDottedIPv4(host, &address) && !platform::ResolveIPv4(host, &address))
-        return false;
-    *dotted = platform::FormatDottedIPv4(address);
-    return true;
+constexpr const char* kProxyErrorCaption = "Proxy Error";
+constexpr const char* kProgramCaption = "Plotmere";
+// Proxy notices waiting for the notify window; a proxy that fails on every
+// attempt of the reconnect loop must not pile up boxes.
+constexpr size_t kProxyNoticesMax = 16;
+
+// A dotted address as it stands, else the first IPv4 address of the name;
+// the address's bytes in network order.
+bool Resolve(const std::string& host, uint32_t* address) {
+    return platform::ParseDottedIPv4(host, address) || platform::ResolveIPv4(host, address);
 }
 
 // The envelope's view of the two ends; 0 and empty for what the system
@@ -29,19 +35,68 @@ LineEnds EndsOf(const platform::TcpSocket& socket) {
     return ends;
 }
 
+// The handshake's bytes over the socket to the proxy: every wait ends at the
+// time-out or the shut-down, so a silent proxy can't hold the connecting
+// thread.
+class SocketProxyChannel final : public ProxyChannel {
+public:
+    SocketProxyChannel(platform::TcpSocket& socket, const platform::WakeEvent& stop,
+                       int32_t timeoutMs)
+        : m_socket(socket), m_stop(stop), m_timeoutMs(timeoutMs) {}
+
+    bool Send(const uint8_t* data, size_t size) override {
+        while (size > 0) {
+            const platform::IoResult result = m_socket.Write(data, size);
+            if (result.status == platform::IoStatus::Ok) {
+                data += result.bytes;
+                size -= result.bytes;
+                continue;
+            }
+            if (result.status != platform::IoStatus::WouldBlock ||
+                !WaitForSocket(m_socket, m_stop, true, m_timeoutMs)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    size_t Receive(uint8_t* buffer, size_t size) override {
+        for (;;) {
+            const platform::IoResult result = m_socket.Read(buffer, size);
+            if (result.status == platform::IoStatus::Ok) return result.bytes;
+            if (result.status != platform::IoStatus::WouldBlock ||
+                !WaitForSocket(m_socket, m_stop, false, m_timeoutMs)) {
+                return 0;
+            }
+        }
+    }
+
+private:
+    platform::TcpSocket& m_socket;
+    const platform::WakeEvent& m_stop;
+    int32_t m_timeoutMs;
+};
+
 }  // namespace
 
 int32_t CServerConnection::Connect(const std::string& host, uint16_t port) {
-    std::string dotted;
-    if (!Resolve(host, &dotted)) return kConnectFailed;
-    auto socket = std::make_shared<platform::TcpSocket>(platform::TcpSocket::Create());
-    if (!socket->IsValid()) return kConnectFailed;
-    const platform::ConnectStatus status = socket->Connect(dotted, port);
-    if (status == platform::ConnectStatus::Failed) return kConnectFailed;
-    if (status == platform::ConnectStatus::InProgress &&
-        (!WaitFor(*socket, true, static_cast<int32_t>(m_timings.connectTimeoutMs)) ||
-         !socket->FinishConnect())) {
-        return kConnectFailed;
+    uint32_t address = 0;
+    if (!Resolve(host, &address)) return kConnectFailed;
+    const ProxySettings proxy = GetProxy();
+    std::shared_ptr<platform::TcpSocket> socket;
+    if (proxy.use != 0) {
+        const ProxyResult result = ConnectThroughProxy(proxy, {address, port}, &socket);
+        if (result != ProxyResult::kReady) {
+            // A refused destination lets the caller try the next server
+            // quietly; the rest the user has to know about.
+            if (result == ProxyResult::kRequestFailed || Stopping()) return kConnectFailed;
+            PostProxyNotice({ProxyErrorText(result), kProxyErrorCaption,
+                             platform::ui::kMbOk | platform::ui::kMbIconStop});
+            return kConnectProxyError;
+        }
+    } else {
+        socket = OpenSocket(address, port);
+        if (!socket) return kConnectFailed;
     }
     socket->SetNoDelay(true);
     std::lock_guard lock(m_stateMutex);
@@ -54,6 +109,62 @@ int32_t CServerConnection::Connect(const std::string& host, uint16_t port) {
     ++m_generation;
     Wake(&m_connectedSignal);
     return kConnectOk;
+}
+
+std::shared_ptr<platform::TcpSocket> CServerConnection::OpenSocket(uint32_t address,
+                                                                   uint16_t port) const {
+    auto socket = std::make_shared<platform::TcpSocket>(platform::TcpSocket::Create());
+    if (!socket->IsValid()) return nullptr;
+    const platform::ConnectStatus status =
+        socket->Connect(platform::FormatDottedIPv4(address), port);
+    if (status == platform::ConnectStatus::Failed) return nullptr;
+    if (status == platform::ConnectStatus::InProgress &&
+        (!WaitFor(*socket, true, static_cast<int32_t>(m_timings.connectTimeoutMs)) ||
+         !socket->FinishConnect())) {
+        return nullptr;
+    }
+    return socket;
+}
+
+ProxyResult CServerConnection::ConnectThroughProxy(const ProxySettings& proxy,
+                                                   const ProxyTarget& target,
+                                                   std::shared_ptr<platform::TcpSocket>* socket) {
+    uint32_t proxyAddress = 0;
+    if (proxy.port <= 0 || proxy.port > 0xFFFF || !Resolve(proxy.host, &proxyAddress))
+        return ProxyResult::kNoConnection;
+    std::shared_ptr<platform::TcpSocket> connected =
+        OpenSocket(proxyAddress, static_cast<uint16_t>(proxy.port));
+    if (!connected) return ProxyResult::kNoConnection;
+    SocketProxyChannel channel(*connected, m_stopEvent,
+                               static_cast<int32_t>(m_timings.connectTimeoutMs));
+    std::vector<std::string> notes;
+    const ProxyResult result = RunProxyHandshake(channel, proxy, target, notes);
+    if (!Stopping()) {
+        for (std::string& note : notes)
+            PostProxyNotice({std::move(note), kProgramCaption, platform::ui::kMbOk});
+    }
+    if (result == ProxyResult::kReady) *socket = std::move(connected);
+    return result;
+}
+
+void CServerConnection::PostProxyNotice(ProxyNotice notice) {
+    {
+        std::lock_guard lock(m_textMutex);
+        if (std::find(m_proxyNotices.begin(), m_proxyNotices.end(), notice) !=
+            m_proxyNotices.end())
+            return;
+        if (m_proxyNotices.size() == kProxyNoticesMax) m_proxyNotices.pop_front();
+        m_proxyNotices.push_back(std::move(notice));
+    }
+    PostEvent(platform::ui::kConnectionProxyNotice, 0);
+}
+
+std::optional<CServerConnection::ProxyNotice> CServerConnection::PopProxyNotice() {
+    std::lock_guard lock(m_textMutex);
+    if (m_proxyNotices.empty()) return std::nullopt;
+    ProxyNotice notice = std::move(m_proxyNotices.front());
+    m_proxyNotices.pop_front();
+    return notice;
 }
 
 CServerConnection::SocketSnapshot CServerConnection::Snapshot() const {

@@ -30,6 +30,7 @@
 #include "plotmere/server/protocol/program_version.h"
 #include "plotmere/server/protocol/reply_reader.h"
 #include "plotmere/server/protocol/request_lines.h"
+#include "plotmere/server/proxy/proxy_handshake.h"
 #include "plotmere/server/routing/request_key_counter.h"
 #include "plotmere/server/routing/series_replies.h"
 #include "plotmere/server/sectors/sector_group_table.h"
@@ -89,7 +90,7 @@ public:
     // Start-up settings, before the logon.
     // The command line's list of servers (ServerRotation::SetHostList).
     void SetHostList(std::string_view text);
-    // Stored for the proxy path of Connect.
+    // With `use` on, Connect reaches every server through this SOCKS proxy.
     void SetProxy(const ProxySettings& proxy);
     ProxySettings GetProxy() const;
     void SetProgramVersion(const ProgramVersion& version);
@@ -112,9 +113,12 @@ public:
     // nothing for a name or password holding ',' or a character below 0x20,
     // which the line could not carry.
     int32_t Logon(const std::string& user, const std::string& password);
-    // Connects to one server: kConnectOk, kConnectFailed (resolution or
-    // connect failed; the socket stays closed) or kConnectProxyError.
-    // Blocks up to the connect time-out; a shut-down cuts it short.
+    // Connects to one server, through the proxy when it is on: kConnectOk,
+    // kConnectFailed (resolution or connect failed, or the proxy refused this
+    // server: try the next) or kConnectProxyError (the proxy failed; the
+    // notify window hears 0x81F4 wParam 18 and PopProxyNotice says how). The
+    // socket stays closed on failure. Blocks up to the connect time-out a
+    // step; a shut-down cuts it short.
     int32_t Connect(const std::string& host, uint16_t port);
     // Formats the line with the ends recorded at the last connect, queues it
     // and wakes the sender; returns 1. Data and list lines wait in the queue
@@ -203,8 +207,11 @@ public:
     std::string GetGroupCode(int32_t groupId) const override;
     std::string GetSectorName(int32_t sectorId, bool second) const override;
     std::string GetGroupName(int32_t groupId, bool second) const override;
-    // The data-type catalogue is not part of the connection yet: none.
+    // The data-type catalogue (DataTypeCatalog).
     const DataTypeEntry* FindDataType(std::string_view key, uint32_t mask) const override;
+    int32_t GetDataTypeCount() const override;
+    const DataTypeEntry* GetDataType(int32_t index) const override;
+    std::string GetDataTypeGroupName(int32_t group) const override;
 
     // The pair definitions, which start-up loads (LoadFolder) and the pair
     // dialogs edit; a changed definition reaches the cached pair series
@@ -245,6 +252,17 @@ public:
     std::string GetDisplayText(int32_t index) const;
     // The oldest server message (XBD) not yet taken, line breaks restored.
     std::optional<std::string> PopServerMessage();
+    // What the proxy path has to tell the user, for a message box on the GUI
+    // thread: a SOCKS4 explanation, or a proxy error with the caption "Proxy
+    // Error". Each comes with a 0x81F4 wParam 18; a notice still waiting is
+    // not queued twice.
+    struct ProxyNotice {
+        std::string text;
+        std::string caption;
+        uint32_t style = 0;  // the message box's buttons and icon
+        bool operator==(const ProxyNotice&) const = default;
+    };
+    std::optional<ProxyNotice> PopProxyNotice();
 
     // The market numbers of the last XZD: two triples.
     struct MarketNumbers {
@@ -277,6 +295,14 @@ private:
 
     // Connection state, each change under m_stateMutex.
     SocketSnapshot Snapshot() const;
+    // A socket connected to the address (network order) and port; null on
+    // failure.
+    std::shared_ptr<platform::TcpSocket> OpenSocket(uint32_t address, uint16_t port) const;
+    // Connects to the proxy and runs the handshake towards the target; the
+    // socket, on kReady, then leads to the server.
+    ProxyResult ConnectThroughProxy(const ProxySettings& proxy, const ProxyTarget& target,
+                                    std::shared_ptr<platform::TcpSocket>* socket);
+    void PostProxyNotice(ProxyNotice notice);
     bool IsCurrent(uint64_t generation) const { return m_generation.load() == generation; }
     void LoseConnection(uint32_t code, uint64_t generation);
     // Waits until the socket is connected, writable or the shut-down comes.
@@ -353,6 +379,7 @@ private:
     std::string m_upgradeAddress;
     std::array<std::string, 2> m_displayTexts;
     std::deque<std::string> m_serverMessages;
+    std::deque<ProxyNotice> m_proxyNotices;
 
     mutable std::mutex m_numbersMutex;
     MarketNumbers m_numbers;

@@ -13,6 +13,9 @@
 #include "plotmere/dialogs/engine/decl_builders.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/server/connection/server_connection.h"
+#include "plotmere/server/logon/proxy_dialog.h"
+#include "plotmere/server/logon/proxy_profile.h"
+#include "plotmere/server/proxy/show_proxy_notices.h"
 
 namespace {
 
@@ -30,29 +33,6 @@ constexpr int32_t kFrameHeight = 16;
 // The frames shown in turn: forth and back along the strip.
 constexpr int32_t kFrameCycle[] = {0, 1, 2, 3, 2, 1};
 constexpr int32_t kCycleLength = static_cast<int32_t>(std::size(kFrameCycle));
-
-ProxySettings ProxyFromProfile(const platform::ProfileStore& profile) {
-    const auto text = [&](const char* key) {
-        return profile.GetString(kLoginSection, key).value_or("");
-    };
-    const auto number = [&](const char* key, int64_t fallback) {
-        return static_cast<int32_t>(profile.GetInt(kLoginSection, key).value_or(fallback));
-    };
-    ProxySettings proxy;
-    proxy.use = number("USEPROXY", 0);
-    proxy.type = number("PROXYTYPE", ProxySettings::kSocks4);
-    proxy.host = text("PROXYHOST");
-    proxy.port = number("PROXYPORT", 0);
-    proxy.authenticate = number("PROXYAUTH", 0);
-    proxy.user = text("PROXYUSER");
-    proxy.password = text("PROXYPASSWORD");
-    return proxy;
-}
-
-CLogonDlg::ProxyDialogOpener& Opener() {
-    static CLogonDlg::ProxyDialogOpener opener;
-    return opener;
-}
 
 int32_t Ask(const std::string& question) {
     return platform::ui::GetDialogService().MessageBox(
@@ -76,10 +56,6 @@ const dialogs::DialogDecl& CLogonDlg::Declaration() {
     return decl;
 }
 
-void CLogonDlg::SetProxyDialogOpener(ProxyDialogOpener opener) {
-    Opener() = std::move(opener);
-}
-
 CLogonDlg::CLogonDlg(CServerConnection& connection, platform::ProfileStore& profile)
     : dialogs::Dialog(Declaration()),
       m_connection(connection),
@@ -100,7 +76,6 @@ int32_t CLogonDlg::AnimationFrame() const {
 void CLogonDlg::OnInitDone() {
     m_connection.SetNotifyWindow(Handle());
     LoadLogin();
-    Controls().Enable(kIdProxy, static_cast<bool>(Opener()));
     Controls().SetPainter(kIdAnimation, [this](platform::ui::DeviceContext& dc,
                                                const platform::ui::Rect&) { PaintAnimation(dc); });
     platform::ui::SetTimer(Handle(), kAnimationTimer, kAnimationPeriodMs);
@@ -123,12 +98,12 @@ void CLogonDlg::LoadLogin() {
     }
     Controls().SetCheck(kIdAutoConnect,
                         m_profile.GetInt(kLoginSection, "AUTOCONNECT").value_or(0) != 0 ? 1 : 0);
-    m_connection.SetProxy(ProxyFromProfile(m_profile));
+    m_connection.SetProxy(LoadProxySettings(m_profile));
 }
 
 bool CLogonDlg::OnCommand(int32_t id) {
     if (id != kIdProxy) return false;
-    if (Opener()) Opener()(m_connection, m_profile);
+    EditProxySettings(m_connection, m_profile);
     return true;
 }
 
@@ -180,6 +155,9 @@ void CLogonDlg::OnConnectionEvent(uint32_t code, platform::ui::LPARAM lParam) {
             return;
         case platform::ui::kConnectionRefused:
             WaitForUser("Invalid name or password");
+            return;
+        case platform::ui::kConnectionProxyNotice:
+            ShowProxyNotices(m_connection);
             return;
         case platform::ui::kConnectionNoServer:
             platform::ui::GetDialogService().MessageBox(nullptr, "No connection to QPM available",

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/base/profile_store.h"
@@ -15,6 +14,10 @@ class CServerConnection;
 // becomes the connection's notify window, starts the logon through
 // CServerConnection::Logon and waits for the connection's answer. DoModal
 // returns what start-up acts on: 1 go on, 2 quit, 4 start the upgrader.
+//
+// The proxy button opens "Proxy Settings" (CProxyDlg) on the connection's
+// proxy settings, which the dialog loaded from the same section. Proxy
+// notices the connection posts while connecting are shown here.
 //
 // While it waits a small animation runs beside the status text; with
 // "AUTOCONNECT" on it presses OK by itself half a second after it opens,
@@ -38,12 +41,6 @@ public:
     static constexpr int32_t kAnimationBitmap = 140;
 
     static const dialogs::DialogDecl& Declaration();
-
-    // The Proxy Settings dialog, opened by the proxy button with the
-    // connection and the profile whose "LOGIN" keys it edits. Without one the
-    // button is disabled.
-    using ProxyDialogOpener = std::function<void(CServerConnection&, platform::ProfileStore&)>;
-    static void SetProxyDialogOpener(ProxyDialogOpener opener);
 
     CLogonDlg(CServerConnection& connection, platform::ProfileStore& profile);
     // Stops being the connection's notify window.

@@ -59,7 +59,6 @@ protected:
         platform::ui::SetKeyboardStateForTesting(nullptr);
         platform::ui::SetDialogService(nullptr);
         platform::SetMonotonicMillisecondsForTesting(std::nullopt);
-        CLogonDlg::SetProxyDialogOpener(nullptr);
         std::filesystem::remove_all(m_folder);
     }
 
@@ -112,7 +111,7 @@ TEST_F(LogonDialogTest, FirstRunOffersTheDemoAccountAndOkLogsOn) {
         EXPECT_EQ(c.GetText(CLogonDlg::kIdStatus),
                   "First run: the demo account of the local server is filled in.");
         EXPECT_EQ(c.GetCheck(CLogonDlg::kIdAutoConnect), 0);
-        EXPECT_FALSE(c.IsEnabled(CLogonDlg::kIdProxy)) << "no proxy dialog installed";
+        EXPECT_TRUE(c.IsEnabled(CLogonDlg::kIdProxy));
         EXPECT_EQ(m_connection->GetNotifyWindow(), dialog.Handle());
         ASSERT_TRUE(c.Click(kIdOk));
         EXPECT_EQ(c.GetText(CLogonDlg::kIdStatus), "Logging on.");
@@ -291,14 +290,8 @@ TEST_F(LogonDialogTest, TheAnimationRunsForthAndBackBesideTheStatus) {
     EXPECT_EQ(platform::ui::TimerCount(), 0u);
 }
 
-TEST_F(LogonDialogTest, ThePasswordIsHiddenOnRealWidgetsAndTheProxyButtonOpensItsDialog) {
+TEST_F(LogonDialogTest, ThePasswordIsHiddenOnRealWidgets) {
     StartServer();
-    int opened = 0;
-    CLogonDlg::SetProxyDialogOpener([&](CServerConnection& connection, platform::ProfileStore& p) {
-        EXPECT_EQ(&connection, m_connection.get());
-        EXPECT_EQ(&p, m_profile.get());
-        ++opened;
-    });
     m_service.runModal = [&](QDialog& window) {
         const auto* password =
             window.findChild<QLineEdit*>(QString::number(CLogonDlg::kIdPassword));
@@ -311,12 +304,6 @@ TEST_F(LogonDialogTest, ThePasswordIsHiddenOnRealWidgetsAndTheProxyButtonOpensIt
     };
     CLogonDlg widgets(*m_connection, *m_profile);
     EXPECT_EQ(widgets.DoModal(), kIdCancel);
-
-    Run([&](FakeControls& c, CLogonDlg&) {
-        EXPECT_TRUE(c.Click(CLogonDlg::kIdProxy));
-        c.Click(kIdCancel);
-    });
-    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(LogonDialogTest, OnRealWidgetsInTheEventLoopOkLogsOn) {
