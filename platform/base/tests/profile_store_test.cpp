@@ -41,6 +41,17 @@ TEST_F(ProfileStoreTest, ValuesSurviveSaveAndLoad) {
     EXPECT_EQ(files, 1) << "the temporary file was left behind";
 }
 
+TEST_F(ProfileStoreTest, OnlyItsOwnerMayReadTheFile) {
+    // A file left readable by others before is replaced by one that is not.
+    std::ofstream(File("open.ini")) << "[LOGIN]\nPASSWORD=old\n";
+    fs::permissions(File("open.ini"), fs::perms::all);
+    platform::ProfileStore store(File("open.ini"));
+    ASSERT_TRUE(store.SetString("LOGIN", "PASSWORD", "secret"));
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(fs::status(File("open.ini")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(ProfileStoreTest, MissingFileGivesEmptyStore) {
     platform::ProfileStore store(File("none.ini"));
     EXPECT_FALSE(store.Load());
