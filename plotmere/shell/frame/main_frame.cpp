@@ -17,6 +17,7 @@
 #include "plotmere/dialogs/other/dlg_symbol.h"
 #include "plotmere/dialogs/settings/dlg_default_bars.h"
 #include "plotmere/server/connection/server_connection.h"
+#include "plotmere/server/proxy/show_proxy_notices.h"
 #include "plotmere/shell/app/feed_service.h"
 #include "plotmere/shell/app/profile_binary.h"
 #include "plotmere/shell/app/shell_hooks.h"
@@ -201,6 +202,9 @@ void CMainFrame::OnConnectionEvent(uint32_t code, LPARAM lParam) {
             return;
         case kConnectionServerError:
             ShowStatus("Server Error: " + m_connection.GetServerError());
+            return;
+        case kConnectionProxyNotice:
+            ShowProxyNotices(m_connection);
             return;
         case kConnectionUseFeedHistory:
             m_connection.CreateBarSeriesForEntry(static_cast<uint32_t>(lParam));

@@ -168,6 +168,22 @@ TEST_F(MainFrameTest, ServerMessagesOldestFirstAndTheServersError) {
     EXPECT_NE(connection->GetServerError(), "");
 }
 
+// The reconnect loop runs while the frame is the notify window: a proxy that
+// fails is shown by the frame, on its own thread.
+TEST_F(MainFrameTest, ProxyErrorsAreShownInTheirBox) {
+    uint16_t closedPort = 0;
+    {
+        platform::TcpListener probe;
+        ASSERT_TRUE(probe.Listen("127.0.0.1", 0));
+        closedPort = probe.Port();
+    }
+    connection->SetProxy({1, 5, "127.0.0.1", closedPort, 0, "", ""});
+    EXPECT_EQ(connection->Connect("127.0.0.1", 3990), CServerConnection::kConnectProxyError);
+    ASSERT_TRUE(server_test::PumpUntil([&] { return !dialogs.messages.empty(); }));
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No connection is available."});
+    EXPECT_FALSE(connection->PopProxyNotice().has_value());
+}
+
 // Mended: after a logon the count shows at once, so a count that fell to 0
 // while the connection was down doesn't stay standing.
 TEST_F(MainFrameTest, TheRequestCountShowsWhenItChangesAndAfterALogon) {
