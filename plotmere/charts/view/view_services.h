@@ -8,7 +8,7 @@
 
 // What the views ask of the application shell, which fills these in at
 // start-up; a test sets its own. Unset hooks do nothing (editing a title
-// then counts as cancelled).
+// then counts as cancelled, the notices are empty, closing is allowed).
 struct ViewServices {
     // The workspace manager's template help for a view's title.
     std::function<void(const std::string& templateName)> showTemplateHelp;
@@ -18,6 +18,14 @@ struct ViewServices {
     std::function<bool(std::string& title)> editTitle;
     // The application's font, which printed footers use.
     std::function<platform::ui::LogFont()> applicationFont;
+    // The application's two notice texts, which a chart's bar pane shows at
+    // its top right: the notice, or the alternative one while the chart asks
+    // for it.
+    std::function<std::string()> noticeText;
+    std::function<std::string()> altNoticeText;
+    // The main frame's close-disable flag: while it is set the charts gray
+    // "Close Chart" in their context menu.
+    std::function<bool()> closeDisabled;
 };
 
 ViewServices& GetViewServices();

@@ -9,6 +9,7 @@
 #include "plotmere/core/subscriptions/series_subscriber.h"
 
 class CDataSeries;
+class CStudy;
 class CTaggedFile;
 class CTimeScale;
 
@@ -85,6 +86,9 @@ public:
     int32_t hideReports = 0;
     int32_t chartType = kBars;
     int32_t nextStudyId = 1;
+    // The chart's price study (the bars study, 33801), the first study of
+    // the bar pane, which sets it; not owned, null while there is none.
+    CStudy* priceStudy = nullptr;
     int32_t logScale = 0;
     int32_t invertedScale = 0;
     int32_t notice = 1;

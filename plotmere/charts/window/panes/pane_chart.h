@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class CStudy;
@@ -15,4 +16,6 @@ public:
     // display order: where an edited study that is no overlay may take its
     // input from.
     virtual void CollectChartStudies(std::vector<CStudy*>& studies) const = 0;
+    // How many report windows the chart shows beside its panes.
+    virtual int32_t GetReportCount() const = 0;
 };

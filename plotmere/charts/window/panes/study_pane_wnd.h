@@ -26,8 +26,6 @@ public:
     static constexpr int32_t kTagCommonScale = 225;
     static constexpr int32_t kTagShowNames = 356;
 
-    // The chart's menu id under which panes have menus of their own.
-    static constexpr int32_t kFullChartMenu = 156;
     // Menu commands.
     static constexpr uint32_t kCmdProperties = 34804;
     static constexpr uint32_t kCmdRemove = 34805;

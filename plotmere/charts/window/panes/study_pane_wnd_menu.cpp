@@ -1,6 +1,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_runner.h"
 #include "plotmere/charts/window/menus/add_study_menu.h"
+#include "plotmere/charts/window/menus/chart_menu.h"
 #include "plotmere/charts/window/panes/study_pane_wnd.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/studies/base/study.h"
@@ -53,6 +54,7 @@ std::unique_ptr<Menu> CStudyPaneWnd::BuildMenu() const {
 }
 
 // Tracking may end with the pane gone ("Remove"): nothing touches it after.
+// Panes have menus of their own only under the chart's full menu.
 void CStudyPaneWnd::ShowPaneMenu(Point point) {
     if (m_chart->menuId != kFullChartMenu) return;
     const std::unique_ptr<Menu> menu = BuildMenu();

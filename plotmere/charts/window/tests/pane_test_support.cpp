@@ -1,7 +1,13 @@
 #include "plotmere/charts/window/tests/pane_test_support.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
+#include "platform/ui/gdi/image_context.h"
+#include "platform/ui/gdi/image_context_qt.h"
 #include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_messages.h"
+#include "plotmere/charts/view/view_services.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/studies/base/study_ranges.h"
 
@@ -102,6 +108,17 @@ const StudyRecord& LineStudy::Record() const {
     return shape;
 }
 
+TaggedBytes StudyRecordBytes(int32_t id, int32_t scaleFlags, int32_t shown, int32_t outputIndex,
+                             int32_t inputId) {
+    TaggedBytes bytes;
+    bytes.Begin().Begin();
+    bytes.Int(198, id).Int(177, 1).Int(178, 1).Int(224, scaleFlags).Int(kTagParameter, 0).End();
+    bytes.Begin().Int(154, shown).Int(168, 0).Int(329, 3).Int(262, 1);
+    bytes.Double(189, 1.0).Double(190, 0.0).End();
+    bytes.Begin().Int(137, outputIndex).Int(198, inputId).End();
+    return bytes.End();
+}
+
 std::unique_ptr<CStudy> MakeLine(CStudy* input, CChartData* chart, int32_t id) {
     return std::make_unique<LineStudy>(input, chart, id, false);
 }
@@ -135,7 +152,10 @@ ui::LRESULT SpyChart::WindowProc(uint32_t message, ui::WPARAM wParam, ui::LPARAM
     return 1;
 }
 
-uint32_t RecordingMenus::Track(const ui::Menu& menu, uint32_t, ui::Point, ui::WindowHandle) {
+uint32_t RecordingMenus::Track(const ui::Menu& menu, uint32_t flags, ui::Point,
+                               ui::WindowHandle owner) {
+    lastFlags = flags;
+    lastOwner = owner;
     std::vector<std::string> items;
     for (int32_t i = 0; i < menu.GetItemCount(); ++i)
         items.push_back(DescribeItem(*menu.ItemAt(i)));
@@ -164,32 +184,71 @@ std::vector<std::string> DescribePopup(const ui::Menu& menu, const std::string& 
     return {"no popup " + text};
 }
 
-PaneTest::PaneTest() {
+ChartHostTest::ChartHostTest() {
     CBufferedWnd::FreeSharedBuffer();
     const uint32_t style = ui::kWsChild | ui::kWsVisible;
-    EXPECT_TRUE(host.Create(nullptr, {0, 0, 2 * kScaleWidth + kPaneWidth, kPaneHeight + 28},
-                            ui::kWsVisible));
-    EXPECT_TRUE(timeScale.Create(
-        &host, {kScaleWidth, kPaneHeight, kScaleWidth + kPaneWidth, kPaneHeight + 28}, style, 1,
-        "TimeScale"));
+    EXPECT_TRUE(frame.Create(nullptr, {0, 0, kChartWidth, kChartHeight}, ui::kWsVisible));
+    EXPECT_TRUE(host.Create(&frame, {0, 0, kChartWidth, kChartHeight}, style));
+    EXPECT_TRUE(timeScale.Create(&host,
+                                 {kScaleWidth, kPaneHeight, kScaleWidth + kPaneWidth, kChartHeight},
+                                 style, 1, "TimeScale"));
     chart.Data().timeScale = &timeScale;
-    PlacePane();
 }
 
-void PaneTest::PlacePane() {
-    EXPECT_TRUE(pane->CreateWithScales(&host, "StudyPane", 1, true));
-    pane->LeftScale().MoveWindow({0, 0, kScaleWidth, kPaneHeight});
-    pane->MoveWindow({kScaleWidth, 0, kScaleWidth + kPaneWidth, kPaneHeight});
-    pane->RightScale().MoveWindow(
-        {kScaleWidth + kPaneWidth, 0, 2 * kScaleWidth + kPaneWidth, kPaneHeight});
+ChartHostTest::~ChartHostTest() {
+    chart.Data().timeScale = nullptr;
+    timeScale.DestroyWindow();
+    host.DestroyWindow();
+    frame.DestroyWindow();
+    CBufferedWnd::FreeSharedBuffer();
+}
+
+void ChartHostTest::Place(CStudyPane& pane, int32_t index, bool showLeft) {
+    EXPECT_TRUE(
+        pane.CreateWithScales(&host, index == 0 ? "BarPane" : "StudyPane", index, showLeft));
+    pane.LeftScale().MoveWindow({0, 0, kScaleWidth, kPaneHeight});
+    pane.MoveWindow({kScaleWidth, 0, kScaleWidth + kPaneWidth, kPaneHeight});
+    pane.RightScale().MoveWindow({kScaleWidth + kPaneWidth, 0, kChartWidth, kPaneHeight});
+}
+
+void ChartHostTest::LoadSeries(int32_t count) {
+    chart.Load(bars, count);
+    timeScale.Layout(0);
+}
+
+std::vector<std::string> ChartHostTest::DrawLog(CStudyPane& pane) {
+    recording.ClearLog();
+    pane.Draw(recording);
+    return recording.Log();
+}
+
+void ChartHostTest::SaveScreenshot(CStudyPane& pane, const char* name) {
+    const int32_t left = pane.LeftScale().IsWindowVisible() ? 0 : kScaleWidth;
+    ui::ImageContext canvas(kChartWidth - left, kChartHeight, 0xFFFFFF);
+    const std::pair<ui::Window*, ui::Point> windows[] = {
+        {&pane.LeftScale(), {0, 0}},
+        {&pane, {kScaleWidth, 0}},
+        {&pane.RightScale(), {kScaleWidth + kPaneWidth, 0}},
+        {&timeScale, {kScaleWidth, kPaneHeight}},
+    };
+    for (const auto& [window, at] : windows) {
+        if (!window->IsWindowVisible()) continue;
+        const ui::Bitmap picture = window->RenderClient();
+        const ui::ImageContext source(picture);
+        canvas.BitBlt(at.x - left, at.y, picture.Width(), picture.Height(), source, 0, 0,
+                      ui::kSrcCopy);
+    }
+    const QString folder = QCoreApplication::applicationDirPath() + "/artifacts";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(ui::ImageOf(canvas).save(folder + "/" + name));
+}
+
+PaneTest::PaneTest() {
+    PlacePane();
 }
 
 PaneTest::~PaneTest() {
     pane.reset();
-    chart.Data().timeScale = nullptr;
-    timeScale.DestroyWindow();
-    host.DestroyWindow();
-    CBufferedWnd::FreeSharedBuffer();
 }
 
 LineStudy& PaneTest::AddLine(const std::string& name, int32_t scaleFlags, CStudy* input) {
@@ -201,15 +260,31 @@ LineStudy& PaneTest::AddLine(const std::string& name, int32_t scaleFlags, CStudy
 }
 
 void PaneTest::LoadBars(int32_t count) {
-    chart.Load(bars, count);
-    timeScale.Layout(0);
+    LoadSeries(count);
     pane->Recalculate(1);
 }
 
-std::vector<std::string> PaneTest::DrawLog() {
-    recording.ClearLog();
-    pane->Draw(recording);
-    return recording.Log();
+BarPaneTest::BarPaneTest() {
+    Place(*pane, 0, false);
+}
+
+BarPaneTest::~BarPaneTest() {
+    pane.reset();
+    GetViewServices() = {};
+}
+
+LineStudy& BarPaneTest::AddOverlay(const std::string& name, bool readsBars) {
+    auto study = std::make_unique<LineStudy>(readsBars ? &Bars() : nullptr, &chart.Data(),
+                                             chart.NextStudyId());
+    study->name = name;
+    study->overlay = 1;
+    return static_cast<LineStudy&>(*pane->AddStudy(std::move(study)));
+}
+
+void BarPaneTest::LoadBars(int32_t count) {
+    LoadSeries(count);
+    pane->OnSeriesLoaded(chart.Data().subscriptionId);
+    pane->Recalculate(1);
 }
 
 }  // namespace pane_test

@@ -17,13 +17,17 @@
 #include "platform/ui/gdi/recording_context.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_runner.h"
+#include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/window.h"
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/charts/view/buffered_wnd.h"
+#include "plotmere/charts/window/panes/bar_pane.h"
 #include "plotmere/charts/window/panes/pane_chart.h"
 #include "plotmere/charts/window/panes/study_pane_wnd.h"
 #include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/studies/base/study_record.h"
+#include "plotmere/studies/price/study_bars.h"
 #include "plotmere/studies/testing/study_test.h"
 #include "plotmere/studies/testing/synthetic_bars.h"
 
@@ -84,6 +88,10 @@ private:
     const StudyRecord& Record() const override;
 };
 
+// A kind's record as LineStudy saves it, with its input reference.
+TaggedBytes StudyRecordBytes(int32_t id, int32_t scaleFlags, int32_t shown, int32_t outputIndex,
+                             int32_t inputId);
+
 // The factory's makers of the two kinds: a study made for loading.
 std::unique_ptr<CStudy> MakeLine(CStudy* input, CChartData* chart, int32_t id);
 std::unique_ptr<CStudy> MakeBand(CStudy* input, CChartData* chart, int32_t id);
@@ -101,12 +109,14 @@ public:
     void CollectChartStudies(std::vector<CStudy*>& studies) const override {
         studies.insert(studies.end(), chartStudies.begin(), chartStudies.end());
     }
+    int32_t GetReportCount() const override { return reports; }
     // The codes received, in order; with `from` only those sent by that window.
     std::vector<uint32_t> Codes() const;
     std::vector<uint32_t> CodesFrom(const ui::Window& from) const;
 
     std::vector<Notice> notices;
     std::vector<CStudy*> chartStudies;
+    int32_t reports = 0;
     std::vector<std::unique_ptr<CStudy>> handedOver;
     std::function<void(uint32_t code)> onNotice;
 
@@ -120,28 +130,58 @@ std::string DescribeItem(const ui::Menu::Item& item);
 // The items of the menu's popup of that text, one line each.
 std::vector<std::string> DescribePopup(const ui::Menu& menu, const std::string& text);
 
-// Records the items of every menu tracked and answers `answer`; `during`
-// runs while the menu is up.
+// Records the items of every menu tracked, with the flags and owner of the
+// last, and answers `answer`; `during` runs while the menu is up.
 class RecordingMenus final : public ui::MenuRunner {
 public:
     uint32_t Track(const ui::Menu& menu, uint32_t flags, ui::Point screen,
                    ui::WindowHandle owner) override;
 
     std::vector<std::vector<std::string>> tracked;
+    uint32_t lastFlags = 0;
+    ui::WindowHandle lastOwner = ui::kNoWindow;
     uint32_t answer = 0;
     std::function<void()> during;
 };
 
-// A chart window stand-in, 520 x 228: the left scale (0-60), the pane
-// (60-460) and the right scale (460-520), 200 high, over the time scale
-// (60-460, from 200); the kit's chart gives the series and the root study,
-// and its record points at the time scale.
-class PaneTest : public study_kit::StudyTest {
+// A chart window stand-in, 520 x 228, filling a frame window: the left scale
+// (0-60), the pane (60-460) and the right scale (460-520), 200 high, over the
+// time scale (60-460, from 200); the kit's chart gives the series and the
+// root study, and its record points at the time scale.
+class ChartHostTest : public study_kit::StudyTest {
 protected:
     static constexpr int32_t kScaleWidth = 60;
     static constexpr int32_t kPaneWidth = 400;
     static constexpr int32_t kPaneHeight = 200;
+    static constexpr int32_t kChartWidth = 2 * kScaleWidth + kPaneWidth;
+    static constexpr int32_t kChartHeight = kPaneHeight + 28;
 
+    ChartHostTest();
+    ~ChartHostTest() override;
+
+    // Creates the pane's windows in the chart as its index-th pane and
+    // places them.
+    void Place(CStudyPane& pane, int32_t index, bool showLeft = true);
+    // The first count synthetic bars as the chart's series; the time scale
+    // lays out on them.
+    void LoadSeries(int32_t count);
+    // The pane's painting on a recording context.
+    std::vector<std::string> DrawLog(CStudyPane& pane);
+    // The pane with its scales and the time scale as the chart shows them
+    // (the left scale only when shown), saved beside the test program under
+    // the name.
+    void SaveScreenshot(CStudyPane& pane, const char* name);
+
+    study_kit::SyntheticBars bars = study_kit::MakeSyntheticBars(160, 7);
+    ui::FrameWindow frame;
+    SpyChart host;
+    CTimeScale timeScale{&chart.Data()};
+    ui::RecordingContext recording;
+};
+
+// A study pane window in the chart stand-in.
+class PaneTest : public ChartHostTest {
+protected:
     PaneTest();
     ~PaneTest() override;
 
@@ -151,16 +191,30 @@ protected:
     // The first count synthetic bars as the chart's series; the time scale
     // lays out on them and the pane recalculates.
     void LoadBars(int32_t count = 120);
-    // The pane's painting on a recording context.
-    std::vector<std::string> DrawLog();
+    std::vector<std::string> DrawLog() { return ChartHostTest::DrawLog(*pane); }
     // Creates the pane's windows in the chart and places them.
-    void PlacePane();
+    void PlacePane() { Place(*pane, 1); }
 
-    study_kit::SyntheticBars bars = study_kit::MakeSyntheticBars(160, 7);
-    SpyChart host;
-    CTimeScale timeScale{&chart.Data()};
     std::unique_ptr<CStudyPaneWnd> pane = std::make_unique<CStudyPaneWnd>(&chart.Data());
-    ui::RecordingContext recording;
+};
+
+// The bar pane as the chart's first pane (its left scale hidden), with the
+// application's services reset when the test ends.
+class BarPaneTest : public ChartHostTest {
+protected:
+    BarPaneTest();
+    ~BarPaneTest() override;
+
+    CStudyBars& Bars() const { return *pane->GetBarsStudy(); }
+    // A line study over the bars study's close (or reading nothing), added
+    // to the pane.
+    LineStudy& AddOverlay(const std::string& name, bool readsBars = true);
+    // The first count synthetic bars as the chart's series, handed to the
+    // pane's studies as the chart does; the pane recalculates.
+    void LoadBars(int32_t count = 120);
+    std::vector<std::string> DrawLog() { return ChartHostTest::DrawLog(*pane); }
+
+    std::unique_ptr<CBarPane> pane = std::make_unique<CBarPane>(&chart.Data());
 };
 
 }  // namespace pane_test

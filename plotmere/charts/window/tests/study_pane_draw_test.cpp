@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/gdi/image_context.h"
-#include "platform/ui/gdi/image_context_qt.h"
 #include "platform/ui/gdi/system_colors.h"
 #include "plotmere/charts/themes/color_themes.h"
 #include "plotmere/charts/tools/create_line_tool.h"
@@ -161,12 +158,17 @@ TEST_F(StudyPaneDrawTest, ANameLabelIsHitOnItsRowLeftOfItsTitlesEnd) {
         int32_t x, y, study;
     };
     const Case cases[] = {
-        {0, 0, 0},          {alphaEnd - 1, l - 1, 0}, {alphaEnd, 0, -1},  // the title's end is
-                                                                          // outside
-        {-20, 3, 0},  // left of the margin still counts
-        {1, -3, 0},   // above the top: the first row
-        {1, l, -1},   // a row without a title
-        {1, l + l / 2, -1}, {gammaEnd - 1, 2 * l, 2}, {gammaEnd, 2 * l + 1, -1}, {1, 3 * l - 1, 2},
+        {0, 0, 0},
+        {alphaEnd - 1, l - 1, 0},
+        {alphaEnd, 0, -1},  // the title's end is
+                            // outside
+        {-20, 3, 0},        // left of the margin still counts
+        {1, -3, 0},         // above the top: the first row
+        {1, l, -1},         // a row without a title
+        {1, l + l / 2, -1},
+        {gammaEnd - 1, 2 * l, 2},
+        {gammaEnd, 2 * l + 1, -1},
+        {1, 3 * l - 1, 2},
         {1, 3 * l, -1},  // beyond the last study
         {1, 100 * l, -1},
     };
@@ -175,20 +177,6 @@ TEST_F(StudyPaneDrawTest, ANameLabelIsHitOnItsRowLeftOfItsTitlesEnd) {
     }
     pane->RemoveStudiesFrom(0);
     EXPECT_EQ(pane->HitTestNameLabel(0, 0), -1);
-}
-
-// The composed chart window around the pane, beside the test program.
-void SaveScreenshot(const std::vector<std::pair<ui::Window*, ui::Point>>& windows, int32_t width,
-                    int32_t height, const char* name) {
-    ui::ImageContext canvas(width, height, 0xFFFFFF);
-    for (const auto& [window, at] : windows) {
-        const ui::Bitmap picture = window->RenderClient();
-        const ui::ImageContext source(picture);
-        canvas.BitBlt(at.x, at.y, picture.Width(), picture.Height(), source, 0, 0, ui::kSrcCopy);
-    }
-    const QString folder = QCoreApplication::applicationDirPath() + "/artifacts";
-    QDir().mkpath(folder);
-    EXPECT_TRUE(ui::ImageOf(canvas).save(folder + "/" + name));
 }
 
 // The close on the right scale and the volume on the left, each over
@@ -234,11 +222,7 @@ TEST_F(StudyPaneDrawTest, EachLineLiesOnItsOwnScale) {
     // The price line, drawn after the volume, may cross a few of its points.
     EXPECT_GT(volumeSeen, checkedVolume * 8 / 10);
 
-    SaveScreenshot({{&pane->LeftScale(), {0, 0}},
-                    {pane.get(), {kScaleWidth, 0}},
-                    {&pane->RightScale(), {kScaleWidth + kPaneWidth, 0}},
-                    {&timeScale, {kScaleWidth, kPaneHeight}}},
-                   2 * kScaleWidth + kPaneWidth, kPaneHeight + 28, "study_pane.png");
+    SaveScreenshot(*pane, "study_pane.png");
 }
 
 }  // namespace

@@ -25,18 +25,6 @@ using study_kit::ScopedStudyMaker;
 // A catalogue entry no maker serves.
 constexpr int32_t kUnmadeKind = 32811;
 
-// A kind's record as LineStudy saves it, with its input reference.
-TaggedBytes StudyRecordBytes(int32_t id, int32_t scaleFlags, int32_t shown, int32_t outputIndex,
-                             int32_t inputId) {
-    TaggedBytes bytes;
-    bytes.Begin().Begin();
-    bytes.Int(198, id).Int(177, 1).Int(178, 1).Int(224, scaleFlags).Int(133, 0).End();
-    bytes.Begin().Int(154, shown).Int(168, 0).Int(329, 3).Int(262, 1);
-    bytes.Double(189, 1.0).Double(190, 0.0).End();
-    bytes.Begin().Int(137, outputIndex).Int(198, inputId).End();
-    return bytes.End();
-}
-
 class StudyPaneRecordTest : public PaneTest {
 protected:
     std::vector<uint8_t> Saved(const CStudyPane& from) {
