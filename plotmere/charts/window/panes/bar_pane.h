@@ -79,12 +79,13 @@ public:
     // while the application disables closing; for the full menu also the
     // locks, scale flags (Auto Scale by the bars study's scale), "Hide
     // Reports" (grayed while the chart has no report windows) and the notices
-    // checked, and the popups inserted: "Add Quenlor Study" (the data-type
-    // catalogue, hidden records left out) before "Add Study", "Edit Study"
-    // and "Remove Study" of this pane after it, and "Sessions" after "Change
-    // Symbol...". With sessions they stand at: "Sessions" 1, "Add Quenlor
-    // Study" 26, "Add Study" 27, "Edit Study" 28, "Remove Study" 29; without
-    // sessions the others stand one place earlier.
+    // checked, and the popups inserted: "Add Quenlor Study" (the server's
+    // data-type catalogue, hidden records left out) before "Add Study",
+    // "Edit Study" and "Remove Study" of this pane after it, and "Sessions"
+    // after "Change Symbol...". With sessions and a catalogue they stand at:
+    // "Sessions" 1, "Add Quenlor Study" 26, "Add Study" 27, "Edit Study" 28,
+    // "Remove Study" 29. Without sessions there is no "Sessions" popup and
+    // without a catalogue no "Add Quenlor Study".
     std::unique_ptr<platform::ui::Menu> BuildMenu() const;
 
 protected:

@@ -6,7 +6,8 @@
 #include "plotmere/charts/window/panes/bar_pane.h"
 #include "plotmere/charts/window/panes/pane_chart.h"
 #include "plotmere/core/chart_data/chart_data.h"
-#include "plotmere/core/routing/data_type_catalog.h"
+#include "plotmere/core/routing/data_type_menu.h"
+#include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/sessions/sessions_menu.h"
@@ -19,8 +20,9 @@ namespace {
 
 // Where the full menu takes its inserted popups, each in the menu as the
 // insertions before it left it: "Add Quenlor Study" before "Add Study",
-// "Edit Study" and "Remove Study" after "Add Study" (the removals follow the
-// separator), and "Sessions" after "Change Symbol...".
+// "Edit Study" and "Remove Study" right after "Add Study" (after the
+// separator that follows it when there is no catalogue to insert), and
+// "Sessions" after "Change Symbol...".
 constexpr int32_t kDataTypesPosition = 25;
 constexpr int32_t kStudiesPosition = 27;
 constexpr int32_t kSessionsPosition = 1;

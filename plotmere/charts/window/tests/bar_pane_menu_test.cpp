@@ -15,7 +15,7 @@
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/sessions/session_list.h"
-#include "plotmere/core/tests/fake_data_type_catalog.h"
+#include "plotmere/core/tests/fake_server_services.h"
 #include "plotmere/studies/factory/study_catalog.h"
 
 namespace pane_test {
@@ -30,9 +30,19 @@ std::string Title(const CStudy& study) {
     return title;
 }
 
-// The chart's context menu over a pane of the bars study and one overlay,
-// with two sessions and the fake data-type catalogue; the session list is
-// the process's, put back afterwards.
+// A catalogue record of the menu's kind.
+DataTypeEntry Entry(const char* key, const char* name, int32_t group, uint32_t flags) {
+    DataTypeEntry entry;
+    entry.key = key;
+    entry.name = name;
+    entry.group = group;
+    entry.flags = flags;
+    return entry;
+}
+
+// The chart's context menu over the bar pane, with two sessions and a
+// catalogue of four records (one of group 0, one hidden); the session list
+// is the process's, put back afterwards.
 class BarPaneMenuTest : public BarPaneTest {
 protected:
     BarPaneMenuTest() {
@@ -41,6 +51,10 @@ protected:
         GetSessions().resize(2);
         GetSessions()[0].name = "Day";
         GetSessions()[1].name = "Night";
+        server.groupNames = {{1, "Symbol"}, {6, "Group"}};
+        server.catalog = {
+            Entry("QTD", "Trend", 0, 3), Entry("Beta", "Beta", 1, 3 | kDataTypeHidden),
+            Entry("PowerRank", "Power Rank", 1, 3), Entry("GroupAD10Day", "AD 10-Day", 6, 8)};
     }
     ~BarPaneMenuTest() override {
         GetSessions().swap(m_sessions);
@@ -58,7 +72,7 @@ protected:
     }
 
     RecordingMenus menus;
-    FakeDataTypeCatalog catalog;
+    FakeServerServices server;
 
 private:
     std::vector<CTradingSession> m_sessions;
@@ -238,18 +252,20 @@ TEST_F(BarPaneMenuTest, AnotherMenuIdShowsTheShortMenu) {
                      "Increase Spacing 34816", "DecreaseSpacing 34817"}));
 }
 
-// Without a catalogue installed the data types' popup shows, grayed; without
-// sessions there is no "Sessions" popup and the others move up by one.
-TEST_F(BarPaneMenuTest, AnEmptyCatalogueAndNoSessions) {
-    SetDataTypeCatalog(nullptr);
+// Without a catalogue there is no data types' popup, and without sessions
+// no "Sessions" popup: the study popups then come after the separator that
+// follows "Add Study", beside the removals.
+TEST_F(BarPaneMenuTest, NoCatalogueAndNoSessions) {
+    server.catalog.clear();
     GetSessions().clear();
     const std::unique_ptr<ui::Menu> menu = pane->BuildMenu();
+    EXPECT_EQ(menu->FindItem(40002), nullptr);
     EXPECT_EQ(DescribeItem(*menu->ItemAt(1)), "Symbol Lock 32790");
-    EXPECT_EQ(DescribeItem(*menu->ItemAt(25)), "Add Quenlor Study > (grayed)");
-    EXPECT_EQ(DescribeItem(*menu->ItemAt(26)), "Add Study >");
+    EXPECT_EQ(DescribeItem(*menu->ItemAt(25)), "Add Study >");
+    EXPECT_EQ(DescribeItem(*menu->ItemAt(26)), "-");
     EXPECT_EQ(DescribeItem(*menu->ItemAt(27)), "Edit Study > (grayed)");
     EXPECT_EQ(DescribeItem(*menu->ItemAt(28)), "Remove Study > (grayed)");
-    SetDataTypeCatalog(&catalog);
+    EXPECT_EQ(DescribeItem(*menu->ItemAt(29)), "Remove All Studies 34812");
 }
 
 // A right click first ends a tool being drawn, then offers the line-study
