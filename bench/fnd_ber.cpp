@@ -11,7 +11,7 @@
 #include "kqoapi/groups/fnd/fndm_berencoder.h"
 #include "kqoapi/groups/fnd/fndsb_fixedmeminstreambuf.h"
 #include "kqoapi/groups/fnd/fndsb_memoutstreambuf.h"
-#include "kqoapi/groups/fnd/tests/vwap_records.h"
+#include "kqoapi/vwap/vwap_records.h"
 
 namespace {
 

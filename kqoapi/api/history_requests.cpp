@@ -38,7 +38,6 @@ bool TracesRequests(const bMonitor* context) {
 
 struct History {
     std::int32_t serviceCode;
-    bool describe;
     const char* invalidLine;
     const char* submittedLine;
 };
@@ -52,7 +51,9 @@ int SendHistory(bMonitor* context, const History& h, const char* security, const
     const long size = kqoapi::kMsgHeaderSize + 5 * 4;
     unsigned char* message = kqoapi::BeginRequest(context, h.serviceCode, size);
     if (message == nullptr) return kqoapi::kNoMessageMemory;
-    if (h.describe) kqoapi::SetSecurityDescription(message, security);
+    // Both forms name their security in the description, which the compact header keeps for
+    // codes 8 and 28: without it the service has nothing to look up.
+    kqoapi::SetSecurityDescription(message, security);
     RequestBody body(message, size);
     for (int value : v) body.Network(value);
     const int result = kqoapi::SendExportRequest(context, message, body);
@@ -194,7 +195,7 @@ extern "C" int kqo_gettimeseriesx(bMonitor* context, const char* security, int k
 
 extern "C" int kqo_gethistory(bMonitor* context, const char* security, int v1, int v2, int v3,
                               int v4, int v5) {
-    static constexpr History kHistory{8, true,
+    static constexpr History kHistory{8,
                                       "kqo_gethistory: !!! Invalid timeseries request Key = 0\n",
                                       "kqo_gethistory: Request %li for <%.*s> is submitted \n"};
     return SendHistory(context, kHistory, security, {v1, v2, v3, v4, v5});
@@ -202,7 +203,7 @@ extern "C" int kqo_gethistory(bMonitor* context, const char* security, int v1, i
 
 extern "C" int kqo_gethistoryx(bMonitor* context, const char* security, int v1, int v2, int v3,
                                int v4, int v5) {
-    static constexpr History kHistory{28, false,
+    static constexpr History kHistory{28,
                                       "kqo_gethistoryx: !!! Invalid timeseries request, Key = 0 \n",
                                       "kqo_gethistoryx: Request %li for <%.*s> is submitted \n"};
     return SendHistory(context, kHistory, security, {v1, v2, v3, v4, v5});

@@ -8,6 +8,7 @@
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/msg_header.h"
 #include "kqoapi/monitor/peer_flags.h"
+#include "kqoapi/newformat/new_format_reply.h"
 #include "kqoapi/reply/identity_refresh.h"
 #include "kqoapi/reply/next_message.h"
 #include "kqoapi/reply/reply_decoding.h"
@@ -109,8 +110,9 @@ extern "C" int kqo_rcvdata(bMonitor* context, void* record, int bufferSize) {
     PendingMessage pending = TakePending(context);
     std::vector<unsigned char>& message = pending.bytes;
     ReplyRecord reply(static_cast<unsigned char*>(record), bufferSize);
-    // New-format replies have a decoder of their own, not part of this library yet.
-    if (pending.newFormat) return -1908;
+    if (pending.newFormat)
+        return decodeNewFormatReply(message.data(), static_cast<long>(message.size()), record,
+                                    bufferSize);
     if (message.size() < kMsgHeaderSize) return -1917;
     const MsgHeader header = LoadMsgHeader(message.data());
     if (header.identity[0] == -205) return RefusedConnection(header, reply);

@@ -2,21 +2,12 @@
 #include "kqoapi/api/time_zone_refresh.h"
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/msg_header.h"
+#include "kqoapi/newformat/new_format_reply.h"
 #include "kqoapi/reply/next_message.h"
 #include "kqoapi/reply/reply_size.h"
 #include "kqoapi/reply/tick_reply.h"
 
 using namespace kqoapi;
-
-namespace {
-
-// New-format replies are sized by their own decoder, which isn't part of this library yet; the
-// whole message behind a record head always holds what it carries.
-int NewFormatRecordSize(const PendingMessage& pending) {
-    return static_cast<int>(pending.bytes.size()) + kReplyHeadSize;
-}
-
-}  // namespace
 
 extern "C" int kqo_typeof_nextmsg(bMonitor* context) {
     if (context == nullptr) return -1907;
@@ -25,7 +16,9 @@ extern "C" int kqo_typeof_nextmsg(bMonitor* context) {
     const long fetched = FetchPendingMessage(context, slot, false);
     if (fetched <= 0) return static_cast<int>(fetched);
     const PendingMessage* pending = PeekPending(context);
-    if (pending->newFormat || pending->bytes.size() < kMsgHeaderSize) return 0;
+    if (pending->newFormat)
+        return NewFormatReplyKind(pending->bytes.data(), static_cast<long>(pending->bytes.size()));
+    if (pending->bytes.size() < kMsgHeaderSize) return 0;
     return LoadMsgHeader(pending->bytes.data()).serviceCode;
 }
 
@@ -37,7 +30,8 @@ extern "C" int kqo_sizeof_nextmsg(bMonitor* context) {
     const long fetched = FetchPendingMessage(context, slot, true);
     if (fetched <= 0) return static_cast<int>(fetched);
     const PendingMessage* pending = PeekPending(context);
-    if (pending->newFormat) return NewFormatRecordSize(*pending);
+    if (pending->newFormat)
+        return NewFormatReplySize(pending->bytes.data(), static_cast<long>(pending->bytes.size()));
     return ReplyRecordSize(pending->bytes.data(), static_cast<long>(pending->bytes.size()),
                            pending->firstWord, context->timeZoneOffset);
 }

@@ -109,6 +109,23 @@ int kqo_validate_zwnt_logon(kqoapi::bMonitor* context, int v1, int v2, int v3, i
 int kqo_enablefeature(kqoapi::bMonitor* context, int features);
 int kqo_enableccs(kqoapi::bMonitor* context);
 
+// Custom VWAP monitors: new-format messages with a BER payload (subscribe 1208, desubscribe
+// 1210, service code 0). The answers come back through kqo_rcvdata as reply kinds 76
+// (subscription started: stream id, handle, result), 77 (stopped) and 78 (subscription data).
+// Start: vwapFieldId 94 (the vendor's VWAP) or 108 (the market's); security a 32-byte text
+// field; overrideValues one 32-byte text field per override field id (5821 start time, 5822
+// end time, 22358/22359 lowest and highest price, 22360/22361 smallest and largest size); the
+// last argument is not used. The request id, or -1996 for another VWAP field id (nothing is
+// sent), a null security or override arrays missing for their count, -2007 when the request
+// can't be encoded, or the send's error (-1907 no context, -1905 no live peer, -1939, -1938,
+// -1986).
+int kqo_tickmntr_custom_vwap(kqoapi::bMonitor* context, int vwapFieldId, int keyType,
+                             const char* security, int overrideCount, const int* overrideFieldIds,
+                             const char* overrideValues, int unused);
+// Stop: the 64-bit handle of the subscription (kind 76) as its low and high words. The request
+// id, -2007 or the send's error as above.
+int kqo_stopmntr_custom_vwap(kqoapi::bMonitor* context, unsigned handleLow, unsigned handleHigh);
+
 // User messages: the block serialised is the body.
 int kqo_send_user(kqoapi::bMonitor* context, int serviceCode, unsigned flags,
                   const kqoapi::UBlock* block);

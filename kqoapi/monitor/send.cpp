@@ -220,6 +220,29 @@ int bMonitorSend(bMonitor* context, const void* message, int slot, int queue, in
     return header.length;
 }
 
+int bMonitorSendUnconverted(bMonitor* context, int slot, const unsigned char* octets,
+                            long length) {
+    bPeer* peer = context != nullptr ? context->Peer(slot) : nullptr;
+    if (peer == nullptr || peer->socket == -1) return -1942;
+    if ((peer->flags & kPeerListening) != 0 || length < 0 || (length > 0 && octets == nullptr))
+        return -1940;
+    if (peer->sendQueue == nullptr) {
+        peer->sendQueue = BufferCreate(nullptr, context->defaultBufferSize);
+        if (peer->sendQueue == nullptr) return -1915;
+    }
+    SetCurrentContext(context);
+    const int room = MakeRoom(context, slot, kRequestQueue, length, -1, -1);
+    if (room != 0) return room;
+    BufferRecord& sendQueue = *peer->sendQueue;
+    if (length > 0) std::memcpy(sendQueue.write, octets, static_cast<std::size_t>(length));
+    sendQueue.write += length;
+    SocketListAdd(Global().writeMask, peer->socket);
+    const int flushed = FlushBlocking(context, slot);
+    if (flushed < 0) return flushed;
+    if (peer->sendQueue != nullptr) AfterQueued(context, slot, kRequestQueue);
+    return 0;
+}
+
 int bMonitorFlushPeer(bMonitor* context, int slot) {
     bPeer* peer = context->Peer(slot);
     if (peer == nullptr || peer->socket == -1) return -1981;

@@ -18,6 +18,14 @@ inline constexpr int kRequestQueue = 2;
 int bMonitorSend(bMonitor* context, const void* message, int slot, int queue, int ownerSlot,
                  int ownerRequestId);
 
+// Queues octets that already are in their wire form (new-format messages) behind what the peer
+// has queued and writes everything out in blocking mode, so queued classic messages go first
+// and the octets leave whole or the peer is dropped: a message is never left torn on the stream.
+// Returns 0, or -1942 (no context, slot outside the table or without a socket), -1940 (a
+// listening slot or a negative length), -1915, -1939 (the queue can't take them: nothing is
+// queued) or the error of the flush (-1938 time-out, -1986 wait or write failed, -1983).
+int bMonitorSendUnconverted(bMonitor* context, int slot, const unsigned char* octets, long length);
+
 // Writes a peer's pending bytes: all of them in blocking mode, else as many as the socket
 // takes. 0; -1981 for a slot without a socket; -1983 for a hard send error (the peer is marked
 // broken: the rest of a message that was partly written can never follow); in blocking mode

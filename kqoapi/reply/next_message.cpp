@@ -56,6 +56,9 @@ long FetchPendingMessage(bMonitor* context, int slot, bool waitForData) {
         if (bMonitorReceive(context, slot) < 0) return -1930;
         size = bMonitorNextMessageSize(context, slot);
     }
+    // A frame that can't be right is taken all the same, which drops it with the peer's
+    // buffered bytes and reports it (-1994): left in place, every later read would face it.
+    if (size == -1921) return bMonitorTakeMessage(context, slot, nullptr, 0);
     if (size <= 0) return size;
     return TakeInto(context, slot, size);
 }

@@ -23,7 +23,8 @@ struct PendingMessage {
 // Ensures a message is pending for the context: one already pending, else one complete in the
 // peer's buffer, else after one read of the socket. Without `waitForData` the socket is read
 // only when it is readable at once. Returns its length, 0 when none is whole, -1930 when the
-// read failed, or the take's negative code.
+// read failed, or the take's negative code: -1994 for a frame that can't be right (shorter than
+// any header), which is dropped with the bytes buffered behind it and the peer marked broken.
 long FetchPendingMessage(bMonitor* context, int slot, bool waitForData);
 
 // The pending message of the context, null when none.

@@ -203,7 +203,7 @@ std::vector<Sent> SentRows() {
          [](bMonitor* c) { return kqo_gethistoryx(c, "IBM Stock", 1, 2, 3, 4, 5); },
          950,
          28,
-         "",
+         "IBM Stock",
          N({1, 2, 3, 4, 5}),
          true,
          {}},

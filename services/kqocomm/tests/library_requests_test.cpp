@@ -147,11 +147,11 @@ std::vector<ExportCase> ExportCases() {
              EXPECT_GT(r.Double(16 + 8), 1.0);
          }},
         {"gethistoryx",
-         // The library names no security in this request: the service knows none.
          [](auto* c) { return kqo_gethistoryx(c, "ACME Stock", 1, 20250101, 20251212, 1, 50); }, 28,
          [](const ReplyRecord& r) {
-             EXPECT_EQ(r.Status(), -32);
-             EXPECT_EQ(r.Count(), 0);
+             ASSERT_EQ(r.Count(), 50);
+             EXPECT_EQ(r.Word(16 + 16 * 49), 20251212);
+             EXPECT_GT(r.Double(16 + 8), 1.0);
          }},
         {"mgethistoryx",
          [](auto* c) {

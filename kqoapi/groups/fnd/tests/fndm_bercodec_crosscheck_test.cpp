@@ -13,7 +13,7 @@
 #include "kqoapi/groups/fnd/tests/ber_random_records.h"
 #include "kqoapi/groups/fnd/tests/ber_record_text.h"
 #include "kqoapi/groups/fnd/tests/pyasn1_script.h"
-#include "kqoapi/groups/fnd/tests/vwap_records.h"
+#include "kqoapi/vwap/vwap_records.h"
 
 namespace OstraneLP {
 namespace {

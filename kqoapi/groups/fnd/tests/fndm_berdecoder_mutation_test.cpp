@@ -12,7 +12,7 @@
 #include "kqoapi/groups/fnd/tests/ber_random_records.h"
 #include "kqoapi/groups/fnd/tests/ber_record_text.h"
 #include "kqoapi/groups/fnd/tests/ber_test_records.h"
-#include "kqoapi/groups/fnd/tests/vwap_records.h"
+#include "kqoapi/vwap/vwap_records.h"
 
 namespace OstraneLP {
 namespace {

@@ -10,7 +10,7 @@
 #include "kqoapi/groups/fnd/tests/ber_encoded_hex.h"
 #include "kqoapi/groups/fnd/tests/ber_octets.h"
 #include "kqoapi/groups/fnd/tests/ber_test_records.h"
-#include "kqoapi/groups/fnd/tests/vwap_records.h"
+#include "kqoapi/vwap/vwap_records.h"
 
 namespace OstraneLP {
 namespace {

@@ -9,8 +9,10 @@
 #include "kqoapi/groups/fnd/fndat_formattingmode.h"
 #include "kqoapi/groups/fnd/fndm_bermember.h"
 
-// The custom VWAP request and reply records as KQOAPI sends and receives
-// them, described just enough for the codec's tests and benchmark.
+// The BER records of the custom VWAP subscriptions: the requests KQOAPI
+// sends (1208, 1210) and the responses it reads (1209, 1211). Members carry
+// context-specific tags equal to their ids; a record nested in a record is
+// its member tag around the nested members (fndm_BerEncoder).
 namespace OstraneLP::vwap {
 
 struct SubscriptionRequest {
@@ -38,7 +40,8 @@ struct DesubscriptionRequest {
     bool operator==(const DesubscriptionRequest&) const = default;
 };
 
-// Only the range is known; 0 is success.
+// Only the range is fixed; 0 is success, any other value a failure the
+// service names in resultText.
 enum class Result { SUCCESS = 0, LAST = 13 };
 
 inline int berFromInt(Result* value, int number) {
