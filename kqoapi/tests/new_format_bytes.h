@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ inline Bytes Hex(const std::string& text) {
         }
     }
     return out;
+}
+
+inline Bytes Octets(const std::string& text) {
+    return Bytes(text.begin(), text.end());
 }
 
 // A segment: its head word {type, length in words with the head}, then the data words.

@@ -1,5 +1,7 @@
 #include "kqoapi/vwap/subscription_data.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "kqoapi/groups/ctq/ctqma_blob.h"
@@ -146,30 +148,31 @@ void WrapPayload(const unsigned char* payload, int payloadLength, OstraneLP::ctq
     blob->setLength(payloadLength);
 }
 
-// Decodes into the record, or with a null record only adds up what the items need. 78,
-// -1931 or -1994.
+// Decodes into the record, or with a null record only finds the smallest record size that
+// decodes the whole payload. 78, -1931 or -1994.
 int Decode(const unsigned char* payload, int payloadLength, ReplyRecord* record,
            std::int64_t* needed) {
     OstraneLP::ctqma_Blob blob;
     WrapPayload(payload, payloadLength, &blob);
     SubscriptionDataIterator records(blob);
-    const std::int64_t table = 4 * records.recordCount();
-    *needed = ReplyRecord::kHeadSize + table;
-    std::int64_t space = 0;
+    // Where the next record item goes; a record needs `at + size` octets in all.
+    std::int64_t at = ReplyRecord::kHeadSize + 4 * records.recordCount();
+    *needed = at;
+    const std::int64_t size = record != nullptr ? record->Size() : INT64_MAX;
     if (record != nullptr) {
         record->SetHead(0, kKindSubscriptionData, 0, 0);
-        space = record->Size() - ReplyRecord::kHeadSize - table;
-        if (space < 0) return kRecordTooSmall;
+        if (size < at) return kRecordTooSmall;
     }
-    long at = static_cast<long>(*needed);
     std::int32_t items = 0;
     while (records.next()) {
         if (records.flags() >= kSkippedFlags) continue;
         int fields = 0;
         WalkFields(records, [&](const Field&) { ++fields; });
         if (fields == 0) continue;
-        if (record != nullptr && space < 4L * fields + kRecordItemHead + 1) return kRecordTooSmall;
-        std::int64_t used = kRecordItemHead + 4L * fields;
+        const std::int64_t head = kRecordItemHead + 4L * fields;
+        *needed = std::max(*needed, at + head + 1);
+        if (size < at + head + 1) return kRecordTooSmall;
+        std::int64_t used = head;
         std::int32_t fieldItems = 0;
         int failure = 0;
         WalkFields(records, [&](const Field& field) {
@@ -179,33 +182,35 @@ int Decode(const unsigned char* payload, int payloadLength, ReplyRecord* record,
                 if (read < 0) failure = read;
                 return;
             }
-            const std::int64_t size = kFieldItemHead + item.dataLength;
-            if (record != nullptr) {
-                if (used + size > space) {
-                    failure = kRecordTooSmall;
-                    return;
-                }
-                WriteFieldItem(*record, at + static_cast<long>(used), item);
-                record->SetWord(at + kRecordItemHead + 4L * fieldItems, at + static_cast<long>(used));
+            const std::int64_t itemSize = kFieldItemHead + item.dataLength;
+            *needed = std::max(*needed, at + used + itemSize);
+            if (size < at + used + itemSize) {
+                failure = kRecordTooSmall;
+                return;
             }
-            used += size;
+            if (record != nullptr) {
+                const auto itemAt = static_cast<long>(at + used);
+                WriteFieldItem(*record, itemAt, item);
+                record->SetWord(static_cast<long>(at) + kRecordItemHead + 4L * fieldItems,
+                                static_cast<std::int32_t>(itemAt));
+            }
+            used += itemSize;
             ++fieldItems;
         });
         if (failure != 0) return failure;
         if (fieldItems == 0) continue;
-        *needed += used;
         if (record != nullptr) {
+            const auto itemAt = static_cast<long>(at);
             const std::int64_t key = records.key();
-            record->Copy(at, &key, sizeof key);
-            record->SetWord(at + 8, static_cast<std::int32_t>(records.word()));
-            record->SetWord(at + 12, static_cast<std::int32_t>(records.code()));
-            record->SetWord(at + 16, fieldItems);
-            record->SetWord(ReplyRecord::kHeadSize + 4L * items, at);
+            record->Copy(itemAt, &key, sizeof key);
+            record->SetWord(itemAt + 8, static_cast<std::int32_t>(records.word()));
+            record->SetWord(itemAt + 12, static_cast<std::int32_t>(records.code()));
+            record->SetWord(itemAt + 16, fieldItems);
+            record->SetWord(ReplyRecord::kHeadSize + 4L * items, static_cast<std::int32_t>(itemAt));
             record->SetCount(items + 1);
-            space -= used;
         }
         ++items;
-        at += static_cast<long>(used);
+        at += used;
     }
     return kKindSubscriptionData;
 }
