@@ -195,8 +195,7 @@ extern "C" int kqo_gettimeseriesx(bMonitor* context, const char* security, int k
 
 extern "C" int kqo_gethistory(bMonitor* context, const char* security, int v1, int v2, int v3,
                               int v4, int v5) {
-    static constexpr History kHistory{8,
-                                      "kqo_gethistory: !!! Invalid timeseries request Key = 0\n",
+    static constexpr History kHistory{8, "kqo_gethistory: !!! Invalid timeseries request Key = 0\n",
                                       "kqo_gethistory: Request %li for <%.*s> is submitted \n"};
     return SendHistory(context, kHistory, security, {v1, v2, v3, v4, v5});
 }

@@ -220,8 +220,7 @@ int bMonitorSend(bMonitor* context, const void* message, int slot, int queue, in
     return header.length;
 }
 
-int bMonitorSendUnconverted(bMonitor* context, int slot, const unsigned char* octets,
-                            long length) {
+int bMonitorSendUnconverted(bMonitor* context, int slot, const unsigned char* octets, long length) {
     bPeer* peer = context != nullptr ? context->Peer(slot) : nullptr;
     if (peer == nullptr || peer->socket == -1) return -1942;
     if ((peer->flags & kPeerListening) != 0 || length < 0 || (length > 0 && octets == nullptr))

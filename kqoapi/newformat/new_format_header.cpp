@@ -30,7 +30,7 @@ bool NewFormatHeader::isValid() const {
     const std::uint64_t words = std::uint64_t{wordCount} * 4;
     return headerWords >= k_WORDS && headerWords <= wordCount &&
            words + static_cast<std::uint64_t>(padding()) <= totalLength && optionCount() >= 1 &&
-           optionCount() < headerWords;
+           optionCount() < headerWords && headerWords + optionCount() <= wordCount;
 }
 
 NewFormatHeader NewFormatHeader::load(const unsigned char* octets) {

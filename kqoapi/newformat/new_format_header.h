@@ -30,7 +30,7 @@ struct NewFormatHeader {
     // What a reader must see before it trusts any other field: header words of at least 5 and
     // at most the word count, the words within the total length together with the padding
     // (so the payload length is never negative), and at least one option word, fewer than the
-    // header words.
+    // header words and within the word count beside them.
     bool isValid() const;
 
     static NewFormatHeader load(const unsigned char* octets);

@@ -24,8 +24,8 @@ std::uint32_t LoadWord(const unsigned char* p) {
 }
 
 int RoundedCapacity(int length) {
-    const int blocks = (length + NewFormatMessage::k_INLINE_CAPACITY - 1) /
-                       NewFormatMessage::k_INLINE_CAPACITY;
+    const int blocks =
+        (length + NewFormatMessage::k_INLINE_CAPACITY - 1) / NewFormatMessage::k_INLINE_CAPACITY;
     return blocks * NewFormatMessage::k_INLINE_CAPACITY;
 }
 
@@ -87,7 +87,8 @@ int NewFormatMessage::setOptionWords(const std::uint32_t* words, int n) {
     const int current = h.optionCount();
     const int added = n - current;
     if (h.wordCount + added > static_cast<int>(kMostWords) ||
-        h.totalLength + static_cast<std::int64_t>(4) * added > static_cast<std::int64_t>(kMostTotalLength))
+        h.totalLength + static_cast<std::int64_t>(4) * added >
+            static_cast<std::int64_t>(kMostTotalLength))
         return -1;
     const int at = 4 * h.headerWords;
     if (added > 0) insertOctets(at + 4 * current, 4 * added);
@@ -110,7 +111,8 @@ int NewFormatMessage::appendSegment(int type, const std::uint32_t* data, int nWo
     const int at = d_length;
     resize(d_length + 4 + 4 * nWords);
     unsigned char* segment = area() + at;
-    StoreWord(segment, static_cast<std::uint32_t>(type) << 16 | static_cast<std::uint32_t>(nWords + 1));
+    StoreWord(segment,
+              static_cast<std::uint32_t>(type) << 16 | static_cast<std::uint32_t>(nWords + 1));
     for (int i = 0; i < nWords; ++i) StoreWord(segment + 4 + 4 * i, data[i]);
     h.wordCount = static_cast<std::uint16_t>(h.wordCount + nWords + 1);
     h.totalLength = static_cast<std::uint32_t>(h.totalLength + 4 * (nWords + 1));
@@ -123,7 +125,8 @@ int NewFormatMessage::setPayloadLength(int length) {
     if (length < 0) return -1;
     NewFormatHeader h = header();
     const int padding = (4 - length % 4) % 4;
-    const std::uint64_t total = std::uint64_t{h.wordCount} * 4 + static_cast<std::uint64_t>(length) +
+    const std::uint64_t total = std::uint64_t{h.wordCount} * 4 +
+                                static_cast<std::uint64_t>(length) +
                                 static_cast<std::uint64_t>(padding);
     if (total > kMostTotalLength) return -1;
     h.totalLength = static_cast<std::uint32_t>(total);
@@ -150,17 +153,16 @@ std::uint32_t NewFormatMessage::optionWord(int i) const {
 
 int NewFormatMessage::readInto(std::streambuf* input, int position, int count) {
     if (count == 0) return 1;
-    const std::streamsize got =
-        input->sgetn(reinterpret_cast<char*>(area() + position), static_cast<std::streamsize>(count));
+    const std::streamsize got = input->sgetn(reinterpret_cast<char*>(area() + position),
+                                             static_cast<std::streamsize>(count));
     return got == count ? 1 : 0;
 }
 
 int NewFormatMessage::read(std::streambuf* input) {
     d_numSegments = 0;
     unsigned char octets[NewFormatHeader::k_SIZE];
-    if (input == nullptr ||
-        input->sgetn(reinterpret_cast<char*>(octets), NewFormatHeader::k_SIZE) !=
-            NewFormatHeader::k_SIZE)
+    if (input == nullptr || input->sgetn(reinterpret_cast<char*>(octets),
+                                         NewFormatHeader::k_SIZE) != NewFormatHeader::k_SIZE)
         return 0;
     const NewFormatHeader h = NewFormatHeader::load(octets);
     if (!h.isValid()) return 0;

@@ -71,9 +71,7 @@ public:
 
 private:
     unsigned char* area() { return d_external_p != nullptr ? d_external_p : d_inline; }
-    const unsigned char* area() const {
-        return d_external_p != nullptr ? d_external_p : d_inline;
-    }
+    const unsigned char* area() const { return d_external_p != nullptr ? d_external_p : d_inline; }
     void setHeader(const NewFormatHeader& header) { header.store(area()); }
     // Makes room for `count` octets at `position`, moving what follows up.
     void insertOctets(int position, int count);

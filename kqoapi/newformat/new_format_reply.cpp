@@ -65,8 +65,8 @@ int NewFormatReplySize(const unsigned char* message, long length) {
             NewFormatMessage header;
             if (ReadHeader(message, length, &header)) {
                 const int at = 4 * header.wordCount();
-                size = std::max(size, SubscriptionDataSize(message + at,
-                                                           static_cast<int>(header.payloadLength())));
+                size = std::max(size, SubscriptionDataSize(
+                                          message + at, static_cast<int>(header.payloadLength())));
             }
             return CappedSize(size);
         }

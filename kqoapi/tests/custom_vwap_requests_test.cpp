@@ -53,7 +53,8 @@ protected:
         const bPeer& peer = m_context->Peers()[LivePeer(m_context)];
         const auto* context = reinterpret_cast<const unsigned char*>(&m_context->address);
         const auto* far = reinterpret_cast<const unsigned char*>(&peer.address);
-        return Segment(1, {ReadNetworkWord(context), ReadNetworkWord(far), m_context->port, peer.port});
+        return Segment(
+            1, {ReadNetworkWord(context), ReadNetworkWord(far), m_context->port, peer.port});
     }
 };
 
@@ -62,7 +63,8 @@ TEST_F(CustomVwapRequestTest, TheExampleStartGoesOutWhole) {
         "\\KQO\\API.VWAP\\ABC US TICKER\\VWAP_TYPE=MARKET&VWAP_START_TIME=09:30?";
     ASSERT_EQ(StartExample(), 1);
     const Bytes payload = Cat({Hex("30 80 A0 80 00 00 81 01 00 82 01 01 A3 80 0C"),
-                               {static_cast<unsigned char>(topic.size())}, Octets(topic),
+                               {static_cast<unsigned char>(topic.size())},
+                               Octets(topic),
                                Hex("00 00 00 00")});
     const Bytes segments = Cat({Segment(1031, {12345}), AddressSegment()});
     const WireRequest sent = NextWireMessage();
@@ -111,16 +113,16 @@ TEST_F(CustomVwapRequestTest, IdentitySegmentsFollowTheIdentityMode) {
 
 TEST_F(CustomVwapRequestTest, AFieldOtherThanTheTwoVwapsSendsNothing) {
     const Bytes security = TextFields({"ABC US"});
-    EXPECT_EQ(kqo_tickmntr_custom_vwap(m_context, 95, 733,
-                                       reinterpret_cast<const char*>(security.data()), 0, nullptr,
-                                       nullptr, 0),
-              -1996);
+    EXPECT_EQ(
+        kqo_tickmntr_custom_vwap(m_context, 95, 733, reinterpret_cast<const char*>(security.data()),
+                                 0, nullptr, nullptr, 0),
+        -1996);
     EXPECT_EQ(kqo_tickmntr_custom_vwap(m_context, 94, 733, nullptr, 0, nullptr, nullptr, 0), -1996);
     EXPECT_TRUE(PeerGotNothing());
-    EXPECT_EQ(kqo_tickmntr_custom_vwap(nullptr, 94, 733,
-                                       reinterpret_cast<const char*>(security.data()), 0, nullptr,
-                                       nullptr, 0),
-              -1907);
+    EXPECT_EQ(
+        kqo_tickmntr_custom_vwap(nullptr, 94, 733, reinterpret_cast<const char*>(security.data()),
+                                 0, nullptr, nullptr, 0),
+        -1907);
     // Refusals take no request id.
     EXPECT_EQ(StartExample(), 1);
 }

@@ -5,30 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "kqoapi/groups/fnd/tests/ber_octets.h"
 #include "kqoapi/tests/message_bytes.h"
 
 namespace kqoapi::testing {
 
 // New-format messages and their payloads as a peer writes them, octet by octet.
 
-// Octets from a hex text such as "30 80 A0"; blanks are ignored.
+// Octets from a hex text such as "30 80 A0".
 inline Bytes Hex(const std::string& text) {
-    Bytes out;
-    int high = -1;
-    for (char c : text) {
-        int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        if (digit < 0) continue;
-        if (high < 0) {
-            high = digit;
-        } else {
-            out.push_back(static_cast<unsigned char>(high << 4 | digit));
-            high = -1;
-        }
-    }
-    return out;
+    const std::string octets = OstraneLP::octetsOf(text);
+    return Bytes(octets.begin(), octets.end());
 }
 
 inline Bytes Octets(const std::string& text) {
@@ -52,8 +39,9 @@ inline Bytes NewFormatWire(int type, std::initializer_list<std::int64_t> options
     const std::size_t total = 4 * static_cast<std::size_t>(words) + payload.size() + padding;
     Bytes out = {1, 0, static_cast<unsigned char>(type >> 8), static_cast<unsigned char>(type)};
     Net(out, {static_cast<std::int64_t>(total)});
-    out.insert(out.end(), {static_cast<unsigned char>(words >> 8), static_cast<unsigned char>(words),
-                           static_cast<unsigned char>(padding << 6 | options.size()), 5});
+    out.insert(out.end(),
+               {static_cast<unsigned char>(words >> 8), static_cast<unsigned char>(words),
+                static_cast<unsigned char>(padding << 6 | options.size()), 5});
     Net(out, {0});
     out.insert(out.end(), {static_cast<unsigned char>(payloadFormat), 0, 0, 0});
     Net(out, options);
@@ -84,8 +72,9 @@ inline Bytes DataRecord(std::int64_t key, std::uint32_t word, int flags, int cod
     const int words = 4 + static_cast<int>(body.size() / 4);
     Bytes out;
     Net(out, {key >> 32, key & 0xFFFFFFFF, word});
-    out.insert(out.end(), {static_cast<unsigned char>(flags), static_cast<unsigned char>(words),
-                           static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code)});
+    out.insert(out.end(),
+               {static_cast<unsigned char>(flags), static_cast<unsigned char>(words),
+                static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code)});
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
@@ -103,7 +92,8 @@ inline Bytes NetDouble(double value) {
     std::uint64_t bits;
     std::memcpy(&bits, &value, 8);
     Bytes out;
-    return Net(out, {static_cast<std::int64_t>(bits >> 32), static_cast<std::int64_t>(bits & 0xFFFFFFFF)});
+    return Net(
+        out, {static_cast<std::int64_t>(bits >> 32), static_cast<std::int64_t>(bits & 0xFFFFFFFF)});
 }
 
 inline Bytes NetFloat(float value) {

@@ -172,13 +172,13 @@ TEST(NewFormatMessage, InvalidHeadersAndSegmentsFailTheRead) {
         int octet;
         unsigned char value;
     };
-    for (const Case c : {Case{"no option word", 10, 0x00}, Case{"options as many as the header", 10, 5},
-                         Case{"header words below 5", 11, 4},
-                         Case{"header words above the word count", 11, 9},
-                         Case{"words past the total length", 7, 28},
-                         Case{"padding past the total length", 10, 0xC1},
-                         Case{"a segment of length 0", 27, 0},
-                         Case{"a segment past the word count", 27, 3}}) {
+    for (const Case c :
+         {Case{"no option word", 10, 0x00}, Case{"options as many as the header", 10, 5},
+          Case{"header words below 5", 11, 4}, Case{"options past the word count", 10, 4},
+          Case{"header words above the word count", 11, 9},
+          Case{"words past the total length", 7, 28},
+          Case{"padding past the total length", 10, 0xC1}, Case{"a segment of length 0", 27, 0},
+          Case{"a segment past the word count", 27, 3}}) {
         Bytes wire = good;
         wire[c.octet] = c.value;
         NewFormatMessage message;

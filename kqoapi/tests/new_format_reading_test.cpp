@@ -13,9 +13,9 @@ namespace kqoapi::testing {
 namespace {
 
 Bytes DataMessage() {
-    const Bytes record = DataRecord((std::int64_t{1} << 32) + 2, 0, 0, 1,
-                                    {DataField(7, 108, NetDouble(12.5)),
-                                     DataField(5, 5823, Hex("00 00 03 E8"))});
+    const Bytes record =
+        DataRecord((std::int64_t{1} << 32) + 2, 0, 0, 1,
+                   {DataField(7, 108, NetDouble(12.5)), DataField(5, 5823, Hex("00 00 03 E8"))});
     return NewFormatWire(1213, {0}, 0, DataPayload(1, 1, {record}));
 }
 
@@ -38,7 +38,8 @@ TEST_F(ReplyReadingTest, CustomVwapRepliesThroughTheExports) {
     EXPECT_EQ(Word(12), 1);
     EXPECT_EQ(ReadHostDouble(m_record.data() + Word(Word(16) + 20) + 16), 12.5);
 
-    Send(NewFormatWire(1211, {6}, 2, Hex("30 80 A0 80 30 80 A0 80 80 01 00 00 00 00 00 00 00 00 00")));
+    Send(NewFormatWire(1211, {6}, 2,
+                       Hex("30 80 A0 80 30 80 A0 80 80 01 00 00 00 00 00 00 00 00 00")));
     ASSERT_EQ(WaitForKind(), 77);
     ASSERT_EQ(kqo_sizeof_nextmsg(m_context), 16);
     ASSERT_EQ(Read(16), 77);

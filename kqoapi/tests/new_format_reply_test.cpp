@@ -127,16 +127,17 @@ TEST(NewFormatReply, MessagesThatAreNotRead) {
 }
 
 TEST(NewFormatReply, SubscriptionData) {
-    const Bytes first = DataRecord(
-        (std::int64_t{1} << 32) + 2, 34200, 0, 1,
-        {DataField(7, 108, NetDouble(12.25)), DataField(5, 7, Hex("00 00 01 F4")),
-         DataField(4, 5824, Hex("00 00 00 00")), DataField(1, 2000, Octets("ACME")),
-         DataField(3, 9, Hex("00 2A FF FF")), DataField(6, 94, NetFloat(10.123456f)),
-         DataField(6, 45, NetFloat(10.123456f)), DataField(7, 1, {}, true),
-         DataField(9, 2, Hex("00 00 00 01"))});
+    const Bytes first =
+        DataRecord((std::int64_t{1} << 32) + 2, 34200, 0, 1,
+                   {DataField(7, 108, NetDouble(12.25)), DataField(5, 7, Hex("00 00 01 F4")),
+                    DataField(4, 5824, Hex("00 00 00 00")), DataField(1, 2000, Octets("ACME")),
+                    DataField(3, 9, Hex("00 2A FF FF")), DataField(6, 94, NetFloat(10.123456f)),
+                    DataField(6, 45, NetFloat(10.123456f)), DataField(7, 1, {}, true),
+                    DataField(9, 2, Hex("00 00 00 01"))});
     const Bytes skipped = DataRecord(5, 0, 16, 0, {DataField(5, 7, Hex("00 00 00 01"))});
     const Bytes empty = DataRecord(6, 0, 0, 0, {DataField(7, 1, {}, true)});
-    const Bytes last = DataRecord(-3, 7, 0, 2, {DataField(11, 3, {}), DataField(0, 4, Octets("x"))});
+    const Bytes last =
+        DataRecord(-3, 7, 0, 2, {DataField(11, 3, {}), DataField(0, 4, Octets("x"))});
     const Bytes message =
         NewFormatWire(1213, {0}, 0, DataPayload(77, 4, {first, skipped, empty, last}));
     EXPECT_EQ(NewFormatReplyKind(message.data(), static_cast<long>(message.size())), 78);
@@ -175,7 +176,7 @@ TEST(NewFormatReply, SubscriptionData) {
     EXPECT_EQ(data.Word(item(1)), 500);
     EXPECT_EQ(data.Word(item(2)), kMissing);  // an integer 0 is no value
     EXPECT_EQ(data.Text(item(3)), "ACME");
-    EXPECT_EQ(data.Word(item(4)), 42);  // the first two octets
+    EXPECT_EQ(data.Word(item(4)), 42);       // the first two octets
     EXPECT_EQ(data.Real(item(5)), 10.1235);  // a VWAP field: rounded to 4 decimals
     EXPECT_EQ(data.Real(item(6)), CleanFloat(10.123456f));
     EXPECT_EQ(two, at);
@@ -191,9 +192,9 @@ TEST(NewFormatReply, SubscriptionData) {
 }
 
 TEST(NewFormatReply, FieldValuesOfTheWrongLengthFailTheReply) {
-    for (const Bytes& field : {DataField(2, 7, Hex("00 01")), DataField(5, 7, Hex("00 00 01")),
-                               DataField(6, 94, Hex("00 00 00 00 00")),
-                               DataField(7, 108, Hex("00 00 00 00"))}) {
+    for (const Bytes& field :
+         {DataField(2, 7, Hex("00 01")), DataField(5, 7, Hex("00 00 01")),
+          DataField(6, 94, Hex("00 00 00 00 00")), DataField(7, 108, Hex("00 00 00 00"))}) {
         const Bytes payload = DataPayload(0, 1, {DataRecord(1, 0, 0, 0, {field})});
         EXPECT_EQ(Decode(NewFormatWire(1213, {0}, 0, payload)).result, -1994);
     }
@@ -202,7 +203,8 @@ TEST(NewFormatReply, FieldValuesOfTheWrongLengthFailTheReply) {
 TEST(NewFormatReply, RecordHeadsAndCounts) {
     // An extended head: 20 octets, the length's high bits from octets 16 and 17, the code's from
     // 18 and 19.
-    Bytes extended = DataRecord(9, 1, 1, 0x0304, {Hex("00 00 00 00"), DataField(5, 7, Hex("00 00 00 05"))});
+    Bytes extended =
+        DataRecord(9, 1, 1, 0x0304, {Hex("00 00 00 00"), DataField(5, 7, Hex("00 00 00 05"))});
     extended.insert(extended.begin() + 16, {0, 0, 0x01, 0x02});
     extended.erase(extended.begin() + 20, extended.begin() + 24);
     const Decoded wide = Decode(NewFormatWire(1213, {0}, 0, DataPayload(0, 1, {extended})));

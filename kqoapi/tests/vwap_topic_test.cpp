@@ -24,21 +24,22 @@ struct Topic {
     std::string text;
 };
 
-Topic Build(int field, int keyType, const std::string& security,
-            std::vector<int> ids = {}, std::initializer_list<std::string> values = {}) {
+Topic Build(int field, int keyType, const std::string& security, std::vector<int> ids = {},
+            std::initializer_list<std::string> values = {}) {
     const std::vector<char> securityField = Fields({security});
     const std::vector<char> valueFields = Fields(values);
     Topic topic{0, "untouched"};
-    topic.result = buildVwapTopicString(&topic.text, field, keyType, securityField.data(),
-                                        static_cast<int>(ids.size()), ids.data(),
-                                        valueFields.data());
+    topic.result =
+        buildVwapTopicString(&topic.text, field, keyType, securityField.data(),
+                             static_cast<int>(ids.size()), ids.data(), valueFields.data());
     return topic;
 }
 
 TEST(VwapTopic, TheExampleTopic) {
     const Topic topic = Build(108, 733, "ABC US", {5821}, {"09:30"});
     ASSERT_EQ(topic.result, 0);
-    EXPECT_EQ(topic.text, "\\KQO\\API.VWAP\\ABC US TICKER\\VWAP_TYPE=MARKET&VWAP_START_TIME=09:30?");
+    EXPECT_EQ(topic.text,
+              "\\KQO\\API.VWAP\\ABC US TICKER\\VWAP_TYPE=MARKET&VWAP_START_TIME=09:30?");
 }
 
 TEST(VwapTopic, Forms) {
@@ -50,7 +51,8 @@ TEST(VwapTopic, Forms) {
     };
     const Case cases[] = {
         {Build(94, 733, "ACME Stock"), "\\KQO\\API.VWAP\\ACME Stock TICKER\\VWAP_TYPE=OSTRANE?"},
-        {Build(108, 701, " \t\nACME Stock\r\v\f "), "\\KQO\\API.VWAP\\ACME Stock TCM\\VWAP_TYPE=MARKET?"},
+        {Build(108, 701, " \t\nACME Stock\r\v\f "),
+         "\\KQO\\API.VWAP\\ACME Stock TCM\\VWAP_TYPE=MARKET?"},
         {Build(108, 742, "A"), "\\KQO\\API.VWAP\\A APIR\\VWAP_TYPE=MARKET?"},
         {Build(108, 743, "A"), "\\KQO\\API.VWAP\\A \\VWAP_TYPE=MARKET?"},
         {Build(108, 750, "A"), "\\KQO\\API.VWAP\\A KQOUNIQUE\\VWAP_TYPE=MARKET?"},
@@ -59,7 +61,8 @@ TEST(VwapTopic, Forms) {
         {Build(108, -3, "A"), "\\KQO\\API.VWAP\\A\\KEYTYPE=-3&VWAP_TYPE=MARKET?"},
         // Fields that fill their 32 octets without a terminator are taken whole.
         {Build(108, 733, thirtyTwo, {22358}, {thirtyTwo}),
-         "\\KQO\\API.VWAP\\" + thirtyTwo + " TICKER\\VWAP_TYPE=MARKET&VWAP_MIN_PX=" + thirtyTwo + "?"},
+         "\\KQO\\API.VWAP\\" + thirtyTwo + " TICKER\\VWAP_TYPE=MARKET&VWAP_MIN_PX=" + thirtyTwo +
+             "?"},
         {Build(94, 733, "A", {5821, 5822, 22358, 22359, 22360, 22361, 1234},
                {"09:30", " 16:00 ", "1", "2", "3", "4", "x"}),
          "\\KQO\\API.VWAP\\A TICKER\\VWAP_TYPE=OSTRANE&VWAP_START_TIME=09:30&VWAP_END_TIME=16:00"

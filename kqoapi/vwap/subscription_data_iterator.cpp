@@ -26,7 +26,8 @@ SubscriptionDataIterator::SubscriptionDataIterator(const OstraneLP::ctqma_Blob& 
     if (!copyOut(0, k_HEAD_SIZE, head)) return;
     d_headWord = Load32(head);
     const std::int64_t announced = Load32(head + 4);
-    d_recordCount = std::min<std::int64_t>(announced, (d_blob.length() - k_HEAD_SIZE) / k_RECORD_HEAD_SIZE);
+    d_recordCount =
+        std::min<std::int64_t>(announced, (d_blob.length() - k_HEAD_SIZE) / k_RECORD_HEAD_SIZE);
 }
 
 const unsigned char* SubscriptionDataIterator::contiguous(std::int64_t offset, int count) const {

@@ -14,13 +14,12 @@ constexpr int kLastNamedKeyType = 743;
 constexpr int kUniqueKeyType = 750;
 
 constexpr const char* kKeyTypeNames[] = {
-    "TCM",      "CUSIP",    "EUROCLR", "ISMA",      "SEDOL1",   "SEDOL2",  "CEDEL",
-    "WERTP",    "RGA",      "ISIN",    "DUTCH",     "VALOREN",  "FRENCH",  "COMNUM",
-    "CUSIP8",   "JAPAN",    "BELG",    "DENMRK",    "AUSTRIA",  "LUXEMBRG", "SWEDEN",
-    "NORWAY",   "ITALY",    "JNCOMNUM", "SPAIN",    "FIRMID",   "MISC",    "AIBD",
-    "CINS",     "TICKERX",  "CUSIPX",  "SCM",       "TICKER",   "STCM",    "TICKERDIV",
-    "CLIENT",   "TCA",      "IRISH",   "CATS",      "OBJECTID", "CURVE",   "APIR",
-    ""};
+    "TCM",    "CUSIP",  "EUROCLR",   "ISMA",     "SEDOL1", "SEDOL2",  "CEDEL",  "WERTP",
+    "RGA",    "ISIN",   "DUTCH",     "VALOREN",  "FRENCH", "COMNUM",  "CUSIP8", "JAPAN",
+    "BELG",   "DENMRK", "AUSTRIA",   "LUXEMBRG", "SWEDEN", "NORWAY",  "ITALY",  "JNCOMNUM",
+    "SPAIN",  "FIRMID", "MISC",      "AIBD",     "CINS",   "TICKERX", "CUSIPX", "SCM",
+    "TICKER", "STCM",   "TICKERDIV", "CLIENT",   "TCA",    "IRISH",   "CATS",   "OBJECTID",
+    "CURVE",  "APIR",   ""};
 static_assert(std::size(kKeyTypeNames) == kLastNamedKeyType - kFirstNamedKeyType + 1);
 
 struct OverrideName {
@@ -29,7 +28,7 @@ struct OverrideName {
 };
 
 constexpr OverrideName kOverrideNames[] = {
-    {5821, "VWAP_START_TIME"}, {5822, "VWAP_END_TIME"}, {22358, "VWAP_MIN_PX"},
+    {5821, "VWAP_START_TIME"}, {5822, "VWAP_END_TIME"},  {22358, "VWAP_MIN_PX"},
     {22359, "VWAP_MAX_PX"},    {22360, "VWAP_MIN_SIZE"}, {22361, "VWAP_MAX_SIZE"},
 };
 
@@ -73,7 +72,7 @@ int buildVwapTopicString(std::string* topic, int vwapFieldId, int keyType, const
         return kNullArgument;
     const char* vwapType = vwapFieldId == k_VWAP_FIELD_OSTRANE  ? "OSTRANE"
                            : vwapFieldId == k_VWAP_FIELD_MARKET ? "MARKET"
-                                                                 : nullptr;
+                                                                : nullptr;
     if (vwapType == nullptr) return kNullArgument;
     std::string text = "\\KQO\\API.VWAP\\";
     text += FieldText(security);

@@ -11,6 +11,7 @@
 #include "platform/base/net/tcp_socket.h"
 #include "services/kqocomm/codec/frame_reader.h"
 #include "services/kqocomm/codec/replies.h"
+#include "services/kqocomm/server/vwap_subscription.h"
 
 namespace kqocomm {
 
@@ -43,6 +44,9 @@ struct ClientConnection {
     int64_t creditedMs = -1;
     // Queued bytes above which it gets no live ticks.
     size_t tickBacklogBytes = 0;
+    // Custom VWAP subscriptions by handle, and the subscription data messages sent so far.
+    std::map<int64_t, VwapSubscription> vwaps;
+    uint32_t vwapMessages = 0;
 
     // Fault injection: where its counts start (its grant, or the end of its last stall),
     // whether its fault is spent, and a stall or close under way.

@@ -180,12 +180,7 @@ void CommService::HandleFrames(ClientConnection& client) {
 }
 
 void CommService::HandleFrame(ClientConnection& client, const std::vector<uint8_t>& frame) {
-    if (IsNewFormat(frame)) {
-        // The second message format (subscriptions this service does not
-        // offer) is logged and passed over; the connection stays.
-        m_log.Add({client.id, -1, -1, -1, "new-format message", frame});
-        return;
-    }
+    if (IsNewFormat(frame)) return HandleNewFormat(client, frame);
     Message message;
     if (DecodeMessage(frame, client.version, &message) != DecodeStatus::Ok) {
         std::fprintf(stderr, "kqocomm: client %d sent an invalid message; closing\n", client.id);

@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/net/tcp_listener.h"
 #include "services/kqocomm/codec/msg_header.h"
+#include "services/kqocomm/codec/new_format_frame.h"
 #include "services/kqocomm/codec/notices.h"
 #include "services/kqocomm/server/client_connection.h"
 #include "services/kqocomm/server/fault_plan.h"
@@ -87,6 +90,15 @@ private:
     bool MonitorIdInUse(int32_t id) const;
     std::optional<double> LiveRate() const;
 
+    // Custom VWAP subscriptions (comm_service_vwap.cpp).
+    using TicksBySecurity = std::map<std::string_view, std::vector<const market::MarketTick*>>;
+    void HandleNewFormat(ClientConnection& client, const std::vector<uint8_t>& frame);
+    void Subscribe(ClientConnection& client, const NewFormatFrame& frame);
+    void Desubscribe(ClientConnection& client, const NewFormatFrame& frame);
+    void FeedVwapSubscriptions(ClientConnection& client, const TicksBySecurity& ticks,
+                               int64_t nowMs, bool backlogged);
+    void SendNewFormat(ClientConnection& client, const std::vector<uint8_t>& frame);
+
     // Faults and the hello prompt (comm_service_faults.cpp).
     void AskSilentClientsForHello(int64_t nowMs);
     void CheckScheduledFaults(int64_t nowMs);
@@ -114,6 +126,7 @@ private:
     int32_t m_processId = 0;
     int m_nextClientId = 1;
     int32_t m_nextMonitorId = 1;
+    int64_t m_nextVwapStream = 1;
     // The pace the service last gave the market; none while it keeps its own.
     std::optional<double> m_liveRate;
 };

@@ -143,12 +143,14 @@ void CommService::StreamTicks() {
         m_liveRate = rate;
     }
     std::set<std::string> watchedSet;
-    for (const auto& client : m_clients)
+    for (const auto& client : m_clients) {
         for (const auto& [id, security] : client->monitors) watchedSet.insert(security);
+        for (const auto& [handle, vwap] : client->vwaps) watchedSet.insert(vwap.topic.security);
+    }
     const std::vector<std::string> watched(watchedSet.begin(), watchedSet.end());
     const std::vector<market::MarketTick> ticks =
         m_market->AdvanceTo(nowMs, m_clock.utcSeconds(), watched);
-    std::map<std::string_view, std::vector<const market::MarketTick*>> bySecurity;
+    TicksBySecurity bySecurity;
     for (const market::MarketTick& tick : ticks) bySecurity[tick.security].push_back(&tick);
     for (auto& client : m_clients) {
         ReleaseReplayedTicks(*client, nowMs);
@@ -157,6 +159,7 @@ void CommService::StreamTicks() {
         client->creditedMs = nowMs;
         // A client that does not read loses live ticks, not the service its memory.
         const bool backlogged = client->Queued() > client->tickBacklogBytes;
+        FeedVwapSubscriptions(*client, bySecurity, nowMs, backlogged);
         // A client slower than the market takes its own share of the events.
         const bool thinned = client->ownTickRate && *client->ownTickRate > 0 && m_liveRate &&
                              (*m_liveRate <= 0 || *client->ownTickRate < *m_liveRate);

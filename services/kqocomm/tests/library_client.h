@@ -89,11 +89,16 @@ protected:
     }
 
     void StartService(ServiceConfig config = {}) {
+        StartService(config, std::make_unique<market::GeneratedMarket>(
+                                 market::GeneratedMarketOptions{3, 2.0}));
+    }
+
+    void StartService(ServiceConfig config, std::unique_ptr<market::MarketData> marketData) {
         config.port = 0;
-        m_service = std::make_unique<CommService>(
-            config,
-            std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{3, 2.0}),
-            ServiceClock{[this] { return m_utcSeconds.load(); }, [this] { return m_steadyMs.load(); }});
+        m_service =
+            std::make_unique<CommService>(config, std::move(marketData),
+                                          ServiceClock{[this] { return m_utcSeconds.load(); },
+                                                       [this] { return m_steadyMs.load(); }});
         ASSERT_TRUE(m_service->Listen());
         m_thread = std::thread([this] { m_service->Run(); });
     }

@@ -7,8 +7,8 @@
 #include "kqoapi/api/admin_exports.h"
 #include "kqoapi/api/request_exports.h"
 #include "kqoapi/monitor/monitor.h"
-#include "services/market/calendar.h"
 #include "services/kqocomm/tests/library_client.h"
+#include "services/market/calendar.h"
 
 namespace kqocomm {
 namespace {
