@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "platform/ui/resources/resource_table.h"
 
@@ -162,6 +163,49 @@ Bitmap Lamps() {
     return b;
 }
 
+// A 16 x 16 picture from rows of letters: '.' the mask colour, the others
+// by the palette.
+struct Ink {
+    char letter;
+    COLORREF color;
+};
+
+void PutGlyph(Bitmap& b, int32_t ox, const char* const (&rows)[16],
+              std::initializer_list<Ink> palette) {
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < 16; ++x) {
+            for (const Ink& ink : palette) {
+                if (rows[y][x] == ink.letter) b.Set(ox + x, y, ink.color);
+            }
+        }
+    }
+}
+
+// The list dialogs' toolbar: add (a plus), edit (a pencil), delete (a cross).
+Bitmap ListToolbar() {
+    static constexpr const char* kAdd[16] = {
+        "................", "................", "......dddd......", "......dggd......",
+        "......dggd......", "......dggd......", "..dddddggddddd..", "..dggggggggggd..",
+        "..dggggggggggd..", "..dddddggddddd..", "......dggd......", "......dggd......",
+        "......dggd......", "......dddd......", "................", "................"};
+    static constexpr const char* kEdit[16] = {
+        "................", "................", "...........kk...", "..........kyyk..",
+        ".........kyyyk..", "........kyyyk...", ".......kyyyk....", "......kyyyk.....",
+        ".....kyyyk......", "....kyyyk.......", "...ktyyk........", "...kttk.........",
+        "...kkk..........", "................", "................", "................"};
+    static constexpr const char* kDelete[16] = {
+        "................", "................", "................", "...rr......rr...",
+        "...rrr....rrr...", "....rrr..rrr....", ".....rrrrrr.....", "......rrrr......",
+        "......rrrr......", ".....rrrrrr.....", "....rrr..rrr....", "...rrr....rrr...",
+        "...rr......rr...", "................", "................", "................"};
+    Bitmap b(48, 16, kMagenta);
+    PutGlyph(b, 0, kAdd, {{'d', MakeRgb(0, 100, 0)}, {'g', MakeRgb(0, 170, 0)}});
+    PutGlyph(b, 16, kEdit,
+             {{'k', MakeRgb(0, 0, 0)}, {'y', MakeRgb(240, 200, 0)}, {'t', MakeRgb(90, 90, 90)}});
+    PutGlyph(b, 32, kDelete, {{'r', MakeRgb(210, 0, 0)}});
+    return b;
+}
+
 }  // namespace
 
 void AddBuiltinResources(ResourceTable& table) {
@@ -174,6 +218,11 @@ void AddBuiltinResources(ResourceTable& table) {
     table.AddBitmap(290, Strip(24, 8, kBlack));
     table.AddBitmap(238, Strip(16, 6, kMagenta));
     table.AddBitmap(239, Strip(16, 4, kMagenta));
+    table.AddBitmap(182, ListToolbar());
+    // The list toolbar's tool tips, by command.
+    table.AddString(1007, "Add");
+    table.AddString(1008, "Edit");
+    table.AddString(1011, "Delete");
     table.AddCursor(105, Cross(15, false));
     table.AddCursor(106, Cross(7, false));
     table.AddCursor(107, Cross(11, false));

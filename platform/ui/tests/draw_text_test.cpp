@@ -104,5 +104,26 @@ TEST(PopupWindows, ToolTipsAndTheScreen) {
     EXPECT_EQ(WorkAreaNearest({-5000, 99999}), primary);  // off every screen: the nearest
 }
 
+// Tests put the screens where they want them: the screen holding the point,
+// else the nearest; the virtual screen holds them all.
+TEST(PopupWindows, InjectedScreens) {
+    FixedScreens screens;
+    screens.cursor = {1500, 700};
+    screens.monitors = {{{0, 0, 1280, 1024}, {0, 0, 1280, 994}},
+                        {{1280, 200, 2560, 968}, {1280, 200, 2560, 940}}};
+    SetScreenService(&screens);
+    EXPECT_EQ(GetCursorPos(), (Point{1500, 700}));
+    EXPECT_EQ(MonitorWorkAreaNearest({1279, 500}), (Rect{0, 0, 1280, 994}));
+    EXPECT_EQ(MonitorWorkAreaNearest({1280, 500}), (Rect{1280, 200, 2560, 940}));
+    EXPECT_EQ(MonitorWorkAreaNearest({1900, 50}), (Rect{1280, 200, 2560, 940}));  // above it
+    EXPECT_EQ(MonitorWorkAreaNearest({1000, 1100}), (Rect{0, 0, 1280, 994}));
+    EXPECT_EQ(VirtualScreenSize(), (Size{2560, 1024}));
+    screens.monitors.clear();
+    EXPECT_EQ(MonitorWorkAreaNearest({0, 0}), std::nullopt);
+    EXPECT_EQ(WorkAreaNearest({0, 0}), (Rect{0, 0, 800, 600}));
+    EXPECT_EQ(VirtualScreenSize(), (Size{800, 600}));
+    SetScreenService(nullptr);
+}
+
 }  // namespace
 }  // namespace platform::ui

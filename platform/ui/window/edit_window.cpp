@@ -1,5 +1,6 @@
 #include "platform/ui/window/edit_window.h"
 
+#include "platform/ui/ansi_text.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/gdi/system_colors.h"
@@ -17,15 +18,6 @@ constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kCtrlV = 22;
 constexpr uint8_t kCtrlX = 24;
 
-// Latin-1's upper case: a-z and the accented letters but the division sign.
-char UpperCase(char c) {
-    const auto u = static_cast<uint8_t>(c);
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) {
-        return static_cast<char>(u - 0x20);
-    }
-    return c;
-}
-
 bool IsWordCharacter(char c) {
     return c != ' ' && c != '\t';
 }
@@ -39,10 +31,7 @@ EditWindow::~EditWindow() {
 }
 
 std::string EditWindow::Cased(std::string text) const {
-    if (GetStyle() & kEsUpperCase) {
-        for (char& c : text) c = UpperCase(c);
-    }
-    return text;
+    return (GetStyle() & kEsUpperCase) ? UpperCaseAnsi(std::move(text)) : text;
 }
 
 int32_t EditWindow::TextWidth(int32_t from, int32_t to) const {

@@ -251,11 +251,17 @@ Rect Window::GetClientRect() const {
 Rect Window::GetWindowRect() const {
     Point topLeft{m_rect.left, m_rect.top};
     if (m_parent) m_parent->ClientToScreen(topLeft);
+    if (const std::optional<Point> embedded = EmbeddedScreenOrigin(*this)) topLeft = *embedded;
     return {topLeft.x, topLeft.y, topLeft.x + m_rect.Width(), topLeft.y + m_rect.Height()};
 }
 
 void Window::ClientToScreen(Point& point) const {
     const Point in = Insets();
+    if (const std::optional<Point> embedded = EmbeddedScreenOrigin(*this)) {
+        point.x += embedded->x + in.x;
+        point.y += embedded->y + in.y;
+        return;
+    }
     point.x += m_rect.left + in.x;
     point.y += m_rect.top + in.y;
     if (m_parent) m_parent->ClientToScreen(point);
@@ -451,6 +457,8 @@ LRESULT Window::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
         case kWmInitMenuPopup:
             OnInitMenuPopup(*reinterpret_cast<Menu*>(wParam), static_cast<int32_t>(lParam));
             return 0;
+        case kWmGetDlgCode:
+            return kDlgcWantAllKeys;
         default:
             break;
     }

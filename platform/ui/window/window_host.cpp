@@ -69,6 +69,27 @@ uint8_t CharacterOf(const QKeyEvent& event, uint32_t key, bool control, bool alt
     return c <= 0xFF ? static_cast<uint8_t>(c) : '?';
 }
 
+// Whether a window answering kWmGetDlgCode with `code` takes the key, or
+// leaves it to the dialog around it.
+bool WantsKey(uint32_t code, uint32_t key, uint8_t character) {
+    if (code & kDlgcWantAllKeys) return true;
+    switch (key) {
+        case kVkTab:
+            return (code & kDlgcWantTab) != 0;
+        case kVkReturn:
+        case kVkEscape:
+            return false;
+        case kVkLeft:
+        case kVkUp:
+        case kVkRight:
+        case kVkDown:
+            return (code & kDlgcWantArrows) != 0;
+        default:
+            break;
+    }
+    return character == 0 || (code & kDlgcWantChars) != 0;
+}
+
 uint32_t ScrollCodeOf(int action) {
     switch (action) {
         case QAbstractSlider::SliderSingleStepSub:
@@ -173,9 +194,11 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
     painter.drawImage(part.translated(origin.x, origin.y), ImageOf(surface), part);
 }
 
+// A top-level window is as large as its widget, also one embedded in a
+// toolkit's layout.
 void WindowWidget::resizeEvent(QResizeEvent*) {
     if (m_menuBar) m_menuBar->setGeometry(0, 0, width(), m_menuBar->height());
-    if (!parentWidget()) m_window.OnHostResized(width(), height());
+    if (m_window.GetParent() == nullptr) m_window.OnHostResized(width(), height());
 }
 
 Point WindowWidget::ClientPointOf(QPointF widgetPoint) const {
@@ -301,6 +324,12 @@ void WindowWidget::keyPressEvent(QKeyEvent* event) {
     }
     Window* window = &m_window;
     const WindowHandle handle = window->GetHandle();
+    // A key the window leaves goes on to the widgets around it (a dialog).
+    if (!WantsKey(static_cast<uint32_t>(window->SendMessage(kWmGetDlgCode, key)), key,
+                  character)) {
+        event->ignore();
+        return;
+    }
     if (key != 0) DispatchKeyDown(*window, key, control, shift, alt);
     if (character != 0 && IsWindow(handle)) DispatchChar(*window, character, alt);
     const bool menuKey = key == kVkApps || (key == kVkF10 && shift && !control && !alt);
@@ -369,6 +398,23 @@ Rect ScreenWorkArea() {
     if (screen == nullptr) return {0, 0, 800, 600};
     const QRect area = screen->availableGeometry();
     return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+QWidget* EmbedWindow(Window& window, QWidget& container) {
+    QWidget* widget = WidgetOf(window);
+    if (widget == nullptr || window.GetParent() != nullptr) return nullptr;
+    widget->setParent(&container);
+    window.ShowWindow(true);
+    return widget;
+}
+
+std::optional<Point> EmbeddedScreenOrigin(const Window& window) {
+    const QWidget* widget = WidgetOf(window);
+    if (widget == nullptr || window.GetParent() != nullptr || widget->parentWidget() == nullptr) {
+        return std::nullopt;
+    }
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    return Point{at.x(), at.y()};
 }
 
 QWidget* WidgetOf(const Window& window) {

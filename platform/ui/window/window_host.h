@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "platform/ui/window/scroll_bars.h"
 #include "platform/ui/window/window.h"
@@ -76,6 +77,17 @@ struct Window::Host {
 // The widget of a created window, for code that embeds it or sends it
 // toolkit events.
 QWidget* WidgetOf(const Window& window);
+
+// Puts a top-level window (created hidden) inside a toolkit widget, as a
+// dialog's layout holds its controls: its widget becomes the container's
+// child and is shown, its size follows the layout's (kWmSize), and its screen
+// coordinates are where the toolkit shows it. As any top-level window it has
+// no frame of its own: framed controls go inside it as its children. Returns the widget for the
+// layout; null for a child window or one not created.
+QWidget* EmbedWindow(Window& window, QWidget& container);
+// The screen position of an embedded window's top-left corner; none for a
+// window not embedded.
+std::optional<Point> EmbeddedScreenOrigin(const Window& window);
 
 // The primary screen's area for windows (without the desktop's panels).
 Rect ScreenWorkArea();

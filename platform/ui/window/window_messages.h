@@ -40,6 +40,11 @@ inline constexpr uint32_t kWmNotify = 0x004E;
 // screen coordinates, (-1, -1) when asked for from the keyboard. Left
 // unhandled it goes on to the parent.
 inline constexpr uint32_t kWmContextMenu = 0x007B;
+// Which keys a window inside a dialog takes for itself (the kDlgc... flags);
+// wParam: the virtual key about to arrive. The keys it leaves go to the
+// dialog: Tab to move on, Enter to the default button, Esc to cancel.
+// Unhandled: every key (kDlgcWantAllKeys), as outside a dialog.
+inline constexpr uint32_t kWmGetDlgCode = 0x0087;
 // wParam: hit-test code; lParam: the point in screen coordinates.
 inline constexpr uint32_t kWmNcRButtonUp = 0x00A5;
 inline constexpr uint32_t kWmKeyDown = 0x0100;
@@ -116,6 +121,13 @@ inline constexpr uint32_t kSbThumbTrack = 5;
 inline constexpr uint32_t kSbTop = 6;
 inline constexpr uint32_t kSbBottom = 7;
 inline constexpr uint32_t kSbEndScroll = 8;
+
+// Answers of kWmGetDlgCode (DLGC_...). Keys the dialog never handles
+// (PageUp, Home, Insert, Delete, the function keys) reach the window anyway.
+inline constexpr uint32_t kDlgcWantArrows = 0x0001;
+inline constexpr uint32_t kDlgcWantTab = 0x0002;
+inline constexpr uint32_t kDlgcWantAllKeys = 0x0004;
+inline constexpr uint32_t kDlgcWantChars = 0x0080;
 
 // Hit-test codes.
 inline constexpr uint32_t kHtClient = 1;
