@@ -65,7 +65,7 @@ inline void ExpectTidyLayout(QDialog& window, const DialogDecl& decl) {
 }
 
 // Screenshots go beside the test program in the build tree.
-inline void SaveScreenshot(QDialog& dialog, const std::string& name) {
+inline void SaveScreenshot(QWidget& dialog, const std::string& name) {
     const QString folder = QCoreApplication::applicationDirPath() + "/artifacts";
     QDir().mkpath(folder);
     EXPECT_TRUE(dialog.grab().save(folder + "/" + QString::fromStdString(name)));

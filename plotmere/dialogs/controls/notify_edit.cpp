@@ -1,0 +1,16 @@
+#include "plotmere/dialogs/controls/notify_edit.h"
+
+#include "platform/ui/message_ids.h"
+
+using namespace platform::ui;
+
+void CNotifyEdit::OnChar(uint32_t character, uint32_t repeat) {
+    const uint32_t notice = character == kVkReturn ? kWmEditEnter
+                            : character == kVkTab  ? kWmEditTab
+                                                   : 0;
+    if (notice == 0 || m_owner == kNoWindow) {
+        EditWindow::OnChar(character, repeat);
+        return;
+    }
+    platform::ui::SendMessage(m_owner, notice, GetHandle(), 0);
+}
