@@ -6,12 +6,12 @@ namespace platform::ui {
 
 // The program's own window messages (from 0x8000 up). Their numbers are the
 // ones saved layouts, peers and every window's handler agree on.
-inline constexpr uint32_t kWmEditEnter = 0x8004;       // notifying edit -> owner, wParam its handle
-inline constexpr uint32_t kWmEditTab = 0x8005;         // notifying edit -> owner, wParam its handle
+inline constexpr uint32_t kWmEditEnter = 0x8004;       // notifying edit -> owner: Enter
+inline constexpr uint32_t kWmEditTab = 0x8005;         // notifying edit -> owner: Tab
 inline constexpr uint32_t kWmReportToChart = 0x8006;   // report window -> chart, wParam 4-7
-inline constexpr uint32_t kWmComboSelChange = 0x8007;  // notifying combo -> owner, wParam its handle
-inline constexpr uint32_t kWmChartNotify = 0x8008;  // panes, scales, data window -> chart
-inline constexpr uint32_t kWmViewBroadcast = 0x8009;  // control panel -> every view
+inline constexpr uint32_t kWmComboSelChange = 0x8007;  // notifying combo -> owner
+inline constexpr uint32_t kWmChartNotify = 0x8008;     // panes, scales, data window -> chart
+inline constexpr uint32_t kWmViewBroadcast = 0x8009;   // control panel -> every view
 inline constexpr uint32_t kWmServerNumbers = 0x800A;  // server connection -> its watchers, wParam 1
 inline constexpr uint32_t kWmFrameTitle = 0x800B;     // chart -> frame, wParam 1
 inline constexpr uint32_t kWmIndexTicker = 0x8010;    // index ticker update

@@ -21,4 +21,13 @@ COLORREF FromQColor(const QColor& color) {
     return FromQRgb(color.rgba());
 }
 
+QImage ToQImage(const Bitmap& bitmap) {
+    QImage picture(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
+    for (int32_t y = 0; y < bitmap.Height(); ++y) {
+        for (int32_t x = 0; x < bitmap.Width(); ++x)
+            picture.setPixel(x, y, ToQRgb(bitmap.At(x, y)));
+    }
+    return picture;
+}
+
 }  // namespace platform::ui

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QRgb>
 
+#include "platform/ui/gdi/bitmap.h"
 #include "platform/ui/gdi/color_ref.h"
 
 namespace platform::ui {
@@ -13,5 +15,7 @@ QRgb ToQRgb(COLORREF color);
 QColor ToQColor(COLORREF color);
 COLORREF FromQRgb(QRgb rgb);
 COLORREF FromQColor(const QColor& color);
+// The picture with its kColorNone pixels transparent.
+QImage ToQImage(const Bitmap& bitmap);
 
 }  // namespace platform::ui

@@ -62,7 +62,8 @@ protected:
 
 TEST_F(ComboBoxes, ItemsAndTheProgramsSelection) {
     ComboBoxWindow combo;
-    ASSERT_TRUE(combo.Create(&parent, {10, 10, 110, 32}, kWsChild | kWsVisible | kCbsDropDown, 107));
+    ASSERT_TRUE(
+        combo.Create(&parent, {10, 10, 110, 32}, kWsChild | kWsVisible | kCbsDropDown, 107));
     Fill(combo);
     EXPECT_EQ(combo.InsertString(0, "60"), 0);
     EXPECT_EQ(combo.InsertString(99, "Yearly"), 4);
@@ -88,7 +89,8 @@ TEST_F(ComboBoxes, ItemsAndTheProgramsSelection) {
 // Alt+Down; each tells the parent once.
 TEST_F(ComboBoxes, TheUsersSelectionIsTold) {
     ComboBoxWindow combo;
-    ASSERT_TRUE(combo.Create(&parent, {10, 10, 110, 32}, kWsChild | kWsVisible | kCbsDropDown, 107));
+    ASSERT_TRUE(
+        combo.Create(&parent, {10, 10, 110, 32}, kWsChild | kWsVisible | kCbsDropDown, 107));
     Fill(combo);
     const WPARAM changed = 107 | (kCbnSelChange << 16);
 
@@ -141,7 +143,8 @@ TEST_F(ComboBoxes, TheEditChildCanBeReplaced) {
     EXPECT_FALSE(combo.ReplaceEdit(mine));
 
     ComboBoxWindow list;
-    ASSERT_TRUE(list.Create(&parent, {10, 40, 110, 62}, kWsChild | kWsVisible | kCbsDropDownList, 3));
+    ASSERT_TRUE(
+        list.Create(&parent, {10, 40, 110, 62}, kWsChild | kWsVisible | kCbsDropDownList, 3));
     EditWindow other;
     EXPECT_FALSE(list.ReplaceEdit(other));
     EXPECT_EQ(list.GetEdit(), nullptr);

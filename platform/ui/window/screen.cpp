@@ -33,10 +33,10 @@ ScreenService* g_service = nullptr;
 
 // How far the point lies outside the area, squared; 0 inside.
 int64_t DistanceSquared(const Rect& area, Point p) {
-    const int64_t dx = p.x < area.left ? int64_t{area.left} - p.x
+    const int64_t dx = p.x < area.left     ? int64_t{area.left} - p.x
                        : p.x >= area.right ? int64_t{p.x} - (area.right - 1)
                                            : 0;
-    const int64_t dy = p.y < area.top ? int64_t{area.top} - p.y
+    const int64_t dy = p.y < area.top       ? int64_t{area.top} - p.y
                        : p.y >= area.bottom ? int64_t{p.y} - (area.bottom - 1)
                                             : 0;
     return dx * dx + dy * dy;

@@ -325,8 +325,7 @@ void WindowWidget::keyPressEvent(QKeyEvent* event) {
     Window* window = &m_window;
     const WindowHandle handle = window->GetHandle();
     // A key the window leaves goes on to the widgets around it (a dialog).
-    if (!WantsKey(static_cast<uint32_t>(window->SendMessage(kWmGetDlgCode, key)), key,
-                  character)) {
+    if (!WantsKey(static_cast<uint32_t>(window->SendMessage(kWmGetDlgCode, key)), key, character)) {
         event->ignore();
         return;
     }

@@ -56,12 +56,7 @@ Qt::CursorShape ShapeOf(uint32_t standard) {
 
 QCursor QtCursorOf(const Cursor& cursor) {
     if (!cursor.picture || cursor.picture->image.IsNull()) return QCursor(ShapeOf(cursor.standard));
-    const Bitmap& image = cursor.picture->image;
-    QImage picture(image.Width(), image.Height(), QImage::Format_ARGB32);
-    for (int32_t y = 0; y < image.Height(); ++y) {
-        for (int32_t x = 0; x < image.Width(); ++x) picture.setPixel(x, y, ToQRgb(image.At(x, y)));
-    }
-    return QCursor(QPixmap::fromImage(picture), cursor.picture->hotSpot.x,
+    return QCursor(QPixmap::fromImage(ToQImage(cursor.picture->image)), cursor.picture->hotSpot.x,
                    cursor.picture->hotSpot.y);
 }
 

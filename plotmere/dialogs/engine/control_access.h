@@ -4,7 +4,12 @@
 #include <string>
 
 #include "platform/ui/gdi/color_ref.h"
+#include "platform/ui/gdi/gdi_types.h"
 #include "plotmere/dialogs/controls/owner_draw.h"
+
+namespace platform::ui {
+class Window;
+}
 
 namespace dialogs {
 
@@ -17,6 +22,8 @@ public:
     virtual void OnControlChanged(int32_t id) = 0;
     // A key pressed in a list (virtual key codes, kVkDelete and the like).
     virtual void OnControlKey(int32_t id, uint32_t key) = 0;
+    // The dialog's window lost the activation (another window took it).
+    virtual void OnDeactivated() {}
 };
 
 // The controls of one open dialog, by id. A dialog's exchange, checks and
@@ -49,6 +56,31 @@ public:
     virtual void AddString(int32_t id, const std::string& text) = 0;
     // Any list, colour lists too; an index outside the list changes nothing.
     virtual void DeleteString(int32_t id, int32_t index) = 0;
+    // Plain, check and drag lists: before the item at index (outside the
+    // list: at the end).
+    virtual void InsertString(int32_t id, int32_t index, const std::string& text) = 0;
+    // Plain, check and drag lists and combos; empty outside the list.
+    virtual std::string GetItemText(int32_t id, int32_t index) const = 0;
+
+    // Check lists: a row's check box, 0 or 1; outside the list 0 and
+    // nothing changed.
+    virtual int32_t GetItemCheck(int32_t id, int32_t index) const = 0;
+    virtual void SetItemCheck(int32_t id, int32_t index, int32_t state) = 0;
+
+    // Trees. Items are named by handles that stay while the item lives; 0
+    // is the root (as a parent) and no item. A new item goes last under its
+    // parent; ResetContent empties the tree.
+    virtual int32_t InsertTreeItem(int32_t id, int32_t parent, const std::string& text) = 0;
+    virtual int32_t GetTreeSelection(int32_t id) const = 0;
+    // 0 selects nothing.
+    virtual void SelectTreeItem(int32_t id, int32_t item) = 0;
+    // Empty and false for no item.
+    virtual std::string GetTreeItemText(int32_t id, int32_t item) const = 0;
+    virtual bool TreeItemHasChildren(int32_t id, int32_t item) const = 0;
+
+    // Custom controls: the window object its class made, to be reached as
+    // that class (CustomControl below); null for no such control.
+    virtual platform::ui::Window* GetCustomWindow(int32_t id) const = 0;
 
     // Colour combos. Allow-transparent takes effect at the next Fill.
     virtual void SetAllowTransparent(int32_t id, bool allow) = 0;
@@ -84,8 +116,18 @@ public:
 
     virtual void SetSpinRange(int32_t id, int32_t low, int32_t high) = 0;
 
+    // The dialog window's top-left corner, in screen coordinates.
+    virtual platform::ui::Point GetPosition() const = 0;
+    virtual void MoveTo(platform::ui::Point screen) = 0;
+
     // Closes the window with the result; the modal run then returns it.
     virtual void EndModal(int32_t result) = 0;
 };
+
+// A custom control as the object of its class; null for another control.
+template <class W>
+W* CustomControl(const ControlAccess& controls, int32_t id) {
+    return dynamic_cast<W*>(controls.GetCustomWindow(id));
+}
 
 }  // namespace dialogs

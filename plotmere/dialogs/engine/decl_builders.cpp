@@ -156,6 +156,46 @@ ControlDecl Picture(int32_t id) {
     return Make(id, ControlKind::kPicture, "");
 }
 
+ControlDecl Custom(int32_t id, std::string windowClass, std::string label, int32_t width,
+                   int32_t height) {
+    ControlDecl control = Make(id, ControlKind::kCustom, std::move(label));
+    control.windowClass = std::move(windowClass);
+    control.width = width;
+    control.height = height;
+    return control;
+}
+
+ControlDecl Tree(int32_t id, std::string label) {
+    return Make(id, ControlKind::kTree, std::move(label));
+}
+
+ControlDecl CheckList(int32_t id, std::string header, std::string label) {
+    ControlDecl control = Make(id, ControlKind::kCheckList, std::move(label));
+    control.header = std::move(header);
+    return control;
+}
+
+ControlDecl Toolbar(int32_t id, std::string label, int32_t bitmap, std::vector<int32_t> commands) {
+    ControlDecl control = Make(id, ControlKind::kToolbar, std::move(label));
+    control.resource = bitmap;
+    control.commands = std::move(commands);
+    return control;
+}
+
+ControlDecl AddEditDeleteToolbar(int32_t id, std::string label) {
+    return Toolbar(id, std::move(label), kListToolbarBitmap, {kIdAdd, kIdEdit, kIdDelete});
+}
+
+ControlDecl DragList(int32_t id, std::string label) {
+    return Make(id, ControlKind::kDragList, std::move(label));
+}
+
+ControlDecl Icon(int32_t id, int32_t icon) {
+    ControlDecl control = Make(id, ControlKind::kIcon, "");
+    control.resource = icon;
+    return control;
+}
+
 Controls InGroup(const std::string& group, Controls controls) {
     for (ControlDecl& control : controls) control.group = group;
     return controls;

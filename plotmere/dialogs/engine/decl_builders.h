@@ -49,6 +49,19 @@ ControlDecl SlopeLineSample(int32_t id);
 ControlDecl BoxSample(int32_t id);
 // An owner-drawn picture, painted through SetPainter.
 ControlDecl Picture(int32_t id);
+// A window of a registered class, width x height pixels.
+ControlDecl Custom(int32_t id, std::string windowClass, std::string label, int32_t width,
+                   int32_t height);
+ControlDecl Tree(int32_t id, std::string label);
+// A list view of one column titled `header`, a check box a row.
+ControlDecl CheckList(int32_t id, std::string header, std::string label = "");
+// Image buttons from the bitmap resource, one a command in order.
+ControlDecl Toolbar(int32_t id, std::string label, int32_t bitmap, std::vector<int32_t> commands);
+// The list dialogs' toolbar: add 1007, edit 1008 and delete 1011 from
+// bitmap 182.
+ControlDecl AddEditDeleteToolbar(int32_t id, std::string label);
+ControlDecl DragList(int32_t id, std::string label);
+ControlDecl Icon(int32_t id, int32_t icon);
 
 Controls InGroup(const std::string& group, Controls controls);
 // A group box to the right of the previous group's.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/window/window.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/dialogs/controls/sample_button.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
@@ -17,7 +18,8 @@ bool IsStyleCombo(ControlKind kind) {
 }
 
 bool TakesFocus(ControlKind kind) {
-    return kind != ControlKind::kStatic && kind != ControlKind::kSpin;
+    return kind != ControlKind::kStatic && kind != ControlKind::kSpin &&
+           kind != ControlKind::kIcon && kind != ControlKind::kToolbar;
 }
 
 // The interval list goes into the combo's items; their codes are not kept,
@@ -42,6 +44,8 @@ Dialog::Dialog(const DialogDecl& decl) : m_decl(decl) {}
 
 Dialog::~Dialog() {
     // The samples, members of the derived dialog, are gone already.
+    m_samples.clear();
+    m_open.reset();
     if (m_controls != nullptr) m_controls->SetEvents(nullptr);
 }
 
@@ -49,6 +53,30 @@ int32_t Dialog::DoModal() {
     m_ended = false;
     m_result = 0;
     return GetModalHost().Run(*this);
+}
+
+void Dialog::Create() {
+    if (m_open != nullptr) return;
+    m_ended = false;
+    m_result = 0;
+    m_open = GetModalHost().Open(*this);
+}
+
+void Dialog::DestroyWindow() {
+    m_open.reset();
+}
+
+void Dialog::SetPlacement(platform::ui::WindowHandle window, platform::ui::Point client) {
+    m_placeIn = window;
+    m_placeAt = client;
+}
+
+void Dialog::Place() {
+    const platform::ui::Window* window = platform::ui::Window::FromHandle(m_placeIn);
+    if (window == nullptr) return;
+    platform::ui::Point at = m_placeAt;
+    window->ClientToScreen(at);
+    m_controls->MoveTo(at);
 }
 
 void Dialog::Attach(ControlAccess& controls) {
@@ -72,6 +100,7 @@ void Dialog::InitDialog() {
     SetSpinRanges();
     ApplyRules();
     FocusFirst();
+    Place();
 }
 
 void Dialog::FillDeclaredLists() {
@@ -161,14 +190,22 @@ void Dialog::EndDialog(int32_t result) {
 }
 
 void Dialog::OnControlCommand(int32_t id) {
-    if (m_ended || OnCommand(id)) return;
-    if (id == kIdOk) {
-        OnOK();
-    } else if (id == kIdCancel) {
-        OnCancel();
-    } else {
-        EditSampleOf(id);
+    if (m_ended) return;
+    ++m_commandDepth;
+    if (!OnCommand(id)) {
+        if (id == kIdOk) {
+            OnOK();
+        } else if (id == kIdCancel) {
+            OnCancel();
+        } else {
+            EditSampleOf(id);
+        }
     }
+    --m_commandDepth;
+}
+
+void Dialog::OnDeactivated() {
+    if (m_decl.cancelOnDeactivate && !m_ended && m_commandDepth == 0) EndDialog(kIdCancel);
 }
 
 void Dialog::OnControlChanged(int32_t id) {

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
+#include "platform/ui/window_handle.h"
 #include "plotmere/dialogs/engine/control_access.h"
 #include "plotmere/dialogs/engine/data_exchange.h"
 #include "plotmere/dialogs/engine/dialog_declaration.h"
+#include "plotmere/dialogs/engine/modal_host.h"
 
 class CSampleButton;
 
@@ -25,6 +28,16 @@ public:
     // Shows the dialog through the current modal host; 1 OK, 2 Cancel or the
     // result a button ended it with.
     int32_t DoModal();
+    // Shows the dialog modeless: it stays open, its controls reachable
+    // through Controls(), until DestroyWindow (or the dialog goes). Nothing
+    // when it is open already.
+    void Create();
+    void DestroyWindow();
+    bool IsOpen() const { return m_open != nullptr; }
+    // When the dialog opens, its top-left corner goes to the point of the
+    // window's client area (a window that has gone by then leaves it where
+    // the host puts it).
+    void SetPlacement(platform::ui::WindowHandle window, platform::ui::Point client);
 
     // The host's side.
     void Attach(ControlAccess& controls);
@@ -39,12 +52,21 @@ public:
     void OnControlCommand(int32_t id) override;
     void OnControlChanged(int32_t id) override;
     void OnControlKey(int32_t id, uint32_t key) override;
+    // Ends a dialog declared to cancel on deactivation as Cancel, unless it
+    // is handling a command (a message box of its own takes the activation).
+    void OnDeactivated() override;
 
     // Save: checks every value (message, focus on the field and false at the
     // first refused one) and only then stores them all. Load: fills the controls.
     bool UpdateData(bool save);
     void EndDialog(int32_t result);
     ControlAccess& Controls() { return *m_controls; }
+    // A custom control as the object of its class; null when the dialog has
+    // no such control.
+    template <class W>
+    W* CustomControl(int32_t id) const {
+        return m_controls != nullptr ? dialogs::CustomControl<W>(*m_controls, id) : nullptr;
+    }
     // Enables and shows the controls by the declared rules and current state.
     void ApplyRules();
 
@@ -74,6 +96,7 @@ private:
     void FillIntervals(const ControlDecl& control);
     void SetSpinRanges();
     void FocusFirst();
+    void Place();
     int32_t RuleSourceValue(int32_t source);
     void EditSampleOf(int32_t id);
 
@@ -86,6 +109,10 @@ private:
     std::map<int32_t, Sample> m_samples;
     bool m_ended = false;
     int32_t m_result = 0;
+    int32_t m_commandDepth = 0;
+    std::unique_ptr<OpenDialog> m_open;
+    platform::ui::WindowHandle m_placeIn = platform::ui::kNoWindow;
+    platform::ui::Point m_placeAt;
 };
 
 }  // namespace dialogs

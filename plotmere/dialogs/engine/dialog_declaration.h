@@ -25,8 +25,20 @@ enum class ControlKind {
     kLineSample,
     kSlopeLineSample,
     kBoxSample,
-    kPicture,  // owner-drawn, takes no input
+    kPicture,    // owner-drawn, takes no input
+    kCustom,     // a window of a registered class (custom_controls.h), such as the edit grid
+    kTree,       // items under items; the selected item's text
+    kCheckList,  // a one-column list view with a check box a row, its header the label
+    kToolbar,    // a row of image buttons, each a command with its tip
+    kDragList,   // a list box whose rows the user reorders by dragging
+    kIcon,       // one of the window system's icons (kIcon... ids)
 };
+
+// The window system's icons (IDI_...), for kIcon controls.
+inline constexpr int32_t kIconHand = 32513;
+inline constexpr int32_t kIconQuestion = 32514;
+inline constexpr int32_t kIconExclamation = 32515;
+inline constexpr int32_t kIconAsterisk = 32516;
 
 enum class NumberKind { kText, kInt, kDouble };
 
@@ -83,6 +95,19 @@ struct ControlDecl {
     // The control's group box stands to the right of the previous group's
     // rather than below it.
     bool groupBeside = false;
+    // Custom controls: the window class that makes them, and their size in
+    // pixels.
+    std::string windowClass;
+    int32_t width = 0;
+    int32_t height = 0;
+    // Check lists: the column's title.
+    std::string header;
+    // Icons: the icon's id; toolbars: the bitmap resource of their images
+    // (16 pixels square, masked by 0xFF00FF).
+    int32_t resource = 0;
+    // Toolbars: the buttons' commands, one image each in order; a button's
+    // tip is the string resource of its command.
+    std::vector<int32_t> commands;
 };
 
 // The static a control's label is shown in when the label has an id.
@@ -104,6 +129,11 @@ struct DialogDecl {
     BaseKind base = BaseKind::kPlain;
     std::vector<ControlDecl> controls;
     std::vector<ControlRule> rules;
+    // A window without a title bar (a modeless progress line).
+    bool withoutCaption = false;
+    // Losing the activation ends the dialog as Cancel (a pop-up entry that
+    // goes when the user clicks elsewhere).
+    bool cancelOnDeactivate = false;
 
     // Null when the dialog declares no such control.
     const ControlDecl* Find(int32_t id) const;

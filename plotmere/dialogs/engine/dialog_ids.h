@@ -14,5 +14,12 @@ inline constexpr int32_t kIdScaleRight = 1173;
 inline constexpr int32_t kIdRemove = 34805;
 // A static text the dialog never addresses.
 inline constexpr int32_t kIdStatic = -1;
+// The list dialogs' toolbar (1152): its commands and the bitmap of their
+// images.
+inline constexpr int32_t kIdListToolbar = 1152;
+inline constexpr int32_t kIdAdd = 1007;
+inline constexpr int32_t kIdEdit = 1008;
+inline constexpr int32_t kIdDelete = 1011;
+inline constexpr int32_t kListToolbarBitmap = 182;
 
 }  // namespace dialogs

@@ -1,12 +1,22 @@
 #include "plotmere/dialogs/engine/fake_controls.h"
 
+#include <algorithm>
+
+#include "platform/ui/window/window_input.h"
 #include "plotmere/dialogs/controls/style_combos.h"
+#include "plotmere/dialogs/engine/custom_controls.h"
 #include "plotmere/dialogs/engine/dialog.h"
 #include "plotmere/dialogs/engine/spin_step.h"
 
 namespace dialogs {
 
 using platform::ui::COLORREF;
+
+struct FakeControls::TreeNode {
+    int32_t item = 0;
+    int32_t parent = 0;
+    std::string text;
+};
 
 struct FakeControls::Control {
     const ControlDecl* decl = nullptr;
@@ -24,6 +34,11 @@ struct FakeControls::Control {
     std::unique_ptr<CColorListBox> colorList;
     int32_t styleCount = 0;
     COLORREF fillColor = 0;
+    std::vector<int32_t> checks;  // a check list's, by row
+    std::vector<TreeNode> tree;   // parents before their children
+    int32_t nextItem = 1;
+    int32_t treeSelection = 0;
+    std::unique_ptr<CustomControlSite> site;
 
     ControlKind Kind() const { return decl->kind; }
     int32_t Count() const {
@@ -50,6 +65,8 @@ void FakeControls::Add(const ControlDecl& declared) {
         control->colors = std::make_unique<CColorCombo>();
     } else if (declared.kind == ControlKind::kColorListBox) {
         control->colorList = std::make_unique<CColorListBox>();
+    } else if (declared.kind == ControlKind::kCustom) {
+        control->site = CustomControlSite::Make(declared, DialogFont());
     } else if (declared.kind == ControlKind::kButton || declared.kind == ControlKind::kCheck ||
                declared.kind == ControlKind::kRadio || declared.kind == ControlKind::kStatic) {
         control->text = declared.label;
@@ -139,10 +156,64 @@ bool FakeControls::PressKey(int32_t id, uint32_t key) {
     Control* control = Find(id);
     if (!Usable(control)) return false;
     const ControlKind kind = control->Kind();
-    if (kind != ControlKind::kListBox && kind != ControlKind::kColorListBox) return false;
+    if (kind != ControlKind::kListBox && kind != ControlKind::kColorListBox &&
+        kind != ControlKind::kCheckList && kind != ControlKind::kDragList &&
+        kind != ControlKind::kTree) {
+        return false;
+    }
     m_focus = id;
     if (m_events != nullptr) m_events->OnControlKey(id, key);
     return true;
+}
+
+bool FakeControls::ToggleCheck(int32_t id, int32_t index) {
+    Control* control = Find(id);
+    if (!Usable(control) || control->Kind() != ControlKind::kCheckList) return false;
+    if (index < 0 || index >= control->Count()) return false;
+    m_focus = id;
+    int32_t& check = control->checks[static_cast<size_t>(index)];
+    check = check != 0 ? 0 : 1;
+    Changed(id);
+    return true;
+}
+
+bool FakeControls::PickTreeItem(int32_t id, int32_t item) {
+    Control* control = Find(id);
+    if (!Usable(control) || FindNode(*control, item) == nullptr) return false;
+    m_focus = id;
+    control->treeSelection = item;
+    Changed(id);
+    return true;
+}
+
+bool FakeControls::Drag(int32_t id, int32_t from, int32_t to) {
+    Control* control = Find(id);
+    if (!Usable(control) || control->Kind() != ControlKind::kDragList) return false;
+    const int32_t count = control->Count();
+    if (from < 0 || from >= count || to < 0 || to > count) return false;
+    m_focus = id;
+    if (to == from || to == from + 1) return true;
+    std::vector<std::string>& rows = control->strings;
+    const std::string moved = rows[static_cast<size_t>(from)];
+    rows.erase(rows.begin() + from);
+    if (from < to) --to;
+    rows.insert(rows.begin() + to, moved);
+    control->selection = to;
+    Changed(id);
+    return true;
+}
+
+bool FakeControls::ClickToolButton(int32_t toolbarId, int32_t command) {
+    const Control* control = Find(toolbarId);
+    if (!Usable(control) || control->Kind() != ControlKind::kToolbar) return false;
+    const std::vector<int32_t>& commands = control->decl->commands;
+    if (std::find(commands.begin(), commands.end(), command) == commands.end()) return false;
+    if (m_events != nullptr) m_events->OnControlCommand(command);
+    return true;
+}
+
+void FakeControls::Deactivate() {
+    if (m_events != nullptr && !m_ended) m_events->OnDeactivated();
 }
 
 bool FakeControls::Spin(int32_t spinId, int32_t step) {
@@ -232,12 +303,94 @@ void FakeControls::ResetContent(int32_t id) {
     Control* control = Find(id);
     if (control == nullptr) return;
     control->strings.clear();
+    control->checks.clear();
+    control->tree.clear();
+    control->treeSelection = 0;
     if (control->colorList) control->colorList->RemoveAll();
     control->selection = -1;
 }
 
 void FakeControls::AddString(int32_t id, const std::string& text) {
-    if (Control* control = Find(id)) control->strings.push_back(text);
+    InsertString(id, -1, text);
+}
+
+void FakeControls::InsertString(int32_t id, int32_t index, const std::string& text) {
+    Control* control = Find(id);
+    if (control == nullptr) return;
+    const auto count = static_cast<int32_t>(control->strings.size());
+    if (index < 0 || index > count) index = count;
+    control->strings.insert(control->strings.begin() + index, text);
+    control->checks.insert(control->checks.begin() + index, 0);
+    if (control->selection >= index) ++control->selection;
+}
+
+std::string FakeControls::GetItemText(int32_t id, int32_t index) const {
+    const Control* control = Find(id);
+    if (control == nullptr || index < 0 || index >= static_cast<int32_t>(control->strings.size())) {
+        return {};
+    }
+    return control->strings[static_cast<size_t>(index)];
+}
+
+int32_t FakeControls::GetItemCheck(int32_t id, int32_t index) const {
+    const Control* control = Find(id);
+    if (control == nullptr || index < 0 || index >= static_cast<int32_t>(control->checks.size())) {
+        return 0;
+    }
+    return control->checks[static_cast<size_t>(index)];
+}
+
+void FakeControls::SetItemCheck(int32_t id, int32_t index, int32_t state) {
+    Control* control = Find(id);
+    if (control == nullptr || index < 0 || index >= static_cast<int32_t>(control->checks.size())) {
+        return;
+    }
+    control->checks[static_cast<size_t>(index)] = state != 0 ? 1 : 0;
+}
+
+const FakeControls::TreeNode* FakeControls::FindNode(const Control& control, int32_t item) const {
+    for (const TreeNode& node : control.tree) {
+        if (node.item == item) return &node;
+    }
+    return nullptr;
+}
+
+int32_t FakeControls::InsertTreeItem(int32_t id, int32_t parent, const std::string& text) {
+    Control* control = Find(id);
+    if (control == nullptr || control->Kind() != ControlKind::kTree) return 0;
+    if (parent != 0 && FindNode(*control, parent) == nullptr) return 0;
+    const int32_t item = control->nextItem++;
+    control->tree.push_back({item, parent, text});
+    return item;
+}
+
+int32_t FakeControls::GetTreeSelection(int32_t id) const {
+    const Control* control = Find(id);
+    return control != nullptr ? control->treeSelection : 0;
+}
+
+void FakeControls::SelectTreeItem(int32_t id, int32_t item) {
+    Control* control = Find(id);
+    if (control == nullptr) return;
+    control->treeSelection = FindNode(*control, item) != nullptr ? item : 0;
+}
+
+std::string FakeControls::GetTreeItemText(int32_t id, int32_t item) const {
+    const Control* control = Find(id);
+    const TreeNode* node = control != nullptr ? FindNode(*control, item) : nullptr;
+    return node != nullptr ? node->text : std::string();
+}
+
+bool FakeControls::TreeItemHasChildren(int32_t id, int32_t item) const {
+    const Control* control = Find(id);
+    if (control == nullptr || item == 0) return false;
+    return std::any_of(control->tree.begin(), control->tree.end(),
+                       [item](const TreeNode& node) { return node.parent == item; });
+}
+
+platform::ui::Window* FakeControls::GetCustomWindow(int32_t id) const {
+    const Control* control = Find(id);
+    return control != nullptr && control->site ? &control->site->Control() : nullptr;
 }
 
 void FakeControls::DeleteString(int32_t id, int32_t index) {
@@ -247,8 +400,13 @@ void FakeControls::DeleteString(int32_t id, int32_t index) {
         control->colorList->DeleteItem(index);
     } else if (!control->colors && control->styleCount == 0) {
         control->strings.erase(control->strings.begin() + index);
+        control->checks.erase(control->checks.begin() + index);
     }
-    if (control->selection >= control->Count()) control->selection = -1;
+    if (control->selection == index) {
+        control->selection = -1;
+    } else if (control->selection > index) {
+        --control->selection;
+    }
 }
 
 void FakeControls::SetAllowTransparent(int32_t id, bool allow) {
@@ -347,8 +505,12 @@ void FakeControls::Show(int32_t id, bool show) {
     if (Control* label = Find(control->decl->labelId)) label->visible = show;
 }
 
+// A custom control is a window of the stand-in: it takes the keys.
 void FakeControls::SetFocus(int32_t id) {
-    if (Find(id) != nullptr) m_focus = id;
+    const Control* control = Find(id);
+    if (control == nullptr) return;
+    m_focus = id;
+    if (control->site) platform::ui::SetFocus(control->site->Control());
 }
 
 void FakeControls::SetSpinRange(int32_t id, int32_t low, int32_t high) {
@@ -360,6 +522,27 @@ void FakeControls::SetSpinRange(int32_t id, int32_t low, int32_t high) {
 
 void FakeControls::EndModal(int32_t) {
     m_ended = true;
+}
+
+namespace {
+
+class OpenFakeDialog final : public OpenDialog {
+public:
+    explicit OpenFakeDialog(Dialog& dialog) : m_dialog(dialog), m_controls(dialog.Decl()) {
+        m_dialog.Attach(m_controls);
+        m_dialog.InitDialog();
+    }
+    ~OpenFakeDialog() override { m_dialog.Detach(); }
+
+private:
+    Dialog& m_dialog;
+    FakeControls m_controls;
+};
+
+}  // namespace
+
+std::unique_ptr<OpenDialog> ScriptedFakeHost::Open(Dialog& dialog) {
+    return std::make_unique<OpenFakeDialog>(dialog);
 }
 
 int32_t ScriptedFakeHost::Run(Dialog& dialog) {

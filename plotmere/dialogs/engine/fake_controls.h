@@ -35,6 +35,20 @@ public:
     bool PressKey(int32_t id, uint32_t key);
     bool SpinUp(int32_t spinId) { return Spin(spinId, +1); }
     bool SpinDown(int32_t spinId) { return Spin(spinId, -1); }
+    // A click on a check list row's box: the check turns over.
+    bool ToggleCheck(int32_t id, int32_t index);
+    // A click on a tree item (the handle InsertTreeItem gave).
+    bool PickTreeItem(int32_t id, int32_t item);
+    // A drag list's row dropped on the row at `to` goes before it (`to` the
+    // count: at the end), and is selected; dropping it on itself or just
+    // below moves nothing.
+    bool Drag(int32_t id, int32_t from, int32_t to);
+    // A toolbar button, by its command.
+    bool ClickToolButton(int32_t toolbarId, int32_t command);
+    // Another window takes the activation.
+    void Deactivate();
+    // Custom controls are windows of the stand-in: a test drives them with
+    // its input dispatchers (window_input.h) through GetCustomWindow.
 
     // What the user would see.
     std::unique_ptr<platform::ui::ImageContext> Render(int32_t id, int32_t width,
@@ -81,6 +95,18 @@ public:
     int32_t GetFocus() const override { return m_focus; }
     void SetFocus(int32_t id) override;
     void SetSpinRange(int32_t id, int32_t low, int32_t high) override;
+    void InsertString(int32_t id, int32_t index, const std::string& text) override;
+    std::string GetItemText(int32_t id, int32_t index) const override;
+    int32_t GetItemCheck(int32_t id, int32_t index) const override;
+    void SetItemCheck(int32_t id, int32_t index, int32_t state) override;
+    int32_t InsertTreeItem(int32_t id, int32_t parent, const std::string& text) override;
+    int32_t GetTreeSelection(int32_t id) const override;
+    void SelectTreeItem(int32_t id, int32_t item) override;
+    std::string GetTreeItemText(int32_t id, int32_t item) const override;
+    bool TreeItemHasChildren(int32_t id, int32_t item) const override;
+    platform::ui::Window* GetCustomWindow(int32_t id) const override;
+    platform::ui::Point GetPosition() const override { return m_position; }
+    void MoveTo(platform::ui::Point screen) override { m_position = screen; }
     void EndModal(int32_t result) override;
 
 private:
@@ -91,6 +117,9 @@ private:
     bool Spin(int32_t spinId, int32_t step);
     void Changed(int32_t id);
     void Add(const ControlDecl& declared);
+    // The tree node of an item handle; null for none.
+    struct TreeNode;
+    const TreeNode* FindNode(const Control& control, int32_t item) const;
 
     const DialogDecl& m_decl;
     // The statics of labels that have ids of their own.
@@ -100,16 +129,20 @@ private:
     std::string m_caption;
     int32_t m_focus = 0;
     bool m_ended = false;
+    platform::ui::Point m_position;
 };
 
 // Runs each dialog on fake controls and lets the script play the user; a
 // dialog the script leaves open ends as cancelled. Nested dialogs (an
 // "Edit..." editor) come to the same script; it tells them apart by Decl().
+// A modeless dialog opens on fake controls without the script; a test
+// reaches them through the dialog's Controls().
 class ScriptedFakeHost final : public ModalHost {
 public:
     using Script = std::function<void(FakeControls&)>;
     explicit ScriptedFakeHost(Script script) : m_script(std::move(script)) {}
     int32_t Run(Dialog& dialog) override;
+    std::unique_ptr<OpenDialog> Open(Dialog& dialog) override;
 
 private:
     Script m_script;

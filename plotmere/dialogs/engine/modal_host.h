@@ -1,10 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace dialogs {
 
 class Dialog;
+
+// A modeless dialog's window while it is open; destroying it closes the
+// window and detaches the dialog.
+class OpenDialog {
+public:
+    virtual ~OpenDialog() = default;
+};
 
 // Shows a dialog and waits for its end. The program's host builds real
 // widgets; tests put in a host that scripts the user.
@@ -13,6 +21,8 @@ public:
     virtual ~ModalHost() = default;
     // The dialog's result; 2 when its window closed without one.
     virtual int32_t Run(Dialog& dialog) = 0;
+    // Shows the dialog, initialised, and returns at once.
+    virtual std::unique_ptr<OpenDialog> Open(Dialog& dialog) = 0;
 };
 
 ModalHost& GetModalHost();

@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include "platform/ui/resources/resource_table.h"
+#include "plotmere/dialogs/engine/custom_controls.h"
 #include "plotmere/dialogs/engine/dialog_declaration.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 
@@ -112,6 +114,19 @@ TEST(DeclaredDialogsTest, EveryDeclarationHoldsTogether) {
                 const ControlDecl* first = d->Find(c.partner);
                 ASSERT_NE(first, nullptr);
                 EXPECT_EQ(first->kind, ControlKind::kRadio);
+            }
+            if (c.kind == ControlKind::kCustom) {
+                EXPECT_NE(FindCustomControlClass(c.windowClass), nullptr) << c.windowClass;
+                EXPECT_GT(c.width, 0);
+                EXPECT_GT(c.height, 0);
+            }
+            if (c.kind == ControlKind::kToolbar) {
+                const auto strip = platform::ui::LoadBitmapResource(c.resource);
+                ASSERT_TRUE(strip.has_value()) << "no images";
+                EXPECT_GE(strip->Width(), 16 * static_cast<int32_t>(c.commands.size()));
+                for (int32_t command : c.commands) {
+                    EXPECT_FALSE(platform::ui::LoadStringResource(command).empty()) << "no tip";
+                }
             }
         }
         EXPECT_EQ(ids.count(kIdOk) + ids.count(kIdCancel), 2u);

@@ -208,7 +208,8 @@ TEST_F(EditGrid, FontRowsAndHitTest) {
     EXPECT_EQ(*reinterpret_cast<const LogFont*>(grid.SendMessage(kWmGetFont)), dialog.font);
     EXPECT_EQ(grid.GetRowHeight(), rowHeight);
     EXPECT_EQ(grid.GetVisibleRows(), 4);
-    EXPECT_EQ(grid.SendMessage(kWmGetDlgCode), static_cast<LRESULT>(kDlgcWantArrows | kDlgcWantChars));
+    EXPECT_EQ(grid.SendMessage(kWmGetDlgCode),
+              static_cast<LRESULT>(kDlgcWantArrows | kDlgcWantChars));
     Fill(9);  // 9 rows and the input row
     grid.ScrollIntoView(9);
     ASSERT_EQ(grid.GetFirstVisibleRow(), 6);
@@ -217,14 +218,14 @@ TEST_F(EditGrid, FontRowsAndHitTest) {
         Point at;
         Cell want;
     } table[] = {
-        {{5, 0}, {-1, -1}},                    // the header
-        {{5, h - 1}, {-1, -1}},
-        {{5, h}, {0, 6}},
-        {{119, h}, {0, 6}},  // 200 * 0.6 = 120 wide
-        {{120, 2 * h}, {1, 7}},
-        {{199, 4 * h + 1}, {1, 9}},
-        {{205, 3 * h}, {1, 8}},  // right of the columns: the last one
-        {{5, 5 * h}, {0, -1}},   // past the last row
+        {{5, 0}, {-1, -1}},          // the header
+        {{5, h - 1}, {-1, -1}},      // its last pixel row
+        {{5, h}, {0, 6}},            // the first row shown
+        {{119, h}, {0, 6}},          // 200 * 0.6 = 120 wide
+        {{120, 2 * h}, {1, 7}},      // the second column
+        {{199, 4 * h + 1}, {1, 9}},  // the input row
+        {{205, 3 * h}, {1, 8}},      // right of the columns: the last one
+        {{5, 5 * h}, {0, -1}},       // past the last row
     };
     for (const auto& row : table) {
         EXPECT_EQ(grid.HitTest(row.at), row.want) << row.at.x << "," << row.at.y;
@@ -250,12 +251,12 @@ TEST_F(EditGrid, NavigationKeys) {
         Cell want;
         int32_t firstVisible;
     } table[] = {
-        {{0, 5}, kVkUp, {0, 4}, 3},     {{0, 3}, kVkUp, {0, 2}, 2},     {{0, 0}, kVkUp, {0, 0}, 3},
-        {{0, 5}, kVkDown, {0, 6}, 3},   {{0, 6}, kVkDown, {0, 7}, 4},   {{0, 9}, kVkDown, {0, 9}, 3},
-        {{0, 5}, kVkLeft, {0, 5}, 3},   {{0, 5}, kVkRight, {1, 5}, 3},  {{1, 5}, kVkRight, {1, 5}, 3},
-        {{1, 5}, kVkLeft, {0, 5}, 3},   {{0, 5}, kVkPrior, {0, 1}, 1},  {{0, 2}, kVkPrior, {0, 0}, 0},
-        {{0, 5}, kVkNext, {0, 9}, 6},   {{0, 3}, kVkNext, {0, 7}, 4},   {{0, 4}, kVkHome, {0, 0}, 0},
-        {{0, 4}, kVkEnd, {0, 9}, 6},    {{0, 9}, kVkEnd, {0, 9}, 6},    {{1, 4}, 'A', {1, 4}, 3},
+        {{0, 5}, kVkUp, {0, 4}, 3},   {{0, 3}, kVkUp, {0, 2}, 2},    {{0, 0}, kVkUp, {0, 0}, 3},
+        {{0, 5}, kVkDown, {0, 6}, 3}, {{0, 6}, kVkDown, {0, 7}, 4},  {{0, 9}, kVkDown, {0, 9}, 3},
+        {{0, 5}, kVkLeft, {0, 5}, 3}, {{0, 5}, kVkRight, {1, 5}, 3}, {{1, 5}, kVkRight, {1, 5}, 3},
+        {{1, 5}, kVkLeft, {0, 5}, 3}, {{0, 5}, kVkPrior, {0, 1}, 1}, {{0, 2}, kVkPrior, {0, 0}, 0},
+        {{0, 5}, kVkNext, {0, 9}, 6}, {{0, 3}, kVkNext, {0, 7}, 4},  {{0, 4}, kVkHome, {0, 0}, 0},
+        {{0, 4}, kVkEnd, {0, 9}, 6},  {{0, 9}, kVkEnd, {0, 9}, 6},   {{1, 4}, 'A', {1, 4}, 3},
     };
     for (const auto& row : table) {
         place(row.from);
@@ -263,7 +264,8 @@ TEST_F(EditGrid, NavigationKeys) {
         ASSERT_EQ(grid.GetFirstVisibleRow(), 3);
         DispatchKeyDown(grid, row.key, false, false);
         EXPECT_EQ(grid.GetCurrentCell(), row.want) << row.key << " from " << row.from.row;
-        EXPECT_EQ(grid.GetFirstVisibleRow(), row.firstVisible) << row.key << " from " << row.from.row;
+        EXPECT_EQ(grid.GetFirstVisibleRow(), row.firstVisible)
+            << row.key << " from " << row.from.row;
         EXPECT_EQ(GetScrollPos(grid, kSbVert), row.firstVisible);
     }
     EXPECT_EQ(grid.GetRowCount(), 10);
@@ -284,8 +286,8 @@ TEST_F(EditGrid, ScrollBarCodes) {
         int32_t from;
         int32_t want;
     } table[] = {
-        {kSbLineDown, 0, 1}, {kSbLineDown, 6, 6}, {kSbLineUp, 1, 0},   {kSbLineUp, 0, 0},
-        {kSbPageDown, 1, 5}, {kSbPageDown, 5, 6}, {kSbPageUp, 5, 1},   {kSbPageUp, 3, 0},
+        {kSbLineDown, 0, 1}, {kSbLineDown, 6, 6}, {kSbLineUp, 1, 0},    {kSbLineUp, 0, 0},
+        {kSbPageDown, 1, 5}, {kSbPageDown, 5, 6}, {kSbPageUp, 5, 1},    {kSbPageUp, 3, 0},
         {kSbTop, 4, 0},      {kSbBottom, 1, 6},   {kSbEndScroll, 4, 4},
     };
     for (const auto& row : table) {
@@ -334,7 +336,6 @@ TEST_F(EditGrid, EditingInPlace) {
     EXPECT_EQ(grid.GetCurrentCell(), (Cell{0, 1}));
     PumpPostedMessages();
     EXPECT_TRUE(grid.GetChildren().empty());
-
 }
 
 // With two columns Enter and Tab leave the current cell where it is.
@@ -366,9 +367,10 @@ TEST_F(EditGrid, ContextMenu) {
         DispatchMouse(grid, kWmRButtonUp, 0, client);
         return screen;
     };
-    const std::vector<std::pair<uint32_t, bool>> noClipboard{
-        {CEditGridCtrl::kCmdPaste, true}, {0, false}, {CEditGridCtrl::kCmdInsert, false},
-        {CEditGridCtrl::kCmdDelete, false}};
+    const std::vector<std::pair<uint32_t, bool>> noClipboard{{CEditGridCtrl::kCmdPaste, true},
+                                                             {0, false},
+                                                             {CEditGridCtrl::kCmdInsert, false},
+                                                             {CEditGridCtrl::kCmdDelete, false}};
     EXPECT_EQ(menuAt(Middle(1, 1)), menus.at);
     EXPECT_EQ(menus.items, noClipboard);
 
@@ -407,7 +409,8 @@ TEST_F(EditGrid, DroppedText) {
     Columns(2);
     grid.PasteText("a\nb", 0, 0);
     EXPECT_EQ(DispatchDragOver(grid, {}, 0, {5, 5}, kDropEffectCopy), kDropEffectNone);
-    EXPECT_EQ(DispatchDrop(grid, {"x"}, 0, {5, 5}, kDropEffectCopy), kDropEffectNone);  // not registered
+    EXPECT_EQ(DispatchDrop(grid, {"x"}, 0, {5, 5}, kDropEffectCopy),
+              kDropEffectNone);  // not registered
     ASSERT_TRUE(grid.RegisterDropTarget());
     EXPECT_EQ(DispatchDragOver(grid, {}, 0, {5, 5}, kDropEffectCopy), kDropEffectNone);
     EXPECT_EQ(DispatchDragOver(grid, {"x"}, 0, {5, 5}, kDropEffectMove), kDropEffectNone);
@@ -453,8 +456,8 @@ TEST_F(EditGrid, Painting) {
 
     SetFocus(grid);
     shown = grid.RenderClient();
-    EXPECT_EQ(shown.At(1, h), 0x000000);   // inverted white
-    EXPECT_EQ(shown.At(2, h), window);     // every other pixel
+    EXPECT_EQ(shown.At(1, h), 0x000000);  // inverted white
+    EXPECT_EQ(shown.At(2, h), window);    // every other pixel
     EXPECT_EQ(shown.At(117, h), 0x000000);
     EXPECT_EQ(shown.At(118, h + 2), 0x000000);  // the right edge, inside the cell
     grid.ScrollIntoView(0);
@@ -470,7 +473,9 @@ TEST_F(EditGrid, Painting) {
 TEST_F(EditGrid, RandomPastes) {
     Columns(2);
     std::mt19937 random(7);
-    const std::string alphabet = "ab ,\t\r\n\xe9\xff" "1";
+    const std::string alphabet =
+        "ab ,\t\r\n\xe9\xff"
+        "1";
     for (int round = 0; round < 300; ++round) {
         std::string text(random() % 300, ' ');
         for (char& c : text) c = alphabet[random() % alphabet.size()];
@@ -494,7 +499,8 @@ TEST_F(EditGrid, RandomPastes) {
         EXPECT_EQ(rows.back(), (std::vector<std::string>{"", ""}));
         for (const auto& row : rows) {
             for (const std::string& cell : row) {
-                EXPECT_EQ(cell.find_first_of("abcdefghijklmnopqrstuvwxyz\xe9\r\n"), std::string::npos);
+                EXPECT_EQ(cell.find_first_of("abcdefghijklmnopqrstuvwxyz\xe9\r\n"),
+                          std::string::npos);
             }
         }
         if (grid.GetRowCount() > 200) grid.SetRowCount(1);

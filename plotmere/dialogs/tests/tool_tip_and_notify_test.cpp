@@ -144,7 +144,7 @@ TEST_F(ToolTips, PaintsTheBandAndTheBody) {
     EXPECT_GT(count(0, band, 0xFFFFFF), 10);  // white title letters
     EXPECT_GT(count(band, shown.Height(), 0x000000), 20);
     EXPECT_EQ(count(band, band + 4, 0x000000), 0);
-    EXPECT_EQ(count(0, shown.Height(), 0x000000) , count(band + 4, shown.Height() - 4, 0x000000));
+    EXPECT_EQ(count(0, shown.Height(), 0x000000), count(band + 4, shown.Height() - 4, 0x000000));
 
     tip.SetTitleColor(0x00FFFF);  // yellow: black title text
     const Bitmap yellow = tip.RenderClient();
@@ -155,8 +155,9 @@ TEST_F(ToolTips, PaintsTheBandAndTheBody) {
     EXPECT_GT(dark, 10);
 
     tip.SetTitleColor(0x336600);  // "Forest Green"
-    tip.SetBody("Opens the workspace C:\\QPM User Files\\Tech Leaders.pmw with its charts of the "
-                "technology leaders and their sector index, one chart a symbol.");
+    tip.SetBody(
+        "Opens the workspace C:\\QPM User Files\\Tech Leaders.pmw with its charts of the "
+        "technology leaders and their sector index, one chart a symbol.");
     tip.ShowAtCursor();
     dialogs::testing::SaveScreenshot(*WidgetOf(tip), "tool_tip.png");
 }
@@ -188,7 +189,8 @@ TEST_F(NotifyingControls, TheEditReportsEnterAndTab) {
     DispatchChar(edit, 'b');
     EXPECT_EQ(edit.GetWindowText(), "ab");
     const WPARAM handle = edit.GetHandle();
-    EXPECT_EQ(owner.notices, (std::vector<Notice>{{kWmEditEnter, handle, 0}, {kWmEditTab, handle, 0}}));
+    EXPECT_EQ(owner.notices,
+              (std::vector<Notice>{{kWmEditEnter, handle, 0}, {kWmEditTab, handle, 0}}));
 }
 
 // The user's selections are posted to the owner, by handle; the program's

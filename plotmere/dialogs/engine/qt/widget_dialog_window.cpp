@@ -1,19 +1,32 @@
 #include "plotmere/dialogs/engine/qt/widget_dialog_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
 
 #include "platform/ui/gdi/gui_application.h"
+#include "platform/ui/gdi/qt_color.h"
+#include "platform/ui/gdi/qt_font.h"
+#include "platform/ui/resources/image_list.h"
+#include "platform/ui/resources/resource_table.h"
 #include "platform/ui/window/window_host.h"
+#include "platform/ui/window/window_input.h"
+#include "plotmere/dialogs/engine/custom_controls.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/qt/owner_drawn_widgets.h"
 #include "plotmere/dialogs/engine/spin_step.h"
@@ -52,9 +65,32 @@ bool HasSeparateLabel(ControlKind kind) {
         case ControlKind::kFillStyleCombo:
         case ControlKind::kColorListBox:
         case ControlKind::kLineSample:
+        case ControlKind::kCustom:
+        case ControlKind::kTree:
+        case ControlKind::kCheckList:
+        case ControlKind::kToolbar:
+        case ControlKind::kDragList:
             return true;
         default:
             return false;
+    }
+}
+
+constexpr int32_t kToolImageSize = 16;
+constexpr platform::ui::COLORREF kToolImageMask = 0xFF00FF;
+constexpr int kIconSize = 32;
+constexpr int kTreeItemRole = Qt::UserRole;
+
+QStyle::StandardPixmap StandardIcon(int32_t icon) {
+    switch (icon) {
+        case kIconHand:
+            return QStyle::SP_MessageBoxCritical;
+        case kIconQuestion:
+            return QStyle::SP_MessageBoxQuestion;
+        case kIconExclamation:
+            return QStyle::SP_MessageBoxWarning;
+        default:
+            return QStyle::SP_MessageBoxInformation;
     }
 }
 
@@ -84,12 +120,28 @@ private:
 }  // namespace
 
 // Escape and the close box end the dialog as the Cancel button does, so the
-// dialog decides.
+// dialog decides. A window without a title bar draws a frame of its own.
 class WidgetDialogWindow::DialogWidget final : public QDialog {
 public:
     std::function<void()> onReject;
+    std::function<void()> onDeactivate;
+    bool framed = false;
+
     void reject() override {
         if (onReject) onReject();
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::WindowDeactivate && onDeactivate) onDeactivate();
+        return QDialog::event(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QDialog::paintEvent(event);
+        if (!framed) return;
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 };
 
@@ -97,12 +149,22 @@ WidgetDialogWindow::WidgetDialogWindow(const DialogDecl& decl) : m_decl(decl) {
     platform::ui::EnsureGuiApplication();
     auto window = std::make_unique<DialogWidget>();
     window->onReject = [this] { Command(kIdCancel); };
+    window->onDeactivate = [this] {
+        if (m_events != nullptr) m_events->OnDeactivated();
+    };
+    if (decl.withoutCaption) {
+        window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        window->framed = true;
+    }
     m_window = std::move(window);
     m_window->setObjectName(QString::number(decl.templateId));
     Build();
 }
 
-WidgetDialogWindow::~WidgetDialogWindow() = default;
+WidgetDialogWindow::~WidgetDialogWindow() {
+    // The sites delete their own widgets, which the dialog would delete too.
+    m_sites.clear();
+}
 
 void WidgetDialogWindow::Build() {
     for (const ControlDecl& control : m_decl.controls) {
@@ -166,6 +228,16 @@ QLabel* WidgetDialogWindow::CreateLabel(const ControlDecl& control, QWidget* wid
 void WidgetDialogWindow::AddRow(QGridLayout& grid, int row, const ControlDecl& control,
                                 QWidget* parent) {
     QWidget* widget = Create(control, parent);
+    if (control.kind == ControlKind::kToolbar) {
+        // A heading over what follows: its label at the left, its buttons'
+        // right edge on the right edge of its place.
+        auto* band = new QHBoxLayout;
+        if (QLabel* label = CreateLabel(control, widget, parent)) band->addWidget(label);
+        band->addStretch();
+        band->addWidget(widget);
+        grid.addLayout(band, row, 0, 1, -1);
+        return;
+    }
     if (QLabel* label = CreateLabel(control, widget, parent)) grid.addWidget(label, row, 0);
     std::vector<QWidget*> after;
     for (const ControlDecl& other : m_decl.controls) {
@@ -241,6 +313,43 @@ QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent)
         case ControlKind::kPicture:
             widget = new PictureWidget(parent);
             break;
+        case ControlKind::kCustom:
+            widget = CreateCustom(control, parent);
+            break;
+        case ControlKind::kTree: {
+            auto* tree = new QTreeWidget(parent);
+            tree->setHeaderHidden(true);
+            widget = tree;
+            break;
+        }
+        case ControlKind::kCheckList: {
+            auto* list = new QTreeWidget(parent);
+            list->setColumnCount(1);
+            list->setHeaderLabels({Latin1(control.header)});
+            list->setRootIsDecorated(false);
+            list->setSelectionBehavior(QAbstractItemView::SelectRows);
+            widget = list;
+            break;
+        }
+        case ControlKind::kToolbar:
+            widget = CreateToolbar(control, parent);
+            break;
+        case ControlKind::kDragList: {
+            auto* list = new QListWidget(parent);
+            list->setDragDropMode(QAbstractItemView::InternalMove);
+            list->setDefaultDropAction(Qt::MoveAction);
+            widget = list;
+            break;
+        }
+        case ControlKind::kIcon: {
+            auto* icon = new QLabel(parent);
+            icon->setPixmap(parent->style()
+                                ->standardIcon(StandardIcon(control.resource))
+                                .pixmap(kIconSize, kIconSize));
+            icon->setFixedSize(kIconSize, kIconSize);
+            widget = icon;
+            break;
+        }
     }
     widget->setObjectName(QString::number(control.id));
     m_entries[control.id].decl = &control;
@@ -249,8 +358,69 @@ QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent)
     return widget;
 }
 
+QWidget* WidgetDialogWindow::CreateCustom(const ControlDecl& control, QWidget* parent) {
+    std::unique_ptr<CustomControlSite> site =
+        CustomControlSite::Make(control, platform::ui::LogFontFromFont(m_window->font()));
+    QWidget* widget = site != nullptr ? platform::ui::EmbedWindow(*site, *parent) : nullptr;
+    if (widget == nullptr) {
+        // A class nobody registered: an empty place of the declared size.
+        widget = new QWidget(parent);
+    } else {
+        // Tab reaches the control itself; the site takes no keys.
+        widget->setFocusPolicy(Qt::NoFocus);
+        platform::ui::WidgetOf(site->Control())->setFocusPolicy(Qt::StrongFocus);
+        m_sites[control.id] = std::move(site);
+    }
+    widget->setFixedSize(control.width, control.height);
+    return widget;
+}
+
+QWidget* WidgetDialogWindow::CreateToolbar(const ControlDecl& control, QWidget* parent) {
+    auto* toolbar = new QToolBar(parent);
+    toolbar->setIconSize(QSize(kToolImageSize, kToolImageSize));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const std::optional<platform::ui::Bitmap> strip =
+        platform::ui::LoadBitmapResource(control.resource);
+    const platform::ui::ImageList images =
+        strip ? platform::ui::ImageList(*strip, kToolImageSize, kToolImageMask)
+              : platform::ui::ImageList();
+    for (size_t i = 0; i < control.commands.size(); ++i) {
+        const int32_t command = control.commands[i];
+        const platform::ui::Bitmap image = images.GetImage(static_cast<int32_t>(i));
+        const QString tip = Latin1(platform::ui::LoadStringResource(command));
+        QAction* action =
+            image.IsNull()
+                ? toolbar->addAction(tip.isEmpty() ? QString::number(command) : tip)
+                : toolbar->addAction(QIcon(QPixmap::fromImage(platform::ui::ToQImage(image))), tip);
+        action->setToolTip(tip);
+        action->setData(command);
+        QObject::connect(action, &QAction::triggered, toolbar,
+                         [this, command] { Command(command); });
+    }
+    return toolbar;
+}
+
 void WidgetDialogWindow::Connect(const ControlDecl& control, QWidget* widget) {
     const int32_t id = control.id;
+    if (auto* tree = dynamic_cast<QTreeWidget*>(widget)) {
+        QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [this, id] { Command(id); });
+        tree->installEventFilter(new KeyNotifier([this, id](uint32_t key) { Key(id, key); }, tree));
+        if (control.kind == ControlKind::kTree) {
+            QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
+                             [this, id] { Changed(id); });
+        } else {
+            QObject::connect(tree, &QTreeWidget::itemClicked, tree, [this, id] { Changed(id); });
+            QObject::connect(tree, &QTreeWidget::itemChanged, tree, [this, id] { Changed(id); });
+        }
+        return;
+    }
+    if (control.kind == ControlKind::kDragList) {
+        auto* list = static_cast<QListWidget*>(widget);
+        QObject::connect(list->model(), &QAbstractItemModel::rowsMoved, list,
+                         [this, id] { Changed(id); });
+    }
     if (auto* color = dynamic_cast<ColorComboWidget*>(widget)) {
         QObject::connect(color, &QComboBox::activated, color, [this, color, id](int index) {
             color->Model().OnSelChange(index);
@@ -356,6 +526,8 @@ void WidgetDialogWindow::SetText(int32_t id, const std::string& text) {
         if (combo->isEditable()) combo->setEditText(Latin1(text));
     } else if (auto* label = As<QLabel>(id)) {
         label->setText(Latin1(text));
+        // At once: a modeless progress line changes while its owner works.
+        if (label->isVisible()) label->repaint();
     } else if (auto* button = As<QAbstractButton>(id)) {
         button->setText(Latin1(text));
     }
@@ -371,7 +543,27 @@ void WidgetDialogWindow::SetCheck(int32_t id, int32_t state) {
     if (button != nullptr && button->isCheckable()) button->setChecked(state != 0);
 }
 
+QTreeWidget* WidgetDialogWindow::CheckListOf(int32_t id) const {
+    const Entry* entry = Find(id);
+    if (entry == nullptr || entry->decl->kind != ControlKind::kCheckList) return nullptr;
+    return static_cast<QTreeWidget*>(entry->widget);
+}
+
+QTreeWidget* WidgetDialogWindow::TreeOf(int32_t id) const {
+    const Entry* entry = Find(id);
+    if (entry == nullptr || entry->decl->kind != ControlKind::kTree) return nullptr;
+    return static_cast<QTreeWidget*>(entry->widget);
+}
+
+QTreeWidgetItem* WidgetDialogWindow::TreeItem(int32_t id, int32_t item) const {
+    const auto tree = m_treeItems.find(id);
+    if (tree == m_treeItems.end()) return nullptr;
+    const auto it = tree->second.find(item);
+    return it == tree->second.end() ? nullptr : it->second;
+}
+
 int32_t WidgetDialogWindow::GetCurSel(int32_t id) const {
+    if (auto* list = CheckListOf(id)) return list->indexOfTopLevelItem(list->currentItem());
     if (auto* color = As<ColorComboWidget>(id)) return color->Model().GetCurSel();
     if (auto* combo = As<QComboBox>(id)) return combo->currentIndex();
     if (auto* list = As<QListWidget>(id)) return list->currentRow();
@@ -379,6 +571,11 @@ int32_t WidgetDialogWindow::GetCurSel(int32_t id) const {
 }
 
 void WidgetDialogWindow::SetCurSel(int32_t id, int32_t index) {
+    if (auto* list = CheckListOf(id)) {
+        const QSignalBlocker quiet(list);
+        list->setCurrentItem(list->topLevelItem(index));
+        return;
+    }
     if (As<ColorComboWidget>(id) != nullptr) return;
     if (auto* combo = As<QComboBox>(id)) {
         combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
@@ -388,13 +585,18 @@ void WidgetDialogWindow::SetCurSel(int32_t id, int32_t index) {
 }
 
 int32_t WidgetDialogWindow::GetCount(int32_t id) const {
+    if (auto* list = CheckListOf(id)) return list->topLevelItemCount();
     if (auto* combo = As<QComboBox>(id)) return combo->count();
     if (auto* list = As<QListWidget>(id)) return list->count();
     return 0;
 }
 
 void WidgetDialogWindow::ResetContent(int32_t id) {
-    if (auto* colors = As<ColorListWidget>(id)) {
+    if (auto* tree = As<QTreeWidget>(id)) {
+        const QSignalBlocker quiet(tree);
+        tree->clear();
+        m_treeItems.erase(id);
+    } else if (auto* colors = As<ColorListWidget>(id)) {
         colors->Model().RemoveAll();
         colors->Sync();
     } else if (auto* combo = As<QComboBox>(id)) {
@@ -405,16 +607,116 @@ void WidgetDialogWindow::ResetContent(int32_t id) {
 }
 
 void WidgetDialogWindow::AddString(int32_t id, const std::string& text) {
+    InsertString(id, -1, text);
+}
+
+void WidgetDialogWindow::InsertString(int32_t id, int32_t index, const std::string& text) {
     if (As<OwnerDrawnCombo>(id) != nullptr || As<ColorListWidget>(id) != nullptr) return;
-    if (auto* combo = As<QComboBox>(id)) {
-        combo->addItem(Latin1(text));
+    if (auto* list = CheckListOf(id)) {
+        const QSignalBlocker quiet(list);
+        if (index < 0 || index > list->topLevelItemCount()) index = list->topLevelItemCount();
+        auto* item = new QTreeWidgetItem(QStringList{Latin1(text)});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        list->insertTopLevelItem(index, item);
+    } else if (auto* combo = As<QComboBox>(id)) {
+        if (index < 0 || index > combo->count()) index = combo->count();
+        combo->insertItem(index, Latin1(text));
     } else if (auto* list = As<QListWidget>(id)) {
-        list->addItem(Latin1(text));
+        if (index < 0 || index > list->count()) index = list->count();
+        list->insertItem(index, Latin1(text));
     }
 }
 
+std::string WidgetDialogWindow::GetItemText(int32_t id, int32_t index) const {
+    if (auto* list = CheckListOf(id)) {
+        const QTreeWidgetItem* item = list->topLevelItem(index);
+        return item != nullptr ? Bytes(item->text(0)) : std::string();
+    }
+    if (As<OwnerDrawnCombo>(id) != nullptr) return {};
+    if (auto* combo = As<QComboBox>(id)) {
+        return index >= 0 && index < combo->count() ? Bytes(combo->itemText(index)) : std::string();
+    }
+    if (auto* list = As<QListWidget>(id)) {
+        const QListWidgetItem* item = index >= 0 ? list->item(index) : nullptr;
+        return item != nullptr ? Bytes(item->text()) : std::string();
+    }
+    return {};
+}
+
+int32_t WidgetDialogWindow::GetItemCheck(int32_t id, int32_t index) const {
+    const QTreeWidget* list = CheckListOf(id);
+    const QTreeWidgetItem* item = list != nullptr ? list->topLevelItem(index) : nullptr;
+    return item != nullptr && item->checkState(0) == Qt::Checked ? 1 : 0;
+}
+
+void WidgetDialogWindow::SetItemCheck(int32_t id, int32_t index, int32_t state) {
+    QTreeWidget* list = CheckListOf(id);
+    QTreeWidgetItem* item = list != nullptr ? list->topLevelItem(index) : nullptr;
+    if (item == nullptr) return;
+    const QSignalBlocker quiet(list);
+    item->setCheckState(0, state != 0 ? Qt::Checked : Qt::Unchecked);
+}
+
+int32_t WidgetDialogWindow::InsertTreeItem(int32_t id, int32_t parent, const std::string& text) {
+    QTreeWidget* tree = TreeOf(id);
+    if (tree == nullptr) return 0;
+    QTreeWidgetItem* under = parent != 0 ? TreeItem(id, parent) : nullptr;
+    if (parent != 0 && under == nullptr) return 0;
+    const QSignalBlocker quiet(tree);
+    auto* item = new QTreeWidgetItem(QStringList{Latin1(text)});
+    const int32_t handle = m_nextTreeItem++;
+    item->setData(0, kTreeItemRole, handle);
+    if (under != nullptr) {
+        under->addChild(item);
+    } else {
+        tree->addTopLevelItem(item);
+    }
+    m_treeItems[id][handle] = item;
+    return handle;
+}
+
+int32_t WidgetDialogWindow::GetTreeSelection(int32_t id) const {
+    const QTreeWidget* tree = TreeOf(id);
+    const QTreeWidgetItem* item = tree != nullptr ? tree->currentItem() : nullptr;
+    return item != nullptr ? item->data(0, kTreeItemRole).toInt() : 0;
+}
+
+void WidgetDialogWindow::SelectTreeItem(int32_t id, int32_t item) {
+    QTreeWidget* tree = TreeOf(id);
+    if (tree == nullptr) return;
+    const QSignalBlocker quiet(tree);
+    tree->setCurrentItem(TreeItem(id, item));
+}
+
+std::string WidgetDialogWindow::GetTreeItemText(int32_t id, int32_t item) const {
+    const QTreeWidgetItem* node = TreeItem(id, item);
+    return node != nullptr ? Bytes(node->text(0)) : std::string();
+}
+
+bool WidgetDialogWindow::TreeItemHasChildren(int32_t id, int32_t item) const {
+    const QTreeWidgetItem* node = TreeItem(id, item);
+    return node != nullptr && node->childCount() > 0;
+}
+
+platform::ui::Window* WidgetDialogWindow::GetCustomWindow(int32_t id) const {
+    const auto it = m_sites.find(id);
+    return it == m_sites.end() ? nullptr : &it->second->Control();
+}
+
+platform::ui::Point WidgetDialogWindow::GetPosition() const {
+    return {m_window->x(), m_window->y()};
+}
+
+void WidgetDialogWindow::MoveTo(platform::ui::Point screen) {
+    m_window->move(screen.x, screen.y);
+}
+
 void WidgetDialogWindow::DeleteString(int32_t id, int32_t index) {
-    if (auto* colors = As<ColorListWidget>(id)) {
+    if (auto* list = CheckListOf(id)) {
+        const QSignalBlocker quiet(list);
+        delete list->takeTopLevelItem(index);
+    } else if (auto* colors = As<ColorListWidget>(id)) {
         if (colors->Model().DeleteItem(index)) colors->Sync();
     } else if (As<OwnerDrawnCombo>(id) != nullptr) {
         return;
@@ -526,13 +828,20 @@ int32_t WidgetDialogWindow::GetFocus() const {
     for (const auto& [id, entry] : m_entries) {
         if (entry.widget->hasFocus()) return id;
     }
+    for (const auto& [id, site] : m_sites) {
+        if (platform::ui::GetFocus() == site->Control().GetHandle()) return id;
+    }
     return m_focus;
 }
 
 void WidgetDialogWindow::SetFocus(int32_t id) {
     const Entry* entry = Find(id);
     if (entry == nullptr) return;
-    entry->widget->setFocus();
+    if (platform::ui::Window* custom = GetCustomWindow(id)) {
+        platform::ui::SetFocus(*custom);
+    } else {
+        entry->widget->setFocus();
+    }
     m_focus = id;
 }
 

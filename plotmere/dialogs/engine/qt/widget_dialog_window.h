@@ -12,8 +12,12 @@
 
 class QGridLayout;
 class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace dialogs {
+
+class CustomControlSite;
 
 // The window of a declared dialog on real widgets, laid out in the declared
 // order: controls of one group share a group box (below the previous one, or
@@ -64,6 +68,18 @@ public:
     int32_t GetFocus() const override;
     void SetFocus(int32_t id) override;
     void SetSpinRange(int32_t id, int32_t low, int32_t high) override;
+    void InsertString(int32_t id, int32_t index, const std::string& text) override;
+    std::string GetItemText(int32_t id, int32_t index) const override;
+    int32_t GetItemCheck(int32_t id, int32_t index) const override;
+    void SetItemCheck(int32_t id, int32_t index, int32_t state) override;
+    int32_t InsertTreeItem(int32_t id, int32_t parent, const std::string& text) override;
+    int32_t GetTreeSelection(int32_t id) const override;
+    void SelectTreeItem(int32_t id, int32_t item) override;
+    std::string GetTreeItemText(int32_t id, int32_t item) const override;
+    bool TreeItemHasChildren(int32_t id, int32_t item) const override;
+    platform::ui::Window* GetCustomWindow(int32_t id) const override;
+    platform::ui::Point GetPosition() const override;
+    void MoveTo(platform::ui::Point screen) override;
     void EndModal(int32_t result) override;
 
 private:
@@ -88,6 +104,12 @@ private:
     void Key(int32_t id, uint32_t key);
     void ClickRadio(int32_t id);
     void StepSpin(int32_t spinId, int step);
+    QWidget* CreateCustom(const ControlDecl& control, QWidget* parent);
+    QWidget* CreateToolbar(const ControlDecl& control, QWidget* parent);
+    // A check list's tree widget; null for other controls.
+    QTreeWidget* CheckListOf(int32_t id) const;
+    QTreeWidget* TreeOf(int32_t id) const;
+    QTreeWidgetItem* TreeItem(int32_t id, int32_t item) const;
 
     const DialogDecl& m_decl;
     std::unique_ptr<QDialog> m_window;
@@ -97,6 +119,12 @@ private:
     std::map<int32_t, int32_t> m_companionOf;  // spin or "Edit..." -> the control it sits beside
     ControlEvents* m_events = nullptr;
     int32_t m_focus = 0;
+    // Tree items by control and handle.
+    std::map<int32_t, std::map<int32_t, QTreeWidgetItem*>> m_treeItems;
+    int32_t m_nextTreeItem = 1;
+    // The custom controls' sites; their widgets sit in the dialog's layout
+    // but belong to them, so they go before the dialog's window.
+    std::map<int32_t, std::unique_ptr<CustomControlSite>> m_sites;
 };
 
 }  // namespace dialogs
