@@ -220,15 +220,16 @@ private:
 
 enum class Kind { kFake, kWidgets };
 
+std::unique_ptr<Backend> MakeBackend(Kind kind, const DialogDecl& decl) {
+    if (kind == Kind::kFake) return std::make_unique<FakeBackend>(decl);
+    return std::make_unique<WidgetBackend>(decl);
+}
+
 class ControlKinds : public ::testing::TestWithParam<Kind> {
 protected:
     void SetUp() override {
         EnsureGuiApplication();
-        if (GetParam() == Kind::kFake) {
-            backend = std::make_unique<FakeBackend>(KindsDecl());
-        } else {
-            backend = std::make_unique<WidgetBackend>(KindsDecl());
-        }
+        backend = MakeBackend(GetParam(), KindsDecl());
         dialog.Attach(backend->Controls());
         dialog.InitDialog();
     }
@@ -363,12 +364,7 @@ TEST_P(ControlKinds, AnUnknownClassGivesNoObject) {
         BaseKind::kPlain,
         Join({{Custom(kUnknownClass, "NoSuchClass", "", 50, 40)}, OkCancel()}),
         {}};
-    std::unique_ptr<Backend> other;
-    if (GetParam() == Kind::kFake) {
-        other = std::make_unique<FakeBackend>(unknown);
-    } else {
-        other = std::make_unique<WidgetBackend>(unknown);
-    }
+    const std::unique_ptr<Backend> other = MakeBackend(GetParam(), unknown);
     KindsDialog plain(unknown);
     plain.Attach(other->Controls());
     plain.InitDialog();
@@ -387,12 +383,7 @@ TEST_P(ControlKinds, DeactivationAndPlacement) {
         false, true};
     Window parent;
     ASSERT_TRUE(parent.Create(nullptr, {300, 200, 700, 500}, kWsVisible));
-    std::unique_ptr<Backend> other;
-    if (GetParam() == Kind::kFake) {
-        other = std::make_unique<FakeBackend>(popup);
-    } else {
-        other = std::make_unique<WidgetBackend>(popup);
-    }
+    const std::unique_ptr<Backend> other = MakeBackend(GetParam(), popup);
     KindsDialog entry(popup);
     entry.SetPlacement(parent.GetHandle(), {0, 24});
     entry.onCommand = [&](int32_t) { other->Deactivate(); };  // a message box takes it
