@@ -541,7 +541,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<OpenDialog> ScriptedFakeHost::Open(Dialog& dialog) {
+std::unique_ptr<OpenDialog> OpenOnFakeControls(Dialog& dialog) {
     return std::make_unique<OpenFakeDialog>(dialog);
 }
 

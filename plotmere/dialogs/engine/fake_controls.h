@@ -132,6 +132,10 @@ private:
     platform::ui::Point m_position;
 };
 
+// Opens a modeless dialog on fake controls, initialised; closing the result
+// detaches it.
+std::unique_ptr<OpenDialog> OpenOnFakeControls(Dialog& dialog);
+
 // Runs each dialog on fake controls and lets the script play the user; a
 // dialog the script leaves open ends as cancelled. Nested dialogs (an
 // "Edit..." editor) come to the same script; it tells them apart by Decl().
@@ -142,7 +146,6 @@ public:
     using Script = std::function<void(FakeControls&)>;
     explicit ScriptedFakeHost(Script script) : m_script(std::move(script)) {}
     int32_t Run(Dialog& dialog) override;
-    std::unique_ptr<OpenDialog> Open(Dialog& dialog) override;
 
 private:
     Script m_script;

@@ -1,5 +1,6 @@
 #include "plotmere/dialogs/engine/modal_host.h"
 
+#include "plotmere/dialogs/engine/fake_controls.h"
 #include "plotmere/dialogs/engine/qt/widget_modal_host.h"
 
 namespace dialogs {
@@ -8,6 +9,10 @@ namespace {
 ModalHost* g_host = nullptr;
 
 }  // namespace
+
+std::unique_ptr<OpenDialog> ModalHost::Open(Dialog& dialog) {
+    return OpenOnFakeControls(dialog);
+}
 
 ModalHost& GetModalHost() {
     static WidgetModalHost widgets;

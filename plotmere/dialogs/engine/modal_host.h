@@ -21,8 +21,10 @@ public:
     virtual ~ModalHost() = default;
     // The dialog's result; 2 when its window closed without one.
     virtual int32_t Run(Dialog& dialog) = 0;
-    // Shows the dialog, initialised, and returns at once.
-    virtual std::unique_ptr<OpenDialog> Open(Dialog& dialog) = 0;
+    // Shows the dialog, initialised, and returns at once. A host that only
+    // scripts modal runs opens it on in-memory controls (fake_controls.h),
+    // reached through the dialog's Controls().
+    virtual std::unique_ptr<OpenDialog> Open(Dialog& dialog);
 };
 
 ModalHost& GetModalHost();
