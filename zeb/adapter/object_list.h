@@ -23,8 +23,9 @@ public:
     // False when the object isn't listed.
     bool Remove(const Object* object) {
         std::lock_guard lock(m_mutex);
-        const auto it = std::find_if(m_objects.begin(), m_objects.end(),
-                                     [object](const auto& listed) { return listed.get() == object; });
+        const auto it =
+            std::find_if(m_objects.begin(), m_objects.end(),
+                         [object](const auto& listed) { return listed.get() == object; });
         if (it == m_objects.end()) return false;
         m_objects.erase(it);
         return true;
@@ -50,6 +51,12 @@ public:
         if (it != m_objects.end()) return *it;
         m_objects.push_back(make());
         return m_objects.back();
+    }
+
+    // Every object listed now, in order, each with a reference of the caller's own.
+    std::vector<std::shared_ptr<Object>> All() const {
+        std::lock_guard lock(m_mutex);
+        return m_objects;
     }
 
     std::size_t Size() const {

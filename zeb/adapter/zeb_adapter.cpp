@@ -32,52 +32,124 @@ void CZebAdapter::SetStatusCallback(ZEBStatusCallback callback, std::uint32_t us
 
 int CZebAdapter::Connect() {
     for (;;) {
-        // Waiting for a closed connection's thread takes no lock: the thread may be in a
-        // callback that itself connects or disconnects.
-        if (const auto closed = TakeClosedConnection()) closed->Shutdown();
-        std::unique_lock connecting(m_connectMutex);
+        std::shared_ptr<Reconnector> reconnecting;
+        std::shared_ptr<FeedConnection> lost;
         {
             std::lock_guard lock(m_mutex);
             if (m_connection && m_connection->IsConnected()) return 1;
-            // Closed again since it was looked at: shut it down unlocked first.
-            if (m_connection) continue;
+            if (m_reconnector && !m_reconnector->Done()) {
+                reconnecting = m_reconnector;
+            } else {
+                lost = std::move(m_connection);
+            }
         }
-        const Outcome outcome = OpenConnection();
+        if (reconnecting) {
+            // Never a second context beside the reconnector's: its attempt is this one.
+            const int status = reconnecting->Join();
+            if (status == ZEB_STATUS_CONNECTED) return 1;
+            // Stopped by a disconnect meanwhile: connect as if it had never run.
+            if (status == 0) continue;
+            ReportStatus(status);
+            return 0;
+        }
+        // Waiting for a lost connection's thread takes no lock: the thread may be in a
+        // callback that itself connects or disconnects.
+        if (lost) lost->Shutdown();
+        std::unique_lock connecting(m_connectMutex);
+        {
+            std::lock_guard lock(m_mutex);
+            // Connected, lost again, or being replaced since it was looked at.
+            if (m_connection || (m_reconnector && !m_reconnector->Done())) continue;
+        }
+        ForgetRequests();
+        const Reconnector::Prepared prepared = PrepareConnection();
+        const int failure = prepared.connection ? prepared.connection->OpenContext(prepared.port)
+                                                : prepared.failureStatus;
+        if (failure != 0) {
+            connecting.unlock();
+            ReportStatus(failure);
+            return 0;
+        }
+        Publish(prepared.connection);
         connecting.unlock();
-        ReportStatus(outcome.status);
-        if (!outcome.connection) return 0;
-        // Started after status 1 is out, so a closure's status 2 can't come before it.
-        outcome.connection->Start();
+        GoLive(prepared.connection);
         return 1;
     }
 }
 
-CZebAdapter::Outcome CZebAdapter::OpenConnection() {
+void CZebAdapter::ForgetRequests() {
+    ForgetQuoteRequests(*this);
+    ForgetHistoryRequests(*this);
+}
+
+Reconnector::Prepared CZebAdapter::PrepareConnection() {
     if (CallKqo([&] { return m_imports.load_datadictx(nullptr); }) == kNoFieldTable)
-        return {nullptr, ZEB_STATUS_NO_CONNECTION};
-    int port;
+        return {nullptr, 0, ZEB_STATUS_NO_CONNECTION};
+    std::lock_guard lock(m_mutex);
+    m_historyFieldIds = kHistoryFields;
+    auto connection = std::make_shared<FeedConnection>(
+        m_imports, m_dispatcher, [this](const FeedConnection& lost) { OnConnectionLost(lost); });
+    return {std::move(connection), m_port, 0};
+}
+
+void CZebAdapter::Publish(const std::shared_ptr<FeedConnection>& connection) {
     {
         std::lock_guard lock(m_mutex);
-        m_historyFieldIds = kHistoryFields;
-        port = m_port;
+        m_connection = connection;
+        m_stateWithoutConnection = kClosed;
     }
-    auto opened = FeedConnection::Open(m_imports, port, m_dispatcher,
-                                       [this] { ReportStatus(ZEB_STATUS_CLOSED); });
-    if (!opened.connection) return {nullptr, opened.failureStatus};
+    // Quotes first: a series' history is asked for after its quote's monitor, so every trade the
+    // history misses comes as a tick behind its reply.
+    RequestQuotesAgain(*this);
+    RequestHistoriesAgain(*this);
+}
+
+void CZebAdapter::GoLive(const std::shared_ptr<FeedConnection>& connection) {
+    ReportStatus(ZEB_STATUS_CONNECTED);
+    // Started after status 1 is out, so a closure's status 2 can't come before it.
+    connection->Start();
+}
+
+void CZebAdapter::OnConnectionLost(const FeedConnection& lost) {
+    ReportStatus(ZEB_STATUS_CLOSED);
+    std::shared_ptr<Reconnector> finished;
     std::lock_guard lock(m_mutex);
-    m_connection = opened.connection;
-    m_stateWithoutConnection = kClosed;
-    return {std::move(opened.connection), ZEB_STATUS_CONNECTED};
+    // Taken down or replaced meanwhile (a disconnect or a connect, also from the status
+    // callback): there is nothing to replace.
+    if (m_connection.get() != &lost) return;
+    // The reconnector that made this connection has ended: its thread is joined outside the lock.
+    finished = std::move(m_reconnector);
+    m_reconnector = std::make_shared<Reconnector>(
+        m_backOff,
+        Reconnector::Steps{[this] { BeginReconnecting(); }, [this] { return PrepareConnection(); },
+                           [this](const std::shared_ptr<FeedConnection>& connection) {
+                               Publish(connection);
+                               GoLive(connection);
+                           }});
+}
+
+void CZebAdapter::BeginReconnecting() {
+    if (const auto lost = TakeClosedConnection()) lost->Shutdown();
+    ForgetRequests();
 }
 
 void CZebAdapter::Disconnect() {
     std::shared_ptr<FeedConnection> connection;
-    {
+    for (;;) {
+        std::shared_ptr<Reconnector> reconnecting;
+        {
+            std::lock_guard lock(m_mutex);
+            reconnecting = std::move(m_reconnector);
+        }
+        if (reconnecting) reconnecting->Stop();
         // A connect under way finishes first, so its connection is the one taken down.
         std::lock_guard connecting(m_connectMutex);
         std::lock_guard lock(m_mutex);
+        // The connection a stopped reconnector put in place was lost again already.
+        if (m_reconnector) continue;
         connection = std::move(m_connection);
         m_stateWithoutConnection = kClosed;
+        break;
     }
     if (connection) connection->Shutdown();
 }
@@ -101,6 +173,16 @@ ReceiveCounts CZebAdapter::Counts() const {
 void CZebAdapter::SetServicePort(int port) {
     std::lock_guard lock(m_mutex);
     m_port = port;
+}
+
+void CZebAdapter::SetReconnectBackOff(BackOff backOff) {
+    std::lock_guard lock(m_mutex);
+    m_backOff = backOff;
+}
+
+bool CZebAdapter::Reconnecting() const {
+    std::lock_guard lock(m_mutex);
+    return m_reconnector && !m_reconnector->Done();
 }
 
 std::shared_ptr<FeedConnection> CZebAdapter::CurrentConnection() const {

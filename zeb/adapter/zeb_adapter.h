@@ -8,6 +8,7 @@
 #include "zeb/adapter/handle_table.h"
 #include "zeb/adapter/object_list.h"
 #include "zeb/connection/feed_connection.h"
+#include "zeb/connection/reconnector.h"
 #include "zeb/connection/reply_dispatcher.h"
 #include "zeb/kqo/kqo_imports.h"
 #include "zeb/zeb.h"
@@ -32,9 +33,15 @@ enum AdapterState : int {
 // One instance serves the exported functions (TheAdapter); tests make their own, with import
 // tables of their own.
 //
+// A lost connection (status 2) is followed by a reconnector that connects again with back-off
+// until it succeeds or ZEBDisconnect stops it. Every connection that opens first forgets what
+// the objects asked earlier connections, then asks again for everything they want: the quotes'
+// headers and monitors, then the bar series' histories.
+//
 // Locks: the adapter's own lock guards its fields and is held only briefly, never while the
-// program is called or a thread is waited for; connects take a second lock so that two never
-// run at once. KQOAPI calls go through the API lock (kqo_api_lock.h), a leaf below both.
+// program is called or a thread is waited for; the program's connects take a second lock so
+// that two never run at once, and join a reconnector's attempt instead of opening a context
+// beside it. KQOAPI calls go through the API lock (kqo_api_lock.h), a leaf below both.
 class CZebAdapter {
 public:
     static constexpr int kServicePort = 8194;
@@ -49,15 +56,18 @@ public:
     // Replaces the status callback and its user value; a null callback is never called.
     void SetStatusCallback(ZEBStatusCallback callback, std::uint32_t user);
 
-    // Loads the field table, connects, identifies the user and starts the receive thread: 1
-    // after reporting status 1, or 0 after reporting 4 (no field table, no connection or no
-    // socket) or 3 (identify or set-user refused), the state unchanged. While connected it
-    // returns 1 and reports nothing; a connection the service closed is shut down first.
+    // Loads the field table, connects, identifies the user, asks again for what the objects want
+    // and starts the receive thread: 1 after reporting status 1, or 0 after reporting 4 (no field
+    // table, no connection or no socket) or 3 (identify or set-user refused), the state
+    // unchanged. While connected it returns 1 and reports nothing. While a lost connection is
+    // being replaced it makes the next attempt at once (or takes the one under way) and answers
+    // as that attempt ends; the retries go on after a failure.
     int Connect();
 
-    // Stops the receive thread and waits for it, then stops all monitors and disconnects; the
-    // state becomes kClosed. Without a connection it only sets the state. The program's
-    // objects and their handles stay.
+    // Ends the retries after a lost connection (at once, also in the middle of a wait or of a
+    // connect in KQOAPI), stops the receive thread and waits for it, then stops all monitors and
+    // disconnects; the state becomes kClosed. Without a connection it only sets the state. The
+    // program's objects and their handles stay.
     void Disconnect();
 
     AdapterState State() const;
@@ -84,6 +94,10 @@ public:
 
     // Tests point the adapter at the stand-in service's port of their own.
     void SetServicePort(int port);
+    // How long the adapter waits before each attempt to connect again; tests shorten it.
+    void SetReconnectBackOff(BackOff backOff);
+    // Whether a reconnector is trying to replace a lost connection.
+    bool Reconnecting() const;
 
     // The program's handles on quotes, level-2 books and option chains.
     HandleTable<CZebClientHandle>& ClientHandles() { return m_clientHandles; }
@@ -96,16 +110,25 @@ public:
     ObjectList<CZebOptionChain>& OptionChains() { return m_optionChains; }
 
 private:
-    struct Outcome {
-        std::shared_ptr<FeedConnection> connection;  // null on failure
-        int status;
-    };
-
     std::shared_ptr<FeedConnection> CurrentConnection() const;
-    // The current connection when the service closed it, taken out of the adapter.
+    // The current connection when it was lost, taken out of the adapter.
     std::shared_ptr<FeedConnection> TakeClosedConnection();
-    // Under the connect lock, with no connection in place.
-    Outcome OpenConnection();
+
+    // The steps of every connect, the program's and the reconnector's. With no connection in
+    // place: forgets the ids of requests made on earlier connections.
+    void ForgetRequests();
+    // Loads the field table and makes a connection to open.
+    Reconnector::Prepared PrepareConnection();
+    // Puts an opened connection in place, then asks it for everything the objects want.
+    void Publish(const std::shared_ptr<FeedConnection>& connection);
+    // Reports status 1, then starts the receive thread.
+    void GoLive(const std::shared_ptr<FeedConnection>& connection);
+
+    // On the lost connection's receive thread: reports status 2 and starts a reconnector, unless
+    // the connection was taken down or replaced meanwhile.
+    void OnConnectionLost(const FeedConnection& lost);
+    // The reconnector's first step: the lost connection down, its requests forgotten.
+    void BeginReconnecting();
     void ReportStatus(int status);
 
     const KqoImports m_imports;
@@ -114,6 +137,8 @@ private:
     std::mutex m_connectMutex;
     mutable std::mutex m_mutex;
     std::shared_ptr<FeedConnection> m_connection;
+    std::shared_ptr<Reconnector> m_reconnector;
+    BackOff m_backOff;
     AdapterState m_stateWithoutConnection = kNeverConnected;
     ZEBStatusCallback m_statusCallback = nullptr;
     std::uint32_t m_statusUser = 0;

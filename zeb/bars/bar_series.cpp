@@ -18,11 +18,6 @@ std::string CZebBarSeries::Title() const {
     return m_title;
 }
 
-bool CZebBarSeries::BeginRequest() {
-    State created = kCreated;
-    return m_state.compare_exchange_strong(created, kRequested);
-}
-
 bool CZebBarSeries::TakeName(const std::string& name) {
     std::lock_guard lock(m_fieldsMutex);
     if (name.empty()) return false;

@@ -54,9 +54,7 @@ public:
     const BarStore& Bars() const { return m_bars; }
     std::string Title() const;
 
-    // Moves kCreated to kRequested; false when the series was past kCreated (the history is
-    // asked for once).
-    bool BeginRequest();
+    // Under the series lock (the request id also under the API lock, as its request is sent).
     void SetRequestId(std::int32_t id) { m_requestId.store(id); }
     void SetState(State state) { m_state.store(state); }
 

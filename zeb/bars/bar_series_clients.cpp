@@ -1,5 +1,6 @@
 #include "zeb/bars/bar_series_clients.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <mutex>
@@ -31,7 +32,7 @@ CZebQuote& QuoteOf(const CZebClientHandle& quoteHandle) {
 // What one round of the quote's callbacks gives a loaded series.
 struct QuoteRound {
     std::optional<std::string> name;
-    std::optional<Trade> trade;
+    std::vector<Trade> trades;
 };
 
 QuoteRound ReadQuote(const CZebQuote& quote, std::int32_t reason, bool named) {
@@ -39,17 +40,7 @@ QuoteRound ReadQuote(const CZebQuote& quote, std::int32_t reason, bool named) {
     std::lock_guard lock(quote.Mutex());
     if (!quote.IsComplete()) return round;
     if (!named || quote.FieldChanged(ZEB_QF_NAME)) round.name = quote.Name();
-    if (reason == ZEB_REASON_COMPLETE || !quote.FieldChanged(ZEB_QF_LAST_TRADE)) return round;
-    Trade trade;
-    trade.price = quote.Value(ZEB_QF_LAST_TRADE);
-    trade.size =
-        quote.FieldChanged(ZEB_QF_TRADE_SIZE) ? quote.Value(ZEB_QF_TRADE_SIZE) : ZEB_NO_VALUE;
-    trade.time = quote.TradeTime();
-    trade.open = quote.Value(ZEB_QF_OPEN);
-    trade.high = quote.Value(ZEB_QF_HIGH);
-    trade.low = quote.Value(ZEB_QF_LOW);
-    trade.volume = quote.Value(ZEB_QF_VOLUME);
-    round.trade = trade;
+    if (reason != ZEB_REASON_COMPLETE) round.trades = quote.RunTrades();
     return round;
 }
 
@@ -85,6 +76,13 @@ int RequestIntradayHistory(CZebAdapter& adapter, CZebBarSeries& series) {
     });
 }
 
+// The service doesn't know the series' symbol: its quote will never complete, so the series
+// would otherwise wait for ever for the completion that asks for its history.
+void RefuseUnknown(CZebBarSeries& series) {
+    std::lock_guard lock(series.Mutex());
+    if (series.GetState() == CZebBarSeries::kCreated) series.SetState(CZebBarSeries::kRefused);
+}
+
 std::shared_ptr<CZebBarSeries> FindRequester(CZebAdapter& adapter, std::int32_t requestId) {
     // Only a request that was made carries an id of 0 or more.
     if (requestId < 0) return nullptr;
@@ -93,21 +91,20 @@ std::shared_ptr<CZebBarSeries> FindRequester(CZebAdapter& adapter, std::int32_t 
     });
 }
 
-void LoadHistory(CZebBarSeries& series, const std::optional<std::vector<Bar>>& bars) {
+void LoadHistory(CZebBarSeries& series, std::int32_t requestId,
+                 const std::optional<std::vector<Bar>>& bars) {
     {
         std::lock_guard lock(series.Mutex());
-        if (series.GetState() != CZebBarSeries::kRequested) return;
+        // Asked again since it was found: this reply is no longer the one it waits for.
+        if (series.GetState() != CZebBarSeries::kRequested || series.RequestId() != requestId)
+            return;
         if (!bars) {
             series.SetState(CZebBarSeries::kRefused);
             return;
         }
-        BarStore& store = series.Bars();
-        std::int32_t written = 0;
-        for (const Bar& bar : *bars) {
-            if (!store.Write(written, bar)) break;
-            ++written;
-        }
-        store.Publish(written);
+        // Wholesale: a history asked for again on a new connection holds the bars formed while
+        // the connection was lost, and replaces whatever the series had.
+        series.Bars().Replace(*bars);
         series.SetState(CZebBarSeries::kLoaded);
     }
     series.Notify(ZEB_REASON_HISTORY);
@@ -116,13 +113,22 @@ void LoadHistory(CZebBarSeries& series, const std::optional<std::vector<Bar>>& b
 template <typename Read>
 void ApplyHistoryReply(CZebAdapter& adapter, const ReplyView& reply, Read read) {
     const auto series = FindRequester(adapter, reply.RequestId());
-    if (series) LoadHistory(*series, read(reply));
+    if (series) LoadHistory(*series, reply.RequestId(), read(reply));
 }
 
 void ApplyRefusal(CZebAdapter& adapter, const ReplyView& reply) {
     if (reply.Status() != kRequestRefused) return;
     const auto series = FindRequester(adapter, reply.RequestId());
-    if (series) LoadHistory(*series, std::nullopt);
+    if (series) LoadHistory(*series, reply.RequestId(), std::nullopt);
+}
+
+// Under the series lock: asks for the history and waits for it (kRequested), or has none
+// (kRefused) when KQOAPI refuses the request or it can't be made.
+void SendHistoryRequest(CZebAdapter& adapter, CZebBarSeries& series) {
+    series.SetState(CZebBarSeries::kRequested);
+    const int id = series.Interval() < 1 ? RequestDailyHistory(adapter, series)
+                                         : RequestIntradayHistory(adapter, series);
+    if (id < 0) series.SetState(CZebBarSeries::kRefused);
 }
 
 }  // namespace
@@ -166,30 +172,56 @@ void ReleaseBarSeries(CZebAdapter& adapter, std::uint32_t handle) {
 }
 
 void RequestHistory(CZebAdapter& adapter, CZebBarSeries& series) {
-    if (!series.BeginRequest()) return;
-    const int id = series.Interval() < 1 ? RequestDailyHistory(adapter, series)
-                                         : RequestIntradayHistory(adapter, series);
-    if (id < 0) series.SetState(CZebBarSeries::kRefused);
+    std::lock_guard lock(series.Mutex());
+    if (series.GetState() == CZebBarSeries::kCreated) SendHistoryRequest(adapter, series);
 }
 
 void FollowQuote(CZebAdapter& adapter, CZebBarSeries& series, const CZebClientHandle& quoteHandle,
                  std::int32_t reason) {
     switch (series.GetState()) {
         case CZebBarSeries::kCreated:
-            RequestHistory(adapter, series);
+            if (reason == kReasonUnknownSecurity) {
+                RefuseUnknown(series);
+            } else {
+                RequestHistory(adapter, series);
+            }
             return;
         case CZebBarSeries::kLoaded:
             break;
         default:
             return;
     }
+    if (reason == kReasonUnknownSecurity) return;
     const QuoteRound round = ReadQuote(QuoteOf(quoteHandle), reason, series.Named());
-    if (!round.name && !round.trade) return;
+    if (!round.name && round.trades.empty()) return;
     std::lock_guard lock(series.Mutex());
+    // Asked again meanwhile (a new connection): trades wait for the new history.
+    if (series.GetState() != CZebBarSeries::kLoaded) return;
     if (round.name && series.TakeName(*round.name)) series.Notify(ZEB_REASON_TITLE);
-    if (!round.trade) return;
-    const int applied = ApplyTrade(series.Bars(), series.Calendar(), *round.trade);
-    if (applied != 0) series.Notify(applied);
+    int told = 0;
+    for (const Trade& trade : round.trades)
+        told = std::max(told, ApplyTrade(series.Bars(), series.Calendar(), trade));
+    // One call a round: appended bars (5) tell more than a moved last bar (4).
+    if (told != 0) series.Notify(told);
+}
+
+void ForgetHistoryRequests(CZebAdapter& adapter) {
+    for (const auto& series : adapter.BarSeries().All()) {
+        std::lock_guard lock(series->Mutex());
+        series->SetRequestId(CZebBarSeries::kNoRequest);
+    }
+}
+
+void RequestHistoriesAgain(CZebAdapter& adapter) {
+    for (const auto& series : adapter.BarSeries().All()) {
+        std::lock_guard lock(series->Mutex());
+        // A series just made asks when its quote completes; one that asked on this connection
+        // already waits for that answer.
+        if (series->Released() || series->GetState() == CZebBarSeries::kCreated ||
+            series->RequestId() >= 0)
+            continue;
+        SendHistoryRequest(adapter, *series);
+    }
 }
 
 void InstallBarSeriesRoutes(CZebAdapter& adapter) {

@@ -27,25 +27,39 @@ std::uint32_t CreateBarSeries(CZebAdapter& adapter, const char* symbol, const ch
 void ReleaseBarSeries(CZebAdapter& adapter, std::uint32_t handle);
 
 // The live update, run for every callback of the series' quote handle: a series just made asks
-// for its history (once); a loaded one takes the quote's name as its title (reason 2, the first
-// time and whenever the name changed) and applies the quote's last trade when this round marked
-// it (ApplyTrade; reasons 4 and 5), all inside the series lock. A completion (reason 2 from the
-// quote) brings the quote's whole day, not a trade, and is never applied as one; nor is a trade
-// of a quote without its header. The quote is read under its own lock first, never inside the
-// series lock.
+// for its history (once), or has none (kRefused) when the service said it doesn't know the
+// symbol; a loaded one takes the quote's name as its title (reason 2, the first time and
+// whenever the name changed) and applies each trade of the quote's last run of ticks in order
+// (ApplyTrade), all inside the series lock, and calls its client once for the round: 5 when a
+// trade appended bars, else 4 when one moved the last bar. A completion (reason 2 from the quote)
+// brings the quote's whole day, not a trade, and is never applied as one; nor is a trade of a
+// quote without its header. The quote is read under its own lock first, never inside the series
+// lock. A series waiting for its history (kRequested) takes nothing.
 void FollowQuote(CZebAdapter& adapter, CZebBarSeries& series, const CZebClientHandle& quoteHandle,
                  std::int32_t reason);
 
-// Asks for the series' history, once: the daily history for daily and longer intervals, the
-// intraday time series for minutes. The request id is stored under the API lock; a request
-// KQOAPI refuses (or one that can't be made) leaves the series with no history (kRefused).
+// Asks for the series' history, once, under the series lock: the daily history for daily and
+// longer intervals, the intraday time series for minutes. The request id is stored under the API
+// lock; a request KQOAPI refuses (or one that can't be made) leaves the series with no history
+// (kRefused).
 void RequestHistory(CZebAdapter& adapter, CZebBarSeries& series);
 
+// Forgets the history request ids of every series, while no connection is in place: no reply of
+// a later connection may match them.
+void ForgetHistoryRequests(CZebAdapter& adapter);
+
+// On a new connection, after the quotes' requests: every series that asked for its history before
+// (loaded, waiting or refused) asks again, unless it did on this connection already, and waits
+// for it (kRequested), ignoring trades. The answer replaces its bars wholesale and calls the
+// client with reason 3, so the bars formed while the connection was lost come from the service's
+// history. A series just made asks when its quote completes, as ever.
+void RequestHistoriesAgain(CZebAdapter& adapter);
+
 // Sends history replies (kinds 61 and 30) and refusals of a request (kind 9, status -2001) to the
-// series whose request id they carry: the bars are written and published under the series lock,
-// the series is loaded and its client called with reason 3 outside the lock; a reply the series
-// can't take (history_reply.h) leaves it with no history (kRefused), and calls nobody. The
-// adapter's constructor installs them.
+// series whose request id they carry: the bars replace the series' own and are published under
+// the series lock, the series is loaded and its client called with reason 3 outside the lock; a
+// reply the series can't take (history_reply.h) leaves it with no history (kRefused), and calls
+// nobody. The adapter's constructor installs them.
 void InstallBarSeriesRoutes(CZebAdapter& adapter);
 
 }  // namespace zeb

@@ -97,4 +97,16 @@ bool BarStore::Append(const Bar& bar) {
     return true;
 }
 
+std::int32_t BarStore::Replace(const std::vector<Bar>& bars) {
+    std::int32_t written = 0;
+    for (const Bar& bar : bars) {
+        if (!Write(written, bar)) break;
+        ++written;
+    }
+    // Bars beyond the new ones are no longer written: nothing may publish them again.
+    m_written = written;
+    Publish(written);
+    return written;
+}
+
 }  // namespace zeb

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "zeb/zeb.h"
 
@@ -66,6 +67,10 @@ public:
     void Publish(std::int32_t count);
     // Writes bar Count() and publishes it; false as Write.
     bool Append(const Bar& bar);
+    // Writes bars over the store from bar 0 and publishes exactly them, whatever it held before:
+    // readers see each value old or new until the count changes. The bars written; fewer than
+    // given when memory for more can't be had.
+    std::int32_t Replace(const std::vector<Bar>& bars);
 
 private:
     struct Slot {

@@ -4,21 +4,9 @@
 
 #include "zeb/bars/bar_clock.h"
 #include "zeb/bars/bar_store.h"
+#include "zeb/quotes/trade.h"
 
 namespace zeb {
-
-// A trade as a bar series takes it from its quote.
-struct Trade {
-    double price = ZEB_NO_VALUE;
-    // ZEB_NO_VALUE when the tick carried no size.
-    double size = ZEB_NO_VALUE;
-    std::int32_t time = 0;  // time value
-    // The quote's day so far, which a new daily (or longer) bar starts from.
-    double open = ZEB_NO_VALUE;
-    double high = ZEB_NO_VALUE;
-    double low = ZEB_NO_VALUE;
-    double volume = ZEB_NO_VALUE;
-};
 
 // The most empty bars one trade appends before its own: a trade that would need more (a damaged
 // time, years on) keeps only the latest of them rather than filling memory with gaps.

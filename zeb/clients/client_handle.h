@@ -12,6 +12,11 @@ namespace zeb {
 
 class CZebClientOwner;
 
+// Told only to the adapter's own followers of a quote (a bar series, a level-2 book) when the
+// service answered its header request with "unknown security"; the program's handles never hear
+// it, and keep waiting for a completion as before.
+inline constexpr std::int32_t kReasonUnknownSecurity = -1;
+
 // One client's handle on a quote, level-2 book or option chain (its owner): what the owner calls
 // back for it. The program's handles call the program's callback with their user value; a book
 // or bar series that follows a quote holds a handle whose listener updates it.
@@ -23,11 +28,12 @@ public:
     CZebClientHandle(std::shared_ptr<CZebClientOwner> owner, Listener listener)
         : m_owner(std::move(owner)), m_listener(std::move(listener)) {}
 
-    // A listener calling the program's callback with user; none for a null callback.
+    // A listener calling the program's callback with user for the program's reasons; none for a
+    // null callback.
     static Listener ProgramCallback(ZEBDataCallback callback, std::uint32_t user) {
         if (callback == nullptr) return nullptr;
         return [callback, user](const CZebClientHandle& handle, std::int32_t reason) {
-            callback(handle.Id(), reason, user);
+            if (reason != kReasonUnknownSecurity) callback(handle.Id(), reason, user);
         };
     }
 

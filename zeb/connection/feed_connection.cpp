@@ -11,21 +11,21 @@ namespace zeb {
 namespace {
 
 // kqo_rcvdata's answers that mean no reply was taken because the context lost its peer or the
-// read failed; any other code below -1900 belongs to one reply that couldn't be decoded.
+// read failed, or because the stream can't be framed any more (a length no message can have:
+// KQOAPI marks the peer broken and throws away what it had read, and nothing after it can be
+// read right); any other code below -1900 belongs to one reply that couldn't be decoded.
 constexpr int kNoLivePeer = -1907;
+constexpr int kInvalidFraming = -1921;
 constexpr int kReceiveFailed = -1930;
+constexpr int kInvalidMessage = -1994;
 constexpr int kFirstErrorCode = -1900;
 
-}  // namespace
-
-FeedConnection::Opened FeedConnection::Open(const KqoImports& imports, int port,
-                                            const ReplyDispatcher& dispatcher,
-                                            ClosedHandler onClosed) {
-    auto connection = std::make_shared<FeedConnection>(imports, dispatcher, std::move(onClosed));
-    const int failure = connection->OpenContext(port);
-    if (failure != 0) return {nullptr, failure};
-    return {std::move(connection), 0};
+bool StreamLost(int result) {
+    return result == kNoLivePeer || result == kInvalidFraming || result == kReceiveFailed ||
+           result == kInvalidMessage;
 }
+
+}  // namespace
 
 FeedConnection::FeedConnection(const KqoImports& imports, const ReplyDispatcher& dispatcher,
                                ClosedHandler onClosed)
@@ -105,7 +105,8 @@ void FeedConnection::ReceiveLoop() {
     while (!m_stopping.load()) {
         platform::PollSet poll;
         poll.Add(m_wake);
-        if (m_watched.IsValid()) poll.Add(m_watched.Handle(), true, false);
+        // A lost connection's socket may stay readable until it is shut down: not waited on.
+        if (m_watched.IsValid() && IsConnected()) poll.Add(m_watched.Handle(), true, false);
         poll.Wait(-1);
         if (m_stopping.load()) break;
         m_wake.Consume();
@@ -122,14 +123,20 @@ void FeedConnection::DrainReplies() {
     ++m_passes;
     bool read = false;
     while (!m_stopping.load() && IsConnected()) {
-        const int needed =
-            Run([](const KqoImports& kqo, KqoContext* context) { return kqo.sizeof_nextmsg(context); });
+        const int needed = Run(
+            [](const KqoImports& kqo, KqoContext* context) { return kqo.sizeof_nextmsg(context); });
+        // A stream that can't be framed reads the same answer for ever, with its socket readable:
+        // waiting on would spin and hear nothing more.
+        if (StreamLost(needed)) Lose();
         if (needed <= 0) break;
         m_buffer.MakeRoomFor(needed);
         const int kind = Run([this](const KqoImports& kqo, KqoContext* context) {
             return kqo.rcvdata(context, m_buffer.Data(), m_buffer.Size());
         });
-        if (kind == kNoLivePeer || kind == kReceiveFailed) break;
+        if (StreamLost(kind)) {
+            Lose();
+            break;
+        }
         read = true;
         ++m_replies;
         if (kind >= kFirstErrorCode)
@@ -148,9 +155,12 @@ void FeedConnection::FollowSocket() {
         previous = std::move(m_watched);
         lost = !WatchSocket(socket);
     }
+    if (lost) Lose();
+}
+
+void FeedConnection::Lose() {
     auto connected = State::Connected;
-    if (lost && m_state.compare_exchange_strong(connected, State::Closed) && m_onClosed)
-        m_onClosed();
+    if (m_state.compare_exchange_strong(connected, State::Closed) && m_onClosed) m_onClosed(*this);
 }
 
 void FeedConnection::WakeIfSocketChanged() {

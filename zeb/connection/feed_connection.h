@@ -26,8 +26,8 @@ struct ReceiveCounts {
 
 // One connection to the communication service through KQOAPI: the context, the receive thread
 // that waits for the context's socket and reads and dispatches every reply, and the reply
-// buffer it reads into. The adapter makes a new one for every connect; a connection that the
-// service closed stays until it is shut down.
+// buffer it reads into. The adapter makes a new one for every connect; a connection that was lost
+// (the service closed it, or KQOAPI can't read its stream any more) stays until it is shut down.
 //
 // The receive thread waits on a duplicate of KQOAPI's socket beside a wake event. KQOAPI closes
 // its descriptor when it drops the peer, on whichever thread noticed; the duplicate keeps the
@@ -36,31 +36,29 @@ struct ReceiveCounts {
 // thread that finds the socket gone wakes it, so it never waits on a dropped connection.
 class FeedConnection : public std::enable_shared_from_this<FeedConnection> {
 public:
-    // Called on the receive thread, once, when the service closed the connection.
-    using ClosedHandler = std::function<void()>;
+    // Called on the receive thread, once, when the connection was lost: the service closed it,
+    // KQOAPI dropped the peer, or the stream can't be framed any more.
+    using ClosedHandler = std::function<void(const FeedConnection& closed)>;
 
-    struct Opened {
-        std::shared_ptr<FeedConnection> connection;  // null on failure
-        int failureStatus = 0;                       // 3 or 4 (ZEB_STATUS_*) on failure
-    };
-
-    // Connects to the service on `port`, identifies the user, sets it on the context and takes
-    // the context's socket; replies go to the dispatcher's routes as they are now. A refused identify or set-user gives status 3, no context or no
-    // socket 4; the context is released before a failure returns. No thread runs yet.
-    static Opened Open(const KqoImports& imports, int port, const ReplyDispatcher& dispatcher,
-                       ClosedHandler onClosed);
-
+    // Keeps copies of the imports and the routes: once made, the connection refers to nothing of
+    // its maker's, so that a connect its maker stopped waiting for can finish on its own.
     FeedConnection(const KqoImports& imports, const ReplyDispatcher& dispatcher,
                    ClosedHandler onClosed);
     ~FeedConnection();
     FeedConnection(const FeedConnection&) = delete;
     FeedConnection& operator=(const FeedConnection&) = delete;
 
+    // Connects to the service on `port`, identifies the user, sets it on the context and takes
+    // the context's socket; replies go to the routes the connection was made with. 0, or the
+    // status of the failure: 3 for a refused identify or set-user, 4 for no context or no socket,
+    // the context released. No thread runs yet. Once.
+    int OpenContext(int port);
+
     // Starts the receive thread, which first drains whatever the service has sent already.
     // Does nothing once the connection is shut down.
     void Start();
 
-    // True until the service closes the connection or it is shut down.
+    // True until the connection is lost or shut down.
     bool IsConnected() const { return m_state.load() == State::Connected; }
 
     // Stops the receive thread and waits for it to end, with no time limit (it must never run
@@ -85,10 +83,11 @@ public:
 private:
     enum class State { Connected, Closed, Shut };
 
-    int OpenContext(int port);
     void ReceiveLoop();
     void DrainReplies();
     void FollowSocket();
+    // Connected becomes Closed, and the handler is told; once.
+    void Lose();
     // Both under the API lock.
     void WakeIfSocketChanged();
     bool WatchSocket(int socket);

@@ -37,7 +37,8 @@ int InitBook(CZebAdapter& adapter, const std::shared_ptr<CZebLevel2Book>& book) 
             const std::weak_ptr<CZebLevel2Book> follower = book;
             book->SetQuoteHandle(AddQuoteClient(
                 adapter, book->Symbol(),
-                [follower](const CZebClientHandle& handle, std::int32_t) {
+                [follower](const CZebClientHandle& handle, std::int32_t reason) {
+                    if (reason == kReasonUnknownSecurity) return;
                     if (const auto followed = follower.lock()) FollowQuote(*followed, handle);
                 },
                 false));

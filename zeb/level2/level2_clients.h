@@ -13,7 +13,8 @@ class CZebAdapter;
 // caller's thread. Always 0.
 int InitBook(CZebAdapter& adapter, const std::shared_ptr<CZebLevel2Book>& book);
 
-// The book update, run for every callback of the book's quote handle whatever its reason: the
+// The book update, run for every callback of the book's quote handle whatever its reason (but the
+// adapter's own notice of an unknown security, which changes nothing of the quote): the
 // quote's sides are read under the quote's lock, then under the book's lock the entries follow
 // them, every client is called with reason 3 (also when nothing changed) and the change flags
 // are cleared after the round.

@@ -83,13 +83,20 @@ void CZebQuote::SetLast(double last) {
         HasValue(last) && HasValue(previousClose) ? last - previousClose : ZEB_NO_VALUE);
 }
 
-bool CZebQuote::ApplyHeader(const ReplyView& reply) {
-    if (reply.Count() < 1 || !reply.Fits(kHeaderItem, kHeaderItemSize)) return false;
-    if (reply.Word(kHeaderStatus) != 0) return false;
+void CZebQuote::ForgetRequests() {
+    m_headerRequestId.store(kNotRequested);
+    m_tickRequestId.store(kNotRequested);
+    m_monitorId.store(kNoMonitor);
+}
+
+CZebQuote::HeaderOutcome CZebQuote::ApplyHeader(const ReplyView& reply) {
+    if (reply.Count() < 1 || !reply.Fits(kHeaderItem, kHeaderItemSize))
+        return HeaderOutcome::kUnreadable;
+    if (reply.Word(kHeaderStatus) != 0) return HeaderOutcome::kUnknownSecurity;
     const auto price = [&](int offset) { return FromVendorDouble(reply.Double(offset)); };
     const auto count = [&](int offset) { return FromVendorInt(reply.Word(offset)); };
 
-    m_changed.reset();
+    ClearChanged();
     m_name = std::string(reply.Text(kHeaderName, kHeaderNameSize));
     Set(ZEB_QF_PREV_CLOSE, price(kHeaderPreviousClose));
     Set(ZEB_QF_OPEN, price(kHeaderOpen));
@@ -106,8 +113,9 @@ bool CZebQuote::ApplyHeader(const ReplyView& reply) {
     Set(ZEB_QF_BID_SIZE, count(kHeaderBidSize));
     Set(ZEB_QF_ASK, price(kHeaderAsk));
     Set(ZEB_QF_ASK_SIZE, count(kHeaderAskSize));
-    m_headerRequestId.store(kComplete);
-    return true;
+    m_headerRequestId.store(kNotRequested);
+    m_complete.store(true);
+    return HeaderOutcome::kApplied;
 }
 
 void CZebQuote::ApplyTick(const ReplyView& reply, int offset) {
@@ -120,12 +128,16 @@ void CZebQuote::ApplyTick(const ReplyView& reply, int offset) {
             const std::int32_t timeOfDay = reply.Word(offset + kTickTimeOfDay);
             if (IsTimeOfDay(timeOfDay)) m_tradeTime = m_dateBase + timeOfDay;
             if (sized) Set(ZEB_QF_TRADE_SIZE, size);
-            if (!HasValue(price)) break;
-            // A high or low with no value yet takes the first trade.
-            const double high = Value(ZEB_QF_HIGH);
-            if (!HasValue(high) || price > high) Set(ZEB_QF_HIGH, price);
-            const double low = Value(ZEB_QF_LOW);
-            if (!HasValue(low) || price < low) Set(ZEB_QF_LOW, price);
+            if (HasValue(price)) {
+                // A high or low with no value yet takes the first trade.
+                const double high = Value(ZEB_QF_HIGH);
+                if (!HasValue(high) || price > high) Set(ZEB_QF_HIGH, price);
+                const double low = Value(ZEB_QF_LOW);
+                if (!HasValue(low) || price < low) Set(ZEB_QF_LOW, price);
+            }
+            m_runTrades.push_back({price, sized ? static_cast<double>(size) : ZEB_NO_VALUE,
+                                   m_tradeTime, Value(ZEB_QF_OPEN), Value(ZEB_QF_HIGH),
+                                   Value(ZEB_QF_LOW), Value(ZEB_QF_VOLUME)});
             break;
         }
         case kBid:
@@ -138,6 +150,8 @@ void CZebQuote::ApplyTick(const ReplyView& reply, int offset) {
             break;
         case kVolume:
             Set(ZEB_QF_VOLUME, FromVendorInt(reply.Word(offset + kTickValue)));
+            // The service reports a trade's volume right behind it: that trade's day counts it.
+            if (!m_runTrades.empty()) m_runTrades.back().volume = Value(ZEB_QF_VOLUME);
             break;
         case kHigh:
             Set(ZEB_QF_HIGH, price);

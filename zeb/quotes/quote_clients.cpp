@@ -28,12 +28,20 @@ void ApplyHeaderReply(CZebAdapter& adapter, const ReplyView& reply) {
         [requestId](const CZebQuote& listed) { return listed.HeaderRequestId() == requestId; });
     if (!quote) return;
     std::vector<std::shared_ptr<CZebClientHandle>> clients;
+    CZebQuote::HeaderOutcome outcome;
     {
         std::lock_guard lock(quote->Mutex());
-        if (quote->HeaderRequestId() != requestId || !quote->ApplyHeader(reply)) return;
+        if (quote->HeaderRequestId() != requestId) return;
+        outcome = quote->ApplyHeader(reply);
+        if (outcome == CZebQuote::HeaderOutcome::kUnreadable) return;
+        // Answered: a later init may ask again, the service may know the symbol by then.
+        if (outcome == CZebQuote::HeaderOutcome::kUnknownSecurity)
+            quote->SetHeaderRequestId(CZebQuote::kNotRequested);
         clients = quote->Clients();
     }
-    NotifyAll(clients, ZEB_REASON_COMPLETE);
+    // A series waiting for the completion would otherwise wait for ever.
+    NotifyAll(clients, outcome == CZebQuote::HeaderOutcome::kApplied ? ZEB_REASON_COMPLETE
+                                                                     : kReasonUnknownSecurity);
 }
 
 void ApplyTickMonitorReply(CZebAdapter& adapter, const ReplyView& reply) {
@@ -100,6 +108,21 @@ void ApplyTickReply(CZebAdapter& adapter, const ReplyView& reply) {
     }
 }
 
+// Sends the header and tick-monitor requests of a quote, each unless one is pending: sending
+// again while a request is pending would only start a second monitor for the quote, which nobody
+// ever stops. Under the quote's lock, so a second sender waits and finds these requests pending.
+void SendQuoteRequests(CZebAdapter& adapter, CZebQuote& quote) {
+    const bool header = !quote.HeaderPending();
+    const bool monitor = !quote.TickMonitorPending();
+    if (!header && !monitor) return;
+    const auto slot = SecuritySlot(quote.Symbol());
+    adapter.Request([&](const KqoImports& kqo, KqoContext* context) {
+        if (header) quote.SetHeaderRequestId(kqo.getheaderx(context, 1, 0, 1, slot.data()));
+        if (monitor) quote.SetTickRequestId(kqo.tickmntrx(context, 1, slot.data(), 1));
+        return 0;
+    });
+}
+
 }  // namespace
 
 std::shared_ptr<CZebClientHandle> AddQuoteClient(CZebAdapter& adapter, std::string_view symbol,
@@ -111,25 +134,29 @@ std::shared_ptr<CZebClientHandle> AddQuoteClient(CZebAdapter& adapter, std::stri
 
 int InitQuoteClient(CZebAdapter& adapter, CZebQuote& quote, const CZebClientHandle& handle) {
     std::unique_lock lock(quote.Mutex());
+    quote.MarkWanted();
     if (quote.IsComplete()) {
         quote.MarkAllChanged();
         lock.unlock();
         handle.Notify(ZEB_REASON_COMPLETE);
         return 1;
     }
-    // Sending again while a request is pending would only start a second monitor for the
-    // quote, which nobody ever stops.
-    const bool header = !quote.HeaderPending();
-    const bool monitor = !quote.TickMonitorPending();
-    if (!header && !monitor) return 0;
-    const auto slot = SecuritySlot(quote.Symbol());
-    // Under the quote's lock, so a second init waits and finds these requests pending.
-    adapter.Request([&](const KqoImports& kqo, KqoContext* context) {
-        if (header) quote.SetHeaderRequestId(kqo.getheaderx(context, 1, 0, 1, slot.data()));
-        if (monitor) quote.SetTickRequestId(kqo.tickmntrx(context, 1, slot.data(), 1));
-        return 0;
-    });
+    SendQuoteRequests(adapter, quote);
     return 0;
+}
+
+void ForgetQuoteRequests(CZebAdapter& adapter) {
+    for (const auto& quote : adapter.Quotes().All()) {
+        std::lock_guard lock(quote->Mutex());
+        quote->ForgetRequests();
+    }
+}
+
+void RequestQuotesAgain(CZebAdapter& adapter) {
+    for (const auto& quote : adapter.Quotes().All()) {
+        std::lock_guard lock(quote->Mutex());
+        if (quote->Wanted() && !quote->Retired()) SendQuoteRequests(adapter, *quote);
+    }
 }
 
 void DetachQuoteClient(CZebAdapter& adapter, CZebQuote& quote, CZebClientHandle& handle) {

@@ -21,11 +21,22 @@ std::shared_ptr<CZebClientHandle> AddQuoteClient(CZebAdapter& adapter, std::stri
                                                  CZebClientHandle::Listener listener,
                                                  bool forProgram);
 
-// ZEBQInit. A complete quote marks every field changed and calls this handle back with reason 2
-// at once, on the caller's thread: 1. Otherwise it sends the header request (kqo_getheaderx(ctx,
-// 1, 0, 1, security)) and the tick-monitor request (kqo_tickmntrx(ctx, 1, security, 1)), each
-// unless one is pending, storing their ids: 0. Without a connection nothing is sent.
+// ZEBQInit. The quote is wanted from now on: every new connection asks for it again. A complete
+// quote marks every field changed and calls this handle back with reason 2 at once, on the
+// caller's thread: 1. Otherwise it sends the header request (kqo_getheaderx(ctx, 1, 0, 1,
+// security)) and the tick-monitor request (kqo_tickmntrx(ctx, 1, security, 1)), each unless one
+// is pending, storing their ids: 0. Without a connection the ids are the refusal codes, and the
+// next connection sends them.
 int InitQuoteClient(CZebAdapter& adapter, CZebQuote& quote, const CZebClientHandle& handle);
+
+// Forgets the request ids and monitor ids of every quote, while no connection is in place: what
+// the gone connection was asked is never answered, and its ids may be given again by the next.
+void ForgetQuoteRequests(CZebAdapter& adapter);
+
+// On a new connection: sends the header and tick-monitor requests of every wanted quote, each
+// unless one is pending already (sent on this connection by a program thread). A complete quote
+// stays complete meanwhile, and its new header reply calls its clients with reason 2 again.
+void RequestQuotesAgain(CZebAdapter& adapter);
 
 // Takes handle off its quote, which calls it no more. The last handle retires the quote, takes it
 // out of the adapter's list and stops its monitor, once, when its id is known; a monitor whose id

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -95,13 +96,21 @@ struct FailureCase {
 // the state as it was; a disconnect afterwards touches nothing of the library.
 TEST(AdapterConnectFailure, ReleasesTheContextAndReportsTheStatus) {
     const FailureCase cases[] = {
-        {"connect", [](FakeKqo& k) { k.refuseConnect = true; }, ZEB_STATUS_NO_CONNECTION,
+        {"connect",
+         [](FakeKqo& k) { k.refuseConnect = true; },
+         ZEB_STATUS_NO_CONNECTION,
          {"load_datadictx", "connect 8194"}},
-        {"identify", [](FakeKqo& k) { k.identifyResult = -1996; }, ZEB_STATUS_IDENTIFY_FAILED,
+        {"identify",
+         [](FakeKqo& k) { k.identifyResult = -1996; },
+         ZEB_STATUS_IDENTIFY_FAILED,
          {"load_datadictx", "connect 8194", "identify", "disconnect c1"}},
-        {"setuser", [](FakeKqo& k) { k.setuserResult = -1907; }, ZEB_STATUS_IDENTIFY_FAILED,
+        {"setuser",
+         [](FakeKqo& k) { k.setuserResult = -1907; },
+         ZEB_STATUS_IDENTIFY_FAILED,
          {"load_datadictx", "connect 8194", "identify", "setuser c1", "disconnect c1"}},
-        {"socket", [](FakeKqo& k) { k.refuseSocket = true; }, ZEB_STATUS_NO_CONNECTION,
+        {"socket",
+         [](FakeKqo& k) { k.refuseSocket = true; },
+         ZEB_STATUS_NO_CONNECTION,
          {"load_datadictx", "connect 8194", "identify", "setuser c1", "getsocket c1",
           "disconnect c1"}},
     };
@@ -116,8 +125,8 @@ TEST(AdapterConnectFailure, ReleasesTheContextAndReportsTheStatus) {
         EXPECT_EQ(statuses.Statuses(), std::vector<int32_t>{c.status});
         EXPECT_EQ(adapter.State(), kNeverConnected);
         EXPECT_EQ(adapter.Request([](const KqoImports& k, KqoContext* context) {
-                      return k.getheaderx(context, 1, 0, 1, "ACME Stock");
-                  }),
+            return k.getheaderx(context, 1, 0, 1, "ACME Stock");
+        }),
                   kNoContext);
         adapter.Disconnect();
         EXPECT_EQ(adapter.State(), kClosed);
@@ -167,19 +176,20 @@ TEST_F(AdapterConnection, APassDrainsEveryWaitingReplyAndTheThreadThenSleeps) {
     ASSERT_TRUE(Eventually([&] { return adapter.Counts().idlePasses == 1; }));
     EXPECT_EQ(adapter.Counts().passes, 1u);
 
-    for (const FakeReply& reply : {FakeReply{64, kTimeSeriesReply, 1}, FakeReply{64, 28, 2},
-                                   FakeReply{64, kFullHistoryReply, 3}, FakeReply{64, -1908, 4},
-                                   FakeReply{64, kHeaderReply, 5}, FakeReply{64, 0, 6},
-                                   FakeReply{64, kTickReply, 7}})
+    for (const FakeReply& reply :
+         {FakeReply{64, kTimeSeriesReply, 1}, FakeReply{64, 28, 2},
+          FakeReply{64, kFullHistoryReply, 3}, FakeReply{64, -1908, 4},
+          FakeReply{64, kHeaderReply, 5}, FakeReply{64, 0, 6}, FakeReply{64, kTickReply, 7}})
         kqo.Queue(reply);
     kqo.Deliver();
     ASSERT_TRUE(DrainedTo(7));
     const ReceiveCounts drained = adapter.Counts();
     EXPECT_EQ(drained.passes, 2u);
     EXPECT_EQ(drained.idlePasses, 1u);
-    EXPECT_EQ(routed, (std::vector<std::pair<int, int>>{
-                          {kTimeSeriesReply, 1}, {kFullHistoryReply, 3}, {kHeaderReply, 5},
-                          {kTickReply, 7}}));
+    EXPECT_EQ(
+        routed,
+        (std::vector<std::pair<int, int>>{
+            {kTimeSeriesReply, 1}, {kFullHistoryReply, 3}, {kHeaderReply, 5}, {kTickReply, 7}}));
 
     // Nothing arrives, nothing runs: the thread sleeps instead of spinning.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -196,8 +206,7 @@ TEST_F(AdapterConnection, APassDrainsEveryWaitingReplyAndTheThreadThenSleeps) {
 // smaller ones reuse it.
 TEST_F(AdapterConnection, ReplyBufferIsReplacedForARecordOfAtLeastItsSize) {
     ASSERT_EQ(adapter.Connect(), 1);
-    for (int size : {100, 32768, 40000, 39999, 40000})
-        kqo.Queue({size, kHeaderReply, size});
+    for (int size : {100, 32768, 40000, 39999, 40000}) kqo.Queue({size, kHeaderReply, size});
     kqo.Deliver();
     ASSERT_TRUE(DrainedTo(5));
     EXPECT_EQ(kqo.RecordSizes(), (std::vector<int>{32768, 32768, 40000, 40000, 40000}));
@@ -219,18 +228,24 @@ TEST(ReplyBuffer, ReplacedWhenAReplyNeedsAtLeastItsSize) {
     EXPECT_EQ(buffer.Size(), 50000);
 }
 
+// The lost context is released at once; the next attempt waits for the back-off (an hour here),
+// and a disconnect cuts the wait short: it returns at once and nothing more is tried.
 TEST_F(AdapterConnection, ServiceClosingReportsStatusTwoOnceOnTheReceiveThread) {
+    adapter.SetReconnectBackOff({std::chrono::hours(1), std::chrono::hours(1)});
     ASSERT_EQ(adapter.Connect(), 1);
     kqo.CloseFromService();
     ASSERT_TRUE(statuses.WaitForCount(2));
     EXPECT_EQ(statuses.Statuses(), (std::vector<int32_t>{1, 2}));
     EXPECT_NE(statuses.Threads()[1], std::this_thread::get_id());
     EXPECT_EQ(adapter.State(), kClosed);
-    const std::uint64_t passes = adapter.Counts().passes;
+    EXPECT_TRUE(adapter.Reconnecting());
+    ASSERT_TRUE(Eventually([&] { return kqo.Calls(kReading).back() == "disconnect c1"; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(adapter.Counts().passes, passes);
     EXPECT_EQ(statuses.Statuses().size(), 2u);
+
     adapter.Disconnect();
+    EXPECT_FALSE(adapter.Reconnecting());
+    EXPECT_EQ(kqo.Calls(kReading).back(), "disconnect c1");
     EXPECT_EQ(kqo.Misuses(), 0);
     EXPECT_EQ(statuses.Statuses().size(), 2u);
 }
@@ -242,8 +257,8 @@ TEST_F(AdapterConnection, PeerDroppedByARequestOnAnotherThreadWakesTheReceiveThr
     ASSERT_TRUE(Eventually([&] { return adapter.Counts().idlePasses == 1; }));
     kqo.dropOnRequest = true;
     EXPECT_EQ(adapter.Request([](const KqoImports& k, KqoContext* context) {
-                  return k.getheaderx(context, 1, 0, 1, "ACME Stock");
-              }),
+        return k.getheaderx(context, 1, 0, 1, "ACME Stock");
+    }),
               -1999);
     ASSERT_TRUE(statuses.WaitForCount(2));
     EXPECT_EQ(statuses.Statuses().back(), ZEB_STATUS_CLOSED);
@@ -251,16 +266,21 @@ TEST_F(AdapterConnection, PeerDroppedByARequestOnAnotherThreadWakesTheReceiveThr
     EXPECT_EQ(kqo.Misuses(), 0);
 }
 
-TEST_F(AdapterConnection, ConnectAfterAClosureTearsTheOldConnectionDownFirst) {
+// The program's connect after a closure takes the reconnector's attempt at once (its wait is an
+// hour here) rather than opening a second context beside it; the old one went down first.
+TEST_F(AdapterConnection, ConnectAfterAClosureJoinsTheReconnectorsAttempt) {
+    adapter.SetReconnectBackOff({std::chrono::hours(1), std::chrono::hours(1)});
     ASSERT_EQ(adapter.Connect(), 1);
     kqo.CloseFromService();
     ASSERT_TRUE(statuses.WaitForCount(2));
     ASSERT_EQ(adapter.Connect(), 1);
     EXPECT_EQ(statuses.Statuses(), (std::vector<int32_t>{1, 2, 1}));
+    EXPECT_FALSE(adapter.Reconnecting());
     const Calls calls = kqo.Calls(kReading);
     const Calls reconnect(calls.end() - 6, calls.end());
     EXPECT_EQ(reconnect, (Calls{"stopall c1", "disconnect c1", "load_datadictx", "connect 8194",
                                 "identify", "setuser c2"}));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "connect 8194"), 2);
     kqo.Queue({64, kHeaderReply, 9});
     kqo.Deliver();
     EXPECT_TRUE(Eventually([&] { return adapter.Counts().replies == 1; }));

@@ -239,6 +239,50 @@ TEST_F(BarSeriesReplies, AMinuteSeriesFollowsTradesIntoNewBars) {
     EXPECT_EQ(bars.Read(9).values, (std::array<double, 5>{12, 12, 12, 12, 10}));
 }
 
+// One tick reply may hold several trades of a quote, whose clients are called once for the run:
+// each series takes every trade of it, in order, and is called once. A volume tick behind a trade
+// is that trade's: the day it opens counts it.
+TEST_F(BarSeriesReplies, EveryTradeOfARunOfTicksReachesTheSeries) {
+    const std::uint32_t minutes = Create("5", 1);
+    const std::uint32_t daily = Create("D", 2, 0, 0);
+    CompleteQuote();
+    Deliver({MorningBars(102), testing::FullHistoryReply(103, ThreeDays())});
+    Deliver({TickReply({Tick{7, 1, 11.75, 50, 36030}, testing::VolumeTick(7, 5050),
+                        Tick{7, 1, 12.5, 10, 36060}, Tick{7, 2, 12.25, 500},
+                        Tick{7, 1, 11, 30, 36120}})});
+
+    std::vector<std::pair<std::uint32_t, std::int32_t>> calls;
+    for (const SeriesCall& call : Made()) calls.emplace_back(call.user, call.reason);
+    EXPECT_EQ(calls, (std::vector<std::pair<std::uint32_t, std::int32_t>>{
+                         {1, 3}, {2, 3}, {1, 2}, {1, 5}, {2, 2}, {2, 5}}));
+    const BarStore& fives = Series(minutes).Bars();
+    ASSERT_EQ(fives.Count(), 7);
+    EXPECT_EQ(fives.Read(6).time, Utc(36000));
+    EXPECT_EQ(fives.Read(6).values, (std::array<double, 5>{11.75, 12.5, 11, 11, 90}));
+    const BarStore& days = Series(daily).Bars();
+    ASSERT_EQ(days.Count(), 4);
+    EXPECT_EQ(days.Read(3).time, Utc(0));
+    // The quote's open and low, the run's high, the last trade, and the day's volume grown by
+    // the trades after the first.
+    EXPECT_EQ(days.Read(3).values, (std::array<double, 5>{10.5, 12.5, 10, 11, 5090}));
+}
+
+// The service doesn't know the symbol: the quote never completes, so the series, which asks for
+// its history only then, has none instead of waiting for ever. Its client isn't called.
+TEST_F(BarSeriesReplies, ASeriesOfAnUnknownSecurityHasNoHistory) {
+    const std::uint32_t id = Create("D");
+    const auto quote =
+        adapter.Quotes().Find([](const CZebQuote& q) { return q.Symbol() == "ACME"; });
+    ASSERT_NE(quote, nullptr);
+    HeaderItem unknown;
+    unknown.status = -1;
+    Deliver({HeaderReply(quote->HeaderRequestId(), unknown)});
+    EXPECT_EQ(Series(id).GetState(), CZebBarSeries::kRefused);
+    EXPECT_FALSE(quote->IsComplete());
+    EXPECT_TRUE(Made().empty());
+    EXPECT_EQ(Requests(), (Calls{"getheaderx c1", "tickmntrx c1"}));
+}
+
 TEST_F(BarSeriesReplies, NoHistoryToTakeLeavesTheSeriesRefusedAndSilent) {
     struct Case {
         const char* name;

@@ -13,6 +13,7 @@ namespace {
 FakeKqo* g_current = nullptr;
 constexpr int kNoSocket = -1945;
 constexpr int kReceiveFailed = -1930;
+constexpr int kInvalidFraming = -1921;
 
 }  // namespace
 
@@ -90,6 +91,24 @@ void FakeKqo::CloseFromService() {
     m_contexts.back().service.Close();
 }
 
+void FakeKqo::HoldConnects() {
+    std::lock_guard lock(m_holdMutex);
+    m_holding = true;
+}
+
+void FakeKqo::ReleaseConnects() {
+    {
+        std::lock_guard lock(m_holdMutex);
+        m_holding = false;
+    }
+    m_released.notify_all();
+}
+
+int FakeKqo::HeldConnects() const {
+    std::lock_guard lock(m_holdMutex);
+    return m_held;
+}
+
 std::vector<std::string> FakeKqo::Calls(const std::vector<std::string>& skipped) const {
     std::lock_guard lock(m_mutex);
     std::vector<std::string> calls;
@@ -151,6 +170,12 @@ int FakeKqo::Load(const char*) {
 }
 
 KqoContext* FakeKqo::Connect(int port) {
+    {
+        std::unique_lock hold(m_holdMutex);
+        ++m_held;
+        m_released.wait(hold, [&] { return !m_holding; });
+        --m_held;
+    }
     std::lock_guard lock(m_mutex);
     Log("connect " + std::to_string(port));
     if (refuseConnect.load()) return nullptr;
@@ -198,6 +223,7 @@ int FakeKqo::SizeOfNextMessage(KqoContext* context) {
     std::lock_guard lock(m_mutex);
     Context* c = Use(context, "sizeof_nextmsg");
     if (c == nullptr || !c->socket.IsValid()) return 0;
+    if (unframeable.load()) return kInvalidFraming;
     char bytes[256];
     for (;;) {
         const platform::IoResult read = c->socket.Read(bytes, sizeof bytes);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -69,6 +70,8 @@ public:
     std::atomic<bool> refuseSocket{false};
     // kqo_getheaderx drops the peer, as a send that fails does.
     std::atomic<bool> dropOnRequest{false};
+    // kqo_sizeof_nextmsg answers -1921, as for a stream whose next length no message can have.
+    std::atomic<bool> unframeable{false};
     // The requests answer this code instead of a request id: all of them, or the two history
     // requests alone.
     std::atomic<int> refuseRequests{0};
@@ -77,6 +80,12 @@ public:
     void Queue(FakeReply reply);
     void Deliver();
     void CloseFromService();
+
+    // While held, kqo_connect waits (as it does while it starts the service) until released.
+    void HoldConnects();
+    void ReleaseConnects();
+    // Calls of kqo_connect waiting while held.
+    int HeldConnects() const;
 
     // The log, each entry a function name without "kqo_" and, where one was passed, the
     // context ("connect 8194", "setuser c1"); without the names in `skipped`.
@@ -119,6 +128,11 @@ private:
     int TimeSeries(KqoContext* context, TimeSeriesCall call);
     // A request's id, or the refusal code asked for.
     int Granted();
+
+    mutable std::mutex m_holdMutex;
+    std::condition_variable m_released;
+    bool m_holding = false;
+    int m_held = 0;
 
     mutable std::mutex m_mutex;
     std::array<char, 64> m_addresses{};

@@ -57,6 +57,11 @@ public:
         std::lock_guard lock(Mutex());
         return Log()[user];
     }
+    // Each test starts with an empty log: users are numbered afresh.
+    static void Clear() {
+        std::lock_guard lock(Mutex());
+        Log().clear();
+    }
     static std::vector<std::int32_t> Reasons(uint32_t user) {
         std::vector<std::int32_t> reasons;
         for (const Seen& seen : Of(user)) reasons.push_back(seen.reason);
@@ -97,6 +102,7 @@ std::vector<ReadBar> ReadAll(uint32_t handle) {
 class LiveBars : public ::testing::Test {
 protected:
     void SetUp() override {
+        BarLog::Clear();
         m_zone = std::make_unique<ScopedEnv>("TZ", "UTC");
         tzset();
         platform::SetLocalNowForTesting(platform::SystemTime{2025, 12, 4, 11, 10, 0, 0, 0});

@@ -206,15 +206,31 @@ TEST_F(QuoteReplies, PercentChangeIsNetChangeOverPreviousClose) {
     Release(client);
 }
 
-TEST_F(QuoteReplies, AHeaderWithANonZeroStatusOrAnUnknownRequestIdIsPassedOver) {
+// A header with a non-zero status says the service doesn't know the security: the quote stays
+// incomplete, the program's handles hear nothing (only the adapter's own followers are told), and
+// a later init asks again. Headers of requests nobody made are passed over.
+TEST_F(QuoteReplies, AnUnknownSecurityTellsOnlyTheAdaptersFollowers) {
     const Client client = Create("NOPE", 1);
+    int programCalls = 0;
+    static int* counted = nullptr;
+    counted = &programCalls;
+    const auto program = AddQuoteClient(
+        adapter, "NOPE",
+        CZebClientHandle::ProgramCallback([](uint32_t, int32_t, uint32_t) { ++*counted; }, 0),
+        false);
     Init(client);
     HeaderItem unknown;
     unknown.status = -1;
     Deliver({HeaderReply(client.quote->HeaderRequestId(), unknown), HeaderReply(999, {}),
              HeaderReply(-1, {})});
     EXPECT_FALSE(client.quote->IsComplete());
-    EXPECT_EQ(recorder.Size(), 0u);
+    ASSERT_EQ(recorder.Size(), 1u);
+    EXPECT_EQ(recorder.Callbacks()[0].reason, kReasonUnknownSecurity);
+    EXPECT_EQ(programCalls, 0);
+    EXPECT_FALSE(client.quote->HeaderPending());
+    Init(client);
+    EXPECT_EQ(Requests(), (Calls{"getheaderx c1", "tickmntrx c1", "getheaderx c1"}));
+    DetachQuoteClient(adapter, *client.quote, *program);
     Release(client);
 }
 

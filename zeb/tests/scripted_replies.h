@@ -33,8 +33,9 @@ protected:
         kqo.Deliver();
         ASSERT_TRUE(Eventually([&] {
             const Calls calls = kqo.Calls();
+            const std::string& last = calls.back();
             return adapter.Counts().replies >= before + replies.size() &&
-                   (calls.back() == "sizeof_nextmsg c1" || calls.back() == "getsocket c1");
+                   (last.starts_with("sizeof_nextmsg c") || last.starts_with("getsocket c"));
         }));
     }
 
