@@ -31,6 +31,10 @@ void CZebAdapter::SetStatusCallback(ZEBStatusCallback callback, std::uint32_t us
 }
 
 int CZebAdapter::Connect() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_disconnected = false;
+    }
     for (;;) {
         std::shared_ptr<Reconnector> reconnecting;
         std::shared_ptr<FeedConnection> lost;
@@ -70,8 +74,10 @@ int CZebAdapter::Connect() {
             ReportStatus(failure);
             return 0;
         }
-        Publish(prepared.connection);
+        const bool published = Publish(prepared.connection);
         connecting.unlock();
+        // A reconnector's connection came first (see OnConnectionLost): it serves.
+        if (!published) return 1;
         GoLive(prepared.connection);
         return 1;
     }
@@ -92,16 +98,25 @@ Reconnector::Prepared CZebAdapter::PrepareConnection() {
     return {std::move(connection), m_port, 0};
 }
 
-void CZebAdapter::Publish(const std::shared_ptr<FeedConnection>& connection) {
+bool CZebAdapter::Publish(const std::shared_ptr<FeedConnection>& connection) {
+    bool another;
     {
         std::lock_guard lock(m_mutex);
-        m_connection = connection;
-        m_stateWithoutConnection = kClosed;
+        another = m_connection && m_connection->IsConnected();
+        if (!another) {
+            m_connection = connection;
+            m_stateWithoutConnection = kClosed;
+        }
+    }
+    if (another) {
+        connection->Shutdown();
+        return false;
     }
     // Quotes first: a series' history is asked for after its quote's monitor, so every trade the
     // history misses comes as a tick behind its reply.
     RequestQuotesAgain(*this);
     RequestHistoriesAgain(*this);
+    return true;
 }
 
 void CZebAdapter::GoLive(const std::shared_ptr<FeedConnection>& connection) {
@@ -114,17 +129,18 @@ void CZebAdapter::OnConnectionLost(const FeedConnection& lost) {
     ReportStatus(ZEB_STATUS_CLOSED);
     std::shared_ptr<Reconnector> finished;
     std::lock_guard lock(m_mutex);
-    // Taken down or replaced meanwhile (a disconnect or a connect, also from the status
-    // callback): there is nothing to replace.
-    if (m_connection.get() != &lost) return;
+    // Disconnected, or replaced by another connection (also by a connect from the status
+    // callback, or being replaced already): nothing to do. A connect from the status callback
+    // that failed is no reason to give up.
+    if (m_disconnected || (m_connection && m_connection.get() != &lost)) return;
+    if (m_reconnector && !m_reconnector->Done()) return;
     // The reconnector that made this connection has ended: its thread is joined outside the lock.
     finished = std::move(m_reconnector);
     m_reconnector = std::make_shared<Reconnector>(
         m_backOff,
         Reconnector::Steps{[this] { BeginReconnecting(); }, [this] { return PrepareConnection(); },
                            [this](const std::shared_ptr<FeedConnection>& connection) {
-                               Publish(connection);
-                               GoLive(connection);
+                               if (Publish(connection)) GoLive(connection);
                            }});
 }
 
@@ -147,6 +163,7 @@ void CZebAdapter::Disconnect() {
         std::lock_guard lock(m_mutex);
         // The connection a stopped reconnector put in place was lost again already.
         if (m_reconnector) continue;
+        m_disconnected = true;
         connection = std::move(m_connection);
         m_stateWithoutConnection = kClosed;
         break;

@@ -119,13 +119,14 @@ private:
     void ForgetRequests();
     // Loads the field table and makes a connection to open.
     Reconnector::Prepared PrepareConnection();
-    // Puts an opened connection in place, then asks it for everything the objects want.
-    void Publish(const std::shared_ptr<FeedConnection>& connection);
+    // Puts an opened connection in place, then asks it for everything the objects want; false,
+    // taking it down, when another is in place and connected already.
+    bool Publish(const std::shared_ptr<FeedConnection>& connection);
     // Reports status 1, then starts the receive thread.
     void GoLive(const std::shared_ptr<FeedConnection>& connection);
 
     // On the lost connection's receive thread: reports status 2 and starts a reconnector, unless
-    // the connection was taken down or replaced meanwhile.
+    // the adapter was disconnected, or the connection replaced, meanwhile.
     void OnConnectionLost(const FeedConnection& lost);
     // The reconnector's first step: the lost connection down, its requests forgotten.
     void BeginReconnecting();
@@ -138,6 +139,8 @@ private:
     mutable std::mutex m_mutex;
     std::shared_ptr<FeedConnection> m_connection;
     std::shared_ptr<Reconnector> m_reconnector;
+    // Set by Disconnect, cleared by Connect: no reconnector starts meanwhile.
+    bool m_disconnected = false;
     BackOff m_backOff;
     AdapterState m_stateWithoutConnection = kNeverConnected;
     ZEBStatusCallback m_statusCallback = nullptr;

@@ -19,7 +19,9 @@ namespace zeb {
 //
 // Locks: the recursive series lock is the one ZEBBSLock enters; bars are written under it and the
 // client is called inside it for reasons 2, 4 and 5 (the program may enter it again then). The
-// bars themselves are readable without it (bar_store.h). The title and the quote handle have a
+// bars themselves are readable without it (bar_store.h). Asking for the history has a lock of its
+// own, taken before the API lock and never with the series lock: the program makes series under
+// its cache lock, which it takes after ZEBBSLock elsewhere. The title and the quote handle have a
 // leaf lock of their own, so that reading the title never waits for a callback.
 class CZebBarSeries {
 public:
@@ -54,8 +56,11 @@ public:
     const BarStore& Bars() const { return m_bars; }
     std::string Title() const;
 
-    // Under the series lock (the request id also under the API lock, as its request is sent).
+    // Guards asking for the history: the move to kRequested (or from kCreated to kRefused) and
+    // the request id, which is also stored under the API lock as its request is sent.
+    std::mutex& RequestMutex() const { return m_requestMutex; }
     void SetRequestId(std::int32_t id) { m_requestId.store(id); }
+    // Under the request lock, or under the series lock once a reply for the request id came.
     void SetState(State state) { m_state.store(state); }
 
     // Under the series lock.
@@ -86,6 +91,7 @@ private:
     std::uint32_t m_id = 0;
 
     mutable std::recursive_mutex m_mutex;
+    mutable std::mutex m_requestMutex;
     std::atomic<State> m_state{kCreated};
     std::atomic<std::int32_t> m_requestId{kNoRequest};
     std::atomic<bool> m_released{false};

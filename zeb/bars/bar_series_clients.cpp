@@ -79,7 +79,7 @@ int RequestIntradayHistory(CZebAdapter& adapter, CZebBarSeries& series) {
 // The service doesn't know the series' symbol: its quote will never complete, so the series
 // would otherwise wait for ever for the completion that asks for its history.
 void RefuseUnknown(CZebBarSeries& series) {
-    std::lock_guard lock(series.Mutex());
+    std::lock_guard lock(series.RequestMutex());
     if (series.GetState() == CZebBarSeries::kCreated) series.SetState(CZebBarSeries::kRefused);
 }
 
@@ -122,7 +122,7 @@ void ApplyRefusal(CZebAdapter& adapter, const ReplyView& reply) {
     if (series) LoadHistory(*series, reply.RequestId(), std::nullopt);
 }
 
-// Under the series lock: asks for the history and waits for it (kRequested), or has none
+// Under the series' request lock: asks for the history and waits for it (kRequested), or has none
 // (kRefused) when KQOAPI refuses the request or it can't be made.
 void SendHistoryRequest(CZebAdapter& adapter, CZebBarSeries& series) {
     series.SetState(CZebBarSeries::kRequested);
@@ -172,7 +172,7 @@ void ReleaseBarSeries(CZebAdapter& adapter, std::uint32_t handle) {
 }
 
 void RequestHistory(CZebAdapter& adapter, CZebBarSeries& series) {
-    std::lock_guard lock(series.Mutex());
+    std::lock_guard lock(series.RequestMutex());
     if (series.GetState() == CZebBarSeries::kCreated) SendHistoryRequest(adapter, series);
 }
 
@@ -207,14 +207,14 @@ void FollowQuote(CZebAdapter& adapter, CZebBarSeries& series, const CZebClientHa
 
 void ForgetHistoryRequests(CZebAdapter& adapter) {
     for (const auto& series : adapter.BarSeries().All()) {
-        std::lock_guard lock(series->Mutex());
+        std::lock_guard lock(series->RequestMutex());
         series->SetRequestId(CZebBarSeries::kNoRequest);
     }
 }
 
 void RequestHistoriesAgain(CZebAdapter& adapter) {
     for (const auto& series : adapter.BarSeries().All()) {
-        std::lock_guard lock(series->Mutex());
+        std::lock_guard lock(series->RequestMutex());
         // A series just made asks when its quote completes; one that asked on this connection
         // already waits for that answer.
         if (series->Released() || series->GetState() == CZebBarSeries::kCreated ||

@@ -38,10 +38,11 @@ void ReleaseBarSeries(CZebAdapter& adapter, std::uint32_t handle);
 void FollowQuote(CZebAdapter& adapter, CZebBarSeries& series, const CZebClientHandle& quoteHandle,
                  std::int32_t reason);
 
-// Asks for the series' history, once, under the series lock: the daily history for daily and
-// longer intervals, the intraday time series for minutes. The request id is stored under the API
-// lock; a request KQOAPI refuses (or one that can't be made) leaves the series with no history
-// (kRefused).
+// Asks for the series' history, once, under the series' request lock (never the series lock: a
+// program makes series under its own lock, which it takes after ZEBBSLock elsewhere): the daily
+// history for daily and longer intervals, the intraday time series for minutes. The request id is
+// stored under the API lock; a request KQOAPI refuses (or one that can't be made) leaves the series
+// with no history (kRefused).
 void RequestHistory(CZebAdapter& adapter, CZebBarSeries& series);
 
 // Forgets the history request ids of every series, while no connection is in place: no reply of

@@ -103,7 +103,7 @@ void Reconnector::Stop() {
 
 bool Reconnector::Done() const {
     std::lock_guard lock(m_shared->mutex);
-    return m_shared->done;
+    return m_shared->done || m_shared->connected;
 }
 
 }  // namespace zeb

@@ -65,7 +65,8 @@ public:
     // the callback returns.
     void Stop();
 
-    // True once an attempt succeeded or the reconnector was stopped.
+    // True once an attempt has succeeded (its last step returned) or the reconnector was
+    // stopped.
     bool Done() const;
 
 private:

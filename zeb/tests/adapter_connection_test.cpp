@@ -238,7 +238,7 @@ TEST_F(AdapterConnection, ServiceClosingReportsStatusTwoOnceOnTheReceiveThread) 
     EXPECT_EQ(statuses.Statuses(), (std::vector<int32_t>{1, 2}));
     EXPECT_NE(statuses.Threads()[1], std::this_thread::get_id());
     EXPECT_EQ(adapter.State(), kClosed);
-    EXPECT_TRUE(adapter.Reconnecting());
+    EXPECT_TRUE(Eventually([&] { return adapter.Reconnecting(); }));
     ASSERT_TRUE(Eventually([&] { return kqo.Calls(kReading).back() == "disconnect c1"; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(statuses.Statuses().size(), 2u);

@@ -11,7 +11,8 @@
 
 namespace zeb::testing {
 
-bool InProcessService::Start(std::unique_ptr<market::MarketData> market, double ticksPerSecond) {
+bool InProcessService::Start(std::unique_ptr<market::MarketData> market, double ticksPerSecond,
+                             kqocomm::ServiceClock clock) {
     if (!market) return false;
     std::string error;
     const std::string table = (ConfigFolder() / "kqocomm" / "fieldtable.dat").string();
@@ -25,7 +26,7 @@ bool InProcessService::Start(std::unique_ptr<market::MarketData> market, double 
     // A reader slowed down by a sanitizer gets its replies behind at most this much of a
     // full-rate stream, not behind the default 8 MiB.
     config.tickBacklogBytes = 256 * 1024;
-    m_service = std::make_unique<kqocomm::CommService>(config, std::move(market));
+    m_service = std::make_unique<kqocomm::CommService>(config, std::move(market), std::move(clock));
     if (!m_service->Listen()) return false;
     m_thread = std::thread([service = m_service.get()] { service->Run(); });
     return true;

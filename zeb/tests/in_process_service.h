@@ -22,8 +22,10 @@ public:
     InProcessService(const InProcessService&) = delete;
     InProcessService& operator=(const InProcessService&) = delete;
 
-    // False when it couldn't be installed or listen. ticksPerSecond 0: as fast as it can.
-    bool Start(std::unique_ptr<market::MarketData> market, double ticksPerSecond = 2);
+    // False when it couldn't be installed or listen. ticksPerSecond 0: as fast as it can. The
+    // clock is the one the service reads its market at.
+    bool Start(std::unique_ptr<market::MarketData> market, double ticksPerSecond = 2,
+               kqocomm::ServiceClock clock = kqocomm::ServiceClock::System());
     void Stop();
     std::uint16_t Port() const { return m_service ? m_service->Port() : 0; }
 

@@ -169,8 +169,11 @@ TEST_F(LiveQuotes, ReplayedQuotesCompleteTickAndFeedTheirBooks) {
     for (uint32_t handle : {first, lower}) EXPECT_EQ(ZEBQInit(handle), 0);
     EXPECT_EQ(ZEBL2Init(book), 0);
 
+    // Until a callback saw the last tick: the values are there a moment before the callback.
     ASSERT_TRUE(Eventually([&] {
-        const auto values = Callbacks::Values(first);
+        const auto seen = Callbacks::Of(first);
+        if (seen.empty()) return false;
+        const auto& values = seen.back().values;
         return values.count(ZEB_QF_LAST) && values.at(ZEB_QF_LAST) == 12.5 &&
                values.at(ZEB_QF_VOLUME) == 5200;
     }));

@@ -79,6 +79,8 @@ TEST_F(ZebRace, ConnectAndDisconnect) {
 
 TEST_F(ZebRace, Closure) {
     ASSERT_NO_FATAL_FAILURE(StartStandIn());
+    // Not connected again within the test: only the closure is looked at.
+    adapter.SetReconnectBackOff({std::chrono::hours(1), std::chrono::hours(1)});
     ASSERT_EQ(adapter.Connect(), 1);
     std::atomic<bool> done{false};
     std::thread killer([&] {
@@ -372,6 +374,116 @@ TEST_F(ZebRace, Bars) {
     ZEBDisconnect();
     TheAdapter().SetServicePort(CZebAdapter::kServicePort);
     platform::SetLocalNowForTesting(std::nullopt);
+}
+
+// The service is killed, and later told to exit, while the program's threads create, read under
+// the locks and release quotes and series through the exports; the callbacks take the program's
+// own lock as its series cache does (the bar series' lock first). The library starts the service
+// again each time, the adapter connects again, and everything made is freed.
+namespace reconnect_race {
+
+// The program's cache lock: recursive, as its critical section is.
+std::recursive_mutex g_cache;
+std::atomic<int> g_histories{0};
+std::atomic<int> g_updates{0};
+
+void OnBars(uint32_t handle, int32_t reason, uint32_t) {
+    ZEBBSLock(handle);
+    {
+        std::lock_guard cache(g_cache);
+        double close = 0;
+        ZEBBSGetRecord(handle, ZEBBSGetBarCount(handle) - 1, ZEB_BS_CLOSE, &close);
+    }
+    ZEBBSUnlock(handle);
+    if (reason == ZEB_REASON_HISTORY) ++g_histories;
+}
+
+void OnQuote(uint32_t handle, int32_t reason, uint32_t) {
+    std::lock_guard cache(g_cache);
+    ZEBQFieldChanged(handle, ZEB_QF_LAST_TRADE);
+    if (reason == ZEB_REASON_UPDATED) ++g_updates;
+}
+
+// Waits until the feed is connected and ticking.
+bool Flowing() {
+    return Eventually([] {
+        const int updates = g_updates.load();
+        return TheAdapter().State() == kConnected &&
+               Eventually([&] { return g_updates.load() > updates; });
+    });
+}
+
+}  // namespace reconnect_race
+
+TEST_F(ZebRace, Reconnect) {
+    using namespace reconnect_race;
+    ASSERT_TRUE(service.Start());
+    ZEBSetStatusCallback(StatusLog::Callback, StatusLog::kUser);
+    TheAdapter().SetServicePort(service.Port());
+    TheAdapter().SetReconnectBackOff(
+        {std::chrono::milliseconds(20), std::chrono::milliseconds(200)});
+    ASSERT_EQ(ZEBConnect(), 1);
+    const uint32_t quote = ZEBQCreate("ACME", OnQuote, 0);
+    ZEBQInit(quote);
+    const uint32_t series = ZEBBSCreate("ACME", "1", 0, 0, 200, OnBars, 0);
+    ASSERT_NE(series, 0u);
+
+    std::atomic<bool> done{false};
+    std::thread killer([&] {
+        EXPECT_TRUE(Flowing());
+        service.Kill();
+        EXPECT_TRUE(statuses.WaitForCount(3));
+        EXPECT_TRUE(Flowing());
+        service.AskToExit();
+        EXPECT_TRUE(statuses.WaitForCount(5));
+        EXPECT_TRUE(Flowing());
+        done = true;
+    });
+    OnThreads(3, [&](int index) {
+        std::mt19937 random(static_cast<unsigned>(index));
+        const char* const symbols[] = {"ACME", "BOLT", "CRNX"};
+        while (!done.load()) {
+            const char* symbol = symbols[random() % std::size(symbols)];
+            const uint32_t handle = ZEBQCreate(symbol, OnQuote, 0);
+            ZEBQInit(handle);
+            uint32_t bars;
+            {
+                // The program's router makes a series under the cache lock.
+                std::lock_guard cache(g_cache);
+                bars = ZEBBSCreate(symbol, random() % 2 == 0 ? "D" : "1", 0, 0, 100, OnBars, 0);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 50000));
+            ZEBQLock(handle);
+            double last = 0;
+            ZEBQGetFieldDouble(handle, ZEB_QF_LAST, &last);
+            ZEBQUnlock(handle);
+            if (bars != 0) {
+                ZEBBSLock(bars);
+                std::lock_guard cache(g_cache);
+                double value = 0;
+                for (std::int32_t bar = 0; bar < ZEBBSGetBarCount(bars); ++bar)
+                    ZEBBSGetRecord(bars, bar, ZEB_BS_HIGH, &value);
+                ZEBBSUnlock(bars);
+            }
+            ZEBBSRelease(bars);
+            ZEBQRelease(handle);
+        }
+    });
+    killer.join();
+    EXPECT_EQ(statuses.Statuses(),
+              (std::vector<int32_t>{ZEB_STATUS_CONNECTED, ZEB_STATUS_CLOSED, ZEB_STATUS_CONNECTED,
+                                    ZEB_STATUS_CLOSED, ZEB_STATUS_CONNECTED}));
+    EXPECT_GE(g_histories.load(), 3);
+    ZEBBSRelease(series);
+    ZEBQRelease(quote);
+    EXPECT_EQ(TheAdapter().BarSeries().Size(), 0u);
+    EXPECT_EQ(TheAdapter().Quotes().Size(), 0u);
+    EXPECT_EQ(TheAdapter().ClientHandles().Size(), 0u);
+    ZEBDisconnect();
+    service.Shutdown();
+    ZEBSetStatusCallback(nullptr, 0);
+    TheAdapter().SetServicePort(CZebAdapter::kServicePort);
+    TheAdapter().SetReconnectBackOff({});
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ TEST_F(AdapterReconnect, RetriesUntilTheServiceAnswersAndReportsOnlyTheSuccess) 
     EXPECT_EQ(statuses.Statuses(), (Statuses{1, 2, 1}));
     EXPECT_NE(statuses.Threads()[2], std::this_thread::get_id());
     EXPECT_EQ(adapter.State(), kConnected);
-    EXPECT_FALSE(adapter.Reconnecting());
+    // Done once its last step, which reports status 1, has returned.
+    EXPECT_TRUE(Eventually([&] { return !adapter.Reconnecting(); }));
     EXPECT_EQ(Count("load_datadictx"), Count("connect 8194"));
     kqo.Queue({64, kHeaderReply, 9});
     kqo.Deliver();

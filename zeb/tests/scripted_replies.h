@@ -32,10 +32,11 @@ protected:
         for (const FakeReply& reply : replies) kqo.Queue(reply);
         kqo.Deliver();
         ASSERT_TRUE(Eventually([&] {
+            // The count first: calls looked at before it could be those of the pass before.
+            if (adapter.Counts().replies < before + replies.size()) return false;
             const Calls calls = kqo.Calls();
             const std::string& last = calls.back();
-            return adapter.Counts().replies >= before + replies.size() &&
-                   (last.starts_with("sizeof_nextmsg c") || last.starts_with("getsocket c"));
+            return last.starts_with("sizeof_nextmsg c") || last.starts_with("getsocket c");
         }));
     }
 

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <ctime>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/base/tests/scoped_env.h"
 #include "zeb/adapter/zeb_adapter.h"
 #include "zeb/tests/kqo_requests.h"
 #include "zeb/tests/stand_in_service.h"
 #include "zeb/tests/status_log.h"
+#include "zeb/time/time_value.h"
 #include "zeb/zeb.h"
 
 namespace zeb {
@@ -57,26 +64,132 @@ TEST_F(ServiceConnection, RepliesAreDrainedAndTheThreadSleepsWhenIdle) {
     adapter.Disconnect();
 }
 
-// The exported functions over the process's adapter, put back as they were afterwards.
-TEST_F(ServiceConnection, KillingTheServiceReportsClosedOnceAndDisconnectJoins) {
-    ZEBSetStatusCallback(StatusLog::Callback, StatusLog::kUser);
-    TheAdapter().SetServicePort(service.Port());
-    ASSERT_EQ(ZEBConnect(), 1);
-    EXPECT_EQ(TheAdapter().State(), kConnected);
+// The exported functions over the process's adapter, put back as they were afterwards, in UTC
+// (which the services started from here inherit). The service is killed while ticks and a
+// history flow; the library starts it again (the test installed it as a user's is), the adapter
+// reports 2, then 1, and the feed carries on as if nothing had happened.
+namespace killed {
 
-    service.Kill();
-    ASSERT_TRUE(statuses.WaitForCount(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(statuses.Statuses(), (std::vector<int32_t>{ZEB_STATUS_CONNECTED, ZEB_STATUS_CLOSED}));
-    EXPECT_EQ(TheAdapter().State(), kClosed);
+std::mutex g_mutex;
+std::map<uint32_t, std::vector<int32_t>> g_reasons;
+std::atomic<long> g_ticks{0};
 
-    ::testing::internal::CaptureStderr();
-    ZEBDisconnect();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ReceiveThreadExiting\n");
-    EXPECT_EQ(TheAdapter().State(), kClosed);
-    ZEBSetStatusCallback(nullptr, 0);
-    TheAdapter().SetServicePort(CZebAdapter::kServicePort);
+void OnBars(uint32_t, int32_t reason, uint32_t user) {
+    std::lock_guard lock(g_mutex);
+    g_reasons[user].push_back(reason);
 }
+
+void OnQuote(uint32_t, int32_t reason, uint32_t) {
+    if (reason == ZEB_REASON_UPDATED) ++g_ticks;
+}
+
+long Histories(uint32_t user) {
+    std::lock_guard lock(g_mutex);
+    const auto& reasons = g_reasons[user];
+    return static_cast<long>(std::count(reasons.begin(), reasons.end(), ZEB_REASON_HISTORY));
+}
+
+bool TicksAgain() {
+    const long now = g_ticks.load();
+    return Eventually([&] { return g_ticks.load() > now; });
+}
+
+struct ReadBar {
+    std::int32_t time;
+    std::array<double, 5> values;
+    bool operator==(const ReadBar&) const = default;
+};
+
+std::vector<ReadBar> ReadAll(uint32_t handle) {
+    std::vector<ReadBar> bars;
+    ZEBBSLock(handle);
+    for (std::int32_t i = 0; i < ZEBBSGetBarCount(handle); ++i) {
+        ReadBar bar{};
+        ZEBBSGetTime(handle, i, &bar.time);
+        for (int column = 0; column < 5; ++column)
+            ZEBBSGetRecord(handle, i, column, &bar.values[static_cast<std::size_t>(column)]);
+        bars.push_back(bar);
+    }
+    ZEBBSUnlock(handle);
+    return bars;
+}
+
+class KilledService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_zone = std::make_unique<ScopedEnv>("TZ", "UTC");
+        tzset();
+        ASSERT_TRUE(service.Start());
+        ZEBSetStatusCallback(StatusLog::Callback, StatusLog::kUser);
+        TheAdapter().SetServicePort(service.Port());
+        TheAdapter().SetReconnectBackOff({std::chrono::milliseconds(50), std::chrono::seconds(1)});
+    }
+    void TearDown() override {
+        ZEBDisconnect();
+        service.Shutdown();
+        ZEBSetStatusCallback(nullptr, 0);
+        TheAdapter().SetServicePort(CZebAdapter::kServicePort);
+        TheAdapter().SetReconnectBackOff({});
+        m_zone.reset();
+        tzset();
+    }
+
+    testing::StandInService service;
+    StatusLog statuses;
+
+private:
+    std::unique_ptr<ScopedEnv> m_zone;
+};
+
+TEST_F(KilledService, IsStartedAgainAndTheFeedCarriesOnWithNoBarLost) {
+    ASSERT_EQ(ZEBConnect(), 1);
+    const uint32_t quote = ZEBQCreate("ACME", OnQuote, 0);
+    ZEBQInit(quote);
+    const uint32_t daily = ZEBBSCreate("ACME", "D", 0, 0, 300, OnBars, 1);
+    const uint32_t minutes = ZEBBSCreate("ACME", "1", 0, 0, 600, OnBars, 2);
+    ASSERT_TRUE(Eventually([] { return Histories(1) == 1 && Histories(2) == 1; }));
+    ASSERT_TRUE(TicksAgain());
+
+    // A long history on its way, ticks flowing.
+    const uint32_t late = ZEBBSCreate("BOLT", "1", 0, 0, 3000, OnBars, 3);
+    const std::int32_t killed = TimeValueNow() / 60 * 60;
+    service.Kill();
+    ASSERT_TRUE(statuses.WaitForCount(3));
+    EXPECT_EQ(statuses.Statuses(), (std::vector<int32_t>{ZEB_STATUS_CONNECTED, ZEB_STATUS_CLOSED,
+                                                         ZEB_STATUS_CONNECTED}));
+    EXPECT_TRUE(Eventually([] { return Histories(1) == 2 && Histories(2) == 2; }));
+    EXPECT_TRUE(Eventually([] { return Histories(3) >= 1; }));
+    EXPECT_TRUE(TicksAgain());
+
+    const uint32_t freshDaily = ZEBBSCreate("ACME", "D", 0, 0, 300, OnBars, 4);
+    const uint32_t freshMinutes = ZEBBSCreate("ACME", "1", 0, 0, 600, OnBars, 5);
+    ASSERT_TRUE(Eventually([] { return Histories(4) == 1 && Histories(5) == 1; }));
+    // Every minute before the kill as the service has it, and no gap since.
+    const std::vector<ReadBar> kept = ReadAll(minutes);
+    const std::vector<ReadBar> fresh = ReadAll(freshMinutes);
+    ASSERT_GE(kept.size(), 600u);
+    for (std::size_t i = 1; i < kept.size(); ++i)
+        ASSERT_EQ(kept[i].time, kept[i - 1].time + 60) << i;
+    for (const ReadBar& bar : kept) {
+        if (bar.time >= killed) continue;
+        const auto same = std::find_if(fresh.begin(), fresh.end(),
+                                       [&](const ReadBar& f) { return f.time == bar.time; });
+        ASSERT_NE(same, fresh.end()) << bar.time;
+        EXPECT_EQ(bar, *same) << bar.time;
+    }
+    // Every day but today's, which the live quote moves.
+    const std::vector<ReadBar> days = ReadAll(daily);
+    const std::vector<ReadBar> freshDays = ReadAll(freshDaily);
+    ASSERT_EQ(days.size(), freshDays.size());
+    for (std::size_t i = 0; i + 1 < days.size(); ++i) EXPECT_EQ(days[i], freshDays[i]) << i;
+
+    for (const uint32_t handle : {daily, minutes, late, freshDaily, freshMinutes})
+        ZEBBSRelease(handle);
+    ZEBQRelease(quote);
+    EXPECT_EQ(TheAdapter().Quotes().Size(), 0u);
+}
+
+}  // namespace killed
 
 }  // namespace
 }  // namespace zeb

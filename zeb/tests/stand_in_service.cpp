@@ -9,6 +9,7 @@
 #include "platform/base/net/tcp_listener.h"
 #include "platform/base/net/tcp_socket.h"
 #include "platform/base/tests/scoped_env.h"
+#include "services/kqocomm/codec/msg_header.h"
 #include "zeb/tests/status_log.h"
 
 namespace zeb::testing {
@@ -59,13 +60,36 @@ bool StandInService::Start() {
         return false;
     if (!m_process.Start(KQOCOMM_EXECUTABLE, {}, {})) return false;
     // Retried, not timed: a loaded machine may be slow to start it.
-    return Eventually([&] {
-        return platform::TcpSocket::ConnectLoopback(m_port, 500).IsValid();
-    });
+    return Eventually([&] { return platform::TcpSocket::ConnectLoopback(m_port, 500).IsValid(); });
 }
 
 void StandInService::Kill() {
     if (m_process.IsRunning()) m_process.Kill();
+}
+
+void StandInService::Shutdown() {
+    Kill();
+    if (m_port == 0) return;
+    AskToExit();
+    EXPECT_TRUE(
+        Eventually([&] { return !platform::TcpSocket::ConnectLoopback(m_port, 500).IsValid(); }));
+}
+
+void StandInService::AskToExit() {
+    platform::TcpSocket socket = platform::TcpSocket::ConnectLoopback(m_port, 500);
+    if (!socket.IsValid()) return;
+    // A hello first: the service closes a connection that begins with anything else.
+    kqocomm::MsgHeader hello;
+    hello.type = kqocomm::kTypeHello;
+    hello.requestId = 0;
+    hello.SetDescription("Version 1.17.0.0|0|0");
+    const std::vector<std::uint8_t> helloBody(24, 0);
+    kqocomm::MsgHeader exit;
+    exit.type = kqocomm::kTypeExit;
+    exit.requestId = 0;
+    for (const auto& message :
+         {kqocomm::EncodeMessage(hello, helloBody, false), kqocomm::EncodeMessage(exit, {}, false)})
+        socket.WriteAll(message.data(), message.size(), 2000);
 }
 
 }  // namespace zeb::testing

@@ -19,13 +19,20 @@ std::filesystem::path ConfigFolder();
 class StandInService {
 public:
     StandInService() = default;
-    ~StandInService() { Kill(); }
+    ~StandInService() { Shutdown(); }
     StandInService(const StandInService&) = delete;
     StandInService& operator=(const StandInService&) = delete;
 
     // False when it couldn't be installed or didn't accept connections in time.
     bool Start();
+    // Kills the service this started (SIGKILL: no goodbye to its clients).
     void Kill();
+    // Asks the service on the port to exit, whoever started it: it closes its clients' connections
+    // and ends. One the library started again after a kill lives on its own otherwise.
+    void AskToExit();
+    // Kills the service this started and asks any other on the port to exit; waits until the
+    // port refuses connections.
+    void Shutdown();
     std::uint16_t Port() const { return m_port; }
 
 private:

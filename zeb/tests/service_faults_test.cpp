@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/base/tests/scoped_env.h"
+#include "platform/base/wall_clock.h"
+#include "zeb/adapter/zeb_adapter.h"
+#include "zeb/bars/bar_series.h"
+#include "zeb/bars/bar_series_clients.h"
+#include "zeb/quotes/quote_clients.h"
+#include "zeb/tests/client_recorder.h"
+#include "zeb/tests/faulty_link.h"
+#include "zeb/tests/in_process_service.h"
+#include "zeb/tests/status_log.h"
+#include "zeb/time/time_value.h"
+
+// The adapter against the stand-in service through a link that fails on purpose: a connection
+// dropped in the middle of a message or fed a message no reader can frame is replaced, and
+// quotes and bar series carry on with nothing lost; a stall delays everything and mends itself;
+// a request for the handshake again changes nothing.
+namespace zeb {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Eventually;
+using testing::StatusLog;
+using Statuses = std::vector<int32_t>;
+
+// Ticks a second and security: enough for every quote to tick within a test's patience.
+constexpr double kTicksPerSecond = 20;
+// The service's day: Thursday 2025-12-11, from 10:00:02 on, in UTC.
+const std::int64_t kServiceStart = MakeTimeValue(2025, 12, 11, 10, 0, 2);
+
+// What each series' client was told, by user value.
+class SeriesLog {
+public:
+    static void Record(uint32_t, int32_t reason, uint32_t user) {
+        std::lock_guard lock(Mutex());
+        Log()[user].push_back(reason);
+    }
+    static void Clear() {
+        std::lock_guard lock(Mutex());
+        Log().clear();
+    }
+    static long Histories(uint32_t user) {
+        std::lock_guard lock(Mutex());
+        const auto& reasons = Log()[user];
+        return static_cast<long>(std::count(reasons.begin(), reasons.end(), ZEB_REASON_HISTORY));
+    }
+
+private:
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::map<uint32_t, std::vector<int32_t>>& Log() {
+        static std::map<uint32_t, std::vector<int32_t>> log;
+        return log;
+    }
+};
+
+struct ReadBar {
+    std::int32_t time;
+    std::array<double, 5> values;
+    bool operator==(const ReadBar&) const = default;
+};
+
+std::vector<ReadBar> ReadAll(const CZebBarSeries& series) {
+    std::lock_guard lock(series.Mutex());
+    std::vector<ReadBar> bars;
+    for (std::int32_t i = 0; i < series.Bars().Count(); ++i) {
+        const Bar bar = series.Bars().Read(i);
+        bars.push_back({bar.time, bar.values});
+    }
+    return bars;
+}
+
+class ServiceFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SeriesLog::Clear();
+        m_zone = std::make_unique<ScopedEnv>("TZ", "UTC");
+        tzset();
+        platform::SetLocalNowForTesting(platform::SystemTime{2025, 12, 4, 11, 10, 0, 2, 0});
+        const auto started = std::chrono::steady_clock::now();
+        kqocomm::ServiceClock clock = kqocomm::ServiceClock::System();
+        clock.utcSeconds = [this, started] {
+            const auto elapsed = std::chrono::steady_clock::now() - started;
+            return kServiceStart + m_skipped.load() +
+                   std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
+        };
+        ASSERT_TRUE(service.Start(testing::GeneratedMarket(kTicksPerSecond), kTicksPerSecond,
+                                  std::move(clock)));
+        ASSERT_TRUE(link.Start(service.Port()));
+        adapter.SetServicePort(link.Port());
+        adapter.SetStatusCallback(StatusLog::Callback, StatusLog::kUser);
+        adapter.SetReconnectBackOff({10ms, 10ms});
+    }
+    void TearDown() override {
+        for (const std::uint32_t id : m_series) ReleaseBarSeries(adapter, id);
+        for (const auto& handle : m_quotes)
+            DetachQuoteClient(adapter, static_cast<CZebQuote&>(*handle->Owner()), *handle);
+        EXPECT_EQ(adapter.Quotes().Size(), 0u);
+        adapter.Disconnect();
+        link.Stop();
+        service.Stop();
+        platform::SetLocalNowForTesting(std::nullopt);
+        m_zone.reset();
+        tzset();
+    }
+
+    // A quote handle on symbol whose callbacks the recorder keeps under tag.
+    CZebQuote& FollowQuote(const char* symbol, std::uint32_t tag) {
+        auto handle = AddQuoteClient(adapter, symbol, recorder.QuoteListener(tag), false);
+        InitQuoteClient(adapter, static_cast<CZebQuote&>(*handle->Owner()), *handle);
+        m_quotes.push_back(handle);
+        return static_cast<CZebQuote&>(*handle->Owner());
+    }
+    // A bar series of ACME over the whole day, told to SeriesLog under user.
+    CZebBarSeries& MakeSeries(const char* interval, std::int32_t bars, std::uint32_t user) {
+        const std::uint32_t id =
+            CreateBarSeries(adapter, "ACME", interval, 0, 0, bars, SeriesLog::Record, user);
+        EXPECT_NE(id, 0u);
+        m_series.push_back(id);
+        return *adapter.BarSeriesHandles().Find(id);
+    }
+    // Ticks the recorder heard for tag.
+    long Updates(std::uint32_t tag) const {
+        const auto callbacks = recorder.Callbacks();
+        return std::count_if(callbacks.begin(), callbacks.end(), [&](const auto& callback) {
+            return callback.handle == tag && callback.reason == ZEB_REASON_UPDATED;
+        });
+    }
+    // Waits until the quote of tag has ticked once more than now.
+    bool TicksAgain(std::uint32_t tag) const {
+        const long now = Updates(tag);
+        return Eventually([&] { return Updates(tag) > now; });
+    }
+
+    // Moves the service's clock on.
+    void SkipSeconds(std::int64_t seconds) { m_skipped += seconds; }
+
+    testing::InProcessService service;
+    testing::FaultyLink link;
+    StatusLog statuses;
+    testing::ClientRecorder recorder;
+    CZebAdapter adapter;
+
+private:
+    std::atomic<std::int64_t> m_skipped{0};
+    std::vector<std::shared_ptr<CZebClientHandle>> m_quotes;
+    std::vector<std::uint32_t> m_series;
+    std::unique_ptr<ScopedEnv> m_zone;
+};
+
+// Each fault ends the connection: status 2, then 1 for the next; the quote ticks again and
+// each series, its history asked for again, is loaded once more. Round after round.
+TEST_F(ServiceFaults, ALostConnectionIsReplacedAndEverythingFlowsAgain) {
+    struct Case {
+        const char* name;
+        void (testing::FaultyLink::*fault)();
+    };
+    const Case cases[] = {
+        {"dropped in the middle of a message", &testing::FaultyLink::DropMidFrame},
+        {"a message no reader can frame", &testing::FaultyLink::SendMalformed}};
+    ASSERT_EQ(adapter.Connect(), 1);
+    const CZebQuote& quote = FollowQuote("ACME", 1);
+    const CZebBarSeries& daily = MakeSeries("D", 300, 1);
+    const CZebBarSeries& minutes = MakeSeries("1", 100, 2);
+    ASSERT_TRUE(
+        Eventually([] { return SeriesLog::Histories(1) == 1 && SeriesLog::Histories(2) == 1; }));
+    ASSERT_TRUE(TicksAgain(1));
+
+    long round = 1;
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            (link.*c.fault)();
+            ASSERT_TRUE(statuses.WaitForCount(static_cast<std::size_t>(2 * round + 1)));
+            ++round;
+            ASSERT_TRUE(Eventually([&] {
+                return SeriesLog::Histories(1) == round && SeriesLog::Histories(2) == round;
+            }));
+            EXPECT_TRUE(TicksAgain(1));
+            EXPECT_TRUE(quote.IsComplete());
+            EXPECT_EQ(daily.GetState(), CZebBarSeries::kLoaded);
+            EXPECT_EQ(minutes.GetState(), CZebBarSeries::kLoaded);
+        }
+    }
+    Statuses expected{ZEB_STATUS_CONNECTED};
+    for (int i = 0; i < 6; ++i)
+        expected.insert(expected.end(), {ZEB_STATUS_CLOSED, ZEB_STATUS_CONNECTED});
+    EXPECT_EQ(statuses.Statuses(), expected);
+    EXPECT_EQ(link.Connections(), 7);
+    EXPECT_EQ(adapter.Quotes().Size(), 1u);
+}
+
+// Nothing passes while the service stalls, yet the program's calls return (requests wait in the
+// library); the connection is not given up, and when data resumes everything goes on.
+TEST_F(ServiceFaults, AStalledServiceBlocksNobodyAndNeedsNoMending) {
+    ASSERT_EQ(adapter.Connect(), 1);
+    FollowQuote("ACME", 1);
+    ASSERT_TRUE(TicksAgain(1));
+    link.Stall();
+    const CZebQuote& bolt = FollowQuote("BOLT", 2);
+    const CZebBarSeries& daily = MakeSeries("D", 300, 1);
+    // Still stalled: nothing can have been answered, and nothing is wrong.
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(bolt.IsComplete());
+    EXPECT_EQ(daily.GetState(), CZebBarSeries::kRequested);
+    EXPECT_EQ(statuses.Statuses(), (Statuses{ZEB_STATUS_CONNECTED}));
+
+    link.Resume();
+    EXPECT_TRUE(Eventually([&] { return bolt.IsComplete(); }));
+    EXPECT_TRUE(Eventually([] { return SeriesLog::Histories(1) == 1; }));
+    EXPECT_TRUE(TicksAgain(1));
+    EXPECT_TRUE(TicksAgain(2));
+    EXPECT_EQ(statuses.Statuses(), (Statuses{ZEB_STATUS_CONNECTED}));
+    EXPECT_EQ(link.Connections(), 1);
+}
+
+// A service that asks for the handshake again, before its grant or later, is no loss of the
+// connection.
+TEST_F(ServiceFaults, AServiceAskingForTheHandshakeAgainLosesNothing) {
+    link.AskForHandshakeOnConnect();
+    ASSERT_EQ(adapter.Connect(), 1);
+    FollowQuote("ACME", 1);
+    ASSERT_TRUE(TicksAgain(1));
+    link.AskForHandshake();
+    MakeSeries("D", 300, 1);
+    EXPECT_TRUE(Eventually([] { return SeriesLog::Histories(1) == 1; }));
+    EXPECT_TRUE(TicksAgain(1));
+    EXPECT_EQ(statuses.Statuses(), (Statuses{ZEB_STATUS_CONNECTED}));
+    EXPECT_EQ(link.Connections(), 1);
+}
+
+// Five minutes pass while the connection is lost. Afterwards the series hold, for every minute
+// completed before they were asked again, the bar the service has (as series made afresh show),
+// with no gap; the bar the live trades had formed before the loss is the service's again.
+TEST_F(ServiceFaults, NoBarIsLostWhileTheConnectionIsDown) {
+    ASSERT_EQ(adapter.Connect(), 1);
+    const CZebBarSeries& daily = MakeSeries("D", 300, 1);
+    const CZebBarSeries& minutes = MakeSeries("1", 200, 2);
+    ASSERT_TRUE(
+        Eventually([] { return SeriesLog::Histories(1) == 1 && SeriesLog::Histories(2) == 1; }));
+    const CZebQuote& quote = FollowQuote("ACME", 1);
+    ASSERT_TRUE(TicksAgain(1));
+    ASSERT_TRUE(quote.IsComplete());
+
+    link.Stall();
+    SkipSeconds(300);
+    link.Resume();
+    link.DropMidFrame();
+    ASSERT_TRUE(statuses.WaitForCount(3));
+    ASSERT_TRUE(
+        Eventually([] { return SeriesLog::Histories(1) == 2 && SeriesLog::Histories(2) == 2; }));
+    ASSERT_TRUE(TicksAgain(1));
+    const CZebBarSeries& freshDaily = MakeSeries("D", 300, 3);
+    const CZebBarSeries& freshMinutes = MakeSeries("1", 200, 4);
+    ASSERT_TRUE(
+        Eventually([] { return SeriesLog::Histories(3) == 1 && SeriesLog::Histories(4) == 1; }));
+
+    const std::int32_t lost = MakeTimeValue(2025, 12, 11, 10, 0, 0);
+    const std::int32_t back = MakeTimeValue(2025, 12, 11, 10, 5, 0);
+    const std::vector<ReadBar> kept = ReadAll(minutes);
+    const std::vector<ReadBar> fresh = ReadAll(freshMinutes);
+    ASSERT_GE(kept.size(), 7u);
+    for (std::size_t i = 1; i < kept.size(); ++i)
+        ASSERT_EQ(kept[i].time, kept[i - 1].time + 60) << i;
+    std::size_t compared = 0;
+    for (const ReadBar& bar : kept) {
+        if (bar.time >= back) continue;
+        const auto same = std::find_if(fresh.begin(), fresh.end(),
+                                       [&](const ReadBar& f) { return f.time == bar.time; });
+        ASSERT_NE(same, fresh.end()) << bar.time;
+        EXPECT_EQ(bar, *same) << bar.time;
+        compared += bar.time >= lost;
+    }
+    // 10:00, when trades formed the bar, and 10:01 to 10:04, while the connection was down.
+    EXPECT_EQ(compared, 5u);
+
+    const std::int32_t today = MakeTimeValue(2025, 12, 11, 0, 0, 0);
+    const std::vector<ReadBar> days = ReadAll(daily);
+    const std::vector<ReadBar> freshDays = ReadAll(freshDaily);
+    ASSERT_EQ(days.size(), freshDays.size());
+    ASSERT_EQ(days.back().time, today);
+    for (std::size_t i = 0; i + 1 < days.size(); ++i) EXPECT_EQ(days[i], freshDays[i]) << i;
+}
+
+}  // namespace
+}  // namespace zeb
