@@ -23,9 +23,8 @@ public:
     // False when the object isn't listed.
     bool Remove(const Object* object) {
         std::lock_guard lock(m_mutex);
-        const auto it =
-            std::find_if(m_objects.begin(), m_objects.end(),
-                         [object](const auto& listed) { return listed.get() == object; });
+        const auto it = std::find_if(m_objects.begin(), m_objects.end(),
+                                     [object](const auto& listed) { return listed.get() == object; });
         if (it == m_objects.end()) return false;
         m_objects.erase(it);
         return true;

@@ -96,21 +96,13 @@ struct FailureCase {
 // the state as it was; a disconnect afterwards touches nothing of the library.
 TEST(AdapterConnectFailure, ReleasesTheContextAndReportsTheStatus) {
     const FailureCase cases[] = {
-        {"connect",
-         [](FakeKqo& k) { k.refuseConnect = true; },
-         ZEB_STATUS_NO_CONNECTION,
+        {"connect", [](FakeKqo& k) { k.refuseConnect = true; }, ZEB_STATUS_NO_CONNECTION,
          {"load_datadictx", "connect 8194"}},
-        {"identify",
-         [](FakeKqo& k) { k.identifyResult = -1996; },
-         ZEB_STATUS_IDENTIFY_FAILED,
+        {"identify", [](FakeKqo& k) { k.identifyResult = -1996; }, ZEB_STATUS_IDENTIFY_FAILED,
          {"load_datadictx", "connect 8194", "identify", "disconnect c1"}},
-        {"setuser",
-         [](FakeKqo& k) { k.setuserResult = -1907; },
-         ZEB_STATUS_IDENTIFY_FAILED,
+        {"setuser", [](FakeKqo& k) { k.setuserResult = -1907; }, ZEB_STATUS_IDENTIFY_FAILED,
          {"load_datadictx", "connect 8194", "identify", "setuser c1", "disconnect c1"}},
-        {"socket",
-         [](FakeKqo& k) { k.refuseSocket = true; },
-         ZEB_STATUS_NO_CONNECTION,
+        {"socket", [](FakeKqo& k) { k.refuseSocket = true; }, ZEB_STATUS_NO_CONNECTION,
          {"load_datadictx", "connect 8194", "identify", "setuser c1", "getsocket c1",
           "disconnect c1"}},
     };
@@ -125,8 +117,8 @@ TEST(AdapterConnectFailure, ReleasesTheContextAndReportsTheStatus) {
         EXPECT_EQ(statuses.Statuses(), std::vector<int32_t>{c.status});
         EXPECT_EQ(adapter.State(), kNeverConnected);
         EXPECT_EQ(adapter.Request([](const KqoImports& k, KqoContext* context) {
-            return k.getheaderx(context, 1, 0, 1, "ACME Stock");
-        }),
+                      return k.getheaderx(context, 1, 0, 1, "ACME Stock");
+                  }),
                   kNoContext);
         adapter.Disconnect();
         EXPECT_EQ(adapter.State(), kClosed);
@@ -176,20 +168,19 @@ TEST_F(AdapterConnection, APassDrainsEveryWaitingReplyAndTheThreadThenSleeps) {
     ASSERT_TRUE(Eventually([&] { return adapter.Counts().idlePasses == 1; }));
     EXPECT_EQ(adapter.Counts().passes, 1u);
 
-    for (const FakeReply& reply :
-         {FakeReply{64, kTimeSeriesReply, 1}, FakeReply{64, 28, 2},
-          FakeReply{64, kFullHistoryReply, 3}, FakeReply{64, -1908, 4},
-          FakeReply{64, kHeaderReply, 5}, FakeReply{64, 0, 6}, FakeReply{64, kTickReply, 7}})
+    for (const FakeReply& reply : {FakeReply{64, kTimeSeriesReply, 1}, FakeReply{64, 28, 2},
+                                   FakeReply{64, kFullHistoryReply, 3}, FakeReply{64, -1908, 4},
+                                   FakeReply{64, kHeaderReply, 5}, FakeReply{64, 0, 6},
+                                   FakeReply{64, kTickReply, 7}})
         kqo.Queue(reply);
     kqo.Deliver();
     ASSERT_TRUE(DrainedTo(7));
     const ReceiveCounts drained = adapter.Counts();
     EXPECT_EQ(drained.passes, 2u);
     EXPECT_EQ(drained.idlePasses, 1u);
-    EXPECT_EQ(
-        routed,
-        (std::vector<std::pair<int, int>>{
-            {kTimeSeriesReply, 1}, {kFullHistoryReply, 3}, {kHeaderReply, 5}, {kTickReply, 7}}));
+    EXPECT_EQ(routed, (std::vector<std::pair<int, int>>{
+                          {kTimeSeriesReply, 1}, {kFullHistoryReply, 3}, {kHeaderReply, 5},
+                          {kTickReply, 7}}));
 
     // Nothing arrives, nothing runs: the thread sleeps instead of spinning.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -206,7 +197,8 @@ TEST_F(AdapterConnection, APassDrainsEveryWaitingReplyAndTheThreadThenSleeps) {
 // smaller ones reuse it.
 TEST_F(AdapterConnection, ReplyBufferIsReplacedForARecordOfAtLeastItsSize) {
     ASSERT_EQ(adapter.Connect(), 1);
-    for (int size : {100, 32768, 40000, 39999, 40000}) kqo.Queue({size, kHeaderReply, size});
+    for (int size : {100, 32768, 40000, 39999, 40000})
+        kqo.Queue({size, kHeaderReply, size});
     kqo.Deliver();
     ASSERT_TRUE(DrainedTo(5));
     EXPECT_EQ(kqo.RecordSizes(), (std::vector<int>{32768, 32768, 40000, 40000, 40000}));
@@ -257,8 +249,8 @@ TEST_F(AdapterConnection, PeerDroppedByARequestOnAnotherThreadWakesTheReceiveThr
     ASSERT_TRUE(Eventually([&] { return adapter.Counts().idlePasses == 1; }));
     kqo.dropOnRequest = true;
     EXPECT_EQ(adapter.Request([](const KqoImports& k, KqoContext* context) {
-        return k.getheaderx(context, 1, 0, 1, "ACME Stock");
-    }),
+                  return k.getheaderx(context, 1, 0, 1, "ACME Stock");
+              }),
               -1999);
     ASSERT_TRUE(statuses.WaitForCount(2));
     EXPECT_EQ(statuses.Statuses().back(), ZEB_STATUS_CLOSED);

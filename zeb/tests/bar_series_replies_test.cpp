@@ -1,20 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "platform/base/tests/scoped_env.h"
 #include "platform/base/wall_clock.h"
 #include "zeb/bars/bar_series.h"
 #include "zeb/bars/bar_series_clients.h"
 #include "zeb/quotes/quote_clients.h"
 #include "zeb/tests/reply_records.h"
 #include "zeb/tests/scripted_replies.h"
+#include "zeb/tests/test_zone.h"
 #include "zeb/time/time_value.h"
 
 // Bar series fed by scripted reply records: the history requests they send, the histories they
@@ -79,16 +78,9 @@ protected:
         ScriptedReplies::SetUp();
         g_adapter = &adapter;
         g_calls.clear();
-        // Friday 2026-12-11 14:00, in UTC.
-        m_zone = std::make_unique<ScopedEnv>("TZ", "UTC");
-        tzset();
-        platform::SetLocalNowForTesting(platform::SystemTime{2026, 12, 5, 11, 14, 0, 0, 0});
     }
     void TearDown() override {
         for (const std::uint32_t id : m_made) ReleaseBarSeries(adapter, id);
-        platform::SetLocalNowForTesting(std::nullopt);
-        m_zone.reset();
-        tzset();
         ScriptedReplies::TearDown();
         g_adapter = nullptr;
     }
@@ -131,8 +123,9 @@ protected:
     }
 
 private:
+    // Friday 2026-12-11 14:00, in UTC.
+    testing::TestZone m_zone{"UTC", platform::SystemTime{2026, 12, 5, 11, 14, 0, 0, 0}};
     std::vector<std::uint32_t> m_made;
-    std::unique_ptr<ScopedEnv> m_zone;
 };
 
 FullHistory ThreeDays() {

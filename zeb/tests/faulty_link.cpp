@@ -57,39 +57,9 @@ void FaultyLink::Stop() {
     if (m_thread.joinable()) m_thread.join();
 }
 
-void FaultyLink::DropMidFrame() {
+void FaultyLink::Post(Fault fault) {
     std::lock_guard lock(m_mutex);
-    m_faults.push_back(Fault::Drop);
-    m_wake.Signal();
-}
-
-void FaultyLink::SendMalformed() {
-    std::lock_guard lock(m_mutex);
-    m_faults.push_back(Fault::Malformed);
-    m_wake.Signal();
-}
-
-void FaultyLink::Stall() {
-    std::lock_guard lock(m_mutex);
-    m_faults.push_back(Fault::Stall);
-    m_wake.Signal();
-}
-
-void FaultyLink::Resume() {
-    std::lock_guard lock(m_mutex);
-    m_faults.push_back(Fault::Resume);
-    m_wake.Signal();
-}
-
-void FaultyLink::AskForHandshake() {
-    std::lock_guard lock(m_mutex);
-    m_faults.push_back(Fault::Handshake);
-    m_wake.Signal();
-}
-
-void FaultyLink::AskForHandshakeOnConnect() {
-    std::lock_guard lock(m_mutex);
-    m_faults.push_back(Fault::HandshakeOnConnect);
+    m_faults.push_back(fault);
     m_wake.Signal();
 }
 

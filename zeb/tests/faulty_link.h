@@ -18,6 +18,8 @@ namespace zeb::testing {
 // time (each is its length word, bytes 4 to 7, long), so a fault always lands between two of them;
 // what the library sends passes as it comes.
 class FaultyLink {
+    enum class Fault { Drop, Malformed, Stall, Resume, Handshake, HandshakeOnConnect };
+
 public:
     FaultyLink() = default;
     ~FaultyLink() { Stop(); }
@@ -32,25 +34,25 @@ public:
 
     // The faults, each on the connection of the moment (the first two end it):
     // The library gets the first part of a message, then the end of the stream.
-    void DropMidFrame();
+    void DropMidFrame() { Post(Fault::Drop); }
     // The library gets a message whose length word no message can have, and nothing more; the
     // relay waits for the library to give the connection up.
-    void SendMalformed();
+    void SendMalformed() { Post(Fault::Malformed); }
     // Nothing passes either way until Resume; both connections stay open.
-    void Stall();
-    void Resume();
+    void Stall() { Post(Fault::Stall); }
+    void Resume() { Post(Fault::Resume); }
     // The library gets a type-984 message (the service asking for the handshake again) between
     // two of the service's.
-    void AskForHandshake();
+    void AskForHandshake() { Post(Fault::Handshake); }
     // Every new connection first gets a 984, before the service's grant.
-    void AskForHandshakeOnConnect();
+    void AskForHandshakeOnConnect() { Post(Fault::HandshakeOnConnect); }
 
     // Connections the library made to the relay so far.
     int Connections() const;
 
 private:
-    enum class Fault { Drop, Malformed, Stall, Resume, Handshake, HandshakeOnConnect };
-
+    // Faults are posted to the relay's thread, which applies them between two messages.
+    void Post(Fault fault);
     void Run();
     void Accept();
     void Apply(Fault fault);

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <random>
 #include <vector>
 
-#include "platform/base/tests/scoped_env.h"
 #include "zeb/bars/history_reply.h"
 #include "zeb/tests/reply_records.h"
+#include "zeb/tests/test_zone.h"
 #include "zeb/time/time_value.h"
 
 namespace zeb {
@@ -124,22 +123,13 @@ TEST(DailyHistoryReply, CountsAreCheckedAgainstTheRecord) {
 // Time-series items are read in the zone the test pins.
 class IntradayHistoryReply : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_zone = std::make_unique<ScopedEnv>("TZ", "America/New_York");
-        tzset();
-    }
-    void TearDown() override {
-        m_zone.reset();
-        tzset();
-    }
-
     static std::optional<std::vector<Bar>> Read(const FakeReply& reply) {
         const std::vector<unsigned char> record = Record(reply);
         return ReadIntradayHistory(ReplyView(record.data(), static_cast<int>(record.size())));
     }
 
 private:
-    std::unique_ptr<ScopedEnv> m_zone;
+    testing::TestZone m_zone{"America/New_York"};
 };
 
 TEST_F(IntradayHistoryReply, ItemsOfOneTimeMakeABarAtItsLocalTime) {

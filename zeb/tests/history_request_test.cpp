@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
-#include <memory>
-
 #include "platform/base/local_time.h"
-#include "platform/base/tests/scoped_env.h"
 #include "zeb/bars/history_request.h"
+#include "zeb/tests/test_zone.h"
 #include "zeb/time/time_value.h"
 
 namespace zeb {
@@ -44,15 +41,6 @@ TEST(HistoryRequest, DailyLookBackTable) {
 // The session's local times become true times in the zone the test pins.
 class IntradayRequest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_zone = std::make_unique<ScopedEnv>("TZ", "America/New_York");
-        tzset();
-    }
-    void TearDown() override {
-        m_zone.reset();
-        tzset();
-    }
-
     static platform::SystemTime Day(int year, int month, int day) {
         platform::SystemTime today;
         today.year = static_cast<std::uint16_t>(year);
@@ -62,7 +50,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<ScopedEnv> m_zone;
+    testing::TestZone m_zone{"America/New_York"};
 };
 
 TEST_F(IntradayRequest, FiveMinutesOfARegularSessionCountBackEightWeekdays) {

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "platform/base/tests/scoped_env.h"
 #include "platform/base/wall_clock.h"
 #include "services/market/bar_folding.h"
 #include "services/market/scripted_market.h"
@@ -18,7 +16,9 @@
 #include "zeb/bars/history_request.h"
 #include "zeb/tests/acme_market.h"
 #include "zeb/tests/in_process_service.h"
+#include "zeb/tests/read_bars.h"
 #include "zeb/tests/status_log.h"
+#include "zeb/tests/test_zone.h"
 #include "zeb/text/interval_text.h"
 #include "zeb/time/time_value.h"
 #include "zeb/zeb.h"
@@ -33,6 +33,8 @@ using testing::Acme;
 using testing::Eventually;
 using testing::InProcessService;
 using testing::kToday;
+using testing::ReadAll;
+using testing::ReadBar;
 
 // What a series' client saw, read as the program reads: through the exports, under the lock.
 struct Seen {
@@ -79,33 +81,11 @@ private:
     }
 };
 
-struct ReadBar {
-    std::int32_t time;
-    std::array<double, 5> values;
-};
-
-std::vector<ReadBar> ReadAll(uint32_t handle) {
-    std::vector<ReadBar> bars;
-    ZEBBSLock(handle);
-    for (std::int32_t i = 0; i < ZEBBSGetBarCount(handle); ++i) {
-        ReadBar bar{};
-        ZEBBSGetTime(handle, i, &bar.time);
-        for (int column = 0; column < 5; ++column)
-            ZEBBSGetRecord(handle, i, column, &bar.values[static_cast<std::size_t>(column)]);
-        bars.push_back(bar);
-    }
-    ZEBBSUnlock(handle);
-    return bars;
-}
-
 // The process's adapter on the in-process service, in UTC, on kToday at 10:00.
 class LiveBars : public ::testing::Test {
 protected:
     void SetUp() override {
         BarLog::Clear();
-        m_zone = std::make_unique<ScopedEnv>("TZ", "UTC");
-        tzset();
-        platform::SetLocalNowForTesting(platform::SystemTime{2025, 12, 4, 11, 10, 0, 0, 0});
         market::MarketScript script;
         script[testing::kAcmeSecurity] = Acme();
         ASSERT_TRUE(service.Start(std::make_unique<market::ScriptedMarket>(std::move(script))));
@@ -115,9 +95,6 @@ protected:
     void TearDown() override {
         ZEBDisconnect();
         TheAdapter().SetServicePort(CZebAdapter::kServicePort);
-        platform::SetLocalNowForTesting(std::nullopt);
-        m_zone.reset();
-        tzset();
     }
 
     static bool Loaded(uint32_t user) {
@@ -125,10 +102,8 @@ protected:
         return std::find(reasons.begin(), reasons.end(), ZEB_REASON_HISTORY) != reasons.end();
     }
 
+    testing::TestZone zone{"UTC", platform::SystemTime{2025, 12, 4, 11, 10, 0, 0, 0}};
     InProcessService service;
-
-private:
-    std::unique_ptr<ScopedEnv> m_zone;
 };
 
 TEST_F(LiveBars, HistoriesEqualTheServicesBars) {

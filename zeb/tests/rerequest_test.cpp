@@ -1,19 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
 
-#include "platform/base/tests/scoped_env.h"
-#include "platform/base/wall_clock.h"
 #include "zeb/bars/bar_series.h"
 #include "zeb/bars/bar_series_clients.h"
 #include "zeb/quotes/quote_clients.h"
 #include "zeb/tests/reply_records.h"
 #include "zeb/tests/scripted_replies.h"
+#include "zeb/tests/test_zone.h"
 #include "zeb/time/time_value.h"
 
 // What a new connection asks for, over the scripted library: everything the objects want again,
@@ -68,21 +66,12 @@ protected:
         ScriptedReplies::SetUp();
         adapter.SetStatusCallback(StatusLog::Callback, StatusLog::kUser);
         adapter.SetReconnectBackOff({1ms, 1ms});
-        {
-            std::lock_guard lock(g_mutex);
-            g_seriesCalls.clear();
-        }
-        // Friday 2026-12-11 14:00, in UTC.
-        m_zone = std::make_unique<ScopedEnv>("TZ", "UTC");
-        tzset();
-        platform::SetLocalNowForTesting(platform::SystemTime{2026, 12, 5, 11, 14, 0, 0, 0});
+        std::lock_guard lock(g_mutex);
+        g_seriesCalls.clear();
     }
     void TearDown() override {
         for (const std::uint32_t id : m_series) ReleaseBarSeries(adapter, id);
         for (const Quote& quote : m_quotes) DetachQuoteClient(adapter, *quote.quote, *quote.handle);
-        platform::SetLocalNowForTesting(std::nullopt);
-        m_zone.reset();
-        tzset();
         ScriptedReplies::TearDown();
     }
 
@@ -117,9 +106,10 @@ protected:
     StatusLog statuses;
 
 private:
+    // Friday 2026-12-11 14:00, in UTC.
+    testing::TestZone m_zone{"UTC", platform::SystemTime{2026, 12, 5, 11, 14, 0, 0, 0}};
     std::vector<Quote> m_quotes;
     std::vector<std::uint32_t> m_series;
-    std::unique_ptr<ScopedEnv> m_zone;
 };
 
 TEST_F(Rerequests, ANewConnectionAsksForEverythingAgainAndHearsNothingOfTheOld) {

@@ -1,21 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include "platform/base/tests/scoped_env.h"
 #include "zeb/adapter/zeb_adapter.h"
 #include "zeb/tests/kqo_requests.h"
+#include "zeb/tests/read_bars.h"
 #include "zeb/tests/stand_in_service.h"
 #include "zeb/tests/status_log.h"
+#include "zeb/tests/test_zone.h"
 #include "zeb/time/time_value.h"
 #include "zeb/zeb.h"
 
@@ -23,6 +21,8 @@ namespace zeb {
 namespace {
 
 using testing::Eventually;
+using testing::ReadAll;
+using testing::ReadBar;
 using testing::RequestHeader;
 using testing::StatusLog;
 
@@ -94,31 +94,9 @@ bool TicksAgain() {
     return Eventually([&] { return g_ticks.load() > now; });
 }
 
-struct ReadBar {
-    std::int32_t time;
-    std::array<double, 5> values;
-    bool operator==(const ReadBar&) const = default;
-};
-
-std::vector<ReadBar> ReadAll(uint32_t handle) {
-    std::vector<ReadBar> bars;
-    ZEBBSLock(handle);
-    for (std::int32_t i = 0; i < ZEBBSGetBarCount(handle); ++i) {
-        ReadBar bar{};
-        ZEBBSGetTime(handle, i, &bar.time);
-        for (int column = 0; column < 5; ++column)
-            ZEBBSGetRecord(handle, i, column, &bar.values[static_cast<std::size_t>(column)]);
-        bars.push_back(bar);
-    }
-    ZEBBSUnlock(handle);
-    return bars;
-}
-
 class KilledService : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_zone = std::make_unique<ScopedEnv>("TZ", "UTC");
-        tzset();
         ASSERT_TRUE(service.Start());
         ZEBSetStatusCallback(StatusLog::Callback, StatusLog::kUser);
         TheAdapter().SetServicePort(service.Port());
@@ -130,15 +108,11 @@ protected:
         ZEBSetStatusCallback(nullptr, 0);
         TheAdapter().SetServicePort(CZebAdapter::kServicePort);
         TheAdapter().SetReconnectBackOff({});
-        m_zone.reset();
-        tzset();
     }
 
+    testing::TestZone zone{"UTC"};
     testing::StandInService service;
     StatusLog statuses;
-
-private:
-    std::unique_ptr<ScopedEnv> m_zone;
 };
 
 TEST_F(KilledService, IsStartedAgainAndTheFeedCarriesOnWithNoBarLost) {
@@ -152,7 +126,7 @@ TEST_F(KilledService, IsStartedAgainAndTheFeedCarriesOnWithNoBarLost) {
 
     // A long history on its way, ticks flowing.
     const uint32_t late = ZEBBSCreate("BOLT", "1", 0, 0, 3000, OnBars, 3);
-    const std::int32_t killed = TimeValueNow() / 60 * 60;
+    const std::int32_t killedAt = TimeValueNow() / 60 * 60;
     service.Kill();
     ASSERT_TRUE(statuses.WaitForCount(3));
     EXPECT_EQ(statuses.Statuses(), (std::vector<int32_t>{ZEB_STATUS_CONNECTED, ZEB_STATUS_CLOSED,
@@ -166,17 +140,8 @@ TEST_F(KilledService, IsStartedAgainAndTheFeedCarriesOnWithNoBarLost) {
     ASSERT_TRUE(Eventually([] { return Histories(4) == 1 && Histories(5) == 1; }));
     // Every minute before the kill as the service has it, and no gap since.
     const std::vector<ReadBar> kept = ReadAll(minutes);
-    const std::vector<ReadBar> fresh = ReadAll(freshMinutes);
     ASSERT_GE(kept.size(), 600u);
-    for (std::size_t i = 1; i < kept.size(); ++i)
-        ASSERT_EQ(kept[i].time, kept[i - 1].time + 60) << i;
-    for (const ReadBar& bar : kept) {
-        if (bar.time >= killed) continue;
-        const auto same = std::find_if(fresh.begin(), fresh.end(),
-                                       [&](const ReadBar& f) { return f.time == bar.time; });
-        ASSERT_NE(same, fresh.end()) << bar.time;
-        EXPECT_EQ(bar, *same) << bar.time;
-    }
+    EXPECT_GT(testing::ExpectServicesBars(kept, ReadAll(freshMinutes), 60, 0, killedAt), 0);
     // Every day but today's, which the live quote moves.
     const std::vector<ReadBar> days = ReadAll(daily);
     const std::vector<ReadBar> freshDays = ReadAll(freshDaily);

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include "platform/base/tests/scoped_env.h"
-#include "platform/base/wall_clock.h"
 #include "zeb/adapter/zeb_adapter.h"
 #include "zeb/bars/bar_series.h"
 #include "zeb/bars/bar_series_clients.h"
@@ -19,7 +16,9 @@
 #include "zeb/tests/client_recorder.h"
 #include "zeb/tests/faulty_link.h"
 #include "zeb/tests/in_process_service.h"
+#include "zeb/tests/read_bars.h"
 #include "zeb/tests/status_log.h"
+#include "zeb/tests/test_zone.h"
 #include "zeb/time/time_value.h"
 
 // The adapter against the stand-in service through a link that fails on purpose: a connection
@@ -31,6 +30,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::Eventually;
+using testing::ReadAll;
+using testing::ReadBar;
 using testing::StatusLog;
 using Statuses = std::vector<int32_t>;
 
@@ -67,34 +68,15 @@ private:
     }
 };
 
-struct ReadBar {
-    std::int32_t time;
-    std::array<double, 5> values;
-    bool operator==(const ReadBar&) const = default;
-};
-
-std::vector<ReadBar> ReadAll(const CZebBarSeries& series) {
-    std::lock_guard lock(series.Mutex());
-    std::vector<ReadBar> bars;
-    for (std::int32_t i = 0; i < series.Bars().Count(); ++i) {
-        const Bar bar = series.Bars().Read(i);
-        bars.push_back({bar.time, bar.values});
-    }
-    return bars;
-}
-
 class ServiceFaults : public ::testing::Test {
 protected:
     void SetUp() override {
         SeriesLog::Clear();
-        m_zone = std::make_unique<ScopedEnv>("TZ", "UTC");
-        tzset();
-        platform::SetLocalNowForTesting(platform::SystemTime{2025, 12, 4, 11, 10, 0, 2, 0});
         const auto started = std::chrono::steady_clock::now();
         kqocomm::ServiceClock clock = kqocomm::ServiceClock::System();
         clock.utcSeconds = [this, started] {
             const auto elapsed = std::chrono::steady_clock::now() - started;
-            return kServiceStart + m_skipped.load() +
+            return kServiceStart + skipped.load() +
                    std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
         };
         ASSERT_TRUE(service.Start(testing::GeneratedMarket(kTicksPerSecond), kTicksPerSecond,
@@ -112,9 +94,6 @@ protected:
         adapter.Disconnect();
         link.Stop();
         service.Stop();
-        platform::SetLocalNowForTesting(std::nullopt);
-        m_zone.reset();
-        tzset();
     }
 
     // A quote handle on symbol whose callbacks the recorder keeps under tag.
@@ -146,8 +125,11 @@ protected:
     }
 
     // Moves the service's clock on.
-    void SkipSeconds(std::int64_t seconds) { m_skipped += seconds; }
+    void SkipSeconds(std::int64_t seconds) { skipped += seconds; }
 
+    testing::TestZone zone{"UTC", platform::SystemTime{2025, 12, 4, 11, 10, 0, 2, 0}};
+    // Read by the service's clock: made before the service, gone after it.
+    std::atomic<std::int64_t> skipped{0};
     testing::InProcessService service;
     testing::FaultyLink link;
     StatusLog statuses;
@@ -155,10 +137,8 @@ protected:
     CZebAdapter adapter;
 
 private:
-    std::atomic<std::int64_t> m_skipped{0};
     std::vector<std::shared_ptr<CZebClientHandle>> m_quotes;
     std::vector<std::uint32_t> m_series;
-    std::unique_ptr<ScopedEnv> m_zone;
 };
 
 // Each fault ends the connection: status 2, then 1 for the next; the quote ticks again and
@@ -271,21 +251,9 @@ TEST_F(ServiceFaults, NoBarIsLostWhileTheConnectionIsDown) {
     const std::int32_t lost = MakeTimeValue(2025, 12, 11, 10, 0, 0);
     const std::int32_t back = MakeTimeValue(2025, 12, 11, 10, 5, 0);
     const std::vector<ReadBar> kept = ReadAll(minutes);
-    const std::vector<ReadBar> fresh = ReadAll(freshMinutes);
     ASSERT_GE(kept.size(), 7u);
-    for (std::size_t i = 1; i < kept.size(); ++i)
-        ASSERT_EQ(kept[i].time, kept[i - 1].time + 60) << i;
-    std::size_t compared = 0;
-    for (const ReadBar& bar : kept) {
-        if (bar.time >= back) continue;
-        const auto same = std::find_if(fresh.begin(), fresh.end(),
-                                       [&](const ReadBar& f) { return f.time == bar.time; });
-        ASSERT_NE(same, fresh.end()) << bar.time;
-        EXPECT_EQ(bar, *same) << bar.time;
-        compared += bar.time >= lost;
-    }
     // 10:00, when trades formed the bar, and 10:01 to 10:04, while the connection was down.
-    EXPECT_EQ(compared, 5u);
+    EXPECT_EQ(testing::ExpectServicesBars(kept, ReadAll(freshMinutes), 60, lost, back), 5);
 
     const std::int32_t today = MakeTimeValue(2025, 12, 11, 0, 0, 0);
     const std::vector<ReadBar> days = ReadAll(daily);

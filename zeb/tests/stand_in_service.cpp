@@ -60,7 +60,9 @@ bool StandInService::Start() {
         return false;
     if (!m_process.Start(KQOCOMM_EXECUTABLE, {}, {})) return false;
     // Retried, not timed: a loaded machine may be slow to start it.
-    return Eventually([&] { return platform::TcpSocket::ConnectLoopback(m_port, 500).IsValid(); });
+    return Eventually([&] {
+        return platform::TcpSocket::ConnectLoopback(m_port, 500).IsValid();
+    });
 }
 
 void StandInService::Kill() {
