@@ -38,6 +38,14 @@ void InProcessService::Stop() {
     if (m_thread.joinable()) m_thread.join();
 }
 
+void InProcessService::InjectFault(kqocomm::FaultKind kind, int stallMs) {
+    if (m_service) m_service->InjectFault(kind, stallMs).wait();
+}
+
+void InProcessService::SendNotice(const kqocomm::Notice& notice) {
+    if (m_service) m_service->SendNotice(notice).wait();
+}
+
 std::vector<kqocomm::LoggedRequest> InProcessService::Requests(std::int32_t serviceCode) const {
     std::vector<kqocomm::LoggedRequest> requests;
     if (!m_service) return requests;

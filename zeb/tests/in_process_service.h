@@ -29,6 +29,12 @@ public:
     void Stop();
     std::uint16_t Port() const { return m_service ? m_service->Port() : 0; }
 
+    // Commits a fault on the connections of the moment (drop, stall for stallMs, malformed) and
+    // waits until it is committed.
+    void InjectFault(kqocomm::FaultKind kind, int stallMs = 0);
+    // Sends a notice to the connections of the moment and waits until it went.
+    void SendNotice(const kqocomm::Notice& notice);
+
     // Requests of type 950 with this service code, in the order received.
     std::vector<kqocomm::LoggedRequest> Requests(std::int32_t serviceCode) const;
 

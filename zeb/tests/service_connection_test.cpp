@@ -97,6 +97,10 @@ bool TicksAgain() {
 class KilledService : public ::testing::Test {
 protected:
     void SetUp() override {
+        {
+            std::lock_guard lock(g_mutex);
+            g_reasons.clear();
+        }
         ASSERT_TRUE(service.Start());
         ZEBSetStatusCallback(StatusLog::Callback, StatusLog::kUser);
         TheAdapter().SetServicePort(service.Port());

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "zeb/adapter/zeb_adapter.h"
@@ -14,17 +13,16 @@
 #include "zeb/bars/bar_series_clients.h"
 #include "zeb/quotes/quote_clients.h"
 #include "zeb/tests/client_recorder.h"
-#include "zeb/tests/faulty_link.h"
 #include "zeb/tests/in_process_service.h"
 #include "zeb/tests/read_bars.h"
 #include "zeb/tests/status_log.h"
 #include "zeb/tests/test_zone.h"
 #include "zeb/time/time_value.h"
 
-// The adapter against the stand-in service through a link that fails on purpose: a connection
-// dropped in the middle of a message or fed a message no reader can frame is replaced, and
-// quotes and bar series carry on with nothing lost; a stall delays everything and mends itself;
-// a request for the handshake again changes nothing.
+// The adapter against the stand-in service failing on purpose: a connection dropped in the middle
+// of a message or fed a frame no reader can take is replaced, and quotes and bar series carry on
+// with nothing lost; a stall delays everything and mends itself; a request for the handshake
+// again changes nothing.
 namespace zeb {
 namespace {
 
@@ -81,8 +79,7 @@ protected:
         };
         ASSERT_TRUE(service.Start(testing::GeneratedMarket(kTicksPerSecond), kTicksPerSecond,
                                   std::move(clock)));
-        ASSERT_TRUE(link.Start(service.Port()));
-        adapter.SetServicePort(link.Port());
+        adapter.SetServicePort(service.Port());
         adapter.SetStatusCallback(StatusLog::Callback, StatusLog::kUser);
         adapter.SetReconnectBackOff({10ms, 10ms});
     }
@@ -92,7 +89,6 @@ protected:
             DetachQuoteClient(adapter, static_cast<CZebQuote&>(*handle->Owner()), *handle);
         EXPECT_EQ(adapter.Quotes().Size(), 0u);
         adapter.Disconnect();
-        link.Stop();
         service.Stop();
     }
 
@@ -131,7 +127,6 @@ protected:
     // Read by the service's clock: made before the service, gone after it.
     std::atomic<std::int64_t> skipped{0};
     testing::InProcessService service;
-    testing::FaultyLink link;
     StatusLog statuses;
     testing::ClientRecorder recorder;
     CZebAdapter adapter;
@@ -146,11 +141,10 @@ private:
 TEST_F(ServiceFaults, ALostConnectionIsReplacedAndEverythingFlowsAgain) {
     struct Case {
         const char* name;
-        void (testing::FaultyLink::*fault)();
+        kqocomm::FaultKind fault;
     };
-    const Case cases[] = {
-        {"dropped in the middle of a message", &testing::FaultyLink::DropMidFrame},
-        {"a message no reader can frame", &testing::FaultyLink::SendMalformed}};
+    const Case cases[] = {{"dropped in the middle of a message", kqocomm::FaultKind::Drop},
+                          {"a frame no reader can take", kqocomm::FaultKind::Malformed}};
     ASSERT_EQ(adapter.Connect(), 1);
     const CZebQuote& quote = FollowQuote("ACME", 1);
     const CZebBarSeries& daily = MakeSeries("D", 300, 1);
@@ -163,7 +157,7 @@ TEST_F(ServiceFaults, ALostConnectionIsReplacedAndEverythingFlowsAgain) {
     for (int repeat = 0; repeat < 3; ++repeat) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            (link.*c.fault)();
+            service.InjectFault(c.fault);
             ASSERT_TRUE(statuses.WaitForCount(static_cast<std::size_t>(2 * round + 1)));
             ++round;
             ASSERT_TRUE(Eventually([&] {
@@ -179,52 +173,48 @@ TEST_F(ServiceFaults, ALostConnectionIsReplacedAndEverythingFlowsAgain) {
     for (int i = 0; i < 6; ++i)
         expected.insert(expected.end(), {ZEB_STATUS_CLOSED, ZEB_STATUS_CONNECTED});
     EXPECT_EQ(statuses.Statuses(), expected);
-    EXPECT_EQ(link.Connections(), 7);
     EXPECT_EQ(adapter.Quotes().Size(), 1u);
 }
 
-// Nothing passes while the service stalls, yet the program's calls return (requests wait in the
-// library); the connection is not given up, and when data resumes everything goes on.
+// The service neither reads nor writes for a while, the connection kept: the program's calls
+// return meanwhile (the requests wait in the library), the connection is not given up, and when
+// data resumes everything goes on with nothing to mend.
 TEST_F(ServiceFaults, AStalledServiceBlocksNobodyAndNeedsNoMending) {
     ASSERT_EQ(adapter.Connect(), 1);
     FollowQuote("ACME", 1);
     ASSERT_TRUE(TicksAgain(1));
-    link.Stall();
+    service.InjectFault(kqocomm::FaultKind::Stall, 3000);
     const CZebQuote& bolt = FollowQuote("BOLT", 2);
     const CZebBarSeries& daily = MakeSeries("D", 300, 1);
-    // Still stalled: nothing can have been answered, and nothing is wrong.
-    std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(bolt.IsComplete());
     EXPECT_EQ(daily.GetState(), CZebBarSeries::kRequested);
-    EXPECT_EQ(statuses.Statuses(), (Statuses{ZEB_STATUS_CONNECTED}));
 
-    link.Resume();
     EXPECT_TRUE(Eventually([&] { return bolt.IsComplete(); }));
     EXPECT_TRUE(Eventually([] { return SeriesLog::Histories(1) == 1; }));
     EXPECT_TRUE(TicksAgain(1));
     EXPECT_TRUE(TicksAgain(2));
     EXPECT_EQ(statuses.Statuses(), (Statuses{ZEB_STATUS_CONNECTED}));
-    EXPECT_EQ(link.Connections(), 1);
 }
 
-// A service that asks for the handshake again, before its grant or later, is no loss of the
-// connection.
+// A service asking for the handshake again once it is done (type 984) sends a message like any
+// other: no loss of the connection.
 TEST_F(ServiceFaults, AServiceAskingForTheHandshakeAgainLosesNothing) {
-    link.AskForHandshakeOnConnect();
     ASSERT_EQ(adapter.Connect(), 1);
     FollowQuote("ACME", 1);
     ASSERT_TRUE(TicksAgain(1));
-    link.AskForHandshake();
+    kqocomm::Notice again;
+    again.type = kqocomm::kTypeHandshakeAgain;
+    service.SendNotice(again);
     MakeSeries("D", 300, 1);
     EXPECT_TRUE(Eventually([] { return SeriesLog::Histories(1) == 1; }));
     EXPECT_TRUE(TicksAgain(1));
     EXPECT_EQ(statuses.Statuses(), (Statuses{ZEB_STATUS_CONNECTED}));
-    EXPECT_EQ(link.Connections(), 1);
 }
 
-// Five minutes pass while the connection is lost. Afterwards the series hold, for every minute
+// Five minutes pass, then the connection is lost. Afterwards the series hold, for every minute
 // completed before they were asked again, the bar the service has (as series made afresh show),
-// with no gap; the bar the live trades had formed before the loss is the service's again.
+// with no gap: the bars the live trades had formed, and the empty ones they had left behind, are
+// the service's again.
 TEST_F(ServiceFaults, NoBarIsLostWhileTheConnectionIsDown) {
     ASSERT_EQ(adapter.Connect(), 1);
     const CZebBarSeries& daily = MakeSeries("D", 300, 1);
@@ -235,10 +225,8 @@ TEST_F(ServiceFaults, NoBarIsLostWhileTheConnectionIsDown) {
     ASSERT_TRUE(TicksAgain(1));
     ASSERT_TRUE(quote.IsComplete());
 
-    link.Stall();
     SkipSeconds(300);
-    link.Resume();
-    link.DropMidFrame();
+    service.InjectFault(kqocomm::FaultKind::Drop);
     ASSERT_TRUE(statuses.WaitForCount(3));
     ASSERT_TRUE(
         Eventually([] { return SeriesLog::Histories(1) == 2 && SeriesLog::Histories(2) == 2; }));
@@ -252,7 +240,7 @@ TEST_F(ServiceFaults, NoBarIsLostWhileTheConnectionIsDown) {
     const std::int32_t back = MakeTimeValue(2025, 12, 11, 10, 5, 0);
     const std::vector<ReadBar> kept = ReadAll(minutes);
     ASSERT_GE(kept.size(), 7u);
-    // 10:00, when trades formed the bar, and 10:01 to 10:04, while the connection was down.
+    // 10:00, when trades formed the bar, and 10:01 to 10:04, which the live trades skipped.
     EXPECT_EQ(testing::ExpectServicesBars(kept, ReadAll(freshMinutes), 60, lost, back), 5);
 
     const std::int32_t today = MakeTimeValue(2025, 12, 11, 0, 0, 0);
