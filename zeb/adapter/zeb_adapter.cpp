@@ -31,10 +31,8 @@ void CZebAdapter::SetStatusCallback(ZEBStatusCallback callback, std::uint32_t us
 }
 
 int CZebAdapter::Connect() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_disconnected = false;
-    }
+    // Whether this connect replaces a lost connection: if it fails, the retries take over.
+    bool replacing = false;
     for (;;) {
         std::shared_ptr<Reconnector> reconnecting;
         std::shared_ptr<FeedConnection> lost;
@@ -58,7 +56,10 @@ int CZebAdapter::Connect() {
         }
         // Waiting for a lost connection's thread takes no lock: the thread may be in a
         // callback that itself connects or disconnects.
-        if (lost) lost->Shutdown();
+        if (lost) {
+            replacing = true;
+            lost->Shutdown();
+        }
         std::unique_lock connecting(m_connectMutex);
         {
             std::lock_guard lock(m_mutex);
@@ -70,14 +71,17 @@ int CZebAdapter::Connect() {
         const int failure = prepared.connection ? prepared.connection->OpenContext(prepared.port)
                                                 : prepared.failureStatus;
         if (failure != 0) {
+            std::shared_ptr<Reconnector> finished;
+            if (replacing) {
+                std::lock_guard lock(m_mutex);
+                finished = StartReconnecting();
+            }
             connecting.unlock();
             ReportStatus(failure);
             return 0;
         }
-        const bool published = Publish(prepared.connection);
+        Publish(prepared.connection);
         connecting.unlock();
-        // A reconnector's connection came first (see OnConnectionLost): it serves.
-        if (!published) return 1;
         GoLive(prepared.connection);
         return 1;
     }
@@ -98,25 +102,16 @@ Reconnector::Prepared CZebAdapter::PrepareConnection() {
     return {std::move(connection), m_port, 0};
 }
 
-bool CZebAdapter::Publish(const std::shared_ptr<FeedConnection>& connection) {
-    bool another;
+void CZebAdapter::Publish(const std::shared_ptr<FeedConnection>& connection) {
     {
         std::lock_guard lock(m_mutex);
-        another = m_connection && m_connection->IsConnected();
-        if (!another) {
-            m_connection = connection;
-            m_stateWithoutConnection = kClosed;
-        }
-    }
-    if (another) {
-        connection->Shutdown();
-        return false;
+        m_connection = connection;
+        m_stateWithoutConnection = kClosed;
     }
     // Quotes first: a series' history is asked for after its quote's monitor, so every trade the
     // history misses comes as a tick behind its reply.
     RequestQuotesAgain(*this);
     RequestHistoriesAgain(*this);
-    return true;
 }
 
 void CZebAdapter::GoLive(const std::shared_ptr<FeedConnection>& connection) {
@@ -127,21 +122,26 @@ void CZebAdapter::GoLive(const std::shared_ptr<FeedConnection>& connection) {
 
 void CZebAdapter::OnConnectionLost(const FeedConnection& lost) {
     ReportStatus(ZEB_STATUS_CLOSED);
+    // Taken down from the status callback, on this very thread (a connect or a disconnect there):
+    // nobody waits for this thread any more, and the adapter may be gone already.
+    if (lost.ShutDown()) return;
     std::shared_ptr<Reconnector> finished;
     std::lock_guard lock(m_mutex);
-    // Disconnected, or replaced by another connection (also by a connect from the status
-    // callback, or being replaced already): nothing to do. A connect from the status callback
-    // that failed is no reason to give up.
-    if (m_disconnected || (m_connection && m_connection.get() != &lost)) return;
-    if (m_reconnector && !m_reconnector->Done()) return;
-    // The reconnector that made this connection has ended: its thread is joined outside the lock.
-    finished = std::move(m_reconnector);
+    // Taken down (a disconnect) or replaced (a connect) meanwhile: nothing to replace.
+    if (m_connection.get() != &lost) return;
+    finished = StartReconnecting();
+}
+
+std::shared_ptr<Reconnector> CZebAdapter::StartReconnecting() {
+    std::shared_ptr<Reconnector> finished = std::move(m_reconnector);
     m_reconnector = std::make_shared<Reconnector>(
         m_backOff,
         Reconnector::Steps{[this] { BeginReconnecting(); }, [this] { return PrepareConnection(); },
                            [this](const std::shared_ptr<FeedConnection>& connection) {
-                               if (Publish(connection)) GoLive(connection);
+                               Publish(connection);
+                               GoLive(connection);
                            }});
+    return finished;
 }
 
 void CZebAdapter::BeginReconnecting() {
@@ -163,7 +163,6 @@ void CZebAdapter::Disconnect() {
         std::lock_guard lock(m_mutex);
         // The connection a stopped reconnector put in place was lost again already.
         if (m_reconnector) continue;
-        m_disconnected = true;
         connection = std::move(m_connection);
         m_stateWithoutConnection = kClosed;
         break;

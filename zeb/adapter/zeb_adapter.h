@@ -61,7 +61,8 @@ public:
     // table, no connection or no socket) or 3 (identify or set-user refused), the state
     // unchanged. While connected it returns 1 and reports nothing. While a lost connection is
     // being replaced it makes the next attempt at once (or takes the one under way) and answers
-    // as that attempt ends; the retries go on after a failure.
+    // as that attempt ends; the retries go on after a failure, as they do after a failed connect
+    // that took a lost connection's place itself.
     int Connect();
 
     // Ends the retries after a lost connection (at once, also in the middle of a wait or of a
@@ -119,15 +120,18 @@ private:
     void ForgetRequests();
     // Loads the field table and makes a connection to open.
     Reconnector::Prepared PrepareConnection();
-    // Puts an opened connection in place, then asks it for everything the objects want; false,
-    // taking it down, when another is in place and connected already.
-    bool Publish(const std::shared_ptr<FeedConnection>& connection);
+    // Puts an opened connection in place, then asks it for everything the objects want. Only one
+    // connect opens a context at a time: the program's take turns, and join a reconnector's.
+    void Publish(const std::shared_ptr<FeedConnection>& connection);
     // Reports status 1, then starts the receive thread.
     void GoLive(const std::shared_ptr<FeedConnection>& connection);
 
     // On the lost connection's receive thread: reports status 2 and starts a reconnector, unless
-    // the adapter was disconnected, or the connection replaced, meanwhile.
+    // the connection was taken down or replaced meanwhile (also from the status callback).
     void OnConnectionLost(const FeedConnection& lost);
+    // Under the adapter's lock, with none running: starts a reconnector and gives back the one
+    // before it (ended), whose thread is to be joined outside the lock.
+    std::shared_ptr<Reconnector> StartReconnecting();
     // The reconnector's first step: the lost connection down, its requests forgotten.
     void BeginReconnecting();
     void ReportStatus(int status);
@@ -139,8 +143,6 @@ private:
     mutable std::mutex m_mutex;
     std::shared_ptr<FeedConnection> m_connection;
     std::shared_ptr<Reconnector> m_reconnector;
-    // Set by Disconnect, cleared by Connect: no reconnector starts meanwhile.
-    bool m_disconnected = false;
     BackOff m_backOff;
     AdapterState m_stateWithoutConnection = kNeverConnected;
     ZEBStatusCallback m_statusCallback = nullptr;

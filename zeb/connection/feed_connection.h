@@ -60,6 +60,8 @@ public:
 
     // True until the connection is lost or shut down.
     bool IsConnected() const { return m_state.load() == State::Connected; }
+    // True once Shutdown was called.
+    bool ShutDown() const { return m_stopping.load(); }
 
     // Stops the receive thread and waits for it to end, with no time limit (it must never run
     // on a freed context), then stops all monitors and disconnects. Called on the receive

@@ -150,6 +150,31 @@ TEST_F(AdapterReconnect, AStreamThatCantBeFramedIsALostConnection) {
     EXPECT_EQ(adapter.State(), kConnected);
 }
 
+// A program's connect from the status callback takes the lost connection's place itself; when it
+// fails, the retries take over all the same.
+TEST_F(AdapterReconnect, AFailedConnectInPlaceOfTheLostOneLeavesTheRetriesGoing) {
+    static CZebAdapter* connecting = nullptr;
+    connecting = &adapter;
+    ASSERT_EQ(adapter.Connect(), 1);
+    adapter.SetStatusCallback(
+        [](int32_t status, uint32_t user) {
+            StatusLog::Callback(status, user);
+            if (status == ZEB_STATUS_CLOSED) {
+                EXPECT_EQ(connecting->Connect(), 0);
+            }
+        },
+        StatusLog::kUser);
+    kqo.refuseConnect = true;
+    kqo.CloseFromService();
+    ASSERT_TRUE(statuses.WaitForCount(3));
+    EXPECT_EQ(statuses.Statuses(), (Statuses{1, 2, 4}));
+    EXPECT_TRUE(Eventually([&] { return adapter.Reconnecting(); }));
+    kqo.refuseConnect = false;
+    ASSERT_TRUE(statuses.WaitForCount(4));
+    EXPECT_EQ(statuses.Statuses(), (Statuses{1, 2, 4, 1}));
+    EXPECT_EQ(adapter.State(), kConnected);
+}
+
 // The status callback may disconnect from the reconnector's thread: nothing is left running and
 // the new connection goes down at once.
 TEST_F(AdapterReconnect, TheConnectedStatusMayDisconnect) {
