@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 race_tests=(
   "kqo_ctq_tests:CtqRace.*:CtqmtQLock*"
   "kqo_ctq_tests:CtqmtRace.*:RwLockScenario.*"
+  "kqo_apq_tests:ApqlRace.*"
   "pm_core_tests:CacheRace.*:PairRace.*"
   "pm_windows_tests:QuoteRace.*"
   "pm_server_tests:ConnectionRace.*:ConnectionTest.*:RawPeerTest.*:RoutingRace.*"

@@ -14,6 +14,7 @@
 #include "kqoapi/groups/ctq/ctqmt_mutex.h"
 #include "kqoapi/groups/ctq/ctqmt_readerwriterlock.h"
 #include "kqoapi/groups/ctq/ctqmt_recursivemutex.h"
+#include "kqoapi/groups/ctq/tests/run_threads.h"
 #include "kqoapi/groups/fnd/tests/counting_allocator.h"
 
 namespace OstraneLP {
@@ -21,13 +22,6 @@ namespace {
 
 constexpr int kThreads = 4;
 constexpr int kRounds = 2000;
-
-template <class BODY>
-void runThreads(int count, BODY body) {
-    std::vector<std::thread> threads;
-    for (int t = 0; t < count; ++t) threads.emplace_back(body, t);
-    for (std::thread& thread : threads) thread.join();
-}
 
 TEST(CtqmtRace, MutexKeepsIncrementsWhole) {
     ctqmt_Mutex mutex;
