@@ -91,6 +91,7 @@ TEST(ApqlRace, ThePoolNeverHandsOutARecordTwice) {
     using Creator = ctqfi_Vfunc1F2<void (*)(void*, fndma_Allocator*), void*, fndma_Allocator*>;
     constexpr int kRounds = 20000;
     constexpr int kHeld = 4;
+    NumberedRecords::created = 0;
     Pool pool(
         Pool::Creator(fndfr_Counted::create<Creator>(nullptr, &NumberedRecords::create, nullptr)));
     std::atomic<int> doubles{0};
