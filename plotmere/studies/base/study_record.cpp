@@ -180,6 +180,12 @@ StudyRecord::Group InputRef() {
             [](CStudy& study, CTaggedFile& file) { study.LoadInputRef(file); }, true};
 }
 
+StudyRecord::Group InputRefWithoutOldIndex() {
+    StudyRecord::Group group = InputRef();
+    group.inputRef = false;
+    return group;
+}
+
 StudyRecord::Group SecondInputRef() {
     return {[](const CStudy& study, CTaggedFile& file) {
                 static_cast<const CTwoInputStudy&>(study).SaveSecondInputRef(file);

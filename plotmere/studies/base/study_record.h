@@ -147,6 +147,15 @@ StudyRecord::Item Range(int32_t tag, int32_t S::*member, int32_t low, int32_t hi
     return item;
 }
 
+// An output offset: read only within 0 .. kLargestOffset, the dialogs'
+// limit. A layout holds no more, and a larger one would only grow the
+// outputs.
+inline constexpr int32_t kLargestOffset = 500;
+template <class S>
+StudyRecord::Item Offset(int32_t tag, int32_t S::*member) {
+    return Range(tag, member, 0, kLargestOffset);
+}
+
 // A code from a short list (display modes): read only when listed.
 template <class S>
 StudyRecord::Item OneOf(int32_t tag, int32_t S::*member, std::initializer_list<int32_t> allowed) {
@@ -198,8 +207,12 @@ StudyRecord::Group Custom(void (*save)(const S&, CTaggedFile&), void (*load)(S&,
 
 // The study's value scale.
 StudyRecord::Group ValueScale();
-// The input reference {137 output index, 198 input study id}.
+// The input reference {137 output index, 198 input study id}; its presence
+// lets the item group take 146, the output index of older layouts.
 StudyRecord::Group InputRef();
+// The same group for a class whose item group never held the output index
+// (146): there 146 is skipped as any unknown item.
+StudyRecord::Group InputRefWithoutOldIndex();
 // The second input's reference, for a CTwoInputStudy.
 StudyRecord::Group SecondInputRef();
 // The drawing tools.

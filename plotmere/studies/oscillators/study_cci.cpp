@@ -21,14 +21,6 @@ int32_t AverageOrMainOutput(const CStudy& input) {
     return average >= 0 ? average : input.MainOutputIndex();
 }
 
-// The input reference after the tools group, but without taking 146 in the
-// item group: this record never held it.
-StudyRecord::Group InputRefAfterTools() {
-    StudyRecord::Group group = record::InputRef();
-    group.inputRef = false;
-    return group;
-}
-
 }  // namespace
 
 CStudyCCI::CStudyCCI(CStudy* input, CChartData* chart, int32_t id) : CStudy(input, chart, id) {
@@ -95,7 +87,8 @@ const StudyRecord& CStudyCCI::Record() {
         StudyRecord::CommonItems::kAll,
         JoinItems({{oscillator_levels::ModeItem<S>(), record::Length(kTagLength, &S::length)},
                    oscillator_levels::ValueItems<S>()}),
-        {record::Member(&S::style), record::ValueScale(), record::Tools(), InputRefAfterTools()}};
+        {record::Member(&S::style), record::ValueScale(), record::Tools(),
+         record::InputRefWithoutOldIndex()}};
     return shape;
 }
 

@@ -23,7 +23,6 @@ enum Output : int32_t { kRSI, kSourceRSI };
 CStudyRSI::CStudyRSI(CStudy* input, CChartData* chart, int32_t id)
     : CIntervalStudy(input, chart, id) {
     commandId = kCommand;
-    m_input.outputIndex = kDefaultInputOutput;
     style.m_penColor = 0xFF0000;
     style.m_levelSet.AddDefaultSet(2);
     m_outputs.Add("RSI", kMainOutput);
@@ -108,7 +107,8 @@ const StudyRecord& CStudyRSI::Record() {
         JoinItems({{oscillator_levels::ModeItem<S>(), record::Length(kTagLength, &S::length)},
                    oscillator_levels::ValueItems<S>(),
                    {record::Int(kTagInterval, &S::interval)}}),
-        {record::Member(&S::style), record::ValueScale(), record::Tools()}};
+        {record::Member(&S::style), record::ValueScale(), record::Tools(),
+         record::InputRefWithoutOldIndex()}};
     return shape;
 }
 

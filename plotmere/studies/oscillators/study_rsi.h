@@ -11,8 +11,9 @@
 
 class StudyRecord;
 
-// "RSI" (32801): the relative strength index of its input (output 3 of the
-// input study, the price study's "Close") over `length` bars, in a pane of
+// "RSI" (32801): the relative strength index of its input (the input study's
+// main output unless another is chosen: the price study's "Close", a
+// MACD's "MACD") over `length` bars, in a pane of
 // its own between 0 and 100 with two reference levels. Output "RSI" (main),
 // which takes the study's title at every calculation; on an interval of its
 // own the hidden "SRSR" holds the index on the interval's bars.
@@ -43,8 +44,8 @@ public:
     int32_t EditProperties(CStudyInputList& inputs) override;
     platform::ui::COLORREF GetColor() const override { return style.m_penColor; }
     // The common items, 132 display mode, 133 length, 147-150 levels, 103
-    // interval; the style; the value scale; the drawing tools. No input
-    // group: the input comes back as the price study's close.
+    // interval; the style; the value scale; the drawing tools; the input
+    // reference. A record without it reads the price study's close.
     void Load(CTaggedFile& file) override;
     void Save(CTaggedFile& file) const override;
     // The same index over the previous source's field.

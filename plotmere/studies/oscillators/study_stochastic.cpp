@@ -28,7 +28,6 @@ constexpr int32_t kPriceOutputs = 3;
 CStudyStochastic::CStudyStochastic(CStudy* input, CChartData* chart, int32_t id)
     : CIntervalStudy(input, chart, id) {
     commandId = kCommand;
-    m_input.outputIndex = kDefaultInputOutput;
     kStyle.m_penColor = 0xFF0000;
     dStyle.m_penColor = 0x0000FF;
     m_outputs.Add("%K", 0);
@@ -148,7 +147,7 @@ const StudyRecord& CStudyStochastic::Record() {
              oscillator_levels::ValueItems<S>(),
              {record::Int(kTagInterval, &S::interval)}}),
         {record::Member(&S::kStyle), record::Member(&S::dStyle), record::ValueScale(),
-         record::Tools()}};
+         record::Tools(), record::InputRefWithoutOldIndex()}};
     return shape;
 }
 

@@ -10,7 +10,8 @@
 
 class StudyRecord;
 
-// "Stochastic" (32812): where the close (output 3 of the input study) lies
+// "Stochastic" (32812): where the close (the input study's main output, the
+// price study's "Close", unless another is chosen) lies
 // within the high-low range (outputs 1 and 2) of `kLength` bars, in a pane
 // of its own with two reference levels. Outputs "%K" (the raw stochastic's
 // average over `kSpeed` bars, titled "%K(kLength,kSpeed)"), "%D" (main: that
@@ -47,7 +48,8 @@ public:
     int32_t EditProperties(CStudyInputList& inputs) override;
     platform::ui::COLORREF GetColor() const override { return kStyle.m_penColor; }
     // The common items, 132 display mode, 174-176 lengths, 147-150 levels,
-    // 103 interval; the %K and %D styles; the value scale; the drawing tools.
+    // 103 interval; the %K and %D styles; the value scale; the drawing tools;
+    // the input reference. A record without it reads the price study's close.
     void Load(CTaggedFile& file) override;
     void Save(CTaggedFile& file) const override;
     // The same stochastic over the previous source's high, low and close.

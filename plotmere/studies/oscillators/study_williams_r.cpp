@@ -25,7 +25,6 @@ constexpr int32_t kPriceOutputs = 3;
 CStudyWilliamsR::CStudyWilliamsR(CStudy* input, CChartData* chart, int32_t id)
     : CStudy(input, chart, id) {
     commandId = kCommand;
-    m_input.outputIndex = kDefaultInputOutput;
     style.m_penWidth = 3;
     style.m_penColor = 0xFF0000;
     style.m_levelSet.AddDefaultSet(5);
@@ -111,7 +110,8 @@ const StudyRecord& CStudyWilliamsR::Record() {
         JoinItems({{record::Length(kTagLength, &S::length), oscillator_levels::ModeItem<S>()},
                    oscillator_levels::ValueItems<S>(),
                    {record::Int(kTagInverted, &S::inverted)}}),
-        {record::Member(&S::style), record::ValueScale(), record::Tools()}};
+        {record::Member(&S::style), record::ValueScale(), record::Tools(),
+         record::InputRefWithoutOldIndex()}};
     return shape;
 }
 

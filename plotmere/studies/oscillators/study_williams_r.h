@@ -10,10 +10,10 @@
 
 class StudyRecord;
 
-// "Williams %R (W%R)" (32835): where the close (output 3 of the input study)
-// lies within the high-low range (outputs 1 and 2) of `length` bars: 100 - R
-// from 0 to 100 when inverted (the default), else -R from -100 to 0, in a
-// pane of its own with two reference levels. Output "WPR" (main).
+// "Williams %R (W%R)" (32835): where the close (the input study's main
+// output, the price study's "Close", unless another is chosen) lies within the high-low range
+// (outputs 1 and 2) of `length` bars: 100 - R from 0 to 100 when inverted (the default), else -R
+// from -100 to 0, in a pane of its own with two reference levels. Output "WPR" (main).
 class CStudyWilliamsR final : public CStudy {
 public:
     static constexpr int32_t kCommand = 32835;
@@ -42,8 +42,8 @@ public:
     void GetTitle(std::string& title) const override;
     platform::ui::COLORREF GetColor() const override { return style.m_penColor; }
     // The common items, 133 length, 132 display mode, 147-150 levels, 168
-    // inverted; the style; the value scale; the drawing tools. No input
-    // group: the input comes back as the price study's close.
+    // inverted; the style; the value scale; the drawing tools; the input
+    // reference. A record without it reads the price study's close.
     void Load(CTaggedFile& file) override;
     void Save(CTaggedFile& file) const override;
     // The same %R over the previous source's high, low and close.

@@ -267,9 +267,10 @@ TEST_F(BoundedOscillators, EachWaitsForItsBars) {
     }
 }
 
-// RSI, Stochastic and Williams %R read output 3 of their input; the
-// stochastics read high and low by index and compute nothing on an input
-// with fewer outputs. The CCI reads "AvgHLC" where the input has it, else
+// RSI, Stochastic and Williams %R read their input's main output (the price
+// study's "Close", a MACD's "MACD", never its hidden "MA1" at index 3), and
+// output 3 when made for loading; the stochastics read high and low by
+// index and compute nothing on an input with fewer outputs. The CCI reads "AvgHLC" where the input has it, else
 // the main output, and 5 when made for loading.
 TEST_F(BoundedOscillators, InputsTheyRead) {
     const int32_t pane = chart.AddPane();
@@ -283,9 +284,17 @@ TEST_F(BoundedOscillators, InputsTheyRead) {
     CStudyCCI loading(nullptr, &chart.Data(), -1);
     chart.Load(bars, bars.Size());
 
-    EXPECT_EQ(rsi.GetInput().outputIndex, 3);
-    EXPECT_EQ(stochastic.GetInput().outputIndex, 3);
-    EXPECT_EQ(wpr.GetInput().outputIndex, 3);
+    EXPECT_EQ(rsi.GetInput().outputIndex, 0);
+    EXPECT_EQ(stochastic.GetInput().outputIndex, 0);
+    EXPECT_EQ(wpr.GetInput().outputIndex, 0);
+    EXPECT_EQ(chart.Add<CStudyRSI>(pane, &chart.Root()).GetInput().outputIndex, CStudyBars::kClose);
+    EXPECT_EQ(CStudyWilliamsR(nullptr, &chart.Data(), -1).GetInput().outputIndex,
+              CStudyBars::kClose);
+    ExpectMatchesMath(*rsi.GetOutput(0), [&](CSeries& out) {
+        double gain = kNoValue;
+        double loss = 0.0;
+        CalcRSISeries(*macd.GetOutput(0), out, 0, 14, gain, loss);
+    });
     EXPECT_EQ(cciOnPrice.GetInput().outputIndex, CStudyBars::kAverage);
     EXPECT_EQ(cciOnMACD.GetInput().outputIndex, 0);
     EXPECT_EQ(loading.GetInput().outputIndex, 5);
@@ -568,6 +577,59 @@ TEST_F(BoundedOscillators, ACCIOnMACDSurvivesAReload) {
     fromOlder.ResolveInput(chart.InputsForLoading());
     EXPECT_EQ(fromOlder.GetInputStudy(), &chart.Root());
     EXPECT_EQ(fromOlder.GetInput().outputIndex, CStudyBars::kAverage);
+}
+
+// RSI, Stochastic and Williams %R in a MACD's pane read the MACD line and
+// keep it through a reload; a record without the input reference (as
+// layouts held them before) reads the price study's close, as it always
+// did.
+TEST_F(BoundedOscillators, OscillatorsOnMACDSurviveAReload) {
+    const int32_t pane = chart.AddPane();
+    auto& macd = chart.Add<CStudyMACD>(pane, &chart.Root());
+    std::vector<CStudy*> saved{&chart.Add<CStudyRSI>(pane, &macd),
+                               &chart.Add<CStudyStochastic>(pane, &macd),
+                               &chart.Add<CStudyWilliamsR>(pane, &macd)};
+    chart.Load(bars, bars.Size());
+    const auto loadable = [&](int32_t i) -> std::unique_ptr<CStudy> {
+        switch (i) {
+            case 0:
+                return std::make_unique<CStudyRSI>(nullptr, &chart.Data(), -1);
+            case 1:
+                return std::make_unique<CStudyStochastic>(nullptr, &chart.Data(), -1);
+            default:
+                return std::make_unique<CStudyWilliamsR>(nullptr, &chart.Data(), -1);
+        }
+    };
+    TempFolder folder("oscillator_records");
+    const std::string path = folder.PathOf("older.bin");
+    {
+        // The record's items alone: each group after them is missing.
+        CTaggedFile file;
+        ASSERT_TRUE(file.Open(path, CTaggedFile::kModeWrite));
+        file.BeginGroup();
+        file.BeginGroup();
+        file.WriteInt(CStudy::kTagStudyId, 7);
+        file.EndGroup();
+        file.EndGroup();
+    }
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(TitleOf(*saved[i]));
+        EXPECT_EQ(saved[i]->GetInput().outputIndex, 0);
+        std::unique_ptr<CStudy> loaded = loadable(i);
+        ExpectSaveLoadRoundTrip(chart, *saved[i], *loaded);
+        EXPECT_EQ(loaded->GetInputStudy(), &macd);
+        EXPECT_EQ(loaded->GetInput().outputIndex, 0);
+
+        std::unique_ptr<CStudy> older = loadable(i);
+        CTaggedFile file;
+        ASSERT_TRUE(file.Open(path, CTaggedFile::kModeRead));
+        older->Load(file);
+        EXPECT_FALSE(file.HasError());
+        EXPECT_EQ(older->studyId, 7);
+        older->ResolveInput(chart.InputsForLoading());
+        EXPECT_EQ(older->GetInputStudy(), &chart.Root());
+        EXPECT_EQ(older->GetInput().outputIndex, CStudyBars::kClose);
+    }
 }
 
 class BoundedOscillatorDialogs : public BoundedOscillators {
