@@ -17,15 +17,22 @@
 #include "plotmere/dialogs/other/dlg_symbol.h"
 #include "plotmere/dialogs/other/dlg_title.h"
 #include "plotmere/dialogs/settings/dlg_default_bars.h"
+#include "plotmere/dialogs/studies/dlg_prop_acc_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_bollinger.h"
 #include "plotmere/dialogs/studies/dlg_prop_cci.h"
+#include "plotmere/dialogs/studies/dlg_prop_dma_channel.h"
 #include "plotmere/dialogs/studies/dlg_prop_dma_osc.h"
+#include "plotmere/dialogs/studies/dlg_prop_donchian.h"
+#include "plotmere/dialogs/studies/dlg_prop_envelope.h"
 #include "plotmere/dialogs/studies/dlg_prop_hull_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_lrc.h"
 #include "plotmere/dialogs/studies/dlg_prop_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_macd.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
 #include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
+#include "plotmere/dialogs/studies/dlg_prop_volatility_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_volume.h"
 #include "plotmere/dialogs/studies/dlg_prop_williams_r.h"
 #include "plotmere/dialogs/style/dlg_box.h"
@@ -68,6 +75,13 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropMACD::Declaration(),
         &CDlgPropDMAOsc::Declaration(),
         &CDlgPropROC::Declaration(),
+        &CDlgPropBollinger::Declaration(),
+        &CDlgPropEnvelope::Declaration(),
+        &CDlgPropVolatilityBands::Declaration(),
+        &CDlgPropAccBands::Declaration(),
+        &CDlgPropDonchian::Declaration(),
+        &CDlgPropDMAChannel::Declaration(),
+        &CDlgPropLRC::Declaration(),
     };
     return all;
 }

@@ -8,6 +8,7 @@
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/dialogs/controls/sample_buttons.h"
 #include "plotmere/dialogs/studies/study_dialog.h"
+#include "plotmere/dialogs/studies/study_dialog_ids.h"
 
 // A study dialog whose values V hold the styles of several output lines
 // (CPlotStyle copies the owner fills), each shown in its sample and edited
@@ -20,6 +21,14 @@ public:
         int32_t sample;
         CPlotStyle V::*style;
     };
+
+    // The samples of the first three output lines (1045, 1046, 1047), each
+    // showing the style given in that order.
+    static std::vector<Line> ThreeLines(CPlotStyle V::*first, CPlotStyle V::*second,
+                                        CPlotStyle V::*third) {
+        using namespace dialogs::study_ids;
+        return {{kSample, first}, {kSecondSample, second}, {kThirdSample, third}};
+    }
 
     LinesStudyDialog(const dialogs::DialogDecl& decl, std::vector<dialogs::Binding<V>> bindings,
                      std::vector<Line> lines)

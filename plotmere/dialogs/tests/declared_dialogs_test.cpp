@@ -23,7 +23,12 @@ const std::map<int32_t, std::string> kCaptions{
     {192, "Rate of Change (ROC)"},
     {193, "Adaptive Moving Average"},
     {194, ""},
+    {196, "Bollinger Bands"},
     {197, "Stochastic"},
+    {201, "DMA Channel"},
+    {206, "Donchian Channels"},
+    {207, "Envelope"},
+    {218, "Acceleration Bands"},
     {221, "Volume"},
     {244, "Williams %R"},
     {247, "Box"},
@@ -40,12 +45,14 @@ const std::map<int32_t, std::string> kCaptions{
     {1555, "Properties"},
     {1556, "Quenlor Trend Direction"},
     {1557, "DMA Channel"},
+    {1560, "Linear Regression Channel (LRC)"},
     {1564, "QNS"},
     {1565, "Quenlor Volume Swing"},
     {1566, "Rate of Change (ROC)"},
     {1567, "Quenlor Rate of Change (QROC)"},
     {1568, "Quenlor Value Lines (QVL)"},
     {1572, "DMA Channel"},
+    {1573, "Volatility Bands"},
 };
 
 bool IsSample(ControlKind kind) {

@@ -30,15 +30,22 @@
 #include "plotmere/dialogs/engine/dialog.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/qt/widget_dialog_window.h"
+#include "plotmere/dialogs/studies/dlg_prop_acc_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_bollinger.h"
 #include "plotmere/dialogs/studies/dlg_prop_cci.h"
+#include "plotmere/dialogs/studies/dlg_prop_dma_channel.h"
 #include "plotmere/dialogs/studies/dlg_prop_dma_osc.h"
+#include "plotmere/dialogs/studies/dlg_prop_donchian.h"
+#include "plotmere/dialogs/studies/dlg_prop_envelope.h"
 #include "plotmere/dialogs/studies/dlg_prop_hull_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_lrc.h"
 #include "plotmere/dialogs/studies/dlg_prop_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_macd.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
 #include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
+#include "plotmere/dialogs/studies/dlg_prop_volatility_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_volume.h"
 #include "plotmere/dialogs/studies/dlg_prop_williams_r.h"
 #include "plotmere/dialogs/tests/layout_checks.h"
@@ -297,6 +304,99 @@ TEST_F(PropertyDialogsWidgetTest, OscillatorStudiesAsOpened) {
     a.interval = "Daily";
     adjusted.Values().line.Copy(blue);
     Shoot(service, adjusted, "study_roc_adjusted_dialog.png");
+}
+
+// Line styles as the band and channel studies start with them.
+void SetLine(CPlotStyle& style, COLORREF color, int32_t width = 1) {
+    style.m_penColor = color;
+    style.m_penWidth = width;
+}
+
+TEST_F(PropertyDialogsWidgetTest, BandAndChannelStudiesAsOpened) {
+    const std::vector<std::string> sources{"Price:Open", "Price:High", "Price:Low", "Price:Close",
+                                           "Price:AvgHLC"};
+    constexpr COLORREF kBlue = MakeRgb(0, 0, 255);
+    constexpr COLORREF kGray = MakeRgb(128, 128, 128);
+
+    CDlgPropBollinger bollinger;
+    bollinger.SetSourceNames(&sources);
+    bollinger.SetSourceEntry(3);
+    BollingerValues& b = bollinger.Values();
+    b.length = 20;
+    b.width = 2.0;
+    b.showBasis = 1;
+    SetLine(b.basisLine, kBlue);
+    Shoot(service, bollinger, "study_bollinger_dialog.png");
+
+    CDlgPropEnvelope envelope;
+    envelope.SetSourceNames(&sources);
+    envelope.SetSourceEntry(3);
+    EnvelopeValues& e = envelope.Values();
+    e.length = 20;
+    e.upperPercent = 10.0;
+    e.lowerPercent = 10.0;
+    e.showAverage = 1;
+    SetLine(e.upperLine, kBlue);
+    SetLine(e.lowerLine, kBlue);
+    SetLine(e.averageLine, kRed);
+    Shoot(service, envelope, "study_envelope_dialog.png");
+
+    CDlgPropVolatilityBands volatility;
+    volatility.SetSourceNames(&sources);
+    volatility.SetSourceEntry(3);
+    VolatilityBandsValues& v = volatility.Values();
+    v.bandAverage = 8;
+    v.summingPeriod = 13;
+    v.deviationFactor = 3.55;
+    v.lowBandAdjustment = 0.9;
+    SetLine(v.upperLine, 0x999966, 2);
+    SetLine(v.lowerLine, 0x999966, 2);
+    SetLine(v.medianLine, 0x3366FF, 2);
+    Shoot(service, volatility, "study_volatility_bands_dialog.png");
+
+    CDlgPropAccBands acceleration;
+    AccBandsValues& a = acceleration.Values();
+    a.length = 20;
+    a.showBands = 1;
+    a.showMidpoint = 1;
+    SetLine(a.upperLine, 0x800080);
+    SetLine(a.lowerLine, 0x800080);
+    SetLine(a.midLine, kGray);
+    Shoot(service, acceleration, "study_acc_bands_dialog.png");
+
+    CDlgPropDonchian donchian;
+    DonchianValues& d = donchian.Values();
+    d.length = 20;
+    d.showChannels = 1;
+    SetLine(d.upperLine, 0x808000);
+    SetLine(d.lowerLine, 0x808000);
+    SetLine(d.midLine, kGray);
+    Shoot(service, donchian, "study_donchian_dialog.png");
+
+    CDlgPropDMAChannel dma;
+    DMAChannelValues& c = dma.Values();
+    c.length = 6;
+    c.offset = 4;
+    c.showFill = 1;
+    c.fillColor = 0x66FFFF;
+    c.interval = "*(Default)";
+    SetLine(c.highLine, kGreen);
+    SetLine(c.lowLine, kRed);
+    Shoot(service, dma, "study_dma_channel_dialog.png");
+
+    CDlgPropLRC lrc;
+    lrc.SetSourceNames(&sources);
+    lrc.SetSourceEntry(3);
+    LRCValues& l = lrc.Values();
+    l.length = 14;
+    l.showRegression = 1;
+    l.showChannels = 1;
+    l.upperDeviations = 2.0;
+    l.lowerDeviations = -2.0;
+    SetLine(l.upperLine, 0x99CC33, 3);
+    SetLine(l.lowerLine, 0x99CC33, 3);
+    SetLine(l.regressionLine, kGray);
+    Shoot(service, lrc, "study_lrc_dialog.png");
 }
 
 TEST_F(PropertyDialogsWidgetTest, WindowColourFamilyAsOpened) {

@@ -1,32 +1,10 @@
 #include "plotmere/studies/averages/study_ma.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/dialogs/studies/dlg_prop_ma.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/sources/script_ma_source.h"
-
-namespace {
-
-// The dialog's offset limit; a layout can hold no more than the dialog
-// gives, and a larger one would only make huge outputs.
-constexpr int32_t kLargestOffset = 500;
-
-const char* TypeSuffix(int32_t type) {
-    switch (type) {
-        case CStudyMA::kExponential:
-            return ",Exp";
-        case CStudyMA::kWeighted:
-            return ",Wted";
-        default:
-            return "";
-    }
-}
-
-}  // namespace
 
 CStudyMA::CStudyMA(CStudy* input, CChartData* chart, int32_t id) : CLineStudy(input, chart, id) {
     commandId = kCommand;
@@ -36,9 +14,7 @@ CStudyMA::CStudyMA(CStudy* input, CChartData* chart, int32_t id) : CLineStudy(in
 }
 
 void CStudyMA::Calculate() {
-    const int64_t needed = int64_t{length} + offset;
-    const CSeries* input =
-        BeginCalculation(static_cast<int32_t>(std::min<int64_t>(needed, INT_MAX)), 0, offset);
+    const CSeries* input = BeginCalculation(MinimumBarsWithOffset(length, offset), 0, offset);
     if (!input) return;
     CalcMASeriesByType(*input, *MutableOutput(0), m_lastComputedBar, length, offset, type);
     RetitleOutput(0);
@@ -55,7 +31,7 @@ void CStudyMA::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) 
 
 void CStudyMA::GetTitle(std::string& title) const {
     title = "MA(" + InputOutputName() + "," + std::to_string(length) + "," +
-            std::to_string(offset) + TypeSuffix(type) + ")";
+            std::to_string(offset) + average_type::TitleSuffix(type) + ")";
 }
 
 int32_t CStudyMA::EditProperties(CStudyInputList& inputs) {
@@ -89,8 +65,7 @@ const StudyRecord& CStudyMA::Record() {
     static const StudyRecord shape{
         StudyRecord::CommonItems::kAll,
         {record::Range(kTagType, &S::type, kSimple, kWeighted),
-         record::Length(kTagLength, &S::length),
-         record::Range(kTagOffset, &S::offset, 0, kLargestOffset)},
+         record::Length(kTagLength, &S::length), record::Offset(kTagOffset, &S::offset)},
         {record::Member(&S::style), record::ValueScale(), record::InputRef(), record::Tools()}};
     return shape;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "plotmere/studies/averages/average_type.h"
 #include "plotmere/studies/base/line_study.h"
 
 class StudyRecord;
@@ -16,9 +17,9 @@ class CStudyMA final : public CLineStudy {
 public:
     static constexpr int32_t kCommand = 32800;
     // CalcMASeriesByType's types.
-    static constexpr int32_t kSimple = 0;
-    static constexpr int32_t kExponential = 1;
-    static constexpr int32_t kWeighted = 2;
+    static constexpr int32_t kSimple = average_type::kSimple;
+    static constexpr int32_t kExponential = average_type::kExponential;
+    static constexpr int32_t kWeighted = average_type::kWeighted;
     static constexpr int32_t kTagType = 132;
     static constexpr int32_t kTagLength = 133;
     static constexpr int32_t kTagOffset = 145;

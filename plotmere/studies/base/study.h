@@ -231,6 +231,9 @@ protected:
     // touches nothing.
     const CSeries* BeginCalculation(int32_t minimumBars, int32_t outputsRead = 0, int32_t shift = 0,
                                     int32_t outputsGrown = -1);
+    // What a study of a length shifted `offset` bars forward needs before it
+    // computes: length + offset bars, at least 1, held within int32.
+    static int32_t MinimumBarsWithOffset(int32_t length, int32_t offset);
     // The input study's output at the index; null without an input or
     // outside its outputs.
     const CSeries* InputOutput(int32_t index) const;

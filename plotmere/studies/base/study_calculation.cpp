@@ -28,6 +28,11 @@ const CSeries* CStudy::BeginCalculation(int32_t minimumBars, int32_t outputsRead
     return series;
 }
 
+int32_t CStudy::MinimumBarsWithOffset(int32_t length, int32_t offset) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{length} + offset, 1, std::numeric_limits<int32_t>::max()));
+}
+
 void CStudy::FinishCalculation(int32_t count, std::initializer_list<StyledOutput> styled) {
     m_lastComputedBar = std::max(count - 1, 0);
     for (const StyledOutput& s : styled) {

@@ -25,6 +25,18 @@ void Widen(double* max, double* min, const CSeriesView& output, int32_t first, i
     }
 }
 
+// The max from the upper band and the min from the lower one alone, over
+// first .. end.
+void WidenByBands(CStudy& study, const CSeriesView& upper, const CSeriesView& lower, int32_t first,
+                  int32_t end) {
+    double unused = kLargest;
+    study.rangeMax = -kLargest;
+    Widen(&study.rangeMax, &unused, upper, first, end);
+    unused = -kLargest;
+    study.rangeMin = kLargest;
+    Widen(&unused, &study.rangeMin, lower, first, end);
+}
+
 }  // namespace
 
 void ClearValueRange(CStudy& study) {
@@ -83,15 +95,22 @@ void RangeOfBands(CStudy& study, const CSeriesView& upper, const CSeriesView& lo
                   int32_t last) {
     if (NothingVisible(study, first, last)) return;
     const int32_t end = std::min(last, middle.GetCount() - 1);
-    double unused = kLargest;
-    study.rangeMax = -kLargest;
-    Widen(&study.rangeMax, &unused, upper, first, end);
-    unused = -kLargest;
-    study.rangeMin = kLargest;
-    Widen(&unused, &study.rangeMin, lower, first, end);
+    WidenByBands(study, upper, lower, first, end);
     if (!study.lastValueLabel || middle.GetCount() == 0) return;
     ResetValueLabels(study);
     for (const RangedOutput& o : labelled) AddValueLabel(study, o, end);
+}
+
+void RangeOfBandsToCount(CStudy& study, const CSeriesView& upper, const CSeriesView& lower,
+                         const CSeriesView& middle, std::span<const RangedOutput> labelled,
+                         int32_t first, int32_t last) {
+    if (last < 0 || first >= middle.GetCount()) return;
+    const int32_t end = std::min(last, middle.GetCount() - 1);
+    WidenByBands(study, upper, lower, first, end);
+    if (!study.lastValueLabel || middle.GetCount() == 0) return;
+    ResetValueLabels(study);
+    const int32_t bar = std::min(study.GetLastComputedBar(), end);
+    for (const RangedOutput& o : labelled) AddValueLabel(study, o, bar);
 }
 
 void SetFixedRange(CStudy& study, double max, double min) {

@@ -54,6 +54,13 @@ void RangeOfOutputs(CStudy& study, std::span<const RangedOutput> outputs, int32_
 void RangeOfBands(CStudy& study, const CSeriesView& upper, const CSeriesView& lower,
                   const CSeriesView& middle, std::span<const RangedOutput> labelled, int32_t first,
                   int32_t last);
+// The band rule in the Envelope's form (Envelope, Donchian Channels, the
+// linear regression channel): nothing when last < 0 or first is not below
+// the middle output's count; the range as the band rule gives it; the labels
+// at min(last computed bar, clipped last).
+void RangeOfBandsToCount(CStudy& study, const CSeriesView& upper, const CSeriesView& lower,
+                         const CSeriesView& middle, std::span<const RangedOutput> labelled,
+                         int32_t first, int32_t last);
 // A range that ignores the data (0 to 100 for the bounded oscillators).
 void SetFixedRange(CStudy& study, double max, double min);
 // A histogram's range, which always holds the zero line: nothing when last <

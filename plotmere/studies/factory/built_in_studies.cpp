@@ -1,6 +1,13 @@
 #include "plotmere/studies/averages/study_adaptive_ma.h"
 #include "plotmere/studies/averages/study_hull_ma.h"
 #include "plotmere/studies/averages/study_ma.h"
+#include "plotmere/studies/bands/study_acc_bands.h"
+#include "plotmere/studies/bands/study_bollinger.h"
+#include "plotmere/studies/bands/study_envelope.h"
+#include "plotmere/studies/bands/study_volatility_bands.h"
+#include "plotmere/studies/channels/study_dma_channel.h"
+#include "plotmere/studies/channels/study_donchian.h"
+#include "plotmere/studies/channels/study_lrc.h"
 #include "plotmere/studies/factory/study_factory.h"
 #include "plotmere/studies/momentum/study_dma_osc.h"
 #include "plotmere/studies/momentum/study_macd.h"
@@ -28,4 +35,11 @@ void RegisterBuiltInStudies() {
     RegisterStudyMaker(CStudyDMAOsc::kCommand, MakeStudy<CStudyDMAOsc>);
     RegisterStudyMaker(CStudyROC::kCommand, MakeStudy<CStudyROC>);
     RegisterStudyMaker(CStudyROCAdj::kCommand, MakeStudy<CStudyROCAdj>);
+    RegisterStudyMaker(CStudyBollinger::kCommand, MakeStudy<CStudyBollinger>);
+    RegisterStudyMaker(CStudyEnvelope::kCommand, MakeStudy<CStudyEnvelope>);
+    RegisterStudyMaker(CStudyVolatilityBands::kCommand, MakeStudy<CStudyVolatilityBands>);
+    RegisterStudyMaker(CStudyAccBands::kCommand, MakeStudy<CStudyAccBands>);
+    RegisterStudyMaker(CStudyDonchian::kCommand, MakeStudy<CStudyDonchian>);
+    RegisterStudyMaker(CStudyDMAChannel::kCommand, MakeStudy<CStudyDMAChannel>);
+    RegisterStudyMaker(CStudyLRC::kCommand, MakeStudy<CStudyLRC>);
 }

@@ -1,7 +1,6 @@
 #include "plotmere/studies/momentum/study_dma_osc.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "plotmere/charts/plot/color_columns.h"
 #include "plotmere/charts/plot/plot_bars.h"
@@ -30,9 +29,8 @@ enum Output : int32_t {
 constexpr int32_t kHighIndex = 1;
 constexpr int32_t kLowIndex = 2;
 constexpr int32_t kPriceOutputs = 3;
-// The dialog's limits; a layout holds no more, and beyond them the outputs
-// and the filters' windows would only grow.
-constexpr int32_t kLargestOffset = 500;
+// The dialog's limit; a layout holds no more, and beyond it the filters'
+// windows would only grow.
 constexpr int32_t kLargestFilter = 500;
 // The spare slots every study output grows by.
 constexpr int32_t kSpareSlots = 64;
@@ -52,7 +50,7 @@ CStudyDMAOsc::CStudyDMAOsc(CStudy* input, CChartData* chart, int32_t id)
 }
 
 int32_t CStudyDMAOsc::MinimumBars() const {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{length} + offset, 1, INT_MAX));
+    return MinimumBarsWithOffset(length, offset);
 }
 
 void CStudyDMAOsc::CalculateBuiltIn() {
@@ -188,8 +186,7 @@ const StudyRecord& CStudyDMAOsc::Record() {
     using S = CStudyDMAOsc;
     static const StudyRecord shape{
         StudyRecord::CommonItems::kAll,
-        {record::Length(kTagLength, &S::length),
-         record::Range(kTagOffset, &S::offset, 0, kLargestOffset),
+        {record::Length(kTagLength, &S::length), record::Offset(kTagOffset, &S::offset),
          record::Int(kTagShowOscillator, &S::showOscillator),
          record::Range(kTagBuyFilter, &S::buyFilter, 1, kLargestFilter),
          record::Range(kTagSellFilter, &S::sellFilter, 1, kLargestFilter),

@@ -12,9 +12,6 @@
 namespace {
 
 enum Output : int32_t { kROC, kStack, kRaw };
-// The dialog's offset limit; a layout holds no more, and a larger one would
-// only make huge outputs.
-constexpr int32_t kLargestOffset = 500;
 // The spare slots every study output grows by.
 constexpr int32_t kSpareSlots = 64;
 
@@ -80,13 +77,13 @@ const StudyRecord& CStudyROCAdj::Record() const {
     using S = CStudyROCAdj;
     static const StudyRecord shape{
         StudyRecord::CommonItems::kAll,
-        JoinItems({{record::Length(kTagLength, &S::length),
-                    record::Range(kTagMode, &S::mode, kRateOfChange, kMomentum),
-                    oscillator_levels::ModeItem<S>()},
-                   oscillator_levels::ValueItems<S>(),
-                   {record::Color(kTagZeroLineColor, &S::zeroLineColor),
-                    record::Range(kTagOffset, &S::offset, 0, kLargestOffset),
-                    record::Int(kTagInterval, &S::interval)}}),
+        JoinItems(
+            {{record::Length(kTagLength, &S::length),
+              record::Range(kTagMode, &S::mode, kRateOfChange, kMomentum),
+              oscillator_levels::ModeItem<S>()},
+             oscillator_levels::ValueItems<S>(),
+             {record::Color(kTagZeroLineColor, &S::zeroLineColor),
+              record::Offset(kTagOffset, &S::offset), record::Int(kTagInterval, &S::interval)}}),
         {record::Member(&S::style), record::ValueScale(), record::InputRef(), record::Tools()}};
     return shape;
 }

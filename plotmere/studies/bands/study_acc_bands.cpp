@@ -1,0 +1,108 @@
+#include "plotmere/studies/bands/study_acc_bands.h"
+
+#include "plotmere/core/math/price_bands.h"
+#include "plotmere/dialogs/studies/dlg_prop_acc_bands.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_record.h"
+#include "plotmere/studies/sources/script_acc_bnd_source.h"
+
+namespace {
+
+enum Output : int32_t { kUpper, kLower, kMid };
+// The input's high and low by index, as on the price study.
+constexpr int32_t kHighIndex = 1;
+constexpr int32_t kLowIndex = 2;
+constexpr int32_t kPriceOutputs = 3;
+
+}  // namespace
+
+CStudyAccBands::CStudyAccBands(CStudy* input, CChartData* chart, int32_t id)
+    : CBandStudy(input, chart, id, {kUpper, kLower, kMid}) {
+    commandId = kCommand;
+    m_input.outputIndex = kDefaultInputOutput;
+    upperStyle.m_penColor = 0x800080;
+    lowerStyle.m_penColor = 0x800080;
+    middleStyle.m_penColor = 0x808080;
+    m_outputs.Add("Upper", kHighField);
+    m_outputs.Add("Lower", kLowField);
+    m_outputs.Add("Mid", kMainOutput);
+}
+
+void CStudyAccBands::Calculate() {
+    // An input without high and low gives nothing.
+    const CSeries* close = BeginCalculation(length, kPriceOutputs);
+    if (!close) return;
+    CalcAccBandsSeries(*InputOutput(kHighIndex), *InputOutput(kLowIndex), *close,
+                       *MutableOutput(kUpper), *MutableOutput(kLower), *MutableOutput(kMid),
+                       m_lastComputedBar, length);
+    const std::string parameters = "(" + std::to_string(length) + ")";
+    RetitleOutput(kUpper, "ABUpper" + parameters);
+    RetitleOutput(kLower, "ABLower" + parameters);
+    RetitleOutput(kMid, "ABMid" + parameters);
+    FinishBands(close->GetCount());
+}
+
+void CStudyAccBands::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                          const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
+    DrawBands(dc, rect, scale, timeScale, ShownLines());
+}
+
+void CStudyAccBands::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
+    BandRange(firstBar, lastBar, ShownLines());
+}
+
+void CStudyAccBands::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
+    AddBandRows(bar, secondBar, chart, {"AB", "AB", "AB"}, ShownLines());
+}
+
+void CStudyAccBands::GetTitle(std::string& title) const {
+    title = "AB(" + std::to_string(length) + ")";
+}
+
+int32_t CStudyAccBands::EditProperties(CStudyInputList& inputs) {
+    CDlgPropAccBands dialog;
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropAccBands& d) {
+            AccBandsValues& v = d.Values();
+            v.length = length;
+            v.showBands = showBands ? 1 : 0;
+            v.showMidpoint = showMidpoint ? 1 : 0;
+            v.upperLine.Copy(upperStyle);
+            v.lowerLine.Copy(lowerStyle);
+            v.midLine.Copy(middleStyle);
+        },
+        [this](CDlgPropAccBands& d) {
+            const AccBandsValues& v = d.Values();
+            length = v.length;
+            showBands = v.showBands;
+            showMidpoint = v.showMidpoint;
+            upperStyle.Copy(v.upperLine);
+            lowerStyle.Copy(v.lowerLine);
+            middleStyle.Copy(v.midLine);
+        });
+}
+
+std::unique_ptr<CScriptSource> CStudyAccBands::CreateScriptSource(CScriptSource& previous) {
+    if (previous.GetFieldCount() == 0) return nullptr;
+    return std::make_unique<CScriptAccBndSource>(previous, length);
+}
+
+const StudyRecord& CStudyAccBands::Record() {
+    using S = CStudyAccBands;
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        {record::Length(kTagLength, &S::length), record::Int(kTagShowBands, &S::showBands),
+         record::Int(kTagShowMidpoint, &S::showMidpoint)},
+        {record::Member(&S::upperStyle), record::Member(&S::lowerStyle),
+         record::Member(&S::middleStyle), record::ValueScale(), record::Tools()}};
+    return shape;
+}
+
+void CStudyAccBands::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyAccBands::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}

@@ -1,0 +1,106 @@
+#include "plotmere/studies/bands/study_bollinger.h"
+
+#include "plotmere/core/format/general_number.h"
+#include "plotmere/core/math/price_bands.h"
+#include "plotmere/dialogs/studies/dlg_prop_bollinger.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_record.h"
+#include "plotmere/studies/sources/script_bol_bnd_source.h"
+
+namespace {
+
+enum Output : int32_t { kUpper, kLower, kBasis };
+
+}  // namespace
+
+CStudyBollinger::CStudyBollinger(CStudy* input, CChartData* chart, int32_t id)
+    : CBandStudy(input, chart, id, {kUpper, kLower, kBasis}) {
+    commandId = kCommand;
+    middleStyle.m_penColor = 0xFF0000;
+    m_outputs.Add("Upper", kHighField);
+    m_outputs.Add("Lower", kLowField);
+    m_outputs.Add("Basis", kMainOutput);
+}
+
+void CStudyBollinger::Calculate() {
+    const CSeries* input = BeginCalculation(length);
+    if (!input) return;
+    CalcBollingerSeries(*input, *MutableOutput(kBasis), *MutableOutput(kUpper),
+                        *MutableOutput(kLower), m_lastComputedBar, length, width);
+    const std::string parameters = Parameters();
+    RetitleOutput(kUpper, "BBUpper(" + parameters + ")");
+    RetitleOutput(kLower, "BBLower(" + parameters + ")");
+    RetitleOutput(kBasis, "BBMA(" + parameters + ")");
+    FinishBands(input->GetCount());
+}
+
+std::string CStudyBollinger::Parameters() const {
+    return InputOutputName() + "," + std::to_string(length) + "," + FormatGeneral(width);
+}
+
+void CStudyBollinger::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                           const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
+    DrawBands(dc, rect, scale, timeScale, {.middle = showBasis != 0});
+}
+
+void CStudyBollinger::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
+    BandRange(firstBar, lastBar, {});
+}
+
+void CStudyBollinger::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
+    AddBandRows(bar, secondBar, chart, {"BB", "BB", "BB"}, {.middle = showBasis != 0});
+}
+
+void CStudyBollinger::GetTitle(std::string& title) const {
+    title = "BB(" + Parameters() + ")";
+}
+
+int32_t CStudyBollinger::EditProperties(CStudyInputList& inputs) {
+    CDlgPropBollinger dialog;
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropBollinger& d) {
+            BollingerValues& v = d.Values();
+            v.length = length;
+            v.width = width;
+            v.showBasis = showBasis ? 1 : 0;
+            v.upperLine.Copy(upperStyle);
+            v.lowerLine.Copy(lowerStyle);
+            v.basisLine.Copy(middleStyle);
+        },
+        [this](CDlgPropBollinger& d) {
+            const BollingerValues& v = d.Values();
+            length = v.length;
+            width = v.width;
+            showBasis = v.showBasis;
+            upperStyle.Copy(v.upperLine);
+            lowerStyle.Copy(v.lowerLine);
+            middleStyle.Copy(v.basisLine);
+        });
+}
+
+std::unique_ptr<CScriptSource> CStudyBollinger::CreateScriptSource(CScriptSource& previous) {
+    const CSeries* field = GetInputScriptSource(previous);
+    if (!field) return nullptr;
+    return std::make_unique<CScriptBolBndSource>(*field, length, width);
+}
+
+const StudyRecord& CStudyBollinger::Record() {
+    using S = CStudyBollinger;
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        {record::Length(kTagLength, &S::length), record::Double(kTagWidth, &S::width),
+         record::Int(kTagShowBasis, &S::showBasis)},
+        {record::Member(&S::middleStyle), record::Member(&S::upperStyle),
+         record::Member(&S::lowerStyle), record::ValueScale(), record::InputRef(),
+         record::Tools()}};
+    return shape;
+}
+
+void CStudyBollinger::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyBollinger::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}

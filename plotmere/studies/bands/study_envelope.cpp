@@ -1,0 +1,117 @@
+#include "plotmere/studies/bands/study_envelope.h"
+
+#include "plotmere/core/format/general_number.h"
+#include "plotmere/core/math/price_bands.h"
+#include "plotmere/dialogs/studies/dlg_prop_envelope.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_record.h"
+
+namespace {
+
+enum Output : int32_t { kUpper, kLower, kAverage };
+
+std::string Percent(double percent) {
+    return FormatGeneral(percent) + "%";
+}
+
+}  // namespace
+
+CStudyEnvelope::CStudyEnvelope(CStudy* input, CChartData* chart, int32_t id)
+    : CBandStudy(input, chart, id, {kUpper, kLower, kAverage}) {
+    commandId = kCommand;
+    upperStyle.m_penColor = 0xFF0000;
+    lowerStyle.m_penColor = 0xFF0000;
+    middleStyle.m_penColor = 0x0000FF;
+    m_outputs.Add("EnvUpper", kHighField);
+    m_outputs.Add("EnvLower", kLowField);
+    m_outputs.Add("EnvMA", kMainOutput);
+}
+
+void CStudyEnvelope::Calculate() {
+    const CSeries* input = BeginCalculation(MinimumBarsWithOffset(length, offset), 0, offset);
+    if (!input) return;
+    CalcEnvelopeSeries(*input, *MutableOutput(kAverage), *MutableOutput(kUpper),
+                       *MutableOutput(kLower), m_lastComputedBar, length, offset, type,
+                       upperPercent, lowerPercent);
+    const std::string parameters = Parameters();
+    RetitleOutput(kUpper, "EnvUpper(" + parameters + "," + Percent(upperPercent) + ")");
+    RetitleOutput(kLower, "EnvLower(" + parameters + "," + Percent(lowerPercent) + ")");
+    RetitleOutput(kAverage, "EnvMA(" + parameters + ")");
+    FinishBands(input->GetCount());
+}
+
+std::string CStudyEnvelope::Parameters() const {
+    return InputOutputName() + "," + std::to_string(length) + "," + std::to_string(offset) +
+           average_type::TitleSuffix(type);
+}
+
+void CStudyEnvelope::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                          const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
+    DrawBands(dc, rect, scale, timeScale, {.middle = showAverage != 0});
+}
+
+void CStudyEnvelope::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
+    BandRangeToCount(firstBar, lastBar, {});
+}
+
+void CStudyEnvelope::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
+    AddBandRows(bar, secondBar, chart, {"Env", "Env", "Env"}, {.middle = showAverage != 0});
+}
+
+void CStudyEnvelope::GetTitle(std::string& title) const {
+    title = "ENV(" + Parameters() + "," + Percent(upperPercent) + "," + Percent(lowerPercent) + ")";
+}
+
+int32_t CStudyEnvelope::EditProperties(CStudyInputList& inputs) {
+    CDlgPropEnvelope dialog;
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropEnvelope& d) {
+            EnvelopeValues& v = d.Values();
+            v.averageType = type;
+            v.length = length;
+            v.offset = offset;
+            v.upperPercent = upperPercent;
+            v.lowerPercent = lowerPercent;
+            v.showAverage = showAverage ? 1 : 0;
+            v.upperLine.Copy(upperStyle);
+            v.lowerLine.Copy(lowerStyle);
+            v.averageLine.Copy(middleStyle);
+        },
+        [this](CDlgPropEnvelope& d) {
+            const EnvelopeValues& v = d.Values();
+            if (v.averageType >= average_type::kSimple && v.averageType <= average_type::kWeighted)
+                type = v.averageType;
+            length = v.length;
+            offset = v.offset;
+            upperPercent = v.upperPercent;
+            lowerPercent = v.lowerPercent;
+            showAverage = v.showAverage;
+            upperStyle.Copy(v.upperLine);
+            lowerStyle.Copy(v.lowerLine);
+            middleStyle.Copy(v.averageLine);
+        });
+}
+
+const StudyRecord& CStudyEnvelope::Record() {
+    using S = CStudyEnvelope;
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        {record::Length(kTagLength, &S::length), record::Offset(kTagOffset, &S::offset),
+         record::Range(kTagType, &S::type, average_type::kSimple, average_type::kWeighted),
+         record::Double(kTagUpperPercent, &S::upperPercent),
+         record::Double(kTagLowerPercent, &S::lowerPercent),
+         record::Int(kTagShowAverage, &S::showAverage)},
+        {record::Member(&S::upperStyle), record::Member(&S::lowerStyle),
+         record::Member(&S::middleStyle), record::ValueScale(), record::InputRef(),
+         record::Tools()}};
+    return shape;
+}
+
+void CStudyEnvelope::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyEnvelope::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}

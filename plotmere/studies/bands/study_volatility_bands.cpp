@@ -1,0 +1,135 @@
+#include "plotmere/studies/bands/study_volatility_bands.h"
+
+#include "plotmere/core/format/general_number.h"
+#include "plotmere/core/math/volatility_bands.h"
+#include "plotmere/dialogs/studies/dlg_prop_volatility_bands.h"
+#include "plotmere/dialogs/studies/study_value_mappings.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_record.h"
+
+namespace {
+
+enum Output : int32_t {
+    kTypicalPrice,
+    kMove,
+    kAverageMove,
+    kSmoothedMove,
+    kLowerWidth,
+    kEMA1,
+    kEMA2,
+    kUpper,
+    kLower,
+    kMedian
+};
+// The input's high and low by index, as on the price study.
+constexpr int32_t kHighIndex = 1;
+constexpr int32_t kLowIndex = 2;
+constexpr int32_t kPriceOutputs = 3;
+constexpr int32_t kMinimumBars = 2;
+
+}  // namespace
+
+CStudyVolatilityBands::CStudyVolatilityBands(CStudy* input, CChartData* chart, int32_t id)
+    : CBandStudy(input, chart, id, {kUpper, kLower, kMedian}) {
+    commandId = kCommand;
+    upperStyle.m_penWidth = 2;
+    upperStyle.m_penColor = 0x999966;
+    lowerStyle.m_penWidth = 2;
+    lowerStyle.m_penColor = 0x999966;
+    middleStyle.m_penWidth = 2;
+    middleStyle.m_penColor = 0x3366FF;
+    for (const char* step :
+         {"typ", "typAdj", "dev", "devHigh", "devLow", "medianAvg", "medianAvgEMA"})
+        m_outputs.Add(step, kHiddenOutput);
+    m_outputs.Add("Upper", kHighField);
+    m_outputs.Add("Lower", kLowField);
+    m_outputs.Add("Median", kMainOutput);
+}
+
+void CStudyVolatilityBands::Calculate() {
+    // An input without high and low (an average, one output) gives nothing.
+    const CSeries* close = BeginCalculation(kMinimumBars, kPriceOutputs);
+    if (!close) return;
+    const auto out = [this](int32_t index) -> CSeries& { return *MutableOutput(index); };
+    CalcVolatilityBandsSeries(*close, *InputOutput(kHighIndex), *InputOutput(kLowIndex),
+                              out(kTypicalPrice), out(kMove), out(kAverageMove), out(kSmoothedMove),
+                              out(kLowerWidth), out(kEMA1), out(kEMA2), out(kUpper), out(kLower),
+                              out(kMedian), bandAverage, summingPeriod, deviationFactor,
+                              lowBandAdjustment);
+    const std::string parameters = Parameters();
+    RetitleOutput(kUpper, "VBUpper(" + parameters + ")");
+    RetitleOutput(kLower, "VBLower(" + parameters + ")");
+    RetitleOutput(kMedian, "VBMed(" + parameters + ")");
+    FinishBands(close->GetCount());
+}
+
+std::string CStudyVolatilityBands::Parameters() const {
+    return InputOutputName() + "," + std::to_string(bandAverage) + "," +
+           std::to_string(summingPeriod) + "," + FormatGeneral(deviationFactor) + "," +
+           FormatGeneral(lowBandAdjustment);
+}
+
+void CStudyVolatilityBands::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                                 const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
+    DrawBands(dc, rect, scale, timeScale, {});
+}
+
+void CStudyVolatilityBands::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
+    BandRange(firstBar, lastBar, {});
+}
+
+void CStudyVolatilityBands::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
+    AddBandRows(bar, secondBar, chart, {"VB Upper", "VB Median", "VB Lower"}, {});
+}
+
+void CStudyVolatilityBands::GetTitle(std::string& title) const {
+    title = "VB(" + Parameters() + ")";
+}
+
+int32_t CStudyVolatilityBands::EditProperties(CStudyInputList& inputs) {
+    CDlgPropVolatilityBands dialog;
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropVolatilityBands& d) {
+            VolatilityBandsValues& v = d.Values();
+            v.bandAverage = bandAverage;
+            v.summingPeriod = summingPeriod;
+            v.deviationFactor = deviationFactor;
+            v.lowBandAdjustment = lowBandAdjustment;
+            v.upperLine.Copy(upperStyle);
+            v.lowerLine.Copy(lowerStyle);
+            v.medianLine.Copy(middleStyle);
+        },
+        [this](CDlgPropVolatilityBands& d) {
+            const VolatilityBandsValues& v = d.Values();
+            // The dialog's edits check nothing; 0 would divide by zero.
+            bandAverage = dialogs::AtLeastOne(v.bandAverage);
+            summingPeriod = dialogs::AtLeastOne(v.summingPeriod);
+            deviationFactor = v.deviationFactor;
+            lowBandAdjustment = v.lowBandAdjustment;
+            upperStyle.Copy(v.upperLine);
+            lowerStyle.Copy(v.lowerLine);
+            middleStyle.Copy(v.medianLine);
+        });
+}
+
+const StudyRecord& CStudyVolatilityBands::Record() {
+    using S = CStudyVolatilityBands;
+    static const StudyRecord shape{StudyRecord::CommonItems::kAll,
+                                   {record::Length(kTagBandAverage, &S::bandAverage),
+                                    record::Length(kTagSummingPeriod, &S::summingPeriod),
+                                    record::Double(kTagDeviationFactor, &S::deviationFactor),
+                                    record::Double(kTagLowBandAdjustment, &S::lowBandAdjustment)},
+                                   {record::Member(&S::middleStyle), record::Member(&S::upperStyle),
+                                    record::Member(&S::lowerStyle), record::ValueScale(),
+                                    record::InputRefWithoutOldIndex(), record::Tools()}};
+    return shape;
+}
+
+void CStudyVolatilityBands::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyVolatilityBands::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}

@@ -1,0 +1,101 @@
+#include "plotmere/studies/channels/study_lrc.h"
+
+#include "plotmere/core/math/price_channels.h"
+#include "plotmere/dialogs/studies/dlg_prop_lrc.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_record.h"
+
+namespace {
+
+enum Output : int32_t { kUpper, kLower, kRegression };
+
+}  // namespace
+
+CStudyLRC::CStudyLRC(CStudy* input, CChartData* chart, int32_t id)
+    : CBandStudy(input, chart, id, {kUpper, kLower, kRegression}) {
+    commandId = kCommand;
+    upperStyle.m_penWidth = 3;
+    upperStyle.m_penColor = 0x99CC33;
+    lowerStyle.m_penWidth = 3;
+    lowerStyle.m_penColor = 0x99CC33;
+    middleStyle.m_penColor = 0x808080;
+    m_outputs.Add("LRUpper", kHighField);
+    m_outputs.Add("LRLower", kLowField);
+    m_outputs.Add("LinReg", kMainOutput);
+}
+
+void CStudyLRC::Calculate() {
+    const CSeries* input = BeginCalculation(length);
+    if (!input) return;
+    CalcLinRegChannelSeries(*input, *MutableOutput(kRegression), *MutableOutput(kUpper),
+                            *MutableOutput(kLower), m_lastComputedBar, length, upperDeviations,
+                            lowerDeviations);
+    FinishBands(input->GetCount());
+}
+
+void CStudyLRC::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                     const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
+    DrawBands(dc, rect, scale, timeScale, ShownLines());
+}
+
+void CStudyLRC::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
+    BandRangeToCount(firstBar, lastBar, ShownLines());
+}
+
+void CStudyLRC::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
+    AddBandRows(bar, secondBar, chart, {"LRUpper", "LineReg", "LRLower"}, ShownLines());
+}
+
+void CStudyLRC::GetTitle(std::string& title) const {
+    title = "LRC(" + std::to_string(length) + ")";
+}
+
+int32_t CStudyLRC::EditProperties(CStudyInputList& inputs) {
+    CDlgPropLRC dialog;
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropLRC& d) {
+            LRCValues& v = d.Values();
+            v.length = length;
+            v.showRegression = showRegression ? 1 : 0;
+            v.showChannels = showChannels ? 1 : 0;
+            v.upperDeviations = upperDeviations;
+            v.lowerDeviations = lowerDeviations;
+            v.upperLine.Copy(upperStyle);
+            v.lowerLine.Copy(lowerStyle);
+            v.regressionLine.Copy(middleStyle);
+        },
+        [this](CDlgPropLRC& d) {
+            const LRCValues& v = d.Values();
+            length = v.length;
+            showRegression = v.showRegression;
+            showChannels = v.showChannels;
+            upperDeviations = v.upperDeviations;
+            lowerDeviations = v.lowerDeviations;
+            upperStyle.Copy(v.upperLine);
+            lowerStyle.Copy(v.lowerLine);
+            middleStyle.Copy(v.regressionLine);
+        });
+}
+
+const StudyRecord& CStudyLRC::Record() {
+    using S = CStudyLRC;
+    static const StudyRecord shape{StudyRecord::CommonItems::kAll,
+                                   {record::Length(kTagLength, &S::length),
+                                    record::Double(kTagUpperDeviations, &S::upperDeviations),
+                                    record::Double(kTagLowerDeviations, &S::lowerDeviations),
+                                    record::Int(kTagShowRegression, &S::showRegression),
+                                    record::Int(kTagShowChannels, &S::showChannels)},
+                                   {record::Member(&S::upperStyle), record::Member(&S::lowerStyle),
+                                    record::Member(&S::middleStyle), record::ValueScale(),
+                                    record::Tools(), record::InputRefWithoutOldIndex()}};
+    return shape;
+}
+
+void CStudyLRC::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyLRC::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "plotmere/studies/base/band_study.h"
+
+class StudyRecord;
+
+// "Linear Regression Channel (LRC)" (32850): over the prices, the value at
+// each bar of the least-squares line through its input's last `length` bars
+// ("LinReg", main), and channels at multiples of that line's standard error
+// above ("LRUpper") and below ("LRLower"; the lower multiple is negative for
+// a channel below the line).
+class CStudyLRC final : public CBandStudy {
+public:
+    static constexpr int32_t kCommand = 32850;
+    static constexpr int32_t kTagLength = 133;
+    static constexpr int32_t kTagUpperDeviations = 147;
+    static constexpr int32_t kTagLowerDeviations = 148;
+    static constexpr int32_t kTagShowRegression = 186;
+    static constexpr int32_t kTagShowChannels = 185;
+
+    CStudyLRC(CStudy* input, CChartData* chart, int32_t id);
+
+    // Nothing until the input holds `length` values; then from the last
+    // computed bar.
+    void Calculate() override;
+    // The channels and the regression line as they show.
+    void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+              const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
+    // The band rule in its Envelope form, from the channels even when they
+    // are hidden; the lines labelled as they show.
+    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
+    // Rows as the lines show: "LRUpper", "LineReg", "LRLower".
+    void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) override;
+    // CDlgPropLRC: input, scale flags, length, the two multiples, the two
+    // show flags, the three styles.
+    int32_t EditProperties(CStudyInputList& inputs) override;
+    // "LRC(length)".
+    void GetTitle(std::string& title) const override;
+    // The common items, 133 length, 147 and 148 the multiples, 186 show
+    // regression, 185 show channels; the LRUpper, LRLower and LinReg styles;
+    // the value scale; the drawing tools; the input reference.
+    void Load(CTaggedFile& file) override;
+    void Save(CTaggedFile& file) const override;
+
+    int32_t length = 14;
+    double upperDeviations = 2.0;
+    double lowerDeviations = -2.0;
+    int32_t showRegression = 1;
+    int32_t showChannels = 1;
+
+private:
+    static const StudyRecord& Record();
+    Shown ShownLines() const { return {showChannels != 0, showRegression != 0}; }
+};
