@@ -29,6 +29,8 @@
 #include "plotmere/core/math/hull_average.h"
 #include "plotmere/core/math/macd.h"
 #include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/math/price_bands.h"
+#include "plotmere/core/math/price_channels.h"
 #include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/relative_strength.h"
@@ -37,6 +39,10 @@
 #include "plotmere/studies/averages/study_adaptive_ma.h"
 #include "plotmere/studies/averages/study_hull_ma.h"
 #include "plotmere/studies/averages/study_ma.h"
+#include "plotmere/studies/bands/study_bollinger.h"
+#include "plotmere/studies/bands/study_envelope.h"
+#include "plotmere/studies/channels/study_donchian.h"
+#include "plotmere/studies/channels/study_lrc.h"
 #include "plotmere/studies/momentum/study_dma_osc.h"
 #include "plotmere/studies/momentum/study_macd.h"
 #include "plotmere/studies/momentum/study_roc.h"
@@ -219,6 +225,25 @@ const std::vector<CommonStudy>& CommonStudies() {
         {[](FakeChart& c) { AddOnClose<CStudyROC>(c); },
          [](const P& p, std::span<CSeries> out) {
              CalcROCSeries(PriceOutput(p, P::kClose), out[0], 0, 18);
+         }},
+        {[](FakeChart& c) { AddOnClose<CStudyBollinger>(c); },
+         [](const P& p, std::span<CSeries> out) {
+             CalcBollingerSeries(PriceOutput(p, P::kClose), out[0], out[1], out[2], 0, 20, 2.0);
+         }},
+        {[](FakeChart& c) { AddOnClose<CStudyEnvelope>(c); },
+         [](const P& p, std::span<CSeries> out) {
+             CalcEnvelopeSeries(PriceOutput(p, P::kClose), out[0], out[1], out[2], 0, 20, 0,
+                                CStudyMA::kSimple, 10.0, 10.0);
+         }},
+        {[](FakeChart& c) { c.Add<CStudyDonchian>(0, &c.Root()); },
+         [](const P& p, std::span<CSeries> out) {
+             CalcDonchianSeries(PriceOutput(p, P::kHigh), PriceOutput(p, P::kLow), out[0], out[1],
+                                out[2], 0, 20, 0);
+         }},
+        {[](FakeChart& c) { AddOnClose<CStudyLRC>(c); },
+         [](const P& p, std::span<CSeries> out) {
+             CalcLinRegChannelSeries(PriceOutput(p, P::kClose), out[0], out[1], out[2], 0, 14, 2.0,
+                                     -2.0);
          }},
     };
     return studies;

@@ -11,6 +11,7 @@
 #include "platform/base/tests/temp_folder.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/studies/base/two_input_study.h"
 #include "plotmere/studies/testing/fake_chart.h"
 #include "plotmere/studies/testing/tick_driver.h"
@@ -127,6 +128,35 @@ void ExpectSaveLoadRoundTrip(FakeChart& chart, const CStudy& saved, CStudy& load
     const auto* loadedTwo = dynamic_cast<const CTwoInputStudy*>(&loaded);
     ASSERT_EQ(loadedTwo != nullptr, savedTwo != nullptr);
     if (savedTwo) ExpectSameInput(savedTwo->GetSecondInput(), loadedTwo->GetSecondInput());
+}
+
+std::vector<uint8_t> SavedBytes(const std::function<void(CTaggedFile&)>& save) {
+    TempFolder folder("saved_bytes");
+    const std::string path = folder.PathOf("saved.bin");
+    {
+        CTaggedFile file;
+        EXPECT_TRUE(file.Open(path, CTaggedFile::kModeWrite));
+        save(file);
+    }
+    const std::vector<char> bytes = Bytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+void ExpectRecordLayout(const CStudy& study, const std::vector<uint8_t>& ownItems,
+                        const std::vector<std::vector<uint8_t>>& groups) {
+    TaggedBytes expected;
+    expected.Begin().Begin();
+    expected.Int(CStudy::kTagStudyId, study.studyId)
+        .Int(CStudy::kTagLastValueLabel, study.lastValueLabel)
+        .Int(CStudy::kTagReport, study.report)
+        .Int(CStudy::kTagScaleFlags, study.scaleFlags);
+    for (uint8_t b : ownItems) expected.Raw({b});
+    expected.End();
+    for (const std::vector<uint8_t>& group : groups) {
+        for (uint8_t b : group) expected.Raw({b});
+    }
+    expected.End();
+    EXPECT_EQ(SavedBytes([&](CTaggedFile& file) { study.Save(file); }), expected.Get());
 }
 
 void ExpectMatchesMath(const CSeries& output, const std::function<void(CSeries&)>& math) {

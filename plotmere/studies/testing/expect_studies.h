@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "plotmere/studies/testing/synthetic_bars.h"
 
 class CSeries;
 class CSeriesView;
 class CStudy;
+class CTaggedFile;
 class TestSeriesRouter;
 
 namespace study_kit {
@@ -48,6 +50,15 @@ void ExpectIncrementalEqualsFull(TestSeriesRouter& router, const SyntheticBars& 
 // loading) and saved again, gives the same bytes; resolved against the
 // chart's outputs, `loaded` reads the same inputs as `saved`.
 void ExpectSaveLoadRoundTrip(FakeChart& chart, const CStudy& saved, CStudy& loaded);
+
+// The bytes `save` writes into a fresh tagged file.
+std::vector<uint8_t> SavedBytes(const std::function<void(CTaggedFile&)>& save);
+
+// The study's record is exactly a group holding its item group (198, 177,
+// 178 and 224 as the study holds them, then `ownItems`) and after it the
+// `groups`, in that order: the layout older files hold.
+void ExpectRecordLayout(const CStudy& study, const std::vector<uint8_t>& ownItems,
+                        const std::vector<std::vector<uint8_t>>& groups);
 
 // The output holds, bit for bit, what `math` writes from scratch into a fresh
 // series with the output's count of slots (64 more, all missing).

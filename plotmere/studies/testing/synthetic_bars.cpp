@@ -126,7 +126,10 @@ SyntheticBars FoldToInterval(const SyntheticBars& bars, int32_t interval) {
     return folded;
 }
 
-SyntheticBars MakeSyntheticBars(int32_t count, uint32_t seed, int32_t interval) {
+namespace {
+
+// The random walk of the bars, every value present.
+SyntheticBars Walk(int32_t count, int32_t interval, std::mt19937& rng) {
     count = std::max(count, 0);
     const auto n = static_cast<size_t>(count);
     SyntheticBars bars;
@@ -137,7 +140,6 @@ SyntheticBars MakeSyntheticBars(int32_t count, uint32_t seed, int32_t interval) 
     bars.low.resize(n);
     bars.close.resize(n);
     bars.volume.resize(n);
-    std::mt19937 rng(seed);
     std::uniform_real_distribution<double> step(-1.5, 1.5);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     double x = 100.0;
@@ -149,6 +151,22 @@ SyntheticBars MakeSyntheticBars(int32_t count, uint32_t seed, int32_t interval) 
         bars.low[i] = std::min(bars.open[i], x) - 2.0 * unit(rng);
         bars.volume[i] = std::floor(1000.0 + 4000.0 * unit(rng));
     }
+    return bars;
+}
+
+}  // namespace
+
+SyntheticBars MakeCompleteBars(int32_t count, uint32_t seed, int32_t interval) {
+    std::mt19937 rng(seed);
+    return Walk(count, interval, rng);
+}
+
+SyntheticBars MakeSyntheticBars(int32_t count, uint32_t seed, int32_t interval) {
+    std::mt19937 rng(seed);
+    SyntheticBars bars = Walk(count, interval, rng);
+    count = bars.Size();
+    const auto n = static_cast<size_t>(count);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::vector<double>* arrays[] = {&bars.open, &bars.high, &bars.low, &bars.close, &bars.volume};
     if (count >= 40) {
         const auto flat = static_cast<size_t>(count * (0.3 + 0.3 * unit(rng)));

@@ -26,6 +26,10 @@ struct SyntheticBars {
 // 09:30-16:00. Counts below 40 have no hole and no flat run.
 SyntheticBars MakeSyntheticBars(int32_t count, uint32_t seed, int32_t interval = -1);
 
+// The same walk with every value present: no hole, no flat run, no missing
+// value, for tests that look at the last bars.
+SyntheticBars MakeCompleteBars(int32_t count, uint32_t seed, int32_t interval = -1);
+
 // The bars folded into a coarser interval as a feed builds them: one bar a
 // period (the interval's minutes counted from midnight, day, week from
 // Monday, month, quarter, year) dated like the period's first bar, with the
