@@ -26,5 +26,4 @@ CDlgPropAccBands::CDlgPropAccBands()
                        {dialogs::Bind(dialogs::property_ids::kLength, &AccBandsValues::length),
                         dialogs::Bind(kShowBands, &AccBandsValues::showBands),
                         dialogs::Bind(kShowMidpoint, &AccBandsValues::showMidpoint)},
-                       ThreeLines(&AccBandsValues::upperLine, &AccBandsValues::lowerLine,
-                                  &AccBandsValues::midLine)) {}
+                       BandSamples()) {}

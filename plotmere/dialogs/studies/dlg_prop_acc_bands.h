@@ -5,13 +5,11 @@
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/dialogs/studies/lines_study_dialog.h"
 
-struct AccBandsValues {
+// The middle line is the midpoint.
+struct AccBandsValues : BandLines {
     int32_t length = 1;
     int32_t showBands = 0;
     int32_t showMidpoint = 0;
-    CPlotStyle upperLine;
-    CPlotStyle lowerLine;
-    CPlotStyle midLine;
 };
 
 // "Acceleration Bands": the length (1 to 1000), whether the bands and the

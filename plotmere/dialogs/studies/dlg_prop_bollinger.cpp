@@ -30,5 +30,4 @@ CDlgPropBollinger::CDlgPropBollinger()
                        {dialogs::Bind(dialogs::property_ids::kLength, &BollingerValues::length),
                         dialogs::Bind(kWidth, &BollingerValues::width),
                         dialogs::Bind(kShowBasis, &BollingerValues::showBasis)},
-                       ThreeLines(&BollingerValues::upperLine, &BollingerValues::lowerLine,
-                                  &BollingerValues::basisLine)) {}
+                       BandSamples()) {}

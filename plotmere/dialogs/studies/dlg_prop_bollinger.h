@@ -5,13 +5,11 @@
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/dialogs/studies/lines_study_dialog.h"
 
-struct BollingerValues {
+// The middle line is the basis line.
+struct BollingerValues : BandLines {
     int32_t length = 1;
     double width = 0.0;  // "Std Dev:"
     int32_t showBasis = 0;
-    CPlotStyle upperLine;
-    CPlotStyle lowerLine;
-    CPlotStyle basisLine;
 };
 
 // "Bollinger Bands": the input, the length (1 to 1000), the bands' width in

@@ -30,5 +30,4 @@ CDlgPropDonchian::CDlgPropDonchian()
                         dialogs::Bind(kOffset, &DonchianValues::offset),
                         dialogs::Bind(kShowChannels, &DonchianValues::showChannels),
                         dialogs::Bind(kShowMidpoint, &DonchianValues::showMidpoint)},
-                       ThreeLines(&DonchianValues::upperLine, &DonchianValues::lowerLine,
-                                  &DonchianValues::midLine)) {}
+                       BandSamples()) {}

@@ -5,14 +5,12 @@
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/dialogs/studies/lines_study_dialog.h"
 
-struct DonchianValues {
+// The middle line is the midpoint.
+struct DonchianValues : BandLines {
     int32_t length = 1;
     int32_t offset = 0;
     int32_t showChannels = 0;
     int32_t showMidpoint = 0;
-    CPlotStyle upperLine;
-    CPlotStyle lowerLine;
-    CPlotStyle midLine;
 };
 
 // "Donchian Channels": the length (1 to 1000) and the forward offset (0 to

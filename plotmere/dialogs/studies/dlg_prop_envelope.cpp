@@ -36,5 +36,4 @@ CDlgPropEnvelope::CDlgPropEnvelope()
                         dialogs::Bind(kUpperPercent, &EnvelopeValues::upperPercent),
                         dialogs::Bind(kLowerPercent, &EnvelopeValues::lowerPercent),
                         dialogs::Bind(kShowAverage, &EnvelopeValues::showAverage)},
-                       ThreeLines(&EnvelopeValues::upperLine, &EnvelopeValues::lowerLine,
-                                  &EnvelopeValues::averageLine)) {}
+                       BandSamples()) {}

@@ -5,16 +5,14 @@
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/dialogs/studies/lines_study_dialog.h"
 
-struct EnvelopeValues {
+// The middle line is the average.
+struct EnvelopeValues : BandLines {
     int32_t averageType = 0;  // the list's index: 0 simple, 1 exponential, 2 weighted
     int32_t length = 1;
     int32_t offset = 0;
     double upperPercent = 0.0;
     double lowerPercent = 0.0;
     int32_t showAverage = 0;
-    CPlotStyle upperLine;
-    CPlotStyle lowerLine;
-    CPlotStyle averageLine;
 };
 
 // "Envelope": the input, the average type, the length (1 to 1000) and the

@@ -28,11 +28,10 @@ const dialogs::DialogDecl& CDlgPropLRC::Declaration() {
 }
 
 CDlgPropLRC::CDlgPropLRC()
-    : LinesStudyDialog(
-          Declaration(),
-          {dialogs::Bind(dialogs::property_ids::kLength, &LRCValues::length),
-           dialogs::Bind(kShowRegression, &LRCValues::showRegression),
-           dialogs::Bind(kShowChannels, &LRCValues::showChannels),
-           dialogs::Bind(kUpperDeviations, &LRCValues::upperDeviations),
-           dialogs::Bind(kLowerDeviations, &LRCValues::lowerDeviations)},
-          ThreeLines(&LRCValues::upperLine, &LRCValues::lowerLine, &LRCValues::regressionLine)) {}
+    : LinesStudyDialog(Declaration(),
+                       {dialogs::Bind(dialogs::property_ids::kLength, &LRCValues::length),
+                        dialogs::Bind(kShowRegression, &LRCValues::showRegression),
+                        dialogs::Bind(kShowChannels, &LRCValues::showChannels),
+                        dialogs::Bind(kUpperDeviations, &LRCValues::upperDeviations),
+                        dialogs::Bind(kLowerDeviations, &LRCValues::lowerDeviations)},
+                       BandSamples()) {}

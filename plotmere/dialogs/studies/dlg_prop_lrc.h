@@ -5,15 +5,13 @@
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/dialogs/studies/lines_study_dialog.h"
 
-struct LRCValues {
+// The middle line is the regression line.
+struct LRCValues : BandLines {
     int32_t length = 1;
     int32_t showRegression = 0;
     int32_t showChannels = 0;
     double upperDeviations = 0.0;
     double lowerDeviations = 0.0;  // negative for a channel below the line
-    CPlotStyle upperLine;
-    CPlotStyle lowerLine;
-    CPlotStyle regressionLine;
 };
 
 // "Linear Regression Channel (LRC)": the input, the length (1 to 1000),

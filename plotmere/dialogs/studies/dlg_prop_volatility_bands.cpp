@@ -29,5 +29,4 @@ CDlgPropVolatilityBands::CDlgPropVolatilityBands()
            dialogs::Bind(kSummingPeriod, &VolatilityBandsValues::summingPeriod),
            dialogs::Bind(kDeviationFactor, &VolatilityBandsValues::deviationFactor),
            dialogs::Bind(kLowBandAdjustment, &VolatilityBandsValues::lowBandAdjustment)},
-          ThreeLines(&VolatilityBandsValues::upperLine, &VolatilityBandsValues::lowerLine,
-                     &VolatilityBandsValues::medianLine)) {}
+          BandSamples()) {}

@@ -5,14 +5,12 @@
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/dialogs/studies/lines_study_dialog.h"
 
-struct VolatilityBandsValues {
+// The middle line is the median.
+struct VolatilityBandsValues : BandLines {
     int32_t bandAverage = 1;
     int32_t summingPeriod = 1;
     double deviationFactor = 0.0;
     double lowBandAdjustment = 0.0;
-    CPlotStyle upperLine;
-    CPlotStyle lowerLine;
-    CPlotStyle medianLine;
 };
 
 // "Volatility Bands": the input, the band average and the summing period

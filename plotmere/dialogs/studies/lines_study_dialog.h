@@ -10,6 +10,14 @@
 #include "plotmere/dialogs/studies/study_dialog.h"
 #include "plotmere/dialogs/studies/study_dialog_ids.h"
 
+// The styles of a band study's lines (an upper band, a lower band and a
+// middle line), as its dialog's values hold them.
+struct BandLines {
+    CPlotStyle upperLine;
+    CPlotStyle lowerLine;
+    CPlotStyle middleLine;
+};
+
 // A study dialog whose values V hold the styles of several output lines
 // (CPlotStyle copies the owner fills), each shown in its sample and edited
 // through the sample's "Edit..." button.
@@ -22,12 +30,13 @@ public:
         CPlotStyle V::*style;
     };
 
-    // The samples of the first three output lines (1045, 1046, 1047), each
-    // showing the style given in that order.
-    static std::vector<Line> ThreeLines(CPlotStyle V::*first, CPlotStyle V::*second,
-                                        CPlotStyle V::*third) {
+    // The samples of a band study's three lines (1045, 1046, 1047) for values
+    // that derive from BandLines.
+    static std::vector<Line> BandSamples() {
         using namespace dialogs::study_ids;
-        return {{kSample, first}, {kSecondSample, second}, {kThirdSample, third}};
+        return {{kSample, &V::upperLine},
+                {kSecondSample, &V::lowerLine},
+                {kThirdSample, &V::middleLine}};
     }
 
     LinesStudyDialog(const dialogs::DialogDecl& decl, std::vector<dialogs::Binding<V>> bindings,

@@ -325,7 +325,7 @@ TEST_F(PropertyDialogsWidgetTest, BandAndChannelStudiesAsOpened) {
     b.length = 20;
     b.width = 2.0;
     b.showBasis = 1;
-    SetLine(b.basisLine, kBlue);
+    SetLine(b.middleLine, kBlue);
     Shoot(service, bollinger, "study_bollinger_dialog.png");
 
     CDlgPropEnvelope envelope;
@@ -338,7 +338,7 @@ TEST_F(PropertyDialogsWidgetTest, BandAndChannelStudiesAsOpened) {
     e.showAverage = 1;
     SetLine(e.upperLine, kBlue);
     SetLine(e.lowerLine, kBlue);
-    SetLine(e.averageLine, kRed);
+    SetLine(e.middleLine, kRed);
     Shoot(service, envelope, "study_envelope_dialog.png");
 
     CDlgPropVolatilityBands volatility;
@@ -351,7 +351,7 @@ TEST_F(PropertyDialogsWidgetTest, BandAndChannelStudiesAsOpened) {
     v.lowBandAdjustment = 0.9;
     SetLine(v.upperLine, 0x999966, 2);
     SetLine(v.lowerLine, 0x999966, 2);
-    SetLine(v.medianLine, 0x3366FF, 2);
+    SetLine(v.middleLine, 0x3366FF, 2);
     Shoot(service, volatility, "study_volatility_bands_dialog.png");
 
     CDlgPropAccBands acceleration;
@@ -361,7 +361,7 @@ TEST_F(PropertyDialogsWidgetTest, BandAndChannelStudiesAsOpened) {
     a.showMidpoint = 1;
     SetLine(a.upperLine, 0x800080);
     SetLine(a.lowerLine, 0x800080);
-    SetLine(a.midLine, kGray);
+    SetLine(a.middleLine, kGray);
     Shoot(service, acceleration, "study_acc_bands_dialog.png");
 
     CDlgPropDonchian donchian;
@@ -370,7 +370,7 @@ TEST_F(PropertyDialogsWidgetTest, BandAndChannelStudiesAsOpened) {
     d.showChannels = 1;
     SetLine(d.upperLine, 0x808000);
     SetLine(d.lowerLine, 0x808000);
-    SetLine(d.midLine, kGray);
+    SetLine(d.middleLine, kGray);
     Shoot(service, donchian, "study_donchian_dialog.png");
 
     CDlgPropDMAChannel dma;
@@ -395,7 +395,7 @@ TEST_F(PropertyDialogsWidgetTest, BandAndChannelStudiesAsOpened) {
     l.lowerDeviations = -2.0;
     SetLine(l.upperLine, 0x99CC33, 3);
     SetLine(l.lowerLine, 0x99CC33, 3);
-    SetLine(l.regressionLine, kGray);
+    SetLine(l.middleLine, kGray);
     Shoot(service, lrc, "study_lrc_dialog.png");
 }
 

@@ -9,15 +9,16 @@
 namespace {
 
 enum Output : int32_t { kUpper, kLower, kMid };
-// The input's high and low by index, as on the price study.
-constexpr int32_t kHighIndex = 1;
-constexpr int32_t kLowIndex = 2;
-constexpr int32_t kPriceOutputs = 3;
+
+constexpr CBandStudy::Shape kShape{{kUpper, kLower, kMid},
+                                   CBandStudy::RangeRule::kBands,
+                                   CBandStudy::Labels::kShown,
+                                   {"AB", "AB", "AB"}};
 
 }  // namespace
 
 CStudyAccBands::CStudyAccBands(CStudy* input, CChartData* chart, int32_t id)
-    : CBandStudy(input, chart, id, {kUpper, kLower, kMid}) {
+    : CBandStudy(input, chart, id, kShape) {
     commandId = kCommand;
     m_input.outputIndex = kDefaultInputOutput;
     upperStyle.m_penColor = 0x800080;
@@ -32,7 +33,7 @@ void CStudyAccBands::Calculate() {
     // An input without high and low gives nothing.
     const CSeries* close = BeginCalculation(length, kPriceOutputs);
     if (!close) return;
-    CalcAccBandsSeries(*InputOutput(kHighIndex), *InputOutput(kLowIndex), *close,
+    CalcAccBandsSeries(*InputOutput(kHighOutput), *InputOutput(kLowOutput), *close,
                        *MutableOutput(kUpper), *MutableOutput(kLower), *MutableOutput(kMid),
                        m_lastComputedBar, length);
     const std::string parameters = "(" + std::to_string(length) + ")";
@@ -40,19 +41,6 @@ void CStudyAccBands::Calculate() {
     RetitleOutput(kLower, "ABLower" + parameters);
     RetitleOutput(kMid, "ABMid" + parameters);
     FinishBands(close->GetCount());
-}
-
-void CStudyAccBands::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-                          const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
-    DrawBands(dc, rect, scale, timeScale, ShownLines());
-}
-
-void CStudyAccBands::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
-    BandRange(firstBar, lastBar, ShownLines());
-}
-
-void CStudyAccBands::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
-    AddBandRows(bar, secondBar, chart, {"AB", "AB", "AB"}, ShownLines());
 }
 
 void CStudyAccBands::GetTitle(std::string& title) const {
@@ -68,18 +56,14 @@ int32_t CStudyAccBands::EditProperties(CStudyInputList& inputs) {
             v.length = length;
             v.showBands = showBands ? 1 : 0;
             v.showMidpoint = showMidpoint ? 1 : 0;
-            v.upperLine.Copy(upperStyle);
-            v.lowerLine.Copy(lowerStyle);
-            v.midLine.Copy(middleStyle);
+            CopyStylesTo(v);
         },
         [this](CDlgPropAccBands& d) {
             const AccBandsValues& v = d.Values();
             length = v.length;
             showBands = v.showBands;
             showMidpoint = v.showMidpoint;
-            upperStyle.Copy(v.upperLine);
-            lowerStyle.Copy(v.lowerLine);
-            middleStyle.Copy(v.midLine);
+            CopyStylesFrom(v);
         });
 }
 

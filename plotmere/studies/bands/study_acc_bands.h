@@ -13,7 +13,8 @@ class StudyRecord;
 // ("Upper", "Lower") and of the close ("Mid", main). It reads the high and
 // low at the input study's outputs 1 and 2 and the close at output 3, the
 // price study's. At every calculation the three take the titles
-// "ABUpper(length)", "ABLower(length)" and "ABMid(length)".
+// "ABUpper(length)", "ABLower(length)" and "ABMid(length)". Rows "AB"; the
+// bands and the midpoint are drawn, reported and labelled as they show.
 class CStudyAccBands final : public CBandStudy {
 public:
     static constexpr int32_t kCommand = 32824;
@@ -26,13 +27,6 @@ public:
     // Nothing until the input study has high, low and close and the close
     // `length` values; then from the last computed bar.
     void Calculate() override;
-    // The bands and the midpoint as they show.
-    void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-              const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
-    // The band rule; the lines labelled as they show.
-    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
-    // "AB" rows as the lines show: upper, mid, lower.
-    void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) override;
     // CDlgPropAccBands: scale flags, length, the two show flags, the three
     // styles.
     int32_t EditProperties(CStudyInputList& inputs) override;
@@ -53,5 +47,5 @@ public:
 
 private:
     static const StudyRecord& Record();
-    Shown ShownLines() const { return {showBands != 0, showMidpoint != 0}; }
+    Shown ShownLines() const override { return {showBands != 0, showMidpoint != 0}; }
 };

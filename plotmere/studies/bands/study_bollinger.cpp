@@ -11,10 +11,15 @@ namespace {
 
 enum Output : int32_t { kUpper, kLower, kBasis };
 
+constexpr CBandStudy::Shape kShape{{kUpper, kLower, kBasis},
+                                   CBandStudy::RangeRule::kBands,
+                                   CBandStudy::Labels::kAll,
+                                   {"BB", "BB", "BB"}};
+
 }  // namespace
 
 CStudyBollinger::CStudyBollinger(CStudy* input, CChartData* chart, int32_t id)
-    : CBandStudy(input, chart, id, {kUpper, kLower, kBasis}) {
+    : CBandStudy(input, chart, id, kShape) {
     commandId = kCommand;
     middleStyle.m_penColor = 0xFF0000;
     m_outputs.Add("Upper", kHighField);
@@ -38,19 +43,6 @@ std::string CStudyBollinger::Parameters() const {
     return InputOutputName() + "," + std::to_string(length) + "," + FormatGeneral(width);
 }
 
-void CStudyBollinger::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-                           const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
-    DrawBands(dc, rect, scale, timeScale, {.middle = showBasis != 0});
-}
-
-void CStudyBollinger::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
-    BandRange(firstBar, lastBar, {});
-}
-
-void CStudyBollinger::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
-    AddBandRows(bar, secondBar, chart, {"BB", "BB", "BB"}, {.middle = showBasis != 0});
-}
-
 void CStudyBollinger::GetTitle(std::string& title) const {
     title = "BB(" + Parameters() + ")";
 }
@@ -64,18 +56,14 @@ int32_t CStudyBollinger::EditProperties(CStudyInputList& inputs) {
             v.length = length;
             v.width = width;
             v.showBasis = showBasis ? 1 : 0;
-            v.upperLine.Copy(upperStyle);
-            v.lowerLine.Copy(lowerStyle);
-            v.basisLine.Copy(middleStyle);
+            CopyStylesTo(v);
         },
         [this](CDlgPropBollinger& d) {
             const BollingerValues& v = d.Values();
             length = v.length;
             width = v.width;
             showBasis = v.showBasis;
-            upperStyle.Copy(v.upperLine);
-            lowerStyle.Copy(v.lowerLine);
-            middleStyle.Copy(v.basisLine);
+            CopyStylesFrom(v);
         });
 }
 

@@ -12,7 +12,8 @@ class StudyRecord;
 // input over `length` bars ("Basis", main) and `width` sample standard
 // deviations above and below it ("Upper" and "Lower", the bands). At every
 // calculation the three take the titles "BBUpper(input output,length,width)",
-// "BBLower(...)" and "BBMA(...)".
+// "BBLower(...)" and "BBMA(...)". Rows "BB"; the basis is drawn and
+// reported only while it shows, but always labelled.
 class CStudyBollinger final : public CBandStudy {
 public:
     static constexpr int32_t kCommand = 32811;
@@ -25,13 +26,6 @@ public:
     // Nothing until the input holds `length` values; then from the last
     // computed bar.
     void Calculate() override;
-    // The bands, and the basis when it shows.
-    void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-              const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
-    // The band rule; all three lines labelled, the basis even when hidden.
-    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
-    // "BB" rows: upper, the basis when it shows, lower.
-    void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) override;
     // CDlgPropBollinger: input, scale flags, length, width, show basis, the
     // three styles.
     int32_t EditProperties(CStudyInputList& inputs) override;
@@ -52,6 +46,7 @@ public:
 
 private:
     static const StudyRecord& Record();
+    Shown ShownLines() const override { return {.middle = showBasis != 0}; }
     // "input output,length,width", the inside of the title and retitles.
     std::string Parameters() const;
 };

@@ -14,10 +14,15 @@ std::string Percent(double percent) {
     return FormatGeneral(percent) + "%";
 }
 
+constexpr CBandStudy::Shape kShape{{kUpper, kLower, kAverage},
+                                   CBandStudy::RangeRule::kBandsToCount,
+                                   CBandStudy::Labels::kAll,
+                                   {"Env", "Env", "Env"}};
+
 }  // namespace
 
 CStudyEnvelope::CStudyEnvelope(CStudy* input, CChartData* chart, int32_t id)
-    : CBandStudy(input, chart, id, {kUpper, kLower, kAverage}) {
+    : CBandStudy(input, chart, id, kShape) {
     commandId = kCommand;
     upperStyle.m_penColor = 0xFF0000;
     lowerStyle.m_penColor = 0xFF0000;
@@ -45,19 +50,6 @@ std::string CStudyEnvelope::Parameters() const {
            average_type::TitleSuffix(type);
 }
 
-void CStudyEnvelope::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-                          const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
-    DrawBands(dc, rect, scale, timeScale, {.middle = showAverage != 0});
-}
-
-void CStudyEnvelope::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
-    BandRangeToCount(firstBar, lastBar, {});
-}
-
-void CStudyEnvelope::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
-    AddBandRows(bar, secondBar, chart, {"Env", "Env", "Env"}, {.middle = showAverage != 0});
-}
-
 void CStudyEnvelope::GetTitle(std::string& title) const {
     title = "ENV(" + Parameters() + "," + Percent(upperPercent) + "," + Percent(lowerPercent) + ")";
 }
@@ -74,9 +66,7 @@ int32_t CStudyEnvelope::EditProperties(CStudyInputList& inputs) {
             v.upperPercent = upperPercent;
             v.lowerPercent = lowerPercent;
             v.showAverage = showAverage ? 1 : 0;
-            v.upperLine.Copy(upperStyle);
-            v.lowerLine.Copy(lowerStyle);
-            v.averageLine.Copy(middleStyle);
+            CopyStylesTo(v);
         },
         [this](CDlgPropEnvelope& d) {
             const EnvelopeValues& v = d.Values();
@@ -87,9 +77,7 @@ int32_t CStudyEnvelope::EditProperties(CStudyInputList& inputs) {
             upperPercent = v.upperPercent;
             lowerPercent = v.lowerPercent;
             showAverage = v.showAverage;
-            upperStyle.Copy(v.upperLine);
-            lowerStyle.Copy(v.lowerLine);
-            middleStyle.Copy(v.averageLine);
+            CopyStylesFrom(v);
         });
 }
 

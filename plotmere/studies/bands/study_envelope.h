@@ -15,6 +15,8 @@ class StudyRecord;
 // every calculation the three take the titles
 // "EnvUpper(input output,length,offset[type],upper%)",
 // "EnvLower(...,lower%)" and "EnvMA(input output,length,offset[type])".
+// Rows "Env"; the average is drawn and reported only while it shows, but
+// always labelled; the range takes the band rule's Envelope form.
 class CStudyEnvelope final : public CBandStudy {
 public:
     static constexpr int32_t kCommand = 32818;
@@ -30,13 +32,6 @@ public:
     // Nothing until the input holds length + offset values; then from the
     // last computed bar, the input bar i at output bar i + offset.
     void Calculate() override;
-    // The bands, and the average when it shows.
-    void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-              const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
-    // The band rule in its Envelope form; all three lines labelled.
-    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
-    // "Env" rows: upper, the average when it shows, lower.
-    void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) override;
     // CDlgPropEnvelope: input, scale flags, type, length, offset, the two
     // percents, show average, the three styles.
     int32_t EditProperties(CStudyInputList& inputs) override;
@@ -60,6 +55,7 @@ public:
 
 private:
     static const StudyRecord& Record();
+    Shown ShownLines() const override { return {.middle = showAverage != 0}; }
     // "input output,length,offset[type]", what every title starts with.
     std::string Parameters() const;
 };

@@ -21,16 +21,17 @@ enum Output : int32_t {
     kLower,
     kMedian
 };
-// The input's high and low by index, as on the price study.
-constexpr int32_t kHighIndex = 1;
-constexpr int32_t kLowIndex = 2;
-constexpr int32_t kPriceOutputs = 3;
 constexpr int32_t kMinimumBars = 2;
+
+constexpr CBandStudy::Shape kShape{{kUpper, kLower, kMedian},
+                                   CBandStudy::RangeRule::kBands,
+                                   CBandStudy::Labels::kAll,
+                                   {"VB Upper", "VB Median", "VB Lower"}};
 
 }  // namespace
 
 CStudyVolatilityBands::CStudyVolatilityBands(CStudy* input, CChartData* chart, int32_t id)
-    : CBandStudy(input, chart, id, {kUpper, kLower, kMedian}) {
+    : CBandStudy(input, chart, id, kShape) {
     commandId = kCommand;
     upperStyle.m_penWidth = 2;
     upperStyle.m_penColor = 0x999966;
@@ -51,7 +52,7 @@ void CStudyVolatilityBands::Calculate() {
     const CSeries* close = BeginCalculation(kMinimumBars, kPriceOutputs);
     if (!close) return;
     const auto out = [this](int32_t index) -> CSeries& { return *MutableOutput(index); };
-    CalcVolatilityBandsSeries(*close, *InputOutput(kHighIndex), *InputOutput(kLowIndex),
+    CalcVolatilityBandsSeries(*close, *InputOutput(kHighOutput), *InputOutput(kLowOutput),
                               out(kTypicalPrice), out(kMove), out(kAverageMove), out(kSmoothedMove),
                               out(kLowerWidth), out(kEMA1), out(kEMA2), out(kUpper), out(kLower),
                               out(kMedian), bandAverage, summingPeriod, deviationFactor,
@@ -69,19 +70,6 @@ std::string CStudyVolatilityBands::Parameters() const {
            FormatGeneral(lowBandAdjustment);
 }
 
-void CStudyVolatilityBands::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-                                 const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
-    DrawBands(dc, rect, scale, timeScale, {});
-}
-
-void CStudyVolatilityBands::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
-    BandRange(firstBar, lastBar, {});
-}
-
-void CStudyVolatilityBands::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
-    AddBandRows(bar, secondBar, chart, {"VB Upper", "VB Median", "VB Lower"}, {});
-}
-
 void CStudyVolatilityBands::GetTitle(std::string& title) const {
     title = "VB(" + Parameters() + ")";
 }
@@ -96,9 +84,7 @@ int32_t CStudyVolatilityBands::EditProperties(CStudyInputList& inputs) {
             v.summingPeriod = summingPeriod;
             v.deviationFactor = deviationFactor;
             v.lowBandAdjustment = lowBandAdjustment;
-            v.upperLine.Copy(upperStyle);
-            v.lowerLine.Copy(lowerStyle);
-            v.medianLine.Copy(middleStyle);
+            CopyStylesTo(v);
         },
         [this](CDlgPropVolatilityBands& d) {
             const VolatilityBandsValues& v = d.Values();
@@ -107,9 +93,7 @@ int32_t CStudyVolatilityBands::EditProperties(CStudyInputList& inputs) {
             summingPeriod = dialogs::AtLeastOne(v.summingPeriod);
             deviationFactor = v.deviationFactor;
             lowBandAdjustment = v.lowBandAdjustment;
-            upperStyle.Copy(v.upperLine);
-            lowerStyle.Copy(v.lowerLine);
-            middleStyle.Copy(v.medianLine);
+            CopyStylesFrom(v);
         });
 }
 

@@ -14,7 +14,8 @@ class StudyRecord;
 // and the median ("Median", main). Hidden: the seven steps in between. At
 // every calculation the three lines take the titles
 // "VBUpper(input output,band average,summing period,factor,adjustment)",
-// "VBLower(...)" and "VBMed(...)".
+// "VBLower(...)" and "VBMed(...)". Rows "VB Upper", "VB Median" and "VB
+// Lower".
 class CStudyVolatilityBands final : public CBandStudy {
 public:
     static constexpr int32_t kCommand = 32857;
@@ -29,13 +30,6 @@ public:
     // values; then the whole series (the lines stay empty through bar 3 x
     // band average + 2 x summing period).
     void Calculate() override;
-    // The three lines.
-    void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-              const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
-    // The band rule; all three lines labelled.
-    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
-    // Rows "VB Upper", "VB Median", "VB Lower".
-    void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) override;
     // CDlgPropVolatilityBands: input, scale flags, the four parameters (the
     // band average and the summing period at least 1), the three styles.
     int32_t EditProperties(CStudyInputList& inputs) override;

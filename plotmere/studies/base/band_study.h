@@ -9,32 +9,57 @@
 #include "plotmere/studies/base/study_ranges.h"
 
 // A study drawn over the prices as an upper band, a lower band and a middle
-// line (Bollinger Bands, Envelope, Donchian Channels ...): the three styles
-// and the drawing, rows and value ranges such studies share. The bands are
-// registered flagged as high and low fields, so that a study built on one
-// (DMA Channel) finds them as it finds the price study's high and low.
+// line (Bollinger Bands, Envelope, Donchian Channels ...): the three styles,
+// and the drawing, value range and rows such studies share, set apart by
+// their shape (which outputs, which range rule, the rows' names) and by the
+// lines they show. The bands are registered flagged as high and low fields,
+// so that a study built on one (DMA Channel) finds them as it finds the
+// price study's high and low.
 class CBandStudy : public CStudy {
 public:
+    // Which lines show: the two bands together, the middle line alone.
+    struct Shown {
+        bool bands = true;
+        bool middle = true;
+    };
+    enum class RangeRule {
+        kBands,         // the band rule (RangeOfBands)
+        kBandsToCount,  // its Envelope form (RangeOfBandsToCount)
+    };
+    enum class Labels {
+        kAll,    // all three lines, shown or not
+        kShown,  // the lines that show
+    };
     // The outputs' indexes.
     struct Lines {
         int32_t upper;
         int32_t lower;
         int32_t middle;
     };
-    // Which of the lines a drawing, the rows or the labels take.
-    struct Shown {
-        bool bands = true;
-        bool middle = true;
-    };
-    // The rows' names, in the order they are added.
+    // The rows' names, in the order the rows are added.
     struct RowNames {
         std::string_view upper;
         std::string_view middle;
         std::string_view lower;
     };
+    struct Shape {
+        Lines lines;
+        RangeRule range;
+        Labels labels;
+        RowNames rows;
+    };
 
-    // Every band study's values, its rows and labels: format 4.
-    int32_t GetValueFormat() const override { return 4; }
+    // The bands' lines (upper, then lower), then the middle line, each in its
+    // style, as they show; nothing before the first calculation.
+    void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+              const CPriceScaleWnd& scale, const CTimeScale& timeScale) final;
+    // The shape's range rule: the upper band alone sets the max and the lower
+    // band alone the min, whichever lines show; the labels as the shape says.
+    void ComputeValueRange(int32_t firstBar, int32_t lastBar) final;
+    // The rows upper, middle and lower as they show, in the value format and
+    // each line's colour; nothing when the study doesn't report the bar.
+    void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) final;
+    int32_t GetValueFormat() const final { return 4; }
 
     CPlotStyle upperStyle;
     CPlotStyle lowerStyle;
@@ -42,30 +67,34 @@ public:
 
 protected:
     // An overlay study whose outputs (added by the derived constructor) will
-    // sit at the lines' indexes.
-    CBandStudy(CStudy* input, CChartData* chart, int32_t id, Lines lines);
+    // sit at the shape's indexes.
+    CBandStudy(CStudy* input, CChartData* chart, int32_t id, const Shape& shape);
 
-    const CSeries& Upper() const { return *GetOutput(m_lines.upper); }
-    const CSeries& Lower() const { return *GetOutput(m_lines.lower); }
-    const CSeries& Middle() const { return *GetOutput(m_lines.middle); }
+    // Base: every line.
+    virtual Shown ShownLines() const { return {}; }
 
-    // The bands' lines (upper, then lower), then the middle line, each in its
-    // style, as shown; nothing before the first calculation.
-    void DrawBands(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-                   const CPriceScaleWnd& scale, const CTimeScale& timeScale, Shown shown);
-    // The rows upper, middle and lower as shown, in the value format and each
-    // line's colour; nothing when the study doesn't report the bar.
-    void AddBandRows(int32_t bar, int32_t secondBar, CChartData& chart, RowNames names,
-                     Shown shown);
-    // The band rule (study_ranges.h) with the labels of the lines given.
-    void BandRange(int32_t firstBar, int32_t lastBar, Shown labelled);
-    // The same in the Envelope's form.
-    void BandRangeToCount(int32_t firstBar, int32_t lastBar, Shown labelled);
     // FinishCalculation with the three lines' conditional colours.
     void FinishBands(int32_t count);
+    // The styles into and out of a dialog's values, whose samples hold them
+    // as upperLine, lowerLine and middleLine.
+    template <class V>
+    void CopyStylesTo(V& values) const {
+        values.upperLine.Copy(upperStyle);
+        values.lowerLine.Copy(lowerStyle);
+        values.middleLine.Copy(middleStyle);
+    }
+    template <class V>
+    void CopyStylesFrom(const V& values) {
+        upperStyle.Copy(values.upperLine);
+        lowerStyle.Copy(values.lowerLine);
+        middleStyle.Copy(values.middleLine);
+    }
 
 private:
-    std::vector<RangedOutput> LabelledLines(Shown shown) const;
+    const CSeries& Upper() const { return *GetOutput(m_shape.lines.upper); }
+    const CSeries& Lower() const { return *GetOutput(m_shape.lines.lower); }
+    const CSeries& Middle() const { return *GetOutput(m_shape.lines.middle); }
+    std::vector<RangedOutput> LabelledLines() const;
 
-    Lines m_lines;
+    Shape m_shape;
 };

@@ -64,6 +64,12 @@ public:
     // The output read when a study is made without an input: the price
     // study's "Close".
     static constexpr int32_t kDefaultInputOutput = 3;
+    // Where the studies that read high and low by index (Stochastic,
+    // Williams %R, Donchian Channels ...) find them: the price study's
+    // "High" and "Low". Their input needs kPriceOutputs outputs at least.
+    static constexpr int32_t kHighOutput = 1;
+    static constexpr int32_t kLowOutput = 2;
+    static constexpr int32_t kPriceOutputs = 3;
     // EditProperties results besides cancel.
     static constexpr int32_t kDialogOk = 1;
     static constexpr int32_t kDialogRemove = 34805;

@@ -8,17 +8,18 @@
 namespace {
 
 enum Output : int32_t { kUpper, kLower, kMid };
-// The price study's "High", read by default, and its "Low", read by index.
-constexpr int32_t kHighIndex = 1;
-constexpr int32_t kLowIndex = 2;
-constexpr int32_t kPriceOutputs = 3;
+
+constexpr CBandStudy::Shape kShape{{kUpper, kLower, kMid},
+                                   CBandStudy::RangeRule::kBandsToCount,
+                                   CBandStudy::Labels::kShown,
+                                   {"DC", "DC", "DC"}};
 
 }  // namespace
 
 CStudyDonchian::CStudyDonchian(CStudy* input, CChartData* chart, int32_t id)
-    : CBandStudy(input, chart, id, {kUpper, kLower, kMid}) {
+    : CBandStudy(input, chart, id, kShape) {
     commandId = kCommand;
-    m_input.outputIndex = kHighIndex;
+    m_input.outputIndex = kHighOutput;
     upperStyle.m_penColor = 0x808000;
     lowerStyle.m_penColor = 0x808000;
     middleStyle.m_penColor = 0x808080;
@@ -32,7 +33,7 @@ void CStudyDonchian::Calculate() {
     const CSeries* high =
         BeginCalculation(MinimumBarsWithOffset(length, offset), kPriceOutputs, offset);
     if (!high) return;
-    CalcDonchianSeries(*high, *InputOutput(kLowIndex), *MutableOutput(kUpper),
+    CalcDonchianSeries(*high, *InputOutput(kLowOutput), *MutableOutput(kUpper),
                        *MutableOutput(kLower), *MutableOutput(kMid), m_lastComputedBar, length,
                        offset);
     const std::string parameters = Parameters();
@@ -44,19 +45,6 @@ void CStudyDonchian::Calculate() {
 
 std::string CStudyDonchian::Parameters() const {
     return "(" + std::to_string(length) + "," + std::to_string(offset) + ")";
-}
-
-void CStudyDonchian::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-                          const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
-    DrawBands(dc, rect, scale, timeScale, ShownLines());
-}
-
-void CStudyDonchian::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
-    BandRangeToCount(firstBar, lastBar, ShownLines());
-}
-
-void CStudyDonchian::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
-    AddBandRows(bar, secondBar, chart, {"DC", "DC", "DC"}, ShownLines());
 }
 
 void CStudyDonchian::GetTitle(std::string& title) const {
@@ -73,9 +61,7 @@ int32_t CStudyDonchian::EditProperties(CStudyInputList& inputs) {
             v.offset = offset;
             v.showChannels = showChannels ? 1 : 0;
             v.showMidpoint = showMidpoint ? 1 : 0;
-            v.upperLine.Copy(upperStyle);
-            v.lowerLine.Copy(lowerStyle);
-            v.midLine.Copy(middleStyle);
+            CopyStylesTo(v);
         },
         [this](CDlgPropDonchian& d) {
             const DonchianValues& v = d.Values();
@@ -83,9 +69,7 @@ int32_t CStudyDonchian::EditProperties(CStudyInputList& inputs) {
             offset = v.offset;
             showChannels = v.showChannels;
             showMidpoint = v.showMidpoint;
-            upperStyle.Copy(v.upperLine);
-            lowerStyle.Copy(v.lowerLine);
-            middleStyle.Copy(v.midLine);
+            CopyStylesFrom(v);
         });
 }
 

@@ -12,7 +12,9 @@ class StudyRecord;
 // bar, and their mean ("Mid", main), all shifted `offset` bars forward. It
 // reads the high at its selected output (1, the price study's "High") and
 // the low at the input study's output 2. At every calculation the three take
-// the titles "DCUpper(length,offset)", "DCLower(...)" and "DCMid(...)".
+// the titles "DCUpper(length,offset)", "DCLower(...)" and "DCMid(...)". Rows
+// "DC"; the channels and the midpoint are drawn, reported and labelled as
+// they show; the range takes the band rule's Envelope form.
 class CStudyDonchian final : public CBandStudy {
 public:
     static constexpr int32_t kCommand = 32817;
@@ -27,13 +29,6 @@ public:
     // offset values; then from the last computed bar, the input bar i at
     // output bar i + offset.
     void Calculate() override;
-    // The channels and the midpoint as they show.
-    void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-              const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
-    // The band rule in its Envelope form; the lines labelled as they show.
-    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
-    // "DC" rows as the lines show: upper, mid, lower.
-    void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) override;
     // CDlgPropDonchian: scale flags, length, offset, the two show flags, the
     // three styles.
     int32_t EditProperties(CStudyInputList& inputs) override;
@@ -53,7 +48,7 @@ public:
 
 private:
     static const StudyRecord& Record();
-    Shown ShownLines() const { return {showChannels != 0, showMidpoint != 0}; }
+    Shown ShownLines() const override { return {showChannels != 0, showMidpoint != 0}; }
     // "(length,offset)".
     std::string Parameters() const;
 };

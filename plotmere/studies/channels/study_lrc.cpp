@@ -9,10 +9,15 @@ namespace {
 
 enum Output : int32_t { kUpper, kLower, kRegression };
 
+constexpr CBandStudy::Shape kShape{{kUpper, kLower, kRegression},
+                                   CBandStudy::RangeRule::kBandsToCount,
+                                   CBandStudy::Labels::kShown,
+                                   {"LRUpper", "LineReg", "LRLower"}};
+
 }  // namespace
 
 CStudyLRC::CStudyLRC(CStudy* input, CChartData* chart, int32_t id)
-    : CBandStudy(input, chart, id, {kUpper, kLower, kRegression}) {
+    : CBandStudy(input, chart, id, kShape) {
     commandId = kCommand;
     upperStyle.m_penWidth = 3;
     upperStyle.m_penColor = 0x99CC33;
@@ -33,19 +38,6 @@ void CStudyLRC::Calculate() {
     FinishBands(input->GetCount());
 }
 
-void CStudyLRC::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-                     const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
-    DrawBands(dc, rect, scale, timeScale, ShownLines());
-}
-
-void CStudyLRC::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
-    BandRangeToCount(firstBar, lastBar, ShownLines());
-}
-
-void CStudyLRC::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
-    AddBandRows(bar, secondBar, chart, {"LRUpper", "LineReg", "LRLower"}, ShownLines());
-}
-
 void CStudyLRC::GetTitle(std::string& title) const {
     title = "LRC(" + std::to_string(length) + ")";
 }
@@ -61,9 +53,7 @@ int32_t CStudyLRC::EditProperties(CStudyInputList& inputs) {
             v.showChannels = showChannels ? 1 : 0;
             v.upperDeviations = upperDeviations;
             v.lowerDeviations = lowerDeviations;
-            v.upperLine.Copy(upperStyle);
-            v.lowerLine.Copy(lowerStyle);
-            v.regressionLine.Copy(middleStyle);
+            CopyStylesTo(v);
         },
         [this](CDlgPropLRC& d) {
             const LRCValues& v = d.Values();
@@ -72,9 +62,7 @@ int32_t CStudyLRC::EditProperties(CStudyInputList& inputs) {
             showChannels = v.showChannels;
             upperDeviations = v.upperDeviations;
             lowerDeviations = v.lowerDeviations;
-            upperStyle.Copy(v.upperLine);
-            lowerStyle.Copy(v.lowerLine);
-            middleStyle.Copy(v.regressionLine);
+            CopyStylesFrom(v);
         });
 }
 

@@ -11,7 +11,9 @@ class StudyRecord;
 // each bar of the least-squares line through its input's last `length` bars
 // ("LinReg", main), and channels at multiples of that line's standard error
 // above ("LRUpper") and below ("LRLower"; the lower multiple is negative for
-// a channel below the line).
+// a channel below the line). Rows "LRUpper", "LineReg" and "LRLower"; the
+// lines are drawn, reported and labelled as they show, but the range takes
+// the channels even when they are hidden (the band rule's Envelope form).
 class CStudyLRC final : public CBandStudy {
 public:
     static constexpr int32_t kCommand = 32850;
@@ -26,14 +28,6 @@ public:
     // Nothing until the input holds `length` values; then from the last
     // computed bar.
     void Calculate() override;
-    // The channels and the regression line as they show.
-    void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-              const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
-    // The band rule in its Envelope form, from the channels even when they
-    // are hidden; the lines labelled as they show.
-    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
-    // Rows as the lines show: "LRUpper", "LineReg", "LRLower".
-    void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) override;
     // CDlgPropLRC: input, scale flags, length, the two multiples, the two
     // show flags, the three styles.
     int32_t EditProperties(CStudyInputList& inputs) override;
@@ -53,5 +47,5 @@ public:
 
 private:
     static const StudyRecord& Record();
-    Shown ShownLines() const { return {showChannels != 0, showRegression != 0}; }
+    Shown ShownLines() const override { return {showChannels != 0, showRegression != 0}; }
 };

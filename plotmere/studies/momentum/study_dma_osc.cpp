@@ -26,9 +26,6 @@ enum Output : int32_t {
     kSourceOscillator,
     kSourceSignal
 };
-constexpr int32_t kHighIndex = 1;
-constexpr int32_t kLowIndex = 2;
-constexpr int32_t kPriceOutputs = 3;
 // The dialog's limit; a layout holds no more, and beyond it the filters'
 // windows would only grow.
 constexpr int32_t kLargestFilter = 500;
@@ -59,8 +56,8 @@ void CStudyDMAOsc::CalculateBuiltIn() {
     if (!close) return;
     CSeries& upper = *MutableOutput(kUpperAverage);
     CSeries& lower = *MutableOutput(kLowerAverage);
-    CalcSMASeries(*InputOutput(kHighIndex), upper, m_lastComputedBar, length, offset);
-    CalcSMASeries(*InputOutput(kLowIndex), lower, m_lastComputedBar, length, offset);
+    CalcSMASeries(*InputOutput(kHighOutput), upper, m_lastComputedBar, length, offset);
+    CalcSMASeries(*InputOutput(kLowOutput), lower, m_lastComputedBar, length, offset);
     CalcDMAOscillator(*close, upper, lower, *MutableOutput(kOscillator), MutableOutput(kSignal),
                       m_lastComputedBar, buyFilter, sellFilter);
     Retitle();
@@ -70,8 +67,8 @@ void CStudyDMAOsc::CalculateBuiltIn() {
 void CStudyDMAOsc::CalculateFromSources() {
     if (!GetInputStudy() || GetInputStudy()->GetOutputs().GetSize() < kPriceOutputs) return;
     const CScriptSource& source = *GetScriptSources().back();
-    const CSeries* high = source.GetSeriesAt(kHighIndex);
-    const CSeries* low = source.GetSeriesAt(kLowIndex);
+    const CSeries* high = source.GetSeriesAt(kHighOutput);
+    const CSeries* low = source.GetSeriesAt(kLowOutput);
     if (!high || !low) return;
     const CSeries* close = BeginSourceCalculation(MinimumBars(), kUpperAverage);
     if (!close) return;

@@ -18,10 +18,6 @@
 namespace {
 
 enum Output : int32_t { kK, kD, kRaw, kSourceK, kSourceD };
-// The input's high and low by index, as on the price study.
-constexpr int32_t kHighIndex = 1;
-constexpr int32_t kLowIndex = 2;
-constexpr int32_t kPriceOutputs = 3;
 
 }  // namespace
 
@@ -45,7 +41,7 @@ int32_t CStudyStochastic::MinimumBars() const {
 void CStudyStochastic::CalculateBuiltIn() {
     const CSeries* close = BeginCalculation(MinimumBars(), kPriceOutputs, 0, kSourceK);
     if (!close) return;
-    CalcStochasticSeries(*InputOutput(kHighIndex), *InputOutput(kLowIndex), *close,
+    CalcStochasticSeries(*InputOutput(kHighOutput), *InputOutput(kLowOutput), *close,
                          *MutableOutput(kRaw), *MutableOutput(kK), *MutableOutput(kD),
                          m_lastComputedBar, kLength, kSpeed, dLength);
     Retitle();
@@ -56,8 +52,8 @@ void CStudyStochastic::CalculateFromSources() {
     // As on the chart's bars, an input without high and low gives nothing.
     if (!GetInputStudy() || GetInputStudy()->GetOutputs().GetSize() < kPriceOutputs) return;
     const CScriptSource& source = *GetScriptSources().back();
-    const CSeries* high = source.GetSeriesAt(kHighIndex);
-    const CSeries* low = source.GetSeriesAt(kLowIndex);
+    const CSeries* high = source.GetSeriesAt(kHighOutput);
+    const CSeries* low = source.GetSeriesAt(kLowOutput);
     if (!high || !low) return;
     const CSeries* close = BeginSourceCalculation(MinimumBars(), kRaw);
     if (!close) return;

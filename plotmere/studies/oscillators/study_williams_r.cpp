@@ -14,14 +14,6 @@
 #include "plotmere/studies/base/study_report_rows.h"
 #include "plotmere/studies/sources/script_wpr_source.h"
 
-namespace {
-
-constexpr int32_t kHighIndex = 1;
-constexpr int32_t kLowIndex = 2;
-constexpr int32_t kPriceOutputs = 3;
-
-}  // namespace
-
 CStudyWilliamsR::CStudyWilliamsR(CStudy* input, CChartData* chart, int32_t id)
     : CStudy(input, chart, id) {
     commandId = kCommand;
@@ -34,7 +26,7 @@ CStudyWilliamsR::CStudyWilliamsR(CStudy* input, CChartData* chart, int32_t id)
 void CStudyWilliamsR::Calculate() {
     const CSeries* close = BeginCalculation(length, kPriceOutputs);
     if (!close) return;
-    CalcWilliamsRSeries(*InputOutput(kHighIndex), *InputOutput(kLowIndex), *close,
+    CalcWilliamsRSeries(*InputOutput(kHighOutput), *InputOutput(kLowOutput), *close,
                         *MutableOutput(0), m_lastComputedBar, length, inverted != 0);
     FinishCalculation(close->GetCount(), {{GetOutput(0), &style}});
 }
