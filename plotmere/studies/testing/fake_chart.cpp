@@ -126,6 +126,11 @@ std::vector<CStudy*> FakeChart::Studies() const {
     return studies;
 }
 
+int32_t FakeChart::EditProperties(CStudy& study) const {
+    CStudyInputList inputs = InputsForDialog(study);
+    return study.EditProperties(inputs);
+}
+
 CStudyInputList FakeChart::InputsForDialog(const CStudy& edited) const {
     CStudyInputList inputs;
     if (edited.overlay) {

@@ -61,6 +61,9 @@ public:
     // The inputs a pane's property dialog offers the edited study: an overlay
     // study sees its own pane's outputs, others every pane's.
     CStudyInputList InputsForDialog(const CStudy& edited) const;
+    // The study's property dialog over those inputs, as its pane runs it;
+    // the dialog's result.
+    int32_t EditProperties(CStudy& study) const;
     // Every output of every study, as a loaded layout is resolved against.
     CStudyInputList InputsForLoading() const;
     // ResolveInput of every study, as after loading a layout.

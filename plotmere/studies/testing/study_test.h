@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "plotmere/core/tests/test_series_router.h"
 #include "plotmere/studies/testing/fake_chart.h"
 #include "plotmere/studies/testing/test_studies.h"
 
 namespace study_kit {
+
+// The study's title (GetTitle).
+inline std::string TitleOf(const CStudy& study) {
+    std::string title;
+    study.GetTitle(title);
+    return title;
+}
 
 // The usual start of a studies test: the test router installed for the
 // test's life and a chart with its price study on it.

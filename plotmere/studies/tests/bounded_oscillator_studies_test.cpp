@@ -50,12 +50,6 @@ constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kInterval = dialogs::property_ids::kInterval;
 constexpr int32_t kWeekly = -2;
 
-std::string TitleOf(const CStudy& study) {
-    std::string title;
-    study.GetTitle(title);
-    return title;
-}
-
 class BoundedOscillators : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(120, 21);
@@ -270,8 +264,8 @@ TEST_F(BoundedOscillators, EachWaitsForItsBars) {
 // RSI, Stochastic and Williams %R read their input's main output (the price
 // study's "Close", a MACD's "MACD", never its hidden "MA1" at index 3), and
 // output 3 when made for loading; the stochastics read high and low by
-// index and compute nothing on an input with fewer outputs. The CCI reads "AvgHLC" where the input has it, else
-// the main output, and 5 when made for loading.
+// index and compute nothing on an input with fewer outputs. The CCI reads "AvgHLC" where the input
+// has it, else the main output, and 5 when made for loading.
 TEST_F(BoundedOscillators, InputsTheyRead) {
     const int32_t pane = chart.AddPane();
     auto& macd = chart.Add<CStudyMACD>(pane, &chart.Root());

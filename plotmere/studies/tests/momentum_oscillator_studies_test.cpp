@@ -47,12 +47,6 @@ constexpr int32_t kOffsetSpin = dialogs::property_ids::kOffsetSpin;
 constexpr int32_t kInterval = dialogs::property_ids::kInterval;
 constexpr int32_t kWeekly = -2;
 
-std::string TitleOf(const CStudy& study) {
-    std::string title;
-    study.GetTitle(title);
-    return title;
-}
-
 CSeries Scratch(int32_t size) {
     CSeries series;
     series.Reserve(size, 64);

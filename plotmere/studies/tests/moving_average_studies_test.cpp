@@ -49,12 +49,6 @@ CStudyMA& AddMA(FakeChart& chart, CStudy* input, int32_t type, int32_t length, i
     return ma;
 }
 
-std::string TitleOf(const CStudy& study) {
-    std::string title;
-    study.GetTitle(title);
-    return title;
-}
-
 class MovingAverageStudies : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(100, 11);

@@ -51,12 +51,6 @@ constexpr ui::COLORREF kUpperPen = 0x0000AA;
 constexpr ui::COLORREF kLowerPen = 0x00AA00;
 constexpr ui::COLORREF kMiddlePen = 0xAA0000;
 
-std::string TitleOf(const CStudy& study) {
-    std::string title;
-    study.GetTitle(title);
-    return title;
-}
-
 CSeries Scratch(int32_t size) {
     CSeries series;
     series.Reserve(size, 64);
@@ -613,13 +607,7 @@ TEST_F(PriceBands, BollingerAndAccelerationBandsBecomeTheirScriptSources) {
                      *onAcceleration.GetInputScriptSource(*onAcceleration.GetScriptSources()[1]));
 }
 
-class PriceBandDialogs : public PriceBands {
-protected:
-    int32_t Edit(CStudy& study) {
-        CStudyInputList inputs = chart.InputsForDialog(study);
-        return study.EditProperties(inputs);
-    }
-};
+using PriceBandDialogs = PriceBands;
 
 TEST_F(PriceBandDialogs, TheBollingerDialogEditsWidthBasisAndInput) {
     auto& bollinger = chart.Add<CStudyBollinger>(0, &chart.Root());
@@ -639,7 +627,7 @@ TEST_F(PriceBandDialogs, TheBollingerDialogEditsWidthBasisAndInput) {
         c.Select(ids::kSource, average);
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(bollinger), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(bollinger), dialogs::kIdOk);
     EXPECT_EQ(bollinger.width, 2.5);
     EXPECT_EQ(bollinger.showBasis, 0);
     EXPECT_EQ(bollinger.GetInputStudy(), &ma);
@@ -662,7 +650,7 @@ TEST_F(PriceBandDialogs, TheEnvelopeDialogEditsTypeOffsetAndPercents) {
         c.Click(CDlgPropEnvelope::kShowAverage);
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(envelope), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(envelope), dialogs::kIdOk);
     EXPECT_EQ(driver.service.messages,
               std::vector<std::string>{"Please enter an integer between 0 and 500."});
     EXPECT_EQ(envelope.offset, 5);
@@ -691,7 +679,7 @@ TEST_F(PriceBandDialogs, TheVolatilityBandsDialogKeepsItsPeriodsAtOneOrMore) {
         c.Select(ids::kSource, high);
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(volatility), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(volatility), dialogs::kIdOk);
     EXPECT_EQ(volatility.bandAverage, 1);
     EXPECT_EQ(volatility.summingPeriod, 1);
     EXPECT_EQ(volatility.deviationFactor, 2.0);
@@ -708,7 +696,7 @@ TEST_F(PriceBandDialogs, TheAccelerationBandsDialogEditsItsShowFlags) {
         c.Click(CDlgPropAccBands::kShowMidpoint);
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(acceleration), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(acceleration), dialogs::kIdOk);
     EXPECT_EQ(acceleration.length, 12);
     EXPECT_EQ(acceleration.showBands, 1);
     EXPECT_EQ(acceleration.showMidpoint, 0);

@@ -45,12 +45,6 @@ constexpr int32_t kOffset = dialogs::property_ids::kOffset;
 constexpr int32_t kInterval = dialogs::property_ids::kInterval;
 constexpr int32_t kWeekly = -2;
 
-std::string TitleOf(const CStudy& study) {
-    std::string title;
-    study.GetTitle(title);
-    return title;
-}
-
 std::string Pen(ui::COLORREF color, int32_t width = 1) {
     return "SelectPen(0," + std::to_string(width) + "," + ui::ColorText(color) + ")";
 }
@@ -473,13 +467,7 @@ TEST_F(PriceChannels, EachComesFromTheFactoryOntoThePricePane) {
     }
 }
 
-class PriceChannelDialogs : public PriceChannels {
-protected:
-    int32_t Edit(CStudy& study) {
-        CStudyInputList inputs = chart.InputsForDialog(study);
-        return study.EditProperties(inputs);
-    }
-};
+using PriceChannelDialogs = PriceChannels;
 
 TEST_F(PriceChannelDialogs, TheDonchianDialogEditsOffsetAndShowFlags) {
     auto& donchian = chart.Add<CStudyDonchian>(0, &chart.Root());
@@ -494,7 +482,7 @@ TEST_F(PriceChannelDialogs, TheDonchianDialogEditsOffsetAndShowFlags) {
         c.Click(CDlgPropDonchian::kShowChannels);
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(donchian), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(donchian), dialogs::kIdOk);
     EXPECT_EQ(donchian.offset, 3);
     EXPECT_EQ(donchian.showMidpoint, 1);
     EXPECT_EQ(donchian.showChannels, 0);
@@ -518,7 +506,7 @@ TEST_F(PriceChannelDialogs, TheDMAChannelDialogEditsFillAndInterval) {
         c.Click(CDlgPropDMAChannel::kShowFill);
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(dma), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(dma), dialogs::kIdOk);
     EXPECT_EQ(driver.service.messages,
               std::vector<std::string>{"Please enter an integer between 1 and 1000."});
     EXPECT_EQ(dma.length, 8);
@@ -543,7 +531,7 @@ TEST_F(PriceChannelDialogs, TheLRCDialogEditsDeviationsFlagsAndInput) {
         c.Select(ids::kSource, open);
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(lrc), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(lrc), dialogs::kIdOk);
     EXPECT_EQ(lrc.lowerDeviations, -1.5);
     EXPECT_EQ(lrc.showRegression, 0);
     EXPECT_EQ(lrc.GetInput().outputIndex, CStudyBars::kOpen);
