@@ -22,7 +22,7 @@ namespace {
 
 using study_kit::ScopedStudyMaker;
 
-// A catalogue entry no maker serves.
+// A catalogue entry, served by no maker while a test says so.
 constexpr int32_t kUnmadeKind = 32811;
 
 class StudyPaneRecordTest : public PaneTest {
@@ -114,6 +114,7 @@ TEST_F(StudyPaneRecordTest, TheRecordIsTheStudyListThenThePanesSettings) {
 // A study of a kind this program can't make is passed over with its record:
 // the studies after it load, and the next save keeps them.
 TEST_F(StudyPaneRecordTest, AnUnknownKindBetweenTwoKnownLosesOnlyItself) {
+    const ScopedStudyMaker unmade{kUnmadeKind, nullptr};
     ASSERT_EQ(GetStudyMaker(kUnmadeKind), nullptr);
     for (const int32_t unknown : {kUnmadeKind, 99999, -1}) {
         SCOPED_TRACE(unknown);
