@@ -1,5 +1,7 @@
 // The concurrency tests; tools/tsan-tests.sh also runs them under
-// ThreadSanitizer, selecting them by name.
+// ThreadSanitizer, selecting them by name. ApqlRace.Logging makes the
+// process's logger manager: it needs a process where no other test made one
+// (as under CTest, and in the ThreadSanitizer run, where it is the only one).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,11 +10,15 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kqoapi/groups/apq/apql_categorymanager.h"
 #include "kqoapi/groups/apq/apql_defaultobserver.h"
 #include "kqoapi/groups/apq/apql_fixedsizerecordbuffer.h"
+#include "kqoapi/groups/apq/apql_log.h"
+#include "kqoapi/groups/apq/apql_loggermanager.h"
 #include "kqoapi/groups/apq/apql_recordpool.h"
+#include "kqoapi/groups/apq/apql_severity.h"
 #include "kqoapi/groups/apq/tests/record_handles.h"
 #include "kqoapi/groups/ctq/ctqc_objectpoolreleaser.h"
 #include "kqoapi/groups/ctq/ctqfi_vfunc1f2.h"
@@ -198,6 +204,108 @@ TEST(ApqlRace, ObserversPublishWholeRecordsFromSeveralThreads) {
             EXPECT_EQ(lines[expected], 1) << expected;
         }
     }
+}
+
+// Counts, by record number (the message), how often each record reached
+// the observer passed through and how often in a publication.
+class CountingObserver : public apql_Observer {
+public:
+    explicit CountingObserver(int numRecords) : d_passed(numRecords), d_published(numRecords) {}
+
+    void publish(const ctqma_SharedPtr<apql_Record>& record, const apql_Context& context) override {
+        const int number = std::stoi(record.ptr()->fixedFields().message());
+        auto& counts =
+            context.transmissionCause() == apql_Transmission::PASSTHROUGH ? d_passed : d_published;
+        ++counts[number];
+    }
+    int passed(int number) const { return d_passed[number].load(); }
+    int published(int number) const { return d_published[number].load(); }
+
+private:
+    std::vector<std::atomic<int>> d_passed;
+    std::vector<std::atomic<int>> d_published;
+};
+
+// Files every category under its name in lower case, into the caller's
+// string (threads filter at once).
+struct LowerCaseFilter : fndfr_Vfunc2<apql_String*, const char*> {
+    void execute(apql_String* const& output, const char* const& name) const override {
+        for (const char* c = name; *c != '\0'; ++c) {
+            output->push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
+        }
+    }
+};
+
+// Threads log through the default logger and loggers of their own (set,
+// used and deallocated over and over), trigger their buffers and every
+// logger, publish all, and make categories at once. No record may reach the
+// observer twice in publications, and every fatal record is passed through
+// exactly once.
+TEST(ApqlRace, Logging) {
+    constexpr int kRounds = 1500;
+    constexpr int kRecords = kThreads * kRounds;
+    ASSERT_FALSE(apql_LoggerManager::isInitialized()) << "needs a process of its own";
+    static CountingObserver observer(kRecords);
+    apql_LoggerManagerConfiguration configuration;
+    configuration.setDefaultThresholdLevelsIfValid(apql_Severity::INFO, apql_Severity::FATAL,
+                                                   apql_Severity::ERROR, 40);
+    configuration.setDefaultRecordBufferSizeIfValid(8000);
+    configuration.setCategoryNameFilterCallback(
+        apql_LoggerManagerConfiguration::CategoryNameFilterCallback(
+            fndfr_Counted::create<LowerCaseFilter>(nullptr)));
+    apql_LoggerManager& manager = *apql_LoggerManager::initSingleton(&observer, configuration);
+
+    std::atomic<int> nextRecord{0};
+    std::atomic<int> fatal{0};
+    const int severities[] = {
+        apql_Severity::INFO, apql_Severity::WARN, apql_Severity::INFO, apql_Severity::ERROR, 40,
+        apql_Severity::FATAL};
+    runThreads(kThreads, [&](int thread) {
+        apql_FixedSizeRecordBuffer buffer(4000);
+        apql_Logger* own = nullptr;
+        for (int round = 0; round < kRounds; ++round) {
+            if (thread % 2 == 1 && round % 50 == 0) {
+                if (own != nullptr) {
+                    manager.setLogger(nullptr);
+                    manager.deallocateLogger(own);
+                }
+                own = manager.allocateLogger(&buffer, 256);
+                manager.setLogger(own);
+            }
+            const std::string name = "Race." + std::to_string((round + thread) % 16);
+            const apql_Category* category = apql_Log::setCategory(name.c_str());
+            const int severity = severities[(round * 7 + thread) % std::size(severities)];
+            const int number = nextRecord++;
+            if (severity == apql_Severity::FATAL) ++fatal;
+            if (thread % 4 == 2) {
+                ctqmt_Mutex* mutex = nullptr;
+                int size = 0;
+                char* text = apql_Log::obtainMessageBuffer(&mutex, &size);
+                apql_Log::format(text, size, "%d", number);
+                apql_Log::logMessage(category, severity, "race.cpp", round, text);
+                mutex->unlock();
+            } else {
+                apql_Log::logMessage(category, severity, "race.cpp", round,
+                                     std::to_string(number).c_str());
+            }
+            if (round % 100 == thread) manager.publishAll();
+        }
+        if (own != nullptr) {
+            manager.setLogger(nullptr);
+            manager.deallocateLogger(own);
+        }
+    });
+    manager.publishAll();
+
+    int passed = 0;
+    for (int number = 0; number < kRecords; ++number) {
+        passed += observer.passed(number);
+        EXPECT_LE(observer.passed(number), 1) << number;
+        EXPECT_LE(observer.published(number), 1) << number;
+    }
+    EXPECT_EQ(passed, fatal.load());
+    EXPECT_EQ(manager.numCategories(), 17);
+    EXPECT_NE(manager.lookupCategory("race.3"), nullptr);
 }
 
 }  // namespace
