@@ -10,7 +10,7 @@ race_tests=(
   "kqo_apq_tests:ApqlRace.*"
   "pm_core_tests:CacheRace.*:PairRace.*"
   "pm_windows_tests:QuoteRace.*"
-  "pm_server_tests:ConnectionRace.*:ConnectionTest.*:RawPeerTest.*:RoutingRace.*"
+  "pm_server_tests:ConnectionRace.*:ConnectionTest.*:RawPeerTest.*:RoutingRace.*:ListsRace.*:ListsOverTheWire.*"
   "zeb_core_tests:ZebRace.*"
   "enable_tests:SessionRace.*"
   "pm_scripting_tests:ScriptQuoteRace.*"

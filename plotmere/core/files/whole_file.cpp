@@ -1,5 +1,6 @@
 #include "plotmere/core/files/whole_file.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -38,5 +39,13 @@ bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
     }
+    return false;
+}
+
+bool ReplaceWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
+    const std::string temporary = path + ".tmp";
+    if (!WriteWholeFile(temporary, bytes)) return false;
+    if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    std::remove(temporary.c_str());
     return false;
 }

@@ -15,3 +15,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
 // Creates or truncates the file. On a failure the partial file is removed, so
 // no reader later takes a cut-off file for a whole one.
 bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
+// Writes a temporary file beside the target and renames it over the target
+// once it is whole, so a failure leaves the old file as it was (and no
+// temporary one).
+bool ReplaceWholeFile(const std::string& path, std::span<const uint8_t> bytes);

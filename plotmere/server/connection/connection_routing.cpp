@@ -86,6 +86,8 @@ CSeriesCacheEntry* CServerConnection::StartEntry(const SeriesRequest& request) {
     const bool daily = IsDailyOrLonger(request.interval);
     switch (ClassifySymbol(request.symbol)) {
         case kKindIndex:
+            if (std::string name; m_lists.LookupIndexName(request.symbol, &name))
+                series.SetName(name);
             if (!daily) {
                 if (!FeedOffers(ZEB_SERVICE_BARS)) {
                     entry->NotifyFailed();

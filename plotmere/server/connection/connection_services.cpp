@@ -52,7 +52,9 @@ const CPairSeries* CServerConnection::FindPair(const std::string& name) {
     return m_pairs.GetAt(m_pairs.FindPair(name));
 }
 
-void CServerConnection::RebuildPairsFolder() {}
+void CServerConnection::RebuildPairsFolder() {
+    m_lists.RebuildPairsFolder();
+}
 
 void CServerConnection::NotifySymbolUpdated(const std::string& symbol) {
     m_cache.ReloadSymbol(symbol);

@@ -104,6 +104,10 @@ int32_t CServerConnection::QueueRequest(std::string_view verb, std::string_view 
     return 1;
 }
 
+void CServerConnection::QueueListRequest(std::string_view payload) {
+    QueueTagged(kVerbList, payload, 0);
+}
+
 void CServerConnection::QueueSeriesRequest(uint32_t entryId, std::string_view payload) {
     QueueTagged(kVerbData, payload, entryId);
 }

@@ -27,6 +27,7 @@
 #include "plotmere/server/connection/request_queue.h"
 #include "plotmere/server/connection/server_rotation.h"
 #include "plotmere/server/connection/write_turn.h"
+#include "plotmere/server/lists/server_lists.h"
 #include "plotmere/server/protocol/program_version.h"
 #include "plotmere/server/protocol/reply_reader.h"
 #include "plotmere/server/protocol/request_lines.h"
@@ -59,7 +60,8 @@ class CSeriesCacheEntry;
 class CServerConnection final : public ISeriesRouter,
                                 public IServerServices,
                                 public IPairListHost,
-                                private CSeriesReplies::Host {
+                                private CSeriesReplies::Host,
+                                private CServerLists::Host {
 public:
     // State flags.
     static constexpr uint8_t kConnected = 0x01;
@@ -99,9 +101,9 @@ public:
     void SetNotifyWindow(platform::ui::WindowHandle window);
     platform::ui::WindowHandle GetNotifyWindow() const;
     // Not owned; null drops what they would take (the answers still count
-    // as completed). Set before the logon. The data handler is the
-    // connection's own, which fills the series cache, unless a test sets
-    // another.
+    // as completed). Set before the logon. The handlers are the connection's
+    // own, which fill the series cache and the list folders, unless a test
+    // sets others.
     void SetDataHandler(ServerDataHandler* handler);
     void SetListHandler(ServerListHandler* handler);
 
@@ -220,8 +222,7 @@ public:
     // CPairList::FindPair's definition (a typed "#A-B" name made into a
     // pair); null when the name is no pair.
     const CPairSeries* FindPair(const std::string& name) override;
-    // The "Pairs" list folder comes with the server's list folders; until
-    // then there is no folder to rebuild.
+    // The "Pairs" list folder (CServerLists::RebuildPairsFolder).
     void RebuildPairsFolder() override;
     // The symbol's series are stale: their clients ask for them again
     // (CSeriesCache::ReloadSymbol, 0x81F5 wParam 4) ...
@@ -232,7 +233,7 @@ public:
     // The state, from any thread.
     uint8_t GetFlags() const { return m_flags.load(); }
     bool IsConnected() const { return (GetFlags() & kConnected) != 0; }
-    bool IsLoggedOn() const { return (GetFlags() & kLoggedOn) != 0; }
+    bool IsLoggedOn() const override { return (GetFlags() & kLoggedOn) != 0; }
     // Lines written and not yet answered; never below 0.
     int32_t GetOutstandingRequests() const { return m_outstanding.load(); }
     // The server connected to ("" and 0 while down), for "Server: %s:%u".
@@ -276,6 +277,12 @@ public:
     void RemoveWatcher(platform::ui::WindowHandle window);
 
     CSeriesCache& GetSeriesCache() { return m_cache; }
+    // The list folders, the report list and the list files; the interface
+    // thread's.
+    CServerLists& GetLists() { return m_lists; }
+    // The sectors and groups the router and the lists use (their names and
+    // ids, FindSectorId, FindGroupId, FillSectorTree).
+    const CSectorGroupTable& GetSectorTable() const { return m_sectors; }
 
 private:
     struct SocketSnapshot {
@@ -333,6 +340,8 @@ private:
     void OnStatus(std::string_view text);
     void OnListLike(const Reply& reply);
     void ReportServerError(std::string text);
+    // CServerLists::Host.
+    void QueueListRequest(std::string_view payload) override;
     // Counts one request answered; the count never drops below 0, so an
     // answer nobody asked for can't hide a later request.
     void CompleteRequest();
@@ -347,6 +356,7 @@ private:
     RequestKeyCounter m_keys;
     CSectorGroupTable m_sectors;
     CPairList m_pairs{this};
+    CServerLists m_lists{*this, m_sectors, m_pairs};
 
     mutable std::mutex m_settingsMutex;
     ServerRotation m_rotation;
@@ -371,7 +381,7 @@ private:
 
     std::atomic<platform::ui::WindowHandle> m_notifyWindow{platform::ui::kNoWindow};
     std::atomic<ServerDataHandler*> m_dataHandler{&m_seriesReplies};
-    std::atomic<ServerListHandler*> m_listHandler{nullptr};
+    std::atomic<ServerListHandler*> m_listHandler{&m_lists};
 
     mutable std::mutex m_textMutex;
     std::string m_statusText = "Disconnected";

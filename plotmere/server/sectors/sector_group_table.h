@@ -32,6 +32,19 @@ public:
     // Starts with the built-in tables.
     CSectorGroupTable();
 
+    // The server's own records (its sector and group directories). The first
+    // sector the server sends takes the place of the built-in sectors, the
+    // first group that of the built-in groups, so the built-in tables serve
+    // until the server's arrive and whenever it sends none. A record with an
+    // id already held replaces it.
+    void SetSector(SectorRecord sector);
+    void SetGroup(GroupRecord group);
+
+    // The id of the first sector or group whose name or second name equals
+    // the text exactly; -1 when none (always for an empty text).
+    int32_t FindSectorId(std::string_view text) const;
+    int32_t FindGroupId(std::string_view text) const;
+
     // Null when no record has the id or code (codes compare exactly).
     const SectorRecord* FindSector(int32_t id) const;
     const GroupRecord* FindGroup(int32_t id) const;
@@ -44,4 +57,6 @@ public:
 private:
     std::vector<SectorRecord> m_sectors;
     std::vector<GroupRecord> m_groups;
+    bool m_serverSectors = false;
+    bool m_serverGroups = false;
 };

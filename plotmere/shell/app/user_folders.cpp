@@ -1,16 +1,9 @@
 #include "plotmere/shell/app/user_folders.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/base/folders.h"
-
-namespace {
-
-constexpr unsigned kListNumberEnd = 1000000;
-
-}  // namespace
 
 UserFolders PrepareUserFolders() {
     namespace fs = std::filesystem;
@@ -32,16 +25,4 @@ std::optional<std::string> FolderOfPath(const std::string& path) {
     if (separator == std::string::npos) return std::nullopt;
     if (separator == 0) return std::string("/");
     return path.substr(0, separator);
-}
-
-std::optional<std::string> NewListFileName(const std::string& userDataFolder) {
-    const std::string stem = userDataFolder + "/Lists/List";
-    std::error_code error;
-    for (unsigned n = 1; n < kListNumberEnd; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%u.pml", n);
-        std::string path = stem + name;
-        if (!std::filesystem::exists(path, error) && !error) return path;
-    }
-    return std::nullopt;
 }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "plotmere/core/files/list_file_name.h"
+
 // The upgrader a download leaves in the user data folder; start-up deletes a
 // leftover copy.
 inline constexpr char kUpgraderFileName[] = "Fetchwell";
@@ -23,7 +25,3 @@ UserFolders PrepareUserFolders();
 // The folder a chosen file lies in: the text before the last '/', or "/" for
 // a file in the root; nothing for a bare name.
 std::optional<std::string> FolderOfPath(const std::string& path);
-
-// The first of folder + "/Lists/List1.pml", "List2.pml", ... (below
-// 1000000) that does not exist; nothing when every one does.
-std::optional<std::string> NewListFileName(const std::string& userDataFolder);

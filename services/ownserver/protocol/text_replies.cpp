@@ -1,5 +1,6 @@
 #include "services/ownserver/protocol/text_replies.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ownserver {
@@ -39,11 +40,41 @@ std::string ReplyHead(std::string_view code, int connection, uint32_t sequence) 
            "|";
 }
 
-std::string ListBody(int64_t id, bool final, int64_t sub, std::span<const std::string> items) {
+std::string ListBody(int64_t id, bool final, int64_t sub, std::span<const std::string> items,
+                     char itemEnd) {
     std::string body = std::to_string(id) + ",0," + (final ? "1" : "0") + "," +
                        std::to_string(sub) + "," + std::to_string(items.size()) + ",";
-    for (const std::string& item : items) body += item + ",";
+    for (const std::string& item : items) body += item + itemEnd;
     return body + "\r";
+}
+
+std::vector<std::string> ListParts(int64_t id, std::span<const std::string> items,
+                                   size_t itemsPerPart, char itemEnd) {
+    itemsPerPart = std::max<size_t>(itemsPerPart, 1);
+    std::vector<std::string> parts;
+    size_t at = 0;
+    do {
+        size_t end = at;
+        size_t bytes = 0;
+        while (end < items.size() && end - at < itemsPerPart &&
+               (end == at || bytes + items[end].size() + 1 < kMostPartBytes)) {
+            bytes += items[end].size() + 1;
+            ++end;
+        }
+        parts.push_back(ListBody(id, end == items.size(), static_cast<int64_t>(parts.size()),
+                                 items.subspan(at, end - at), itemEnd));
+        at = end;
+    } while (at < items.size());
+    return parts;
+}
+
+std::string ListItem(std::span<const std::string> fields) {
+    std::string item;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) item += '/';
+        item += fields[i];
+    }
+    return item;
 }
 
 std::string ListField(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ownserver {
 
@@ -12,8 +13,19 @@ namespace ownserver {
 std::string ReplyHead(std::string_view code, int connection, uint32_t sequence);
 
 // A list-like body: "id,0,final,sub,count," then each item followed by ','
-// and the closing carriage return.
-std::string ListBody(int64_t id, bool final, int64_t sub, std::span<const std::string> items);
+// (by a line feed in XRND, `itemEnd`) and the closing carriage return.
+std::string ListBody(int64_t id, bool final, int64_t sub, std::span<const std::string> items,
+                     char itemEnd = ',');
+
+// A body's parts: the items in order, at most `itemsPerPart` (at least 1) and
+// fewer than kMostPartBytes bytes a part, numbered by sub from 0, the last
+// one final. No items make one final part without any.
+inline constexpr size_t kMostPartBytes = 60000;
+std::vector<std::string> ListParts(int64_t id, std::span<const std::string> items,
+                                   size_t itemsPerPart, char itemEnd = ',');
+
+// A list item from its fields, joined by '/' (each made with ListField).
+std::string ListItem(std::span<const std::string> fields);
 
 // A day as replies write it: "m/d/yyyy" ("3/7/2025").
 std::string DateText(int32_t yyyymmdd);

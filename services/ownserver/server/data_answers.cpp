@@ -56,16 +56,6 @@ uint32_t BlockId(int64_t key) {
     return static_cast<uint32_t>(key) & 0xFFFFFF;
 }
 
-// The '/'-separated fields of one list item.
-std::string JoinFields(const std::vector<std::string>& fields) {
-    std::string item;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) item += '/';
-        item += fields[i];
-    }
-    return item;
-}
-
 const char* KindText(market::SecurityKind kind) {
     switch (kind) {
         case market::SecurityKind::Fund:
@@ -243,7 +233,7 @@ std::vector<Reply> DataAnswers::SymbolInfo(const DataRequest& request) {
             fields.insert(fields.end(), {std::to_string(group->id), std::string(group->name),
                                          std::to_string(sector->id), std::string(sector->name),
                                          KindText(profile->kind)});
-        items.push_back(JoinFields(fields));
+        items.push_back(ListItem(fields));
     }
     return {{"XGS", ListBody(request.key, true, 0, items)}};
 }
@@ -258,8 +248,9 @@ std::vector<Reply> DataAnswers::Squeeze(const DataRequest& request, int64_t utcS
         const auto values = SqueezeValues(bars);
         const size_t count = std::min(bars.size(), static_cast<size_t>(request.barCount));
         for (size_t i = bars.size(); i > bars.size() - count; --i)
-            items.push_back(JoinFields({DateText(bars[i - 1].date), ValueText(values[i - 1].first),
-                                        std::to_string(values[i - 1].second)}));
+            items.push_back(ListItem(
+                std::vector<std::string>{DateText(bars[i - 1].date), ValueText(values[i - 1].first),
+                                         std::to_string(values[i - 1].second)}));
     }
     std::vector<Reply> replies;
     size_t at = 0;
@@ -270,10 +261,6 @@ std::vector<Reply> DataAnswers::Squeeze(const DataRequest& request, int64_t utcS
         at = end;
     } while (at < items.size());
     return replies;
-}
-
-Reply DataAnswers::AnswerList(const ListRequest& request) const {
-    return {ListReplyCode(request.type), ListBody(request.id, true, 0, {})};
 }
 
 Breadth DataAnswers::MarketBreadth(int64_t utcSeconds) {

@@ -21,7 +21,7 @@ struct Reply {
     std::string body;
 };
 
-// Answers data and list requests from the market. Bars are the market's
+// Answers data requests from the market. Bars are the market's
 // daily bars (today's included) folded to the interval and dated by their
 // last trading day; every answer gives the newest bars asked for, newest
 // first. Whatever cannot be served (an unknown symbol, a malformed request)
@@ -32,8 +32,6 @@ public:
         : m_market(market), m_blockBytes(blockBytes) {}
 
     std::vector<Reply> Answer(const DataRequest& request, int64_t utcSeconds);
-    // Every list is empty for now: one final part with no items.
-    Reply AnswerList(const ListRequest& request) const;
     // Advancing, declining and unchanged stocks and their volumes.
     Breadth MarketBreadth(int64_t utcSeconds);
 

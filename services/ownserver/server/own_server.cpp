@@ -39,7 +39,8 @@ OwnServer::OwnServer(ServerConfig config, std::unique_ptr<market::MarketData> ma
     : m_config(std::move(config)),
       m_market(std::move(marketData)),
       m_clock(std::move(clock)),
-      m_answers(*m_market, blockBytes) {
+      m_answers(*m_market, blockBytes),
+      m_lists(*m_market, m_config.sendSectors) {
     m_log.SetFile(m_config.requestLogFile);
 }
 
@@ -168,7 +169,8 @@ bool OwnServer::Answer(ClientSession& client, const std::string& verb, const std
     if (verb == "DAR") {
         const auto request = ParseListRequest(payload);
         if (!request) return false;
-        QueueReply(client, m_answers.AnswerList(*request));
+        for (const Reply& reply : m_lists.Answer(*request, m_clock.utcSeconds()))
+            QueueReply(client, reply);
         return true;
     }
     return false;

@@ -16,6 +16,7 @@
 #include "services/ownserver/protocol/data_blocks.h"
 #include "services/ownserver/server/client_session.h"
 #include "services/ownserver/server/data_answers.h"
+#include "services/ownserver/server/list_answers.h"
 #include "services/ownserver/server/request_log.h"
 #include "services/ownserver/server/server_config.h"
 
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<market::MarketData> m_market;
     market::MarketClock m_clock;
     DataAnswers m_answers;
+    ListAnswers m_lists;
     RequestLog m_log;
 
     // Held by Run except while it waits; the controls take it.

@@ -62,6 +62,12 @@ bool ParseLineField(const std::string& text, std::string* field) {
     return true;
 }
 
+bool ParseSwitch(const std::string& text, bool* on) {
+    if (text == "yes" || text == "on" || text == "true" || text == "1") return (*on = true), true;
+    if (text == "no" || text == "off" || text == "false" || text == "0") return (*on = false), true;
+    return false;
+}
+
 bool ApplyKey(const std::string& key, const std::string& value, ServerConfig* c) {
     if (key == "host") return !(c->host = value).empty();
     if (key == "port") return ParsePort(value, &c->port);
@@ -74,6 +80,7 @@ bool ApplyKey(const std::string& key, const std::string& value, ServerConfig* c)
     if (key == "status_text") return ParseLineField(value, &c->statusText);
     if (key == "message") return (c->message = value), true;
     if (key == "request_log") return (c->requestLogFile = value), true;
+    if (key == "send_sectors") return ParseSwitch(value, &c->sendSectors);
     return false;
 }
 

@@ -23,6 +23,9 @@ struct ServerConfig {
     std::string message;
     // A text file that gets one line per received request line.
     std::string requestLogFile;
+    // Off: the sector directory is empty, as from a server that sends none
+    // (the program then uses its built-in sector and group tables).
+    bool sendSectors = true;
 };
 
 // Reads "key = value" lines ('#' starts a comment) over the defaults in

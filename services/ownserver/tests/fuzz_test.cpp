@@ -9,6 +9,7 @@
 #include "services/ownserver/protocol/request_line.h"
 #include "services/ownserver/protocol/requests.h"
 #include "services/ownserver/server/data_answers.h"
+#include "services/ownserver/server/list_answers.h"
 #include "services/ownserver/tests/block_reader.h"
 
 namespace ownserver {
@@ -66,6 +67,7 @@ TEST(RandomRequests, NeverBreakTheReaderParsersOrAnswers) {
     std::mt19937 random(17);
     market::GeneratedMarket market({1});
     DataAnswers answers(market, 256);
+    ListAnswers lists(market, true);
     size_t answered = 0;
     for (int round = 0; round < 3000; ++round) {
         const std::string text = Mutate(kLines[random() % std::size(kLines)], random) + "\r";
@@ -76,7 +78,8 @@ TEST(RandomRequests, NeverBreakTheReaderParsersOrAnswers) {
             if (!request) continue;
             ParseLogonRequest(request->payload);
             if (const auto list = ParseListRequest(request->payload)) {
-                EXPECT_FALSE(answers.AnswerList(*list).code.empty());
+                for (const Reply& reply : lists.Answer(*list, kNow))
+                    EXPECT_TRUE(reply.body.ends_with('\r')) << *line;
             }
             const auto data = ParseDataRequest(request->payload);
             if (!data) continue;

@@ -181,26 +181,6 @@ TEST_F(ServerTest, WhatCannotBeServedGetsNoData) {
     EXPECT_TRUE(client.Silent());
 }
 
-TEST_F(ServerTest, ListsAreEmptyForNow) {
-    StartServer();
-    LineClient client;
-    LogOn(client);
-    for (const auto& [payload, code] : {std::pair{"1,RRL", "XRL"},
-                                        {"1,RSL", "XSL"},
-                                        {"1,RIL", "XIL"},
-                                        {"1,RICL", "XICL"},
-                                        {"1,REL", "XEL"},
-                                        {"42,RYL,42", "XYL"},
-                                        {"43,RRD,43", "XRD"},
-                                        {"16,RGL,16", "XGL"}}) {
-        ASSERT_TRUE(client.Request("DAR", payload));
-        const ReceivedReply reply = client.Receive();
-        EXPECT_EQ(reply.code, code);
-        EXPECT_EQ(reply.body,
-                  std::string(payload).substr(0, std::string(payload).find(',')) + ",0,1,0,0,");
-    }
-}
-
 TEST_F(ServerTest, BreadthAfterLogonAndEveryMinute) {
     StartServer();
     LineClient client;
