@@ -127,6 +127,11 @@ TEST_F(ListsOverTheWire, AfterALogonTheFoldersFillAndSectorIndexesChart) {
     EXPECT_EQ(sector->GetSectorNumber(), 16);
     EXPECT_EQ(group->GetGroupNumber(), 100);
     EXPECT_GT(sector->GetBarCount(), 0);
+    // An answer for a list no folder holds is dropped and still counts as answered.
+    m_connection->QueueRequest(kVerbList, ReportDefinitionPayload(999));
+    EXPECT_TRUE(PumpUntil([&] {
+        return ServerGotLine("999,RRD,999") == 1 && m_connection->GetOutstandingRequests() == 0;
+    }));
     // An index charted after the index lists came is titled by them.
     CDataSeries* index = m_connection->GetSeries("$PMV", -1, 0, 0, 50, chart.Handle(), false);
     ASSERT_NE(index, nullptr);

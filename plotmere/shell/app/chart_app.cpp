@@ -155,6 +155,9 @@ bool CChartApp::CreateMainFrame() {
         return false;
     }
     m_connection.SetNotifyWindow(m_frame->GetHandle());
+    // The control panel is the connection's list window: it hears of the
+    // list folders (0x81F6) as the server's directories fill them.
+    m_connection.GetLists().SetListWindow(m_frame->GetControlPanel().GetHandle());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/message_loop.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/shell/app/chart_app.h"
+#include "plotmere/shell/app/shell_hooks.h"
 
 // PlotmereRT: the arguments, if any, are the servers to log on to
 // ("host:port" each, or one argument of them separated by commas).
@@ -16,6 +17,15 @@ int main(int argc, char** argv) {
     platform::ui::EnsureGuiApplication();
     // Made before the application and ended after it.
     CServerConnection connection;
+    // The report list ("BatchReports.dat") is the connection's lists'.
+    ShellHooks& hooks = GetShellHooks();
+    hooks.loadReportList = [&connection](const std::string& path) {
+        connection.GetLists().LoadBatchReports(path);
+    };
+    hooks.saveReportList = [&connection](const std::string& path) {
+        connection.GetLists().SaveBatchReports(path);
+    };
+    hooks.freeReportList = [&connection] { connection.GetLists().FreeBatchReports(); };
     int32_t result = 0;
     {
         CChartApp app(connection, {{}, commandLine});

@@ -93,6 +93,8 @@ TEST_F(StartUpTest, AfterALogonTheFrameAndTheFeedComeUpInOrder) {
             ASSERT_NE(GetMainFrame(), nullptr);
             EXPECT_FALSE(GetMainFrame()->IsWindowVisible());
             EXPECT_EQ(connection->GetNotifyWindow(), GetMainFrame()->GetHandle());
+            EXPECT_EQ(connection->GetLists().GetListWindow(),
+                      GetMainFrame()->GetControlPanel().GetHandle());
         }
     });
     LogOnWith(dialogs::kIdOk);
@@ -110,6 +112,12 @@ TEST_F(StartUpTest, AfterALogonTheFrameAndTheFeedComeUpInOrder) {
               (std::vector<int32_t>{1, 15, 2008, 1}));
     EXPECT_EQ(connection->GetProgramVersion().ToText(), "1.0.0");
     EXPECT_TRUE(connection->IsLoggedOn());
+    // The control panel, the list window, had the server's directories asked for.
+    EXPECT_TRUE(server_test::PumpUntil([&] {
+        for (const std::string& line : server->Lines())
+            if (server_test::PayloadOf(line) == "1,REL") return true;
+        return false;
+    }));
 
     CMainFrame* frame = app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
