@@ -14,6 +14,7 @@
 #include "plotmere/dialogs/conditions/dlg_condition.h"
 #include "plotmere/dialogs/conditions/dlg_conditional_colors.h"
 #include "plotmere/dialogs/engine/dialog_declaration.h"
+#include "plotmere/dialogs/other/dlg_script_text.h"
 #include "plotmere/dialogs/other/dlg_symbol.h"
 #include "plotmere/dialogs/other/dlg_title.h"
 #include "plotmere/dialogs/settings/dlg_default_bars.h"
@@ -67,6 +68,7 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropVolume::Declaration(),
         &CDlgSymbol::Declaration(),
         &CDlgTitle::Declaration(),
+        &CDlgScriptText::Declaration(),
         &CDlgDefaultBars::Declaration(),
         &CDlgPropRSI::Declaration(),
         &CDlgPropStochastic::Declaration(),

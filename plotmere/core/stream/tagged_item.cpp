@@ -5,6 +5,12 @@ const char* CTaggedItem::GetText() const {
     return reinterpret_cast<const char*>(m_data.data());
 }
 
+std::string_view CTaggedItem::GetTextBytes() const {
+    if ((m_type != kString && m_type != kLongString) || m_data.empty()) return {};
+    // The terminating NUL ReadText adds is no part of the text.
+    return {reinterpret_cast<const char*>(m_data.data()), m_data.size() - 1};
+}
+
 const uint8_t* CTaggedItem::GetBlob(int32_t* length) const {
     if (m_type != kBlob) {
         if (length) *length = 0;

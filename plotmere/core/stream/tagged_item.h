@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // The item last read from a CTaggedFile. Its data (blob bytes, or the
@@ -23,6 +24,10 @@ public:
     double GetDouble() const { return m_double; }
     // The text of a string item (types 4 and 5), else null.
     const char* GetText() const;
+    // The whole text of a string item, NUL characters included (a text
+    // stored with its characters complemented may hold them); empty for any
+    // other item.
+    std::string_view GetTextBytes() const;
     // The bytes of a blob item and their count, else null and 0.
     const uint8_t* GetBlob(int32_t* length) const;
 

@@ -57,6 +57,12 @@ ControlDecl PasswordEdit(int32_t id, std::string label, int32_t textLimit) {
     return control;
 }
 
+ControlDecl MultiLineEdit(int32_t id, std::string label) {
+    ControlDecl control = TextEdit(id, std::move(label));
+    control.multiLine = true;
+    return control;
+}
+
 ControlDecl IntEdit(int32_t id, std::string label, std::optional<Range> check) {
     return Numeric(id, std::move(label), NumberKind::kInt, check);
 }

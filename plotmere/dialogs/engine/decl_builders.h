@@ -20,6 +20,8 @@ ControlDecl Button(int32_t id, std::string label);
 ControlDecl EditButton(int32_t id, int32_t sample);
 ControlDecl TextEdit(int32_t id, std::string label, int32_t textLimit = 0);
 ControlDecl PasswordEdit(int32_t id, std::string label, int32_t textLimit = 0);
+// Lines of text ending in line feeds, exchanged whole.
+ControlDecl MultiLineEdit(int32_t id, std::string label);
 ControlDecl IntEdit(int32_t id, std::string label, std::optional<Range> check = std::nullopt);
 ControlDecl DoubleEdit(int32_t id, std::string label, std::optional<Range> check = std::nullopt);
 ControlDecl Spin(int32_t id, int32_t buddy, Range range);

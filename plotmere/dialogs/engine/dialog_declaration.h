@@ -81,6 +81,8 @@ struct ControlDecl {
     int32_t textLimit = 0;
     // An edit that shows a mark for each character typed, not the text.
     bool password = false;
+    // An edit of several lines (a script's text), in a fixed-pitch font.
+    bool multiLine = false;
     // Colour combos: offer "Transparent".
     bool allowNone = false;
     ListFill fill = ListFill::kDeclared;

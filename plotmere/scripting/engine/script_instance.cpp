@@ -84,6 +84,14 @@ bool ScriptInstance::Load(std::string_view text) {
     return true;
 }
 
+bool ScriptInstance::AddText(std::string_view text) {
+    m_error = false;
+    if (IsOpen() && !session::Failed(m_engine.AddSource(m_handle, text))) return true;
+    Close();
+    m_error = true;
+    return false;
+}
+
 session::Result ScriptInstance::Run(std::string_view sub) {
     if (!IsOpen()) return session::kWrongState;
     // A host's runs never nest: not on this instance, nor on one opened while it unwinds.

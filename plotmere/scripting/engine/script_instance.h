@@ -42,6 +42,11 @@ public:
     // instance and sets the error flag. A column row then sets CURRENTBAR to -1 and INTERVAL to 0.
     bool Load(std::string_view text);
 
+    // Adds the user's text without compiling it, for a debug session: the script editor attaches
+    // itself and compiles (its own copy of the text in place of this one). Clears the error flag;
+    // on failure closes the instance and sets the error flag.
+    bool AddText(std::string_view text);
+
     // Runs a sub (Initialize, Calculate) to its end: the engine's result, negative when the sub
     // failed. A run asked for while one of this host's runs executes is refused with kBusy, as is
     // a run without an instance (kWrongState).

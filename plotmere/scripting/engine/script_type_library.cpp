@@ -5,6 +5,7 @@
 namespace {
 
 std::atomic<const enable::TypeLibrary*> g_library{nullptr};
+std::atomic<ScriptTypeLibraryLoader> g_loader{nullptr};
 
 }  // namespace
 
@@ -14,4 +15,13 @@ const enable::TypeLibrary* LoadedScriptTypeLibrary() {
 
 void SetLoadedScriptTypeLibrary(const enable::TypeLibrary* library) {
     g_library.store(library, std::memory_order_release);
+}
+
+void SetScriptTypeLibraryLoader(ScriptTypeLibraryLoader loader) {
+    g_loader.store(loader, std::memory_order_release);
+}
+
+void RequestScriptTypeLibrary() {
+    if (LoadedScriptTypeLibrary() != nullptr) return;
+    if (const ScriptTypeLibraryLoader loader = g_loader.load(std::memory_order_acquire)) loader();
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/message_loop.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/shell/app/chart_app.h"
+#include "plotmere/shell/app/scripting_hooks.h"
 #include "plotmere/shell/app/shell_hooks.h"
 
 // PlotmereRT: the arguments, if any, are the servers to log on to
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         commandLine += argv[i];
     }
     platform::ui::EnsureGuiApplication();
+    InstallScripting();
     // Made before the application and ended after it.
     CServerConnection connection;
     // The report list ("BatchReports.dat") is the connection's lists'.

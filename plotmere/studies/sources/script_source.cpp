@@ -66,6 +66,8 @@ void CScriptSource::AddDependent(CScriptSource* source) {
         return;
     m_dependents.push_back(source);
     source->m_inputSource = this;
+    // A source a script makes in the middle of a run is read at once.
+    source->PlaceOnBar(m_currentBar);
 }
 
 const CScriptPriceSource* CScriptSource::GetPriceSource() const {

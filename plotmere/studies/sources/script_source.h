@@ -61,7 +61,8 @@ public:
     CScriptField* GetDefaultScriptField() const;
 
     // Appends a source built on one of this source's fields, once; not owned.
-    // This source becomes its input source. The two stay linked until either
+    // This source becomes its input source, and the new one (with its own
+    // dependents) stands on this one's current bar. The two stay linked until either
     // is deleted, which unlinks it from the other: a source whose input
     // source went keeps its fields as they are and computes no more.
     void AddDependent(CScriptSource* source);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -266,6 +268,13 @@ QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent)
             if (control.id == kIdOk) static_cast<QPushButton*>(widget)->setDefault(true);
             break;
         case ControlKind::kEdit: {
+            if (control.multiLine) {
+                auto* lines = new QPlainTextEdit(parent);
+                lines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+                lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+                widget = lines;
+                break;
+            }
             auto* edit = new QLineEdit(parent);
             if (control.textLimit > 0) edit->setMaxLength(control.textLimit);
             if (control.password) edit->setEchoMode(QLineEdit::Password);
@@ -437,6 +446,9 @@ void WidgetDialogWindow::Connect(const ControlDecl& control, QWidget* widget) {
         QObject::connect(button, &QPushButton::clicked, button, [this, id] { Command(id); });
     } else if (auto* edit = dynamic_cast<QLineEdit*>(widget)) {
         QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id] { Changed(id); });
+    } else if (auto* lines = dynamic_cast<QPlainTextEdit*>(widget)) {
+        // Typed text only: SetText blocks the signal while it sets the text.
+        QObject::connect(lines, &QPlainTextEdit::textChanged, lines, [this, id] { Changed(id); });
     } else if (auto* combo = dynamic_cast<QComboBox*>(widget)) {
         QObject::connect(combo, &QComboBox::activated, combo, [this, id] { Changed(id); });
         if (combo->lineEdit() != nullptr) {
@@ -513,6 +525,7 @@ void WidgetDialogWindow::SetCaption(const std::string& caption) {
 
 std::string WidgetDialogWindow::GetText(int32_t id) const {
     if (auto* edit = As<QLineEdit>(id)) return Bytes(edit->text());
+    if (auto* lines = As<QPlainTextEdit>(id)) return Bytes(lines->toPlainText());
     if (auto* combo = As<QComboBox>(id)) return Bytes(combo->currentText());
     if (auto* label = As<QLabel>(id)) return Bytes(label->text());
     if (auto* button = As<QAbstractButton>(id)) return Bytes(button->text());
@@ -522,6 +535,9 @@ std::string WidgetDialogWindow::GetText(int32_t id) const {
 void WidgetDialogWindow::SetText(int32_t id, const std::string& text) {
     if (auto* edit = As<QLineEdit>(id)) {
         edit->setText(Latin1(text));
+    } else if (auto* lines = As<QPlainTextEdit>(id)) {
+        const QSignalBlocker quiet(lines);
+        lines->setPlainText(Latin1(text));
     } else if (auto* combo = As<QComboBox>(id)) {
         if (combo->isEditable()) combo->setEditText(Latin1(text));
     } else if (auto* label = As<QLabel>(id)) {

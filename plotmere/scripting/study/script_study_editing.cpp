@@ -1,0 +1,97 @@
+// The script study's properties and the script editor's debug runs.
+#include <algorithm>
+#include <string>
+
+#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/protected_text/protected_script.h"
+#include "plotmere/core/series/data_series.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/other/dlg_script_text.h"
+#include "plotmere/scripting/study/script_study.h"
+
+namespace {
+
+// What the editor shows in place of a protected text.
+constexpr const char* kLockedText = "Source Locked";
+
+}  // namespace
+
+int32_t CScriptStudy::EditProperties(CStudyInputList&) {
+    m_instance.Close();
+    const bool locked = IsProtectedText(m_text);
+    CDlgScriptText dialog;
+    ScriptTextValues& values = dialog.Values();
+    values.title = m_title;
+    values.text = locked ? kLockedText : m_text;
+    values.displayOnMainChart = m_chartPlacement == 1 ? 1 : 0;
+    dialog.SetLocked(locked);
+    dialog.SetPlacementFixed(m_chartPlacement != -1);
+
+    m_editing = true;
+    const int32_t result = dialog.DoModal();
+    m_editing = false;
+    // Whatever the editor's debugger left open goes; the script starts over
+    // at the next calculation, a script error forgotten.
+    CloseDebugSession();
+    m_error = false;
+    if (result != dialogs::kIdOk) return result;
+    SetTitle(values.title);
+    SetChartPlacement(values.displayOnMainChart);
+    if (!locked)
+        SetText(values.hideSource ? std::string(kProtectedMarker) + values.text : values.text);
+    return result;
+}
+
+bool CScriptStudy::OpenDebugSession(enable::session::Editor& editor) {
+    m_instance.Close();
+    Restart();
+    if (!m_instance.Open() || !m_instance.AddText(m_text)) return false;
+    m_debugEditor = &editor;
+    return true;
+}
+
+enable::session::Handle CScriptStudy::DebugSession() const {
+    return m_debugEditor ? m_instance.Handle() : enable::session::kNoSession;
+}
+
+ScriptDebugResult CScriptStudy::DebugInitialize() {
+    const CDataSeries* series = m_chart->GetSeries();
+    if (!series) return ScriptDebugResult::NoDataSeries;
+    SetCurrentBar(-1);
+    m_instance.SetGlobal("INTERVAL", series->GetInterval());
+    m_lastComputedBar = 0;
+    return m_instance.DebugRun("Initialize");
+}
+
+ScriptDebugResult CScriptStudy::DebugCalculate() {
+    if (!m_chart->GetSeries()) return ScriptDebugResult::NoDataSeries;
+    if (m_sources.IsAnyStillLoading()) return ScriptDebugResult::DataLoading;
+    const auto count = static_cast<int32_t>(GetChartDates().size());
+    ReserveOutputs();
+    for (int32_t bar = std::max(m_lastComputedBar, 0); bar < count; ++bar) {
+        PrepareBar(bar);
+        const int32_t sources = m_sources.GetCount();
+        const ScriptDebugResult result = m_instance.DebugRun("Calculate");
+        if (result == ScriptDebugResult::Stopped) {
+            // The editor finishes this bar's run; the next call goes on after it.
+            m_lastComputedBar = bar + 1;
+            return result;
+        }
+        if (result != ScriptDebugResult::Completed) {
+            FinishCalculation(count);
+            return result;
+        }
+        if (MadeWaitingSource(sources)) {
+            m_lastComputedBar = bar;
+            return ScriptDebugResult::DataLoading;
+        }
+    }
+    FinishCalculation(count);
+    return ScriptDebugResult::Completed;
+}
+
+void CScriptStudy::CloseDebugSession() {
+    if (!m_debugEditor) return;
+    m_instance.Close();
+    m_debugEditor = nullptr;
+}

@@ -1,0 +1,273 @@
+#include "plotmere/scripting/study/study_proxy.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "enable/automation/class_builder.h"
+#include "plotmere/core/math/adaptive_average.h"
+#include "plotmere/core/math/crossings.h"
+#include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/math/window_functions.h"
+#include "plotmere/core/series/no_value.h"
+#include "plotmere/core/series/series.h"
+#include "plotmere/scripting/functions/source_arguments.h"
+#include "plotmere/scripting/objects/script_field_face.h"
+#include "plotmere/scripting/objects/script_source_face.h"
+#include "plotmere/scripting/study/script_study.h"
+#include "plotmere/studies/sources/script_field.h"
+#include "plotmere/studies/sources/script_source.h"
+
+namespace {
+
+constexpr double kDaysFrom1899To1970 = 25569.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+enum AverageType : int32_t { kSimple = 0, kExponential = 1, kWeighted = 2 };
+
+// The bar `offset` bars back from `bar`; may lie outside any series.
+int32_t BarBack(int32_t bar, int32_t offset) {
+    using Limits = std::numeric_limits<int32_t>;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{bar} - offset, Limits::min(), Limits::max()));
+}
+
+}  // namespace
+
+const enable::ClassInfo& CStudyProxy::AutomationClass() {
+    using enable::Optional;
+    using P = CStudyProxy;
+    static const enable::ClassInfo info =
+        enable::ClassBuilder<P>("Study", "IStudy")
+            .Method<&P::BarDate>("BarDate", {"Offset"}, "BarDate(Offset)")
+            .Method<&P::GetField>("GetField", {"Name"}, "GetField(\"Name\")")
+            .Method<&P::CalcMA>("CalcMA", {"Dest", "Src", "Length", "Offset"},
+                                "CalcMA(Dest,Src,Length,Offset)")
+            .Method<&P::CalcEMA>("CalcEMA", {"Dest", "Src", "Length", "Offset"},
+                                 "CalcEMA(Dest,Src,Length,Offset)")
+            .Method<&P::CalcWMA>("CalcWMA", {"Dest", "Src", "Length", "Offset"},
+                                 "CalcWMA(Dest,Src,Length,Offset)")
+            .Method<&P::MA>("MA", {"Length", "Offset", Optional("Src")}, "MA(Length,Offset,[Src])")
+            .Method<&P::Data>("Data", {"Symbol", "Period"}, "Data(\"Symbol\",\"Period\")")
+            .Method<&P::EMA>("EMA", {"Length", "Offset", Optional("Src")},
+                             "EMA(Length,Offset,[Src])")
+            .Method<&P::WMA>("WMA", {"Length", "Offset", Optional("Src")},
+                             "WMA(Length,Offset,[Src])")
+            .Method<&P::AccBnd>("AccBnd", {"Length", Optional("Src")}, "AccBnd(Length,[Src])")
+            .Method<&P::AMA>("AMA", {"Length", "Fast", "Slow", Optional("Src")},
+                             "AMA(Length,Fast,Slow,[Src])")
+            .Method<&P::BolBnd>("BolBnd", {"Length", "StdDev", Optional("Src")},
+                                "BolBnd(Length,StdDev,[Src])")
+            .Method<&P::Donch>("Donch", {"Length", "Offset", Optional("Src")},
+                               "Donch(Length,Offset,[Src])")
+            .Method<&P::PSAR>("PSAR", {"Start", "Max", "Inc", Optional("Src")},
+                              "PSAR(Start,Max,Inc,[Src])")
+            .Method<&P::CalcAMA>("CalcAMA", {"Dest", "Src", "Length", "Fast", "Slow"},
+                                 "CalcAMA(Dest,Src,Length,Fast,Slow)")
+            .Method<&P::CalcStdDev>("CalcStdDev", {"Src", "Offset", "Length"},
+                                    "CalcStdDev(Src,Offset,Length)")
+            .Method<&P::Sum>("Sum", {"Src", "Offset", "Length"}, "Sum(Src,Offset,Length)")
+            .Method<&P::SetField>("SetField", {"Src", "Name"}, "SetField Src,\"Name\"")
+            .Method<&P::Quenlor>("Quenlor", {"Name", Optional("Src")}, "Quenlor(\"Name\",[Src])")
+            .Method<&P::ADX>("ADX", {"Length", "Smoothing", Optional("Src")},
+                             "ADX(Length,Smoothing,[Src])")
+            .Method<&P::ATR>("ATR", {"Length", "Offset", "Type", Optional("Src")},
+                             "ATR(Length,Offset,Type,[Src])")
+            .Method<&P::Chop>("Chop", {"Length", Optional("Src")}, "Chop(Length,[Src])")
+            .Method<&P::DMAOsc>("DMAOsc", {"Length", "Offset", Optional("Src")},
+                                "DMAOsc(Length,Offset,[Src])")
+            .Method<&P::EOM>("EOM", {"Smoothing", "Type", Optional("Src")},
+                             "EOM(Smoothing,Type,[Src])")
+            .Method<&P::DTI>("DTI", {"EMA1", "EMA2", "EMA3", Optional("Src")},
+                             "DTI(EMA1,EMA2,EMA3,[Src])")
+            .Method<&P::ErgOsc>("ErgOsc", {"Length1", "Length2", "Smoothing", Optional("Src")},
+                                "ErgOsc(Length1,Length2,Smoothing,[Src])")
+            .Method<&P::QMF>("QMF", {"Length", "Advanced", Optional("Src")},
+                             "QMF(Length,Advanced,[Src])")
+            .Method<&P::MACD>("MACD", {"Length1", "Length2", "Smoothing", Optional("Src")},
+                              "MACD(Length1,Length2,Smoothing,[Src])")
+            .Method<&P::OBV>("OBV", {"OnlyExpanding", Optional("Src")}, "OBV(OnlyExpanding,[Src])")
+            .Method<&P::ROC>("ROC", {"Length", Optional("Src")}, "ROC(Length,[Src])")
+            .Method<&P::MOM>("MOM", {"Length", Optional("Src")}, "MOM(Length,[Src])")
+            .Method<&P::RSI>("RSI", {"Length", Optional("Src")}, "RSI(Length,[Src])")
+            .Method<&P::Stoch>("Stoch", {"LengthK", "SpeedK", "LengthD", Optional("Src")},
+                               "Stoch(LengthK,SpeedK,LengthD,[Src])")
+            .Method<&P::TRIX>("TRIX",
+                              {"Length", "UseLog", "Smoothing", "UseOffset", Optional("Src")},
+                              "TRIX(Length,UseLog,Smoothing,UseOffset,[Src])")
+            .Method<&P::VFI>("VFI",
+                             {"VFIPeriod", "Smoothing", "StdDevPeriod", "MinChngCutoff",
+                              "MaxVolCutoff", "UseSimple", Optional("Src")},
+                             "VFI(VFIPeriod,Smoothing,StdDevPeriod,MinChngCutoff,MaxVolCutoff,"
+                             "UseSimple,[Src])")
+            .Method<&P::WPR>("WPR", {"Length", "Invert", Optional("Src")},
+                             "WPR(Length,Invert,[Src])")
+            .Method<&P::TSI>("TSI", {"Length1", "Length2", "Smoothing", Optional("Src")},
+                             "TSI(Length1,Length2,Smoothing,[Src])")
+            .Method<&P::HMA>("HMA", {"Length", Optional("Src")}, "HMA(Length,[Src])")
+            .Method<&P::CrossedOver>("CrossedOver", {"Src1", "Src2", "Offset", "Length"},
+                                     "CrossedOver(Src1,Src2,Offset,Length)")
+            .Method<&P::CrossedUnder>("CrossedUnder", {"Src1", "Src2", "Offset", "Length"},
+                                      "CrossedUnder(Src1,Src2,Offset,Length)")
+            .Method<&P::GetOutputField>("GetOutputField", {"Name"}, "GetOutputField(\"Name\")")
+            .Method<&P::SetOutputField>("SetOutputField", {"Src", "Name"},
+                                        "SetOutputField Src,\"Name\"")
+            .Method<&P::GetInputField>("GetInputField", {"Name"}, "GetInputField(\"Name\")")
+            .Method<&P::RS>("RS", {"Symbol", Optional("Src")}, "RS(\"Symbol\",[Src])")
+            .Method<&P::Max>("Max", {"Src", "Offset", "Length"}, "Max(Src,Offset,Length)")
+            .Method<&P::Min>("Min", {"Src", "Offset", "Length"}, "Min(Src,Offset,Length)")
+            .Method<&P::QFM>("QFM", {"LengthQFM", "Length", Optional("Src")},
+                             "QFM(LengthQFM,Length,[Src])")
+            .Method<&P::QVS>("QVS", {"Length", Optional("Src")}, "QVS(Length,[Src])")
+            .DetachedNumber(kNoValue)
+            .Build();
+    return info;
+}
+
+CStudyProxy::CStudyProxy(CScriptStudy& study, ScriptSourceHost& sources)
+    : ScriptIndicatorFunctions(sources), m_study(study) {}
+
+CScriptField* CStudyProxy::WritableField(const enable::ObjectRef& object) {
+    CScriptField* field = ScriptFieldFace::FieldOf(object.Get());
+    return field && !field->IsReadOnly() && field->GetSeries() ? field : nullptr;
+}
+
+const CScriptField* CStudyProxy::ReadableField(const enable::ObjectRef& object) {
+    const CScriptField* field = ScriptFieldFace::FieldOf(object.Get());
+    if (!field) {
+        if (const CScriptSource* source = ScriptSourceFace::SourceOf(object.Get()))
+            field = source->GetDefaultScriptField();
+    }
+    return field && field->GetSeries() ? field : nullptr;
+}
+
+enable::ScriptDate CStudyProxy::BarDate(std::int32_t offset) const {
+    const std::vector<int32_t>& dates = m_study.GetChartDates();
+    const int32_t bar = BarBack(m_currentBar, offset);
+    if (bar < 0 || bar >= static_cast<int32_t>(dates.size())) return {};
+    return {dates[static_cast<size_t>(bar)] / kSecondsPerDay + kDaysFrom1899To1970};
+}
+
+enable::ObjectRef CStudyProxy::GetField(const enable::Variant& name) {
+    const enable::Variant& value = name.Deref();
+    if (!value.IsString()) return ScriptFieldFace::Of(m_study.GetOutputAt(0));
+    return ScriptFieldFace::Of(m_study.GetOrAddField(std::string(value.AsString()), BarCount()));
+}
+
+enable::ObjectRef CStudyProxy::GetOutputField(const enable::Variant& name) {
+    return ScriptFieldFace::Of(OutputNamed(name));
+}
+
+enable::ObjectRef CStudyProxy::GetInputField(const enable::Variant& name) {
+    const enable::Variant& value = name.Deref();
+    if (!value.IsString()) return {};
+    CScriptField* field = m_study.FindInputField(std::string(value.AsString()));
+    return field ? ScriptFieldFace::Of(*field) : enable::ObjectRef();
+}
+
+void CStudyProxy::SetOutputField(const enable::Variant& src, const enable::Variant& name) {
+    const FieldArgument copied = ResolveFieldArgument(SourceHost(), src);
+    if (!copied.field) return;
+    OutputNamed(name).SetCopySource(copied.field);
+}
+
+CScriptField& CStudyProxy::OutputNamed(const enable::Variant& name) {
+    const enable::Variant& value = name.Deref();
+    if (!value.IsString()) return m_study.GetOutputAt(0);
+    return m_study.GetOrAddOutput(std::string(value.AsString()), BarCount());
+}
+
+int32_t CStudyProxy::BarCount() const {
+    return static_cast<int32_t>(m_study.GetChartDates().size());
+}
+
+double CStudyProxy::Average(const enable::ObjectRef& dest, const enable::ObjectRef& src,
+                            std::int16_t length, std::int16_t offset, int32_t type) {
+    CScriptField* out = WritableField(dest);
+    const CScriptField* in = ReadableField(src);
+    if (!out || !in || m_currentBar < int32_t{length} + offset) return kNoValue;
+    CSeries& series = *out->GetSeries();
+    const int32_t start = series.GetCount() > offset ? series.GetCount() - offset - 1 : 0;
+    const CSeriesView& values = *in->GetSeries();
+    switch (type) {
+        case kExponential:
+            CalcEMASeries(values, series, start, length, offset);
+            break;
+        case kWeighted:
+            CalcWMASeries(values, series, start, length, offset);
+            break;
+        default:
+            CalcSMASeries(values, series, start, length, offset);
+            break;
+    }
+    return series.GetValue(m_currentBar);
+}
+
+double CStudyProxy::CalcMA(const enable::ObjectRef& dest, const enable::ObjectRef& src,
+                           std::int16_t length, std::int16_t offset) {
+    return Average(dest, src, length, offset, kSimple);
+}
+
+double CStudyProxy::CalcEMA(const enable::ObjectRef& dest, const enable::ObjectRef& src,
+                            std::int16_t length, std::int16_t offset) {
+    return Average(dest, src, length, offset, kExponential);
+}
+
+double CStudyProxy::CalcWMA(const enable::ObjectRef& dest, const enable::ObjectRef& src,
+                            std::int16_t length, std::int16_t offset) {
+    return Average(dest, src, length, offset, kWeighted);
+}
+
+double CStudyProxy::CalcAMA(const enable::ObjectRef& dest, const enable::ObjectRef& src,
+                            std::int16_t length, std::int16_t fast, std::int16_t slow) {
+    CScriptField* out = WritableField(dest);
+    const CScriptField* in = ReadableField(src);
+    if (!out || !in || m_currentBar < length) return kNoValue;
+    CSeries& series = *out->GetSeries();
+    const int32_t start = series.GetCount() > 0 ? series.GetCount() - 1 : 0;
+    CalcAMASeries(*in->GetSeries(), series, start, length, fast, slow);
+    return series.GetValue(m_currentBar);
+}
+
+double CStudyProxy::CalcStdDev(const enable::ObjectRef& src, std::int32_t offset,
+                               std::int16_t length) {
+    const CScriptField* in = ReadableField(src);
+    if (!in) return kNoValue;
+    return SampleStdDev(*in->GetSeries(), BarBack(in->GetCurrentBar(), offset), length);
+}
+
+double CStudyProxy::Sum(const enable::ObjectRef& src, std::int32_t offset, std::int16_t length) {
+    const CScriptField* in = ReadableField(src);
+    if (!in) return kNoValue;
+    return CalcSum(*in->GetSeries(), BarBack(in->GetCurrentBar(), offset), length);
+}
+
+double CStudyProxy::Max(const enable::ObjectRef& src, std::int16_t offset, std::int16_t length) {
+    const CScriptField* in = ReadableField(src);
+    if (!in) return kNoValue;
+    return CalcHighest(*in->GetSeries(), BarBack(in->GetCurrentBar(), offset), length);
+}
+
+double CStudyProxy::Min(const enable::ObjectRef& src, std::int16_t offset, std::int16_t length) {
+    const CScriptField* in = ReadableField(src);
+    if (!in) return kNoValue;
+    return CalcLowest(*in->GetSeries(), BarBack(in->GetCurrentBar(), offset), length);
+}
+
+std::int32_t CStudyProxy::CrossedOver(const enable::ObjectRef& src1, const enable::ObjectRef& src2,
+                                      std::int32_t offset, std::int16_t length) {
+    const CScriptField* a = ReadableField(src1);
+    const CScriptField* b = ReadableField(src2);
+    if (!a || !b) return -1;
+    return BarsSinceCrossOver(*a->GetSeries(), *b->GetSeries(), BarBack(a->GetCurrentBar(), offset),
+                              length);
+}
+
+std::int32_t CStudyProxy::CrossedUnder(const enable::ObjectRef& src1, const enable::ObjectRef& src2,
+                                       std::int32_t offset, std::int16_t length) {
+    const CScriptField* a = ReadableField(src1);
+    const CScriptField* b = ReadableField(src2);
+    if (!a || !b) return -1;
+    return BarsSinceCrossUnder(*a->GetSeries(), *b->GetSeries(),
+                               BarBack(a->GetCurrentBar(), offset), length);
+}
