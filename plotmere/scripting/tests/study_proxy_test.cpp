@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,24 @@ TEST(SourceTexts, PartsAndIntervalsAsScriptsWriteThem) {
         {"0", 0},    {"-2", -2}, {"15", 15}, {"+5", 5},         {"60min", 60}, {"-7", 0},
         {"-100", 0}, {"Y", 0},   {"abc", 0}, {"99999999999", 0}};
     for (const auto& [text, code] : intervals) EXPECT_EQ(ParseScriptInterval(text), code) << text;
+}
+
+// Texts of the characters Src texts are made of, in any order: each reads as
+// parts and an interval a request can carry.
+TEST(SourceTexts, RandomTextsReadAsSomeRequest) {
+    std::mt19937 random(8802);
+    const std::string alphabet = ",,,**DdWwMmQqYy-+0123456789 \t.xZ\xFF";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text) c = alphabet[random() % alphabet.size()];
+        for (const bool withField : {true, false}) {
+            const SourceText parsed = ParseSourceText(text, withField);
+            EXPECT_TRUE(parsed.interval > 0 || (parsed.interval >= -6 && parsed.interval <= 0))
+                << text;
+            EXPECT_EQ(parsed.symbol.find(','), std::string::npos) << text;
+            EXPECT_TRUE(withField || parsed.field.empty()) << text;
+        }
+    }
 }
 
 class StudyProxyTest : public ScriptStudyTest {

@@ -10,6 +10,8 @@
 #include "platform/ui/window/window_host.h"
 #include "platform/ui/window/window_placement.h"
 #include "plotmere/scripting/engine/script_type_library.h"
+#include "plotmere/scripting/program_type_library.h"
+#include "plotmere/scripting/study/script_study.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/tests/connection_test_support.h"
 #include "plotmere/shell/app/chart_app.h"
@@ -17,9 +19,11 @@
 #include "plotmere/shell/app/frame_placement.h"
 #include "plotmere/shell/app/printer_profile.h"
 #include "plotmere/shell/app/profile_binary.h"
+#include "plotmere/shell/app/scripting_hooks.h"
 #include "plotmere/shell/app/script_functions.h"
 #include "plotmere/shell/app/user_folders.h"
 #include "plotmere/shell/tests/shell_test_support.h"
+#include "plotmere/studies/factory/study_factory.h"
 
 namespace shell_test {
 namespace {
@@ -203,6 +207,26 @@ TEST_F(AppServicesTest, TheAppBuildsTheScriptFunctionListOnce) {
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(LoadedScriptTypeLibrary(), &functions.Library());
     app.ExitInstance();
+    EXPECT_EQ(LoadedScriptTypeLibrary(), nullptr);
+}
+
+// As the program starts: a script study is made for 33798 and, made, asks the
+// application for the program's library, whose functions head the list.
+TEST_F(AppServicesTest, TheScriptingLayerIsInstalledForTheProgram) {
+    server_test::TestClock clock;
+    CServerConnection connection(server_test::TestTimings(clock));
+    CChartApp app(connection, {ProfilePath(), ""});
+    InstallScripting();
+    EXPECT_NE(GetStudyMaker(CScriptStudy::kCommand), nullptr);
+    RequestScriptTypeLibrary();
+    EXPECT_EQ(LoadedScriptTypeLibrary(), &ProgramScriptTypeLibrary());
+    const std::vector<ScriptFunctionEntry>& list = app.BuildScriptFunctionList();
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.front().signature, "BarDate(Offset) As Date");
+    EXPECT_EQ(list.front().insertText, "BarDate(Offset)");
+    app.ExitInstance();
+    UninstallScripting();
+    EXPECT_EQ(GetStudyMaker(CScriptStudy::kCommand), nullptr);
     EXPECT_EQ(LoadedScriptTypeLibrary(), nullptr);
 }
 
