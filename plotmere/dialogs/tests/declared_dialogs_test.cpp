@@ -36,6 +36,7 @@ const std::map<int32_t, std::string> kCaptions{
     {279, "Level 2 Colors"},
     {282, "Title"},
     {283, "Quote Sheet Colors"},
+    {287, "Script Editor"},
     {293, "Symbol"},
     {298, "Hull Moving Average"},
     {299, "CCI"},

@@ -157,12 +157,13 @@ TEST_F(ScriptSourceTree, AWeeklySourceOnDailyBarsIsPositionedByDate) {
     weekly->SetCurrentBar(-1);
     EXPECT_EQ(weekAverage.GetCurrentBar(), -1);
     EXPECT_TRUE(IsNoValue(weekClose.GetValue(0)));
-    // A field added later starts on the source's bar.
+    // A source added later (as a script makes one in the middle of a run)
+    // stands on the bar of the source it is built on at once.
     weekly->SetCurrentBar(bars.dates.back());
     auto& late = Add<CScriptMASource>(average, *average.GetDefaultField(), 2, 0, 0);
-    EXPECT_EQ(late.GetDefaultScriptField()->GetCurrentBar(), -1);
-    weekly->SetCurrentBar(bars.dates.back());
     EXPECT_EQ(late.GetDefaultScriptField()->GetCurrentBar(), weekClose.GetCurrentBar());
+    weekly->SetCurrentBar(-1);
+    EXPECT_EQ(late.GetDefaultScriptField()->GetCurrentBar(), -1);
 }
 
 // An RSI on a moving average's output follows the average on every new bar
