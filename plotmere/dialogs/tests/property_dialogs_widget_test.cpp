@@ -30,6 +30,7 @@
 #include "plotmere/dialogs/engine/dialog.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/qt/widget_dialog_window.h"
+#include "plotmere/dialogs/other/dlg_script_text.h"
 #include "plotmere/dialogs/studies/dlg_prop_acc_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_bollinger.h"
@@ -124,6 +125,16 @@ TEST_F(PropertyDialogsWidgetTest, ConditionFamilyAsOpened) {
     list.Values().conditions.AddDefaultSet(3);
     list.Values().conditions.Add(CValueCondition(CValueCondition::kBetween, -20, 20, kYellow, 0));
     Shoot(service, list, "conditional_colors_dialog.png");
+}
+
+TEST_F(PropertyDialogsWidgetTest, ScriptTextAsOpened) {
+    CDlgScriptText script;
+    script.Values().title = "Crossings";
+    script.Values().text =
+        "Sub Initialize()\n    GetField(\"Script\").PenColor = RED\nEnd Sub\n\n"
+        "Sub Calculate()\n    v = CalcMA(GetField(\"Script\"), GetField(\"Close\"), 20, 0)\n"
+        "End Sub\n";
+    Shoot(service, script, "script_text_dialog.png");
 }
 
 TEST_F(PropertyDialogsWidgetTest, QuoteColumnFamilyAsOpened) {

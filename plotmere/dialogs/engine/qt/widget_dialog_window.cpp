@@ -119,6 +119,17 @@ private:
     std::function<void(uint32_t)> m_onKey;
 };
 
+// An edit of several lines that asks for room for a script's lines as they
+// are usually written.
+class TextLinesEdit final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {72 * metrics.horizontalAdvance(QLatin1Char('x')), 24 * metrics.lineSpacing()};
+    }
+};
+
 }  // namespace
 
 // Escape and the close box end the dialog as the Cancel button does, so the
@@ -269,7 +280,7 @@ QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent)
             break;
         case ControlKind::kEdit: {
             if (control.multiLine) {
-                auto* lines = new QPlainTextEdit(parent);
+                auto* lines = new TextLinesEdit(parent);
                 lines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
                 lines->setLineWrapMode(QPlainTextEdit::NoWrap);
                 widget = lines;
