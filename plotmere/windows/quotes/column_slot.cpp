@@ -22,13 +22,25 @@ CColumnSlot::CColumnSlot(platform::ui::WindowHandle owner, const std::string& ti
 
 CColumnSlot::~CColumnSlot() = default;
 
-CQuoteColumn* CColumnSlot::CreateColumn(const std::string& title, int32_t typeId, int32_t fieldId) {
-    m_column = CreateQuoteColumn(typeId, m_owner);
-    if (m_column == nullptr) return nullptr;
-    m_column->SetTitle(title);
+std::unique_ptr<CQuoteColumn> CColumnSlot::MakeColumn(platform::ui::WindowHandle owner,
+                                                      const std::string& title, int32_t typeId,
+                                                      int32_t fieldId) {
+    std::unique_ptr<CQuoteColumn> column = CreateQuoteColumn(typeId, owner);
+    if (column == nullptr) return nullptr;
+    column->SetTitle(title);
     if (typeId >= kFirstQuoteFieldKind && typeId <= kLastQuoteFieldKind)
-        m_column->SetFieldId(fieldId);
+        column->SetFieldId(fieldId);
+    return column;
+}
+
+CQuoteColumn* CColumnSlot::CreateColumn(const std::string& title, int32_t typeId, int32_t fieldId) {
+    ReplaceColumn(MakeColumn(m_owner, title, typeId, fieldId));
     return m_column.get();
+}
+
+std::unique_ptr<CQuoteColumn> CColumnSlot::ReplaceColumn(std::unique_ptr<CQuoteColumn> column) {
+    m_column.swap(column);
+    return column;
 }
 
 void CColumnSlot::DeleteColumn() {

@@ -28,10 +28,18 @@ public:
     CColumnSlot(const CColumnSlot&) = delete;
     CColumnSlot& operator=(const CColumnSlot&) = delete;
 
-    // Replaces the column with the factory's column of that type, titled, and
-    // for the quote-field kinds (1-4) reading that field. Null, and the slot
-    // empty, when the factory makes none.
+    // The factory's column of that type for the owner window, titled, and for
+    // the quote-field kinds (1-4) reading that field; null when the factory
+    // makes none.
+    static std::unique_ptr<CQuoteColumn> MakeColumn(platform::ui::WindowHandle owner,
+                                                    const std::string& title, int32_t typeId,
+                                                    int32_t fieldId);
+    // Replaces the column with MakeColumn's. Null, and the slot empty, when
+    // the factory makes none.
     CQuoteColumn* CreateColumn(const std::string& title, int32_t typeId, int32_t fieldId);
+    // Puts the column (null: none) in place of the slot's and hands the
+    // replaced one back, for the caller to free where it may.
+    std::unique_ptr<CQuoteColumn> ReplaceColumn(std::unique_ptr<CQuoteColumn> column);
     // Deletes the column; the slot stays, empty.
     void DeleteColumn();
     CQuoteColumn* GetColumn() const { return m_column.get(); }

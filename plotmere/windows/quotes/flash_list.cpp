@@ -19,10 +19,14 @@ bool CFlashList::Contains(int32_t column) const {
                        [column](const Flash& flash) { return flash.column == column; });
 }
 
-bool CFlashList::Expire(uint64_t now) {
+bool CFlashList::Expire(uint64_t now, std::vector<int32_t>* ended) {
     std::lock_guard guard(m_lock);
     const auto before = m_flashes.size();
-    std::erase_if(m_flashes, [now](const Flash& flash) { return flash.deadline <= now; });
+    std::erase_if(m_flashes, [now, ended](const Flash& flash) {
+        if (flash.deadline > now) return false;
+        if (ended != nullptr) ended->push_back(flash.column);
+        return true;
+    });
     return m_flashes.size() != before;
 }
 

@@ -18,8 +18,9 @@ public:
     // Sets the column's deadline, adding the column when it has none.
     void Set(int32_t column, uint64_t deadline);
     bool Contains(int32_t column) const;
-    // Removes every column whose deadline is at or before now; true when any went.
-    bool Expire(uint64_t now);
+    // Removes every column whose deadline is at or before now; true when any
+    // went. Their columns are appended to `ended` when one is given.
+    bool Expire(uint64_t now, std::vector<int32_t>* ended = nullptr);
     int32_t GetCount() const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/window_handle.h"
 #include "plotmere/core/series/no_value.h"
@@ -86,8 +87,11 @@ public:
     // Deadlines and now are monotonic milliseconds (platform::MonotonicMilliseconds).
     void SetFlash(int32_t column, uint64_t deadline) { m_flashes.Set(column, deadline); }
     bool IsFlashing(int32_t column) const { return m_flashes.Contains(column); }
-    // True when any flash ended.
-    bool ExpireFlashes(uint64_t now) { return m_flashes.Expire(now); }
+    // True when any flash ended; the columns whose flash ended are appended
+    // to `ended` when one is given.
+    bool ExpireFlashes(uint64_t now, std::vector<int32_t>* ended = nullptr) {
+        return m_flashes.Expire(now, ended);
+    }
 
     // One group: the symbol, then a group of the position.
     void Save(CTaggedFile& file) const;

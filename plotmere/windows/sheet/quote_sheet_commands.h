@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+// The quote sheet's row and column commands (its context menus send them).
+// The row commands act on the row last clicked, the column commands on the
+// column last clicked.
+namespace quote_sheet_commands {
+
+inline constexpr uint32_t kInsertEmptyRow = 34891;
+inline constexpr uint32_t kDeleteRow = 34892;
+inline constexpr uint32_t kClearRow = 34893;
+inline constexpr uint32_t kClearAllRows = 35025;
+inline constexpr uint32_t kInsertEmptyColumn = 34896;
+inline constexpr uint32_t kDeleteColumn = 34895;
+inline constexpr uint32_t kClearColumn = 34897;
+inline constexpr uint32_t kHideColumn = 35119;
+inline constexpr uint32_t kShowHiddenColumn = 35122;
+inline constexpr uint32_t kShowAllHiddenColumns = 35120;
+inline constexpr uint32_t kColumnProperties = 35026;
+// Field columns: 34898 + the row of the quote field table.
+inline constexpr uint32_t kFirstFieldColumn = 34898;
+inline constexpr uint32_t kLastFieldColumn = 34926;
+// Position columns.
+inline constexpr uint32_t kPositionSize = 35029;
+inline constexpr uint32_t kPositionEntry = 35030;
+inline constexpr uint32_t kPositionProfit = 35031;
+inline constexpr uint32_t kPositionPercentProfit = 35051;
+
+}  // namespace quote_sheet_commands

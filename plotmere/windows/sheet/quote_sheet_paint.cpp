@@ -1,0 +1,191 @@
+// Painting: the label row and row numbers, the rows, the current cell and
+// the header. Only the rows and cells meeting the clip box are drawn.
+#include <algorithm>
+#include <string>
+
+#include "platform/ui/gdi/draw_text.h"
+#include "platform/ui/gdi/frame_control.h"
+#include "platform/ui/gdi/system_colors.h"
+#include "plotmere/core/format/column_letters.h"
+#include "plotmere/dialogs/controls/owner_draw.h"
+#include "plotmere/windows/quotes/column_slot.h"
+#include "plotmere/windows/quotes/quote_column.h"
+#include "plotmere/windows/quotes/quote_item.h"
+#include "plotmere/windows/sheet/quote_sheet_wnd.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr COLORREF kFocusText = 0x808080;
+constexpr COLORREF kFocusBack = 0xC0C0C0;
+constexpr int32_t kNoColor = -1;
+
+bool Meets(const Rect& a, const Rect& clip) {
+    return a.left < clip.right && a.right > clip.left && a.top < clip.bottom && a.bottom > clip.top;
+}
+
+void PushButton(DeviceContext& dc, const Rect& rect, bool pushed = false) {
+    if (rect.IsEmpty()) return;
+    DrawFrameControl(dc, rect, kDfcButton, kDfcsButtonPush | (pushed ? kDfcsPushed : 0));
+}
+
+void HorizontalLine(DeviceContext& dc, int32_t left, int32_t right, int32_t y) {
+    dc.MoveTo(left, y);
+    dc.LineTo(right, y);
+}
+
+void VerticalLine(DeviceContext& dc, int32_t x, int32_t top, int32_t bottom) {
+    dc.MoveTo(x, top);
+    dc.LineTo(x, bottom);
+}
+
+}  // namespace
+
+// The layout painted is the one the feed's thread repaints changed cells in.
+void CQuoteSheetWnd::Draw(DeviceContext& dc) {
+    const CQuoteSheetLayout layout = CurrentLayout();
+    {
+        std::lock_guard guard(m_lock);
+        m_paintedLayout = layout;
+    }
+    dc.SelectPen(Pen{kPsSolid, 1, m_colors.grid});
+    dc.SelectFont(m_font);
+    if (m_displayLabels) DrawLabels(dc, layout);
+    DrawRows(dc, layout);
+    DrawCurrentCell(dc, layout);
+    DrawHeader(dc, layout);
+}
+
+void CQuoteSheetWnd::DrawLabels(DeviceContext& dc, const CQuoteSheetLayout& layout) {
+    const int32_t labels = layout.labelHeight;
+    const int32_t numbers = layout.rowNumberWidth;
+    dc.SetBkMode(kTransparent);
+    dc.SetTextColor(GetSysColor(kColorBtnText));
+    PushButton(dc, {0, 0, numbers, layout.HeaderBottom()});
+    dc.SetTextAlign(kTaCenter | kTaTop);
+    std::string letters;
+    for (const CQuoteSheetLayout::Column& column : layout.Columns()) {
+        PushButton(dc, {column.left, 0, column.right, labels});
+        ColumnLetters(column.slot, letters);
+        dc.TextOut((column.left + column.right) / 2, 2, letters);
+    }
+    dc.SetTextAlign(kTaLeft | kTaTop);
+    PushButton(dc, {layout.ColumnsRight(), 0, layout.clientWidth, labels}, true);
+    const int32_t last = std::min(layout.rowCount, layout.firstRow + layout.VisibleRows() + 1);
+    for (int32_t row = layout.firstRow; row < last; ++row) {
+        const int32_t top = layout.RowTop(row);
+        Rect button{0, top, numbers, top + layout.rowHeight};
+        PushButton(dc, button);
+        DrawText(dc, std::to_string(row + 1), button, kDtCenter | kDtVCenter | kDtSingleLine);
+    }
+}
+
+void CQuoteSheetWnd::DrawRows(DeviceContext& dc, const CQuoteSheetLayout& layout) {
+    const Rect clip = dc.GetClipBox();
+    const int32_t bottom = std::min(layout.clientHeight, clip.bottom);
+    const int32_t right = layout.ColumnsRight();
+    const int32_t height = layout.rowHeight;
+    int32_t row = layout.firstRow;
+    if (clip.top > layout.HeaderBottom()) row += (clip.top - layout.HeaderBottom()) / height;
+    dc.SetBkMode(kOpaque);
+    for (; row < layout.rowCount && layout.RowTop(row) < bottom; ++row) {
+        const int32_t top = layout.RowTop(row);
+        const int32_t every = m_colors.alternateEvery;
+        const bool alternate = every > 0 && (row / every) % 2 == 1;
+        const COLORREF back = alternate ? m_colors.alternateBack : m_colors.back;
+        {
+            std::lock_guard guard(m_lock);
+            CQuoteItem& item = *m_rows[static_cast<size_t>(row)];
+            item.Lock();
+            for (const CQuoteSheetLayout::Column& column : layout.Columns()) {
+                // The cell's last column and row of pixels are the grid's.
+                const Rect cell{column.left, top, column.right - 1, top + height - 1};
+                if (Meets({column.left, top, column.right, top + height}, clip))
+                    DrawCell(dc, cell, column.slot, item, back);
+            }
+            item.Unlock();
+        }
+        dc.FillSolidRect({right, top, layout.clientWidth, top + height}, m_colors.empty);
+        HorizontalLine(dc, layout.GridLeft(), right, top + height - 1);
+    }
+    const int32_t afterRows = std::max(layout.RowTop(layout.rowCount), layout.HeaderBottom());
+    if (afterRows < layout.clientHeight)
+        dc.FillSolidRect({0, afterRows, layout.clientWidth, layout.clientHeight}, m_colors.empty);
+}
+
+void CQuoteSheetWnd::DrawCell(DeviceContext& dc, const Rect& cell, int32_t slot,
+                              const CQuoteItem& item, COLORREF rowBack) {
+    CQuoteColumn* column = m_columns[static_cast<size_t>(slot)]->GetColumn();
+    if (column == nullptr) {
+        dc.FillSolidRect(cell, m_colors.empty);
+        return;
+    }
+    if (column->GetFlagB() != 0) {
+        column->DrawCell(dc, cell, item);
+        return;
+    }
+    std::string text;
+    if (column->GetText(item, text) == 0 || text.empty()) {
+        dc.FillSolidRect(cell, m_colors.empty);
+        return;
+    }
+    int32_t textColor = kNoColor;
+    int32_t cellColor = kNoColor;
+    column->GetCellColors(item, textColor, cellColor);
+    // A condition's colours win over the change colours.
+    if (cellColor == kNoColor) {
+        if (item.IsFlashing(slot)) {
+            cellColor = static_cast<int32_t>(m_colors.changeBack);
+            textColor = static_cast<int32_t>(m_colors.changeText);
+        } else {
+            cellColor = static_cast<int32_t>(rowBack);
+        }
+    }
+    if (textColor == kNoColor) textColor = static_cast<int32_t>(m_colors.text);
+    dc.SetBkColor(static_cast<COLORREF>(cellColor));
+    dc.SetTextColor(static_cast<COLORREF>(textColor));
+    int32_t x = cell.left + m_spaceWidth;
+    uint32_t align = kTaLeft;
+    if (column->GetAlignment() == kAlignRight) {
+        x = cell.right - m_spaceWidth;
+        align = kTaRight;
+    } else if (column->GetAlignment() == kAlignCenter) {
+        x = (cell.left + cell.right) / 2;
+        align = kTaCenter;
+    }
+    dc.SetTextAlign(align | kTaTop);
+    dc.ExtTextOut(x, cell.top, kEtoOpaque | kEtoClipped, cell, text);
+    dc.SetTextAlign(kTaLeft | kTaTop);
+}
+
+void CQuoteSheetWnd::DrawCurrentCell(DeviceContext& dc, const CQuoteSheetLayout& layout) {
+    if (m_currentRow < layout.firstRow || layout.RowTop(m_currentRow) >= layout.clientHeight)
+        return;
+    dc.SetTextColor(kFocusText);
+    dc.SetBkColor(kFocusBack);
+    dialogs::DrawFocusRect(dc, layout.RowRect(m_currentRow));
+    const Rect cell = layout.CellRect(m_currentRow, m_currentColumn);
+    if (cell.IsEmpty()) return;
+    dialogs::DrawFocusRect(dc, {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1});
+}
+
+void CQuoteSheetWnd::DrawHeader(DeviceContext& dc, const CQuoteSheetLayout& layout) {
+    const int32_t top = layout.HeaderTop();
+    const int32_t bottom = layout.HeaderBottom();
+    const int32_t rowsBottom = layout.RowsBottom();
+    const Rect clip = dc.GetClipBox();
+    dc.SetBkMode(kTransparent);
+    dc.SetTextColor(GetSysColor(kColorBtnText));
+    for (const CQuoteSheetLayout::Column& column : layout.Columns()) {
+        const Rect cell{column.left, top, column.right, bottom};
+        if (!Meets({column.left, top, column.right, rowsBottom}, clip)) continue;
+        PushButton(dc, cell);
+        if (const CQuoteColumn* shown = m_columns[static_cast<size_t>(column.slot)]->GetColumn()) {
+            Rect text{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
+            DrawText(dc, shown->GetTitle(), text, kDtCenter | kDtWordBreak);
+        }
+        VerticalLine(dc, column.right - 1, bottom, rowsBottom);
+    }
+    PushButton(dc, {layout.ColumnsRight(), top, layout.clientWidth, bottom}, true);
+}

@@ -1,0 +1,344 @@
+// The sheet's rows and columns: symbols, the row and column commands, the
+// default columns.
+#include <algorithm>
+
+#include "platform/ui/gdi/image_context.h"
+#include "plotmere/core/routing/series_router.h"
+#include "plotmere/core/series/bar_interval.h"
+#include "plotmere/core/series/data_series.h"
+#include "plotmere/windows/quotes/column_dialogs.h"
+#include "plotmere/windows/quotes/column_factory.h"
+#include "plotmere/windows/quotes/column_slot.h"
+#include "plotmere/windows/quotes/quote_column.h"
+#include "plotmere/windows/quotes/quote_field_table.h"
+#include "plotmere/windows/quotes/quote_item.h"
+#include "plotmere/windows/sheet/quote_sheet_wnd.h"
+#include "zeb/zeb.h"
+
+using namespace platform::ui;
+
+namespace {
+
+// The quote fields of the default columns, in order.
+constexpr int32_t kFactoryFields[] = {ZEB_QF_SYMBOL,     ZEB_QF_HIGH,       ZEB_QF_LOW,
+                                      ZEB_QF_LAST_TRADE, ZEB_QF_NET_CHANGE, ZEB_QF_PERCENT_CHANGE};
+
+const QuoteFieldInfo* FieldInfo(int32_t fieldId) {
+    for (const QuoteFieldInfo& info : QuoteFieldTable()) {
+        if (info.fieldId == fieldId) return &info;
+    }
+    return nullptr;
+}
+
+// A row leaving the sheet for good, or losing its symbol, gives back its
+// quote handle and series once the sheet lock is left.
+void ReleaseOutsideLock(uint32_t quote, CDataSeries* series, WindowHandle client) {
+    if (quote != 0) ZEBQRelease(quote);
+    if (series == nullptr) return;
+    if (ISeriesRouter* router = GetSeriesRouter()) router->ReleaseSeries(series, client);
+}
+
+}  // namespace
+
+CQuoteSheetWnd::RowPtr CQuoteSheetWnd::NewRow() {
+    return std::make_unique<CQuoteItem>(GetHandle(), this);
+}
+
+void CQuoteSheetWnd::ForgetHandle(const CQuoteItem& item) {
+    if (item.GetQuoteHandle() != 0) m_rowOfHandle.erase(item.GetQuoteHandle());
+}
+
+void CQuoteSheetWnd::RowsReordered() {
+    std::lock_guard guard(m_lock);
+    m_rowOfHandle.clear();
+    for (int32_t row = 0; row < GetRowCount(); ++row) {
+        const uint32_t quote = m_rows[static_cast<size_t>(row)]->GetQuoteHandle();
+        if (quote != 0) m_rowOfHandle[quote] = row;
+    }
+}
+
+// A column takes a row under the row's series lock, which comes after the
+// sheet lock.
+void CQuoteSheetWnd::AddRowToColumns(CQuoteItem& item) {
+    CDataSeries* series = item.GetSeries();
+    if (series != nullptr) series->Lock();
+    for (const auto& slot : m_columns) {
+        if (CQuoteColumn* column = slot->GetColumn()) column->AddRow(item);
+    }
+    if (series != nullptr) series->Unlock();
+}
+
+void CQuoteSheetWnd::RemoveRowFromColumns(CQuoteItem& item, bool forGood) {
+    for (const auto& slot : m_columns) {
+        CQuoteColumn* column = slot->GetColumn();
+        if (column == nullptr) continue;
+        column->RemoveRow(item);
+        if (forGood) column->OnRowDeleted(item);
+    }
+}
+
+void CQuoteSheetWnd::AddAllRowsTo(CQuoteColumn& column) {
+    for (const RowPtr& row : m_rows) {
+        CDataSeries* series = row->GetSeries();
+        if (series != nullptr) series->Lock();
+        column.AddRow(*row);
+        if (series != nullptr) series->Unlock();
+    }
+}
+
+void CQuoteSheetWnd::RecomputeHasScriptColumns() {
+    m_hasScriptColumns = std::any_of(m_columns.begin(), m_columns.end(), [](const auto& slot) {
+        return slot->GetColumn() != nullptr && slot->GetColumn()->GetTypeId() == kScriptColumnType;
+    });
+}
+
+int32_t CQuoteSheetWnd::SetRowSymbol(const char* symbol, int32_t row) {
+    const std::string text = symbol != nullptr ? symbol : "";
+    uint32_t oldQuote = 0;
+    CDataSeries* oldSeries = nullptr;
+    uint32_t quote = 0;
+    {
+        std::lock_guard guard(m_lock);
+        if (row < 0) row = GetRowCount();
+        while (GetRowCount() <= row) {
+            m_rows.push_back(NewRow());
+            AddRowToColumns(*m_rows.back());
+        }
+        CQuoteItem& item = *m_rows[static_cast<size_t>(row)];
+        RemoveRowFromColumns(item, false);
+        ForgetHandle(item);
+        oldQuote = item.GetQuoteHandle();
+        oldSeries = item.GetSeries();
+        item.SetQuoteHandle(0);
+        item.SetSeries(nullptr);
+        item.SetSymbol(text);
+        if (!text.empty()) {
+            quote = ZEBQCreate(text.c_str(), &CQuoteSheetWnd::OnQuote, m_sheetId);
+            item.SetQuoteHandle(quote);
+            if (quote != 0) m_rowOfHandle[quote] = row;
+            if (ISeriesRouter* router = GetSeriesRouter()) {
+                item.SetSeries(router->GetSeries(text, kIntervalDaily2, 0, 0,
+                                                 GetDefaultBarCount(kIntervalDaily2), GetHandle(),
+                                                 false));
+            }
+        }
+        AddRowToColumns(item);
+    }
+    ReleaseOutsideLock(oldQuote, oldSeries, GetHandle());
+    if (quote != 0) ZEBQInit(quote);
+    Changed();
+    return row;
+}
+
+CQuoteColumn* CQuoteSheetWnd::ReplaceOrAppendColumn(int32_t column, int32_t typeId,
+                                                    const std::string& title, int32_t fieldId,
+                                                    int32_t width) {
+    std::unique_ptr<CQuoteColumn> made =
+        CColumnSlot::MakeColumn(GetHandle(), title, typeId, fieldId);
+    if (made == nullptr) return nullptr;
+    std::unique_ptr<CQuoteColumn> old;
+    CQuoteColumn* placed = nullptr;
+    {
+        std::lock_guard guard(m_lock);
+        CColumnSlot* slot = GetColumnSlot(column);
+        if (slot == nullptr) {
+            m_columns.push_back(std::make_unique<CColumnSlot>(GetHandle(), width));
+            slot = m_columns.back().get();
+        }
+        placed = made.get();
+        old = slot->ReplaceColumn(std::move(made));
+        AddAllRowsTo(*placed);
+        RecomputeHasScriptColumns();
+    }
+    old.reset();
+    Changed();
+    return placed;
+}
+
+void CQuoteSheetWnd::BuildFactoryColumns() {
+    std::vector<std::unique_ptr<CColumnSlot>> gone;
+    {
+        std::lock_guard guard(m_lock);
+        gone.swap(m_columns);
+        for (const int32_t fieldId : kFactoryFields) {
+            const QuoteFieldInfo* info = FieldInfo(fieldId);
+            if (info == nullptr) continue;
+            m_columns.push_back(std::make_unique<CColumnSlot>(
+                GetHandle(), info->title, kDefaultColumnWidth, info->kind, info->fieldId));
+        }
+        for (int32_t i = 0; i < kFactoryRows; ++i) m_rows.push_back(NewRow());
+        ImageContext screen(1, 1);
+        screen.SelectFont(m_font);
+        for (const auto& slot : m_columns) {
+            CQuoteColumn* column = slot->GetColumn();
+            if (column == nullptr) continue;
+            AddAllRowsTo(*column);
+            const int32_t fits = screen.GetTextExtent(column->GetTitle()).cx + 2 * m_spaceWidth;
+            slot->SetWidth(std::max(slot->GetWidth(), fits));
+        }
+        RecomputeHasScriptColumns();
+    }
+    gone.clear();
+    m_firstRow = 0;
+    m_firstColumn = 0;
+    Changed();
+}
+
+void CQuoteSheetWnd::InsertEmptyRow(int32_t row) {
+    if (row < 0) return;
+    {
+        std::lock_guard guard(m_lock);
+        if (row < GetRowCount()) {
+            m_rows.insert(m_rows.begin() + row, NewRow());
+            AddRowToColumns(*m_rows[static_cast<size_t>(row)]);
+            RowsReordered();
+        }
+        while (GetRowCount() <= row) {
+            m_rows.push_back(NewRow());
+            AddRowToColumns(*m_rows.back());
+        }
+    }
+    Changed();
+}
+
+void CQuoteSheetWnd::DeleteRow(int32_t row) {
+    RowPtr gone;
+    {
+        std::lock_guard guard(m_lock);
+        if (row < 0 || row >= GetRowCount()) return;
+        gone = std::move(m_rows[static_cast<size_t>(row)]);
+        RemoveRowFromColumns(*gone, true);
+        m_rows.erase(m_rows.begin() + row);
+        RowsReordered();
+    }
+    // The row's destruction releases its handle and series.
+    gone.reset();
+    Changed();
+}
+
+void CQuoteSheetWnd::ClearRow(int32_t row) {
+    if (row < 0 || row >= GetRowCount()) return;
+    SetRowSymbol(nullptr, row);
+}
+
+void CQuoteSheetWnd::ClearAllRows() {
+    std::vector<RowPtr> gone;
+    {
+        std::lock_guard guard(m_lock);
+        for (const RowPtr& row : m_rows) RemoveRowFromColumns(*row, true);
+        gone.swap(m_rows);
+        m_rowOfHandle.clear();
+    }
+    gone.clear();
+    Changed();
+}
+
+void CQuoteSheetWnd::InsertEmptyColumn(int32_t column) {
+    {
+        std::lock_guard guard(m_lock);
+        auto slot = std::make_unique<CColumnSlot>(GetHandle(), kDefaultColumnWidth);
+        if (column >= 0 && column < GetColumnCount()) {
+            m_columns.insert(m_columns.begin() + column, std::move(slot));
+        } else {
+            m_columns.push_back(std::move(slot));
+        }
+    }
+    Changed();
+}
+
+void CQuoteSheetWnd::DeleteColumn(int32_t column) {
+    std::unique_ptr<CColumnSlot> gone;
+    {
+        std::lock_guard guard(m_lock);
+        if (column < 0 || column >= GetColumnCount()) return;
+        gone = std::move(m_columns[static_cast<size_t>(column)]);
+        m_columns.erase(m_columns.begin() + column);
+        RecomputeHasScriptColumns();
+    }
+    if (m_currentColumn > column || m_currentColumn >= GetColumnCount()) --m_currentColumn;
+    gone.reset();
+    Changed();
+}
+
+void CQuoteSheetWnd::ClearColumn(int32_t column) {
+    std::unique_ptr<CQuoteColumn> gone;
+    {
+        std::lock_guard guard(m_lock);
+        CColumnSlot* slot = GetColumnSlot(column);
+        if (slot == nullptr) return;
+        gone = slot->ReplaceColumn(nullptr);
+        RecomputeHasScriptColumns();
+    }
+    gone.reset();
+    Changed();
+}
+
+void CQuoteSheetWnd::HideColumn(int32_t column) {
+    CColumnSlot* slot = GetColumnSlot(column);
+    if (slot == nullptr) return;
+    slot->SetFlag(1);
+    if (column == m_firstColumn) {
+        const int32_t next = NextShownColumn(column, 1);
+        m_firstColumn = next >= 0 ? next : NextShownColumn(column, -1);
+    }
+    Changed();
+}
+
+void CQuoteSheetWnd::ShowHiddenColumn(int32_t column) {
+    CColumnSlot* slot = GetColumnSlot(column + 1);
+    if (column < 0 || slot == nullptr) return;
+    slot->SetFlag(0);
+    Changed();
+}
+
+void CQuoteSheetWnd::ShowAllHiddenColumns() {
+    for (const auto& slot : m_columns) slot->SetFlag(0);
+    m_firstColumn = 0;
+    Changed();
+}
+
+// The dialog runs without the sheet lock: the feed's thread would wait for
+// the user otherwise.
+void CQuoteSheetWnd::EditColumnProperties(int32_t column) {
+    CColumnSlot* slot = GetColumnSlot(column);
+    if (slot == nullptr || slot->GetColumn() == nullptr) return;
+    if (slot->EditProperties() != CColumnDialogs::kIdOk) return;
+    {
+        std::lock_guard guard(m_lock);
+        CQuoteColumn* edited = slot->GetColumn();
+        edited->RemoveAllRows();
+        AddAllRowsTo(*edited);
+    }
+    Changed();
+}
+
+int32_t CQuoteSheetWnd::ShownIndexOf(int32_t column) const {
+    int32_t shown = 0;
+    for (int32_t slot = 0; slot < std::min(column, GetColumnCount()); ++slot) {
+        if (!IsColumnHidden(slot)) ++shown;
+    }
+    return shown;
+}
+
+int32_t CQuoteSheetWnd::ShownColumn(int32_t n) const {
+    for (int32_t slot = 0; slot < GetColumnCount(); ++slot) {
+        if (IsColumnHidden(slot)) continue;
+        if (n-- == 0) return slot;
+    }
+    return -1;
+}
+
+int32_t CQuoteSheetWnd::NextShownColumn(int32_t column, int32_t step) const {
+    for (int32_t slot = column + step; slot >= 0 && slot < GetColumnCount(); slot += step) {
+        if (!IsColumnHidden(slot)) return slot;
+    }
+    return -1;
+}
+
+void CQuoteSheetWnd::FixFirstColumn() {
+    if (m_firstColumn >= 0 && m_firstColumn < GetColumnCount() && !IsColumnHidden(m_firstColumn))
+        return;
+    const int32_t from = std::clamp(m_firstColumn, -1, GetColumnCount());
+    const int32_t next = NextShownColumn(from, 1);
+    m_firstColumn = next >= 0 ? next : NextShownColumn(std::min(from, GetColumnCount()), -1);
+}

@@ -1,0 +1,177 @@
+// Live data: the quote callback on the feed's thread, the series and quote
+// notices on the window's thread, and the flash timer. Each repaints only
+// the cells that changed, where they show.
+#include <optional>
+
+#include "platform/base/monotonic_clock.h"
+#include "platform/ui/message_ids.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window/invalidate.h"
+#include "plotmere/windows/quotes/column_slot.h"
+#include "plotmere/windows/quotes/quote_column.h"
+#include "plotmere/windows/quotes/quote_item.h"
+#include "plotmere/windows/sheet/quote_sheet_registry.h"
+#include "plotmere/windows/sheet/quote_sheet_wnd.h"
+#include "zeb/zeb.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr WPARAM kQuoteCompleteNotice = 9;
+constexpr WPARAM kQuoteUpdateNotice = 10;
+
+}  // namespace
+
+void CQuoteSheetWnd::OnQuote(uint32_t handle, int32_t reason, uint32_t user) {
+    const QuoteSheetRegistry::Lookup lookup(user);
+    CQuoteSheetWnd* sheet = lookup.Get();
+    if (sheet == nullptr) return;
+    if (reason == ZEB_REASON_UPDATED) {
+        sheet->OnQuoteUpdated(handle);
+    } else if (reason == ZEB_REASON_COMPLETE) {
+        sheet->OnQuoteComplete(handle);
+    } else {
+        WindowHandle window;
+        {
+            std::lock_guard guard(sheet->m_lock);
+            window = sheet->m_notifyWindow;
+        }
+        platform::ui::InvalidateRect(window, std::nullopt, false);
+    }
+}
+
+// Only the handle's row changes: its profit, and the cells whose field
+// changed, which flash. Script columns run on the window's thread.
+void CQuoteSheetWnd::OnQuoteUpdated(uint32_t handle) {
+    const uint64_t deadline = platform::MonotonicMilliseconds() + kFlashDuration;
+    WindowHandle window;
+    bool passOn;
+    Rect changed;
+    {
+        std::lock_guard guard(m_lock);
+        window = m_notifyWindow;
+        passOn = m_hasScriptColumns;
+        const auto found = m_rowOfHandle.find(handle);
+        CQuoteItem* item = found == m_rowOfHandle.end() ? nullptr : GetRowItem(found->second);
+        if (item != nullptr && item->GetQuoteHandle() == handle) {
+            const int32_t row = found->second;
+            const bool shown = m_paintedLayout.IsRowShown(row);
+            item->UpdateProfitIfChanged();
+            for (int32_t j = 0; j < GetColumnCount(); ++j) {
+                CQuoteColumn* column = m_columns[static_cast<size_t>(j)]->GetColumn();
+                if (column == nullptr) continue;
+                bool repaint = column->RecalcOnBar(*item) != 0;
+                if (column->FieldChanged(*item) != 0) {
+                    item->SetFlash(j, deadline);
+                    repaint = true;
+                }
+                if (repaint && shown) changed = changed.Union(m_paintedLayout.CellRect(row, j));
+            }
+        }
+    }
+    if (!changed.IsEmpty()) platform::ui::InvalidateRect(window, changed, false);
+    if (passOn) platform::ui::PostMessage(window, kWmSeriesUpdate, kQuoteUpdateNotice, handle);
+}
+
+void CQuoteSheetWnd::OnQuoteComplete(uint32_t handle) {
+    WindowHandle window;
+    Rect band;
+    {
+        std::lock_guard guard(m_lock);
+        window = m_notifyWindow;
+        const auto found = m_rowOfHandle.find(handle);
+        CQuoteItem* item = found == m_rowOfHandle.end() ? nullptr : GetRowItem(found->second);
+        if (item != nullptr && item->GetQuoteHandle() == handle) {
+            item->UpdateProfitIfChanged();
+            if (m_paintedLayout.IsRowShown(found->second))
+                band = m_paintedLayout.RowRect(found->second);
+        }
+    }
+    if (!band.IsEmpty()) platform::ui::InvalidateRect(window, band, false);
+    platform::ui::PostMessage(window, kWmSeriesUpdate, kQuoteCompleteNotice, handle);
+}
+
+// Every row and every column hears the notice; a column that wants to
+// recalculates the row, and a changed cell flashes.
+LRESULT CQuoteSheetWnd::OnSeriesNotice(WPARAM code, LPARAM value) {
+    switch (code) {
+        case kSeriesLoaded:
+        case kSeriesReloaded:
+        case kSeriesLastBarChanged:
+        case kSeriesNewBar:
+        case kQuoteCompleteNotice:
+        case kQuoteUpdateNotice:
+            break;
+        default:
+            return 1;
+    }
+    const uint64_t deadline = platform::MonotonicMilliseconds() + kFlashDuration;
+    auto* const series = reinterpret_cast<CDataSeries*>(value);
+    const CQuoteSheetLayout layout = CurrentLayout();
+    std::vector<Rect> changed;
+    {
+        std::lock_guard guard(m_lock);
+        for (int32_t row = 0; row < GetRowCount(); ++row) {
+            CQuoteItem& item = *m_rows[static_cast<size_t>(row)];
+            if (code == kSeriesLoaded && item.GetSeries() == series) item.UpdateProfitIfChanged();
+            for (int32_t j = 0; j < GetColumnCount(); ++j) {
+                CQuoteColumn* column = m_columns[static_cast<size_t>(j)]->GetColumn();
+                if (column == nullptr) continue;
+                int32_t recalc = 0;
+                switch (code) {
+                    case kSeriesLoaded:
+                        if (column->OnSeriesLoaded(item, series)) recalc = column->Recalc(item);
+                        break;
+                    case kSeriesReloaded:
+                        if (column->OnSeriesReloaded(item, series)) recalc = column->Recalc(item);
+                        break;
+                    case kSeriesLastBarChanged:
+                    case kSeriesNewBar:
+                        if (column->OnBarChanged(item, series)) recalc = column->RecalcOnBar(item);
+                        break;
+                    case kQuoteCompleteNotice:
+                        if (column->OnSeriesNotice9(item, value)) recalc = column->Recalc(item);
+                        break;
+                    default:
+                        if (column->OnSeriesNotice10(item, value)) recalc = column->Recalc(item);
+                        break;
+                }
+                if (recalc == 0) continue;
+                item.SetFlash(j, deadline);
+                if (layout.IsRowShown(row)) changed.push_back(layout.CellRect(row, j));
+            }
+        }
+    }
+    if (!IsCreated()) return 1;
+    if (code == kSeriesLoaded || code == kSeriesReloaded) {
+        Invalidate();
+        return 1;
+    }
+    for (const Rect& cell : changed) InvalidateRect(cell, false);
+    return 1;
+}
+
+void CQuoteSheetWnd::OnTimer(uintptr_t id) {
+    if (id != kFlashTimer) {
+        CChildView::OnTimer(id);
+        return;
+    }
+    ExpireFlashes();
+}
+
+// Flashes guard themselves; only the cells whose flash ended repaint.
+void CQuoteSheetWnd::ExpireFlashes() {
+    const uint64_t now = platform::MonotonicMilliseconds();
+    const CQuoteSheetLayout layout = CurrentLayout();
+    std::vector<int32_t> ended;
+    for (int32_t row = 0; row < GetRowCount(); ++row) {
+        ended.clear();
+        if (!m_rows[static_cast<size_t>(row)]->ExpireFlashes(now, &ended)) continue;
+        if (!layout.IsRowShown(row)) continue;
+        for (const int32_t column : ended) {
+            const Rect cell = layout.CellRect(row, column);
+            if (!cell.IsEmpty()) InvalidateRect(cell, false);
+        }
+    }
+}

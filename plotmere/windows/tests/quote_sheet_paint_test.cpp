@@ -1,0 +1,168 @@
+// Painting: backgrounds, empty cells, grid, header, flashes and condition
+// colours, alignment, labels, focus rectangles and the clip box.
+#include "platform/ui/gdi/system_colors.h"
+#include "plotmere/core/conditions/value_condition.h"
+#include "plotmere/windows/tests/quote_sheet_test_support.h"
+
+namespace {
+
+using namespace sheet_testing;
+
+constexpr int32_t kSymbolColumn = 0;
+constexpr int32_t kTradeColumn = 3;
+
+class QuoteSheetPaint : public QuoteSheetTest {
+protected:
+    void SetUp() override {
+        QuoteSheetTest::SetUp();
+        Quote("IBM", 100);
+        Quote("MSFT", 30);
+        sheet->SetSymbols({"IBM", "MSFT"});
+    }
+    ui::Rect Cell(int32_t row, int32_t column) const {
+        return sheet->CurrentLayout().CellRect(row, column);
+    }
+    // Texts of the rows' cells (below the header).
+    std::vector<DrawnText> CellTexts(ui::RecordingContext& dc) {
+        std::vector<DrawnText> cells;
+        for (const DrawnText& text : RecordPaint(&dc)) {
+            if (text.cell.top >= sheet->CurrentLayout().HeaderBottom()) cells.push_back(text);
+        }
+        return cells;
+    }
+};
+
+TEST_F(QuoteSheetPaint, RowsGridHeaderAndEmptyCells) {
+    const ui::Bitmap shown = Paint();
+    const QuoteSheetColors colors;
+    const ui::Rect ibm = Cell(0, kSymbolColumn);
+    const ui::Rect msft = Cell(1, kSymbolColumn);
+    const ui::Rect empty = Cell(2, kSymbolColumn);
+    EXPECT_EQ(shown.At(ibm.right - 4, ibm.top + 1), colors.back);
+    EXPECT_EQ(shown.At(msft.right - 4, msft.top + 1), colors.alternateBack);
+    EXPECT_EQ(shown.At(empty.right - 4, empty.top + 1), colors.empty);
+    // The grid: along each row's foot and each column's right edge.
+    EXPECT_EQ(shown.At(ibm.left + 3, ibm.bottom - 1), colors.grid);
+    EXPECT_EQ(shown.At(ibm.right - 1, ibm.top + 2), colors.grid);
+    EXPECT_EQ(shown.At(empty.right - 1, empty.top + 2), colors.grid);
+    // Right of the columns and below the rows: the empty colour.
+    const CQuoteSheetLayout layout = sheet->CurrentLayout();
+    EXPECT_EQ(shown.At(layout.ColumnsRight() + 5, ibm.top + 2), colors.empty);
+    const int32_t belowRows = layout.RowTop(sheet->GetRowCount()) + 2;
+    ASSERT_LT(belowRows, layout.clientHeight);
+    EXPECT_EQ(shown.At(20, belowRows), colors.empty);
+    // Header cells are buttons; right of the last one a pushed button.
+    EXPECT_EQ(shown.At(ibm.left + 4, layout.HeaderBottom() - 4),
+              ui::GetSysColor(ui::kColorBtnFace));
+    EXPECT_EQ(shown.At(layout.ColumnsRight() + 8, 6), ui::GetSysColor(ui::kColorBtnFace));
+    // Text shows in the cells.
+    int32_t ink = 0;
+    for (int32_t x = ibm.left; x < ibm.right - 1; ++x) {
+        for (int32_t y = ibm.top; y < ibm.bottom - 1; ++y) ink += (shown.At(x, y) & 0xFF) < 0x80;
+    }
+    EXPECT_GT(ink, 10);
+}
+
+TEST_F(QuoteSheetPaint, FlashingCellsShowTheChangeColoursUnlessAConditionColoursThem) {
+    zebfake::UpdateQuote("IBM", {{ZEB_QF_LAST_TRADE, 101.0}, {ZEB_QF_HIGH, 102.0}});
+    sheet->GetColumnSlot(kTradeColumn)
+        ->GetColumn()
+        ->GetConditions()
+        .Add(CValueCondition(CValueCondition::kGreater, 50.0, 0, 0xABCDEF, 0x123456));
+    ui::RecordingContext dc;
+    const std::vector<DrawnText> texts = CellTexts(dc);
+    const QuoteSheetColors colors;
+    const DrawnText* trade = FindText(texts, "101.00");
+    const DrawnText* high = FindText(texts, "102.00");
+    const DrawnText* msftTrade = FindText(texts, "30.00");
+    ASSERT_TRUE(trade && high && msftTrade);
+    EXPECT_EQ(trade->back, 0xABCDEFu);
+    EXPECT_EQ(trade->fore, 0x123456u);
+    EXPECT_EQ(high->back, colors.changeBack);
+    EXPECT_EQ(high->fore, colors.changeText);
+    // A value the condition doesn't meet shows the row's colours.
+    EXPECT_EQ(msftTrade->back, colors.alternateBack);
+    EXPECT_EQ(msftTrade->fore, colors.text);
+    EXPECT_EQ(FindText(texts, "IBM")->back, colors.back);
+    EXPECT_EQ(FindText(texts, "MSFT")->back, colors.alternateBack);
+    EXPECT_EQ(FindText(texts, "MSFT")->fore, colors.text);
+
+    const ui::Bitmap shown = Paint();
+    const ui::Rect flashing = Cell(0, 1);  // High
+    EXPECT_EQ(shown.At(flashing.left + 2, flashing.top + 1), colors.changeBack);
+}
+
+// Left-aligned text starts a blank's width in, right-aligned text ends a
+// blank's width before the grid line.
+TEST_F(QuoteSheetPaint, TextIsAlignedByTheBlankWidth) {
+    ui::RecordingContext dc;
+    const std::vector<DrawnText> texts = CellTexts(dc);
+    const DrawnText* symbol = FindText(texts, "IBM");
+    const DrawnText* trade = FindText(texts, "100.00");
+    ASSERT_TRUE(symbol && trade);
+    const ui::Rect symbolCell = Cell(0, kSymbolColumn);
+    const ui::Rect tradeCell = Cell(0, kTradeColumn);
+    EXPECT_EQ(symbol->x, symbolCell.left + sheet->GetSpaceWidth());
+    EXPECT_EQ(trade->x, tradeCell.right - 1 - sheet->GetSpaceWidth());
+    EXPECT_EQ(trade->cell,
+              (ui::Rect{tradeCell.left, tradeCell.top, tradeCell.right - 1, tradeCell.bottom - 1}));
+    EXPECT_FALSE(dc.Calls("SetTextAlign").empty());
+    sheet->GetColumnSlot(kTradeColumn)->GetColumn()->SetAlignment(kAlignCenter);
+    dc.ClearLog();
+    const std::vector<DrawnText> centred = CellTexts(dc);
+    trade = FindText(centred, "100.00");
+    EXPECT_EQ(trade->x, (tradeCell.left + tradeCell.right - 1) / 2);
+}
+
+// Only the rows and cells meeting the clip box are drawn.
+TEST_F(QuoteSheetPaint, OnlyCellsMeetingTheClipBoxAreDrawn) {
+    ui::RecordingContext dc;
+    dc.IntersectClipRect(Cell(1, kTradeColumn));
+    const std::vector<DrawnText> texts = CellTexts(dc);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "30.00");
+}
+
+TEST_F(QuoteSheetPaint, LabelsShowColumnLettersAndRowNumbers) {
+    sheet->SetDisplayLabels(true);
+    EXPECT_EQ(sheet->GetLabelHeight(), sheet->GetRowHeight() + 4);
+    const CQuoteSheetLayout layout = sheet->CurrentLayout();
+    EXPECT_EQ(layout.GridLeft(), sheet->GetRowNumberWidth());
+    EXPECT_EQ(layout.HeaderTop(), sheet->GetLabelHeight());
+    ui::RecordingContext dc;
+    const std::vector<DrawnText> texts = RecordPaint(&dc);
+    const std::vector<std::string> letters = dc.Calls("TextOut");
+    ASSERT_EQ(letters.size(), 6u);
+    EXPECT_NE(letters[0].find("\"A\""), std::string::npos);
+    EXPECT_NE(letters[5].find("\"F\""), std::string::npos);
+    const DrawnText* first = FindText(texts, "1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_LT(first->x, layout.GridLeft());
+    EXPECT_EQ(FindText(texts, "IBM")->x, layout.GridLeft() + sheet->GetSpaceWidth());
+    SaveScreenshot("quote_sheet_labels.png");
+}
+
+// The current row and cell carry dotted focus rectangles.
+TEST_F(QuoteSheetPaint, TheCurrentCellHasFocusRectangles) {
+    const ui::Bitmap before = Paint();
+    sheet->MakeCurrent(0, kTradeColumn, false);
+    const ui::Bitmap after = Paint();
+    const ui::Rect row = sheet->CurrentLayout().RowRect(0);
+    const ui::Rect cell = Cell(0, kTradeColumn);
+    EXPECT_NE(after.At(row.left, row.top), before.At(row.left, row.top));
+    EXPECT_EQ(after.At(row.left + 1, row.top), before.At(row.left + 1, row.top));
+    EXPECT_NE(after.At(cell.left + 1, cell.top + 1), before.At(cell.left + 1, cell.top + 1));
+    // Scrolled away, the rectangles go.
+    sheet->SetFirstVisibleRow(3);
+    const ui::Bitmap scrolled = Paint();
+    sheet->MakeCurrent(-1, -1, false);
+    EXPECT_EQ(Paint().At(row.left, row.top), scrolled.At(row.left, row.top));
+}
+
+TEST_F(QuoteSheetPaint, Screenshot) {
+    zebfake::UpdateQuote("IBM", {{ZEB_QF_LAST_TRADE, 101.0}});
+    sheet->MakeCurrent(1, 2, false);
+    SaveScreenshot("quote_sheet.png");
+}
+
+}  // namespace
