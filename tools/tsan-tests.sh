@@ -9,7 +9,7 @@ race_tests=(
   "kqo_ctq_tests:CtqmtRace.*:RwLockScenario.*"
   "kqo_apq_tests:ApqlRace.*"
   "pm_core_tests:CacheRace.*:PairRace.*"
-  "pm_windows_tests:QuoteRace.*"
+  "pm_windows_tests:QuoteRace.*:QuoteSheetRace.*"
   "pm_server_tests:ConnectionRace.*:ConnectionTest.*:RawPeerTest.*:RoutingRace.*:ListsRace.*:ListsOverTheWire.*"
   "zeb_core_tests:ZebRace.*"
   "enable_tests:SessionRace.*"

@@ -181,7 +181,8 @@ void CQuoteSheetWnd::BuildFactoryColumns() {
     gone.clear();
     m_firstRow = 0;
     m_firstColumn = 0;
-    Changed();
+    UpdateScrollBars();
+    Invalidate();
 }
 
 void CQuoteSheetWnd::InsertEmptyRow(int32_t row) {
