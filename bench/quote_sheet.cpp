@@ -61,8 +61,8 @@ public:
         const auto row = static_cast<int32_t>(random() % kRows);
         price += 0.01;
         if (++ticks % 3 == 0) {
-            zebfake::UpdateQuote(SymbolOf(row), {{ZEB_QF_LAST_TRADE, price},
-                                                 {ZEB_QF_NET_CHANGE, price - 49.5}});
+            zebfake::UpdateQuote(SymbolOf(row),
+                                 {{ZEB_QF_LAST_TRADE, price}, {ZEB_QF_NET_CHANGE, price - 49.5}});
         } else {
             zebfake::UpdateQuote(SymbolOf(row), {{ZEB_QF_LAST_TRADE, price}});
         }
@@ -105,7 +105,8 @@ void BM_FakeTicks(benchmark::State& state) {
     market.sheet.GetSymbols(symbols);
     market.sheet.ClearAllRows();
     std::vector<uint32_t> handles;
-    for (const std::string& symbol : symbols) handles.push_back(ZEBQCreate(symbol.c_str(), &Ignore, 0));
+    for (const std::string& symbol : symbols)
+        handles.push_back(ZEBQCreate(symbol.c_str(), &Ignore, 0));
     for (auto _ : state) {
         for (int i = 0; i < kTicksPerSecond; ++i) market.Tick();
     }

@@ -1,6 +1,9 @@
 // The quote sheet's rows and columns: creation, symbols, the row and column
 // commands, and the release of handles and series outside the sheet lock.
+#include <climits>
 #include <thread>
+
+#include "platform/base/wall_clock.h"
 
 #include "platform/ui/timers.h"
 #include "platform/ui/window/scroll_bars.h"
@@ -304,6 +307,39 @@ TEST_F(QuoteSheetTest, ColumnPropertiesReaddEveryRowOnOk) {
     EXPECT_EQ(log[0], "RemoveAllRows");
     EXPECT_EQ(log[1], "AddRow IBM handle series");
     EXPECT_EQ(dialogs.shownOwner, sheet->GetHandle());
+}
+
+// Widths come from layout files as they were saved: a negative or huge one
+// lays out as none or the widest there is, and nothing overflows.
+TEST_F(QuoteSheetTest, WidthsFromFilesAreLaidOutWithinBounds) {
+    sheet->GetColumnSlot(0)->SetWidth(-40);
+    sheet->GetColumnSlot(2)->SetWidth(INT_MAX);
+    const CQuoteSheetLayout layout = sheet->CurrentLayout();
+    ASSERT_EQ(layout.Columns().size(), 3u);
+    EXPECT_EQ(layout.Columns()[0].right, 0);
+    EXPECT_EQ(layout.Columns()[1].left, 0);
+    EXPECT_EQ(layout.Columns()[2].right - layout.Columns()[2].left,
+              CQuoteSheetLayout::kMaxColumnWidth);
+    EXPECT_EQ(layout.ColumnAt(layout.clientWidth - 1)->slot, 2);
+    Paint();
+    Click({layout.clientWidth - 10, layout.RowTop(1) + 2});
+    EXPECT_EQ(sheet->GetCurrentColumn(), 2);
+    sheet->MakeCurrent(1, 4, false);  // scrolled to, as far as it goes
+    EXPECT_EQ(sheet->GetFirstVisibleColumn(), 3);
+}
+
+TEST_F(QuoteSheetTest, TheTitleShowsTodaysDateForPercentD) {
+    platform::SystemTime today;
+    today.year = 2024;
+    today.month = 3;
+    today.day = 7;
+    platform::SetLocalNowForTesting(today);
+    sheet->SetTitleTemplate("Movers %d, again %d");
+    EXPECT_EQ(sheet->GetWindowText(), "Movers 03/07/24, again 03/07/24");
+    EXPECT_EQ(frame.titleNotices, 1);
+    sheet->SetTitleTemplate("Plain");
+    EXPECT_EQ(sheet->ShownTitle(), "Plain");
+    platform::SetLocalNowForTesting(std::nullopt);
 }
 
 }  // namespace

@@ -183,7 +183,13 @@ TEST_F(QuoteSheetRace, FeedTicksWhileRowsAreDeleted) {
     constexpr int kSymbols = 12;
     const auto name = [](int i) { return "S" + std::to_string(i); };
     for (int i = 0; i < kSymbols; ++i) Quote(name(i), 10 + i);
-    for (int i = 0; i < 40; ++i) sheet->SetRowSymbol(name(i % kSymbols).c_str(), i);
+    sheet->ReplaceOrAppendColumn(-1, 7, "Profit", 0, 75);
+    for (int i = 0; i < 40; ++i) {
+        sheet->SetRowSymbol(name(i % kSymbols).c_str(), i);
+        std::lock_guard guard(sheet->GetLock());
+        sheet->GetRowItem(i)->SetPositionSize(100);
+        sheet->GetRowItem(i)->SetEntryPrice(10);
+    }
     std::atomic<bool> done{false};
     std::thread feed([&] {
         std::mt19937 random(7);
