@@ -38,6 +38,23 @@ void ReleaseOutsideLock(uint32_t quote, CDataSeries* series, WindowHandle client
     if (ISeriesRouter* router = GetSeriesRouter()) router->ReleaseSeries(series, client);
 }
 
+// A column takes a row under the row's series lock, which comes after the
+// sheet lock.
+class RowSeriesLock {
+public:
+    explicit RowSeriesLock(const CQuoteItem& item) : m_series(item.GetSeries()) {
+        if (m_series != nullptr) m_series->Lock();
+    }
+    ~RowSeriesLock() {
+        if (m_series != nullptr) m_series->Unlock();
+    }
+    RowSeriesLock(const RowSeriesLock&) = delete;
+    RowSeriesLock& operator=(const RowSeriesLock&) = delete;
+
+private:
+    CDataSeries* const m_series;
+};
+
 }  // namespace
 
 CQuoteSheetWnd::RowPtr CQuoteSheetWnd::NewRow() {
@@ -57,15 +74,11 @@ void CQuoteSheetWnd::RowsReordered() {
     }
 }
 
-// A column takes a row under the row's series lock, which comes after the
-// sheet lock.
 void CQuoteSheetWnd::AddRowToColumns(CQuoteItem& item) {
-    CDataSeries* series = item.GetSeries();
-    if (series != nullptr) series->Lock();
+    const RowSeriesLock locked(item);
     for (const auto& slot : m_columns) {
         if (CQuoteColumn* column = slot->GetColumn()) column->AddRow(item);
     }
-    if (series != nullptr) series->Unlock();
 }
 
 void CQuoteSheetWnd::RemoveRowFromColumns(CQuoteItem& item, bool forGood) {
@@ -79,10 +92,8 @@ void CQuoteSheetWnd::RemoveRowFromColumns(CQuoteItem& item, bool forGood) {
 
 void CQuoteSheetWnd::AddAllRowsTo(CQuoteColumn& column) {
     for (const RowPtr& row : m_rows) {
-        CDataSeries* series = row->GetSeries();
-        if (series != nullptr) series->Lock();
+        const RowSeriesLock locked(*row);
         column.AddRow(*row);
-        if (series != nullptr) series->Unlock();
     }
 }
 
