@@ -1,3 +1,7 @@
+#include "plotmere/dialogs/chart/dlg_calculate_pair.h"
+#include "plotmere/dialogs/chart/dlg_chart_offset.h"
+#include "plotmere/dialogs/chart/dlg_expression.h"
+#include "plotmere/dialogs/chart/study_check_dialogs.h"
 #include "plotmere/dialogs/colors/dlg_prop_level2_colors.h"
 #include "plotmere/dialogs/colors/dlg_prop_quote_colors.h"
 #include "plotmere/dialogs/columns/dlg_prop_column.h"
@@ -14,9 +18,15 @@
 #include "plotmere/dialogs/conditions/dlg_condition.h"
 #include "plotmere/dialogs/conditions/dlg_conditional_colors.h"
 #include "plotmere/dialogs/engine/dialog_declaration.h"
+#include "plotmere/dialogs/indexes/dlg_indexes.h"
+#include "plotmere/dialogs/other/dlg_position.h"
 #include "plotmere/dialogs/other/dlg_script_text.h"
 #include "plotmere/dialogs/other/dlg_symbol.h"
 #include "plotmere/dialogs/other/dlg_title.h"
+#include "plotmere/dialogs/pairs/dlg_create_pair.h"
+#include "plotmere/dialogs/pairs/dlg_destination_folder.h"
+#include "plotmere/dialogs/sessions/dlg_session.h"
+#include "plotmere/dialogs/sessions/dlg_sessions.h"
 #include "plotmere/dialogs/settings/dlg_default_bars.h"
 #include "plotmere/dialogs/studies/dlg_prop_acc_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
@@ -30,6 +40,7 @@
 #include "plotmere/dialogs/studies/dlg_prop_lrc.h"
 #include "plotmere/dialogs/studies/dlg_prop_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_macd.h"
+#include "plotmere/dialogs/studies/dlg_prop_rel_strength.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
 #include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
@@ -84,6 +95,18 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropDonchian::Declaration(),
         &CDlgPropDMAChannel::Declaration(),
         &CDlgPropLRC::Declaration(),
+        &CDlgExpression::Declaration(),
+        &CDlgPosition::Declaration(),
+        &CDlgChartOffset::Declaration(),
+        &CDlgScale::Declaration(),
+        &CDlgCrosshairs::Declaration(),
+        &CDlgCalculatePair::Declaration(),
+        &CDlgCreatePair::Declaration(),
+        &CDlgDestinationFolder::Declaration(),
+        &CDlgIndexes::Declaration(),
+        &CDlgPropRelStrength::Declaration(),
+        &CDlgSessions::Declaration(),
+        &CDlgSession::Declaration(),
     };
     return all;
 }

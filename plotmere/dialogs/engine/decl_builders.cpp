@@ -35,8 +35,20 @@ ControlDecl Static(int32_t id, std::string label) {
     return Make(id, ControlKind::kStatic, std::move(label));
 }
 
+ControlDecl ValueStatic(int32_t id, std::string label) {
+    ControlDecl control = Static(id, std::move(label));
+    control.showsValue = true;
+    return control;
+}
+
 ControlDecl Button(int32_t id, std::string label) {
     return Make(id, ControlKind::kButton, std::move(label));
+}
+
+ControlDecl FooterButton(int32_t id, std::string label) {
+    ControlDecl control = Button(id, std::move(label));
+    control.footer = true;
+    return control;
 }
 
 ControlDecl EditButton(int32_t id, int32_t sample) {
@@ -199,6 +211,12 @@ ControlDecl DragList(int32_t id, std::string label) {
 ControlDecl Icon(int32_t id, int32_t icon) {
     ControlDecl control = Make(id, ControlKind::kIcon, "");
     control.resource = icon;
+    return control;
+}
+
+ControlDecl WithSize(ControlDecl control, int32_t width, int32_t height) {
+    control.width = width;
+    control.height = height;
     return control;
 }
 

@@ -15,7 +15,11 @@ namespace dialogs::decl {
 using Controls = std::vector<ControlDecl>;
 
 ControlDecl Static(int32_t id, std::string label);
+// A static the dialog writes a value into, its label beside it.
+ControlDecl ValueStatic(int32_t id, std::string label);
 ControlDecl Button(int32_t id, std::string label);
+// A push button at the foot of the dialog, beside OK and Cancel.
+ControlDecl FooterButton(int32_t id, std::string label);
 // The "Edit..." push button that opens the editor of `sample`.
 ControlDecl EditButton(int32_t id, int32_t sample);
 ControlDecl TextEdit(int32_t id, std::string label, int32_t textLimit = 0);
@@ -65,6 +69,8 @@ ControlDecl AddEditDeleteToolbar(int32_t id, std::string label);
 ControlDecl DragList(int32_t id, std::string label);
 ControlDecl Icon(int32_t id, int32_t icon);
 
+// The control at least width x height pixels.
+ControlDecl WithSize(ControlDecl control, int32_t width, int32_t height);
 Controls InGroup(const std::string& group, Controls controls);
 // A group box to the right of the previous group's.
 Controls InGroupBeside(const std::string& group, Controls controls);

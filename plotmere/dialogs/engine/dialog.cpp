@@ -162,8 +162,7 @@ bool Dialog::UpdateData(bool save) {
     DataExchange validate(DataExchange::Mode::kValidate, *m_controls, m_decl);
     DoDataExchange(validate);
     if (validate.Failed()) {
-        platform::ui::GetDialogService().MessageBox(nullptr, validate.Message(), "Plotmere",
-                                                    platform::ui::kMbIconExclamation);
+        MessageBox(validate.Message(), platform::ui::kMbIconExclamation);
         m_controls->SetFocus(validate.FailedId());
         return false;
     }
@@ -181,6 +180,10 @@ bool Dialog::StoreOne(int32_t id) {
     store.SetOnly(id);
     DoDataExchange(store);
     return true;
+}
+
+int32_t Dialog::MessageBox(const std::string& text, uint32_t style) const {
+    return platform::ui::GetDialogService().MessageBox(nullptr, text, "Plotmere", style);
 }
 
 void Dialog::EndDialog(int32_t result) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/ui/window_handle.h"
 #include "plotmere/dialogs/engine/control_access.h"
@@ -90,6 +91,8 @@ protected:
     // Stores one control's value when it is valid, silently; for dialogs that
     // follow the user's typing.
     bool StoreOne(int32_t id);
+    // A message box as the program's are captioned; its answer.
+    int32_t MessageBox(const std::string& text, uint32_t style = 0) const;
 
 private:
     void FillDeclaredLists();

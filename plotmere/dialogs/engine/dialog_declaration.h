@@ -98,7 +98,8 @@ struct ControlDecl {
     // rather than below it.
     bool groupBeside = false;
     // Custom controls: the window class that makes them, and their size in
-    // pixels.
+    // pixels. Other controls take a size as the least they get (0: as the
+    // toolkit sizes them), for lists whose lines are long.
     std::string windowClass;
     int32_t width = 0;
     int32_t height = 0;
@@ -110,6 +111,12 @@ struct ControlDecl {
     // Toolbars: the buttons' commands, one image each in order; a button's
     // tip is the string resource of its command.
     std::vector<int32_t> commands;
+    // Statics: shows a value the dialog sets (empty at first), with the label
+    // beside it as an edit has.
+    bool showsValue = false;
+    // Push buttons: sits at the foot with OK and Cancel (a "Save" that ends
+    // the dialog in their place). OK, Cancel, Help and Remove always do.
+    bool footer = false;
 };
 
 // The static a control's label is shown in when the label has an id.

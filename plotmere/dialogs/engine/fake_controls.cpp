@@ -69,7 +69,7 @@ void FakeControls::Add(const ControlDecl& declared) {
         control->site = CustomControlSite::Make(declared, DialogFont());
     } else if (declared.kind == ControlKind::kButton || declared.kind == ControlKind::kCheck ||
                declared.kind == ControlKind::kRadio || declared.kind == ControlKind::kStatic) {
-        control->text = declared.label;
+        if (!declared.showsValue) control->text = declared.label;
     }
     m_controls[declared.id] = std::move(control);
 }

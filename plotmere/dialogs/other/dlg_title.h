@@ -17,3 +17,7 @@ public:
 
     CDlgTitle();
 };
+
+// Runs the dialog on the title and takes the new text on OK; true then. The
+// views' title editor.
+bool EditTitle(std::string& title);

@@ -14,6 +14,9 @@ namespace {
 
 // The caption of every declared dialog as its template shows it.
 const std::map<int32_t, std::string> kCaptions{
+    {159, "Create Pair"},
+    {160, "Calculate Pair"},
+    {173, "Expression"},
     {185, "Line"},
     {186, "Condition"},
     {188, "Conditional Colors"},
@@ -25,24 +28,33 @@ const std::map<int32_t, std::string> kCaptions{
     {194, ""},
     {196, "Bollinger Bands"},
     {197, "Stochastic"},
+    {198, "Crosshairs"},
+    {199, "Scale"},
     {201, "DMA Channel"},
+    {203, "Relative Strength"},
+    {204, "Indexes"},
     {206, "Donchian Channels"},
     {207, "Envelope"},
     {218, "Acceleration Bands"},
     {221, "Volume"},
+    {235, "Chart Offset"},
     {244, "Williams %R"},
     {247, "Box"},
     {254, "Line"},
+    {258, "Destination Folder"},
     {279, "Level 2 Colors"},
     {282, "Title"},
     {283, "Quote Sheet Colors"},
     {287, "Script Editor"},
     {293, "Symbol"},
+    {295, "Position"},
     {298, "Hull Moving Average"},
     {299, "CCI"},
     {300, "Properties"},
+    {303, "Session"},
     {307, "Default Bars"},
     {316, "Quenlor CrossOver Spread (QC SPREAD)"},
+    {1554, "Sessions"},
     {1555, "Properties"},
     {1556, "Quenlor Trend Direction"},
     {1557, "DMA Channel"},
@@ -55,6 +67,12 @@ const std::map<int32_t, std::string> kCaptions{
     {1572, "DMA Channel"},
     {1573, "Volatility Bands"},
 };
+
+// The dialogs that end without one of OK and Cancel: "Expression" loads
+// with OK and is cancelled by Esc or a click elsewhere; "Calculate Pair"
+// only closes (Cancel); "Create Pair" ends with "Save"; "Sessions" changes
+// its list as it goes and only closes (OK).
+const std::set<int32_t> kWithoutOkAndCancel{173, 160, 159, 1554};
 
 bool IsSample(ControlKind kind) {
     return kind == ControlKind::kLineSample || kind == ControlKind::kSlopeLineSample ||
@@ -137,7 +155,11 @@ TEST(DeclaredDialogsTest, EveryDeclarationHoldsTogether) {
                 }
             }
         }
-        EXPECT_EQ(ids.count(kIdOk) + ids.count(kIdCancel), 2u);
+        if (kWithoutOkAndCancel.count(d->templateId) != 0) {
+            EXPECT_EQ(ids.count(kIdOk) + ids.count(kIdCancel), 1u);
+        } else {
+            EXPECT_EQ(ids.count(kIdOk) + ids.count(kIdCancel), 2u);
+        }
         if (d->base == BaseKind::kHelp) {
             EXPECT_EQ(ids.count(kIdHelp), 1u);
         }

@@ -11,6 +11,10 @@
 #include "platform/ui/gdi/color_ref.h"
 #include "platform/ui/gdi/gui_application.h"
 #include "plotmere/core/series/feed_services.h"
+#include "plotmere/dialogs/chart/dlg_calculate_pair.h"
+#include "plotmere/dialogs/chart/dlg_chart_offset.h"
+#include "plotmere/dialogs/chart/dlg_expression.h"
+#include "plotmere/dialogs/chart/study_check_dialogs.h"
 #include "plotmere/dialogs/colors/dlg_prop_level2_colors.h"
 #include "plotmere/dialogs/colors/dlg_prop_quote_colors.h"
 #include "plotmere/dialogs/columns/dlg_prop_column.h"
@@ -30,7 +34,14 @@
 #include "plotmere/dialogs/engine/dialog.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/qt/widget_dialog_window.h"
+#include "plotmere/dialogs/indexes/dlg_indexes.h"
+#include "plotmere/dialogs/indexes/index_lists_host.h"
+#include "plotmere/dialogs/other/dlg_position.h"
 #include "plotmere/dialogs/other/dlg_script_text.h"
+#include "plotmere/dialogs/pairs/dlg_create_pair.h"
+#include "plotmere/dialogs/pairs/dlg_destination_folder.h"
+#include "plotmere/dialogs/sessions/dlg_session.h"
+#include "plotmere/dialogs/sessions/dlg_sessions.h"
 #include "plotmere/dialogs/studies/dlg_prop_acc_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_bollinger.h"
@@ -43,6 +54,7 @@
 #include "plotmere/dialogs/studies/dlg_prop_lrc.h"
 #include "plotmere/dialogs/studies/dlg_prop_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_macd.h"
+#include "plotmere/dialogs/studies/dlg_prop_rel_strength.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
 #include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
@@ -462,6 +474,82 @@ TEST_F(PropertyDialogsWidgetTest, ConditionListTakesDoubleClicksAndTheDeleteKey)
     EXPECT_EQ(editors, 1);
     ASSERT_EQ(set.GetCount(), 1);
     EXPECT_EQ(set.GetAt(0)->Format(), "Less Than 25");
+}
+
+// The chart's dialogs, a pair's with its legs' prices.
+TEST_F(PropertyDialogsWidgetTest, ChartFamilyAsOpened) {
+    PairToCalculate pair;
+    pair.pair.name = "#XOM-CVX";
+    pair.pair.group = "Energy";
+    pair.pair.longLegs = {{"XOM", 2}, {"OXY", 1}};
+    pair.pair.shortLegs = {{"CVX", 1}};
+    pair.pair.longMultiplier = 1.5;
+    pair.longCloses = {104.25, 61.1};
+    pair.shortCloses = {151.8};
+    CDlgCalculatePair calculate(pair);
+    Shoot(service, calculate, "calculate_pair_dialog.png");
+
+    CDlgExpression expression(platform::ui::kNoWindow, 0, false);
+    expression.Values() = {"IBM", "Daily", 1};
+    Shoot(service, expression, "expression_dialog.png");
+
+    CDlgChartOffset offset;
+    offset.Values().offset = 10;
+    Shoot(service, offset, "chart_offset_dialog.png");
+
+    CDlgCrosshairs crosshairs;
+    crosshairs.Values().studies = {
+        {"Moving Average (Simple,20)", 1}, {"Volume", 0}, {"RSI(14)", 1}};
+    Shoot(service, crosshairs, "crosshairs_dialog.png");
+
+    CDlgPosition position;
+    position.Values() = {"IBM", 200, 1, 131.5};
+    Shoot(service, position, "position_dialog.png");
+}
+
+TEST_F(PropertyDialogsWidgetTest, PairFamilyAsOpened) {
+    CDlgCreatePair create;
+    create.Values().name = "#XOM-CVX";
+    create.Values().group = "Energy";
+    create.Values().longLegs = {{"XOM", 2}, {"OXY", 1}};
+    create.Values().shortLegs = {{"CVX", 1}};
+    Shoot(service, create, "create_pair_dialog.png");
+
+    CDlgDestinationFolder folder;
+    folder.Values().folder = "Imported";
+    Shoot(service, folder, "destination_folder_dialog.png");
+
+    struct Host final : IndexListsHost {
+        std::vector<IndexList> GetIndexLists() const override {
+            return {{"Major Indexes", {{"$SPX", "S&P 500"}, {"$COMPQ", "Nasdaq Composite"}}}};
+        }
+        IndexTreeItem GetSectorTree() const override {
+            return {"SECTOR/Group Indexes", {{"SIDX_TEC - Technology", {}}}};
+        }
+    } host;
+    SetIndexListsHost(&host);
+    CDlgIndexes indexes;
+    Shoot(service, indexes, "indexes_dialog.png");
+    SetIndexListsHost(nullptr);
+
+    CDlgPropRelStrength relStrength;
+    relStrength.Values().source = 1;
+    relStrength.Values().symbol = "$SPX";
+    relStrength.Values().priceFormat = 4;
+    Shoot(service, relStrength, "rel_strength_dialog.png");
+}
+
+TEST_F(PropertyDialogsWidgetTest, SessionFamilyAsOpened) {
+    std::vector<CTradingSession> sessions{{"Default", "", -1, 34200, 57600},
+                                          {"Auto", "", -1, -1, -1},
+                                          {"Default Future", "", 2, 34200, 58500},
+                                          {"Globex", "ES", -1, 60300, 58500}};
+    CDlgSessions list(sessions);
+    Shoot(service, list, "sessions_dialog.png");
+
+    CDlgSession session;
+    session.Values() = sessions[3];
+    Shoot(service, session, "session_dialog.png");
 }
 
 }  // namespace

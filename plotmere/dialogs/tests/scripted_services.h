@@ -21,6 +21,9 @@ public:
     int32_t messageAnswer = platform::ui::kIdOk;
     std::vector<std::string> urls;
     int colorAsks = 0;
+    // The file a file dialog picks; none cancels it.
+    std::optional<std::string> fileAnswer;
+    int fileAsks = 0;
 
     int32_t RunModal(QDialog& dialog) override {
         return runModal ? runModal(dialog) : platform::ui::kIdCancel;
@@ -32,6 +35,12 @@ public:
     std::optional<platform::ui::COLORREF> ChooseColor(QWidget*, platform::ui::COLORREF) override {
         ++colorAsks;
         return colorAnswer;
+    }
+    int32_t PromptFileName(QWidget*, platform::ui::FileDialogRequest& request) override {
+        ++fileAsks;
+        if (!fileAnswer) return platform::ui::kIdCancel;
+        request.path = *fileAnswer;
+        return platform::ui::kIdOk;
     }
     void OpenUrl(const std::string& url) override { urls.push_back(url); }
 };

@@ -1,14 +1,5 @@
 #include "plotmere/server/routing/symbol_text.h"
 
-#include <algorithm>
-
-bool HasBadSymbolChars(std::string_view symbol) {
-    return std::any_of(symbol.begin(), symbol.end(), [](char c) {
-        return c == '\'' || c == '"' || c == ',' || c == '\\' ||
-               static_cast<unsigned char>(c) < 0x20;
-    });
-}
-
 std::string WithoutIndexMarks(std::string_view symbol) {
     constexpr std::string_view kMark = "_IDX";
     std::string result;

@@ -17,6 +17,7 @@
 #include "plotmere/core/sessions/session_list.h"
 #include "plotmere/core/styles/shared_gdi_resources.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/install_dialogs.h"
 #include "plotmere/dialogs/other/dlg_title.h"
 #include "plotmere/scripting/engine/script_type_library.h"
 #include "plotmere/server/connection/server_connection.h"
@@ -92,6 +93,7 @@ bool CChartApp::InitInstance() {
     // The profile's file is made now, readable by its owner only.
     m_profile.Save();
     InstallSeriesRouting(m_connection);
+    dialogs::InstallProgramDialogs();
     if (const auto& init = GetShellHooks().initScriptEngine) init();
 
     m_folders = PrepareUserFolders();
@@ -169,13 +171,7 @@ void CChartApp::InstallServices() {
         m_frame->GetControlPanel().SetModified(true);
         return m_frame.get();
     };
-    views.editTitle = [](std::string& title) {
-        CDlgTitle dialog;
-        dialog.Values().title = title;
-        if (dialog.DoModal() != dialogs::kIdOk) return false;
-        title = dialog.Values().title;
-        return true;
-    };
+    views.editTitle = EditTitle;
     views.applicationFont = [] { return GetSharedGdiResources().chartFont; };
     platform::ui::SetApplicationCommandHandler([this](uint32_t id) { return OnCommand(id); });
     platform::ui::SetApplicationCommandUiHandler(

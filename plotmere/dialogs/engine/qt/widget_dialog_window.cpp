@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "platform/ui/gdi/gui_application.h"
@@ -50,13 +51,14 @@ std::string Bytes(const QString& text) {
 
 bool IsFooterButton(const ControlDecl& control) {
     if (control.kind != ControlKind::kButton) return false;
-    return control.id == kIdOk || control.id == kIdCancel || control.id == kIdHelp ||
-           control.id == kIdRemove;
+    return control.footer || control.id == kIdOk || control.id == kIdCancel ||
+           control.id == kIdHelp || control.id == kIdRemove;
 }
 
 // Controls whose declared label stands beside them rather than on them.
-bool HasSeparateLabel(ControlKind kind) {
-    switch (kind) {
+bool HasSeparateLabel(const ControlDecl& control) {
+    if (control.showsValue) return true;
+    switch (control.kind) {
         case ControlKind::kEdit:
         case ControlKind::kDropList:
         case ControlKind::kDropDown:
@@ -226,7 +228,7 @@ void WidgetDialogWindow::Build() {
 
 QLabel* WidgetDialogWindow::CreateLabel(const ControlDecl& control, QWidget* widget,
                                         QWidget* parent) {
-    if (!HasSeparateLabel(control.kind) || control.label.empty()) return nullptr;
+    if (!HasSeparateLabel(control) || control.label.empty()) return nullptr;
     auto* label = new QLabel(Latin1(control.label), parent);
     label->setBuddy(widget);
     m_entries[control.id].label = label;
@@ -272,7 +274,7 @@ QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent)
     const QString label = Latin1(control.label);
     switch (control.kind) {
         case ControlKind::kStatic:
-            widget = new QLabel(label, parent);
+            widget = new QLabel(control.showsValue ? QString() : label, parent);
             break;
         case ControlKind::kButton:
             widget = new QPushButton(label, parent);
@@ -370,6 +372,10 @@ QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent)
             widget = icon;
             break;
         }
+    }
+    if (control.kind != ControlKind::kCustom) {
+        widget->setMinimumSize(std::max(control.width, widget->minimumWidth()),
+                               std::max(control.height, widget->minimumHeight()));
     }
     widget->setObjectName(QString::number(control.id));
     m_entries[control.id].decl = &control;
@@ -529,9 +535,11 @@ std::string WidgetDialogWindow::GetCaption() const {
 void WidgetDialogWindow::SetCaption(const std::string& caption) {
     m_window->setWindowTitle(Latin1(caption));
     // Wide enough that the title bar shows the whole caption beside its icon
-    // and close button (the title font is often bold).
+    // and close button (the title font is often bold). A strut rather than a
+    // minimum width of the window's own, which would keep the layout from
+    // holding the window at least as large as its controls need.
     const int text = m_window->fontMetrics().horizontalAdvance(m_window->windowTitle());
-    m_window->setMinimumWidth(text * 6 / 5 + kTitleBarControlsWidth);
+    static_cast<QBoxLayout*>(m_window->layout())->addStrut(text * 6 / 5 + kTitleBarControlsWidth);
 }
 
 std::string WidgetDialogWindow::GetText(int32_t id) const {

@@ -1,0 +1,10 @@
+#include "plotmere/core/format/symbol_chars.h"
+
+#include <algorithm>
+
+bool HasBadSymbolChars(std::string_view symbol) {
+    return std::any_of(symbol.begin(), symbol.end(), [](char c) {
+        return c == '\'' || c == '"' || c == ',' || c == '\\' ||
+               static_cast<unsigned char>(c) < 0x20;
+    });
+}

@@ -1,0 +1,96 @@
+#include "plotmere/dialogs/chart/pair_order.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+
+#include "plotmere/core/cache/pair_links.h"
+#include "plotmere/core/cache/series_cache_entry.h"
+#include "plotmere/core/series/data_series.h"
+#include "plotmere/core/series/no_value.h"
+
+namespace {
+
+// Beyond this a share count is no count anyone could trade.
+constexpr double kMostShares = 1e15;
+
+std::optional<int64_t> SharesFor(double cash, double close) {
+    if (IsNoValue(close) || close == 0.0 || !std::isfinite(close)) return std::nullopt;
+    const double shares = std::floor(cash / close + 0.5);
+    if (!std::isfinite(shares) || std::fabs(shares) > kMostShares) return std::nullopt;
+    return static_cast<int64_t>(shares);
+}
+
+SideOrder MakeSide(const std::vector<CPairLeg>& legs, const std::vector<double>& closes,
+                   double multiplier, std::optional<double> cash) {
+    SideOrder side{multiplier, cash, {}};
+    const double total =
+        std::accumulate(legs.begin(), legs.end(), 0.0,
+                        [](double sum, const CPairLeg& leg) { return sum + leg.weight; });
+    for (size_t i = 0; i < legs.size(); ++i) {
+        LegOrder leg{legs[i].symbol, legs[i].weight, std::nullopt};
+        if (cash && total != 0.0 && i < closes.size()) {
+            leg.shares = SharesFor(legs[i].weight / total * *cash, closes[i]);
+        }
+        side.legs.push_back(std::move(leg));
+    }
+    return side;
+}
+
+void ReadLegs(const std::vector<CPairLegs::Leg>& legs, std::vector<CPairLeg>& definition,
+              std::vector<double>& closes) {
+    for (const CPairLegs::Leg& leg : legs) {
+        CDataSeries* series = leg.entry != nullptr ? leg.entry->GetSeries() : nullptr;
+        double close = kNoValue;
+        std::string symbol;
+        if (series != nullptr) {
+            series->Lock();
+            symbol = series->GetSymbol();
+            const int32_t count = series->GetBarCount();
+            if (count > 0) close = series->GetValue(CDataSeries::kClose, count - 1);
+            series->Unlock();
+        }
+        definition.push_back({std::move(symbol), leg.weight});
+        closes.push_back(close);
+    }
+}
+
+}  // namespace
+
+std::optional<double> ReadCashAmount(std::string_view text) {
+    std::string digits;
+    size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    for (const char c : text.substr(start)) {
+        if (c != ',') digits += c;
+    }
+    const double amount = std::strtod(digits.c_str(), nullptr);
+    if (!std::isfinite(amount) || amount <= 0.0) return std::nullopt;
+    return amount;
+}
+
+PairOrder CalculatePairOrder(const PairToCalculate& pair, double amount, bool tradeLong) {
+    const CPairSeries& p = pair.pair;
+    const double longShare = amount * p.longMultiplier / (p.longMultiplier + p.shortMultiplier);
+    std::optional<double> longCash;
+    std::optional<double> shortCash;
+    if (std::isfinite(longShare)) {
+        longCash = longShare;
+        shortCash = amount - longShare;
+    }
+    SideOrder longSide = MakeSide(p.longLegs, pair.longCloses, p.longMultiplier, longCash);
+    SideOrder shortSide = MakeSide(p.shortLegs, pair.shortCloses, p.shortMultiplier, shortCash);
+    if (tradeLong) return {std::move(longSide), std::move(shortSide)};
+    return {std::move(shortSide), std::move(longSide)};
+}
+
+PairToCalculate PairToCalculateFrom(const CPairLegs& legs) {
+    PairToCalculate result;
+    result.pair.name = legs.GetName();
+    result.pair.group = legs.GetGroup();
+    result.pair.longMultiplier = legs.GetLongMultiplier();
+    result.pair.shortMultiplier = legs.GetShortMultiplier();
+    ReadLegs(legs.GetLongLegs(), result.pair.longLegs, result.longCloses);
+    ReadLegs(legs.GetShortLegs(), result.pair.shortLegs, result.shortCloses);
+    return result;
+}
