@@ -8,9 +8,9 @@
 namespace {
 
 int32_t InsertItems(dialogs::ControlAccess& controls, int32_t parent,
-                    const dialogs::IndexTreeItem& item) {
+                    const TextTreeNode& item) {
     const int32_t inserted = controls.InsertTreeItem(CDlgIndexes::kIdTree, parent, item.text);
-    for (const dialogs::IndexTreeItem& child : item.children)
+    for (const TextTreeNode& child : item.children)
         InsertItems(controls, inserted, child);
     return inserted;
 }
@@ -41,7 +41,7 @@ void CDlgIndexes::OnFillLists() {
             Controls().InsertTreeItem(kIdTree, top, cells[0] + " - " + cells[1]);
         }
     }
-    const dialogs::IndexTreeItem sectors = host->GetSectorTree();
+    const TextTreeNode sectors = host->GetSectorTree();
     if (!sectors.text.empty()) m_headings.insert(InsertItems(Controls(), 0, sectors));
 }
 

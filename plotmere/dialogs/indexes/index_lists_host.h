@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "plotmere/core/format/text_tree_node.h"
+
 namespace dialogs {
 
 // One index list of the server's index list folder: the entry's name and
@@ -12,14 +14,8 @@ struct IndexList {
     std::vector<std::vector<std::string>> rows;
 };
 
-// An item of the sector tree with the items under it.
-struct IndexTreeItem {
-    std::string text;
-    std::vector<IndexTreeItem> children;
-};
-
-// What "Indexes" offers, from the server's lists; the server connection
-// installs the real one at start-up.
+// What "Indexes" offers, from the server's lists; start-up installs the
+// server's (InstallSeriesRouting). Read on the interface thread only.
 class IndexListsHost {
 public:
     virtual ~IndexListsHost() = default;
@@ -27,7 +23,7 @@ public:
     virtual std::vector<IndexList> GetIndexLists() const = 0;
     // The root "SECTOR/Group Indexes" with its sectors and their groups; a
     // root without text shows nothing.
-    virtual IndexTreeItem GetSectorTree() const = 0;
+    virtual TextTreeNode GetSectorTree() const = 0;
 };
 
 // Not owned; null (the default) offers nothing.

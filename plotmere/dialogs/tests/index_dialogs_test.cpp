@@ -29,7 +29,7 @@ public:
         return {{"Major Indexes", {{"$SPX", "S&P 500"}, {"$DJI"}, {"$COMPQ", "Nasdaq", "x"}}},
                 {"Empty List", {}}};
     }
-    IndexTreeItem GetSectorTree() const override {
+    TextTreeNode GetSectorTree() const override {
         return {"SECTOR/Group Indexes",
                 {{"SIDX_TEC - Technology", {{"GIDX_SEMI - Semiconductors", {}}}},
                  {"SIDX_EMPTY - No Groups", {}}}};

@@ -523,7 +523,7 @@ TEST_F(PropertyDialogsWidgetTest, PairFamilyAsOpened) {
         std::vector<IndexList> GetIndexLists() const override {
             return {{"Major Indexes", {{"$SPX", "S&P 500"}, {"$COMPQ", "Nasdaq Composite"}}}};
         }
-        IndexTreeItem GetSectorTree() const override {
+        TextTreeNode GetSectorTree() const override {
             return {"SECTOR/Group Indexes", {{"SIDX_TEC - Technology", {}}}};
         }
     } host;
