@@ -149,6 +149,32 @@ Surface MakeSurface(QImage& image, const std::optional<Rect>& clip) {
             clip ? whole.Intersect(*clip) : whole};
 }
 
+struct Shift {
+    int64_t x;
+    int64_t y;
+};
+
+// Copies into the target's device pixels from a picture at one pixel a unit:
+// target pixel (x, y) takes source device pixel (x + shift.x, y + shift.y),
+// for x and y up to the last (where the source's logical coordinates reach
+// the int range's top). A row at a time, reaching the pixels a copy pixel by
+// pixel would reach; the source has no transparent pixels.
+void CopyRows(Surface& surface, const Rect& target, const QImage& from, Shift shift, Shift last) {
+    const int64_t left = std::max<int64_t>(target.left, -shift.x);
+    const int64_t right =
+        std::min({int64_t{target.right}, int64_t{from.width()} - shift.x, last.x + 1});
+    const int64_t top = std::max<int64_t>(target.top, -shift.y);
+    const int64_t bottom =
+        std::min({int64_t{target.bottom}, int64_t{from.height()} - shift.y, last.y + 1});
+    if (left >= right) return;
+    for (int64_t y = top; y < bottom; ++y) {
+        const auto* line =
+            reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(y + shift.y)));
+        std::copy(line + left + shift.x, line + right + shift.x,
+                  surface.Row(static_cast<int32_t>(y)) + left);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -379,6 +405,18 @@ void ImageContext::BitBlt(int32_t x, int32_t y, int32_t width, int32_t height,
     const Rect target = Rect{d.x, d.y, SaturatedAdd(d.x, std::max(width, 0)),
                              SaturatedAdd(d.y, std::max(height, 0))}
                             .Intersect(surface.clip);
+    // Every window's paint ends with a copy of its back buffer: from another
+    // picture at one pixel a unit, rows are copied whole.
+    const auto* picture = dynamic_cast<const ImageContext*>(&source);
+    if (how == Combine::kCopy && picture != nullptr && picture != this &&
+        picture->GetMapMode() != kMmAnisotropic) {
+        const State& mapping = picture->CurrentState();
+        CopyRows(surface, target, picture->m_impl->image,
+                 {int64_t{sx} - d.x + mapping.viewportOrg.x - mapping.origin.x,
+                  int64_t{sy} - d.y + mapping.viewportOrg.y - mapping.origin.y},
+                 {int64_t{INT32_MAX} - sx + d.x, int64_t{INT32_MAX} - sy + d.y});
+        return;
+    }
     for (int32_t dy = target.top; dy < target.bottom; ++dy) {
         const int64_t srcY = int64_t{sy} + (int64_t{dy} - d.y);
         for (int32_t dx = target.left; dx < target.right; ++dx) {

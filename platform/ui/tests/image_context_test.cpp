@@ -325,6 +325,35 @@ TEST(ImageContextTest, BitBltCopiesFromAMemoryContext) {
     EXPECT_EQ(memory.ToBitmap(), bitmap);
 }
 
+// A copy between pictures with their origins moved, through a clip, partly
+// off both pictures: each target pixel takes the source's pixel at the same
+// offset, or keeps its own where there is none or the clip leaves it.
+TEST(ImageContextTest, BitBltBetweenMovedPicturesCopiesPixelForPixel) {
+    ImageContext source(30, 20);
+    for (int32_t y = 0; y < 20; ++y) {
+        for (int32_t x = 0; x < 30; ++x) source.SetPixel(x, y, MakeRgb(8 * x, 12 * y, 77));
+    }
+    source.SetWindowOrg(5, -3);
+    source.SetViewportOrg(2, 1);
+    ImageContext target(40, 40, kWhite);
+    target.SetWindowOrg(-1, 2);
+    target.IntersectClipRect({0, 0, 35, 30});
+    target.BitBlt(-4, 6, 50, 50, source, 1, 2, kSrcCopy);
+    target.SelectClipRect(std::nullopt);
+    int32_t copied = 0;
+    for (int32_t y = 2; y < 42; ++y) {
+        for (int32_t x = -1; x < 39; ++x) {
+            const bool clipped = x >= 35 || y >= 30 || x < 0 || y < 0;
+            const bool inBlit = x >= -4 && y >= 6;
+            const COLORREF from = source.GetPixel(1 + x + 4, 2 + y - 6);
+            const COLORREF expected = clipped || !inBlit || from == kColorNone ? kWhite : from;
+            copied += expected != kWhite ? 1 : 0;
+            ASSERT_EQ(target.GetPixel(x, y), expected) << x << "," << y;
+        }
+    }
+    EXPECT_GT(copied, 200);
+}
+
 // Coordinates at both ends of the int range, as a damaged file can give them:
 // the shapes are clipped to the picture, never wrapped around to its other side.
 TEST(ImageContextTest, ExtremeCoordinatesClampToThePicture) {
