@@ -30,6 +30,40 @@ void Flag(const BoundedOutput& flags, int32_t bar, int32_t bits) {
     flags.Put(bar, static_cast<double>(held | bits));
 }
 
+bool Diverges(const Side& side, const CSeriesView& pricePivots, const CSeriesView& oscillator,
+              const Pivot& later, const Pivot& earlier) {
+    const double priceL = pricePivots.GetValue(later.priceBar);
+    const double priceE = pricePivots.GetValue(earlier.priceBar);
+    const double oscL = oscillator.GetValue(later.oscBar);
+    const double oscE = oscillator.GetValue(earlier.oscBar);
+    return side.rising ? priceL > priceE && oscL < oscE : priceL < priceE && oscL > oscE;
+}
+
+// MarkSide's divergence bit at the oscillator's last bar. A pair marks the
+// later of its later pivot's two bars, which lies at most strength bars
+// after the price pivot, so the walk ends at the first pivot too old to
+// reach the last bar.
+int32_t SideBitsAtLastBar(const Side& side, const CSeriesView& pricePivots,
+                          const CSeriesView& oscillator, CSeries& oscPivots, int32_t strength) {
+    const int32_t count = oscillator.GetCount();
+    const int32_t lastBar = count - 1;
+    Pivot later, earlier;
+    if (!side.find(pricePivots, oscillator, oscPivots, std::min(pricePivots.GetCount(), count) - 1,
+                   strength, later.priceBar, later.oscBar))
+        return 0;
+    int32_t bits = 0;
+    while (int64_t{later.priceBar} + strength >= lastBar &&
+           side.find(pricePivots, oscillator, oscPivots, later.priceBar - 1, strength,
+                     earlier.priceBar, earlier.oscBar)) {
+        if (std::max(later.priceBar, later.oscBar) == lastBar &&
+            Diverges(side, pricePivots, oscillator, later, earlier)) {
+            bits |= side.divergence | (lastBar > int64_t{count} - strength ? kRecentDivergence : 0);
+        }
+        later = earlier;
+    }
+    return bits;
+}
+
 void MarkSide(const Side& side, const CSeriesView& pricePivots, const CSeriesView& oscillator,
               CSeries& oscPivots, const BoundedOutput& flags, int32_t strength) {
     const int32_t count = oscillator.GetCount();
@@ -40,13 +74,7 @@ void MarkSide(const Side& side, const CSeriesView& pricePivots, const CSeriesVie
         return;
     while (side.find(pricePivots, oscillator, oscPivots, later.priceBar - 1, strength,
                      earlier.priceBar, earlier.oscBar)) {
-        const double priceL = pricePivots.GetValue(later.priceBar);
-        const double priceE = pricePivots.GetValue(earlier.priceBar);
-        const double oscL = oscillator.GetValue(later.oscBar);
-        const double oscE = oscillator.GetValue(earlier.oscBar);
-        const bool diverges =
-            side.rising ? priceL > priceE && oscL < oscE : priceL < priceE && oscL > oscE;
-        if (diverges) {
+        if (Diverges(side, pricePivots, oscillator, later, earlier)) {
             const int32_t at = std::max(later.priceBar, later.oscBar);
             const bool recent = at > int64_t{count} - strength;
             Flag(flags, at, side.divergence | (recent ? kRecentDivergence : 0));
@@ -75,4 +103,15 @@ int32_t FindDivergences(const CSeriesView& priceUpper, const CSeriesView& priceL
     MarkSide({FindPivotLow, false, kBullishDivergence, kBullishLaterTrough, kBullishEarlierTrough},
              priceLower, oscillator, oscLower, out, strength);
     return 0;
+}
+
+int32_t DivergenceAtLastBar(const CSeriesView& priceUpper, const CSeriesView& priceLower,
+                            const CSeriesView& oscillator, CSeries& oscUpper, CSeries& oscLower,
+                            int32_t strength) {
+    return SideBitsAtLastBar({FindPivotHigh, true, kBearishDivergence, kBearishLaterPeak,
+                              kBearishEarlierPeak},
+                             priceUpper, oscillator, oscUpper, strength) |
+           SideBitsAtLastBar({FindPivotLow, false, kBullishDivergence, kBullishLaterTrough,
+                              kBullishEarlierTrough},
+                             priceLower, oscillator, oscLower, strength);
 }

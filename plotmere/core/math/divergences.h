@@ -26,3 +26,11 @@ inline constexpr int32_t kRecentDivergence = 128;
 int32_t FindDivergences(const CSeriesView& priceUpper, const CSeriesView& priceLower,
                         const CSeriesView& oscillator, CSeries& flags, CSeries& oscUpper,
                         CSeries& oscLower, int32_t strength);
+
+// The divergence bits (1, 2 and 128) FindDivergences marks at the
+// oscillator's last bar, found from the few latest pivots that can mark it,
+// so the cost does not grow with the history. oscUpper and oscLower are
+// scratch outputs (not the rebuilt pivots of FindDivergences).
+int32_t DivergenceAtLastBar(const CSeriesView& priceUpper, const CSeriesView& priceLower,
+                            const CSeriesView& oscillator, CSeries& oscUpper, CSeries& oscLower,
+                            int32_t strength);
