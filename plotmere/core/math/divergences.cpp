@@ -108,9 +108,9 @@ int32_t FindDivergences(const CSeriesView& priceUpper, const CSeriesView& priceL
 int32_t DivergenceAtLastBar(const CSeriesView& priceUpper, const CSeriesView& priceLower,
                             const CSeriesView& oscillator, CSeries& oscUpper, CSeries& oscLower,
                             int32_t strength) {
-    return SideBitsAtLastBar({FindPivotHigh, true, kBearishDivergence, kBearishLaterPeak,
-                              kBearishEarlierPeak},
-                             priceUpper, oscillator, oscUpper, strength) |
+    return SideBitsAtLastBar(
+               {FindPivotHigh, true, kBearishDivergence, kBearishLaterPeak, kBearishEarlierPeak},
+               priceUpper, oscillator, oscUpper, strength) |
            SideBitsAtLastBar({FindPivotLow, false, kBullishDivergence, kBullishLaterTrough,
                               kBullishEarlierTrough},
                              priceLower, oscillator, oscLower, strength);

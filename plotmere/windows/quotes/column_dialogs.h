@@ -7,11 +7,12 @@
 
 class CLevelSet;
 
-// The quote-column property dialogs belong to the dialogs subsystem; columns
-// reach them through this seam. Each Run edits what it is given (the owner
-// passes copies and takes them back on OK) and returns the dialog result.
-// Without a service installed every dialog is cancelled, so nothing blocks
-// headless.
+// How the base column and the user value column reach their property
+// dialogs. The program's (the default) runs the dialogs subsystem's
+// "Properties" dialogs through its modal host; a test may install a scripted
+// one. Each Run edits what it is given (the owner passes copies and takes
+// them back on OK) and returns the dialog result. The data kinds run their
+// own dialogs directly.
 class CColumnDialogs {
 public:
     static constexpr int kIdOk = 1;
@@ -31,6 +32,6 @@ public:
     }
 };
 
-// The installed dialogs (not owned); null puts the cancelling default back.
+// The installed dialogs (not owned); null puts the program's back.
 void SetColumnDialogs(CColumnDialogs* dialogs);
 CColumnDialogs& GetColumnDialogs();

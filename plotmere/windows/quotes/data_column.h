@@ -82,8 +82,8 @@ public:
 protected:
     enum class CellColors { kConditions, kCellOnly, kCellAndContrast };
 
-    CDataColumn(const QuoteColumnTraits& traits, platform::ui::WindowHandle owner,
-                int32_t interval, CellColors cellColors);
+    CDataColumn(const QuoteColumnTraits& traits, platform::ui::WindowHandle owner, int32_t interval,
+                CellColors cellColors);
 
     // The kind's record of a new row.
     virtual std::unique_ptr<DataColumnRow> MakeRow() const;

@@ -89,7 +89,8 @@ int CQuoteColumnDMAChannel::Compute(CQuoteItem&, DataColumnRow& base) {
     auto& row = static_cast<ChannelRow&>(base);
     const BarInputs in(*row.series);
     if (!in.HasPrices() || in.count == 0 || m_period < 1 || m_displacement < 0) return 0;
-    ReserveOutputs(in.count + m_displacement, {&row.upper, &row.lower});
+    PrepareOutputs(in.count + m_displacement, row.lastBar + m_displacement,
+                   {&row.upper, &row.lower});
     CalcSMASeries(*in.high, row.upper, row.lastBar, m_period, m_displacement);
     CalcSMASeries(*in.low, row.lower, row.lastBar, m_period, m_displacement);
     const int32_t last = in.count - 1;
@@ -105,8 +106,8 @@ int CQuoteColumnDMAChannel::Compute(CQuoteItem&, DataColumnRow& base) {
             // from which side the close came in.
             state = kNoValue;
             for (int32_t i = last - 1; i >= 0; --i) {
-                const double before = Place(in.close->GetValue(i), row.upper.GetValue(i),
-                                            row.lower.GetValue(i));
+                const double before =
+                    Place(in.close->GetValue(i), row.upper.GetValue(i), row.lower.GetValue(i));
                 if (IsNoValue(before) || before == 0) continue;
                 state = before / 2;
                 break;
@@ -184,9 +185,8 @@ void CQuoteColumnDMAChannel::LoadItem(const CTaggedItem& item) {
 // DMA high and low ------------------------------------------------------------
 
 CQuoteColumnDMAHighLow::CQuoteColumnDMAHighLow(platform::ui::WindowHandle owner, bool high)
-    : CDisplacedAverageColumn(
-          {.typeId = high ? 22 : 23, .formatCode = 4, .alignment = kAlignRight}, owner,
-          CellColors::kConditions),
+    : CDisplacedAverageColumn({.typeId = high ? 22 : 23, .formatCode = 4, .alignment = kAlignRight},
+                              owner, CellColors::kConditions),
       m_high(high) {
     RebuildTitle();
 }
@@ -200,7 +200,7 @@ int CQuoteColumnDMAHighLow::Compute(CQuoteItem&, DataColumnRow& base) {
     const BarInputs in(*row.series);
     const CSeries* source = m_high ? in.high : in.low;
     if (source == nullptr || in.count == 0 || m_period < 1 || m_displacement < 0) return 0;
-    ReserveOutputs(in.count + m_displacement, {&row.average});
+    PrepareOutputs(in.count + m_displacement, row.lastBar + m_displacement, {&row.average});
     CalcSMASeries(*source, row.average, row.lastBar, m_period, m_displacement);
     return TakeResult(row, row.average.GetLastValid(in.count - 1), -1);
 }

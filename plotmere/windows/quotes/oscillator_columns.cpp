@@ -43,7 +43,7 @@ struct QnsRow : DataColumnRow {
 
 // The QNS of the bars against x (as its own high, low and close).
 void Qns(const BarInputs& in, const CSeriesView& x, CSeries& out, int32_t from, int32_t n,
-        bool invert) {
+         bool invert) {
     CalcQNSSeries(*in.high, *in.low, *in.close, x, x, x, out, from, n, false, n, invert);
 }
 
@@ -78,7 +78,7 @@ int CQuoteColumnQNS::Compute(CQuoteItem&, DataColumnRow& base) {
     auto& row = static_cast<QnsRow&>(base);
     const BarInputs in(*row.series);
     if (!in.HasPrices() || in.count == 0) return 0;
-    ReserveOutputs(in.count,
+    PrepareOutputs(in.count, row.lastBar,
                    {&row.plusDI, &row.minusDI, &row.adx, &row.first, &row.second, &row.qns});
     const int32_t from = row.lastBar;
     CalcADXSeries(*in.high, *in.low, *in.close, row.plusDI, row.minusDI, row.adx, from, 14, 1,
@@ -201,17 +201,16 @@ std::unique_ptr<DataColumnRow> CQuoteColumnQVS::MakeRow() const {
 int CQuoteColumnQVS::Compute(CQuoteItem&, DataColumnRow& base) {
     auto& row = static_cast<QvsRow&>(base);
     const BarInputs in(*row.series);
-    if (!in.HasPrices() || in.volume == nullptr || in.count == 0 || m_settings.length < 1)
-        return 0;
-    ReserveOutputs(in.count, {&row.qvs, &row.range, &row.upperPivots, &row.lowerPivots,
-                              &row.oscUpper, &row.oscLower});
+    if (!in.HasPrices() || in.volume == nullptr || in.count == 0 || m_settings.length < 1) return 0;
+    PrepareOutputs(
+        in.count, row.lastBar,
+        {&row.qvs, &row.range, &row.upperPivots, &row.lowerPivots, &row.oscUpper, &row.oscLower});
     CalcQVSSeries(*in.high, *in.low, *in.close, *in.volume, row.qvs, row.range, row.lastBar,
                   m_settings.length, row.state);
     FindPivots(*in.close, *in.close, row.upperPivots, row.lowerPivots, row.lastBar,
                m_settings.pivotStrength);
     const int32_t flags = DivergenceAtLastBar(row.upperPivots, row.lowerPivots, row.qvs,
-                                              row.oscUpper, row.oscLower,
-                                              m_settings.pivotStrength);
+                                              row.oscUpper, row.oscLower, m_settings.pivotStrength);
     int32_t color = -1;
     if (flags & kBearishDivergence) {
         color = m_settings.bearishColor;
@@ -298,7 +297,8 @@ int CQuoteColumnROCAdj::Compute(CQuoteItem&, DataColumnRow& base) {
     const BarInputs in(*row.series);
     if (in.close == nullptr || in.count == 0 || m_settings.length < 1 || m_settings.offset < 0)
         return 0;
-    ReserveOutputs(in.count + m_settings.offset, {&row.change, &row.smoothed});
+    PrepareOutputs(in.count, row.lastBar, {&row.change});
+    PrepareOutputs(in.count + m_settings.offset, row.lastBar + m_settings.offset, {&row.smoothed});
     if (m_settings.momentum != 0) {
         CalcMomentumSeries(*in.close, row.change, row.lastBar, 1);
     } else {

@@ -26,5 +26,7 @@ struct BarInputs {
 };
 
 // Gives each output room for count bars (and some to grow into, so a new bar
-// rarely moves a buffer).
-void ReserveOutputs(int32_t count, std::initializer_list<CSeries*> outputs);
+// rarely moves a buffer) and empties its slots from `from` on: the series
+// routines skip bars whose input is missing, so a value an earlier tick wrote
+// there would otherwise outlive the input it came from.
+void PrepareOutputs(int32_t count, int32_t from, std::initializer_list<CSeries*> outputs);

@@ -85,8 +85,7 @@ int CQuoteColumnServerField::Run(CQuoteItem& item) {
         ISeriesRouter* router = GetSeriesRouter();
         if (item.GetSymbol().empty() || router == nullptr) return 0;
         item.SetSeries(router->GetSeries(item.GetSymbol(), kIntervalDaily2, 0, 0,
-                                         GetDefaultBarCount(kIntervalDaily2), GetOwner(),
-                                         false));
+                                         GetDefaultBarCount(kIntervalDaily2), GetOwner(), false));
         return 0;
     }
     if (m_key.empty()) return 0;
@@ -140,8 +139,7 @@ void CQuoteColumnServerField::Load(CTaggedFile& file) {
 // Sector and group -------------------------------------------------------------
 
 CQuoteColumnSectorGroup::CQuoteColumnSectorGroup(platform::ui::WindowHandle owner, bool sector)
-    : CServerArrayColumn({.typeId = sector ? 20 : 21, .formatCode = -1,
-                          .alignment = kAlignCenter},
+    : CServerArrayColumn({.typeId = sector ? 20 : 21, .formatCode = -1, .alignment = kAlignCenter},
                          owner, kIntervalDaily,
                          sector ? "SectorSixMonthHiLo" : "GroupSixMonthHiLo"),
       m_arrayName(sector ? "SectorSixMonthHiLo" : "GroupSixMonthHiLo") {

@@ -18,8 +18,7 @@ namespace {
 
 constexpr CTrendStateColumn::StateNames kTrendNames{"Rally", "Down Trend", "", "Up Trend",
                                                     "Pullback"};
-constexpr CTrendStateColumn::StateNames kMomentumNames{"Down", "Pullback", "Inside", "Rally",
-                                                       "Up"};
+constexpr CTrendStateColumn::StateNames kMomentumNames{"Down", "Pullback", "Inside", "Rally", "Up"};
 
 constexpr CTrendStateColumn::Colors kQtdColors{0x00FF00, 0x0000FF, 0x0000FF, 0x00FF00};
 constexpr CTrendStateColumn::Colors kMomentumColors{0x00FF00, 0x00FFFF, 0x0000FF, 0x008000};
@@ -32,8 +31,7 @@ template <class Dialog>
 int RunTrendDialog(QuoteTrendValues& values) {
     Dialog dialog;
     return dialogs::RunPropertyDialog(
-        dialog, [&](Dialog& d) { d.Values() = values; },
-        [&](Dialog& d) { values = d.Values(); });
+        dialog, [&](Dialog& d) { d.Values() = values; }, [&](Dialog& d) { values = d.Values(); });
 }
 
 }  // namespace
@@ -119,7 +117,7 @@ int CQuoteColumnQTD::Compute(CQuoteItem&, DataColumnRow& base) {
     auto& row = static_cast<QtdRow&>(base);
     const BarInputs in(*row.series);
     if (!in.HasPrices() || in.count == 0) return 0;
-    ReserveOutputs(in.count, {&row.qtd, &row.colour});
+    PrepareOutputs(in.count, row.lastBar, {&row.qtd, &row.colour});
     CalcQTDSeries(*in.high, *in.low, row.qtd, row.colour, row.lastBar, 25, 13, 5, m_colors.up,
                   m_colors.pullback, -m_colors.down, -m_colors.rally, 0.3, row.state);
     const double g = row.colour.GetValue(in.count - 1);
@@ -188,7 +186,7 @@ int CQuoteColumnQROC::Compute(CQuoteItem&, DataColumnRow& base) {
     auto& row = static_cast<QrocRow&>(base);
     const BarInputs in(*row.series);
     if (in.close == nullptr || in.count == 0) return 0;
-    ReserveOutputs(in.count, {&row.roc, &row.line, &row.signal});
+    PrepareOutputs(in.count, row.lastBar, {&row.roc, &row.line, &row.signal});
     CalcROCSeries(*in.close, row.roc, row.lastBar, 1);
     CalcEMASeries(row.roc, row.line, row.lastBar, 21, 0);
     CalcEMASeries(row.line, row.signal, row.lastBar, 21, 0);
@@ -213,7 +211,7 @@ int CQuoteColumnQCSpread::Compute(CQuoteItem&, DataColumnRow& base) {
     auto& row = static_cast<QcSpreadRow&>(base);
     const BarInputs in(*row.series);
     if (!in.HasPrices() || in.count < kMinimumBars) return 0;
-    ReserveOutputs(in.count,
+    PrepareOutputs(in.count, row.lastBar,
                    {&row.average, &row.cci, &row.fast, &row.slow, &row.spread, &row.signal});
     const CTypicalPriceView typical(in.high, in.low, in.close);
     const int32_t from = row.lastBar;

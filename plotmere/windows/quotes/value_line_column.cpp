@@ -14,8 +14,8 @@ using platform::ui::COLORREF;
 namespace {
 
 constexpr const char* kLevelNames[CQuoteColumnQVL::kLevelTypeCount] = {
-    "PP", "Resist", "Support", "Lst2HHigh", "Lst2HLow", "1StClOne", "1StClTwo", "OpExtHigh",
-    "OpExtLow"};
+    "PP",       "Resist",   "Support",   "Lst2HHigh", "Lst2HLow",
+    "1StClOne", "1StClTwo", "OpExtHigh", "OpExtLow"};
 
 struct LevelChoice {
     int32_t interval;
@@ -23,10 +23,15 @@ struct LevelChoice {
     int32_t belowFlag;
 };
 
-constexpr LevelChoice kLevelChoices[CQuoteColumnQVL::kLevelTypeCount] = {
-    {kIntervalDaily, 0, 0}, {kIntervalDaily, 1, 0}, {kIntervalDaily, 0, 1},
-    {60, 0, 0},             {60, 0, 0},             {1, 0, 0},
-    {5, 0, 0},              {60, 0, 0},             {60, 0, 0}};
+constexpr LevelChoice kLevelChoices[CQuoteColumnQVL::kLevelTypeCount] = {{kIntervalDaily, 0, 0},
+                                                                         {kIntervalDaily, 1, 0},
+                                                                         {kIntervalDaily, 0, 1},
+                                                                         {60, 0, 0},
+                                                                         {60, 0, 0},
+                                                                         {1, 0, 0},
+                                                                         {5, 0, 0},
+                                                                         {60, 0, 0},
+                                                                         {60, 0, 0}};
 
 double LastTrade(const CQuoteItem& item) {
     double last = kNoValue;
@@ -39,8 +44,8 @@ double LastTrade(const CQuoteItem& item) {
 }  // namespace
 
 CQuoteColumnQVL::CQuoteColumnQVL(platform::ui::WindowHandle owner)
-    : CDataColumn({.typeId = 19, .formatCode = 2, .alignment = kAlignCenter}, owner,
-                  kIntervalDaily, CellColors::kCellAndContrast) {
+    : CDataColumn({.typeId = 19, .formatCode = 2, .alignment = kAlignCenter}, owner, kIntervalDaily,
+                  CellColors::kCellAndContrast) {
     RebuildTitle();
 }
 

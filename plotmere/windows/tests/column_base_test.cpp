@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "plotmere/dialogs/columns/dlg_prop_column.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/engine/property_ids.h"
+#include "plotmere/dialogs/tests/dialog_turns.h"
+
 #include <string>
 #include <vector>
 
@@ -126,7 +131,18 @@ TEST_F(ColumnCellTest, CellColoursComeFromTheFirstConditionTheValueMeets) {
 TEST(ColumnPropertiesTest, CancelledOrMissingDialogChangesNothing) {
     CQuoteColumnPrice column;
     column.SetFormatCode(7);
-    EXPECT_EQ(column.EditProperties(kOwner), 0);  // no dialogs installed: cancelled
+    {
+        // The program's dialog, cancelled by the user: shown the column's own.
+        dialogs::testing::DialogTurns turns;
+        turns.Then(CDlgPropColumn::IDD, [](dialogs::FakeControls& c) {
+            EXPECT_EQ(c.GetCurSel(dialogs::property_ids::kPriceFormat), 7);
+            c.Select(dialogs::property_ids::kPriceFormat, 11);
+            c.Click(dialogs::kIdCancel);
+        });
+        EXPECT_EQ(column.EditProperties(kOwner), 0);
+        EXPECT_TRUE(turns.AllPlayed());
+    }
+    EXPECT_EQ(column.GetFormatCode(), 7);
 
     ScriptedColumnDialogs dialogs;
     dialogs.result = CColumnDialogs::kIdCancel;

@@ -39,8 +39,8 @@ TEST(ColumnFactoryTest, KindsAndTheirDefaults) {
         EXPECT_EQ(column->GetFlagB(), 0);
         EXPECT_EQ(column->GetTitle(), "");
     }
-    // No kind at all, and the data kinds that come later.
-    for (int32_t id : {-1, 0, 8, 10, 11, 13, 14, 15, 24, 25, 1000})
+    // No kind at all, and a script column without the scripting layer.
+    for (int32_t id : {-1, 0, 8, 14, 25, 1000})
         EXPECT_EQ(CreateQuoteColumn(id, kOwner), nullptr) << id;
 }
 

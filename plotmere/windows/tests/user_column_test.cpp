@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "plotmere/dialogs/columns/column_control_ids.h"
+#include "plotmere/dialogs/columns/dlg_prop_parser_user.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/tests/dialog_turns.h"
+
 #include <string>
 #include <vector>
 
@@ -63,7 +68,18 @@ TEST(UserColumnTest, EntriesFollowTheRowNotItsSymbol) {
 TEST(UserColumnTest, PropertiesEditTitleAndAlignmentOnOkOnly) {
     CQuoteColumnUser column;
     column.SetTitle("Notes");
-    EXPECT_EQ(column.EditProperties(kOwner), 0);
+    {
+        // The program's dialog, cancelled by the user: shown the column's own.
+        dialogs::testing::DialogTurns turns;
+        turns.Then(CDlgPropParserUser::IDD, [](dialogs::FakeControls& c) {
+            EXPECT_EQ(c.GetText(dialogs::column_ids::kTitle), "Notes");
+            c.Type(dialogs::column_ids::kTitle, "Other");
+            c.Click(dialogs::kIdCancel);
+        });
+        EXPECT_EQ(column.EditProperties(kOwner), 0);
+        EXPECT_TRUE(turns.AllPlayed());
+    }
+    EXPECT_EQ(column.GetTitle(), "Notes");
 
     ScriptedColumnDialogs dialogs;
     dialogs.pickTitle = "Memo";
