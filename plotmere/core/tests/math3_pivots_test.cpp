@@ -94,4 +94,37 @@ TEST_F(DivergenceFixture, NoFlagWhereTheOscillatorConfirms) {
     for (int32_t i = 0; i < 10; ++i) EXPECT_TRUE(IsNoValue(flags->GetValue(i))) << i;
 }
 
+TEST_F(DivergenceFixture, TheLastBarsBitsWithoutTheWholeWalk) {
+    auto scratchUpper = Output(8), scratchLower = Output(8);
+    EXPECT_EQ(DivergenceAtLastBar(*upper, *lower, *Stored(osc), *scratchUpper, *scratchLower, 2),
+              kBullishDivergence | kRecentDivergence);
+}
+
+// Over random walks of every length, the last bar's divergence bits are
+// those the whole walk marks there.
+TEST(DivergenceAtLastBar, AgreesWithTheWholeWalk) {
+    std::mt19937 rng(11);
+    for (int32_t n = 1; n < 160; ++n) {
+        const std::vector<double> close = math_test::RandomSeriesWithGaps(rng, std::max(n, 13));
+        const std::vector<double> swing = math_test::RandomSeriesWithGaps(rng, std::max(n, 13));
+        const auto price = Stored(close), osc = Stored(swing);
+        const auto count = static_cast<int32_t>(close.size());
+        for (int32_t strength : {1, 2, 7}) {
+            auto upper = Output(count), lower = Output(count), flags = Output(count);
+            auto peaks = Output(count), troughs = Output(count);
+            FindPivots(*price, *price, *upper, *lower, 0, strength);
+            FindDivergences(*upper, *lower, *osc, *flags, *peaks, *troughs, strength);
+            const double whole = flags->GetValue(count - 1);
+            const int32_t expected =
+                IsNoValue(whole)
+                    ? 0
+                    : static_cast<int32_t>(whole) &
+                          (kBearishDivergence | kBullishDivergence | kRecentDivergence);
+            EXPECT_EQ(DivergenceAtLastBar(*upper, *lower, *osc, *peaks, *troughs, strength),
+                      expected)
+                << n << " " << strength;
+        }
+    }
+}
+
 }  // namespace
