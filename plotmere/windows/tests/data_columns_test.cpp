@@ -317,6 +317,44 @@ TEST_F(DataColumnTest, MomentumStatesAndTheirColours) {
     }
 }
 
+// Flat bars: every range, deviation and change is 0. No kind divides by it.
+TEST_F(DataColumnTest, FlatBarsNeverGiveANaN) {
+    const SyntheticBars flat = ChannelBars(std::vector<double>(120, 50.0));
+    SyntheticBars still = flat;
+    still.high = still.low = still.close;
+    for (int32_t kind : kBarKinds) {
+        SCOPED_TRACE(kind);
+        Make(kind);
+        for (const SyntheticBars* bars : std::vector<const SyntheticBars*>{&flat, &still}) {
+            CQuoteItem& row = Row("F" + std::to_string(kind) + (bars == &flat ? "a" : "b"));
+            LoadBars(row, *bars);
+            const Cell cell = CellOf(row);
+            EXPECT_FALSE(std::isnan(cell.value));
+            EXPECT_FALSE(std::isinf(cell.value));
+        }
+    }
+}
+
+// A trend with swings: the state names the trend's side.
+TEST_F(DataColumnTest, TrendDirectionTakesTheTrendsSide) {
+    std::vector<double> rising, falling;
+    for (int32_t i = 0; i < 200; ++i) {
+        rising.push_back(100 + 0.5 * i + 3 * std::sin(i / 3.0));
+        falling.push_back(300 - 0.5 * i + 3 * std::sin(i / 3.0));
+    }
+    Make(11);
+    CQuoteItem& up = Row("QTDUP");
+    CQuoteItem& down = Row("QTDDN");
+    LoadBars(up, ChannelBars(rising));
+    LoadBars(down, ChannelBars(falling));
+    const std::string upText = CellOf(up).text;
+    const std::string downText = CellOf(down).text;
+    EXPECT_TRUE(upText == "Up Trend" || upText == "Pullback") << upText;
+    EXPECT_TRUE(downText == "Down Trend" || downText == "Rally") << downText;
+    EXPECT_EQ(CellOf(up).value > 0, true);
+    EXPECT_EQ(CellOf(down).value < 0, true);
+}
+
 TEST_F(DataColumnTest, TrendDirectionNamesItsColour) {
     Make(11);
     const auto& colors = static_cast<CQuoteColumnQTD&>(*column).GetColors();
