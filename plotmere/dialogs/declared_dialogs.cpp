@@ -16,13 +16,22 @@
 #include "plotmere/dialogs/columns/dlg_prop_quote_qvs.h"
 #include "plotmere/dialogs/columns/dlg_prop_quote_roc.h"
 #include "plotmere/dialogs/conditions/dlg_condition.h"
+#include "plotmere/dialogs/conditions/dlg_conditional_coloring.h"
 #include "plotmere/dialogs/conditions/dlg_conditional_colors.h"
 #include "plotmere/dialogs/engine/dialog_declaration.h"
 #include "plotmere/dialogs/indexes/dlg_indexes.h"
+#include "plotmere/dialogs/other/dlg_ask_again.h"
+#include "plotmere/dialogs/other/dlg_fan_line.h"
+#include "plotmere/dialogs/other/dlg_find.h"
+#include "plotmere/dialogs/other/dlg_password.h"
 #include "plotmere/dialogs/other/dlg_position.h"
+#include "plotmere/dialogs/other/dlg_quick_load_tab.h"
 #include "plotmere/dialogs/other/dlg_script_text.h"
+#include "plotmere/dialogs/other/dlg_status_text.h"
 #include "plotmere/dialogs/other/dlg_symbol.h"
 #include "plotmere/dialogs/other/dlg_title.h"
+#include "plotmere/dialogs/other/dlg_web_page.h"
+#include "plotmere/dialogs/other/dlg_web_pages.h"
 #include "plotmere/dialogs/pairs/dlg_create_pair.h"
 #include "plotmere/dialogs/pairs/dlg_destination_folder.h"
 #include "plotmere/dialogs/sessions/dlg_session.h"
@@ -107,6 +116,16 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropRelStrength::Declaration(),
         &CDlgSessions::Declaration(),
         &CDlgSession::Declaration(),
+        &CDlgConditionalColoring::Declaration(),
+        &CDlgFanLine::Declaration(),
+        &CDlgFind::Declaration(),
+        &CDlgStatusText::Declaration(),
+        &CDlgPassword::Declaration(),
+        &CDlgQuickLoadTab::Declaration(),
+        &CDlgWebPage::Declaration(),
+        &CDlgWebPages::Declaration(),
+        &CDlgAskAgain::Declaration(true),
+        &CDlgAskAgain::Declaration(false),
     };
     return all;
 }

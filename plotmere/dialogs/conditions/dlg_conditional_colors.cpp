@@ -5,6 +5,7 @@
 #include "plotmere/dialogs/conditions/dlg_condition.h"
 #include "plotmere/dialogs/engine/decl_builders.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/engine/list_commands.h"
 #include "plotmere/dialogs/engine/owner_steps.h"
 
 using namespace dialogs::condition_ids;
@@ -49,20 +50,8 @@ void CDlgConditionalColors::OnInitDone() {
 }
 
 bool CDlgConditionalColors::OnCommand(int32_t id) {
-    switch (id) {
-        case kAdd:
-            Add();
-            return true;
-        case kEdit:
-        case kList:  // a double click on a row
-            Edit();
-            return true;
-        case kDelete:
-            Delete();
-            return true;
-        default:
-            return false;
-    }
+    return dialogs::DispatchListCommand(
+        id, kList, {[this] { Add(); }, [this] { Edit(); }, [this] { Delete(); }});
 }
 
 void CDlgConditionalColors::OnKey(int32_t id, uint32_t key) {

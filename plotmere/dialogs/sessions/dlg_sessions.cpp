@@ -4,6 +4,7 @@
 
 #include "plotmere/dialogs/engine/decl_builders.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/engine/list_commands.h"
 #include "plotmere/dialogs/engine/owner_steps.h"
 #include "plotmere/dialogs/sessions/dlg_session.h"
 
@@ -47,20 +48,8 @@ void CDlgSessions::OnFillLists() {
 }
 
 bool CDlgSessions::OnCommand(int32_t id) {
-    switch (id) {
-        case dialogs::kIdAdd:
-            Add();
-            return true;
-        case dialogs::kIdEdit:
-        case kIdList:  // a double click on a line
-            Edit();
-            return true;
-        case dialogs::kIdDelete:
-            Delete();
-            return true;
-        default:
-            return false;
-    }
+    return dialogs::DispatchListCommand(
+        id, kIdList, {[this] { Add(); }, [this] { Edit(); }, [this] { Delete(); }});
 }
 
 void CDlgSessions::Add() {

@@ -35,25 +35,35 @@ const std::map<int32_t, std::string> kCaptions{
     {204, "Indexes"},
     {206, "Donchian Channels"},
     {207, "Envelope"},
+    {214, "Conditional Coloring"},
+    {215, "Plotmere"},
     {218, "Acceleration Bands"},
+    {220, "Quick Load Tab"},
     {221, "Volume"},
     {235, "Chart Offset"},
     {244, "Williams %R"},
+    {246, "Fan Line"},
     {247, "Box"},
     {254, "Line"},
     {258, "Destination Folder"},
     {279, "Level 2 Colors"},
     {282, "Title"},
     {283, "Quote Sheet Colors"},
+    {284, "Plotmere"},
     {287, "Script Editor"},
+    {291, "Find"},
     {293, "Symbol"},
+    {294, ""},
     {295, "Position"},
+    {296, "Web Page"},
+    {297, "Web Pages"},
     {298, "Hull Moving Average"},
     {299, "CCI"},
     {300, "Properties"},
     {303, "Session"},
     {307, "Default Bars"},
     {316, "Quenlor CrossOver Spread (QC SPREAD)"},
+    {1553, "Password"},
     {1554, "Sessions"},
     {1555, "Properties"},
     {1556, "Quenlor Trend Direction"},
@@ -71,8 +81,12 @@ const std::map<int32_t, std::string> kCaptions{
 // The dialogs that end without one of OK and Cancel: "Expression" loads
 // with OK and is cancelled by Esc or a click elsewhere; "Calculate Pair"
 // only closes (Cancel); "Create Pair" ends with "Save"; "Sessions" changes
-// its list as it goes and only closes (OK).
-const std::set<int32_t> kWithoutOkAndCancel{173, 160, 159, 1554};
+// its list as it goes and only closes (OK); the question with "Don't ask me
+// this again." ends with Yes, No or Cancel.
+const std::set<int32_t> kWithoutOkAndCancel{173, 160, 159, 1554, 215};
+// The dialogs with neither: the question without Cancel (Yes or No) and the
+// progress line, which its task closes.
+const std::set<int32_t> kWithNeitherOkNorCancel{284, 294};
 
 bool IsSample(ControlKind kind) {
     return kind == ControlKind::kLineSample || kind == ControlKind::kSlopeLineSample ||
@@ -155,7 +169,9 @@ TEST(DeclaredDialogsTest, EveryDeclarationHoldsTogether) {
                 }
             }
         }
-        if (kWithoutOkAndCancel.count(d->templateId) != 0) {
+        if (kWithNeitherOkNorCancel.count(d->templateId) != 0) {
+            EXPECT_EQ(ids.count(kIdOk) + ids.count(kIdCancel), 0u);
+        } else if (kWithoutOkAndCancel.count(d->templateId) != 0) {
             EXPECT_EQ(ids.count(kIdOk) + ids.count(kIdCancel), 1u);
         } else {
             EXPECT_EQ(ids.count(kIdOk) + ids.count(kIdCancel), 2u);

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "plotmere/dialogs/engine/dialog_declaration.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/qt/owner_drawn_widgets.h"
+#include "plotmere/dialogs/tests/scripted_services.h"
 
 namespace dialogs::testing {
 
@@ -69,6 +71,20 @@ inline void SaveScreenshot(QWidget& dialog, const std::string& name) {
     const QString folder = QCoreApplication::applicationDirPath() + "/artifacts";
     QDir().mkpath(folder);
     EXPECT_TRUE(dialog.grab().save(folder + "/" + QString::fromStdString(name)));
+}
+
+// Each dialog as its owner opens it, on real widgets: laid out tidily, its
+// screenshot kept, then cancelled.
+template <class D>
+void Shoot(ScriptedDialogService& service, D& dialog, const std::string& name) {
+    service.runModal = [&](QDialog& d) {
+        d.show();
+        ExpectTidyLayout(d, dialog.Decl());
+        SaveScreenshot(d, name);
+        return kIdCancel;
+    };
+    EXPECT_EQ(dialog.DoModal(), kIdCancel);
+    service.runModal = nullptr;
 }
 
 }  // namespace dialogs::testing

@@ -74,6 +74,7 @@ using testing::DialogServiceScope;
 using testing::ExpectTidyLayout;
 using testing::SaveScreenshot;
 using testing::ScriptedDialogService;
+using testing::Shoot;
 
 constexpr COLORREF kGreen = MakeRgb(0, 255, 0);
 constexpr COLORREF kRed = MakeRgb(255, 0, 0);
@@ -112,19 +113,6 @@ TEST_F(PropertyDialogsWidgetTest, EveryDeclaredDialogIsLaidOutTidily) {
         ExpectTidyLayout(window.Window(), *decl);
         dialog.Detach();
     }
-}
-
-// Each dialog as its owner opens it; the screenshots are kept.
-template <class D>
-void Shoot(ScriptedDialogService& service, D& dialog, const std::string& name) {
-    service.runModal = [&](QDialog& d) {
-        d.show();
-        ExpectTidyLayout(d, dialog.Decl());
-        SaveScreenshot(d, name);
-        return kIdCancel;
-    };
-    EXPECT_EQ(dialog.DoModal(), kIdCancel);
-    service.runModal = nullptr;
 }
 
 TEST_F(PropertyDialogsWidgetTest, ConditionFamilyAsOpened) {
