@@ -30,12 +30,13 @@ CScriptSource* HostSource(ScriptSourceHost& host, CScriptSource* source) {
 }  // namespace
 
 CScriptSource* PriceSourceFor(ScriptSourceHost& host, const std::string& symbol, int32_t interval) {
-    CScriptSource* own = host.OwnPrices();
     const std::string ownSymbol = host.OwnSymbol();
     const int32_t ownInterval = host.OwnInterval();
     const std::string& wantedSymbol = symbol.empty() ? ownSymbol : symbol;
     const int32_t wantedInterval = interval == 0 ? ownInterval : interval;
-    if (!own || (wantedSymbol == ownSymbol && wantedInterval == ownInterval)) return own;
+    if (wantedSymbol == ownSymbol && wantedInterval == ownInterval) return host.OwnPrices();
+    // A host without a symbol of its own (a blank row) has nothing to name.
+    if (wantedSymbol.empty()) return nullptr;
 
     const std::string key = PriceRequestKey(wantedSymbol, wantedInterval);
     if (CScriptSource* made = host.Sources().Find(key)) return made;

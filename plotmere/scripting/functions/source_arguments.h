@@ -16,11 +16,12 @@ struct FieldArgument {
 };
 
 // The price source of the symbol (empty: the host's own) at the interval (0:
-// the host's own): the host's own price source when both are its own, else
-// the one an earlier identical request made, else a new one with a
-// subscription of its own, appended to the host's sources and its series
-// requested. Null when the host has no price source of its own to fall back
-// on.
+// the host's own): the host's own price source (OwnPrices, null when it has
+// none) when both are its own, else the one an earlier identical request
+// made, else a new one with a subscription of its own, appended to the
+// host's sources and its series requested. Null when no symbol is named at
+// all. The host's own prices are asked for only when they are meant, so a
+// host that makes them on demand makes them only then.
 CScriptSource* PriceSourceFor(ScriptSourceHost& host, const std::string& symbol, int32_t interval);
 
 // The Src argument of the indicator functions that read one field (MA, RSI

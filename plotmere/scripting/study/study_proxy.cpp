@@ -1,16 +1,13 @@
 #include "plotmere/scripting/study/study_proxy.h"
 
-#include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "enable/automation/class_builder.h"
-#include "plotmere/core/math/adaptive_average.h"
 #include "plotmere/core/math/crossings.h"
-#include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/window_functions.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/series/series.h"
+#include "plotmere/scripting/functions/field_arguments.h"
 #include "plotmere/scripting/functions/source_arguments.h"
 #include "plotmere/scripting/objects/script_field_face.h"
 #include "plotmere/scripting/objects/script_source_face.h"
@@ -22,15 +19,6 @@ namespace {
 
 constexpr double kDaysFrom1899To1970 = 25569.0;
 constexpr double kSecondsPerDay = 86400.0;
-
-enum AverageType : int32_t { kSimple = 0, kExponential = 1, kWeighted = 2 };
-
-// The bar `offset` bars back from `bar`; may lie outside any series.
-int32_t BarBack(int32_t bar, int32_t offset) {
-    using Limits = std::numeric_limits<int32_t>;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t{bar} - offset, Limits::min(), Limits::max()));
-}
 
 }  // namespace
 
@@ -127,20 +115,6 @@ const enable::ClassInfo& CStudyProxy::AutomationClass() {
 CStudyProxy::CStudyProxy(CScriptStudy& study, ScriptSourceHost& sources)
     : ScriptIndicatorFunctions(sources), m_study(study) {}
 
-CScriptField* CStudyProxy::WritableField(const enable::ObjectRef& object) {
-    CScriptField* field = ScriptFieldFace::FieldOf(object.Get());
-    return field && !field->IsReadOnly() && field->GetSeries() ? field : nullptr;
-}
-
-const CScriptField* CStudyProxy::ReadableField(const enable::ObjectRef& object) {
-    const CScriptField* field = ScriptFieldFace::FieldOf(object.Get());
-    if (!field) {
-        if (const CScriptSource* source = ScriptSourceFace::SourceOf(object.Get()))
-            field = source->GetDefaultScriptField();
-    }
-    return field && field->GetSeries() ? field : nullptr;
-}
-
 enable::ScriptDate CStudyProxy::BarDate(std::int32_t offset) const {
     const std::vector<int32_t>& dates = m_study.GetChartDates();
     const int32_t bar = BarBack(m_currentBar, offset);
@@ -183,81 +157,66 @@ int32_t CStudyProxy::BarCount() const {
 
 double CStudyProxy::Average(const enable::ObjectRef& dest, const enable::ObjectRef& src,
                             std::int16_t length, std::int16_t offset, int32_t type) {
-    CScriptField* out = WritableField(dest);
-    const CScriptField* in = ReadableField(src);
+    CScriptField* out = WritableFieldArgument(dest);
+    const CScriptField* in = ReadableFieldArgument(src);
     if (!out || !in || m_currentBar < int32_t{length} + offset) return kNoValue;
-    CSeries& series = *out->GetSeries();
-    const int32_t start = series.GetCount() > offset ? series.GetCount() - offset - 1 : 0;
-    const CSeriesView& values = *in->GetSeries();
-    switch (type) {
-        case kExponential:
-            CalcEMASeries(values, series, start, length, offset);
-            break;
-        case kWeighted:
-            CalcWMASeries(values, series, start, length, offset);
-            break;
-        default:
-            CalcSMASeries(values, series, start, length, offset);
-            break;
-    }
-    return series.GetValue(m_currentBar);
+    ExtendAverage(*out, *in, length, offset, type);
+    return out->GetSeries()->GetValue(m_currentBar);
 }
 
 double CStudyProxy::CalcMA(const enable::ObjectRef& dest, const enable::ObjectRef& src,
                            std::int16_t length, std::int16_t offset) {
-    return Average(dest, src, length, offset, kSimple);
+    return Average(dest, src, length, offset, kSimpleAverage);
 }
 
 double CStudyProxy::CalcEMA(const enable::ObjectRef& dest, const enable::ObjectRef& src,
                             std::int16_t length, std::int16_t offset) {
-    return Average(dest, src, length, offset, kExponential);
+    return Average(dest, src, length, offset, kExponentialAverage);
 }
 
 double CStudyProxy::CalcWMA(const enable::ObjectRef& dest, const enable::ObjectRef& src,
                             std::int16_t length, std::int16_t offset) {
-    return Average(dest, src, length, offset, kWeighted);
+    return Average(dest, src, length, offset, kWeightedAverage);
 }
 
 double CStudyProxy::CalcAMA(const enable::ObjectRef& dest, const enable::ObjectRef& src,
                             std::int16_t length, std::int16_t fast, std::int16_t slow) {
-    CScriptField* out = WritableField(dest);
-    const CScriptField* in = ReadableField(src);
+    CScriptField* out = WritableFieldArgument(dest);
+    const CScriptField* in = ReadableFieldArgument(src);
     if (!out || !in || m_currentBar < length) return kNoValue;
-    CSeries& series = *out->GetSeries();
-    const int32_t start = series.GetCount() > 0 ? series.GetCount() - 1 : 0;
-    CalcAMASeries(*in->GetSeries(), series, start, length, fast, slow);
-    return series.GetValue(m_currentBar);
+    ExtendAdaptiveAverage(*out, *in, length, fast, slow);
+    return out->GetSeries()->GetValue(m_currentBar);
 }
 
 double CStudyProxy::CalcStdDev(const enable::ObjectRef& src, std::int32_t offset,
                                std::int16_t length) {
-    const CScriptField* in = ReadableField(src);
+    const CScriptField* in = ReadableFieldArgument(src);
     if (!in) return kNoValue;
     return SampleStdDev(*in->GetSeries(), BarBack(in->GetCurrentBar(), offset), length);
 }
 
 double CStudyProxy::Sum(const enable::ObjectRef& src, std::int32_t offset, std::int16_t length) {
-    const CScriptField* in = ReadableField(src);
+    const CScriptField* in = ReadableFieldArgument(src);
     if (!in) return kNoValue;
     return CalcSum(*in->GetSeries(), BarBack(in->GetCurrentBar(), offset), length);
 }
 
 double CStudyProxy::Max(const enable::ObjectRef& src, std::int16_t offset, std::int16_t length) {
-    const CScriptField* in = ReadableField(src);
+    const CScriptField* in = ReadableFieldArgument(src);
     if (!in) return kNoValue;
     return CalcHighest(*in->GetSeries(), BarBack(in->GetCurrentBar(), offset), length);
 }
 
 double CStudyProxy::Min(const enable::ObjectRef& src, std::int16_t offset, std::int16_t length) {
-    const CScriptField* in = ReadableField(src);
+    const CScriptField* in = ReadableFieldArgument(src);
     if (!in) return kNoValue;
     return CalcLowest(*in->GetSeries(), BarBack(in->GetCurrentBar(), offset), length);
 }
 
 std::int32_t CStudyProxy::CrossedOver(const enable::ObjectRef& src1, const enable::ObjectRef& src2,
                                       std::int32_t offset, std::int16_t length) {
-    const CScriptField* a = ReadableField(src1);
-    const CScriptField* b = ReadableField(src2);
+    const CScriptField* a = ReadableFieldArgument(src1);
+    const CScriptField* b = ReadableFieldArgument(src2);
     if (!a || !b) return -1;
     return BarsSinceCrossOver(*a->GetSeries(), *b->GetSeries(), BarBack(a->GetCurrentBar(), offset),
                               length);
@@ -265,8 +224,8 @@ std::int32_t CStudyProxy::CrossedOver(const enable::ObjectRef& src1, const enabl
 
 std::int32_t CStudyProxy::CrossedUnder(const enable::ObjectRef& src1, const enable::ObjectRef& src2,
                                        std::int32_t offset, std::int16_t length) {
-    const CScriptField* a = ReadableField(src1);
-    const CScriptField* b = ReadableField(src2);
+    const CScriptField* a = ReadableFieldArgument(src1);
+    const CScriptField* b = ReadableFieldArgument(src2);
     if (!a || !b) return -1;
     return BarsSinceCrossUnder(*a->GetSeries(), *b->GetSeries(),
                                BarBack(a->GetCurrentBar(), offset), length);

@@ -98,11 +98,6 @@ public:
                               std::int32_t offset, std::int16_t length);
 
 private:
-    // Dest of the averages: a field a script may write; null otherwise.
-    static CScriptField* WritableField(const enable::ObjectRef& object);
-    // The field a Src names: a field, or a source's default field; null
-    // otherwise.
-    static const CScriptField* ReadableField(const enable::ObjectRef& object);
     // The output GetOutputField(name) gives.
     CScriptField& OutputNamed(const enable::Variant& name);
     // The chart's bars, which new outputs are sized for.

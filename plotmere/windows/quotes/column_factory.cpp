@@ -19,6 +19,11 @@ void SetScriptColumnMaker(ScriptColumnMaker maker) {
     g_scriptColumnMaker = maker;
 }
 
+std::unique_ptr<CQuoteColumn> CreateScriptColumn(platform::ui::WindowHandle owner,
+                                                 std::string_view text) {
+    return g_scriptColumnMaker != nullptr ? g_scriptColumnMaker(owner, text) : nullptr;
+}
+
 std::unique_ptr<CQuoteColumn> CreateQuoteColumn(int32_t typeId, platform::ui::WindowHandle owner) {
     switch (typeId) {
         case 1:
@@ -36,7 +41,7 @@ std::unique_ptr<CQuoteColumn> CreateQuoteColumn(int32_t typeId, platform::ui::Wi
         case 7:
             return std::make_unique<CQuoteColumnProfit>();
         case kScriptColumnType:
-            return g_scriptColumnMaker != nullptr ? g_scriptColumnMaker(owner) : nullptr;
+            return CreateScriptColumn(owner, {});
         case 9:
             return std::make_unique<CQuoteColumnUser>();
         case 10:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "platform/ui/window_handle.h"
 
@@ -18,7 +19,12 @@ std::unique_ptr<CQuoteColumn> CreateQuoteColumn(int32_t typeId, platform::ui::Wi
 
 inline constexpr int32_t kScriptColumnType = 8;
 
-// Makes a script column for the owner window; the scripting layer installs
-// it at start-up. Null (the default) makes type 8 give no column.
-using ScriptColumnMaker = std::unique_ptr<CQuoteColumn> (*)(platform::ui::WindowHandle owner);
+// Makes a script column for the owner window running the text (empty: the
+// default script); the scripting layer installs it at start-up. Null (the
+// default) makes type 8 give no column.
+using ScriptColumnMaker = std::unique_ptr<CQuoteColumn> (*)(platform::ui::WindowHandle owner,
+                                                            std::string_view text);
 void SetScriptColumnMaker(ScriptColumnMaker maker);
+// A script column of the installed maker running the text; null without one.
+std::unique_ptr<CQuoteColumn> CreateScriptColumn(platform::ui::WindowHandle owner,
+                                                 std::string_view text);

@@ -46,16 +46,22 @@ TEST(ColumnFactoryTest, KindsAndTheirDefaults) {
 
 TEST(ColumnFactoryTest, ScriptColumnsComeFromTheInstalledMaker) {
     static platform::ui::WindowHandle madeFor = 0;
-    SetScriptColumnMaker([](platform::ui::WindowHandle owner) {
+    static std::string madeWith = "unset";
+    SetScriptColumnMaker([](platform::ui::WindowHandle owner, std::string_view text) {
         madeFor = owner;
+        madeWith = text;
         return std::make_unique<CQuoteColumn>(QuoteColumnTraits{.typeId = 8});
     });
     const auto column = CreateQuoteColumn(8, kOwner);
-    SetScriptColumnMaker(nullptr);
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->GetTypeId(), 8);
     EXPECT_EQ(madeFor, kOwner);
+    EXPECT_EQ(madeWith, "") << "the default script";
+    EXPECT_NE(CreateScriptColumn(kOwner, "Sub Calculate()\nEnd Sub\n"), nullptr);
+    EXPECT_EQ(madeWith, "Sub Calculate()\nEnd Sub\n");
+    SetScriptColumnMaker(nullptr);
     EXPECT_EQ(CreateQuoteColumn(8, kOwner), nullptr);
+    EXPECT_EQ(CreateScriptColumn(kOwner, "x"), nullptr);
 }
 
 TEST(QuoteFieldTableTest, RowsInMenuOrder) {

@@ -1,0 +1,184 @@
+#include "plotmere/scripting/column/script_column.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "plotmere/core/protected_text/protected_script.h"
+#include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/other/dlg_script_text.h"
+#include "plotmere/scripting/column/script_context.h"
+#include "plotmere/scripting/engine/script_type_library.h"
+#include "plotmere/scripting/script_prelude.h"
+#include "plotmere/windows/quotes/quote_item.h"
+#include "zeb/zeb.h"
+
+namespace {
+
+constexpr QuoteColumnTraits kTraits{.typeId = 8, .formatCode = -1, .alignment = kAlignRight};
+
+// What the editor shows in place of a protected text.
+constexpr const char* kLockedText = "Source Locked";
+
+// A row with a symbol whose quote has come (or that the feed gave no quote)
+// can run; the others run when their quote's notice arrives.
+bool IsReady(const CQuoteItem& item) {
+    if (item.GetSymbol().empty()) return false;
+    const uint32_t quote = item.GetQuoteHandle();
+    return quote == 0 || ZEBQIsComplete(quote) != 0;
+}
+
+}  // namespace
+
+CScriptColumn::CScriptColumn(platform::ui::WindowHandle owner, std::string_view text)
+    : CQuoteColumn(kTraits),
+      m_owner(owner),
+      m_interfaceThread(std::this_thread::get_id()),
+      m_text(text.empty() ? kDefaultScriptText : text) {
+    RequestScriptTypeLibrary();
+}
+
+CScriptColumn::~CScriptColumn() {
+    RemoveAllRows();
+}
+
+CScriptContext* CScriptColumn::FindRunner(const CQuoteItem& item) const {
+    const uint64_t id = item.GetRowId();
+    for (const auto& runner : m_runners) {
+        if (runner->GetRowId() == id) return runner.get();
+    }
+    return nullptr;
+}
+
+// Record.
+
+void CScriptColumn::Save(CTaggedFile& file) const {
+    file.BeginGroup();
+    CQuoteColumn::Save(file);
+    std::string stored = m_text;
+    InvertAfterPrefix(stored, kProtectedMarker);
+    file.WriteLongString(kTagText, stored);
+    file.EndGroup();
+}
+
+void CScriptColumn::Load(CTaggedFile& file) {
+    file.BeginGroup();
+    CQuoteColumn::Load(file);
+    while (const CTaggedItem* item = file.ReadItem()) {
+        if (item->GetTag() != kTagText || !item->GetText()) continue;
+        std::string text(item->GetTextBytes());
+        InvertAfterPrefix(text, kProtectedMarker);
+        m_text = std::move(text);
+    }
+    file.EndGroup();
+}
+
+// Cells.
+
+int CScriptColumn::GetText(const CQuoteItem& item, std::string& text) const {
+    const CScriptContext* runner = FindRunner(item);
+    return runner && runner->GetCellText(text) ? 1 : 0;
+}
+
+int CScriptColumn::GetValue(const CQuoteItem& item, double& value) const {
+    const CScriptContext* runner = FindRunner(item);
+    return runner && runner->GetCellValue(value) ? 1 : 0;
+}
+
+int CScriptColumn::FieldChanged(const CQuoteItem& item) const {
+    CScriptContext* runner = FindRunner(item);
+    return runner && runner->TakeChanged() ? 1 : 0;
+}
+
+void CScriptColumn::GetCellColors(const CQuoteItem& item, int32_t& textColor,
+                                  int32_t& cellColor) const {
+    const CScriptContext* runner = FindRunner(item);
+    textColor = runner ? runner->GetTextColorRef() : -1;
+    cellColor = runner ? runner->GetCellColorRef() : -1;
+}
+
+// Rows.
+
+void CScriptColumn::AddRow(CQuoteItem& item) {
+    if (FindRunner(item)) return;
+    m_runners.push_back(std::make_unique<CScriptContext>(*this, item));
+    if (IsReady(item)) m_runners.back()->Run(item);
+}
+
+void CScriptColumn::RemoveRow(CQuoteItem& item) {
+    const uint64_t id = item.GetRowId();
+    const auto found = std::find_if(m_runners.begin(), m_runners.end(),
+                                    [id](const auto& runner) { return runner->GetRowId() == id; });
+    if (found == m_runners.end()) return;
+    const std::unique_ptr<CScriptContext> gone = std::move(*found);
+    m_runners.erase(found);
+}
+
+void CScriptColumn::RemoveAllRows() {
+    // Out of the list first, then deleted, the last made first.
+    std::vector<std::unique_ptr<CScriptContext>> gone = std::exchange(m_runners, {});
+    while (!gone.empty()) gone.pop_back();
+}
+
+// Running.
+
+int CScriptColumn::Recalc(CQuoteItem& item) {
+    CScriptContext* runner = FindRunner(item);
+    return runner && IsReady(item) ? runner->Run(item) : 0;
+}
+
+// The sheet asks this on the feed's thread for every quote update; the
+// engine runs on the interface thread only, where the update arrives again
+// as a posted notice.
+int CScriptColumn::RecalcOnBar(CQuoteItem& item) {
+    if (!OnInterfaceThread()) return 0;
+    CScriptContext* runner = FindRunner(item);
+    return runner ? runner->RunCalculate(item) : 0;
+}
+
+int CScriptColumn::OnSeriesLoaded(CQuoteItem& item, CDataSeries* series) {
+    CScriptContext* runner = FindRunner(item);
+    return runner ? runner->OnSeriesLoaded(series) : 0;
+}
+
+int CScriptColumn::OnBarChanged(CQuoteItem& item, CDataSeries* series) {
+    CScriptContext* runner = FindRunner(item);
+    return runner ? runner->OnSeriesUpdated(series) : 0;
+}
+
+int CScriptColumn::OnSeriesReloaded(CQuoteItem& item, CDataSeries* series) {
+    CScriptContext* runner = FindRunner(item);
+    return runner ? runner->OnSeriesReloaded(series) : 0;
+}
+
+int CScriptColumn::OnSeriesNotice9(CQuoteItem& item, platform::ui::LPARAM value) {
+    const CScriptContext* runner = FindRunner(item);
+    return runner && runner->HoldsQuote(static_cast<uint32_t>(value)) ? 1 : 0;
+}
+
+int CScriptColumn::OnSeriesNotice10(CQuoteItem& item, platform::ui::LPARAM value) {
+    return OnSeriesNotice9(item, value);
+}
+
+// Properties.
+
+int CScriptColumn::EditProperties(platform::ui::WindowHandle) {
+    const bool locked = IsProtectedText(m_text);
+    CDlgScriptText dialog;
+    ScriptTextValues& values = dialog.Values();
+    values.title = GetTitle();
+    values.text = locked ? kLockedText : m_text;
+    dialog.SetLocked(locked);
+    // A column has no chart to be drawn on.
+    dialog.SetPlacementFixed(true);
+    if (dialog.DoModal() != dialogs::kIdOk) return 0;
+    SetTitle(values.title);
+    if (!locked)
+        m_text = values.hideSource ? std::string(kProtectedMarker) + values.text : values.text;
+    return 1;
+}
+
+std::unique_ptr<CQuoteColumn> MakeScriptColumn(platform::ui::WindowHandle owner,
+                                               std::string_view text) {
+    return std::make_unique<CScriptColumn>(owner, text);
+}

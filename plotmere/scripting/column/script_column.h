@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "plotmere/windows/quotes/quote_column.h"
+
+class CScriptContext;
+
+// The script column (kind 8): every row's cell computed by one user script,
+// each row by a runner of its own (CScriptContext) with its own engine
+// instance, cell and data. Cells format themselves (the runner's decimals),
+// right-aligned.
+//
+// The sheet calls the column under its lock: on the interface thread for
+// everything that runs scripts, and on the feed's thread for FieldChanged
+// and RecalcOnBar, which never runs a script there (a quote update reaches
+// the rows through the posted notice, OnSeriesNotice10, instead).
+class CScriptColumn final : public CQuoteColumn {
+public:
+    static constexpr int32_t kTagText = 322;
+    // What the script editor is told it edits: a column's script.
+    static constexpr int32_t kEditorMarker = -2;
+
+    // A column of the owner window, which hears its rows' series notices,
+    // running the text (empty: the default script). Asks for the program's
+    // script type library. The thread that makes it is the interface thread.
+    CScriptColumn(platform::ui::WindowHandle owner, std::string_view text);
+    // Deletes every runner.
+    ~CScriptColumn() override;
+
+    // { base group, 322 the text (a protected text complemented after its
+    // marker) }. Loading skips unknown items and keeps the text when none is
+    // stored; runners made afterwards run the loaded text.
+    void Load(CTaggedFile& file) override;
+    void Save(CTaggedFile& file) const override;
+    // The runner's cell text: "Err" after an error, its text, or its value
+    // in its decimals; 0 (no text) otherwise or without a runner.
+    int GetText(const CQuoteItem& item, std::string& text) const override;
+    // 0 without a runner, after an error or without a value.
+    int GetValue(const CQuoteItem& item, double& value) const override;
+    // 1 once for every change of the row's cell; safe on the feed's thread.
+    int FieldChanged(const CQuoteItem& item) const override;
+    // A new runner for the row; a row whose data is there runs at once.
+    void AddRow(CQuoteItem& item) override;
+    // The row's runner is taken out of the list before it is deleted, so no
+    // dead row's runner stays listed whatever its deletion does.
+    void RemoveRow(CQuoteItem& item) override;
+    void RemoveAllRows() override;
+    // The plain script dialog on the text and title (a protected text shown
+    // locked); on OK both are taken back. 1 on OK, else 0.
+    int EditProperties(platform::ui::WindowHandle owner) override;
+    // Runs the row (CScriptContext::Run).
+    int Recalc(CQuoteItem& item) override;
+    // Calculate alone on the interface thread; 0 on any other thread.
+    int RecalcOnBar(CQuoteItem& item) override;
+    // The row's subscriptions of the series: 1 when one of its sources took
+    // it (loaded, bars changed, reloaded).
+    int OnSeriesLoaded(CQuoteItem& item, CDataSeries* series) override;
+    int OnBarChanged(CQuoteItem& item, CDataSeries* series) override;
+    int OnSeriesReloaded(CQuoteItem& item, CDataSeries* series) override;
+    // Quote complete and quote update: 1 when the quote handle is one of the
+    // row's runner's.
+    int OnSeriesNotice9(CQuoteItem& item, platform::ui::LPARAM value) override;
+    int OnSeriesNotice10(CQuoteItem& item, platform::ui::LPARAM value) override;
+    // The runner's colours, -1 and -1 without one.
+    void GetCellColors(const CQuoteItem& item, int32_t& textColor,
+                       int32_t& cellColor) const override;
+
+    const std::string& GetScriptText() const { return m_text; }
+    // Used by runners made afterwards.
+    void SetScriptText(std::string text) { m_text = std::move(text); }
+    platform::ui::WindowHandle GetOwner() const { return m_owner; }
+    // The row's runner; null when it has none.
+    CScriptContext* FindRunner(const CQuoteItem& item) const;
+    int32_t GetRunnerCount() const { return static_cast<int32_t>(m_runners.size()); }
+
+private:
+    bool OnInterfaceThread() const { return std::this_thread::get_id() == m_interfaceThread; }
+
+    const platform::ui::WindowHandle m_owner;
+    const std::thread::id m_interfaceThread;
+    std::string m_text;
+    std::vector<std::unique_ptr<CScriptContext>> m_runners;
+};
+
+// The column factory's maker for kind 8, which the program installs at
+// start-up (SetScriptColumnMaker).
+std::unique_ptr<CQuoteColumn> MakeScriptColumn(platform::ui::WindowHandle owner,
+                                               std::string_view text);
