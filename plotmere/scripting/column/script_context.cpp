@@ -8,12 +8,10 @@
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/sessions/session_list.h"
 #include "plotmere/scripting/column/script_column.h"
-#include "plotmere/scripting/column/script_column_sheet.h"
 #include "plotmere/scripting/objects/script_quote.h"
 #include "plotmere/studies/sources/script_price_source.h"
 #include "plotmere/studies/sources/script_source.h"
 #include "plotmere/windows/quotes/quote_item.h"
-#include "zeb/zeb.h"
 
 namespace session = enable::session;
 

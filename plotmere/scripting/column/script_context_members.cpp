@@ -8,7 +8,9 @@
 #include "plotmere/scripting/column/script_column_sheet.h"
 #include "plotmere/scripting/column/script_context.h"
 #include "plotmere/scripting/functions/field_arguments.h"
+#include "plotmere/scripting/objects/script_quote.h"
 #include "plotmere/studies/sources/script_field.h"
+#include "zeb/zeb.h"
 
 namespace {
 

@@ -1,12 +1,14 @@
 #include "plotmere/shell/app/scripting_hooks.h"
 
 #include "enable/session/session.h"
+#include "plotmere/scripting/column/script_column.h"
 #include "plotmere/scripting/engine/script_type_library.h"
 #include "plotmere/scripting/program_type_library.h"
 #include "plotmere/scripting/study/script_study.h"
 #include "plotmere/shell/app/chart_app.h"
 #include "plotmere/shell/app/shell_hooks.h"
 #include "plotmere/studies/factory/study_factory.h"
+#include "plotmere/windows/quotes/column_factory.h"
 
 void InstallScripting() {
     ShellHooks& hooks = GetShellHooks();
@@ -16,6 +18,7 @@ void InstallScripting() {
         if (CChartApp* app = GetChartApp()) app->BuildScriptFunctionList();
     });
     SetScriptStudyMaker(MakeStudy<CScriptStudy>);
+    SetScriptColumnMaker(MakeScriptColumn);
 }
 
 void UninstallScripting() {
@@ -24,4 +27,5 @@ void UninstallScripting() {
     hooks.loadScriptTypeLibrary = nullptr;
     SetScriptTypeLibraryLoader(nullptr);
     SetScriptStudyMaker(nullptr);
+    SetScriptColumnMaker(nullptr);
 }
