@@ -13,7 +13,7 @@ race_tests=(
   "pm_server_tests:ConnectionRace.*:ConnectionTest.*:RawPeerTest.*:RoutingRace.*:ListsRace.*:ListsOverTheWire.*"
   "zeb_core_tests:ZebRace.*"
   "enable_tests:SessionRace.*"
-  "pm_scripting_tests:ScriptQuoteRace.*"
+  "pm_scripting_tests:ScriptQuoteRace.*:ScriptColumnRace.*"
 )
 jobs=${PM_JOBS:-$(nproc)}
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
