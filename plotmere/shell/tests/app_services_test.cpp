@@ -9,6 +9,7 @@
 #include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/window_host.h"
 #include "platform/ui/window/window_placement.h"
+#include "plotmere/scripting/column/script_column.h"
 #include "plotmere/scripting/engine/script_type_library.h"
 #include "plotmere/scripting/program_type_library.h"
 #include "plotmere/scripting/study/script_study.h"
@@ -24,6 +25,7 @@
 #include "plotmere/shell/app/user_folders.h"
 #include "plotmere/shell/tests/shell_test_support.h"
 #include "plotmere/studies/factory/study_factory.h"
+#include "plotmere/windows/quotes/column_factory.h"
 
 namespace shell_test {
 namespace {
@@ -210,14 +212,17 @@ TEST_F(AppServicesTest, TheAppBuildsTheScriptFunctionListOnce) {
     EXPECT_EQ(LoadedScriptTypeLibrary(), nullptr);
 }
 
-// As the program starts: a script study is made for 33798 and, made, asks the
-// application for the program's library, whose functions head the list.
+// As the program starts: a script study is made for 33798 and a script column
+// for kind 8; the study, made, asks the application for the program's
+// library, whose functions head the list.
 TEST_F(AppServicesTest, TheScriptingLayerIsInstalledForTheProgram) {
     server_test::TestClock clock;
     CServerConnection connection(server_test::TestTimings(clock));
     CChartApp app(connection, {ProfilePath(), ""});
     InstallScripting();
     EXPECT_NE(GetStudyMaker(CScriptStudy::kCommand), nullptr);
+    EXPECT_NE(dynamic_cast<CScriptColumn*>(CreateQuoteColumn(kScriptColumnType, 0).get()),
+              nullptr);
     RequestScriptTypeLibrary();
     EXPECT_EQ(LoadedScriptTypeLibrary(), &ProgramScriptTypeLibrary());
     const std::vector<ScriptFunctionEntry>& list = app.BuildScriptFunctionList();
@@ -227,6 +232,7 @@ TEST_F(AppServicesTest, TheScriptingLayerIsInstalledForTheProgram) {
     app.ExitInstance();
     UninstallScripting();
     EXPECT_EQ(GetStudyMaker(CScriptStudy::kCommand), nullptr);
+    EXPECT_EQ(CreateQuoteColumn(kScriptColumnType, 0), nullptr);
     EXPECT_EQ(LoadedScriptTypeLibrary(), nullptr);
 }
 
