@@ -120,10 +120,12 @@ TEST(StudyProxyMembers, TheProgramsTypeLibraryListsTheFunctionsFirst) {
     EXPECT_EQ(&library, &ProgramScriptTypeLibrary());
     std::vector<std::string> types;
     for (const enable::TypeDescription& type : library.Types()) types.push_back(type.name);
-    EXPECT_EQ(types, (std::vector<std::string>{"ScriptFunctions", "IStudy", "IField",
+    EXPECT_EQ(types, (std::vector<std::string>{"ScriptFunctions", "IStudy", "IQuote", "IField",
                                                "IScriptSource", "IScriptQuote"}));
     const std::vector<enable::FunctionListEntry> functions = enable::FunctionListEntries(library);
-    ASSERT_EQ(functions.size(), CStudyProxy::AutomationClass().Members().size());
+    // The study's members, then the twelve of a column's runner the study
+    // lacks (the cell's setters and getters, Quote, QQuenlor, GetCol, SetText).
+    ASSERT_EQ(functions.size(), CStudyProxy::AutomationClass().Members().size() + 12);
     EXPECT_EQ(functions[0],
               (enable::FunctionListEntry{"BarDate(Offset) As Date", "BarDate(Offset)"}));
     EXPECT_EQ(functions[5].signature, "MA(Length , Offset , Src) As Object");

@@ -275,7 +275,7 @@ TEST_F(QuoteSheetTest, HidingTheFirstVisibleColumn) {
 }
 
 TEST_F(QuoteSheetTest, ScriptColumnsSetTheFlagWhileThereIsOne) {
-    SetScriptColumnMaker([](ui::WindowHandle) -> std::unique_ptr<CQuoteColumn> {
+    SetScriptColumnMaker([](ui::WindowHandle, std::string_view) -> std::unique_ptr<CQuoteColumn> {
         return std::make_unique<CQuoteColumn>(QuoteColumnTraits{.typeId = kScriptColumnType});
     });
     EXPECT_FALSE(sheet->HasScriptColumns());

@@ -19,7 +19,7 @@ constexpr int32_t kPercentColumn = 5;
 // list the test reads.
 std::vector<std::string>* g_scriptLog = nullptr;
 
-std::unique_ptr<CQuoteColumn> MakeLoggingScriptColumn(ui::WindowHandle) {
+std::unique_ptr<CQuoteColumn> MakeLoggingScriptColumn(ui::WindowHandle, std::string_view) {
     return std::make_unique<LoggingColumn>(*g_scriptLog, kScriptColumnType);
 }
 
