@@ -44,10 +44,11 @@ public:
         zebfake::Reset();
         for (int32_t i = 0; i < kRows; ++i) {
             const std::string symbol = "B" + std::to_string(i);
-            zebfake::CompleteQuote(symbol, {symbol,
-                                            {{11, 20.0 + i}, {8, 21.0 + i}, {9, 19.0 + i},
-                                             {13, 1000.0 * i}, {21, 19.5 + i}},
-                                            {}});
+            zebfake::CompleteQuote(
+                symbol,
+                {symbol,
+                 {{11, 20.0 + i}, {8, 21.0 + i}, {9, 19.0 + i}, {13, 1000.0 * i}, {21, 19.5 + i}},
+                 {}});
             auto row = std::make_unique<CQuoteItem>(platform::ui::kNoWindow);
             row->SetSymbol(symbol);
             row->SetQuoteHandle(ZEBQCreate(symbol.c_str(), nullptr, 0));

@@ -185,6 +185,6 @@ void CScriptContext::RequestSeries(const std::string& symbol, int32_t interval,
     int32_t start = 0;
     int32_t end = 0;
     FindSessionTimes(symbol, &start, &end);
-    m_subscriber.Request(symbol, interval, start, end, GetDefaultBarCount(interval),
-                         subscriptionId, false);
+    m_subscriber.Request(symbol, interval, start, end, GetDefaultBarCount(interval), subscriptionId,
+                         false);
 }

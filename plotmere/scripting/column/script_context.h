@@ -101,12 +101,12 @@ public:
     // a script may write or Src names no field.
     double CalcMA(const enable::ObjectRef& dest, const enable::ObjectRef& src, std::int16_t length,
                   std::int16_t offset);
-    double CalcEMA(const enable::ObjectRef& dest, const enable::ObjectRef& src,
-                   std::int16_t length, std::int16_t offset);
-    double CalcWMA(const enable::ObjectRef& dest, const enable::ObjectRef& src,
-                   std::int16_t length, std::int16_t offset);
-    double CalcAMA(const enable::ObjectRef& dest, const enable::ObjectRef& src,
-                   std::int16_t length, std::int16_t fast, std::int16_t slow);
+    double CalcEMA(const enable::ObjectRef& dest, const enable::ObjectRef& src, std::int16_t length,
+                   std::int16_t offset);
+    double CalcWMA(const enable::ObjectRef& dest, const enable::ObjectRef& src, std::int16_t length,
+                   std::int16_t offset);
+    double CalcAMA(const enable::ObjectRef& dest, const enable::ObjectRef& src, std::int16_t length,
+                   std::int16_t fast, std::int16_t slow);
     // Over the Length values of Src ending at its last bar - Offset: the
     // sample standard deviation, the sum, the largest and the smallest;
     // INVALID when Src names no field or there are too few values.
@@ -157,8 +157,8 @@ private:
     bool IsWaiting() const;
     // Every source on its last bar, Calculate, and whether the cell changed.
     int32_t Calculate();
-    double Average(const enable::ObjectRef& dest, const enable::ObjectRef& src,
-                   std::int16_t length, std::int16_t offset, int32_t type);
+    double Average(const enable::ObjectRef& dest, const enable::ObjectRef& src, std::int16_t length,
+                   std::int16_t offset, int32_t type);
     // The series notices' subscriptions (left by the subscriber in GetIds),
     // each to every source; whether any took it.
     template <class Notice>

@@ -186,22 +186,19 @@ double CScriptContext::CalcStdDev(const enable::ObjectRef& src, std::int32_t off
     return SampleStdDev(*in->GetSeries(), EndBar(*in, offset), length);
 }
 
-double CScriptContext::Sum(const enable::ObjectRef& src, std::int32_t offset,
-                           std::int16_t length) {
+double CScriptContext::Sum(const enable::ObjectRef& src, std::int32_t offset, std::int16_t length) {
     const CScriptField* in = ReadableFieldArgument(src);
     if (!in) return kNoValue;
     return CalcSum(*in->GetSeries(), EndBar(*in, offset), length);
 }
 
-double CScriptContext::Max(const enable::ObjectRef& src, std::int32_t offset,
-                           std::int16_t length) {
+double CScriptContext::Max(const enable::ObjectRef& src, std::int32_t offset, std::int16_t length) {
     const CScriptField* in = ReadableFieldArgument(src);
     if (!in) return kNoValue;
     return CalcHighest(*in->GetSeries(), EndBar(*in, offset), length);
 }
 
-double CScriptContext::Min(const enable::ObjectRef& src, std::int32_t offset,
-                           std::int16_t length) {
+double CScriptContext::Min(const enable::ObjectRef& src, std::int32_t offset, std::int16_t length) {
     const CScriptField* in = ReadableFieldArgument(src);
     if (!in) return kNoValue;
     return CalcLowest(*in->GetSeries(), EndBar(*in, offset), length);

@@ -23,9 +23,9 @@ enum AverageType : std::int32_t {
     kWeightedAverage = 2,
 };
 
-// Src's moving average over Length bars of the type written into Dest Offset bars forward, computed from Dest's last
-// bar - Offset (from the start while Dest holds no more than Offset values)
-// to Src's end.
+// Src's moving average over Length bars of the type written into Dest Offset bars forward, computed
+// from Dest's last bar - Offset (from the start while Dest holds no more than Offset values) to
+// Src's end.
 void ExtendAverage(CScriptField& dest, const CScriptField& src, std::int16_t length,
                    std::int16_t offset, std::int32_t type);
 // The adaptive average, computed from Dest's last bar (the start when empty).

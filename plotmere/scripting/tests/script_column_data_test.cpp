@@ -27,8 +27,8 @@ TEST_F(ScriptColumnData, IndicatorsAndWindowFunctionsReadTheRowsDailyPricesAtThe
         double expected;
     };
     const Case cases[] = {
-        {"MA(3, 0).Value", 18.0},                        // 17, 18, 19
-        {"Sum(Data(\"*\", \"D\"), 1, 3)", 51.0},         // 16, 17, 18
+        {"MA(3, 0).Value", 18.0},                 // 17, 18, 19
+        {"Sum(Data(\"*\", \"D\"), 1, 3)", 51.0},  // 16, 17, 18
         {"Max(Data(\"*\", \"*\").GetField(\"High\"), 0, 4)", 19.5},
         {"Min(Data(\"\", \"D\"), 2, 2)", 16.0},
         {"CalcStdDev(Data(\"*\", \"D\"), 0, 3)", 1.0},
@@ -39,8 +39,8 @@ TEST_F(ScriptColumnData, IndicatorsAndWindowFunctionsReadTheRowsDailyPricesAtThe
         // A symbol of its own, whose series nothing served yet.
         const std::string symbol = "S" + std::to_string(++next);
         Quote(symbol, 19.0, 18.0);
-        CScriptColumn& column = AddScriptColumn(
-            std::string("Sub Calculate()\n    SetValue(") + c.expression + ")\nEnd Sub\n");
+        CScriptColumn& column = AddScriptColumn(std::string("Sub Calculate()\n    SetValue(") +
+                                                c.expression + ")\nEnd Sub\n");
         SetRow(0, symbol);
         EXPECT_TRUE(IsNoValue(Runner(column, 0).GetValue())) << "waits for the daily series";
         Serve(symbol, kIntervalDaily, kBars);
@@ -66,8 +66,8 @@ TEST_F(ScriptColumnData, OtherSymbolsAndIntervalsGetTheirOwnSourcesOnce) {
 }
 
 TEST_F(ScriptColumnData, ANewBarOfTheRowsSeriesRunsCalculateAgain) {
-    CScriptColumn& column = AddScriptColumn(
-        "Sub Calculate()\n    SetValue(Data(\"*\", \"D\").Value)\nEnd Sub\n");
+    CScriptColumn& column =
+        AddScriptColumn("Sub Calculate()\n    SetValue(Data(\"*\", \"D\").Value)\nEnd Sub\n");
     Quote("AAA", 19.0, 18.0);
     SetRow(0, "AAA");
     Serve("AAA", kIntervalDaily, kBars);
@@ -90,8 +90,8 @@ TEST_F(ScriptColumnData, ANewBarOfTheRowsSeriesRunsCalculateAgain) {
 }
 
 TEST_F(ScriptColumnData, ARemovedRowsRunnerLeavesTheListAndGivesUpItsSeries) {
-    CScriptColumn& column = AddScriptColumn(
-        "Sub Calculate()\n    SetValue(Data(\"*\", \"D\").Value)\nEnd Sub\n");
+    CScriptColumn& column =
+        AddScriptColumn("Sub Calculate()\n    SetValue(Data(\"*\", \"D\").Value)\nEnd Sub\n");
     Quote("AAA", 19.0, 18.0);
     SetRow(0, "AAA");
     SetRow(1, "AAA");

@@ -54,7 +54,8 @@ TEST_F(ScriptColumnRace, FeedUpdatesReachTheRowsOnTheInterfaceThreadOnly) {
     std::atomic<bool> done{false};
     std::thread feed([&] {
         for (int i = 0; i < kUpdates; ++i)
-            zebfake::UpdateQuote(symbols[static_cast<size_t>(i) % 4], {{ZEB_QF_LAST_TRADE, 10.0 + i}});
+            zebfake::UpdateQuote(symbols[static_cast<size_t>(i) % 4],
+                                 {{ZEB_QF_LAST_TRADE, 10.0 + i}});
         done = true;
     });
     int passes = 0;

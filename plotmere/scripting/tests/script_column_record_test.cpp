@@ -63,14 +63,8 @@ TEST_F(ScriptColumnRecord, APlainTextIsStoredAsItIsAndAMissingOneKeepsTheDefault
     Load(bytes, loaded);
     EXPECT_EQ(loaded.GetScriptText(), kScript);
 
-    const auto without = TaggedBytes()
-                             .Begin()
-                             .Begin()
-                             .String(212, "Bare")
-                             .End()
-                             .Int(999, 5)
-                             .End()
-                             .Get();
+    const auto without =
+        TaggedBytes().Begin().Begin().String(212, "Bare").End().Int(999, 5).End().Get();
     CScriptColumn bare(kOwner, kScript);
     Load(without, bare);
     EXPECT_EQ(bare.GetScriptText(), kScript);

@@ -61,11 +61,11 @@ CScriptColumn& ScriptColumnTest::AddScriptColumn(const std::string& text,
 }
 
 void ScriptColumnTest::Quote(const std::string& symbol, double trade, double yesterday) {
-    zebfake::CompleteQuote(symbol, {symbol + " Corp",
-                                    {{ZEB_QF_LAST_TRADE, trade},
-                                     {ZEB_QF_HIGH, trade + 1},
-                                     {ZEB_QF_PREV_CLOSE, yesterday}},
-                                    {}});
+    zebfake::CompleteQuote(
+        symbol,
+        {symbol + " Corp",
+         {{ZEB_QF_LAST_TRADE, trade}, {ZEB_QF_HIGH, trade + 1}, {ZEB_QF_PREV_CLOSE, yesterday}},
+         {}});
 }
 
 void ScriptColumnTest::SetRow(int32_t row, const std::string& symbol) {
@@ -80,8 +80,7 @@ void ScriptColumnTest::Trade(const std::string& symbol, double trade) {
 
 namespace {
 
-CSeriesCacheEntry* EntryOf(TestSeriesRouter& router, const std::string& symbol,
-                           int32_t interval) {
+CSeriesCacheEntry* EntryOf(TestSeriesRouter& router, const std::string& symbol, int32_t interval) {
     int32_t start = 0;
     int32_t end = 0;
     FindSessionTimes(symbol, &start, &end);

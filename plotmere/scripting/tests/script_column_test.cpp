@@ -64,7 +64,8 @@ DrawnColors ColorsOf(const platform::ui::RecordingContext& dc, const std::string
         unsigned value = 0;
         if (std::sscanf(line.c_str(), "SetBkColor(0x%X)", &value) == 1) colors.back = value;
         if (std::sscanf(line.c_str(), "SetTextColor(0x%X)", &value) == 1) colors.fore = value;
-        if (line.rfind("ExtTextOut(", 0) == 0 && line.find("\"" + text + "\"") != std::string::npos) {
+        if (line.rfind("ExtTextOut(", 0) == 0 &&
+            line.find("\"" + text + "\"") != std::string::npos) {
             colors.found = true;
             return colors;
         }
@@ -172,10 +173,13 @@ struct GetColCase {
 // The factory columns: Symbol, High, Low, Trade, Change, Net%.
 TEST_F(ScriptColumn, GetColNamesAColumnByTitleOrByAnyIntegralPosition) {
     const GetColCase cases[] = {
-        {"\"Trade\"", 3},  {"4", 3},           {"CLng(4)", 3},     {"CByte(2)", 1},
-        {"\"High\"", 1},   {"\"trade\"", -1},  {"\"NoSuch\"", -1}, {"0", -1},
-        {"99", -1},        {"CLng(-1)", -1},   {"4.0", -1},        {"CDbl(4)", -1},
-        {"Nothing", -1},   {"CLng(70000)", -1},
+        {"\"Trade\"", 3},   {"4", 3},
+        {"CLng(4)", 3},     {"CByte(2)", 1},
+        {"\"High\"", 1},    {"\"trade\"", -1},
+        {"\"NoSuch\"", -1}, {"0", -1},
+        {"99", -1},         {"CLng(-1)", -1},
+        {"4.0", -1},        {"CDbl(4)", -1},
+        {"Nothing", -1},    {"CLng(70000)", -1},
     };
     Quote("AAA", 12.5, 12.0);
     for (const GetColCase& c : cases) {

@@ -20,8 +20,8 @@
 #include "plotmere/shell/app/frame_placement.h"
 #include "plotmere/shell/app/printer_profile.h"
 #include "plotmere/shell/app/profile_binary.h"
-#include "plotmere/shell/app/scripting_hooks.h"
 #include "plotmere/shell/app/script_functions.h"
+#include "plotmere/shell/app/scripting_hooks.h"
 #include "plotmere/shell/app/user_folders.h"
 #include "plotmere/shell/tests/shell_test_support.h"
 #include "plotmere/studies/factory/study_factory.h"
@@ -221,8 +221,7 @@ TEST_F(AppServicesTest, TheScriptingLayerIsInstalledForTheProgram) {
     CChartApp app(connection, {ProfilePath(), ""});
     InstallScripting();
     EXPECT_NE(GetStudyMaker(CScriptStudy::kCommand), nullptr);
-    EXPECT_NE(dynamic_cast<CScriptColumn*>(CreateQuoteColumn(kScriptColumnType, 0).get()),
-              nullptr);
+    EXPECT_NE(dynamic_cast<CScriptColumn*>(CreateQuoteColumn(kScriptColumnType, 0).get()), nullptr);
     RequestScriptTypeLibrary();
     EXPECT_EQ(LoadedScriptTypeLibrary(), &ProgramScriptTypeLibrary());
     const std::vector<ScriptFunctionEntry>& list = app.BuildScriptFunctionList();
