@@ -23,8 +23,6 @@ class CScriptContext;
 class CScriptColumn final : public CQuoteColumn {
 public:
     static constexpr int32_t kTagText = 322;
-    // What the script editor is told it edits: a column's script.
-    static constexpr int32_t kEditorMarker = -2;
 
     // A column of the owner window, which hears its rows' series notices,
     // running the text (empty: the default script). Asks for the program's
