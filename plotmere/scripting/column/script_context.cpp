@@ -13,8 +13,6 @@
 #include "plotmere/studies/sources/script_source.h"
 #include "plotmere/windows/quotes/quote_item.h"
 
-namespace session = enable::session;
-
 namespace {
 
 // The time value every price source finds its last bar at or before.
@@ -59,8 +57,8 @@ bool CScriptContext::Start() {
     return !m_error;
 }
 
-session::Result CScriptContext::RunSub(std::string_view sub) {
-    const session::Result result = m_instance.Run(sub);
+void CScriptContext::RunSub(std::string_view sub) {
+    m_instance.Run(sub);
     if (m_instance.HasError()) {
         m_error = true;
         MarkChanged();
@@ -68,7 +66,6 @@ session::Result CScriptContext::RunSub(std::string_view sub) {
     // Catalogue sources add the arrays they read to the series; nothing else
     // would ask the server to fill them.
     m_subscriber.RequestAddedArrays();
-    return result;
 }
 
 bool CScriptContext::IsWaiting() const {
@@ -79,9 +76,11 @@ bool CScriptContext::IsWaiting() const {
     return m_sources.IsAnyStillLoading();
 }
 
+// A failed run reports a change too when the cell turned to "Err": a sheet
+// repaints only the cells it hears of.
 int32_t CScriptContext::Calculate() {
     m_sources.SetCurrentBar(kLastBar);
-    if (session::Failed(RunSub("Calculate"))) return 0;
+    RunSub("Calculate");
     return TakeChanged() ? 1 : 0;
 }
 

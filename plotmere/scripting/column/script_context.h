@@ -152,7 +152,7 @@ private:
     bool Start();
     // Runs a sub; an error the run reported stays with the row. The arrays
     // the run's sources added are asked of the server.
-    enable::session::Result RunSub(std::string_view sub);
+    void RunSub(std::string_view sub);
     // A quote or source still waiting for its data.
     bool IsWaiting() const;
     // Every source on its last bar, Calculate, and whether the cell changed.

@@ -113,7 +113,7 @@ TEST_F(ScriptColumn, ARuntimeErrorShowsErrWhiteOnRedAndTheRowRunsNoMore) {
     Quote("AAA", 12.5, 12.0);
     Pump();
     EXPECT_EQ(Text(column, 0), "1.0000");
-    Trade("AAA", 13.0);
+    EXPECT_EQ(column.Recalc(Row(0)), 1) << "the cell turned to Err, which the sheet repaints";
     EXPECT_EQ(Text(column, 0), "Err");
     double value = 0;
     EXPECT_EQ(column.GetValue(Row(0), value), 0);
