@@ -58,6 +58,12 @@ CToolLevelList CToolLevelList::BuiltIn() {
     return list;
 }
 
+bool CToolLevelList::RemoveAt(int32_t i) {
+    if (i < 0 || i >= GetCount()) return false;
+    m_levels.erase(m_levels.begin() + i);
+    return true;
+}
+
 void CToolLevelList::Save(CTaggedFile& file) const {
     file.BeginGroup();
     file.BeginGroup();

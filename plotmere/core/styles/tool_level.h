@@ -51,6 +51,9 @@ public:
     const CToolLevel& At(int32_t i) const { return m_levels[static_cast<size_t>(i)]; }
     CToolLevel& At(int32_t i) { return m_levels[static_cast<size_t>(i)]; }
     void Add(const CToolLevel& level) { m_levels.push_back(level); }
+    // Later levels move up one place; false, and nothing changes, outside
+    // the list.
+    bool RemoveAt(int32_t i);
     void Clear() { m_levels.clear(); }
     auto begin() const { return m_levels.begin(); }
     auto end() const { return m_levels.end(); }

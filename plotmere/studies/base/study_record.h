@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/gdi/color_ref.h"
+#include "plotmere/core/stream/tagged_group_list.h"
 
 class CStudy;
 class CTaggedFile;
@@ -92,13 +93,6 @@ private:
 // run of items from a helper.
 std::vector<StudyRecord::Item> JoinItems(
     std::initializer_list<std::vector<StudyRecord::Item>> runs);
-
-// Reads the groups of a list whose count came from the file: at most `count`
-// consecutive groups of the current group, and none past its end, each read
-// by `loadOne` between its brackets. Returns how many were read; a damaged
-// count never makes it allocate or loop beyond what the file holds.
-int32_t LoadGroupList(CTaggedFile& file, int32_t count,
-                      const std::function<void(CTaggedFile&)>& loadOne);
 
 // Short forms that make a class's record read as its table. Each takes a
 // member of the study class (or of a base it derives from), which the record
