@@ -39,16 +39,20 @@
 #include "plotmere/dialogs/settings/dlg_default_bars.h"
 #include "plotmere/dialogs/studies/dlg_prop_acc_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_band.h"
 #include "plotmere/dialogs/studies/dlg_prop_bollinger.h"
+#include "plotmere/dialogs/studies/dlg_prop_bow_tie.h"
 #include "plotmere/dialogs/studies/dlg_prop_cci.h"
 #include "plotmere/dialogs/studies/dlg_prop_dma_channel.h"
 #include "plotmere/dialogs/studies/dlg_prop_dma_osc.h"
 #include "plotmere/dialogs/studies/dlg_prop_donchian.h"
 #include "plotmere/dialogs/studies/dlg_prop_envelope.h"
+#include "plotmere/dialogs/studies/dlg_prop_horizontal_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_hull_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_lrc.h"
 #include "plotmere/dialogs/studies/dlg_prop_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_macd.h"
+#include "plotmere/dialogs/studies/dlg_prop_psar.h"
 #include "plotmere/dialogs/studies/dlg_prop_rel_strength.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
@@ -58,6 +62,8 @@
 #include "plotmere/dialogs/studies/dlg_prop_williams_r.h"
 #include "plotmere/dialogs/style/dlg_box.h"
 #include "plotmere/dialogs/style/dlg_line.h"
+#include "plotmere/dialogs/style/dlg_prop_extension_lines.h"
+#include "plotmere/dialogs/style/dlg_prop_level_line.h"
 #include "plotmere/dialogs/style/dlg_slope_line.h"
 
 namespace dialogs {
@@ -126,6 +132,12 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgWebPages::Declaration(),
         &CDlgAskAgain::Declaration(true),
         &CDlgAskAgain::Declaration(false),
+        &CDlgPropPSAR::Declaration(),
+        &CDlgPropBowTie::Declaration(),
+        &CDlgPropHorizontalBands::Declaration(),
+        &CDlgPropBand::Declaration(),
+        &CDlgPropExtensionLines::Declaration(),
+        &CDlgPropLevelLine::Declaration(),
     };
     return all;
 }

@@ -3,6 +3,7 @@
 #include "plotmere/dialogs/engine/owner_steps.h"
 #include "plotmere/dialogs/style/dlg_box.h"
 #include "plotmere/dialogs/style/dlg_line.h"
+#include "plotmere/dialogs/style/dlg_prop_extension_lines.h"
 #include "plotmere/dialogs/style/dlg_slope_line.h"
 
 namespace dialogs {
@@ -26,6 +27,23 @@ int StyleDialogs::RunBoxDialog(CBoxStyle& style) {
     return RunPropertyDialog(
         dialog, [&](CDlgBox& d) { d.Style().CopyFrom(style); },
         [&](CDlgBox& d) { style.CopyFrom(d.Style()); });
+}
+
+int StyleDialogs::RunExtensionLinesDialog(platform::ui::COLORREF& color, int32_t& width,
+                                          CToolLevelList& levels) {
+    CDlgPropExtensionLines dialog;
+    return RunPropertyDialog(
+        dialog,
+        [&](CDlgPropExtensionLines& d) {
+            d.Values().color = color;
+            d.Values().width = width;
+            d.Values().levels = levels;
+        },
+        [&](CDlgPropExtensionLines& d) {
+            color = d.Values().color;
+            width = d.Values().width;
+            levels = d.Values().levels;
+        });
 }
 
 void InstallStyleDialogs() {
