@@ -53,10 +53,13 @@ void ResetValueLabels(CStudy& study) {
 }
 
 bool AddValueLabel(CStudy& study, const RangedOutput& output, int32_t bar) {
-    const double v = output.output->GetValue(bar);
-    if (IsNoValue(v)) return false;
-    study.valueScale.AddLabel(v, study.GetValueFormat(), dialogs::ContrastTextColor(output.color),
-                              output.color);
+    return AddValueLabel(study, output.output->GetValue(bar), output.color);
+}
+
+bool AddValueLabel(CStudy& study, double value, platform::ui::COLORREF color) {
+    if (IsNoValue(value)) return false;
+    study.valueScale.AddLabel(value, study.GetValueFormat(), dialogs::ContrastTextColor(color),
+                              color);
     return true;
 }
 

@@ -31,6 +31,8 @@ void WidenValueRange(CStudy& study, const CSeriesView& output, int32_t first, in
 void ResetValueLabels(CStudy& study);
 // Labels the output's value at the bar; nothing (false) for no value there.
 bool AddValueLabel(CStudy& study, const RangedOutput& output, int32_t bar);
+// Labels the value in the colour; nothing (false) for no value.
+bool AddValueLabel(CStudy& study, double value, platform::ui::COLORREF color);
 
 // Form A (the moving average and others): the outputs over the visible bars;
 // once the study has computed (last computed bar not 0) each is labelled at

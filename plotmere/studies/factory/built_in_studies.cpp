@@ -17,6 +17,9 @@
 #include "plotmere/studies/oscillators/study_rsi.h"
 #include "plotmere/studies/oscillators/study_stochastic.h"
 #include "plotmere/studies/oscillators/study_williams_r.h"
+#include "plotmere/studies/overlays/study_bow_tie.h"
+#include "plotmere/studies/overlays/study_horizontal_bands.h"
+#include "plotmere/studies/overlays/study_psar.h"
 #include "plotmere/studies/price/study_bars.h"
 #include "plotmere/studies/price/study_volume.h"
 
@@ -42,4 +45,7 @@ void RegisterBuiltInStudies() {
     RegisterStudyMaker(CStudyDonchian::kCommand, MakeStudy<CStudyDonchian>);
     RegisterStudyMaker(CStudyDMAChannel::kCommand, MakeStudy<CStudyDMAChannel>);
     RegisterStudyMaker(CStudyLRC::kCommand, MakeStudy<CStudyLRC>);
+    RegisterStudyMaker(CStudyPSAR::kCommand, MakeStudy<CStudyPSAR>);
+    RegisterStudyMaker(CStudyHorizontalBands::kCommand, MakeStudy<CStudyHorizontalBands>);
+    RegisterStudyMaker(CStudyBowTie::kCommand, MakeStudy<CStudyBowTie>);
 }

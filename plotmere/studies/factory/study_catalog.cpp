@@ -30,7 +30,7 @@ constexpr StudyCatalogEntry kCatalog[] = {
     {32816, "Average Directional Movement (ADX-DMI)", "CStudyADX", kPane, false},
     {32817, "Donchian Channels", "CStudyDonchian", kOverlay, false},
     {32818, "Envelope", "CStudyEnvelope", kOverlay, true},
-    {32819, "Parabolic SAR", "CStudyParabolicSAR", kOverlay, false},
+    {32819, "Parabolic SAR", "CStudyPSAR", kOverlay, false},
     {32820, "Ease of Movement", "CStudyEOM", kPane, false},
     {32821, "Ergodic Oscillator", "CStudyErgodic", kPane, false},
     {32822, "True Strength Index (TSI)", "CStudyTSI", kPane, false},

@@ -1,0 +1,118 @@
+#include "plotmere/studies/overlays/study_bow_tie.h"
+
+#include <algorithm>
+
+#include "plotmere/charts/plot/plot_lines.h"
+#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/math/moving_averages.h"
+#include "plotmere/dialogs/studies/dlg_prop_bow_tie.h"
+#include "plotmere/studies/base/study_drawing.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_ranges.h"
+#include "plotmere/studies/base/study_record.h"
+#include "plotmere/studies/base/study_report_rows.h"
+
+namespace {
+
+enum Output : int32_t { kBT1, kBT2, kBT3 };
+
+}  // namespace
+
+CStudyBowTie::CStudyBowTie(CStudy* input, CChartData* chart, int32_t id)
+    : CStudy(input, chart, id) {
+    commandId = kCommand;
+    overlay = 1;
+    style1.m_penColor = 0x00FF00;
+    style2.m_penColor = 0x0000FF;
+    style3.m_penColor = 0xFF0000;
+    m_outputs.Add("BT1", kMainOutput);
+    m_outputs.Add("BT2", 0);
+    m_outputs.Add("BT3", 0);
+}
+
+void CStudyBowTie::Calculate() {
+    const int32_t longest = std::max({length1, length2, length3});
+    const CSeries* input = BeginCalculation(MinimumBarsWithOffset(longest, 1));
+    if (!input) return;
+    const int32_t lengths[] = {length1, length2, length3};
+    const std::string name = InputOutputName();
+    for (int32_t i : {kBT1, kBT2, kBT3}) {
+        CalcEMASeries(*input, *MutableOutput(i), m_lastComputedBar, lengths[i], 0);
+        RetitleOutput(i, "BT(" + name + "," + std::to_string(lengths[i]) + ")");
+    }
+    FinishCalculation(
+        input->GetCount(),
+        {{GetOutput(kBT1), &style1}, {GetOutput(kBT2), &style2}, {GetOutput(kBT3), &style3}});
+}
+
+void CStudyBowTie::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                        const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
+    const auto ctx = StudyPlotContext(*this, dc, rect, scale, timeScale);
+    if (!ctx || GetOutput(kBT1)->GetCount() == 0) return;
+    const auto styles = Styles();
+    for (int32_t i : {kBT1, kBT2, kBT3}) plot::DrawLine(*ctx, *GetOutput(i), *styles[i]);
+}
+
+void CStudyBowTie::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
+    const RangedOutput outputs[] = {{GetOutput(kBT1), style1.m_penColor},
+                                    {GetOutput(kBT2), style2.m_penColor},
+                                    {GetOutput(kBT3), style3.m_penColor}};
+    RangeOfOutputs(*this, outputs, firstBar, std::min(lastBar, m_lastComputedBar));
+}
+
+void CStudyBowTie::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
+    if (!ReportsBar(*this, *GetOutput(kBT1), bar)) return;
+    const auto styles = Styles();
+    for (int32_t i : {kBT1, kBT2, kBT3}) {
+        SetReportRow(chart.reportTable, "BT", GetValueFormat(), *GetOutput(i), bar, secondBar,
+                     styles[i]->m_penColor);
+    }
+}
+
+void CStudyBowTie::GetTitle(std::string& title) const {
+    title = "BT(" + InputOutputName() + "," + std::to_string(length1) + "," +
+            std::to_string(length2) + "," + std::to_string(length3) + ")";
+}
+
+int32_t CStudyBowTie::EditProperties(CStudyInputList& inputs) {
+    CDlgPropBowTie dialog;
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropBowTie& d) {
+            BowTieValues& v = d.Values();
+            v.length1 = length1;
+            v.length2 = length2;
+            v.length3 = length3;
+            v.line1.Copy(style1);
+            v.line2.Copy(style2);
+            v.line3.Copy(style3);
+        },
+        [this](CDlgPropBowTie& d) {
+            const BowTieValues& v = d.Values();
+            length1 = v.length1;
+            length2 = v.length2;
+            length3 = v.length3;
+            style1.Copy(v.line1);
+            style2.Copy(v.line2);
+            style3.Copy(v.line3);
+        });
+}
+
+const StudyRecord& CStudyBowTie::Record() {
+    using S = CStudyBowTie;
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        {record::Length(kTagLength1, &S::length1), record::Length(kTagLength2, &S::length2),
+         record::Length(kTagLength3, &S::length3)},
+        {record::Member(&S::style1), record::Member(&S::style2), record::Member(&S::style3),
+         record::ValueScale(), record::InputRef(), record::Tools()}};
+    return shape;
+}
+
+void CStudyBowTie::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyBowTie::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}
