@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <functional>
 #include <string>
 
@@ -44,16 +45,20 @@
 #include "plotmere/dialogs/sessions/dlg_sessions.h"
 #include "plotmere/dialogs/studies/dlg_prop_acc_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_band.h"
 #include "plotmere/dialogs/studies/dlg_prop_bollinger.h"
+#include "plotmere/dialogs/studies/dlg_prop_bow_tie.h"
 #include "plotmere/dialogs/studies/dlg_prop_cci.h"
 #include "plotmere/dialogs/studies/dlg_prop_dma_channel.h"
 #include "plotmere/dialogs/studies/dlg_prop_dma_osc.h"
 #include "plotmere/dialogs/studies/dlg_prop_donchian.h"
 #include "plotmere/dialogs/studies/dlg_prop_envelope.h"
+#include "plotmere/dialogs/studies/dlg_prop_horizontal_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_hull_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_lrc.h"
 #include "plotmere/dialogs/studies/dlg_prop_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_macd.h"
+#include "plotmere/dialogs/studies/dlg_prop_psar.h"
 #include "plotmere/dialogs/studies/dlg_prop_rel_strength.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
@@ -61,6 +66,9 @@
 #include "plotmere/dialogs/studies/dlg_prop_volatility_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_volume.h"
 #include "plotmere/dialogs/studies/dlg_prop_williams_r.h"
+#include "plotmere/dialogs/studies/level_list_dialog.h"
+#include "plotmere/dialogs/style/dlg_prop_extension_lines.h"
+#include "plotmere/dialogs/style/dlg_prop_level_line.h"
 #include "plotmere/dialogs/tests/layout_checks.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
 
@@ -408,6 +416,88 @@ TEST_F(PropertyDialogsWidgetTest, BandAndChannelStudiesAsOpened) {
     SetLine(l.lowerLine, 0x99CC33, 3);
     SetLine(l.middleLine, kGray);
     Shoot(service, lrc, "study_lrc_dialog.png");
+}
+
+TEST_F(PropertyDialogsWidgetTest, OverlayStudiesAndLevelListsAsOpened) {
+    const std::vector<std::string> sources{"Price:Open", "Price:High", "Price:Low", "Price:Close",
+                                           "Price:AvgHLC"};
+    CDlgPropPSAR psar;
+    PSARValues& p = psar.Values();
+    p.start = 0.02;
+    p.maximum = 0.2;
+    p.increment = 0.02;
+    p.line.m_penStyle = 5;
+    p.line.m_markerType = kMarkerCircle;
+    p.line.m_markerSize = 5;
+    p.line.m_markerColor = MakeRgb(0, 0, 255);
+    Shoot(service, psar, "study_psar_dialog.png");
+
+    CDlgPropBowTie bowTie;
+    bowTie.SetSourceNames(&sources);
+    bowTie.SetSourceEntry(3);
+    BowTieValues& b = bowTie.Values();
+    b.length1 = 10;
+    b.length2 = 20;
+    b.length3 = 30;
+    SetLine(b.line1, kGreen);
+    SetLine(b.line2, kRed);
+    SetLine(b.line3, MakeRgb(0, 0, 255));
+    Shoot(service, bowTie, "study_bow_tie_dialog.png");
+
+    CDlgPropHorizontalBands bands;
+    bands.Values().bands = CBandArray::Defaults();
+    bands.Values().bands.GetAt(0)->style.m_penColor = kRed;
+    bands.Values().bands.GetAt(2)->style.m_penColor = kDarkGreen;
+    Shoot(service, bands, "study_horizontal_bands_dialog.png");
+
+    CDlgPropBand band;
+    band.Band().value = CDlgPropBand::kNewBandPrice;
+    Shoot(service, band, "band_dialog.png");
+
+    CDlgPropExtensionLines extension;
+    extension.Values().color = kDarkRed;
+    extension.Values().width = 2;
+    extension.Values().levels = CToolLevelList::BuiltIn();
+    Shoot(service, extension, "extension_lines_dialog.png");
+
+    CDlgPropLevelLine level;
+    level.Level() = CToolLevel(61.8, kDarkGreen);
+    Shoot(service, level, "level_line_dialog.png");
+}
+
+// The real band list: the toolbar's add opens "Band" and lists the new band,
+// a double click on a row opens it on that row.
+TEST_F(PropertyDialogsWidgetTest, BandListTakesTheToolbarAndDoubleClicks) {
+    CDlgPropHorizontalBands dialog;
+    dialog.Values().bands = CBandArray::Defaults();
+    int editors = 0;
+    service.runModal = [&](QDialog& d) {
+        d.show();
+        if (d.objectName() == QString::number(CDlgPropBand::IDD)) {
+            auto* price = d.findChild<QLineEdit*>(QString::number(CDlgPropBand::kPrice));
+            EXPECT_EQ(price->text(), ++editors == 1 ? "50" : "0");
+            price->selectAll();
+            QTest::keyClicks(price, editors == 1 ? "25.5" : "-1");
+            QTest::mouseClick(d.findChild<QPushButton*>("1"), Qt::LeftButton);
+            return d.result();
+        }
+        auto* toolbar = d.findChild<QToolBar*>(QString::number(kIdListToolbar));
+        toolbar->actions().at(0)->trigger();
+        auto* list = d.findChild<QListWidget*>(QString::number(kIdLevelList));
+        EXPECT_EQ(list->count(), 4);
+        const QRect row2 = list->visualItemRect(list->item(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row2.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row2.center());
+        SaveScreenshot(d, "horizontal_bands_after_edit.png");
+        QTest::mouseClick(d.findChild<QPushButton*>("1"), Qt::LeftButton);
+        return d.result();
+    };
+    EXPECT_EQ(dialog.DoModal(), kIdOk);
+    EXPECT_EQ(editors, 2);
+    const CBandArray& bands = dialog.Values().bands;
+    ASSERT_EQ(bands.GetCount(), 4);
+    EXPECT_EQ(bands.GetAt(2)->value, -1.0);
+    EXPECT_EQ(bands.GetAt(3)->value, 25.5);
 }
 
 TEST_F(PropertyDialogsWidgetTest, WindowColourFamilyAsOpened) {
