@@ -29,6 +29,7 @@
 #include "plotmere/core/math/hull_average.h"
 #include "plotmere/core/math/macd.h"
 #include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/math/parabolic_sar.h"
 #include "plotmere/core/math/price_bands.h"
 #include "plotmere/core/math/price_channels.h"
 #include "plotmere/core/math/range_oscillators.h"
@@ -50,6 +51,7 @@
 #include "plotmere/studies/oscillators/study_rsi.h"
 #include "plotmere/studies/oscillators/study_stochastic.h"
 #include "plotmere/studies/oscillators/study_williams_r.h"
+#include "plotmere/studies/overlays/study_psar.h"
 #include "plotmere/studies/sources/script_price_source.h"
 #include "plotmere/studies/testing/fake_chart.h"
 #include "plotmere/studies/testing/test_studies.h"
@@ -244,6 +246,12 @@ const std::vector<CommonStudy>& CommonStudies() {
          [](const P& p, std::span<CSeries> out) {
              CalcLinRegChannelSeries(PriceOutput(p, P::kClose), out[0], out[1], out[2], 0, 14, 2.0,
                                      -2.0);
+         }},
+        {[](FakeChart& c) { c.Add<CStudyPSAR>(0, &c.Root()); },
+         [](const P& p, std::span<CSeries> out) {
+             PSARState state;
+             CalcPSARSeries(PriceOutput(p, P::kHigh), PriceOutput(p, P::kLow), out[0], 0, 0.02, 0.2,
+                            0.02, state);
          }},
     };
     return studies;
