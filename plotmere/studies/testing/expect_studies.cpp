@@ -142,6 +142,15 @@ std::vector<uint8_t> SavedBytes(const std::function<void(CTaggedFile&)>& save) {
     return {bytes.begin(), bytes.end()};
 }
 
+std::vector<uint8_t> InputRefBytes(const CStudy& study) {
+    return TaggedBytes()
+        .Begin()
+        .Int(CStudy::kTagInputOutput, study.GetInput().outputIndex)
+        .Int(CStudy::kTagStudyId, study.GetInput().studyId)
+        .End()
+        .Get();
+}
+
 void ExpectRecordLayout(const CStudy& study, const std::vector<uint8_t>& ownItems,
                         const std::vector<std::vector<uint8_t>>& groups) {
     TaggedBytes expected;

@@ -54,6 +54,17 @@ void ExpectSaveLoadRoundTrip(FakeChart& chart, const CStudy& saved, CStudy& load
 // The bytes `save` writes into a fresh tagged file.
 std::vector<uint8_t> SavedBytes(const std::function<void(CTaggedFile&)>& save);
 
+// The bytes of a part of a record that saves itself as a group (a style, the
+// value scale, the drawing tools, a band list).
+template <class Part>
+std::vector<uint8_t> SavedGroup(const Part& part) {
+    return SavedBytes([&](CTaggedFile& file) { part.Save(file); });
+}
+
+// The input-reference group as the study writes it: {137 its input's output
+// index, 198 its input study's id}.
+std::vector<uint8_t> InputRefBytes(const CStudy& study);
+
 // The study's record is exactly a group holding its item group (198, 177,
 // 178 and 224 as the study holds them, then `ownItems`) and after it the
 // `groups`, in that order: the layout older files hold.

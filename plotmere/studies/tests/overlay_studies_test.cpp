@@ -291,36 +291,26 @@ TEST_F(OverlayStudies, RecordsRoundTripInTheirOrder) {
     bowTie.length3 = 16;
     bowTie.style2.m_penWidth = 2;
 
-    const auto group = [](const auto& record) {
-        return SavedBytes([&](CTaggedFile& file) { record.Save(file); });
-    };
-    const auto inputRef = [](const CStudy& study) {
-        return TaggedBytes()
-            .Begin()
-            .Int(CStudy::kTagInputOutput, study.GetInput().outputIndex)
-            .Int(CStudy::kTagStudyId, study.GetInput().studyId)
-            .End()
-            .Get();
-    };
-    ExpectRecordLayout(psar,
-                       TaggedBytes().Double(190, 0.01).Double(189, 0.25).Double(191, 0.03).Get(),
-                       {group(psar.style), group(psar.valueScale), group(psar.GetLineTools())});
+    ExpectRecordLayout(
+        psar, TaggedBytes().Double(190, 0.01).Double(189, 0.25).Double(191, 0.03).Get(),
+        {SavedGroup(psar.style), SavedGroup(psar.valueScale), SavedGroup(psar.GetLineTools())});
     // The band groups: the value group, then the style's own group.
     TaggedBytes expectedBands;
     expectedBands.Begin().Begin().Int(131, 3).End().Begin();
     for (const auto& band : bands.bands) {
         expectedBands.Begin().Begin().Double(147, band->value).End();
-        for (uint8_t b : group(band->style)) expectedBands.Raw({b});
+        for (uint8_t b : SavedGroup(band->style)) expectedBands.Raw({b});
         expectedBands.End();
     }
     expectedBands.End().End();
-    EXPECT_EQ(group(bands.bands), expectedBands.Get());
+    EXPECT_EQ(SavedGroup(bands.bands), expectedBands.Get());
     ExpectRecordLayout(bands, TaggedBytes().Int(212, 1).Get(),
-                       {expectedBands.Get(), group(bands.valueScale), inputRef(bands),
-                        group(bands.GetLineTools())});
-    ExpectRecordLayout(bowTie, TaggedBytes().Int(133, 4).Int(151, 9).Int(181, 16).Get(),
-                       {group(bowTie.style1), group(bowTie.style2), group(bowTie.style3),
-                        group(bowTie.valueScale), inputRef(bowTie), group(bowTie.GetLineTools())});
+                       {expectedBands.Get(), SavedGroup(bands.valueScale), InputRefBytes(bands),
+                        SavedGroup(bands.GetLineTools())});
+    ExpectRecordLayout(
+        bowTie, TaggedBytes().Int(133, 4).Int(151, 9).Int(181, 16).Get(),
+        {SavedGroup(bowTie.style1), SavedGroup(bowTie.style2), SavedGroup(bowTie.style3),
+         SavedGroup(bowTie.valueScale), InputRefBytes(bowTie), SavedGroup(bowTie.GetLineTools())});
 
     CStudyPSAR loadedPSAR(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, psar, loadedPSAR);

@@ -455,18 +455,6 @@ TEST_F(PriceBands, RangesComeFromTheBandsAlone) {
 class PriceBandRecords : public PriceBands {
 protected:
     static std::vector<uint8_t> Bytes(const TaggedBytes& bytes) { return bytes.Get(); }
-    template <class R>
-    static std::vector<uint8_t> Group(const R& record) {
-        return SavedBytes([&](CTaggedFile& file) { record.Save(file); });
-    }
-    static std::vector<uint8_t> InputRef(const CStudy& study) {
-        return TaggedBytes()
-            .Begin()
-            .Int(CStudy::kTagInputOutput, study.GetInput().outputIndex)
-            .Int(CStudy::kTagStudyId, study.GetInput().studyId)
-            .End()
-            .Get();
-    }
 };
 
 TEST_F(PriceBandRecords, EachRoundTripsInItsOrder) {
@@ -495,30 +483,31 @@ TEST_F(PriceBandRecords, EachRoundTripsInItsOrder) {
     acceleration.showBands = 0;
     acceleration.lastValueLabel = 0;
 
-    ExpectRecordLayout(
-        bollinger, Bytes(TaggedBytes().Int(133, 9).Double(173, 1.5).Int(154, 0)),
-        {Group(bollinger.middleStyle), Group(bollinger.upperStyle), Group(bollinger.lowerStyle),
-         Group(bollinger.valueScale), InputRef(bollinger), Group(bollinger.GetLineTools())});
-    ExpectRecordLayout(
-        envelope,
-        Bytes(TaggedBytes()
-                  .Int(133, 20)
-                  .Int(145, 7)
-                  .Int(132, 1)
-                  .Double(187, 2.5)
-                  .Double(188, 3.5)
-                  .Int(154, 0)),
-        {Group(envelope.upperStyle), Group(envelope.lowerStyle), Group(envelope.middleStyle),
-         Group(envelope.valueScale), InputRef(envelope), Group(envelope.GetLineTools())});
+    ExpectRecordLayout(bollinger, Bytes(TaggedBytes().Int(133, 9).Double(173, 1.5).Int(154, 0)),
+                       {SavedGroup(bollinger.middleStyle), SavedGroup(bollinger.upperStyle),
+                        SavedGroup(bollinger.lowerStyle), SavedGroup(bollinger.valueScale),
+                        InputRefBytes(bollinger), SavedGroup(bollinger.GetLineTools())});
+    ExpectRecordLayout(envelope,
+                       Bytes(TaggedBytes()
+                                 .Int(133, 20)
+                                 .Int(145, 7)
+                                 .Int(132, 1)
+                                 .Double(187, 2.5)
+                                 .Double(188, 3.5)
+                                 .Int(154, 0)),
+                       {SavedGroup(envelope.upperStyle), SavedGroup(envelope.lowerStyle),
+                        SavedGroup(envelope.middleStyle), SavedGroup(envelope.valueScale),
+                        InputRefBytes(envelope), SavedGroup(envelope.GetLineTools())});
     ExpectRecordLayout(
         volatility,
         Bytes(TaggedBytes().Int(366, 5).Int(367, 6).Double(368, 2.25).Double(369, 0.75)),
-        {Group(volatility.middleStyle), Group(volatility.upperStyle), Group(volatility.lowerStyle),
-         Group(volatility.valueScale), InputRef(volatility), Group(volatility.GetLineTools())});
+        {SavedGroup(volatility.middleStyle), SavedGroup(volatility.upperStyle),
+         SavedGroup(volatility.lowerStyle), SavedGroup(volatility.valueScale),
+         InputRefBytes(volatility), SavedGroup(volatility.GetLineTools())});
     ExpectRecordLayout(acceleration, Bytes(TaggedBytes().Int(133, 11).Int(185, 0).Int(186, 1)),
-                       {Group(acceleration.upperStyle), Group(acceleration.lowerStyle),
-                        Group(acceleration.middleStyle), Group(acceleration.valueScale),
-                        Group(acceleration.GetLineTools())});
+                       {SavedGroup(acceleration.upperStyle), SavedGroup(acceleration.lowerStyle),
+                        SavedGroup(acceleration.middleStyle), SavedGroup(acceleration.valueScale),
+                        SavedGroup(acceleration.GetLineTools())});
 
     CStudyBollinger loadedBollinger(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, bollinger, loadedBollinger);

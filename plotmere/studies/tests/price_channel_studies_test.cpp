@@ -388,41 +388,33 @@ TEST_F(PriceChannels, RecordsRoundTripInTheirOrder) {
     lrc.lowerDeviations = -3.0;
     lrc.showRegression = 0;
 
-    const auto group = [](const auto& record) {
-        return SavedBytes([&](CTaggedFile& file) { record.Save(file); });
-    };
-    const auto inputRef = [](const CStudy& study) {
-        return TaggedBytes()
-            .Begin()
-            .Int(CStudy::kTagInputOutput, study.GetInput().outputIndex)
-            .Int(CStudy::kTagStudyId, study.GetInput().studyId)
-            .End()
-            .Get();
-    };
+    ExpectRecordLayout(donchian,
+                       TaggedBytes().Int(133, 12).Int(145, 3).Int(185, 1).Int(186, 1).Get(),
+                       {SavedGroup(donchian.upperStyle), SavedGroup(donchian.lowerStyle),
+                        SavedGroup(donchian.middleStyle), SavedGroup(donchian.valueScale),
+                        SavedGroup(donchian.GetLineTools())});
     ExpectRecordLayout(
-        donchian, TaggedBytes().Int(133, 12).Int(145, 3).Int(185, 1).Int(186, 1).Get(),
-        {group(donchian.upperStyle), group(donchian.lowerStyle), group(donchian.middleStyle),
-         group(donchian.valueScale), group(donchian.GetLineTools())});
-    ExpectRecordLayout(dma,
-                       TaggedBytes()
-                           .Int(133, 7)
-                           .Int(145, 4)
-                           .Int(185, 0)
-                           .Int(163, 0x010203)
-                           .Int(103, kWeekly)
-                           .Get(),
-                       {group(dma.highStyle), group(dma.lowStyle), group(dma.valueScale),
-                        group(dma.GetLineTools()), inputRef(dma)});
-    ExpectRecordLayout(lrc,
-                       TaggedBytes()
-                           .Int(133, 14)
-                           .Double(147, 1.25)
-                           .Double(148, -3.0)
-                           .Int(186, 0)
-                           .Int(185, 1)
-                           .Get(),
-                       {group(lrc.upperStyle), group(lrc.lowerStyle), group(lrc.middleStyle),
-                        group(lrc.valueScale), group(lrc.GetLineTools()), inputRef(lrc)});
+        dma,
+        TaggedBytes()
+            .Int(133, 7)
+            .Int(145, 4)
+            .Int(185, 0)
+            .Int(163, 0x010203)
+            .Int(103, kWeekly)
+            .Get(),
+        {SavedGroup(dma.highStyle), SavedGroup(dma.lowStyle), SavedGroup(dma.valueScale),
+         SavedGroup(dma.GetLineTools()), InputRefBytes(dma)});
+    ExpectRecordLayout(
+        lrc,
+        TaggedBytes()
+            .Int(133, 14)
+            .Double(147, 1.25)
+            .Double(148, -3.0)
+            .Int(186, 0)
+            .Int(185, 1)
+            .Get(),
+        {SavedGroup(lrc.upperStyle), SavedGroup(lrc.lowerStyle), SavedGroup(lrc.middleStyle),
+         SavedGroup(lrc.valueScale), SavedGroup(lrc.GetLineTools()), InputRefBytes(lrc)});
 
     CStudyDonchian loadedDonchian(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, donchian, loadedDonchian);
