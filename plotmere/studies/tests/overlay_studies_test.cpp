@@ -26,6 +26,7 @@
 #include "plotmere/dialogs/style/style_control_ids.h"
 #include "plotmere/studies/averages/study_ma.h"
 #include "plotmere/studies/factory/study_factory.h"
+#include "plotmere/studies/oscillators/study_rsi.h"
 #include "plotmere/studies/overlays/study_bow_tie.h"
 #include "plotmere/studies/overlays/study_horizontal_bands.h"
 #include "plotmere/studies/overlays/study_psar.h"
@@ -41,6 +42,7 @@ namespace {
 namespace ids = dialogs::study_ids;
 namespace ui = platform::ui;
 using dialogs::FakeControls;
+constexpr int32_t kWeekly = -2;
 
 class OverlayStudies : public StudyTest {
 protected:
@@ -96,6 +98,31 @@ TEST_F(OverlayStudies, PSARAndBowTieFollowTicks) {
                                     c.Add<CStudyHorizontalBands>(0, &root);
                                 },
                                 {.initialBars = 35, .checkEvery = 17});
+}
+
+// A weekly RSI on a PSAR rebuilds the PSAR over the weekly bars
+// (CScriptPSARSource): each day shows the weekly chart's RSI of its PSAR.
+TEST_F(OverlayStudies, AWeeklyStudyOnPSARReadsTheWeeklyPSAR) {
+    chart.ServeOtherIntervals();
+    auto& psar = chart.Add<CStudyPSAR>(0, &chart.Root());
+    const int32_t pane = chart.AddPane();
+    auto& rsi = chart.Add<CStudyRSI>(pane, &psar);
+    rsi.interval = kWeekly;
+    rsi.length = 3;
+    chart.Load(bars, bars.Size());
+    FakeChart weeklyChart(router, kWeekly);
+    auto& weeklyPSAR = weeklyChart.Add<CStudyPSAR>(0, &weeklyChart.Root());
+    auto& weeklyRSI = weeklyChart.Add<CStudyRSI>(weeklyChart.AddPane(), &weeklyPSAR);
+    weeklyRSI.length = 3;
+    const SyntheticBars weeks = FoldToInterval(bars, kWeekly);
+    weeklyChart.Load(weeks, weeks.Size());
+    ASSERT_GT(weeklyRSI.GetOutput(0)->GetCount(), 5);
+    ASSERT_EQ(rsi.GetOutput(0)->GetCount(), bars.Size());
+    int32_t week = 0;
+    for (int32_t day = 0; day < bars.Size(); ++day) {
+        while (week + 1 < weeks.Size() && weeks.dates[week + 1] <= bars.dates[day]) ++week;
+        EXPECT_EQ(rsi.GetOutput(0)->GetValue(day), weeklyRSI.GetOutput(0)->GetValue(week)) << day;
+    }
 }
 
 // Bow Tie needs more bars than its longest length; PSAR starts at once but
