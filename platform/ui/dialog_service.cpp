@@ -1,11 +1,13 @@
 #include "platform/ui/dialog_service.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
@@ -101,13 +103,44 @@ std::optional<COLORREF> DialogService::ChooseColor(QWidget* parent, COLORREF ini
     return FromQColor(chosen);
 }
 
+namespace {
+
+QString PromptPlain(QWidget* parent, const FileDialogRequest& request, const QString& start,
+                    const QString& filter) {
+    return request.save ? QFileDialog::getSaveFileName(parent, {}, start, filter)
+                        : QFileDialog::getOpenFileName(parent, {}, start, filter);
+}
+
+// The platform's own dialog can't take a control of ours, so the check box
+// goes below the toolkit's dialog.
+QString PromptWithCheck(QWidget* parent, FileDialogRequest& request, const QString& start,
+                        const QString& filter) {
+    QFileDialog dialog(parent, {}, start, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    auto* check = new QCheckBox(QString::fromLatin1(request.checkText.c_str()), &dialog);
+    check->setChecked(request.checked);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        grid->addWidget(check, grid->rowCount(), 0, 1, grid->columnCount());
+    } else if (dialog.layout() != nullptr) {
+        dialog.layout()->addWidget(check);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    request.checked = check->isChecked();
+    return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
 int32_t DialogService::PromptFileName(QWidget* parent, FileDialogRequest& request) {
     if (IsHeadless()) return kIdCancel;
     const QString start = QDir(QString::fromStdString(request.initialFolder))
                               .filePath(QString::fromStdString(request.path));
     const QString filter = QtFilterOf(request.filter);
-    const QString chosen = request.save ? QFileDialog::getSaveFileName(parent, {}, start, filter)
-                                        : QFileDialog::getOpenFileName(parent, {}, start, filter);
+    const QString chosen = request.checkText.empty()
+                               ? PromptPlain(parent, request, start, filter)
+                               : PromptWithCheck(parent, request, start, filter);
     if (chosen.isEmpty()) return kIdCancel;
     request.path = chosen.toStdString();
     if (!request.defaultExtension.empty() && QFileInfo(chosen).suffix().isEmpty()) {

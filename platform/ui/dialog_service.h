@@ -35,6 +35,11 @@ struct FileDialogRequest {
     std::string initialFolder;
     std::string filter;
     std::string defaultExtension;
+    // A check box below the file name when its text is not empty (a file
+    // dialog's own addition, "Replace Contents"); its state in and, on OK,
+    // out.
+    std::string checkText;
+    bool checked = false;
 };
 
 // Everything that waits for the user's answer goes through here, so a test

@@ -36,7 +36,10 @@
 #include "plotmere/dialogs/pairs/dlg_destination_folder.h"
 #include "plotmere/dialogs/sessions/dlg_session.h"
 #include "plotmere/dialogs/sessions/dlg_sessions.h"
+#include "plotmere/dialogs/settings/dlg_auto_chart.h"
+#include "plotmere/dialogs/settings/dlg_batch_print.h"
 #include "plotmere/dialogs/settings/dlg_default_bars.h"
+#include "plotmere/dialogs/settings/dlg_settings.h"
 #include "plotmere/dialogs/studies/dlg_prop_acc_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_band.h"
@@ -138,6 +141,9 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropBand::Declaration(),
         &CDlgPropExtensionLines::Declaration(),
         &CDlgPropLevelLine::Declaration(),
+        &CDlgSettings::Declaration(),
+        &CDlgAutoChart::Declaration(),
+        &CDlgBatchPrint::Declaration(),
     };
     return all;
 }

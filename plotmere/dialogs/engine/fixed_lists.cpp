@@ -36,6 +36,7 @@ const std::vector<std::string>& FixedListItems(FixedList list) {
     static const Items alignment{"Left", "Right", "Center"};
     static const Items divergence{"Tight", "Medium", "Loose"};
     static const Items spread{"/ (Divide)", "- (Subtract)"};
+    static const Items perPage{"(Custom)", "One", "Two", "Four", "Six", "Eight", "Nine"};
     static const Items qvl{"Pivot Point",
                            "Resistance",
                            "Support",
@@ -66,6 +67,8 @@ const std::vector<std::string>& FixedListItems(FixedList list) {
             return spread;
         case FixedList::kQvlLine:
             return qvl;
+        case FixedList::kChartsPerPage:
+            return perPage;
     }
     return shortDisplay;
 }

@@ -19,6 +19,9 @@ enum class FixedList {
     kDivergence,   // divergence detection methods
     kSpreadOperation,
     kQvlLine,  // the nine value lines
+    // Charts per page of a printed layout, "(Custom)" to "Nine"; their
+    // values are ChartsPerPageToIndex's (core/format/charts_per_page.h).
+    kChartsPerPage,
 };
 
 const std::vector<std::string>& FixedListItems(FixedList list);

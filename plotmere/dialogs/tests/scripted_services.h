@@ -23,7 +23,10 @@ public:
     int colorAsks = 0;
     // The file a file dialog picks; none cancels it.
     std::optional<std::string> fileAnswer;
+    // The state a file dialog's own check box is left in when one is shown.
+    bool fileCheckAnswer = false;
     int fileAsks = 0;
+    platform::ui::FileDialogRequest lastFileRequest;
 
     int32_t RunModal(QDialog& dialog) override {
         return runModal ? runModal(dialog) : platform::ui::kIdCancel;
@@ -38,8 +41,10 @@ public:
     }
     int32_t PromptFileName(QWidget*, platform::ui::FileDialogRequest& request) override {
         ++fileAsks;
+        lastFileRequest = request;
         if (!fileAnswer) return platform::ui::kIdCancel;
         request.path = *fileAnswer;
+        if (!request.checkText.empty()) request.checked = fileCheckAnswer;
         return platform::ui::kIdOk;
     }
     void OpenUrl(const std::string& url) override { urls.push_back(url); }

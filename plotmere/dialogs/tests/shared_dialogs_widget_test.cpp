@@ -16,6 +16,9 @@
 #include "plotmere/dialogs/other/dlg_status_text.h"
 #include "plotmere/dialogs/other/dlg_web_page.h"
 #include "plotmere/dialogs/other/dlg_web_pages.h"
+#include "plotmere/dialogs/settings/dlg_auto_chart.h"
+#include "plotmere/dialogs/settings/dlg_batch_print.h"
+#include "plotmere/dialogs/settings/dlg_settings.h"
 #include "plotmere/dialogs/tests/layout_checks.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
 
@@ -72,6 +75,23 @@ TEST_F(SharedDialogsWidgetTest, ConditionalColoringAsOpened) {
         dialog.Values().sets.push_back(std::move(set));
     }
     Shoot(service, dialog, "conditional_coloring_dialog.png");
+}
+
+TEST_F(SharedDialogsWidgetTest, SettingsFamilyAsOpened) {
+    CDlgSettings settings;
+    settings.Values().askSave = 1;
+    settings.Values().workspace = "/home/user/QPM User Files/Daily.pmw";
+    settings.Values().perPage = 3;
+    Shoot(service, settings, "settings_dialog.png");
+
+    CDlgAutoChart chart;
+    chart.Values().seconds = 10;
+    Shoot(service, chart, "auto_chart_dialog.png");
+
+    CDlgBatchPrint batch;
+    batch.Values().batch = {"New Highs", "Technology"};
+    batch.Values().reports = {"Gainers", "Losers", "New Highs", "Tech", "Technology"};
+    Shoot(service, batch, "batch_print_dialog.png");
 }
 
 TEST_F(SharedDialogsWidgetTest, StatusTextIsAFramelessLine) {
