@@ -44,6 +44,15 @@ inline constexpr uint32_t kConnectionServerError = 17;
 // The proxy has something to tell the user; PopProxyNotice gives the text.
 inline constexpr uint32_t kConnectionProxyNotice = 18;
 
+// wParam of kWmViewBroadcast, the workspace's notice to every view.
+inline constexpr uint32_t kBroadcastApplySymbol = 1;  // take the current symbol
+inline constexpr uint32_t kBroadcastReportList = 3;   // lParam: a member list's id
+inline constexpr uint32_t kBroadcastCrosshairs = 4;   // lParam: 0 off, 1 on
+inline constexpr uint32_t kBroadcastDataWindow = 5;   // lParam: 0 off, 1 on
+
+// wParam of kWmFrameTitle: the view's window text becomes the frame's title.
+inline constexpr uint32_t kFrameTitleFromView = 1;
+
 // wParam of kWmSeriesUpdate; lParam is the series.
 inline constexpr uint32_t kSeriesLoaded = 1;
 inline constexpr uint32_t kSeriesReloaded = 2;

@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::ui {
 namespace {
@@ -22,6 +23,18 @@ MessageTarget* FindTarget(WindowHandle window) {
     std::lock_guard lock(table.mutex);
     const auto it = table.targets.find(window);
     return it == table.targets.end() ? nullptr : it->second;
+}
+
+// Handlers running on the interface thread, and what waits for them to end.
+thread_local int t_dispatchDepth = 0;
+thread_local std::vector<std::unique_ptr<MessageTarget>> t_pendingDeletes;
+
+void DeletePending() {
+    // A destructor may hand over further objects.
+    while (!t_pendingDeletes.empty()) {
+        std::vector<std::unique_ptr<MessageTarget>> objects = std::move(t_pendingDeletes);
+        t_pendingDeletes.clear();
+    }
 }
 
 }  // namespace
@@ -48,7 +61,20 @@ bool IsWindow(WindowHandle window) {
 // to other windows.
 LRESULT SendMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) {
     MessageTarget* target = FindTarget(window);
-    return target ? target->OnMessage(message, wParam, lParam) : 0;
+    if (target == nullptr) return 0;
+    struct Depth {
+        Depth() { ++t_dispatchDepth; }
+        ~Depth() {
+            if (--t_dispatchDepth == 0) DeletePending();
+        }
+    } depth;
+    return target->OnMessage(message, wParam, lParam);
+}
+
+void DeleteAfterDispatch(std::unique_ptr<MessageTarget> object) {
+    if (object == nullptr) return;
+    t_pendingDeletes.push_back(std::move(object));
+    if (t_dispatchDepth == 0) DeletePending();
 }
 
 }  // namespace platform::ui

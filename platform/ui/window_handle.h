@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace platform::ui {
 
@@ -32,6 +33,12 @@ bool IsWindow(WindowHandle window);
 // A direct call of the window's handler on the calling thread (the interface
 // thread); 0 when there is no such window.
 LRESULT SendMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam);
+
+// Deletes an object whose window the window system owned (an MDI child frame
+// closed by the user) once no message handler is running on the interface
+// thread: a window often ends from inside its own handler, or its child
+// view's, which must return into live objects. At once when none runs.
+void DeleteAfterDispatch(std::unique_ptr<MessageTarget> object);
 
 // A handle held for the lifetime of an object, for windows that register
 // themselves on construction.

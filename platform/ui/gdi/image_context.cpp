@@ -34,6 +34,17 @@ const QImage& ImageOf(const ImageContext& dc) {
     return dc.GetImpl().image;
 }
 
+QImage ImageOfBitmap(const Bitmap& bitmap) {
+    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_ARGB32);
+    for (int32_t y = 0; y < bitmap.Height(); ++y) {
+        for (int32_t x = 0; x < bitmap.Width(); ++x) {
+            const COLORREF color = bitmap.At(x, y);
+            image.setPixel(x, y, color == kColorNone ? 0 : ToQColor(color).rgba());
+        }
+    }
+    return image;
+}
+
 namespace {
 
 enum class Combine { kCopy, kXor, kOr, kAnd };

@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <vector>
 
-#include "platform/ui/gdi/qt_color.h"
+#include "platform/ui/gdi/image_context_qt.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/qt_text.h"
@@ -104,14 +104,7 @@ int32_t WindowWidget::ShowMenuBar(FrameWindow& frame, const Menu* menu) {
 }
 
 void WindowWidget::SetIcon(const Bitmap& icon) {
-    QImage image(icon.Width(), icon.Height(), QImage::Format_ARGB32);
-    for (int32_t y = 0; y < icon.Height(); ++y) {
-        for (int32_t x = 0; x < icon.Width(); ++x) {
-            const COLORREF color = icon.At(x, y);
-            image.setPixel(x, y, color == kColorNone ? 0 : ToQColor(color).rgba());
-        }
-    }
-    setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    setWindowIcon(QIcon(QPixmap::fromImage(ImageOfBitmap(icon))));
 }
 
 }  // namespace platform::ui

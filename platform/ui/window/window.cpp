@@ -107,6 +107,7 @@ void Window::DestroyWindow() {
     m_parent = nullptr;
     m_update = {};
     m_needsPaint = false;
+    m_frozen = false;
     m_destroying = false;
     PostNcDestroy();
 }
@@ -132,6 +133,22 @@ void Window::AddChild(Window& child) {
 
 void Window::RemoveChild(Window& child) {
     std::erase(m_children, &child);
+}
+
+void Window::BringWindowToTop() {
+    if (!IsCreated()) return;
+    if (m_parent != nullptr) {
+        std::erase(m_parent->m_children, this);
+        m_parent->m_children.push_back(this);
+    }
+    m_host->widget->raise();
+}
+
+void Window::SetRedraw(bool redraw) {
+    if (!IsCreated() || m_frozen == !redraw) return;
+    m_frozen = !redraw;
+    m_host->widget->setUpdatesEnabled(redraw);
+    if (redraw) Invalidate();
 }
 
 void Window::ModifyStyle(uint32_t remove, uint32_t add) {
@@ -171,6 +188,7 @@ bool Window::ShowWindow(bool show) {
     const bool was = m_visible;
     if (!IsCreated()) return was;
     m_visible = show;
+    m_style = show ? (m_style | kWsVisible) : (m_style & ~kWsVisible);
     SendMessage(kWmShowWindow, show ? 1 : 0);
     if (IsCreated()) m_host->widget->setVisible(show);
     if (show) Invalidate();

@@ -59,6 +59,8 @@ public:
     void ModifyStyle(uint32_t remove, uint32_t add);
     // In z-order, the topmost last.
     const std::vector<Window*>& GetChildren() const { return m_children; }
+    // Puts the window above its siblings.
+    void BringWindowToTop();
     // Every descendant, depth first, parents before their children.
     void ForEachDescendant(const std::function<void(Window&)>& visit) const;
     Window* GetDlgItem(uint32_t id) const;
@@ -66,6 +68,7 @@ public:
     // when none does, null when the point is outside the client area.
     Window* ChildWindowFromPoint(Point client);
 
+    // Keeps kWsVisible in the style as the window's own visibility.
     bool ShowWindow(bool show);
     // Visible itself and all its ancestors.
     bool IsWindowVisible() const;
@@ -96,6 +99,11 @@ public:
     // Empty when nothing waits for a paint.
     Rect GetUpdateRect() const { return m_update; }
     bool NeedsPaint() const { return m_needsPaint; }
+    // While frozen, nothing of the window or its children reaches the screen
+    // (invalidations are kept); thawing repaints the whole window, as
+    // LockWindowUpdate does.
+    void SetRedraw(bool redraw);
+    bool IsRedrawFrozen() const { return m_frozen; }
     // Paints now when invalid and visible (once the toolkit has put the
     // window on its screen; before that the paint comes with the showing).
     void UpdateWindow();
@@ -200,6 +208,7 @@ private:
     Rect m_update;
     bool m_eraseOnPaint = false;
     bool m_destroying = false;
+    bool m_frozen = false;
     int32_t m_menuBarHeight = 0;
     std::unique_ptr<Host> m_host;
 };

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <utility>
 
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/gdi/image_context_qt.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/gdi/system_colors.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/window/drag_drop.h"
+#include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/window_input.h"
 
 namespace platform::ui {
@@ -158,8 +160,38 @@ void DrawFrame(QPainter& painter, const Window& window, const QRect& all) {
     const QRect bar(origin.x, origin.x, all.width() - 2 * origin.x, caption);
     painter.fillRect(bar, kCaptionColor);
     painter.setPen(Qt::white);
-    painter.drawText(bar.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
+    int textLeft = bar.left() + 3;
+    const auto* framed = dynamic_cast<const FrameWindow*>(&window);
+    if (const Bitmap* icon = framed ? framed->GetIcon() : nullptr) {
+        const int size = std::min(caption - 2, 16);
+        painter.drawImage(QRect(bar.left() + 1, bar.top() + (caption - size) / 2, size, size),
+                          ImageOfBitmap(*icon));
+        textLeft = bar.left() + size + 4;
+    }
+    const auto* child = dynamic_cast<const MdiChildFrame*>(&window);
+    const Rect maxBox = child ? child->MaxBoxRect() : Rect{};
+    const int textRight = maxBox.IsEmpty() ? bar.right() - 3 : maxBox.left - 3;
+    painter.drawText(QRect(textLeft, bar.top(), textRight - textLeft, bar.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft,
                      QString::fromLatin1(window.GetWindowText().c_str()));
+    if (maxBox.IsEmpty()) return;
+    // The close and the maximise boxes: a cross and a window.
+    const Rect closeBox = child->CloseBoxRect();
+    for (const Rect& box : {closeBox, maxBox}) {
+        const QRect r(box.left, box.top, box.Width(), box.Height());
+        painter.fillRect(r, kFrameColor);
+        painter.setPen(Qt::white);
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(Qt::black);
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+    }
+    const QRect c(closeBox.left + 4, closeBox.top + 4, closeBox.Width() - 9, closeBox.Height() - 9);
+    painter.drawLine(c.topLeft(), c.bottomRight());
+    painter.drawLine(c.bottomLeft(), c.topRight());
+    painter.drawRect(maxBox.left + 3, maxBox.top + 3, maxBox.Width() - 7, maxBox.Height() - 7);
+    painter.drawLine(maxBox.left + 3, maxBox.top + 4, maxBox.right - 4, maxBox.top + 4);
 }
 
 }  // namespace
@@ -277,13 +309,47 @@ void WindowWidget::SyncScrollBars() {
     }
 }
 
+// A click in an MDI child, anywhere, makes it the active one first.
 void WindowWidget::mousePressEvent(QMouseEvent* event) {
+    const WindowHandle handle = m_window.GetHandle();
+    if (MdiChildFrame* child = MdiChildFrameOf(m_window)) {
+        MdiFrame* frame = child->GetMdiFrame();
+        if (frame->MdiGetActive() != child) frame->MdiActivate(*child);
+    }
+    if (!IsWindow(handle) || CaptionPress(event)) return;
     // A click gives the window the keys, as the toolkit's click focus does.
     if (GetFocus() != m_window.GetHandle()) SetFocus(m_window);
     Mouse(event, ButtonMessage(event->button(), kWmLButtonDown));
 }
 
+bool WindowWidget::CaptionPress(QMouseEvent* event) {
+    auto* child = dynamic_cast<MdiChildFrame*>(&m_window);
+    if (child == nullptr || event->button() != Qt::LeftButton) return false;
+    const QPoint at = event->position().toPoint();
+    m_captionHit = child->HitTestCaption({at.x(), at.y()});
+    m_dragStart = event->globalPosition();
+    m_dragFrom = child->GetWindowRectInParent();
+    return m_captionHit != 0;
+}
+
+// The buttons act where they are released, as the window system's do.
+bool WindowWidget::CaptionRelease(QMouseEvent* event) {
+    const uint32_t pressed = std::exchange(m_captionHit, 0);
+    auto* child = dynamic_cast<MdiChildFrame*>(&m_window);
+    if (pressed == 0 || child == nullptr || event->button() != Qt::LeftButton) return false;
+    const QPoint at = event->position().toPoint();
+    if (pressed != kHtCaption && child->HitTestCaption({at.x(), at.y()}) == pressed) {
+        if (pressed == kHtClose) {
+            child->PostMessage(kWmClose);
+        } else {
+            child->ToggleMaximized();
+        }
+    }
+    return true;
+}
+
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (CaptionRelease(event)) return;
     const Point origin = m_window.ClientOrigin();
     const QPoint at = event->position().toPoint() - QPoint(origin.x, origin.y);
     const bool onFrame = !m_window.GetClientRect().Contains(at.x(), at.y());
@@ -297,10 +363,26 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (auto* child = dynamic_cast<MdiChildFrame*>(&m_window)) {
+        const QPoint at = event->position().toPoint();
+        if (child->HitTestCaption({at.x(), at.y()}) == kHtCaption) {
+            m_captionHit = 0;
+            child->ToggleMaximized();
+            return;
+        }
+    }
     Mouse(event, ButtonMessage(event->button(), kWmLButtonDblClk));
 }
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (m_captionHit == kHtCaption) {
+        const QPointF moved = event->globalPosition() - m_dragStart;
+        const int dx = qRound(moved.x());
+        const int dy = qRound(moved.y());
+        m_window.MoveWindow({m_dragFrom.left + dx, m_dragFrom.top + dy, m_dragFrom.right + dx,
+                             m_dragFrom.bottom + dy});
+        return;
+    }
     Mouse(event, kWmMouseMove);
 }
 

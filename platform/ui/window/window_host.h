@@ -52,6 +52,10 @@ protected:
 
 private:
     void Mouse(QMouseEvent* event, uint32_t message);
+    // An MDI child's caption: drag, buttons, double click. True when the
+    // press or release was the caption's.
+    bool CaptionPress(QMouseEvent* event);
+    bool CaptionRelease(QMouseEvent* event);
     QScrollBar* MakeScrollBar(int32_t bar);
     void DragOver(QDropEvent* event);
     Point ClientPointOf(QPointF widgetPoint) const;
@@ -59,6 +63,11 @@ private:
     Window& m_window;
     std::array<QScrollBar*, 2> m_bars{};
     QMenuBar* m_menuBar = nullptr;
+    // The caption part pressed (kHtCaption while dragging), and where the
+    // drag began: the pointer on the screen and the window's place.
+    uint32_t m_captionHit = 0;
+    QPointF m_dragStart;
+    Rect m_dragFrom;
 };
 
 struct ScrollBarState {

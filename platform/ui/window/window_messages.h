@@ -85,6 +85,18 @@ inline constexpr uint32_t kWmMouseWheel = 0x020A;
 // lParam: the handle of the window taking the capture (0 when released).
 inline constexpr uint32_t kWmCaptureChanged = 0x0215;
 inline constexpr uint32_t kWmMouseLeave = 0x02A3;
+// Messages to the MDI client (frame_window.h). kWmMdiActivate, kWmMdiRestore
+// and kWmMdiMaximize: wParam the child frame's handle. kWmMdiTile: wParam
+// kMdiTileVertical (side by side) or kMdiTileHorizontal (one above the
+// other). kWmMdiGetActive returns the active child's handle.
+inline constexpr uint32_t kWmMdiActivate = 0x0222;
+inline constexpr uint32_t kWmMdiRestore = 0x0223;
+inline constexpr uint32_t kWmMdiMaximize = 0x0225;
+inline constexpr uint32_t kWmMdiTile = 0x0226;
+inline constexpr uint32_t kWmMdiCascade = 0x0227;
+inline constexpr uint32_t kWmMdiGetActive = 0x0229;
+inline constexpr uint32_t kMdiTileVertical = 0;
+inline constexpr uint32_t kMdiTileHorizontal = 1;
 // The class library's own: sent to the main frame when the program is idle,
 // to bring its bars' buttons and indicators up to date.
 inline constexpr uint32_t kWmIdleUpdateCmdUi = 0x0363;
@@ -132,7 +144,9 @@ inline constexpr uint32_t kDlgcWantChars = 0x0080;
 // Hit-test codes.
 inline constexpr uint32_t kHtClient = 1;
 inline constexpr uint32_t kHtCaption = 2;
+inline constexpr uint32_t kHtMaxButton = 9;
 inline constexpr uint32_t kHtBorder = 18;
+inline constexpr uint32_t kHtClose = 20;
 
 // wParam of mouse messages.
 inline constexpr uint32_t kMkLButton = 0x01;

@@ -159,7 +159,7 @@ TEST_F(PrintView, TwoCopiesPrintTwoPagesWithTheFooterOnEach) {
         EXPECT_TRUE(Has(page, "SetWindowExt(400,300)"));
         EXPECT_TRUE(Has(page, "SetViewportExt(750,985)"));
         EXPECT_TRUE(Has(page, "SetViewportOrg(25,30)"));
-        EXPECT_TRUE(Has(page, "TextOut(6,6,\"IBM Daily\")"));
+        EXPECT_TRUE(Has(page, "TextOut(4,6,\"IBM Daily\")"));
         EXPECT_TRUE(Has(page, "SetWindowOrg(-4,-22)"));
         EXPECT_TRUE(Has(page, "FillSolidRect(0,0,392,274,0x0000FF00)"));
         EXPECT_EQ(page.back(), "EndPage()");

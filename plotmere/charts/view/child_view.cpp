@@ -2,6 +2,13 @@
 
 #include "plotmere/charts/view/view_services.h"
 
+void CChildView::ApplyCurrentSymbol(bool force) {
+    const auto& current = GetViewServices().currentSymbol;
+    if (!current) return;
+    const CurrentSymbol symbol = current();
+    SetSymbol(symbol.symbol, symbol.interval, symbol.allSessions, force);
+}
+
 void CChildView::CloseParentFrame() {
     if (platform::ui::Window* frame = GetParent()) frame->SendMessage(platform::ui::kWmClose);
 }

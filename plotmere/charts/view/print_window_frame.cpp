@@ -19,6 +19,10 @@ void PrintWindowFrame(const Window& frame, DeviceContext& dc) {
     dc.SetTextColor(0);
     dc.SetBkMode(kTransparent);
     dc.SetTextAlign(kTaLeft | kTaTop);
-    dc.TextOut(client.x + 2, client.x + 2, frame.GetWindowText());
+    // At the client's left edge, centred in the caption bar above it (which
+    // starts below the frame's top edge, as wide as the side edges).
+    const int32_t bar = client.y - client.x;
+    dc.TextOut(client.x, client.x + bar / 2 - dc.GetTextMetrics().height / 2,
+               frame.GetWindowText());
     dc.RestoreDC(level);
 }

@@ -1,14 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "platform/ui/gdi/log_font.h"
 #include "platform/ui/window/window.h"
 
+// The symbol the application shows in every view that isn't locked, with the
+// interval and the all-sessions flag chosen with it.
+struct CurrentSymbol {
+    std::string symbol;
+    int32_t interval = -1;
+    int32_t allSessions = 0;
+};
+
 // What the views ask of the application shell, which fills these in at
 // start-up; a test sets its own. Unset hooks do nothing (editing a title
-// then counts as cancelled, the notices are empty, closing is allowed).
+// then counts as cancelled, the notices are empty, closing is allowed, no
+// symbol is current).
 struct ViewServices {
     // The workspace manager's template help for a view's title.
     std::function<void(const std::string& templateName)> showTemplateHelp;
@@ -26,6 +36,8 @@ struct ViewServices {
     // The main frame's close-disable flag: while it is set the charts gray
     // "Close Chart" in their context menu.
     std::function<bool()> closeDisabled;
+    // The application's current symbol; unset, ApplyCurrentSymbol does nothing.
+    std::function<CurrentSymbol()> currentSymbol;
 };
 
 ViewServices& GetViewServices();

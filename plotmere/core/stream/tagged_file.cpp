@@ -62,6 +62,11 @@ bool CTaggedFile::IsOpen() const {
     return m_file.IsOpen();
 }
 
+bool CTaggedFile::AtEnd() const {
+    return m_mode == kModeRead && m_file.IsOpen() && !m_beginPending && !m_endPending &&
+           m_file.GetPosition() >= m_file.GetLength();
+}
+
 // ---------------------------------------------------------------- writer
 
 void CTaggedFile::WriteHeader(uint8_t type, int32_t tag) {

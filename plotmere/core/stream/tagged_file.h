@@ -68,6 +68,9 @@ public:
     bool IsGroupMissing() const { return m_missingDepth > 0 || m_error; }
     const CTaggedItem& GetItem() const { return m_item; }
     bool HasError() const { return m_error; }
+    // Reading: every byte of the file has been consumed (and no group
+    // marker read ahead is waiting).
+    bool AtEnd() const;
 
     // Accessors of the current item; GetInt and GetDouble don't check the type.
     int32_t GetInt() const { return m_item.GetInt(); }

@@ -28,7 +28,9 @@ struct WorkspaceWindowWriter {
 void WriteWorkspaceFrame(CTaggedFile& file, std::span<const WorkspaceWindowWriter> windows);
 
 // Creates the window of the given kind and lets it read its record; the file
-// carries the frame's version (GetVersion). Returns whether a window was made.
+// carries the frame's version (GetVersion). Returns whether a window was made;
+// when it wasn't (a kind no window exists for, a window that couldn't be made)
+// it must have read nothing, and the reader passes over the record's groups.
 using WorkspaceWindowLoader = std::function<bool(int32_t kind, CTaggedFile& file)>;
 
 struct WorkspaceLoadResult {
@@ -43,5 +45,7 @@ struct WorkspaceLoadResult {
 };
 
 // Reads the frame from a file opened for reading. A file whose first item is
-// not the version item loads no window.
+// not the version item loads no window and is read as version 0 (its first
+// group as the final group). A read error (a damaged or cut-off file) ends
+// the list quietly and leaves the file's error flag set.
 WorkspaceLoadResult ReadWorkspaceFrame(CTaggedFile& file, const WorkspaceWindowLoader& loader);

@@ -105,7 +105,10 @@ TEST_F(WorkspaceFrame, OldFilesCarryTheArrangementAndOtherItemsAreIgnored) {
              .Begin()
              .End(),
          1, false, 2, 10},
-        {"no version item", TaggedBytes().Int(101, 1).Begin().End().Begin().End(), 1, false, 0, 0},
+        // Without the version item the file is version 0: no window, and its
+        // first group is read as an old file's final group.
+        {"no version item", TaggedBytes().Int(101, 1).Begin().Int(214, 2).End().Begin().End(), 2,
+         true, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +121,82 @@ TEST_F(WorkspaceFrame, OldFilesCarryTheArrangementAndOtherItemsAreIgnored) {
         if (c.windows) {
             EXPECT_EQ(m_loaded.back().kind, c.lastKind);
         }
+    }
+}
+
+// Kind 7 has no window: its record's groups are passed over, however many,
+// and the windows after it load; the file's last group stays the list's end.
+TEST_F(WorkspaceFrame, RecordsNoWindowReadsArePassedOver) {
+    struct Case {
+        const char* name;
+        TaggedBytes bytes;
+        std::vector<int32_t> values;
+        int32_t arrangement;
+    };
+    const Case cases[] = {
+        {"two groups in the middle",
+         TaggedBytes()
+             .Int(100, 2000)
+             .Int(101, 7)
+             .Begin()
+             .Int(1, 70)
+             .Begin()
+             .End()
+             .End()
+             .Begin()
+             .Int(1, 71)
+             .End()
+             .Int(101, 1)
+             .Begin()
+             .Int(1, 11)
+             .End()
+             .Int(101, 7)
+             .Begin()
+             .End()
+             .Int(101, 5)
+             .Begin()
+             .Int(1, 55)
+             .End()
+             .Begin()
+             .End(),
+         {11, 55}, 1},
+        {"last in an old file",
+         TaggedBytes()
+             .Int(100, 1000)
+             .Int(101, 1)
+             .Begin()
+             .Int(1, 11)
+             .End()
+             .Int(101, 7)
+             .Begin()
+             .Int(1, 72)
+             .End()
+             .Begin()
+             .Int(214, 2)
+             .End(),
+         {11}, 2},
+        {"a group end where a record should be",
+         TaggedBytes().Int(100, 2000).Int(101, 7).End().Begin().End(), {}, 1},
+        {"cut off inside the record", TaggedBytes().Int(100, 2000).Int(101, 7).Begin().Int(1, 3), {},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTaggedFile file;
+        ASSERT_TRUE(file.Open(WriteFile(c.bytes.Get()), CTaggedFile::kModeRead));
+        std::vector<int32_t> values;
+        const WorkspaceLoadResult result =
+            ReadWorkspaceFrame(file, [&](int32_t kind, CTaggedFile& in) {
+                if (kind == 7) return false;
+                in.BeginGroup();
+                while (const CTaggedItem* item = in.ReadItem()) values.push_back(item->GetInt());
+                in.EndGroup();
+                return true;
+            });
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(result.windowCount, static_cast<int>(c.values.size()));
+        EXPECT_EQ(result.arrangement, c.arrangement);
+        EXPECT_TRUE(result.error.empty());
     }
 }
 

@@ -173,9 +173,54 @@ void CChartApp::InstallServices() {
     };
     views.editTitle = EditTitle;
     views.applicationFont = [] { return GetSharedGdiResources().chartFont; };
+    views.currentSymbol = [this] {
+        return m_frame ? m_frame->GetControlPanel().GetCurrentSymbol() : CurrentSymbol{};
+    };
+    views.showTemplateHelp = [this](const std::string& name) {
+        if (m_frame) m_frame->GetControlPanel().Workspace().ShowTemplateHelp(name);
+    };
+    InstallWorkspaceHooks();
     platform::ui::SetApplicationCommandHandler([this](uint32_t id) { return OnCommand(id); });
     platform::ui::SetApplicationCommandUiHandler(
         [this](platform::ui::CommandUi& ui) { return OnUpdateCommandUi(ui); });
+}
+
+// The workspace manager answers the main frame's questions, unless another
+// module (or a test) set its own before start-up. The hooks outlive the
+// application: they find it, and its frame, anew each time.
+void CChartApp::InstallWorkspaceHooks() {
+    ShellHooks& hooks = GetShellHooks();
+    const auto panel = []() -> CControlPanel* {
+        const CChartApp* app = GetChartApp();
+        CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+        return frame ? &frame->GetControlPanel() : nullptr;
+    };
+    const auto workspace = [panel]() -> CWorkspaceManager* {
+        return panel() ? &panel()->Workspace() : nullptr;
+    };
+    if (!hooks.askSave) {
+        hooks.askSave = [workspace] { return workspace() == nullptr || workspace()->AskSave(); };
+    }
+    if (!hooks.recentFileCount) {
+        hooks.recentFileCount = [workspace] {
+            return workspace() ? workspace()->RecentFiles().GetCount() : 0;
+        };
+    }
+    if (!hooks.updateRecentFileMenu) {
+        hooks.updateRecentFileMenu = [workspace](platform::ui::Menu& menu) {
+            if (workspace()) workspace()->RecentFiles().UpdateMenu(menu);
+        };
+    }
+    if (!hooks.openRecentFile) {
+        hooks.openRecentFile = [panel](int32_t index) {
+            if (panel()) panel()->OpenRecentFile(index);
+        };
+    }
+    if (!hooks.openInitialWorkspace) {
+        hooks.openInitialWorkspace = [](CMainFrame& frame) {
+            frame.GetControlPanel().OpenInitialWorkspace();
+        };
+    }
 }
 
 // Unlike the program this was modelled on, a refused connect says why before

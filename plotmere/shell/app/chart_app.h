@@ -105,6 +105,7 @@ private:
     bool CreateMainFrame();
     bool ConnectFeed();
     void InstallServices();
+    void InstallWorkspaceHooks();
 
     CServerConnection& m_connection;
     Options m_options;

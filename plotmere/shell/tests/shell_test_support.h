@@ -13,6 +13,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/resources/resource_table.h"
 #include "plotmere/charts/view/view_services.h"
+#include "plotmere/dialogs/engine/dialog.h"
 #include "plotmere/dialogs/engine/fake_controls.h"
 #include "plotmere/dialogs/engine/modal_host.h"
 #include "plotmere/shell/app/shell_hooks.h"
