@@ -97,9 +97,76 @@ Bitmap ProgramIcon(int size) {
     return icon;
 }
 
+// A 16 x 16 picture drawn as text, one character a pixel: ' ' clear, '#'
+// the frame, '.' paper, '|' ink, 'G' green, 'R' red, 'B' blue, 'g' grey.
+Bitmap FromRows(const char* const (&rows)[16]) {
+    Bitmap icon(16, 16, kColorNone);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16 && rows[y][x] != '\0'; ++x) {
+            switch (rows[y][x]) {
+                case '#':
+                    icon.Set(x, y, Rgb(64, 64, 72));
+                    break;
+                case '.':
+                    icon.Set(x, y, Rgb(255, 255, 255));
+                    break;
+                case '|':
+                    icon.Set(x, y, Rgb(20, 20, 20));
+                    break;
+                case 'G':
+                    icon.Set(x, y, Rgb(40, 170, 60));
+                    break;
+                case 'R':
+                    icon.Set(x, y, Rgb(210, 50, 40));
+                    break;
+                case 'B':
+                    icon.Set(x, y, Rgb(40, 90, 200));
+                    break;
+                case 'g':
+                    icon.Set(x, y, Rgb(170, 175, 185));
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    return icon;
+}
+
+constexpr const char* kChartRows[16] = {
+    "################", "#..............#", "#..........|...#", "#.........GGG..#",
+    "#.....|...GGG..#", "#....RRR..GGG..#", "#....RRR...|...#", "#.|..RRR.......#",
+    "#GGG..|........#", "#GGG...........#", "#GGG...........#", "#.|............#",
+    "#..............#", "#gggggggggggggg#", "#..............#", "################"};
+constexpr const char* kSeasonalityRows[16] = {
+    "################", "#..............#", "#...BB.........#", "#..B..B........#",
+    "#.B....B.......#", "#B......B......#", "#........B.....#", "#.........B....#",
+    "#..........B..B#", "#...........BB.#", "#..............#", "#gggggggggggggg#",
+    "#..g..g..g..g..#", "#..............#", "#..............#", "################"};
+constexpr const char* kLevel2Rows[16] = {
+    "################", "#......|.......#", "#GGGGGG|RRRRRR.#", "#......|.......#",
+    "#.GGGGG|RRRRR..#", "#......|.......#", "#..GGGG|RRRRRR.#", "#......|.......#",
+    "#...GGG|RRR....#", "#......|.......#", "#.GGGGG|RRRR...#", "#......|.......#",
+    "#....GG|RRRRR..#", "#......|.......#", "#......|.......#", "################"};
+constexpr const char* kQuoteSheetRows[16] = {
+    "################", "#BBBBBBBBBBBBBB#", "#....g....g....#", "#gggggggggggggg#",
+    "#....g..G.g.R..#", "#gggggggggggggg#", "#....g..G.g.G..#", "#gggggggggggggg#",
+    "#....g..R.g.R..#", "#gggggggggggggg#", "#....g..G.g.G..#", "#gggggggggggggg#",
+    "#....g....g....#", "#gggggggggggggg#", "#....g....g....#", "################"};
+constexpr const char* kBrowserRows[16] = {
+    "                ", "     BBBBBB     ", "   BB..B..BBB   ", "  B...B.B...BB  ",
+    " B....B..B...BB ", " BBBBBBBBBBBBBB ", "B.....B...B....B", "B.....B...B....B",
+    "B.....B...B....B", "B.....B...B....B", " BBBBBBBBBBBBBB ", " B....B..B...BB ",
+    "  B...B.B...BB  ", "   BB..B..BBB   ", "     BBBBBB     ", "                "};
+
 }  // namespace
 
 void AddShellIcons(platform::ui::ResourceTable& table) {
+    table.AddIcon(kIconChartFrame, FromRows(kChartRows));
+    table.AddIcon(kIconSeasonalityFrame, FromRows(kSeasonalityRows));
+    table.AddIcon(kIconLevel2Frame, FromRows(kLevel2Rows));
+    table.AddIcon(kIconQuoteSheetFrame, FromRows(kQuoteSheetRows));
+    table.AddIcon(kIconBrowserFrame, FromRows(kBrowserRows));
     table.AddIcon(kIconProgram, ProgramIcon(16));
     table.AddIcon(kIconProgramLarge, ProgramIcon(32));
     table.AddIcon(kIconConnected, Lamp(Rgb(40, 190, 60)));

@@ -19,7 +19,9 @@
 #include "plotmere/server/tests/connection_test_support.h"
 #include "plotmere/shell/app/chart_app.h"
 #include "plotmere/shell/frame/main_frame.h"
+#include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/tests/shell_test_support.h"
+#include "plotmere/shell/tests/workspace_test_support.h"
 
 namespace shell_test {
 namespace {
@@ -228,6 +230,39 @@ TEST_F(StartUpTest, TheLastFolderComesFromTheProfile) {
     LogOnWith(dialogs::kIdCancel);
     app->InitInstance();
     EXPECT_EQ(app->GetLastFolder(), "/somewhere/else");
+}
+
+}  // namespace
+}  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// The program's own workspace: the first workspace holds a chart of the
+// newest symbol the user entered, unmodified, so closing at once asks
+// nothing; the recent-file command opens through it.
+TEST_F(StartUpTest, TheFirstWorkspaceIsAChartOfTheNewestSymbol) {
+    Start();
+    GetShellHooks().openInitialWorkspace = {};
+    app->Profile().SetString("SymbolMRU", "Sym 1", "MSFT");
+    std::vector<std::string> views;
+    int32_t nextId = 1;
+    ScopedRecordViews charts(kViewKindChart, views, nextId);
+    LogOnWith(dialogs::kIdOk);
+    ASSERT_TRUE(app->InitInstance());
+    CWorkspaceManager& workspace = app->GetMainFrame()->GetControlPanel().Workspace();
+    EXPECT_EQ(workspace.ChildrenBackToFront().size(), 1u);
+    EXPECT_EQ(views, (std::vector<std::string>{"1:default layout", "1:symbol MSFT -1 0 forced"}));
+    EXPECT_TRUE(GetShellHooks().askSave());
+    EXPECT_EQ(GetShellHooks().recentFileCount(), 0);
+
+    const std::string path = UserData() + "/Saved.pmw";
+    ASSERT_TRUE(workspace.Save(path, true));
+    workspace.CloseAllChildren();
+    EXPECT_EQ(GetShellHooks().recentFileCount(), 1);
+    EXPECT_TRUE(app->OnCommand(shell_ids::kRecentFileFirst));
+    EXPECT_EQ(workspace.ChildrenBackToFront().size(), 1u);
+    EXPECT_EQ(workspace.GetPath(), path);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/frame/main_frame.h"
 #include "plotmere/shell/frame/main_menu.h"
-#include "plotmere/shell/tests/shell_test_support.h"
+#include "plotmere/shell/tests/main_frame_fixture.h"
 
 namespace shell_test {
 namespace {
@@ -30,46 +30,6 @@ using namespace platform::ui;
 const Bitmap* Icon(int32_t id) {
     return ResourceTable::Instance().FindIcon(id);
 }
-
-// A frame on a connection that is not connected, made but not shown.
-class MainFrameTest : public ShellTest {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        connection = std::make_unique<CServerConnection>(server_test::TestTimings(clock));
-        profile = std::make_unique<platform::ProfileStore>(ProfilePath());
-        frame = std::make_unique<CMainFrame>(*connection, *profile);
-        ASSERT_TRUE(frame->LoadFrame());
-        // Wide enough for every part, wider than the offscreen screen.
-        frame->MoveWindow({0, 0, 1400, 800});
-        connection->SetNotifyWindow(frame->GetHandle());
-    }
-    void TearDown() override {
-        frame.reset();
-        connection->Shutdown();
-        ShellTest::TearDown();
-    }
-
-    StatusBar& Bar() { return frame->GetStatusBar(); }
-    LRESULT Event(uint32_t code, LPARAM lParam = 0) {
-        return frame->SendMessage(kWmConnection, code, lParam);
-    }
-    // A right click at the middle of a status-bar part.
-    void RightClick(int32_t part) {
-        const Rect r = *Bar().GetRect(part);
-        DispatchMouse(Bar(), kWmRButtonUp, 0, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    }
-    void Pump() { PumpPostedMessages(); }
-    Point Corner(int32_t part) {
-        const Rect r = *Bar().GetRect(part);
-        return {r.left, r.top};
-    }
-
-    server_test::TestClock clock;
-    std::unique_ptr<CServerConnection> connection;
-    std::unique_ptr<platform::ProfileStore> profile;
-    std::unique_ptr<CMainFrame> frame;
-};
 
 TEST_F(MainFrameTest, TheStatusBarAsCreated) {
     EXPECT_EQ(GetMainFrame(), frame.get());

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "platform/ui/resources/resource_table.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
 #include "plotmere/shell/workspace/template_files.h"
 
@@ -27,6 +28,9 @@ TEST_F(WorkspaceWindows, NewWindowsTakeTheirDefaultsAndTheCurrentSymbol) {
     ASSERT_EQ(frames.size(), 5u);
     EXPECT_EQ(frames[2]->GetKind(), kViewKindQuoteSheet);
     EXPECT_EQ(frame.MdiGetActive(), frames[4]);
+    // Each frame's small icon is its frame resource's.
+    EXPECT_EQ(*frames[2]->GetIcon(), *ResourceTable::Instance().FindIcon(264));
+    EXPECT_EQ(*frames[4]->GetIcon(), *ResourceTable::Instance().FindIcon(260));
 
     // A kind without views makes nothing and changes nothing.
     InstallChildViewKind(kViewKindLevel2, {});

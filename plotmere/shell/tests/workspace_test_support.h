@@ -118,6 +118,23 @@ private:
     std::vector<std::string>& m_log;
 };
 
+// Record views of one kind for the scope's life.
+class ScopedRecordViews {
+public:
+    ScopedRecordViews(int32_t kind, std::vector<std::string>& log, int32_t& nextId) : m_kind(kind) {
+        InstallChildViewKind(kind, {[kind, &log, &nextId] {
+                                        return std::make_unique<RecordView>(kind, log, nextId);
+                                    },
+                                    {}});
+    }
+    ~ScopedRecordViews() { InstallChildViewKind(m_kind, {}); }
+    ScopedRecordViews(const ScopedRecordViews&) = delete;
+    ScopedRecordViews& operator=(const ScopedRecordViews&) = delete;
+
+private:
+    int32_t m_kind;
+};
+
 // One workspace manager on a hidden frame of its own, with record views
 // installed for every kind, the user's answers scripted and the folders in
 // the test's temporary folder.

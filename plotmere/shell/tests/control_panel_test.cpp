@@ -1,0 +1,104 @@
+#include <filesystem>
+
+#include "plotmere/shell/app/file_prompt.h"
+#include "plotmere/shell/frame/command_ids.h"
+#include "plotmere/shell/tests/main_frame_fixture.h"
+#include "plotmere/shell/tests/workspace_test_support.h"
+
+namespace fs = std::filesystem;
+using namespace platform::ui;
+
+namespace shell_test {
+namespace {
+
+// The main frame's workspace, driven through the menu's commands, with a
+// chart view installed.
+class ControlPanelTest : public MainFrameTest {
+protected:
+    void SetUp() override {
+        MainFrameTest::SetUp();
+        fs::create_directories(UserData());
+        GetViewServices().currentSymbol = [this] {
+            return frame->GetControlPanel().GetCurrentSymbol();
+        };
+    }
+
+    CWorkspaceManager& Workspace() { return frame->GetControlPanel().Workspace(); }
+    bool Enabled(uint32_t id) {
+        CommandUi ui{id};
+        return frame->RouteCommandUi(ui) && ui.enabled;
+    }
+    LRESULT Command(uint32_t id) { return frame->SendMessage(kWmCommand, id); }
+
+    std::vector<std::string> log;
+    int32_t nextId = 1;
+    ScopedRecordViews charts{kViewKindChart, log, nextId};
+};
+
+TEST_F(ControlPanelTest, TheFirstSymbolIsTheNewestOfTheHistoryElsePlmt) {
+    EXPECT_EQ(frame->GetControlPanel().GetCurrentSymbol().symbol, "PLMT");
+    EXPECT_EQ(frame->GetControlPanel().GetCurrentSymbol().interval, -1);
+    frame.reset();
+    profile->SetString("SymbolMRU", "Sym 1", "IBM");
+    profile->SetString("SymbolMRU", "Sym 2", "MSFT");
+    frame = std::make_unique<CMainFrame>(*connection, *profile);
+    ASSERT_TRUE(frame->LoadFrame());
+    EXPECT_EQ(frame->GetControlPanel().GetCurrentSymbol().symbol, "IBM");
+
+    frame->GetControlPanel().OpenInitialWorkspace();
+    ASSERT_EQ(Workspace().ChildrenBackToFront().size(), 1u);
+    EXPECT_EQ(log, (std::vector<std::string>{"1:default layout", "1:symbol IBM -1 0 forced"}));
+    EXPECT_FALSE(Workspace().IsModified());
+}
+
+TEST_F(ControlPanelTest, WorkspaceCommandsFromTheMenu) {
+    EXPECT_TRUE(Enabled(shell_ids::kNewChart));
+    EXPECT_FALSE(Enabled(shell_ids::kNewLevel2)) << "no level-2 views in this build";
+    EXPECT_FALSE(Enabled(shell_ids::kWindowCascade)) << "no windows";
+    EXPECT_FALSE(Enabled(shell_ids::kSettings)) << "no Settings dialog yet";
+    EXPECT_TRUE(Enabled(shell_ids::kSaveWorkspace));
+
+    EXPECT_EQ(Command(shell_ids::kNewChart), 1);
+    EXPECT_EQ(Command(shell_ids::kNewChart), 1);
+    EXPECT_TRUE(Enabled(shell_ids::kWindowTileVertically));
+    EXPECT_EQ(Command(shell_ids::kWindowTileVertically), 1);
+    const Rect client = frame->GetMdiClient().GetClientRect();
+    EXPECT_EQ(Workspace().ChildrenFrontToBack()[0]->GetWindowRectInParent(),
+              (Rect{0, 0, client.Width() / 2, client.Height()}));
+
+    const std::string path = UserData() + "/Mine.pmw";
+    dialogs.prompt = [&](FileDialogRequest& request) {
+        EXPECT_EQ(request.filter, FileFilterAt(kFilterWorkspace).filter);
+        request.path = path;
+        return kIdOk;
+    };
+    EXPECT_EQ(Command(shell_ids::kSaveWorkspace), 1);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(Workspace().GetTitle(), "Workspace: Mine");
+
+    // The level-2 command, sent anyway, says there is none.
+    EXPECT_EQ(Command(shell_ids::kNewLevel2), 1);
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<std::string>{
+                  "Level2 windows are not available in this version of Plotmere."}));
+
+    dialogs.answer = kIdNo;
+    EXPECT_EQ(Command(shell_ids::kNewWorkspace), 1);
+    EXPECT_EQ(Workspace().ChildrenBackToFront().size(), 1u);
+    EXPECT_EQ(Command(shell_ids::kOpenWorkspace), 1);
+    EXPECT_EQ(Workspace().ChildrenBackToFront().size(), 2u);
+    EXPECT_EQ(Workspace().GetPath(), path);
+    // The views take the current symbol after the open.
+    for (CBaseFrame* child : Workspace().ChildrenBackToFront()) {
+        EXPECT_EQ(static_cast<RecordView*>(child->GetView())->broadcasts.back().first,
+                  kBroadcastApplySymbol);
+    }
+
+    Menu& fileMenu = *frame->GetMenu()->ItemAt(0)->popup;
+    Workspace().RecentFiles().UpdateMenu(fileMenu);
+    EXPECT_NE(fileMenu.FindItem(shell_ids::kRecentFileFirst)->text.find("Mine.pmw"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace shell_test
