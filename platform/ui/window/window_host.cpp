@@ -316,9 +316,10 @@ void WindowWidget::mousePressEvent(QMouseEvent* event) {
         MdiFrame* frame = child->GetMdiFrame();
         if (frame->MdiGetActive() != child) frame->MdiActivate(*child);
     }
-    if (!IsWindow(handle) || CaptionPress(event)) return;
+    if (!IsWindow(handle)) return;
     // A click gives the window the keys, as the toolkit's click focus does.
     if (GetFocus() != m_window.GetHandle()) SetFocus(m_window);
+    if (!IsWindow(handle) || CaptionPress(event)) return;
     Mouse(event, ButtonMessage(event->button(), kWmLButtonDown));
 }
 
