@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+
 #include <memory>
 #include <vector>
 
@@ -222,6 +227,41 @@ TEST_F(MdiClient, AFrozenClientKeepsItsInvalidationsUntilThawed) {
     EXPECT_FALSE(client.IsRedrawFrozen());
     EXPECT_TRUE(client.NeedsPaint());
     EXPECT_EQ(client.GetUpdateRect(), client.GetClientRect());
+}
+
+}  // namespace
+}  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+// The children as the screen shows them: caption bars with the icon, the
+// title and the two boxes, cascaded; kept beside the test program.
+TEST_F(MdiClient, ChildFramesOnScreen) {
+    main.ShowWindow(true);
+    Bitmap icon(16, 16, 0x0000FF);
+    for (const char* title : {"Chart", "Quote Sheet", "Level2"}) {
+        MdiChildFrame& child = Child({}, title);
+        child.SetIcon(icon);
+    }
+    main.MdiCascade();
+    QWidget* widget = WidgetOf(main.GetMdiClient());
+    const QImage shot = widget->grab().toImage();
+    const QString folder = QCoreApplication::applicationDirPath() + "/artifacts";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + "/mdi_children.png"));
+
+    MdiChildFrame& front = *main.MdiGetActive();
+    const Rect place = front.GetWindowRectInParent();
+    const auto at = [&](int32_t x, int32_t y) {
+        return shot.pixelColor(place.left + x, place.top + y);
+    };
+    EXPECT_EQ(at(6, 10), QColor(255, 0, 0)) << "the icon at the caption's left";
+    EXPECT_EQ(at(60, 6), QColor(10, 36, 106)) << "the active one's caption bar";
+    const Rect back = main.GetChildFrames().front()->GetWindowRectInParent();
+    EXPECT_EQ(shot.pixelColor(back.left + 60, back.top + 6), QColor(128, 128, 128));
+    const Rect close = front.CloseBoxRect();
+    EXPECT_EQ(at(close.left + 2, close.top + 2), QColor(192, 192, 192)) << "the close box";
 }
 
 }  // namespace

@@ -327,6 +327,9 @@ void MdiFrame::MdiActivate(MdiChildFrame& child) {
     MdiChildFrame* previous = MdiGetActive();
     m_active = child.GetHandle();
     child.BringWindowToTop();
+    // The captions show which child is active.
+    if (previous != nullptr && previous != &child) previous->GetHost()->widget->update();
+    child.GetHost()->widget->update();
     if (previous != nullptr && previous != &child && previous->IsZoomed()) {
         previous->Restore();
         child.Maximize();
@@ -374,7 +377,9 @@ void MdiFrame::ChildGone(MdiChildFrame& child) {
         if (other != &child) m_active = other->GetHandle();
     }
     if (!IsCreated()) return;
-    ShowMenuOf(MdiGetActive());
+    MdiChildFrame* active = MdiGetActive();
+    if (active != nullptr) active->GetHost()->widget->update();
+    ShowMenuOf(active);
 }
 
 void MdiFrame::MdiRestore(MdiChildFrame& child) {

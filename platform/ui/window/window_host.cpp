@@ -25,6 +25,8 @@ namespace {
 
 const QColor kFrameColor(192, 192, 192);
 const QColor kCaptionColor(10, 36, 106);
+// An MDI child that isn't the active one.
+const QColor kInactiveCaptionColor(128, 128, 128);
 
 uint32_t FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     uint32_t flags = 0;
@@ -158,7 +160,10 @@ void DrawFrame(QPainter& painter, const Window& window, const QRect& all) {
     const int caption = origin.y - origin.x;
     if (caption <= 0) return;
     const QRect bar(origin.x, origin.x, all.width() - 2 * origin.x, caption);
-    painter.fillRect(bar, kCaptionColor);
+    const auto* child = dynamic_cast<const MdiChildFrame*>(&window);
+    const bool inactive =
+        child && child->GetMdiFrame() && child->GetMdiFrame()->MdiGetActive() != child;
+    painter.fillRect(bar, inactive ? kInactiveCaptionColor : kCaptionColor);
     painter.setPen(Qt::white);
     int textLeft = bar.left() + 3;
     const auto* framed = dynamic_cast<const FrameWindow*>(&window);
@@ -168,7 +173,6 @@ void DrawFrame(QPainter& painter, const Window& window, const QRect& all) {
                           ImageOfBitmap(*icon));
         textLeft = bar.left() + size + 4;
     }
-    const auto* child = dynamic_cast<const MdiChildFrame*>(&window);
     const Rect maxBox = child ? child->MaxBoxRect() : Rect{};
     const int textRight = maxBox.IsEmpty() ? bar.right() - 3 : maxBox.left - 3;
     painter.drawText(QRect(textLeft, bar.top(), textRight - textLeft, bar.height()),

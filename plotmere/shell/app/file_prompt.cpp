@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::array<FileFilter, 7> kFilters{{
-    {"Workspace(*.pmw)|*.pmw|All Files (*.*)|*.*||", "pmw"},
+    {"Plotmere Workspace (*.pmw)|*.pmw|All Files (*.*)|*.*||", "pmw"},
     {"Text(*.txt)|*.txt|All Files (*.*)|*.*||", "txt"},
     {"Batch Print List(*.bpl)|*.bpl|All Files (*.*)|*.*||", "bpl"},
     {"Chart Layout(*.clo)|*.clo|All Files (*.*)|*.*||", "clo"},

@@ -68,7 +68,7 @@ TEST_F(ControlPanelTest, WorkspaceCommandsFromTheMenu) {
 
     const std::string path = UserData() + "/Mine.pmw";
     dialogs.prompt = [&](FileDialogRequest& request) {
-        EXPECT_EQ(request.filter, FileFilterAt(kFilterWorkspace).filter);
+        EXPECT_EQ(request.filter, "Plotmere Workspace (*.pmw)|*.pmw|All Files (*.*)|*.*||");
         request.path = path;
         return kIdOk;
     };
