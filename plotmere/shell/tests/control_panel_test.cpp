@@ -1,6 +1,5 @@
 #include <filesystem>
 
-#include "plotmere/shell/app/file_prompt.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/tests/main_frame_fixture.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
