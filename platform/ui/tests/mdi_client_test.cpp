@@ -44,7 +44,8 @@ TEST_F(MdiClient, ActivatingPutsAChildOnTopAndAMaximisedOneHandsOverItsPlace) {
 
     main.GetMdiClient().SendMessage(kWmMdiActivate, a.GetHandle());
     EXPECT_EQ(BackToFront(), (std::vector<MdiChildFrame*>{&b, &c, &a}));
-    EXPECT_EQ(main.GetMdiClient().SendMessage(kWmMdiGetActive), static_cast<LRESULT>(a.GetHandle()));
+    EXPECT_EQ(main.GetMdiClient().SendMessage(kWmMdiGetActive),
+              static_cast<LRESULT>(a.GetHandle()));
     EXPECT_EQ(main.GetMdiClient().ChildWindowFromPoint({15, 15}), &a);
 
     main.MdiMaximize(a);

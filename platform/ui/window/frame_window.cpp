@@ -255,7 +255,8 @@ public:
 protected:
     LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override {
         const auto child = [wParam] {
-            return dynamic_cast<MdiChildFrame*>(Window::FromHandle(static_cast<WindowHandle>(wParam)));
+            return dynamic_cast<MdiChildFrame*>(
+                Window::FromHandle(static_cast<WindowHandle>(wParam)));
         };
         switch (message) {
             case kWmMdiActivate:
@@ -414,8 +415,8 @@ void MdiFrame::MdiTile(uint32_t how) {
     const std::vector<int32_t> lines = GridLines(static_cast<int32_t>(children.size()));
     size_t next = 0;
     for (size_t line = 0; line < lines.size(); ++line) {
-        const auto [a0, a1] = Span(across, static_cast<int32_t>(lines.size()),
-                                   static_cast<int32_t>(line));
+        const auto [a0, a1] =
+            Span(across, static_cast<int32_t>(lines.size()), static_cast<int32_t>(line));
         for (int32_t k = 0; k < lines[line]; ++k) {
             const auto [b0, b1] = Span(along, lines[line], k);
             children[next++]->MoveWindow(sideBySide ? Rect{a0, b0, a1, b1} : Rect{b0, a0, b1, a1});
@@ -428,11 +429,12 @@ void MdiFrame::MdiCascade() {
     if (children.empty()) return;
     const Rect client = m_client->GetClientRect();
     const int32_t count = static_cast<int32_t>(children.size());
-    const int32_t width = std::max(client.Width() * 2 / 3, client.Width() - kCascadeStep * (count - 1));
+    const int32_t width =
+        std::max(client.Width() * 2 / 3, client.Width() - kCascadeStep * (count - 1));
     const int32_t height =
         std::max(client.Height() * 2 / 3, client.Height() - kCascadeStep * (count - 1));
-    const int32_t room = std::max(1, std::min(client.Width() - width, client.Height() - height) /
-                                         kCascadeStep + 1);
+    const int32_t room =
+        std::max(1, std::min(client.Width() - width, client.Height() - height) / kCascadeStep + 1);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t offset = (i % room) * kCascadeStep;
         children[static_cast<size_t>(count - 1 - i)]->MoveWindow(

@@ -41,7 +41,8 @@ protected:
         }
     }
     void TearDown() override {
-        for (const int32_t kind : {kViewKindChart, kViewKindQuoteSheet}) InstallChildViewKind(kind, {});
+        for (const int32_t kind : {kViewKindChart, kViewKindQuoteSheet})
+            InstallChildViewKind(kind, {});
     }
 
     CBaseFrame* Make(int32_t kind) {

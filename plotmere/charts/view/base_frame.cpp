@@ -41,8 +41,7 @@ CBaseFrame::~CBaseFrame() {
 void CBaseFrame::OnCreate() {
     const ChildViewKind* kind = FindChildViewKind(m_traits.kind);
     m_view = kind ? kind->makeView() : nullptr;
-    if (!m_view ||
-        !m_view->Create(this, {}, m_traits.viewStyle, kViewId, m_traits.viewName)) {
+    if (!m_view || !m_view->Create(this, {}, m_traits.viewStyle, kViewId, m_traits.viewName)) {
         DestroyWindow();
         return;
     }

@@ -12,7 +12,8 @@ PrintPageBox PrintPageBoxOf(const PrintTarget& printer) {
     const int32_t py = printer.GetDeviceCaps(kLogPixelsY);
     return {px / 2 - printer.GetDeviceCaps(kPhysicalOffsetX),
             py / 2 - printer.GetDeviceCaps(kPhysicalOffsetY),
-            printer.GetDeviceCaps(kPhysicalWidth) - px, printer.GetDeviceCaps(kPhysicalHeight) - py};
+            printer.GetDeviceCaps(kPhysicalWidth) - px,
+            printer.GetDeviceCaps(kPhysicalHeight) - py};
 }
 
 void PrintFooterPages(PrintTarget& printer, int32_t copies, const DrawPrintPage& drawPage) {

@@ -50,14 +50,14 @@ void PrintViewWindow(CChildView& view) {
     PrintTarget& printer = *job.printer;
     if (printer.StartDoc(kPrintDocumentName) <= 0) return;
     const Window* frame = view.GetParent();
-    PrintFooterPages(printer, job.copies,
-                     [&](DeviceContext& dc, const PrintPageBox& box, int32_t lineHeight) {
-                         // A view of no size would scale by a zero extent; its
-                         // page keeps only the footer.
-                         const bool mapped = IsMaximised(frame)
-                                                 ? MapViewBelowCaption(dc, frame, view, box, lineHeight)
-                                                 : MapFrame(dc, *frame, view, box);
-                         if (mapped) view.DrawToDC(dc);
-                     });
+    PrintFooterPages(
+        printer, job.copies, [&](DeviceContext& dc, const PrintPageBox& box, int32_t lineHeight) {
+            // A view of no size would scale by a zero extent; its
+            // page keeps only the footer.
+            const bool mapped = IsMaximised(frame)
+                                    ? MapViewBelowCaption(dc, frame, view, box, lineHeight)
+                                    : MapFrame(dc, *frame, view, box);
+            if (mapped) view.DrawToDC(dc);
+        });
     printer.EndDoc();
 }

@@ -159,7 +159,8 @@ TEST_F(WorkspaceFrame, RecordsNoWindowReadsArePassedOver) {
              .End()
              .Begin()
              .End(),
-         {11, 55}, 1},
+         {11, 55},
+         1},
         {"last in an old file",
          TaggedBytes()
              .Int(100, 1000)
@@ -174,10 +175,15 @@ TEST_F(WorkspaceFrame, RecordsNoWindowReadsArePassedOver) {
              .Begin()
              .Int(214, 2)
              .End(),
-         {11}, 2},
+         {11},
+         2},
         {"a group end where a record should be",
-         TaggedBytes().Int(100, 2000).Int(101, 7).End().Begin().End(), {}, 1},
-        {"cut off inside the record", TaggedBytes().Int(100, 2000).Int(101, 7).Begin().Int(1, 3), {},
+         TaggedBytes().Int(100, 2000).Int(101, 7).End().Begin().End(),
+         {},
+         1},
+        {"cut off inside the record",
+         TaggedBytes().Int(100, 2000).Int(101, 7).Begin().Int(1, 3),
+         {},
          1},
     };
     for (const Case& c : cases) {

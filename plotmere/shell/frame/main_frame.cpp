@@ -52,7 +52,9 @@ CMainFrame* GetMainFrame() {
 }
 
 CMainFrame::CMainFrame(CServerConnection& connection, platform::ProfileStore& profile)
-    : m_connection(connection), m_profile(profile), m_panel(*this, profile, &connection.GetPairList()) {}
+    : m_connection(connection),
+      m_profile(profile),
+      m_panel(*this, profile, &connection.GetPairList()) {}
 
 CMainFrame::~CMainFrame() {
     DestroyWindow();

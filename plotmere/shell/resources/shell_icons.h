@@ -15,11 +15,11 @@ inline constexpr int32_t kIconPriceUp = 308;       // a green arrow up
 inline constexpr int32_t kIconPriceDown = 309;     // a red arrow down
 
 // The child frames' small icons, by their frame resources.
-inline constexpr int32_t kIconChartFrame = 259;       // candles
-inline constexpr int32_t kIconSeasonalityFrame = 260; // a year's curve
-inline constexpr int32_t kIconLevel2Frame = 263;      // bids and asks
-inline constexpr int32_t kIconQuoteSheetFrame = 264;  // a grid
-inline constexpr int32_t kIconBrowserFrame = 265;     // a globe
+inline constexpr int32_t kIconChartFrame = 259;        // candles
+inline constexpr int32_t kIconSeasonalityFrame = 260;  // a year's curve
+inline constexpr int32_t kIconLevel2Frame = 263;       // bids and asks
+inline constexpr int32_t kIconQuoteSheetFrame = 264;   // a grid
+inline constexpr int32_t kIconBrowserFrame = 265;      // a globe
 
 // Puts the icons into the table; the program does this once at start-up.
 void AddShellIcons(platform::ui::ResourceTable& table);

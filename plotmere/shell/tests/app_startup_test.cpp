@@ -18,8 +18,8 @@
 #include "plotmere/server/logon/logon_dialog.h"
 #include "plotmere/server/tests/connection_test_support.h"
 #include "plotmere/shell/app/chart_app.h"
-#include "plotmere/shell/frame/main_frame.h"
 #include "plotmere/shell/frame/command_ids.h"
+#include "plotmere/shell/frame/main_frame.h"
 #include "plotmere/shell/tests/shell_test_support.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
 

@@ -39,7 +39,8 @@ protected:
     // A right click at the middle of a status-bar part.
     void RightClick(int32_t part) {
         const platform::ui::Rect r = *Bar().GetRect(part);
-        platform::ui::DispatchMouse(Bar(), platform::ui::kWmRButtonUp, 0, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        platform::ui::DispatchMouse(Bar(), platform::ui::kWmRButtonUp, 0,
+                                    {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     }
     void Pump() { platform::ui::PumpPostedMessages(); }
     platform::ui::Point Corner(int32_t part) {

@@ -114,9 +114,10 @@ TEST_F(WorkspaceFiles, FourWindowsOfAnOldFileAreActivatedOneThreeTwoFourThenTile
     const Rect client = frame.GetMdiClient().GetClientRect();
     const int32_t w = client.Width() / 2;
     const int32_t h = client.Height() / 2;
-    const std::vector<Rect> expected = {
-        {0, 0, w, h}, {w, 0, client.Width(), h}, {0, h, w, client.Height()},
-        {w, h, client.Width(), client.Height()}};
+    const std::vector<Rect> expected = {{0, 0, w, h},
+                                        {w, 0, client.Width(), h},
+                                        {0, h, w, client.Height()},
+                                        {w, h, client.Width(), client.Height()}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(Views()[i]->GetParent()->GetWindowRectInParent(), expected[i]) << i;
     }
@@ -290,8 +291,9 @@ TEST_F(WorkspaceFiles, AskSaveQuestionsAndAnswers) {
     EXPECT_TRUE(manager->AskSave());
 
     const std::string untitled = "This Workspace has been modified.\nDo you want to save it?";
-    EXPECT_EQ(questions, (std::vector<std::string>{untitled, untitled, untitled, untitled,
-                                                   "Asked has been modified.\nDo you want to save it?"}));
+    EXPECT_EQ(questions,
+              (std::vector<std::string>{untitled, untitled, untitled, untitled,
+                                        "Asked has been modified.\nDo you want to save it?"}));
 
     // The box ticked: never asked again, also after a restart.
     questions.clear();

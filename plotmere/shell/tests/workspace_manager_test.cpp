@@ -20,10 +20,10 @@ TEST_F(WorkspaceWindows, NewWindowsTakeTheirDefaultsAndTheCurrentSymbol) {
     EXPECT_NE(manager->NewQuoteSheet(), nullptr);
     EXPECT_NE(manager->NewLevel2(), nullptr);
     EXPECT_NE(manager->NewSeasonality(), nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"1:default layout", "1:symbol IBM 15 1 forced",
-                                             "2:clone", "3:default layout",
-                                             "4:symbol IBM 15 1 forced",
-                                             "5:symbol IBM 15 1 forced"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"1:default layout", "1:symbol IBM 15 1 forced", "2:clone",
+                                        "3:default layout", "4:symbol IBM 15 1 forced",
+                                        "5:symbol IBM 15 1 forced"}));
     const std::vector<CBaseFrame*> frames = manager->ChildrenBackToFront();
     ASSERT_EQ(frames.size(), 5u);
     EXPECT_EQ(frames[2]->GetKind(), kViewKindQuoteSheet);
@@ -96,9 +96,9 @@ TEST_F(WorkspaceWindows, APairSymbolPutsThePairAndItsLegsInTheFirstWindows) {
     for (int i = 0; i < 3; ++i) manager->NewChart();
     log.clear();
     EXPECT_EQ(manager->LoadPairLegs(), 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"3:symbol #ABC-XYZ -1 0 forced",
-                                             "2:symbol ABC -1 0 forced",
-                                             "1:symbol XYZ -1 0 forced"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"3:symbol #ABC-XYZ -1 0 forced", "2:symbol ABC -1 0 forced",
+                                        "1:symbol XYZ -1 0 forced"}));
     // Two long legs: the pair's window is maximised.
     EXPECT_TRUE(static_cast<MdiChildFrame*>(Views()[0]->GetParent())->IsZoomed());
 }
@@ -175,8 +175,8 @@ TEST_F(WorkspaceTemplates, ATemplateLoadsWithoutItsSymbolsTiledAtTheInterval) {
     EXPECT_EQ(views[1]->GetTitle(), "Trend1.htm");
     EXPECT_EQ(views[0]->GetTitle(), "Trend2.htm");
     EXPECT_EQ(views[0]->symbol, "");
-    EXPECT_EQ(log, (std::vector<std::string>{"1:load", "2:load", "2:interval -2 1",
-                                             "1:interval -2 1"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"1:load", "2:load", "2:interval -2 1", "1:interval -2 1"}));
     const Rect client = frame.GetMdiClient().GetClientRect();
     EXPECT_EQ(views[0]->GetParent()->GetWindowRectInParent(),
               (Rect{0, 0, client.Width() / 2, client.Height()}));
@@ -248,9 +248,8 @@ TEST_F(WorkspaceTemplates, SettingsBroadcastOnlyInTemplateMode) {
         return true;
     };
     manager->EditSettings();
-    EXPECT_EQ(Views()[0]->broadcasts,
-              (std::vector<std::pair<uint32_t, LPARAM>>{{kBroadcastCrosshairs, 1},
-                                                        {kBroadcastDataWindow, 1}}));
+    EXPECT_EQ(Views()[0]->broadcasts, (std::vector<std::pair<uint32_t, LPARAM>>{
+                                          {kBroadcastCrosshairs, 1}, {kBroadcastDataWindow, 1}}));
     settingsScript = [](SettingsValues& values) {
         values.dataWindow = 0;
         return false;
@@ -263,9 +262,8 @@ TEST_F(WorkspaceWindows, ForPrintingAMaximisedWindowStaysAloneAndTheCrosshairsGo
     for (int i = 0; i < 3; ++i) manager->NewChart();
     manager->PrepareForPrint();
     EXPECT_EQ(Views().size(), 3u);
-    EXPECT_EQ(Views()[0]->broadcasts,
-              (std::vector<std::pair<uint32_t, LPARAM>>{{kBroadcastCrosshairs, 0},
-                                                        {kBroadcastDataWindow, 0}}));
+    EXPECT_EQ(Views()[0]->broadcasts, (std::vector<std::pair<uint32_t, LPARAM>>{
+                                          {kBroadcastCrosshairs, 0}, {kBroadcastDataWindow, 0}}));
     frame.MdiMaximize(*static_cast<MdiChildFrame*>(Views()[1]->GetParent()));
     manager->PrepareForPrint();
     EXPECT_EQ(IdsFrontToBack(), (std::vector<int32_t>{2}));

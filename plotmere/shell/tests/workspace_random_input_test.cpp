@@ -24,7 +24,8 @@ TEST_F(WorkspaceTest, RandomBytesLoadWithoutHarm) {
             // The real file with a few bytes changed and its end cut anywhere.
             bytes = original;
             for (int i = 0; i < 1 + round % 5; ++i) {
-                bytes[static_cast<size_t>(random()) % bytes.size()] = static_cast<uint8_t>(byte(random));
+                bytes[static_cast<size_t>(random()) % bytes.size()] =
+                    static_cast<uint8_t>(byte(random));
             }
             bytes.resize(static_cast<size_t>(random()) % (bytes.size() + 1));
         } else {

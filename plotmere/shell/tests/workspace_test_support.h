@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -162,10 +162,8 @@ protected:
     }
 
     void InstallKind(int32_t kind) {
-        InstallChildViewKind(kind, {[this, kind] {
-                                        return std::make_unique<RecordView>(kind, log, nextId);
-                                    },
-                                    {}});
+        InstallChildViewKind(
+            kind, {[this, kind] { return std::make_unique<RecordView>(kind, log, nextId); }, {}});
     }
 
     WorkspaceContext Context() {

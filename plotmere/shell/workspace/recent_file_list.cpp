@@ -102,8 +102,8 @@ std::string CRecentFileList::GetDisplayName(int32_t index) const {
     const size_t rootEnd = path.find('/', 1);
     if (rootEnd != std::string::npos && rootEnd < nameStart) {
         const std::string root = path.substr(0, rootEnd) + "/...";
-        for (size_t tail = path.find('/', rootEnd + 1); tail != std::string::npos && tail < nameStart;
-             tail = path.find('/', tail + 1)) {
+        for (size_t tail = path.find('/', rootEnd + 1);
+             tail != std::string::npos && tail < nameStart; tail = path.find('/', tail + 1)) {
             if (root.size() + path.size() - tail <= limit) return root + path.substr(tail);
         }
         if (root.size() + 1 + name.size() <= limit) return root + "/" + name;

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr std::array<const char*, 14> kTemplateNames = {
-    "Trend",  "Momentum", "Sentiment", "Group", "Sector", "Pairs", "Seasonality",
+    "Trend",  "Momentum", "Sentiment", "Group", "Sector", "Pairs",    "Seasonality",
     "Volume", "Futures",  "QBB",       "Tick",  "Setups", "Triggers", "Bias"};
 
 std::string JoinFolder(const std::string& folder, const std::string& name) {

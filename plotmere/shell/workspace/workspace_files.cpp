@@ -73,17 +73,16 @@ CWorkspaceManager::LoadResult CWorkspaceManager::Load(const std::string& path, b
 
     const std::string templateName = TemplateName(templateIndex);
     int32_t number = 0;
-    const WorkspaceLoadResult frame =
-        ReadWorkspaceFrame(file, [&](int32_t kind, CTaggedFile& in) {
-            CChildView* view = CreateFrameOfKind(kind);
-            if (view == nullptr) return false;
-            ++number;
-            view->LoadLayout(in, keepSymbols, false);
-            if (!templateName.empty() && view->GetTitle().empty()) {
-                view->SetTitle(TemplatePageName(templateName, number));
-            }
-            return true;
-        });
+    const WorkspaceLoadResult frame = ReadWorkspaceFrame(file, [&](int32_t kind, CTaggedFile& in) {
+        CChildView* view = CreateFrameOfKind(kind);
+        if (view == nullptr) return false;
+        ++number;
+        view->LoadLayout(in, keepSymbols, false);
+        if (!templateName.empty() && view->GetTitle().empty()) {
+            view->SetTitle(TemplatePageName(templateName, number));
+        }
+        return true;
+    });
     result.windows = frame.windowCount;
     std::string loadError = frame.error;
     if (loadError.empty() && file.HasError()) loadError = kDamagedFile;
@@ -184,7 +183,8 @@ bool CWorkspaceManager::LoadTempWorkspace() {
 bool CWorkspaceManager::LoadTemplateFrom(const std::string& name, int32_t templateIndex,
                                          int32_t interval) {
     if (m_settings.overrideTemplates != 0) {
-        for (const TemplateFile& file : UserTemplateFiles(m_context.userDataFolder, name, interval)) {
+        for (const TemplateFile& file :
+             UserTemplateFiles(m_context.userDataFolder, name, interval)) {
             if (!Load(file.path, false, file.quiet, templateIndex).Succeeded()) continue;
             m_title = kTitleUserTemplate;
             return true;
@@ -216,7 +216,8 @@ bool CWorkspaceManager::AskSave() {
     if (m_settings.askSave == 0 || !m_modified) return true;
     std::string question;
     if (m_templateMode) {
-        question = "This Template has been modified.\nDo you want to save it as a Custom Workspace?";
+        question =
+            "This Template has been modified.\nDo you want to save it as a Custom Workspace?";
     } else if (m_path.empty()) {
         question = "This Workspace has been modified.\nDo you want to save it?";
     } else {

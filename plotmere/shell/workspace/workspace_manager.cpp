@@ -201,7 +201,8 @@ void CWorkspaceManager::CloseChildren(const std::vector<CBaseFrame*>& frontToBac
 }
 
 void CWorkspaceManager::ApplyInterval(int32_t interval, int32_t second) const {
-    for (CBaseFrame* frame : ChildrenFrontToBack()) frame->GetView()->LockInterval(interval, second);
+    for (CBaseFrame* frame : ChildrenFrontToBack())
+        frame->GetView()->LockInterval(interval, second);
 }
 
 int32_t CWorkspaceManager::LoadPairLegs() {
@@ -223,7 +224,8 @@ int32_t CWorkspaceManager::LoadPairLegs() {
         children[1]->GetView()->SetSymbol(pair->longLegs.front().symbol, current.interval, 0, true);
     }
     if (children.size() >= 3 && !pair->shortLegs.empty()) {
-        children[2]->GetView()->SetSymbol(pair->shortLegs.front().symbol, current.interval, 0, true);
+        children[2]->GetView()->SetSymbol(pair->shortLegs.front().symbol, current.interval, 0,
+                                          true);
     }
     return 1;
 }

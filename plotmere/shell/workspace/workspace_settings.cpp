@@ -65,7 +65,8 @@ WorkspaceSettings ReadWorkspaceSettings(const platform::ProfileStore& profile) {
 void WriteChangedSettings(platform::ProfileStore& profile, const WorkspaceSettings& before,
                           const WorkspaceSettings& after) {
     for (const IntKey& key : kIntKeys) {
-        if (before.*key.field != after.*key.field) profile.SetInt(kSettings, key.key, after.*key.field);
+        if (before.*key.field != after.*key.field)
+            profile.SetInt(kSettings, key.key, after.*key.field);
     }
     if (before.autoPrintWorkspace != after.autoPrintWorkspace) {
         profile.SetString(kDefaults, kAutoPrintWorkspace, after.autoPrintWorkspace);

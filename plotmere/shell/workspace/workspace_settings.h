@@ -13,25 +13,25 @@ class ProfileStore;
 // profile's "SETTINGS" integers (and one "DEFAULTS" string), read once when
 // the manager is initialised. The defaults apply to missing keys.
 struct WorkspaceSettings {
-    int32_t remindUpdate = 1;       // "REMINDUPDATE": remind of program updates
-    int32_t extendTo4Digits = 0;    // "EXTENDTO4DIGITS": prices with four digits
-    int32_t askSave = 1;            // "ASKSAVE": ask before a modified workspace goes
-    int32_t overrideTemplates = 0;  // "OVERRIDE": user templates before the built-in ones
-    int32_t crosshairs = 0;         // "CROSSHAIRS"
-    int32_t dataWindow = 0;         // "DATAWINDOW", by default as "CROSSHAIRS"
-    int32_t autoSeconds = 10;       // "AUTOSECONDS" between automatic charts
-    int32_t autoRepeat = 0;         // "AUTOREPEAT"
-    std::string autoPrintWorkspace;    // "DEFAULTS"/"AUTOPRINTWORKSPACE"
-    int32_t autoPrintUseCurrent = 1;   // "AUTOPRINTUSECURRENT"
-    int32_t autoPrintPerPage = 1;      // "AUTOPRINTPERPAGE": 0, 1, 2, 4, 6, 8 or 9
-    int32_t autoPrintCols = 1;         // "AUTOPRINTCOLS"
-    int32_t autoPrintRows = 1;         // "AUTOPRINTROWS"
-    int32_t autoPrintTitle = 1;        // "AUTOPRINTTITLE"
-    int32_t autoPrintPageNumber = 0;   // "AUTOPRINTPAGENUMBER"
-    int32_t autoPrintStartingPage = 1; // "AUTOPRINTSTARTINGPAGE"
-    int32_t reportSwitch = 1;          // "REPORTSWITCH"
-    int32_t ignoreFutures = 0;         // "IGNOREFUTURES"
-    int32_t ignorePairs = 0;           // "IGNOREPAIRS"
+    int32_t remindUpdate = 1;           // "REMINDUPDATE": remind of program updates
+    int32_t extendTo4Digits = 0;        // "EXTENDTO4DIGITS": prices with four digits
+    int32_t askSave = 1;                // "ASKSAVE": ask before a modified workspace goes
+    int32_t overrideTemplates = 0;      // "OVERRIDE": user templates before the built-in ones
+    int32_t crosshairs = 0;             // "CROSSHAIRS"
+    int32_t dataWindow = 0;             // "DATAWINDOW", by default as "CROSSHAIRS"
+    int32_t autoSeconds = 10;           // "AUTOSECONDS" between automatic charts
+    int32_t autoRepeat = 0;             // "AUTOREPEAT"
+    std::string autoPrintWorkspace;     // "DEFAULTS"/"AUTOPRINTWORKSPACE"
+    int32_t autoPrintUseCurrent = 1;    // "AUTOPRINTUSECURRENT"
+    int32_t autoPrintPerPage = 1;       // "AUTOPRINTPERPAGE": 0, 1, 2, 4, 6, 8 or 9
+    int32_t autoPrintCols = 1;          // "AUTOPRINTCOLS"
+    int32_t autoPrintRows = 1;          // "AUTOPRINTROWS"
+    int32_t autoPrintTitle = 1;         // "AUTOPRINTTITLE"
+    int32_t autoPrintPageNumber = 0;    // "AUTOPRINTPAGENUMBER"
+    int32_t autoPrintStartingPage = 1;  // "AUTOPRINTSTARTINGPAGE"
+    int32_t reportSwitch = 1;           // "REPORTSWITCH"
+    int32_t ignoreFutures = 0;          // "IGNOREFUTURES"
+    int32_t ignorePairs = 0;            // "IGNOREPAIRS"
 
     bool operator==(const WorkspaceSettings&) const = default;
 };
