@@ -176,6 +176,9 @@ void CChartApp::InstallServices() {
     views.currentSymbol = [this] {
         return m_frame ? m_frame->GetControlPanel().GetCurrentSymbol() : CurrentSymbol{};
     };
+    views.noticeText = [this] { return GetNoticeText(false); };
+    views.altNoticeText = [this] { return GetNoticeText(true); };
+    views.closeDisabled = [this] { return m_frame && m_frame->IsCloseDisabled(); };
     views.showTemplateHelp = [this](const std::string& name) {
         if (m_frame) m_frame->GetControlPanel().Workspace().ShowTemplateHelp(name);
     };

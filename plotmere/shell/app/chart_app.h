@@ -91,6 +91,16 @@ public:
     // and the catalogue's); empty while the type library can't be had.
     const std::vector<ScriptFunctionEntry>& BuildScriptFunctionList();
 
+    // The application-wide notice and its alternative, which a view shows at
+    // its top right when its notice is on; empty until set.
+    const std::string& GetNoticeText(bool alternative) const {
+        return alternative ? m_altNoticeText : m_noticeText;
+    }
+    void SetNoticeTexts(std::string notice, std::string alternative) {
+        m_noticeText = std::move(notice);
+        m_altNoticeText = std::move(alternative);
+    }
+
     ProgramVersion GetVersion() const;
     CMainFrame* GetMainFrame() const { return m_frame.get(); }
 
@@ -114,6 +124,8 @@ private:
     std::string m_lastFolder;
     std::unique_ptr<CMainFrame> m_frame;
     std::vector<ScriptFunctionEntry> m_scriptFunctions;
+    std::string m_noticeText;
+    std::string m_altNoticeText;
 };
 
 // The application while it exists, else null.

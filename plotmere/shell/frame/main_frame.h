@@ -47,6 +47,10 @@ public:
     // "%s: Connected" or "%s: Disconnected" with the feed's name, once the
     // feed has said which.
     const std::string& GetFeedToolTip() const { return m_feedToolTip; }
+    // While set, the views gray their close commands ("Close Chart" in a
+    // chart's context menu).
+    bool IsCloseDisabled() const { return m_closeDisabled; }
+    void SetCloseDisabled(bool disabled) { m_closeDisabled = disabled; }
 
 protected:
     void OnCreate() override;
@@ -91,6 +95,7 @@ private:
     CControlPanel m_panel;
     int32_t m_lastRequestCount = 0;
     CIndexTickers m_tickers;
+    bool m_closeDisabled = false;
 };
 
 // The frame while it exists (set first thing in its creation), else null.

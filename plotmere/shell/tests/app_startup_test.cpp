@@ -9,6 +9,7 @@
 #include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/print/printer_settings.h"
+#include "plotmere/charts/view/view_services.h"
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/sessions/session_list.h"
@@ -255,6 +256,14 @@ TEST_F(StartUpTest, TheFirstWorkspaceIsAChartOfTheNewestSymbol) {
     EXPECT_EQ(views, (std::vector<std::string>{"1:default layout", "1:symbol MSFT -1 0 forced"}));
     EXPECT_TRUE(GetShellHooks().askSave());
     EXPECT_EQ(GetShellHooks().recentFileCount(), 0);
+    // What the views read of the application and its frame.
+    EXPECT_EQ(GetViewServices().currentSymbol().symbol, "MSFT");
+    app->SetNoticeTexts("Notice", "Alternative");
+    EXPECT_EQ(GetViewServices().noticeText(), "Notice");
+    EXPECT_EQ(GetViewServices().altNoticeText(), "Alternative");
+    EXPECT_FALSE(GetViewServices().closeDisabled());
+    app->GetMainFrame()->SetCloseDisabled(true);
+    EXPECT_TRUE(GetViewServices().closeDisabled());
 
     const std::string path = UserData() + "/Saved.pmw";
     ASSERT_TRUE(workspace.Save(path, true));
