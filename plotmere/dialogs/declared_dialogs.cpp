@@ -34,6 +34,7 @@
 #include "plotmere/dialogs/other/dlg_web_pages.h"
 #include "plotmere/dialogs/pairs/dlg_create_pair.h"
 #include "plotmere/dialogs/pairs/dlg_destination_folder.h"
+#include "plotmere/dialogs/printing/auto_print_dialogs.h"
 #include "plotmere/dialogs/sessions/dlg_session.h"
 #include "plotmere/dialogs/sessions/dlg_sessions.h"
 #include "plotmere/dialogs/settings/dlg_auto_chart.h"
@@ -144,6 +145,8 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgSettings::Declaration(),
         &CDlgAutoChart::Declaration(),
         &CDlgBatchPrint::Declaration(),
+        &CAutoPrintDialog::Declaration(),
+        &CAutoPrintCustomDialog::Declaration(),
     };
     return all;
 }

@@ -2,6 +2,7 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <algorithm>
 
 #include "platform/ui/dialog_service.h"
@@ -35,8 +36,38 @@ PrintJob PrintDialogService::DoPrintDialog(uint32_t flags) {
     // The caller prints each copy as a page of its own, so the printer must
     // not multiply them again.
     job.copies = std::max(1, ApplicationPrinter().copyCount());
+    job.collate = ApplicationPrinter().collateCopies();
     ApplicationPrinter().setCopyCount(1);
     job.printer = std::make_unique<QtPrintTarget>(ApplicationPrinter());
+    return job;
+}
+
+std::vector<std::string> PrintDialogService::PrinterNames() {
+    std::vector<std::string> names;
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+        names.push_back(name.toStdString());
+    }
+    return names;
+}
+
+std::string PrintDialogService::CurrentPrinterName() {
+    const QString name = ApplicationPrinter().printerName();
+    return (name.isEmpty() ? QPrinterInfo::defaultPrinterName() : name).toStdString();
+}
+
+PrintJob PrintDialogService::OpenPrinter(const std::string& name, int32_t copies, bool collate) {
+    if (!QPrinterInfo::availablePrinterNames().contains(QString::fromStdString(name))) return {};
+    QPrinter& printer = ApplicationPrinter();
+    printer.setPrinterName(QString::fromStdString(name));
+    if (!printer.isValid()) return {};
+    printer.setCollateCopies(collate);
+    // The caller prints each copy itself, as after the toolkit's dialog.
+    printer.setCopyCount(1);
+    MarkApplicationPrinterChosen();
+    PrintJob job;
+    job.copies = std::max(1, copies);
+    job.collate = collate;
+    job.printer = std::make_unique<QtPrintTarget>(printer);
     return job;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ui/print/print_target.h"
 
@@ -13,12 +15,13 @@ inline constexpr uint32_t kPdNoPageNums = 0x00000008;
 inline constexpr uint32_t kPdUseDevModeCopiesAndCollate = 0x00040000;
 inline constexpr uint32_t kPdHidePrintToFile = 0x00100000;
 
-// The answer of a print dialog: the printer to draw on and how many copies
-// the user asked for (the caller prints each copy itself). No printer means
-// cancelled.
+// The answer of a print dialog: the printer to draw on, how many copies the
+// user asked for and whether they are collated (the caller prints each copy
+// itself). No printer means cancelled, or a printer that can't be found.
 struct PrintJob {
     std::unique_ptr<PrintTarget> printer;
     int32_t copies = 1;
+    bool collate = false;
 };
 
 // The application's print dialog over its stored printer settings, as a
@@ -28,6 +31,16 @@ class PrintDialogService {
 public:
     virtual ~PrintDialogService() = default;
     virtual PrintJob DoPrintDialog(uint32_t flags);
+
+    // What a print dialog of the program's own (one with controls of its
+    // own beside the printer's) offers and opens. The printers by name, and
+    // the one the application prints on (empty when there is none).
+    virtual std::vector<std::string> PrinterNames();
+    virtual std::string CurrentPrinterName();
+    // Makes the named printer the application's and opens it for a job of
+    // `copies` (at least 1) copies; no printer in the job for a name the
+    // system doesn't know.
+    virtual PrintJob OpenPrinter(const std::string& name, int32_t copies, bool collate);
 };
 
 PrintDialogService& GetPrintDialogService();

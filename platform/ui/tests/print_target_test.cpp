@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/print/print_dialog.h"
@@ -53,6 +56,14 @@ TEST(PrintTargets, RecordingPrinterLogsThePageLoop) {
 TEST(PrintTargets, HeadlessPrintDialogCancels) {
     EnsureGuiApplication();
     EXPECT_EQ(GetPrintDialogService().DoPrintDialog(kPdNoSelection).printer, nullptr);
+}
+
+TEST(PrintTargets, APrinterTheSystemDoesNotKnowOpensNothing) {
+    EnsureGuiApplication();
+    const std::vector<std::string> names = GetPrintDialogService().PrinterNames();
+    ASSERT_EQ(std::count(names.begin(), names.end(), "No Such Printer"), 0);
+    const PrintJob job = GetPrintDialogService().OpenPrinter("No Such Printer", 2, true);
+    EXPECT_EQ(job.printer, nullptr);
 }
 
 }  // namespace

@@ -35,8 +35,6 @@ CDlgQuickLoadTab::CDlgQuickLoadTab()
 
 bool CDlgQuickLoadTab::OnCommand(int32_t id) {
     if (id != kIdBrowse) return false;
-    std::string path = Controls().GetText(kIdWorkspace);
-    if (dialogs::PromptFile(dialogs::FileKind::kWorkspace, false, path))
-        Controls().SetText(kIdWorkspace, path);
+    dialogs::BrowseForWorkspace(Controls(), kIdWorkspace);
     return true;
 }

@@ -57,9 +57,6 @@ CDlgSettings::CDlgSettings()
 
 bool CDlgSettings::OnCommand(int32_t id) {
     if (id != layout::kIdBrowse) return false;
-    std::string path = Controls().GetText(layout::kIdWorkspace);
-    if (dialogs::PromptFile(dialogs::FileKind::kWorkspace, false, path)) {
-        Controls().SetText(layout::kIdWorkspace, path);
-    }
+    dialogs::BrowseForWorkspace(Controls(), layout::kIdWorkspace);
     return true;
 }

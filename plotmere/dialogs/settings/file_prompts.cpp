@@ -1,6 +1,7 @@
 #include "plotmere/dialogs/settings/file_prompts.h"
 
 #include "platform/ui/dialog_service.h"
+#include "plotmere/dialogs/engine/control_access.h"
 
 namespace dialogs {
 namespace {
@@ -36,6 +37,11 @@ bool PromptFile(FileKind kind, bool save, std::string& path) {
     }
     path = request.path;
     return true;
+}
+
+void BrowseForWorkspace(ControlAccess& controls, int32_t editId) {
+    std::string path = controls.GetText(editId);
+    if (PromptFile(FileKind::kWorkspace, false, path)) controls.SetText(editId, path);
 }
 
 }  // namespace dialogs

@@ -16,9 +16,11 @@
 #include "plotmere/dialogs/other/dlg_status_text.h"
 #include "plotmere/dialogs/other/dlg_web_page.h"
 #include "plotmere/dialogs/other/dlg_web_pages.h"
+#include "plotmere/dialogs/printing/auto_print_dialogs.h"
 #include "plotmere/dialogs/settings/dlg_auto_chart.h"
 #include "plotmere/dialogs/settings/dlg_batch_print.h"
 #include "plotmere/dialogs/settings/dlg_settings.h"
+#include "plotmere/dialogs/tests/fake_printers.h"
 #include "plotmere/dialogs/tests/layout_checks.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
 
@@ -92,6 +94,24 @@ TEST_F(SharedDialogsWidgetTest, SettingsFamilyAsOpened) {
     batch.Values().batch = {"New Highs", "Technology"};
     batch.Values().reports = {"Gainers", "Losers", "New Highs", "Tech", "Technology"};
     Shoot(service, batch, "batch_print_dialog.png");
+}
+
+TEST_F(SharedDialogsWidgetTest, AutoPrintFamilyAsOpened) {
+    testing::FakePrinters printers;
+    platform::ui::SetPrintDialogService(&printers);
+    CAutoPrintDialog report;
+    report.Values().workspace = "/home/user/QPM User Files/Daily.pmw";
+    report.Values().perPage = 4;
+    Shoot(service, report, "auto_print_dialog.png");
+
+    CAutoPrintCustomDialog custom;
+    custom.Values().title = "Custom Auto Print";
+    custom.Values().symbols = {"IBM", "MSFT", "ORCL"};
+    custom.Values().perPage = 0;
+    custom.Values().columns = 3;
+    custom.Values().rows = 2;
+    Shoot(service, custom, "auto_print_custom_dialog.png");
+    platform::ui::SetPrintDialogService(nullptr);
 }
 
 TEST_F(SharedDialogsWidgetTest, StatusTextIsAFramelessLine) {
