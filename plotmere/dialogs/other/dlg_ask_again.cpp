@@ -47,3 +47,11 @@ void CDlgAskAgain::End(int32_t result) {
     m_dontAsk = Controls().GetCheck(kIdDontAsk);
     EndDialog(result);
 }
+
+int32_t AskAgain(const std::string& question, bool withCancel, bool& dontAskAgain) {
+    CDlgAskAgain ask(withCancel);
+    ask.SetQuestion(question);
+    const int32_t result = ask.DoModal();
+    dontAskAgain = ask.GetDontAsk() != 0;
+    return result;
+}

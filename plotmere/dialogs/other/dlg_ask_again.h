@@ -38,3 +38,7 @@ private:
     std::string m_question;
     int32_t m_dontAsk = 0;
 };
+
+// Asks the question with the check box (and Cancel when asked for): 6 Yes,
+// 7 No or 2 Cancel, and whether the box was ticked.
+int32_t AskAgain(const std::string& question, bool withCancel, bool& dontAskAgain);

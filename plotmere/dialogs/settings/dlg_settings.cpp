@@ -1,6 +1,8 @@
 #include "plotmere/dialogs/settings/dlg_settings.h"
 
 #include "plotmere/dialogs/engine/decl_builders.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/engine/owner_steps.h"
 #include "plotmere/dialogs/printing/print_layout_controls.h"
 #include "plotmere/dialogs/settings/file_prompts.h"
 #include "plotmere/dialogs/settings/wait_controls.h"
@@ -38,7 +40,7 @@ CDlgSettings::CDlgSettings()
     : BoundDialog(Declaration(),
                   {dialogs::Bind(kIdDontAskSave, &SettingsValues::askSave),
                    dialogs::Bind(kIdRemindUpdate, &SettingsValues::remindUpdate),
-                   dialogs::Bind(kIdFourDigits, &SettingsValues::fourDigits),
+                   dialogs::Bind(kIdFourDigits, &SettingsValues::extendTo4Digits),
                    dialogs::Bind(kIdUserTemplates, &SettingsValues::userTemplates),
                    dialogs::Bind(kIdCrosshairs, &SettingsValues::crosshairs),
                    dialogs::Bind(kIdDataWindow, &SettingsValues::dataWindow),
@@ -46,9 +48,9 @@ CDlgSettings::CDlgSettings()
                    dialogs::Bind(kIdIgnorePairs, &SettingsValues::ignorePairs),
                    dialogs::Bind(kIdAutoSeconds, &SettingsValues::autoSeconds),
                    dialogs::Bind(kIdAutoRepeat, &SettingsValues::autoRepeat),
-                   dialogs::Bind(layout::kIdWorkspace, &SettingsValues::workspace),
-                   dialogs::Bind(layout::kIdUseCurrent, &SettingsValues::useCurrent),
-                   dialogs::Bind(layout::kIdPerPage, &SettingsValues::perPage),
+                   dialogs::Bind(layout::kIdWorkspace, &SettingsValues::autoPrintWorkspace),
+                   dialogs::Bind(layout::kIdUseCurrent, &SettingsValues::autoPrintUseCurrent),
+                   dialogs::Bind(layout::kIdPerPage, &SettingsValues::perPageIndex),
                    dialogs::Bind(layout::kIdColumns, &SettingsValues::columns),
                    dialogs::Bind(layout::kIdRows, &SettingsValues::rows),
                    dialogs::Bind(layout::kIdPrintTitle, &SettingsValues::printTitle),
@@ -59,4 +61,11 @@ bool CDlgSettings::OnCommand(int32_t id) {
     if (id != layout::kIdBrowse) return false;
     dialogs::BrowseForWorkspace(Controls(), layout::kIdWorkspace);
     return true;
+}
+
+bool RunSettingsDialog(SettingsValues& values) {
+    CDlgSettings dialog;
+    return dialogs::RunPropertyDialog(
+               dialog, [&](CDlgSettings& d) { d.Values() = values; },
+               [&](CDlgSettings& d) { values = d.Values(); }) == dialogs::kIdOk;
 }

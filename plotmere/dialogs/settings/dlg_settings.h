@@ -1,38 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "plotmere/dialogs/engine/bound_dialog.h"
+#include "plotmere/dialogs/settings/settings_values.h"
 #include "plotmere/dialogs/settings/wait_controls.h"
-
-// The program's preferences as "Settings" shows them; the workspace manager
-// fills them from its profile keys and stores what changed after OK.
-struct SettingsValues {
-    // 0 "Don't ask to Save ...", 1 "Ask to Save ..."; -1 neither chosen.
-    int32_t askSave = -1;
-    int32_t remindUpdate = 1;
-    int32_t fourDigits = 0;
-    int32_t userTemplates = 0;
-    int32_t crosshairs = 0;
-    int32_t dataWindow = 0;
-    int32_t ignoreFutures = 0;
-    int32_t ignorePairs = 0;
-    // Automatic charting: seconds between charts (1..6000) and repeating.
-    int32_t autoSeconds = 10;
-    int32_t autoRepeat = 0;
-    // Automatic printing's layout.
-    std::string workspace;
-    int32_t useCurrent = 0;
-    // The position in "(Custom)", "One", ... "Nine" (ChartsPerPageToIndex);
-    // -1 none.
-    int32_t perPage = -1;
-    int32_t columns = 1;  // 1..100
-    int32_t rows = 1;     // 1..100
-    int32_t printTitle = 0;
-    int32_t pageNumbers = 0;
-    int32_t startingPage = 1;
-};
 
 // "Settings": what the program asks, shows and switches to, the automatic
 // charting pace and the automatic printing layout. "..." picks the
@@ -60,3 +32,7 @@ public:
 protected:
     bool OnCommand(int32_t id) override;
 };
+
+// Runs "Settings" on the values and takes the edited ones on OK; true then.
+// The workspace manager's settings dialog.
+bool RunSettingsDialog(SettingsValues& values);

@@ -14,7 +14,7 @@ struct Filter {
 Filter FilterOf(FileKind kind) {
     switch (kind) {
         case FileKind::kWorkspace:
-            return {"Workspace(*.pmw)|*.pmw|All Files (*.*)|*.*||", "pmw"};
+            return {"Plotmere Workspace (*.pmw)|*.pmw|All Files (*.*)|*.*||", "pmw"};
         case FileKind::kText:
             return {"Text(*.txt)|*.txt|All Files (*.*)|*.*||", "txt"};
         case FileKind::kBatchList:

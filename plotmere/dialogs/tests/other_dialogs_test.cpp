@@ -54,10 +54,9 @@ TEST_F(OtherDialogsTest, AskAgainAnswersYesNoOrCancelWithTheCheck) {
             if (k.tick) c.Click(CDlgAskAgain::kIdDontAsk);
             c.Click(k.click);
         });
-        CDlgAskAgain ask(k.withCancel);
-        ask.SetQuestion("Save it?");
-        EXPECT_EQ(ask.DoModal(), k.result);
-        EXPECT_EQ(ask.GetDontAsk(), k.tick ? 1 : 0);
+        bool dontAsk = !k.tick;
+        EXPECT_EQ(AskAgain("Save it?", k.withCancel, dontAsk), k.result);
+        EXPECT_EQ(dontAsk, k.tick);
     }
 }
 

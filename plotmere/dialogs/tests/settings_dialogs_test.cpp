@@ -43,11 +43,11 @@ TEST_F(SettingsDialogsTest, SettingsOpensWithNothingChosenAndAppliesTheLayoutRul
         EXPECT_EQ(c.GetStrings(layout::kIdPerPage),
                   (Names{"(Custom)", "One", "Two", "Four", "Six", "Eight", "Nine"}));
         EXPECT_TRUE(c.IsEnabled(layout::kIdColumns));
-        EXPECT_TRUE(c.IsEnabled(layout::kIdWorkspace));
-        c.Click(layout::kIdUseCurrent);
+        EXPECT_EQ(c.GetCheck(layout::kIdUseCurrent), 1);
         EXPECT_FALSE(c.IsEnabled(layout::kIdWorkspace));
         EXPECT_FALSE(c.IsEnabled(layout::kIdBrowse));
         c.Click(layout::kIdUseCurrent);
+        EXPECT_TRUE(c.IsEnabled(layout::kIdWorkspace));
         c.Click(layout::kIdBrowse);
         EXPECT_EQ(c.GetText(layout::kIdWorkspace), "/work/Daily.pmw");
         c.Select(layout::kIdPerPage, 3);  // "Four"
@@ -68,16 +68,23 @@ TEST_F(SettingsDialogsTest, SettingsOpensWithNothingChosenAndAppliesTheLayoutRul
         c.Click(kIdOk);
     });
     service.fileAnswer = "/work/Daily.pmw";
-    CDlgSettings settings;
-    ASSERT_EQ(settings.DoModal(), kIdOk);
-    const SettingsValues& v = settings.Values();
+    SettingsValues v;
+    ASSERT_TRUE(RunSettingsDialog(v));
     EXPECT_EQ(service.lastFileRequest.defaultExtension, "pmw");
     EXPECT_FALSE(service.lastFileRequest.save);
     EXPECT_EQ(v.askSave, 1);
     EXPECT_EQ(v.autoSeconds, 6000);
-    EXPECT_EQ(v.workspace, "/work/Daily.pmw");
-    EXPECT_EQ(v.perPage, 0);
+    EXPECT_EQ(v.autoPrintWorkspace, "/work/Daily.pmw");
+    EXPECT_EQ(v.perPageIndex, 0);
     EXPECT_EQ(v.columns, 3);
+    EXPECT_EQ(v.autoPrintUseCurrent, 0);
+
+    turns.Then(CDlgSettings::IDD, [](FakeControls& c) {
+        c.Click(CDlgSettings::kIdCrosshairs);
+        c.Click(kIdCancel);
+    });
+    EXPECT_FALSE(RunSettingsDialog(v));
+    EXPECT_EQ(v.crosshairs, 0);
 }
 
 TEST_F(SettingsDialogsTest, AutoChartRefusesAWaitOfZero) {

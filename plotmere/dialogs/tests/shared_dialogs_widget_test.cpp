@@ -82,8 +82,8 @@ TEST_F(SharedDialogsWidgetTest, ConditionalColoringAsOpened) {
 TEST_F(SharedDialogsWidgetTest, SettingsFamilyAsOpened) {
     CDlgSettings settings;
     settings.Values().askSave = 1;
-    settings.Values().workspace = "/home/user/QPM User Files/Daily.pmw";
-    settings.Values().perPage = 3;
+    settings.Values().autoPrintWorkspace = "/home/user/QPM User Files/Daily.pmw";
+    settings.Values().perPageIndex = 3;
     Shoot(service, settings, "settings_dialog.png");
 
     CDlgAutoChart chart;

@@ -9,6 +9,8 @@
 #include "platform/ui/message_ids.h"
 #include "plotmere/charts/view/base_frame.h"
 #include "plotmere/charts/view/child_view_kinds.h"
+#include "plotmere/dialogs/other/dlg_ask_again.h"
+#include "plotmere/dialogs/settings/dlg_settings.h"
 #include "plotmere/shell/app/chart_app.h"
 #include "plotmere/shell/app/file_prompt.h"
 #include "plotmere/shell/frame/command_ids.h"
@@ -51,6 +53,12 @@ CControlPanel::CControlPanel(platform::ui::MdiFrame& frame, platform::ProfileSto
           context.currentSymbol = [this] { return m_current; };
           context.pairs = pairs;
           context.makeFrameMenu = MakeMainMenu;
+          context.askAgain = [](const std::string& question) {
+              AskAgainAnswer answer;
+              answer.result = AskAgain(question, /*withCancel=*/true, answer.dontAskAgain);
+              return answer;
+          };
+          context.settingsDialog = RunSettingsDialog;
           return context;
       }()) {}
 

@@ -1,5 +1,7 @@
 #include <filesystem>
 
+#include "plotmere/dialogs/other/dlg_ask_again.h"
+#include "plotmere/dialogs/settings/dlg_settings.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/tests/main_frame_fixture.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
@@ -54,7 +56,7 @@ TEST_F(ControlPanelTest, WorkspaceCommandsFromTheMenu) {
     EXPECT_TRUE(Enabled(shell_ids::kNewChart));
     EXPECT_FALSE(Enabled(shell_ids::kNewLevel2)) << "no level-2 views in this build";
     EXPECT_FALSE(Enabled(shell_ids::kWindowCascade)) << "no windows";
-    EXPECT_FALSE(Enabled(shell_ids::kSettings)) << "no Settings dialog yet";
+    EXPECT_TRUE(Enabled(shell_ids::kSettings));
     EXPECT_TRUE(Enabled(shell_ids::kSaveWorkspace));
 
     EXPECT_EQ(Command(shell_ids::kNewChart), 1);
@@ -81,7 +83,11 @@ TEST_F(ControlPanelTest, WorkspaceCommandsFromTheMenu) {
               (std::vector<std::string>{
                   "Level2 windows are not available in this version of Plotmere."}));
 
-    dialogs.answer = kIdNo;
+    // Asked whether to save, with the box to stop the question: No.
+    modal.script = [](dialogs::FakeControls& c) {
+        EXPECT_EQ(c.Decl().templateId, CDlgAskAgain::IDD);
+        c.Click(CDlgAskAgain::kIdNo);
+    };
     EXPECT_EQ(Command(shell_ids::kNewWorkspace), 1);
     EXPECT_EQ(Workspace().ChildrenBackToFront().size(), 1u);
     EXPECT_EQ(Command(shell_ids::kOpenWorkspace), 1);
@@ -92,6 +98,15 @@ TEST_F(ControlPanelTest, WorkspaceCommandsFromTheMenu) {
         EXPECT_EQ(static_cast<RecordView*>(child->GetView())->broadcasts.back().first,
                   kBroadcastApplySymbol);
     }
+
+    modal.script = [](dialogs::FakeControls& c) {
+        EXPECT_EQ(c.GetCaption(), "Settings");
+        c.Click(CDlgSettings::kIdDataWindow);
+        c.Click(kIdOk);
+    };
+    EXPECT_EQ(Command(shell_ids::kSettings), 1);
+    EXPECT_EQ(modal.shown.back(), CDlgSettings::IDD);
+    EXPECT_EQ(profile->GetInt("SETTINGS", "DATAWINDOW"), 1);
 
     Menu& fileMenu = *frame->GetMenu()->ItemAt(0)->popup;
     Workspace().RecentFiles().UpdateMenu(fileMenu);
