@@ -33,6 +33,7 @@
 #include "plotmere/shell/frame/main_frame.h"
 #include "plotmere/shell/resources/shell_icons.h"
 #include "plotmere/windows/conditions/column_conditions_file.h"
+#include "plotmere/windows/install_market_windows.h"
 #include "zeb/zeb.h"
 
 #ifndef PM_VERSION_MAJOR
@@ -94,6 +95,7 @@ bool CChartApp::InitInstance() {
     m_profile.Save();
     InstallSeriesRouting(m_connection);
     dialogs::InstallProgramDialogs();
+    InstallMarketWindows();
     if (const auto& init = GetShellHooks().initScriptEngine) init();
 
     m_folders = PrepareUserFolders();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/print/printer_settings.h"
+#include "platform/ui/window/window_input.h"
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/feed_services.h"
@@ -23,6 +25,8 @@
 #include "plotmere/shell/frame/main_frame.h"
 #include "plotmere/shell/tests/shell_test_support.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
+#include "plotmere/windows/quotes/quote_item.h"
+#include "plotmere/windows/sheet/quote_sheet_wnd.h"
 
 namespace shell_test {
 namespace {
@@ -65,6 +69,8 @@ protected:
     void TearDown() override {
         if (app) app->ExitInstance();
         app.reset();
+        // Start-up installed the market windows' views.
+        InstallChildViewKind(kViewKindQuoteSheet, {});
         connection.reset();
         server.reset();
         ShellTest::TearDown();
@@ -272,6 +278,50 @@ TEST_F(StartUpTest, TheFirstWorkspaceIsAChartOfTheNewestSymbol) {
     EXPECT_TRUE(app->OnCommand(shell_ids::kRecentFileFirst));
     EXPECT_EQ(workspace.ChildrenBackToFront().size(), 1u);
     EXPECT_EQ(workspace.GetPath(), path);
+}
+
+// The program's "New Quote Sheet" opens a sheet; a symbol typed into a row
+// shows its live quote, and a tick flashes the cells it changed.
+TEST_F(StartUpTest, NewQuoteSheetShowsLiveQuotesOfTypedSymbols) {
+    Start();
+    LogOnWith(dialogs::kIdOk);
+    ASSERT_TRUE(app->InitInstance());
+    zebfake::CompleteQuote(
+        "QSX", {"QSX Corp",
+                {{ZEB_QF_LAST_TRADE, 20.0}, {ZEB_QF_NET_CHANGE, 0.5}, {ZEB_QF_PREV_CLOSE, 19.5}},
+                {}});
+    CMainFrame* frame = app->GetMainFrame();
+    EXPECT_EQ(frame->SendMessage(platform::ui::kWmCommand, shell_ids::kNewQuoteSheet), 1);
+    CWorkspaceManager& workspace = frame->GetControlPanel().Workspace();
+    ASSERT_EQ(workspace.ChildrenBackToFront().size(), 1u);
+    auto* sheet = dynamic_cast<CQuoteSheetWnd*>(workspace.ChildrenBackToFront()[0]->GetView());
+    ASSERT_NE(sheet, nullptr);
+
+    sheet->MakeCurrent(0, 0, false);
+    platform::ui::SetFocus(*sheet);
+    // Each key as the keyboard gives it: down, then its character.
+    for (const char c : std::string("qsx\r")) {
+        platform::ui::Window* focus = platform::ui::Window::FromHandle(platform::ui::GetFocus());
+        ASSERT_NE(focus, nullptr);
+        const platform::ui::WindowHandle target = focus->GetHandle();
+        const auto key = c == '\r'
+                             ? platform::ui::kVkReturn
+                             : static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(c)));
+        platform::ui::DispatchKeyDown(*focus, key, false, false);
+        if (platform::ui::Window* same = platform::ui::Window::FromHandle(target))
+            platform::ui::DispatchChar(*same, static_cast<uint8_t>(c));
+    }
+    EXPECT_EQ(sheet->GetEditor(), platform::ui::kNoWindow);
+    std::vector<std::string> symbols;
+    sheet->GetSymbols(symbols);
+    EXPECT_EQ(symbols, std::vector<std::string>{"QSX"});
+    constexpr int32_t kTradeColumn = 3;
+    EXPECT_EQ(sheet->GetColumnValueByIndex(0, kTradeColumn), 20.0);
+
+    zebfake::UpdateQuote("QSX", {{ZEB_QF_LAST_TRADE, 20.25}});
+    EXPECT_EQ(sheet->GetColumnValueByIndex(0, kTradeColumn), 20.25);
+    EXPECT_TRUE(sheet->GetRowItem(0)->IsFlashing(kTradeColumn));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/tests/main_frame_fixture.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
+#include "plotmere/windows/install_market_windows.h"
+#include "plotmere/windows/sheet/quote_sheet_wnd.h"
 
 namespace fs = std::filesystem;
 using namespace platform::ui;
@@ -112,6 +114,25 @@ TEST_F(ControlPanelTest, WorkspaceCommandsFromTheMenu) {
     Workspace().RecentFiles().UpdateMenu(fileMenu);
     EXPECT_NE(fileMenu.FindItem(shell_ids::kRecentFileFirst)->text.find("Mine.pmw"),
               std::string::npos);
+}
+
+// With the market windows installed, as start-up installs them, "New Quote
+// Sheet" opens a sheet in the workspace.
+TEST_F(ControlPanelTest, NewQuoteSheetOpensASheet) {
+    struct Installed {
+        Installed() { InstallMarketWindows(); }
+        ~Installed() { InstallChildViewKind(kViewKindQuoteSheet, {}); }
+    } installed;
+    EXPECT_TRUE(Enabled(shell_ids::kNewQuoteSheet));
+    EXPECT_EQ(Command(shell_ids::kNewQuoteSheet), 1);
+    const std::vector<CBaseFrame*> children = Workspace().ChildrenBackToFront();
+    ASSERT_EQ(children.size(), 1u);
+    const auto* sheet = dynamic_cast<const CQuoteSheetWnd*>(children[0]->GetView());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetRowCount(), CQuoteSheetWnd::kFactoryRows);
+    EXPECT_EQ(children[0]->GetWindowText(), "Quote Sheet");
+    EXPECT_TRUE(Workspace().IsModified());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 using namespace platform::ui;
 
 CQuoteSheetWnd::CQuoteSheetWnd()
-    : m_sheetId(QuoteSheetRegistry::Add(*this)), m_font(CChartData::DefaultFont()) {}
+    : CChildView(kViewKindQuoteSheet),
+      m_sheetId(QuoteSheetRegistry::Add(*this)),
+      m_font(CChartData::DefaultFont()) {}
 
 // No callback finds the sheet once it is out of the registry; the window's
 // destruction then releases every row.
@@ -138,7 +140,7 @@ std::string CQuoteSheetWnd::ShownTitle() const {
 
 void CQuoteSheetWnd::ShowTitle() {
     SetWindowText(ShownTitle());
-    if (Window* frame = GetParent()) frame->SendMessage(kWmFrameTitle, 1, 0);
+    if (Window* frame = GetParent()) frame->SendMessage(kWmFrameTitle, kFrameTitleFromView, 0);
 }
 
 CQuoteSheetLayout CQuoteSheetWnd::CurrentLayout() const {

@@ -187,6 +187,9 @@ public:
     void Draw(platform::ui::DeviceContext& dc) override;
     // Draw clipped to the client area.
     void DrawToDC(platform::ui::DeviceContext& dc) override;
+    // A sheet shows the symbols of its rows: the application's current symbol
+    // leaves it as it is.
+    void ApplyCurrentSymbol(bool /*force*/) override {}
 
     // The quote callback given to ZEBQCreate: `user` is the sheet's id.
     static void OnQuote(uint32_t handle, int32_t reason, uint32_t user);
