@@ -489,10 +489,23 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
     const int32_t width = fm.horizontalAdvance(qtext);
     // Placed in device pixels, where the font's metrics are.
     const Point anchor = ToDevice(x, y);
-    const Point origin = AlignedOrigin(GetTextAlign(), anchor.x, anchor.y, width, fm);
     auto surface = MakeSurface(m_impl->image, CurrentState().clip);
     if ((options & kEtoClipped) && rect) surface.clip = surface.clip.Intersect(ToDevice(*rect));
     if (surface.clip.IsEmpty()) return;
+    // A turned font (escapement in tenths of a degree, counter-clockwise)
+    // aligns along its own baseline around the anchor; its background cell
+    // is not filled.
+    if (const int32_t escapement = DeviceFont().escapement; escapement != 0) {
+        const Point origin = AlignedOrigin(GetTextAlign(), 0, 0, width, fm);
+        ScopedPainter painter(m_impl->image, surface.clip);
+        painter->translate(anchor.x, anchor.y);
+        painter->rotate(-escapement / 10.0);
+        painter->setFont(font);
+        painter->setPen(ToQColor(GetTextColor()));
+        painter->drawText(QPoint(origin.x, origin.y), qtext);
+        return;
+    }
+    const Point origin = AlignedOrigin(GetTextAlign(), anchor.x, anchor.y, width, fm);
     if (GetBkMode() == kOpaque && GetBkColor() != kColorNone) {
         const Rect cell{origin.x, SaturatedAdd(origin.y, -fm.ascent()),
                         SaturatedAdd(origin.x, width), SaturatedAdd(origin.y, fm.descent())};

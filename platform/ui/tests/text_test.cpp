@@ -94,6 +94,26 @@ TEST(TextTest, MetricsAndExtentFollowTheSelectedFont) {
     EXPECT_EQ(one.cy, tm.height);
 }
 
+// A font turned by 90 degrees writes upwards: centred on the anchor along
+// its baseline, its top to the left of the anchor's x.
+TEST(TextTest, TurnedFontWritesUpwards) {
+    ImageContext dc(60, 200);
+    dc.FillSolidRect({0, 0, 60, 200}, kWhite);
+    LogFont turned = Arial11();
+    turned.escapement = 900;
+    turned.orientation = 900;
+    dc.SelectFont(turned);
+    dc.SetBkMode(kTransparent);
+    dc.SetTextAlign(kTaCenter | kTaTop);
+    dc.TextOut(20, 100, "MOMENTUM");
+    const Box ink = InkBox(dc);
+    const int32_t width = dc.GetTextExtent("MOMENTUM").cx;
+    EXPECT_GE(ink.left, 20);
+    EXPECT_LE(ink.right, 20 + dc.GetTextMetrics().height);
+    EXPECT_GT(ink.bottom - ink.top, width - 6);
+    EXPECT_NEAR((ink.top + ink.bottom) / 2, 100, 3);
+}
+
 TEST(TextTest, AlignmentFlagsPlaceTheOpaqueCell) {
     struct Case {
         uint32_t align;
