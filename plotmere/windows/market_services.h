@@ -3,12 +3,25 @@
 #include <functional>
 #include <string>
 
+class CQuoteSheetWnd;
+
 // What the market windows ask of the application shell, which fills these in
-// at start-up; a test sets its own. Unset hooks do nothing.
+// at start-up; a test sets its own. Unset hooks do nothing (the last folder
+// is then empty, and the file dialogs start where they like).
 struct MarketServices {
     // The control panel's current symbol becomes this one (and the views
     // that follow it show it).
     std::function<void(const std::string& symbol)> setCurrentSymbol;
+    // The folder of the file the user chose last, where the next import or
+    // export starts; and the chosen file whose folder becomes it.
+    std::function<std::string()> lastFolder;
+    std::function<void(const std::string& path)> setLastFolder;
+    // The server connection reads the user's list files again into its
+    // "My Lists" folder.
+    std::function<void()> refreshMyLists;
+    // The control panel's Auto Chart runs through the sheet's symbols
+    // (CQuoteSheetWnd::GetSymbols).
+    std::function<void(CQuoteSheetWnd& sheet)> startAutoChart;
 };
 
 MarketServices& GetMarketServices();

@@ -27,4 +27,18 @@ inline constexpr uint32_t kPositionEntry = 35030;
 inline constexpr uint32_t kPositionProfit = 35031;
 inline constexpr uint32_t kPositionPercentProfit = 35051;
 
+// The commands on the sheet as a whole: its symbols through the clipboard
+// and files, its cells to a CSV file, its symbols to a list or Auto Chart,
+// and the sheet to paper.
+inline constexpr uint32_t kCopy = 57634;
+inline constexpr uint32_t kCut = 57635;
+inline constexpr uint32_t kPaste = 57637;
+inline constexpr uint32_t kImportSymbols = 35024;
+inline constexpr uint32_t kImportCustomData = 35028;
+inline constexpr uint32_t kExportSymbols = 35045;
+inline constexpr uint32_t kExportData = 34872;
+inline constexpr uint32_t kToMyLists = 35138;
+inline constexpr uint32_t kAutoChart = 34845;
+inline constexpr uint32_t kPrintQuoteSheet = 32771;
+
 }  // namespace quote_sheet_commands

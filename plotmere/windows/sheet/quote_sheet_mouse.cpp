@@ -98,9 +98,10 @@ void CQuoteSheetWnd::PressRow(int32_t row, Point point) {
     if (effect != kDropEffectCopy) MakeCurrent(row, column, true);
 }
 
-void CQuoteSheetWnd::OnLeftUp(uint32_t, Point point) {
+void CQuoteSheetWnd::OnLeftUp(uint32_t flags, Point point) {
     if (GetCapture() == GetHandle()) {
-        // A header click that moved no column is where sorting comes in.
+        // A press on a header cell that moved no column is a sort click.
+        if (m_mouseMode == kMouseHeaderPress) ClickSortColumn(m_clicked, (flags & kMkControl) != 0);
         m_clicked = -1;
         m_mouseMode = kMouseIdle;
         ReleaseCapture();
@@ -159,6 +160,7 @@ void CQuoteSheetWnd::OnMove(Point point) {
             }
             m_clicked = to;
             m_mouseMode |= kMouseMoved;
+            FollowSortColumns();
             GetMainFrameModified();
             Invalidate();
             return;

@@ -91,9 +91,7 @@ void CQuoteSheetWnd::DrawRows(DeviceContext& dc, const CQuoteSheetLayout& layout
     dc.SetBkMode(kOpaque);
     for (; row < layout.rowCount && layout.RowTop(row) < bottom; ++row) {
         const int32_t top = layout.RowTop(row);
-        const int32_t every = m_colors.alternateEvery;
-        const bool alternate = every > 0 && (row / every) % 2 == 1;
-        const COLORREF back = alternate ? m_colors.alternateBack : m_colors.back;
+        const COLORREF back = RowBack(row);
         {
             std::lock_guard guard(m_lock);
             CQuoteItem& item = *m_rows[static_cast<size_t>(row)];
@@ -102,7 +100,7 @@ void CQuoteSheetWnd::DrawRows(DeviceContext& dc, const CQuoteSheetLayout& layout
                 // The cell's last column and row of pixels are the grid's.
                 const Rect cell{column.left, top, column.right - 1, top + height - 1};
                 if (Meets({column.left, top, column.right, top + height}, clip))
-                    DrawCell(dc, cell, column.slot, item, back);
+                    DrawCell(dc, cell, column.slot, item, back, m_spaceWidth);
             }
             item.Unlock();
         }
@@ -114,8 +112,13 @@ void CQuoteSheetWnd::DrawRows(DeviceContext& dc, const CQuoteSheetLayout& layout
         dc.FillSolidRect({0, afterRows, layout.clientWidth, layout.clientHeight}, m_colors.empty);
 }
 
+COLORREF CQuoteSheetWnd::RowBack(int32_t row) const {
+    const int32_t every = m_colors.alternateEvery;
+    return every > 0 && (row / every) % 2 == 1 ? m_colors.alternateBack : m_colors.back;
+}
+
 void CQuoteSheetWnd::DrawCell(DeviceContext& dc, const Rect& cell, int32_t slot,
-                              const CQuoteItem& item, COLORREF rowBack) {
+                              const CQuoteItem& item, COLORREF rowBack, int32_t space) {
     CQuoteColumn* column = m_columns[static_cast<size_t>(slot)]->GetColumn();
     if (column == nullptr) {
         dc.FillSolidRect(cell, m_colors.empty);
@@ -145,10 +148,10 @@ void CQuoteSheetWnd::DrawCell(DeviceContext& dc, const Rect& cell, int32_t slot,
     if (textColor == kNoColor) textColor = static_cast<int32_t>(m_colors.text);
     dc.SetBkColor(static_cast<COLORREF>(cellColor));
     dc.SetTextColor(static_cast<COLORREF>(textColor));
-    int32_t x = cell.left + m_spaceWidth;
+    int32_t x = cell.left + space;
     uint32_t align = kTaLeft;
     if (column->GetAlignment() == kAlignRight) {
-        x = cell.right - m_spaceWidth;
+        x = cell.right - space;
         align = kTaRight;
     } else if (column->GetAlignment() == kAlignCenter) {
         x = (cell.left + cell.right) / 2;
@@ -181,6 +184,10 @@ void CQuoteSheetWnd::DrawHeader(DeviceContext& dc, const CQuoteSheetLayout& layo
         const Rect cell{column.left, top, column.right, bottom};
         if (!Meets({column.left, top, column.right, rowsBottom}, clip)) continue;
         PushButton(dc, cell);
+        for (size_t key = 0; key < m_sortKeys.size(); ++key) {
+            if (m_sortKeys[key].column == column.slot)
+                DrawSortMark(dc, cell, static_cast<int32_t>(key));
+        }
         if (const CQuoteColumn* shown = m_columns[static_cast<size_t>(column.slot)]->GetColumn()) {
             Rect text{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
             DrawText(dc, shown->GetTitle(), text, kDtCenter | kDtWordBreak);

@@ -190,6 +190,7 @@ void CQuoteSheetWnd::BuildFactoryColumns() {
         RecomputeHasScriptColumns();
     }
     gone.clear();
+    m_sortKeys.clear();
     m_firstRow = 0;
     m_firstColumn = 0;
     UpdateScrollBars();

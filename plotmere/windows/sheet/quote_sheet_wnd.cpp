@@ -50,6 +50,7 @@ void CQuoteSheetWnd::OnCreate() {
         m_notifyWindow = GetHandle();
     }
     m_closing = false;
+    RegisterDragDrop(*this, *this);
     MeasureFont();
     BuildFactoryColumns();
     SetTimer(GetHandle(), kFlashTimer, kFlashTimerPeriod);
@@ -60,6 +61,7 @@ void CQuoteSheetWnd::OnCreate() {
 // quote handles and series after it.
 void CQuoteSheetWnd::OnDestroy() {
     m_closing = true;
+    RevokeDragDrop(*this);
     KillTimer(GetHandle(), kFlashTimer);
     DestroyEditor();
     std::vector<std::unique_ptr<CColumnSlot>> columns;
@@ -73,6 +75,7 @@ void CQuoteSheetWnd::OnDestroy() {
         m_hasScriptColumns = false;
         m_paintedLayout = {};
     }
+    m_sortKeys.clear();
     columns.clear();
     rows.clear();
     CChildView::OnDestroy();
@@ -183,6 +186,7 @@ void CQuoteSheetWnd::UpdateScrollBars() {
 }
 
 void CQuoteSheetWnd::Changed() {
+    FollowSortColumns();
     UpdateScrollBars();
     GetMainFrameModified();
     Invalidate();

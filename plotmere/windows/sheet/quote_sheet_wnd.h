@@ -3,20 +3,28 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/ui/gdi/log_font.h"
+#include "platform/ui/window/drag_drop.h"
 #include "plotmere/charts/view/child_view.h"
 #include "plotmere/windows/quotes/quote_rows.h"
 #include "plotmere/windows/sheet/quote_sheet_colors.h"
 #include "plotmere/windows/sheet/quote_sheet_layout.h"
+#include "plotmere/windows/sheet/sort_key.h"
 
 class CColumnSlot;
 class CQuoteColumn;
 class CQuoteItem;
+class StatusLine;
 struct CCellEditDone;
+
+namespace platform::ui {
+struct PrintJob;
+}
 
 // The quote sheet: a spreadsheet-like view with one live quote a row (a
 // CQuoteItem holding the symbol's quote handle and a daily series) and one
@@ -25,14 +33,16 @@ struct CCellEditDone;
 // only those cells; series notices come as 0x81F5 on the window's thread.
 // The user types symbols and texts into cells with the in-place editor,
 // moves with the keys, the mouse, the wheel and the scroll bars, and drags
-// the header's edges.
+// the header's edges. Clicks on the header sort the rows; symbols move
+// through the clipboard, by drag and drop and through files; the sheet goes
+// to CSV files, the "My Lists" folder and paper.
 //
 // Locks: the sheet lock (recursive) guards the row and column arrays, every
 // row's symbol, handle and position, and the columns' per-row state; it is
 // taken before any lock of the data feed or of a series, and quote handles
 // and series are released only after it is left. Rows and columns change on
 // the window's thread only; the feed's thread reads them under the lock.
-class CQuoteSheetWnd : public CChildView, public IQuoteRows {
+class CQuoteSheetWnd : public CChildView, public IQuoteRows, private platform::ui::DropTarget {
 public:
     // The in-place editor's control id.
     static constexpr uint32_t kEditorId = 100;
@@ -178,6 +188,76 @@ public:
     std::string ShownTitle() const;
     void ShowTitle();
 
+    // --- Sorting (quote_sheet_sort.cpp) ---------------------------------------
+    // The keys, primary first. A key's column index follows its column when
+    // columns move; a key whose column goes goes with it.
+    const std::vector<CSortKey>& GetSortKeys() const { return m_sortKeys; }
+    // A click on the header of the column (see ChangeSortKeys), then the rows
+    // sorted; nothing for an empty slot, a column that doesn't exist, or
+    // while the sort lock is on.
+    void ClickSortColumn(int32_t column, bool control);
+    // Sorts the rows by the keys under the lock and marks the workspace
+    // modified (without keys the rows stay); repaints either way. Rows are
+    // sorted only when the keys change, not as quotes change later.
+    void SortRows();
+    // No keys (a layout that replaces the columns starts without them).
+    void ClearSortKeys();
+
+    // --- Clipboard and drag and drop (quote_sheet_clipboard.cpp) ------------
+    // The current row's symbol to the clipboard as text (the clipboard is
+    // emptied for a row without one); nothing without a current row.
+    void CopySymbol();
+    // Copy, then the current row is deleted and none is current.
+    void CutSymbol();
+    // The clipboard's text split at CR, LF and ',' (empty pieces skipped,
+    // pieces kept as they are) into consecutive rows from the current row,
+    // or after the last row without one; then none is current. Nothing for
+    // a clipboard without text.
+    void PasteSymbols();
+    // The pieces of the text (split as PasteSymbols) into consecutive rows
+    // from the row (-1: after the last); the number of pieces put.
+    int32_t PutSymbols(const std::string& text, int32_t row);
+
+    // --- Files, lists and the control panel (quote_sheet_files.cpp) ---------
+    // Each line of the text file, cut at the first of ",\t-:;", trimmed and
+    // upper-cased, into the next row: from row 0 after deleting every row
+    // when replacing, else after the last row that has a symbol (an empty
+    // line gives an empty row). False when the file can't be read.
+    bool ImportSymbolsFile(const std::string& path, bool replace);
+    // A CSV file whose first line names text columns (kind 9; found by
+    // title or appended) and whose other lines give a symbol (found or
+    // appended as a row) and its texts for those columns ("NULL" is an empty
+    // text; fields beyond the named columns are ignored; a line without a
+    // symbol is passed over). A sheet whose rows are all empty loses them
+    // first. Each symbol is shown on the status line. False when the file
+    // can't be read.
+    bool ImportCustomDataFile(const std::string& path, StatusLine& status);
+    // Writes every row's symbol that is not empty, one a line; the file is
+    // replaced whole or not at all. False when it can't be written.
+    bool ExportSymbolsFile(const std::string& path) const;
+    // The sheet as comma-separated values: the title of every slot (hidden
+    // ones too, empty slots empty), then the cell texts of every row that
+    // has a quote handle. A field holding ',', '"' or a line end is quoted.
+    std::string DataAsCsv() const;
+    // Writes DataAsCsv, replacing the file whole or not at all; false when
+    // it can't be written.
+    bool ExportDataFile(const std::string& path) const;
+    // The title template, then the symbols, into the next free list file of
+    // the user's "Lists" folder, and the server's "My Lists" folder is
+    // rebuilt. The path written, or nothing (and no change) when there was
+    // no free name or the file couldn't be written.
+    std::optional<std::string> SaveToMyLists() const;
+
+    // --- Printing (quote_sheet_print.cpp) -----------------------------------
+    // Prints the sheet on the job's printer: the shown title, the header and
+    // the rows in bands of the columns that fit the page's width (at least
+    // one column a band, cut where it leaves the page), each band cut into
+    // pages of the rows that fit its height (at least one row a page), pages
+    // numbered across the bands, the footer line beside the page number.
+    // The job's copies are printed page by page when not collated, else as
+    // whole runs. False when the printer refused the document or a page.
+    bool Print(platform::ui::PrintJob& job);
+
     // Where everything is now.
     CQuoteSheetLayout CurrentLayout() const;
     // Recomputes the measures from the font and the client size.
@@ -240,8 +320,10 @@ private:
     // --- Painting (quote_sheet_paint.cpp) ---
     void DrawLabels(platform::ui::DeviceContext& dc, const CQuoteSheetLayout& layout);
     void DrawRows(platform::ui::DeviceContext& dc, const CQuoteSheetLayout& layout);
+    // Text goes `space` pixels in from the cell's side it is aligned to.
     void DrawCell(platform::ui::DeviceContext& dc, const platform::ui::Rect& cell, int32_t slot,
-                  const CQuoteItem& item, platform::ui::COLORREF rowBack);
+                  const CQuoteItem& item, platform::ui::COLORREF rowBack, int32_t space);
+    platform::ui::COLORREF RowBack(int32_t row) const;
     void DrawCurrentCell(platform::ui::DeviceContext& dc, const CQuoteSheetLayout& layout);
     void DrawHeader(platform::ui::DeviceContext& dc, const CQuoteSheetLayout& layout);
 
@@ -254,6 +336,40 @@ private:
     void ShowCursorAt(platform::ui::Point point);
     // The shown column whose right edge is near x with a hidden slot after it.
     int32_t HiddenEdgeAt(const CQuoteSheetLayout& layout, int32_t x) const;
+
+    // --- Sorting (quote_sheet_sort.cpp) ---
+    // Keys follow their columns to where they are now; keys whose column
+    // went are dropped.
+    void FollowSortColumns();
+    void DrawSortMark(platform::ui::DeviceContext& dc, const platform::ui::Rect& cell,
+                      int32_t key) const;
+
+    // --- Clipboard, drag and drop (quote_sheet_clipboard.cpp) ---
+    uint32_t OnDragOver(const platform::ui::DragData& data, uint32_t keyState,
+                        platform::ui::Point client, uint32_t allowed) override;
+    bool OnDrop(const platform::ui::DragData& data, uint32_t effect,
+                platform::ui::Point client) override;
+    // The row dragged out of this sheet goes to the row `target`.
+    void MoveRow(int32_t row, int32_t target);
+
+    // --- Printing (quote_sheet_print.cpp) ---
+    struct PaperPage;
+    void PrintPage(platform::ui::DeviceContext& dc, const PaperPage& page,
+                   const std::string& title, const std::string& footer);
+
+    // --- The commands on the sheet as a whole (quote_sheet_files.cpp) ---
+    bool OnSheetCommand(uint32_t id);
+    void ImportSymbols();
+    void ImportCustomData();
+    void ExportSymbols();
+    void ExportData();
+    void ToMyLists();
+    void PrintSheet();
+    // The slot of the first text column (kind 9) of the title, else of a new
+    // one appended; -1 when none can be made.
+    int32_t TextColumnTitled(const std::string& title);
+    // The first row of exactly the symbol, else a new row appended for it.
+    int32_t FindOrAppendRow(const std::string& symbol);
 
     // --- Keys, editing and scrolling (quote_sheet_keys.cpp) ---
     void MoveCurrentColumn(int32_t step);
@@ -271,6 +387,7 @@ private:
     bool m_hasScriptColumns = false;
     // The layout last painted, which the feed thread invalidates cells in.
     CQuoteSheetLayout m_paintedLayout;
+    std::vector<CSortKey> m_sortKeys;
 
     std::string m_titleTemplate = "Quote Sheet";
     platform::ui::LogFont m_font;

@@ -1,0 +1,309 @@
+// The commands on the sheet as a whole: the clipboard's, symbols and custom
+// data read from files, symbols and cells written to files and to the
+// user's lists, Auto Chart and printing.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <system_error>
+
+#include "platform/base/folders.h"
+#include "platform/ui/dialog_service.h"
+#include "plotmere/core/files/list_file_name.h"
+#include "plotmere/core/files/whole_file.h"
+#include "plotmere/core/format/file_names.h"
+#include "plotmere/core/format/text_tokens.h"
+#include "plotmere/dialogs/other/dlg_status_text.h"
+#include "plotmere/windows/market_services.h"
+#include "plotmere/windows/quotes/column_slot.h"
+#include "plotmere/windows/quotes/quote_item.h"
+#include "plotmere/windows/quotes/user_column.h"
+#include "plotmere/windows/sheet/quote_sheet_commands.h"
+#include "plotmere/windows/sheet/quote_sheet_wnd.h"
+#include "plotmere/windows/sheet/symbol_text.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr const char* kTextFilter = "Text(*.txt)|*.txt|All Files (*.*)|*.*||";
+constexpr const char* kCsvFilter =
+    "Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*||";
+// Larger files are not taken for symbol lists or custom data.
+constexpr size_t kLargestImport = size_t{256} << 20;
+
+std::string LastFolder() {
+    const auto& lastFolder = GetMarketServices().lastFolder;
+    return lastFolder ? lastFolder() : std::string();
+}
+
+void RememberFolder(const std::string& path) {
+    if (const auto& setLastFolder = GetMarketServices().setLastFolder) setLastFolder(path);
+}
+
+// The chosen file, or nothing when the user cancelled.
+std::optional<std::string> AskForFile(bool save, const char* filter, const char* extension,
+                                      std::string proposed = {}) {
+    FileDialogRequest request;
+    request.save = save;
+    request.path = std::move(proposed);
+    request.initialFolder = LastFolder();
+    request.filter = filter;
+    request.defaultExtension = extension;
+    if (GetDialogService().PromptFileName(nullptr, request) != kIdOk) return std::nullopt;
+    return request.path;
+}
+
+void Tell(const std::string& text) {
+    GetDialogService().MessageBox(nullptr, text, "Plotmere", kMbOk | kMbIconExclamation);
+}
+
+std::optional<std::string> ReadText(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, kLargestImport)) return std::nullopt;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+    return ReplaceWholeFile(
+        path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+// The fields of a line between ',' as StrTokChar gives them (empty fields
+// kept, nothing after a last ',').
+std::vector<std::string> CommaFields(std::string_view line) {
+    std::string text(line);
+    std::vector<std::string> fields;
+    char* position = text.data();
+    for (char* field = StrTokCharAt(&position, ','); field != nullptr;
+         field = StrTokCharAt(&position, ','))
+        fields.emplace_back(field);
+    return fields;
+}
+
+bool IsNullText(std::string_view text) {
+    constexpr std::string_view kNull = "NULL";
+    if (text.size() != kNull.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(text[i])) != kNull[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CQuoteSheetWnd::OnSheetCommand(uint32_t id) {
+    namespace cmd = quote_sheet_commands;
+    switch (id) {
+        case cmd::kCopy:
+            CopySymbol();
+            return true;
+        case cmd::kCut:
+            CutSymbol();
+            return true;
+        case cmd::kPaste:
+            PasteSymbols();
+            return true;
+        case cmd::kImportSymbols:
+            ImportSymbols();
+            return true;
+        case cmd::kImportCustomData:
+            ImportCustomData();
+            return true;
+        case cmd::kExportSymbols:
+            ExportSymbols();
+            return true;
+        case cmd::kExportData:
+            ExportData();
+            return true;
+        case cmd::kToMyLists:
+            ToMyLists();
+            return true;
+        case cmd::kAutoChart:
+            if (const auto& start = GetMarketServices().startAutoChart) start(*this);
+            return true;
+        case cmd::kPrintQuoteSheet:
+            PrintSheet();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CQuoteSheetWnd::ImportSymbols() {
+    // PENDING-REPLACE-DIALOG
+    const std::optional<std::string> path = AskForFile(false, kTextFilter, "txt");
+    if (path) ImportSymbolsFile(*path, false);
+}
+
+bool CQuoteSheetWnd::ImportSymbolsFile(const std::string& path, bool replace) {
+    const std::optional<std::string> text = ReadText(path);
+    if (!text) return false;
+    RememberFolder(path);
+    int32_t row = 0;
+    if (replace) {
+        ClearAllRows();
+    } else {
+        std::lock_guard guard(m_lock);
+        for (int32_t i = GetRowCount() - 1; i >= 0 && row == 0; --i) {
+            if (!m_rows[static_cast<size_t>(i)]->GetSymbol().empty()) row = i + 1;
+        }
+    }
+    for (const std::string_view line : TextLines(*text))
+        SetRowSymbol(SymbolOfListLine(line).c_str(), row++);
+    GetMainFrameModified();
+    Invalidate();
+    return true;
+}
+
+void CQuoteSheetWnd::ImportCustomData() {
+    const std::optional<std::string> path = AskForFile(false, kCsvFilter, "csv");
+    if (!path) return;
+    CDlgStatusText status;
+    status.Create();
+    ImportCustomDataFile(*path, status);
+    status.DestroyWindow();
+}
+
+bool CQuoteSheetWnd::ImportCustomDataFile(const std::string& path, StatusLine& status) {
+    const std::optional<std::string> text = ReadText(path);
+    if (!text) return false;
+    RememberFolder(path);
+    const std::vector<std::string_view> lines = TextLines(*text);
+    bool anySymbol = false;
+    for (int32_t row = 0; row < GetRowCount() && !anySymbol; ++row)
+        anySymbol = !m_rows[static_cast<size_t>(row)]->GetSymbol().empty();
+    if (!anySymbol) ClearAllRows();
+
+    // The slots of the header's columns, in the order named.
+    std::vector<int32_t> columns;
+    if (!lines.empty()) {
+        const std::vector<std::string> titles = CommaFields(lines.front());
+        for (size_t i = 1; i < titles.size(); ++i) columns.push_back(TextColumnTitled(titles[i]));
+    }
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = CommaFields(lines[i]);
+        if (fields.empty()) continue;
+        const std::string symbol = SymbolOfListLine(fields.front());
+        if (symbol.empty()) continue;
+        status.SetText(symbol);
+        const int32_t row = FindOrAppendRow(symbol);
+        // Fields past the header's columns have no column to go to.
+        const size_t count = std::min(fields.size() - 1, columns.size());
+        std::lock_guard guard(m_lock);
+        const CQuoteItem* item = GetRowItem(row);
+        for (size_t field = 0; field < count && item != nullptr; ++field) {
+            const CColumnSlot* slot = GetColumnSlot(columns[field]);
+            auto* user = slot != nullptr ? dynamic_cast<CQuoteColumnUser*>(slot->GetColumn())
+                                         : nullptr;
+            if (user == nullptr) continue;
+            const std::string& value = fields[field + 1];
+            user->SetText(*item, IsNullText(value) ? std::string() : value);
+        }
+    }
+    GetMainFrameModified();
+    Invalidate();
+    return true;
+}
+
+int32_t CQuoteSheetWnd::TextColumnTitled(const std::string& title) {
+    for (int32_t column = 0; column < GetColumnCount(); ++column) {
+        const CQuoteColumn* found = m_columns[static_cast<size_t>(column)]->GetColumn();
+        if (found != nullptr && found->GetTypeId() == kUserColumnType && found->GetTitle() == title)
+            return column;
+    }
+    if (ReplaceOrAppendColumn(-1, kUserColumnType, title, 0, kDefaultColumnWidth) == nullptr)
+        return -1;
+    return GetColumnCount() - 1;
+}
+
+int32_t CQuoteSheetWnd::FindOrAppendRow(const std::string& symbol) {
+    {
+        std::lock_guard guard(m_lock);
+        for (int32_t row = 0; row < GetRowCount(); ++row) {
+            if (m_rows[static_cast<size_t>(row)]->GetSymbol() == symbol) return row;
+        }
+    }
+    return SetRowSymbol(symbol.c_str(), -1);
+}
+
+void CQuoteSheetWnd::ExportSymbols() {
+    const std::optional<std::string> path = AskForFile(true, kTextFilter, "txt");
+    if (!path) return;
+    if (!ExportSymbolsFile(*path)) {
+        Tell("The symbols could not be written to \"" + *path + "\".");
+        return;
+    }
+    RememberFolder(*path);
+}
+
+bool CQuoteSheetWnd::ExportSymbolsFile(const std::string& path) const {
+    std::vector<std::string> symbols;
+    GetSymbols(symbols);
+    std::string text;
+    for (const std::string& symbol : symbols) text += symbol + "\n";
+    return WriteText(path, text);
+}
+
+void CQuoteSheetWnd::ExportData() {
+    std::string proposed = ShownTitle();
+    // The title's date would make folders of the name.
+    SanitizeFileName(proposed);
+    const std::optional<std::string> path = AskForFile(true, kCsvFilter, "csv", proposed);
+    if (!path) return;
+    if (!ExportDataFile(*path)) {
+        Tell("The quote sheet could not be written to \"" + *path + "\".");
+        return;
+    }
+    RememberFolder(*path);
+}
+
+std::string CQuoteSheetWnd::DataAsCsv() const {
+    std::lock_guard guard(m_lock);
+    std::string csv;
+    for (size_t slot = 0; slot < m_columns.size(); ++slot) {
+        if (slot > 0) csv += ',';
+        if (const CQuoteColumn* column = m_columns[slot]->GetColumn())
+            csv += CsvField(column->GetTitle());
+    }
+    csv += '\n';
+    std::string text;
+    for (const RowPtr& row : m_rows) {
+        if (row->GetQuoteHandle() == 0) continue;
+        row->Lock();
+        for (size_t slot = 0; slot < m_columns.size(); ++slot) {
+            if (slot > 0) csv += ',';
+            const CQuoteColumn* column = m_columns[slot]->GetColumn();
+            text.clear();
+            if (column != nullptr && column->GetText(*row, text) != 0) csv += CsvField(text);
+        }
+        row->Unlock();
+        csv += '\n';
+    }
+    return csv;
+}
+
+bool CQuoteSheetWnd::ExportDataFile(const std::string& path) const {
+    return WriteText(path, DataAsCsv());
+}
+
+void CQuoteSheetWnd::ToMyLists() {
+    if (SaveToMyLists()) return;
+    Tell("The symbols could not be saved as a new list in \"" + platform::UserDataFolder() +
+         "/Lists\".");
+}
+
+std::optional<std::string> CQuoteSheetWnd::SaveToMyLists() const {
+    const std::optional<std::string> path = NewListFileName(platform::UserDataFolder());
+    if (!path) return std::nullopt;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(*path).parent_path(), ignored);
+    std::vector<std::string> symbols;
+    GetSymbols(symbols);
+    std::string text = m_titleTemplate + "\n";
+    for (const std::string& symbol : symbols) text += symbol + "\n";
+    if (!WriteText(*path, text)) return std::nullopt;
+    if (const auto& refresh = GetMarketServices().refreshMyLists) refresh();
+    return path;
+}
