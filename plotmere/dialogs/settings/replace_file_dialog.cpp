@@ -15,6 +15,7 @@ int CReplaceFileDialog::DoModal() {
     platform::ui::FileDialogRequest request;
     request.save = !m_open;
     request.path = m_path;
+    request.initialFolder = m_initialFolder;
     request.filter = m_filter;
     request.defaultExtension = m_defaultExtension;
     request.checkText = kReplaceText;

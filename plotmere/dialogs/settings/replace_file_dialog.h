@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // A file dialog (open or save) with the check box "Replace Contents" below
 // the file name, for imports that either add to what a window holds or
@@ -16,6 +17,9 @@ public:
     CReplaceFileDialog(bool open, std::string defaultExtension, std::string fileName,
                        std::string filter);
 
+    // Where the dialog starts (an import's last folder); empty: where the
+    // file dialog likes.
+    void SetInitialFolder(std::string folder) { m_initialFolder = std::move(folder); }
     // 1 (OK) with the path and the flag taken, else 2 (Cancel) and neither.
     int DoModal();
     const std::string& GetPathName() const { return m_path; }
@@ -26,5 +30,6 @@ private:
     std::string m_defaultExtension;
     std::string m_filter;
     std::string m_path;
+    std::string m_initialFolder;
     bool m_replace = false;
 };

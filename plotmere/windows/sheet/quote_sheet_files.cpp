@@ -15,6 +15,7 @@
 #include "plotmere/core/format/file_names.h"
 #include "plotmere/core/format/text_tokens.h"
 #include "plotmere/dialogs/other/dlg_status_text.h"
+#include "plotmere/dialogs/settings/replace_file_dialog.h"
 #include "plotmere/windows/market_services.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/quotes/quote_item.h"
@@ -28,8 +29,7 @@ using namespace platform::ui;
 namespace {
 
 constexpr const char* kTextFilter = "Text(*.txt)|*.txt|All Files (*.*)|*.*||";
-constexpr const char* kCsvFilter =
-    "Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*||";
+constexpr const char* kCsvFilter = "Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*||";
 // Larger files are not taken for symbol lists or custom data.
 constexpr size_t kLargestImport = size_t{256} << 20;
 
@@ -66,8 +66,8 @@ std::optional<std::string> ReadText(const std::string& path) {
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
-    return ReplaceWholeFile(
-        path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return ReplaceWholeFile(path,
+                            std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 // The fields of a line between ',' as StrTokChar gives them (empty fields
@@ -132,9 +132,10 @@ bool CQuoteSheetWnd::OnSheetCommand(uint32_t id) {
 }
 
 void CQuoteSheetWnd::ImportSymbols() {
-    // PENDING-REPLACE-DIALOG
-    const std::optional<std::string> path = AskForFile(false, kTextFilter, "txt");
-    if (path) ImportSymbolsFile(*path, false);
+    CReplaceFileDialog dialog(true, "txt", "", kTextFilter);
+    dialog.SetInitialFolder(LastFolder());
+    if (dialog.DoModal() != kIdOk) return;
+    ImportSymbolsFile(dialog.GetPathName(), dialog.GetReplace());
 }
 
 bool CQuoteSheetWnd::ImportSymbolsFile(const std::string& path, bool replace) {
@@ -195,8 +196,8 @@ bool CQuoteSheetWnd::ImportCustomDataFile(const std::string& path, StatusLine& s
         const CQuoteItem* item = GetRowItem(row);
         for (size_t field = 0; field < count && item != nullptr; ++field) {
             const CColumnSlot* slot = GetColumnSlot(columns[field]);
-            auto* user = slot != nullptr ? dynamic_cast<CQuoteColumnUser*>(slot->GetColumn())
-                                         : nullptr;
+            auto* user =
+                slot != nullptr ? dynamic_cast<CQuoteColumnUser*>(slot->GetColumn()) : nullptr;
             if (user == nullptr) continue;
             const std::string& value = fields[field + 1];
             user->SetText(*item, IsNullText(value) ? std::string() : value);

@@ -60,8 +60,7 @@ PaperLayout PaperLayoutOf(const PrintTarget& printer, int32_t rowHeight, int32_t
     paper.sy = static_cast<double>(py) / kScreenDpi;
     paper.rowHeight = std::max(1, Scale(rowHeight, paper.sy));
     paper.headerHeight = Scale(headerHeight, paper.sy);
-    paper.yLimit =
-        printer.GetDeviceCaps(kPhysicalHeight) + paper.y0 - py - 2 * paper.rowHeight;
+    paper.yLimit = printer.GetDeviceCaps(kPhysicalHeight) + paper.y0 - py - 2 * paper.rowHeight;
     return paper;
 }
 
@@ -184,7 +183,8 @@ void CQuoteSheetWnd::PrintPage(DeviceContext& dc, const PaperPage& page, const s
             if (item == nullptr) break;
             item->Lock();
             for (const CQuoteSheetLayout::Column& column : page.columns) {
-                const Rect cell{column.left, rowTop, column.right - 1, rowTop + paper.rowHeight - 1};
+                const Rect cell{column.left, rowTop, column.right - 1,
+                                rowTop + paper.rowHeight - 1};
                 DrawCell(dc, cell, column.slot, *item, RowBack(row), space);
             }
             item->Unlock();

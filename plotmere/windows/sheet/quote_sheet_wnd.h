@@ -354,8 +354,8 @@ private:
 
     // --- Printing (quote_sheet_print.cpp) ---
     struct PaperPage;
-    void PrintPage(platform::ui::DeviceContext& dc, const PaperPage& page,
-                   const std::string& title, const std::string& footer);
+    void PrintPage(platform::ui::DeviceContext& dc, const PaperPage& page, const std::string& title,
+                   const std::string& footer);
 
     // --- The commands on the sheet as a whole (quote_sheet_files.cpp) ---
     bool OnSheetCommand(uint32_t id);

@@ -95,12 +95,12 @@ TEST_F(QuoteSheetClipboard, TextDroppedFromElsewhereFillsRowsFromThePoint) {
     const ui::Point row2 = Middle(2, 1);
     EXPECT_EQ(ui::DispatchDragOver(*sheet, text, 0, header, ui::kDropEffectCopy),
               ui::kDropEffectNone);
-    EXPECT_EQ(ui::DispatchDragOver(*sheet, {}, 0, row2, ui::kDropEffectCopy),
-              ui::kDropEffectNone);
+    EXPECT_EQ(ui::DispatchDragOver(*sheet, {}, 0, row2, ui::kDropEffectCopy), ui::kDropEffectNone);
     EXPECT_EQ(ui::DispatchDragOver(*sheet, text, 0, row2, ui::kDropEffectMove),
               ui::kDropEffectNone);
-    ASSERT_EQ(ui::DispatchDragOver(*sheet, text, 0, row2, ui::kDropEffectCopy | ui::kDropEffectMove),
-              ui::kDropEffectCopy);
+    ASSERT_EQ(
+        ui::DispatchDragOver(*sheet, text, 0, row2, ui::kDropEffectCopy | ui::kDropEffectMove),
+        ui::kDropEffectCopy);
     EXPECT_EQ(ui::DispatchDrop(*sheet, text, 0, row2, ui::kDropEffectCopy), ui::kDropEffectCopy);
     EXPECT_EQ(Symbols(0, 5), (std::vector<std::string>{"IBM", "MSFT", "AAPL", "GOOG", ""}));
     EXPECT_EQ(ui::DispatchDrop(*sheet, {std::string(",\r\n")}, 0, row2, ui::kDropEffectCopy),

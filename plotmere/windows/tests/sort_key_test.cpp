@@ -218,7 +218,8 @@ TEST(SortRows, OrdersAnyRowsAndStaysInsideThem) {
         std::vector<std::string> symbols;
         for (int i = 0; i < count; ++i) {
             symbols.push_back("S" + std::to_string(i));
-            if (random() % 5 != 0) column.values[symbols.back()] = static_cast<double>(random() % 50);
+            if (random() % 5 != 0)
+                column.values[symbols.back()] = static_cast<double>(random() % 50);
         }
         for (const int shape : {0, 1, 2}) {
             Rows rows = MakeRows(symbols);
