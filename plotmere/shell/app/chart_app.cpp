@@ -34,6 +34,7 @@
 #include "plotmere/shell/resources/shell_icons.h"
 #include "plotmere/windows/conditions/column_conditions_file.h"
 #include "plotmere/windows/install_market_windows.h"
+#include "plotmere/windows/market_services.h"
 #include "zeb/zeb.h"
 
 #ifndef PM_VERSION_MAJOR
@@ -185,6 +186,10 @@ void CChartApp::InstallServices() {
         if (m_frame) m_frame->GetControlPanel().Workspace().ShowTemplateHelp(name);
     };
     InstallWorkspaceHooks();
+    MarketServices& market = GetMarketServices();
+    market.lastFolder = [this] { return m_lastFolder; };
+    market.setLastFolder = [this](const std::string& path) { SetLastFolder(path); };
+    market.refreshMyLists = [this] { m_connection.GetLists().RefreshMyLists(); };
     platform::ui::SetApplicationCommandHandler([this](uint32_t id) { return OnCommand(id); });
     platform::ui::SetApplicationCommandUiHandler(
         [this](platform::ui::CommandUi& ui) { return OnUpdateCommandUi(ui); });
@@ -267,6 +272,10 @@ void CChartApp::ExitInstance() {
     platform::ui::SetApplicationCommandHandler({});
     platform::ui::SetApplicationCommandUiHandler({});
     GetViewServices() = {};
+    MarketServices& market = GetMarketServices();
+    market.lastFolder = {};
+    market.setLastFolder = {};
+    market.refreshMyLists = {};
 
     m_connection.GetPairList().SaveAll();
     m_connection.Shutdown();

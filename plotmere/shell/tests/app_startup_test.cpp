@@ -25,6 +25,7 @@
 #include "plotmere/shell/frame/main_frame.h"
 #include "plotmere/shell/tests/shell_test_support.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
+#include "plotmere/windows/market_services.h"
 #include "plotmere/windows/quotes/quote_item.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
 
@@ -205,7 +206,10 @@ TEST_F(StartUpTest, ExitTakesTheConnectionsDownBeforeSavingInOrder) {
     Start();
     LogOnWith(dialogs::kIdOk);
     ASSERT_TRUE(app->InitInstance());
-    app->SetLastFolder("/data/imports/list.csv");
+    // The market windows remember their files' folders through the app.
+    ASSERT_TRUE(GetMarketServices().setLastFolder);
+    GetMarketServices().setLastFolder("/data/imports/list.csv");
+    EXPECT_EQ(GetMarketServices().lastFolder(), "/data/imports");
     log.clear();
     zebfake::SetCallObserver([this](const std::string& call) {
         log.push_back(call);
@@ -217,6 +221,7 @@ TEST_F(StartUpTest, ExitTakesTheConnectionsDownBeforeSavingInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"ZEBDisconnect", "save reports", "free reports"}));
     EXPECT_EQ(dynamic_cast<CServerConnection*>(&GetServerServices()), nullptr) << "uninstalled";
     EXPECT_EQ(app->GetMainFrame(), nullptr);
+    EXPECT_FALSE(GetMarketServices().lastFolder);
     EXPECT_TRUE(GetSessions().empty());
     EXPECT_TRUE(fs::exists(SessionsFilePath())) << "defaults written as changed";
     const platform::ProfileStore saved(ProfilePath());
