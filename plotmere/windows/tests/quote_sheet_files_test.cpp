@@ -170,8 +170,13 @@ TEST_F(QuoteSheetFiles, CustomDataFillsTextColumnsByTitle) {
     EXPECT_EQ(remembered, std::vector<std::string>{path});
     EXPECT_GT(modified, 0);
 
-    // "NULL" empties a cell that had a text.
-    ASSERT_TRUE(sheet->ImportCustomDataFile(Write("null.csv", "S,Note\nIBM,null\n"), status));
+    // "NULL" empties a cell that had a text; the command shows its progress
+    // in the status window while it reads.
+    dialogs.answer = Write("null.csv", "S,Note\nIBM,null\n");
+    Command(cmd::kImportCustomData);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_FALSE(dialogs.asked[0].save);
+    EXPECT_EQ(dialogs.asked[0].initialFolder, "/last/folder");
     EXPECT_EQ(Cell(0, note), "");
 }
 
