@@ -36,6 +36,11 @@ void CQuoteSheetWnd::SortRows() {
     Invalidate();
 }
 
+void CQuoteSheetWnd::SetSortLock(bool lock) {
+    m_sortLock = lock;
+    Invalidate();
+}
+
 void CQuoteSheetWnd::ClearSortKeys() {
     m_sortKeys.clear();
     Invalidate();

@@ -179,7 +179,9 @@ public:
     // The label row with the column letters and the row numbers.
     void SetDisplayLabels(bool display);
     bool GetSortLock() const { return m_sortLock; }
-    void SetSortLock(bool lock) { m_sortLock = lock; }
+    // While locked, header clicks leave the sort as it is and its marks
+    // show red.
+    void SetSortLock(bool lock);
     // The title template: a "%d" in it shows as today's date (MM/DD/YY).
     const std::string& GetTitleTemplate() const { return m_titleTemplate; }
     void SetTitleTemplate(std::string titleTemplate);

@@ -135,7 +135,6 @@ TEST_F(QuoteSheetSort, KeyColumnsShowTheirMarks) {
     const ui::COLORREF face = ui::GetSysColor(ui::kColorBtnFace);
     for (const bool locked : {false, true}) {
         sheet->SetSortLock(locked);
-        sheet->Invalidate();
         const ui::Bitmap shown = Paint();
         const ui::COLORREF ink = locked ? 0x0000FF : ui::GetSysColor(ui::kColorBtnText);
         // Ascending: the tip on top, the widest row below it.
