@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "plotmere/shell/tests/workspace_test_support.h"
 #include "plotmere/windows/market_services.h"
 #include "plotmere/windows/quotes/quote_item.h"
+#include "plotmere/windows/sheet/quote_sheet_commands.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
 
 namespace shell_test {
@@ -326,6 +328,57 @@ TEST_F(StartUpTest, NewQuoteSheetShowsLiveQuotesOfTypedSymbols) {
     zebfake::UpdateQuote("QSX", {{ZEB_QF_LAST_TRADE, 20.25}});
     EXPECT_EQ(sheet->GetColumnValueByIndex(0, kTradeColumn), 20.25);
     EXPECT_TRUE(sheet->GetRowItem(0)->IsFlashing(kTradeColumn));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// In the program a sheet sorts by a click on its header, and its symbols go
+// to a file in the last folder (which it then remembers) and to a new list
+// in "My Lists".
+TEST_F(StartUpTest, AQuoteSheetSortsAndSavesItsSymbolsInTheProgram) {
+    Start();
+    LogOnWith(dialogs::kIdOk);
+    ASSERT_TRUE(app->InitInstance());
+    zebfake::CompleteQuote("AAA", {"AAA Corp", {{ZEB_QF_LAST_TRADE, 30.0}}, {}});
+    zebfake::CompleteQuote("BBB", {"BBB Corp", {{ZEB_QF_LAST_TRADE, 10.0}}, {}});
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_EQ(frame->SendMessage(platform::ui::kWmCommand, shell_ids::kNewQuoteSheet), 1);
+    CWorkspaceManager& workspace = frame->GetControlPanel().Workspace();
+    ASSERT_EQ(workspace.ChildrenBackToFront().size(), 1u);
+    auto* sheet = dynamic_cast<CQuoteSheetWnd*>(workspace.ChildrenBackToFront()[0]->GetView());
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetSymbols({"AAA", "BBB"});
+
+    constexpr int32_t kTradeColumn = 3;
+    const CQuoteSheetLayout layout = sheet->CurrentLayout();
+    const CQuoteSheetLayout::Column* trade = layout.FindColumn(kTradeColumn);
+    ASSERT_NE(trade, nullptr);
+    const platform::ui::Point header{(trade->left + trade->right) / 2, layout.HeaderTop() + 3};
+    platform::ui::DispatchMouse(*sheet, platform::ui::kWmLButtonDown, platform::ui::kMkLButton,
+                                header);
+    platform::ui::DispatchMouse(*sheet, platform::ui::kWmLButtonUp, 0, header);
+    std::vector<std::string> symbols;
+    sheet->GetSymbols(symbols);
+    EXPECT_EQ(symbols, (std::vector<std::string>{"BBB", "AAA"}));
+
+    const std::string exported = (fs::path(UserData()) / "exports" / "symbols.txt").string();
+    fs::create_directories(fs::path(exported).parent_path());
+    std::string startedIn;
+    dialogs.prompt = [&](platform::ui::FileDialogRequest& request) {
+        startedIn = request.initialFolder;
+        request.path = exported;
+        return platform::ui::kIdOk;
+    };
+    sheet->SendMessage(platform::ui::kWmCommand, quote_sheet_commands::kExportSymbols);
+    EXPECT_EQ(startedIn, UserData());
+    EXPECT_EQ(app->GetLastFolder(), fs::path(exported).parent_path().string());
+    std::ifstream in(exported);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "BBB\nAAA\n");
+
+    sheet->SendMessage(platform::ui::kWmCommand, quote_sheet_commands::kToMyLists);
+    EXPECT_TRUE(fs::exists(fs::path(UserData()) / "Lists" / "List1.pml"));
+    const CListFolder& myLists = connection->GetLists().GetFolder(CServerLists::kMyLists);
+    EXPECT_NE(myLists.FindEntryByName("Quote Sheet"), nullptr);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
