@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/ui/gdi/draw_text.h"
 #include "platform/ui/gdi/frame_control.h"
@@ -25,8 +26,11 @@ constexpr uint32_t kPrintFlags =
 // resolution: a window's pixel is a pixel of a 96-dpi screen.
 constexpr int32_t kScreenDpi = 96;
 
+// Widths and heights come from layout files: a scaled one is held to a
+// quarter of the int range, so sums of a few never overflow.
 int32_t Scale(int32_t value, double factor) {
-    return static_cast<int32_t>(std::lround(value * factor));
+    constexpr double kLargest = std::numeric_limits<int32_t>::max() / 4;
+    return static_cast<int32_t>(std::lround(std::clamp(value * factor, -kLargest, kLargest)));
 }
 
 // Where things go on the printer's pages, in device pixels: half an inch of
@@ -101,7 +105,9 @@ bool CQuoteSheetWnd::Print(PrintJob& job) {
         int32_t x = paper.x0;
         for (; slot < GetColumnCount(); ++slot) {
             if (IsColumnHidden(slot)) continue;
-            const int32_t width = Scale(GetColumnSlot(slot)->GetWidth(), paper.sx);
+            const int32_t width = Scale(
+                std::clamp(GetColumnSlot(slot)->GetWidth(), 0, CQuoteSheetLayout::kMaxColumnWidth),
+                paper.sx);
             if (!band.empty() && x + width > paper.x0 + paper.width) break;
             band.push_back({slot, x, x + width});
             x += width;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "platform/base/tests/temp_folder.h"
 #include "platform/ui/print/print_dialog.h"
@@ -180,7 +181,7 @@ TEST_F(QuoteSheetPrint, CopiesRepeatPagesOrWholeRuns) {
 TEST_F(QuoteSheetPrint, OversizedColumnsAndHeadersStillEnd) {
     sheet->ClearAllRows();
     sheet->SetSymbols({"A", "B", "C"});
-    sheet->GetColumnSlot(0)->SetWidth(5000);
+    sheet->GetColumnSlot(0)->SetWidth(std::numeric_limits<int32_t>::max());
     sheet->GetColumnSlot(1)->SetWidth(5000);
     sheet->SetHeaderHeight(5000);
     const std::vector<Page> pages = Print();
