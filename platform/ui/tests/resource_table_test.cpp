@@ -48,5 +48,17 @@ TEST(ImageListTest, CutsTheStripAndMasksItsColour) {
     EXPECT_FALSE(overlays.SetOverlayImage(99, 2));
 }
 
+TEST(ImageListTest, CutsImagesTallerThanWide) {
+    Bitmap strip(20, 30, 0x112233);
+    strip.Set(10, 29, 0xFF00FF);
+    const ImageList list(strip, 10, 30, 0xFF00FF);
+    EXPECT_EQ(list.GetImageCount(), 2);
+    EXPECT_EQ(list.GetImageHeight(), 30);
+    const Bitmap second = list.GetImage(1);
+    EXPECT_EQ(second.Height(), 30);
+    EXPECT_EQ(second.At(0, 29), kColorNone);
+    EXPECT_EQ(ImageList(strip, 10, 31, 0xFF00FF).GetImageCount(), 0);
+}
+
 }  // namespace
 }  // namespace platform::ui

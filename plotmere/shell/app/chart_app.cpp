@@ -31,6 +31,7 @@
 #include "plotmere/shell/app/shell_hooks.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/frame/main_frame.h"
+#include "plotmere/shell/resources/panel_resources.h"
 #include "plotmere/shell/resources/shell_icons.h"
 #include "plotmere/windows/conditions/column_conditions_file.h"
 #include "plotmere/windows/install_market_windows.h"
@@ -142,6 +143,7 @@ void CChartApp::LoadSharedState() {
     LoadSharedGdiResources();
     AddLineToolNames(resources);
     AddShellIcons(resources);
+    AddPanelResources(resources);
     m_connection.GetPairList().LoadFolder(DefaultPairsFolder());
     if (const auto& load = GetShellHooks().loadReportList) {
         load(m_folders.userData + "/BatchReports.dat");
