@@ -43,14 +43,20 @@
 #include "plotmere/dialogs/settings/dlg_settings.h"
 #include "plotmere/dialogs/studies/dlg_prop_acc_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_adx.h"
+#include "plotmere/dialogs/studies/dlg_prop_aroon.h"
+#include "plotmere/dialogs/studies/dlg_prop_atr.h"
 #include "plotmere/dialogs/studies/dlg_prop_band.h"
 #include "plotmere/dialogs/studies/dlg_prop_bollinger.h"
 #include "plotmere/dialogs/studies/dlg_prop_bow_tie.h"
 #include "plotmere/dialogs/studies/dlg_prop_cci.h"
+#include "plotmere/dialogs/studies/dlg_prop_choppiness.h"
 #include "plotmere/dialogs/studies/dlg_prop_dma_channel.h"
 #include "plotmere/dialogs/studies/dlg_prop_dma_osc.h"
 #include "plotmere/dialogs/studies/dlg_prop_donchian.h"
+#include "plotmere/dialogs/studies/dlg_prop_dti.h"
 #include "plotmere/dialogs/studies/dlg_prop_envelope.h"
+#include "plotmere/dialogs/studies/dlg_prop_ergodic.h"
 #include "plotmere/dialogs/studies/dlg_prop_horizontal_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_hull_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_lrc.h"
@@ -61,6 +67,8 @@
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
 #include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
+#include "plotmere/dialogs/studies/dlg_prop_trix.h"
+#include "plotmere/dialogs/studies/dlg_prop_tsi.h"
 #include "plotmere/dialogs/studies/dlg_prop_volatility_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_volume.h"
 #include "plotmere/dialogs/studies/dlg_prop_williams_r.h"
@@ -147,6 +155,14 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgBatchPrint::Declaration(),
         &CAutoPrintDialog::Declaration(),
         &CAutoPrintCustomDialog::Declaration(),
+        &CDlgPropADX::Declaration(),
+        &CDlgPropATR::Declaration(),
+        &CDlgPropChoppiness::Declaration(),
+        &CDlgPropAroon::Declaration(),
+        &CDlgPropTRIX::Declaration(),
+        &CDlgPropTSI::Declaration(),
+        &CDlgPropErgodic::Declaration(),
+        &CDlgPropDTI::Declaration(),
     };
     return all;
 }

@@ -17,5 +17,7 @@ inline constexpr int32_t kOffsetSpin = 1070;
 
 inline constexpr Range kLengthRange{1, 1000};
 inline constexpr Range kOffsetRange{0, 500};
+// The smoothing lengths of the oscillators that chain averages.
+inline constexpr Range kShortLengthRange{1, 500};
 
 }  // namespace dialogs::property_ids

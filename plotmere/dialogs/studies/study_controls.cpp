@@ -37,4 +37,28 @@ Controls BandGroup(FixedList displayList, std::optional<Range> bandRange, std::s
             EditButton(kBandSampleEdit, kBandSample)};
 }
 
+Controls ThreeLengths(std::string first, std::string second, std::string third, Range range) {
+    return Join({IntEditWithSpin(kFirstLength, std::move(first), kFirstLength + 1, range),
+                 IntEditWithSpin(kSecondLength, std::move(second), kSecondLength + 1, range),
+                 IntEditWithSpin(kThirdLength, std::move(third), kThirdLength + 1, range)});
+}
+
+Controls HistogramChecks(std::string linesLabel) {
+    return {Check(kShowHistogram, "Display Histogram"),
+            Check(kLinesWithHistogram, std::move(linesLabel))};
+}
+
+ControlRule LinesWithHistogramRule(std::vector<int32_t> alsoEnabled) {
+    std::vector<int32_t> targets{kLinesWithHistogram};
+    targets.insert(targets.end(), alsoEnabled.begin(), alsoEnabled.end());
+    return {ControlRule::Effect::kEnable, kShowHistogram, {1}, std::move(targets)};
+}
+
+Controls ThresholdControls(std::string suffix) {
+    ControlDecl threshold = DoubleEdit(kThreshold, "", Range{0, 100});
+    if (!suffix.empty()) threshold = WithSuffix(std::move(threshold), std::move(suffix));
+    return {Check(kUseThreshold, "Values must change by at least"),
+            Beside(std::move(threshold), kUseThreshold)};
+}
+
 }  // namespace dialogs::decl

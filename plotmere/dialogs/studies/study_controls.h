@@ -36,6 +36,21 @@ ControlDecl AverageTypeCombo(std::string label = "Type:");
 Controls BandGroup(FixedList displayList, std::optional<Range> bandRange = std::nullopt,
                    std::string sampleLabel = {});
 
+// The three lengths 1072, 1074 and 1076, each checked on OK against the
+// range and with its spin over it.
+Controls ThreeLengths(std::string first, std::string second, std::string third, Range range);
+
+// "Display Histogram" 1137 and the check 1138 that shows the lines with it,
+// which is enabled only while the histogram is checked (see
+// LinesWithHistogramRule).
+Controls HistogramChecks(std::string linesLabel);
+// 1138 enabled while 1137 is checked, with the further controls given.
+ControlRule LinesWithHistogramRule(std::vector<int32_t> alsoEnabled = {});
+
+// "Values must change by at least" 12001 and the threshold 12002 (0 to 100),
+// followed by the suffix where the dialog shows one.
+Controls ThresholdControls(std::string suffix = {});
+
 }  // namespace dialogs::decl
 
 namespace dialogs {

@@ -38,4 +38,21 @@ inline constexpr int32_t kLowerBandColor = 1037;
 inline constexpr int32_t kBandSample = kSample;
 inline constexpr int32_t kBandSampleEdit = kSampleEdit;
 
+// The three lengths of the studies that chain three averages, each with its
+// spin (1073, 1075, 1077).
+inline constexpr int32_t kFirstLength = 1072;
+inline constexpr int32_t kSecondLength = 1074;
+inline constexpr int32_t kThirdLength = 1076;
+
+// The oscillators drawn as lines and a histogram: whether the histogram
+// shows and whether the lines show with it.
+inline constexpr int32_t kShowHistogram = 1137;
+inline constexpr int32_t kLinesWithHistogram = 1138;
+
+// The trend columns behind a study: whether they show, whether a change
+// must reach the threshold before their colour changes, and the threshold.
+inline constexpr int32_t kColorBackground = 1140;
+inline constexpr int32_t kUseThreshold = 12001;
+inline constexpr int32_t kThreshold = 12002;
+
 }  // namespace dialogs::study_ids

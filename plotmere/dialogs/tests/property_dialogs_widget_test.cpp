@@ -45,14 +45,20 @@
 #include "plotmere/dialogs/sessions/dlg_sessions.h"
 #include "plotmere/dialogs/studies/dlg_prop_acc_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
+#include "plotmere/dialogs/studies/dlg_prop_adx.h"
+#include "plotmere/dialogs/studies/dlg_prop_aroon.h"
+#include "plotmere/dialogs/studies/dlg_prop_atr.h"
 #include "plotmere/dialogs/studies/dlg_prop_band.h"
 #include "plotmere/dialogs/studies/dlg_prop_bollinger.h"
 #include "plotmere/dialogs/studies/dlg_prop_bow_tie.h"
 #include "plotmere/dialogs/studies/dlg_prop_cci.h"
+#include "plotmere/dialogs/studies/dlg_prop_choppiness.h"
 #include "plotmere/dialogs/studies/dlg_prop_dma_channel.h"
 #include "plotmere/dialogs/studies/dlg_prop_dma_osc.h"
 #include "plotmere/dialogs/studies/dlg_prop_donchian.h"
+#include "plotmere/dialogs/studies/dlg_prop_dti.h"
 #include "plotmere/dialogs/studies/dlg_prop_envelope.h"
+#include "plotmere/dialogs/studies/dlg_prop_ergodic.h"
 #include "plotmere/dialogs/studies/dlg_prop_horizontal_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_hull_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_lrc.h"
@@ -63,6 +69,8 @@
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
 #include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
+#include "plotmere/dialogs/studies/dlg_prop_trix.h"
+#include "plotmere/dialogs/studies/dlg_prop_tsi.h"
 #include "plotmere/dialogs/studies/dlg_prop_volatility_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_volume.h"
 #include "plotmere/dialogs/studies/dlg_prop_williams_r.h"
@@ -463,6 +471,95 @@ TEST_F(PropertyDialogsWidgetTest, OverlayStudiesAndLevelListsAsOpened) {
     CDlgPropLevelLine level;
     level.Level() = CToolLevel(61.8, kDarkGreen);
     Shoot(service, level, "level_line_dialog.png");
+}
+
+// The directional, range and smoothed-momentum studies' dialogs with their
+// defaults; TSI and Ergodic with the histogram off, so what it enables shows
+// disabled.
+TEST_F(PropertyDialogsWidgetTest, DirectionalAndSmoothedMomentumStudiesAsOpened) {
+    const std::vector<std::string> sources{"Price:Open", "Price:High", "Price:Low", "Price:Close",
+                                           "Price:AvgHLC"};
+    CDlgPropADX adx;
+    adx.Values().dmiPeriod = 14;
+    adx.Values().adxPeriod = 14;
+    adx.Values().showDMI = 1;
+    adx.Values().showADX = 1;
+    SetLine(adx.Values().plusLine, kDarkGreen);
+    SetLine(adx.Values().minusLine, kRed);
+    SetLine(adx.Values().adxLine, MakeRgb(255, 0, 255), 3);
+    Shoot(service, adx, "study_adx_dialog.png");
+
+    CDlgPropATR atr;
+    atr.Values().period = 14;
+    atr.Values().shift = 5;
+    atr.Values().method = 1;
+    SetLine(atr.Values().line, MakeRgb(0, 0, 255));
+    Shoot(service, atr, "study_atr_dialog.png");
+
+    CDlgPropChoppiness chop;
+    chop.Values().period = 14;
+    chop.Values().bands = {1, 61.8, 38.2, kLightGray, kLightGray};
+    chop.Values().zoneOn = 1;
+    chop.Values().zoneColor = MakeRgb(255, 255, 102);
+    SetLine(chop.Values().line, MakeRgb(0, 0, 255));
+    Shoot(service, chop, "study_choppiness_dialog.png");
+
+    CDlgPropAroon aroon;
+    aroon.Values().period = 25;
+    aroon.Values().bands = {1, 70, 30, kDarkGreen, kDarkRed};
+    SetLine(aroon.Values().highLine, kGreen, 3);
+    SetLine(aroon.Values().lowLine, kRed, 3);
+    Shoot(service, aroon, "study_aroon_dialog.png");
+
+    CDlgPropTRIX trix;
+    trix.SetSourceNames(&sources);
+    trix.SetSourceEntry(3);
+    TRIXValues& t = trix.Values();
+    t.period = 9;
+    t.signalPeriod = 3;
+    t.showHistogram = 1;
+    t.showLines = 1;
+    SetLine(t.trixLine, MakeRgb(0, 0, 255), 3);
+    SetLine(t.signalLine, kRed);
+    Shoot(service, trix, "study_trix_dialog.png");
+
+    CDlgPropTSI tsi;
+    TSIValues& v = tsi.Values();
+    v.firstPeriod = 25;
+    v.secondPeriod = 13;
+    v.signalPeriod = 5;
+    v.showLines = 1;
+    v.threshold = 0.2;
+    v.positiveColor = kGreen;
+    v.crossedUpColor = kYellow;
+    v.negativeColor = MakeRgb(0, 0, 128);
+    v.crossedDownColor = kRed;
+    SetLine(v.tsiLine, MakeRgb(0, 0, 255));
+    SetLine(v.signalLine, MakeRgb(255, 0, 255));
+    Shoot(service, tsi, "study_tsi_dialog.png");
+
+    CDlgPropErgodic ergodic;
+    ErgodicValues& e = ergodic.Values();
+    e.firstPeriod = 32;
+    e.secondPeriod = 5;
+    e.signalPeriod = 5;
+    e.showLines = 1;
+    SetLine(e.eoLine, MakeRgb(0, 0, 255));
+    SetLine(e.signalLine, MakeRgb(255, 0, 255));
+    Shoot(service, ergodic, "study_ergodic_dialog.png");
+
+    CDlgPropDTI dti;
+    DTIValues& d = dti.Values();
+    d.firstPeriod = 25;
+    d.secondPeriod = 13;
+    d.thirdPeriod = 1;
+    d.threshold = 0.2;
+    d.risingPositiveColor = kGreen;
+    d.fallingPositiveColor = kYellow;
+    d.fallingNegativeColor = kRed;
+    d.risingNegativeColor = kDarkGreen;
+    SetLine(d.line, MakeRgb(0, 0, 255));
+    Shoot(service, dti, "study_dti_dialog.png");
 }
 
 // The real band list: the toolbar's add opens "Band" and lists the new band,

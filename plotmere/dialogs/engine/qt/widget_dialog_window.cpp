@@ -261,6 +261,7 @@ void WidgetDialogWindow::AddRow(QGridLayout& grid, int row, const ControlDecl& c
         QWidget* companion = Create(other, parent);
         if (QLabel* label = CreateLabel(other, companion, parent)) after.push_back(label);
         after.push_back(companion);
+        if (!other.suffix.empty()) after.push_back(new QLabel(Latin1(other.suffix), parent));
     }
     if (!control.suffix.empty()) after.push_back(new QLabel(Latin1(control.suffix), parent));
     // A control alone on its row reaches as far right as the widest row.
