@@ -240,6 +240,9 @@ protected:
     // What a study of a length shifted `offset` bars forward needs before it
     // computes: length + offset bars, at least 1, held within int32.
     static int32_t MinimumBarsWithOffset(int32_t length, int32_t offset);
+    // What a study of chained lengths needs: their sum (ADX's DMI and ADX
+    // periods less one, TSI's three ...), at least 1, held within int32.
+    static int32_t MinimumBarsOfSum(std::initializer_list<int64_t> lengths);
     // The input study's output at the index; null without an input or
     // outside its outputs.
     const CSeries* InputOutput(int32_t index) const;

@@ -33,6 +33,12 @@ int32_t CStudy::MinimumBarsWithOffset(int32_t length, int32_t offset) {
         std::clamp<int64_t>(int64_t{length} + offset, 1, std::numeric_limits<int32_t>::max()));
 }
 
+int32_t CStudy::MinimumBarsOfSum(std::initializer_list<int64_t> lengths) {
+    int64_t sum = 0;
+    for (const int64_t length : lengths) sum += length;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, 1, std::numeric_limits<int32_t>::max()));
+}
+
 void CStudy::FinishCalculation(int32_t count, std::initializer_list<StyledOutput> styled) {
     m_lastComputedBar = std::max(count - 1, 0);
     for (const StyledOutput& s : styled) {

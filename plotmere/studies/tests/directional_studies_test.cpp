@@ -1,0 +1,722 @@
+// ADX-DMI, ATR, Choppiness and Aroon: the series math they show, their
+// minimum bars, titles, ranges, rows, drawing, records, script sources and
+// dialogs.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/gdi/image_context.h"
+#include "plotmere/core/math/aroon.h"
+#include "plotmere/core/math/choppiness.h"
+#include "plotmere/core/math/directional_movement.h"
+#include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/series/true_range_view.h"
+#include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core/tests/tagged_bytes.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/engine/property_ids.h"
+#include "plotmere/dialogs/studies/dlg_prop_adx.h"
+#include "plotmere/dialogs/studies/dlg_prop_choppiness.h"
+#include "plotmere/dialogs/studies/study_dialog_ids.h"
+#include "plotmere/dialogs/style/dlg_line.h"
+#include "plotmere/dialogs/style/style_control_ids.h"
+#include "plotmere/studies/averages/study_ma.h"
+#include "plotmere/studies/directional/study_adx.h"
+#include "plotmere/studies/directional/study_aroon.h"
+#include "plotmere/studies/directional/study_atr.h"
+#include "plotmere/studies/directional/study_choppiness.h"
+#include "plotmere/studies/factory/study_factory.h"
+#include "plotmere/studies/oscillators/study_rsi.h"
+#include "plotmere/studies/sources/script_adx_source.h"
+#include "plotmere/studies/sources/script_atr_source.h"
+#include "plotmere/studies/sources/script_chop_source.h"
+#include "plotmere/studies/testing/dialog_driver.h"
+#include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_studies.h"
+#include "plotmere/studies/testing/study_test.h"
+
+using namespace study_kit;
+
+namespace {
+
+namespace ids = dialogs::study_ids;
+namespace ui = platform::ui;
+using dialogs::FakeControls;
+constexpr int32_t kLength = dialogs::property_ids::kLength;
+constexpr int32_t kOffset = dialogs::property_ids::kOffset;
+constexpr int32_t kWeekly = -2;
+
+class DirectionalStudies : public StudyTest {
+protected:
+    const SyntheticBars bars = MakeSyntheticBars(120, 33);
+    const CSeries& Price(int32_t output) const { return *chart.Root().GetOutput(output); }
+
+    // A fresh series as a study's output starts: `size` slots, 64 spare, all
+    // missing.
+    static std::unique_ptr<CSeries> Scratch(int32_t size) {
+        auto series = std::make_unique<CSeries>();
+        series->Reserve(size, 64);
+        series->ClearTail();
+        return series;
+    }
+};
+
+// Each study shows its series function's values bit for bit, gaps and flat
+// runs included; ATR averages the true range by its method, shift bars on.
+TEST_F(DirectionalStudies, EachShowsItsSeriesFunction) {
+    const int32_t pane = chart.AddPane();
+    auto& adx = chart.Add<CStudyADX>(pane, &chart.Root());
+    adx.dmiPeriod = 10;
+    adx.adxPeriod = 6;
+    auto& atr = chart.Add<CStudyATR>(pane, &chart.Root());
+    auto& shifted = chart.Add<CStudyATR>(pane, &chart.Root());
+    shifted.shift = 5;
+    shifted.method = 1;
+    auto& chop = chart.Add<CStudyChoppiness>(pane, &chart.Root());
+    auto& aroon = chart.Add<CStudyAroon>(pane, &chart.Root());
+    chart.Load(bars, bars.Size());
+    const CSeries& high = Price(CStudyBars::kHigh);
+    const CSeries& low = Price(CStudyBars::kLow);
+    const CSeries& close = Price(CStudyBars::kClose);
+    const int32_t n = bars.Size();
+
+    auto plus = Scratch(n), minus = Scratch(n), index = Scratch(n);
+    double tr = kNoValue, plusDM = 0.0, minusDM = 0.0;
+    CalcADXSeries(high, low, close, *plus, *minus, *index, 0, 10, 6, tr, plusDM, minusDM);
+    ExpectSameSeries(*plus, *adx.GetOutput(0));
+    ExpectSameSeries(*minus, *adx.GetOutput(1));
+    ExpectSameSeries(*index, *adx.GetOutput(2));
+
+    const CTrueRangeView trueRange(&high, &low, &close);
+    ExpectMatchesMath(*atr.GetOutput(0),
+                      [&](CSeries& out) { CalcMASeriesByType(trueRange, out, 0, 14, 0, 0); });
+    ExpectMatchesMath(*shifted.GetOutput(0),
+                      [&](CSeries& out) { CalcMASeriesByType(trueRange, out, 0, 14, 5, 1); });
+    EXPECT_EQ(shifted.GetOutput(0)->GetCount(), n + 5);
+
+    auto chopOut = Scratch(n), trueHigh = Scratch(n), trueLow = Scratch(n);
+    CalcChopSeries(high, low, close, *chopOut, *trueHigh, *trueLow, 0, 14);
+    ExpectSameSeries(*chopOut, *chop.GetOutput(0));
+    ExpectSameSeries(*trueHigh, *chop.GetOutput(1));
+    ExpectSameSeries(*trueLow, *chop.GetOutput(2));
+
+    auto up = Scratch(n), down = Scratch(n);
+    CalcAroonSeries(high, low, *up, *down, 0, 25);
+    ExpectSameSeries(*up, *aroon.GetOutput(0));
+    ExpectSameSeries(*down, *aroon.GetOutput(1));
+}
+
+// Ticks and new bars give what a full run gives, for the studies and for
+// studies on them, on the chart's bars and weekly through their sources.
+TEST_F(DirectionalStudies, AllFollowTicksAndCarryWeeklyStudiesOnThem) {
+    ExpectIncrementalEqualsFull(router, bars,
+                                [](FakeChart& c) {
+                                    c.ServeOtherIntervals();
+                                    const int32_t pane = c.AddPane();
+                                    CStudy& root = c.Root();
+                                    auto& adx = c.Add<CStudyADX>(pane, &root);
+                                    adx.dmiPeriod = 5;
+                                    adx.adxPeriod = 4;
+                                    auto& atr = c.Add<CStudyATR>(pane, &root);
+                                    atr.period = 5;
+                                    atr.shift = 3;
+                                    atr.method = 2;
+                                    auto& chop = c.Add<CStudyChoppiness>(pane, &root);
+                                    chop.period = 6;
+                                    c.Add<CStudyAroon>(pane, &root).period = 7;
+                                    // (Not on the ADX: its last value can vanish when a
+                                    // tick turns the bar flat, which the averages on it
+                                    // do not undo.)
+                                    c.Add<CStudyMA>(pane, &atr);
+                                    for (CStudy* study : std::initializer_list<CStudy*>{&atr, &chop})
+                                        c.Add<IntervalAverageStudy>(pane, study, 2, kWeekly);
+                                },
+                                {.initialBars = 30, .checkEvery = 29});
+}
+
+// A weekly study on each reads the study's script source: the same lines
+// as the study shows on the weekly chart.
+TEST_F(DirectionalStudies, EachBecomesItsScriptSourceInAnIntervalChain) {
+    chart.ServeOtherIntervals();
+    auto& adx = chart.Add<CStudyADX>(0, &chart.Root());
+    adx.dmiPeriod = 4;
+    adx.adxPeriod = 3;
+    auto& atr = chart.Add<CStudyATR>(0, &chart.Root());
+    atr.period = 4;
+    auto& chop = chart.Add<CStudyChoppiness>(0, &chart.Root());
+    chop.period = 4;
+    auto& aroon = chart.Add<CStudyAroon>(0, &chart.Root());
+    std::vector<IntervalAverageStudy*> weekly;
+    for (CStudy* study : std::initializer_list<CStudy*>{&adx, &atr, &chop, &aroon})
+        weekly.push_back(&chart.Add<IntervalAverageStudy>(0, study, 2, kWeekly));
+    chart.Load(bars, bars.Size());
+
+    FakeChart weeklyChart(router, kWeekly);
+    CStudy& root = weeklyChart.Root();
+    auto& weeklyADX = weeklyChart.Add<CStudyADX>(0, &root);
+    weeklyADX.dmiPeriod = 4;
+    weeklyADX.adxPeriod = 3;
+    weeklyChart.Add<CStudyATR>(0, &root).period = 4;
+    weeklyChart.Add<CStudyChoppiness>(0, &root).period = 4;
+    weeklyChart.Load(FoldToInterval(bars, kWeekly), bars.Size());
+    const auto weeklyStudies = weeklyChart.Studies();
+
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(TitleOf(*weekly[i]));
+        const auto& sources = weekly[i]->GetScriptSources();
+        ASSERT_EQ(sources.size(), 2u);
+        const CSeries* read = weekly[i]->GetInputScriptSource(*sources[1]);
+        ASSERT_NE(read, nullptr);
+        const CStudy& expected = *weeklyStudies[i + 1];
+        ExpectSameSeries(*expected.GetOutput(expected.MainOutputIndex()), *read);
+    }
+    EXPECT_NE(dynamic_cast<const CScriptADXSource*>(weekly[0]->GetScriptSources()[1].get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<const CScriptATRSource*>(weekly[1]->GetScriptSources()[1].get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<const CScriptChopSource*>(weekly[2]->GetScriptSources()[1].get()),
+              nullptr);
+    // Aroon has no source: the study on it stays on the chart's bars.
+    EXPECT_TRUE(weekly[3]->GetScriptSources().empty());
+}
+
+// The bars each waits for; on an input without a high and a low (an RSI)
+// none computes at all.
+TEST_F(DirectionalStudies, EachWaitsForItsBarsAndForAHighAndLow) {
+    struct Case {
+        const char* name;
+        std::function<CStudy&(FakeChart&, CStudy&)> add;
+        int32_t needed;
+    };
+    const Case cases[] = {
+        {"ADX 14/14", [](FakeChart& c, CStudy& in) -> CStudy& { return c.Add<CStudyADX>(0, &in); },
+         27},
+        {"ADX 5/1",
+         [](FakeChart& c, CStudy& in) -> CStudy& {
+             auto& adx = c.Add<CStudyADX>(0, &in);
+             adx.dmiPeriod = 5;
+             adx.adxPeriod = 1;
+             return adx;
+         },
+         5},
+        {"ATR(14,5)",
+         [](FakeChart& c, CStudy& in) -> CStudy& {
+             auto& atr = c.Add<CStudyATR>(0, &in);
+             atr.shift = 5;
+             return atr;
+         },
+         19},
+        {"Choppiness",
+         [](FakeChart& c, CStudy& in) -> CStudy& { return c.Add<CStudyChoppiness>(0, &in); }, 14},
+        {"Aroon", [](FakeChart& c, CStudy& in) -> CStudy& { return c.Add<CStudyAroon>(0, &in); },
+         25},
+    };
+    const SyntheticBars complete = MakeCompleteBars(40, 4);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TestSeriesRouter caseRouter;
+        FakeChart c(caseRouter);
+        CStudy& study = test.add(c, c.Root());
+        auto& rsi = c.Add<CStudyRSI>(c.AddPane(), &c.Root());
+        rsi.length = 2;
+        CStudy& onRSI = test.add(c, rsi);
+        c.Load(complete, test.needed - 1);
+        EXPECT_EQ(study.GetOutput(0)->GetCount(), 0);
+        c.AppendBar(complete, test.needed - 1);
+        EXPECT_GE(study.GetOutput(0)->GetCount(), test.needed);
+        EXPECT_EQ(study.GetLastComputedBar(), test.needed - 1);
+        EXPECT_EQ(onRSI.GetOutput(0)->GetCount(), 0);
+    }
+}
+
+// Titles by parameters and flags; ADX names its lines after the first full
+// run and ATR and Choppiness their main lines after every run, while the
+// registered names stay their keys.
+TEST_F(DirectionalStudies, TitlesAndRetitledOutputs) {
+    const int32_t pane = chart.AddPane();
+    auto& adx = chart.Add<CStudyADX>(pane, &chart.Root());
+    adx.adxPeriod = 9;
+    auto& atr = chart.Add<CStudyATR>(pane, &chart.Root());
+    atr.shift = 5;
+    auto& chop = chart.Add<CStudyChoppiness>(pane, &chart.Root());
+    auto& aroon = chart.Add<CStudyAroon>(pane, &chart.Root());
+    chart.Load(bars, 60);
+
+    struct Flags {
+        int32_t dmi;
+        int32_t adx;
+        const char* title;
+    };
+    for (const Flags& f : {Flags{1, 1, " ADX(9)-DMI(14)"}, Flags{1, 0, "DMI(14)"},
+                           Flags{0, 1, "ADX(9)"}, Flags{0, 0, "ADX-DMI"}}) {
+        adx.showDMI = f.dmi;
+        adx.showADX = f.adx;
+        EXPECT_EQ(TitleOf(adx), f.title);
+    }
+    EXPECT_EQ(adx.GetOutput(0)->GetName(), "+DI(14)");
+    EXPECT_EQ(adx.GetOutput(1)->GetName(), "-DI(14)");
+    EXPECT_EQ(adx.GetOutput(2)->GetName(), "ADX(9)");
+    EXPECT_EQ(adx.OutputKey(0), "+DI");
+    EXPECT_EQ(adx.OutputKey(2), "ADX");
+
+    const char* suffixed[] = {"ATR(14,5)", "ATR(14,5,Exp)", "ATR(14,5,Wted)"};
+    for (int32_t method = 0; method < 3; ++method) {
+        atr.method = method;
+        EXPECT_EQ(TitleOf(atr), suffixed[method]);
+    }
+    EXPECT_EQ(atr.GetOutput(0)->GetName(), "ATR(14,5)");
+    EXPECT_EQ(atr.OutputKey(0), "ATR");
+    EXPECT_EQ(TitleOf(chop), "Choppiness(14)");
+    EXPECT_EQ(chop.GetOutput(0)->GetName(), "Choppiness(14)");
+    EXPECT_EQ(TitleOf(aroon), "Aroon(25)");
+    EXPECT_EQ(aroon.GetOutput(0)->GetName(), "AroonHigh");
+}
+
+// ATR's values sit `shift` bars after the bars they come from, up to shift
+// bars past the last bar; a tick moves the last of them.
+TEST_F(DirectionalStudies, ATRShiftedReachesPastTheLastBar) {
+    const SyntheticBars complete = MakeCompleteBars(60, 8);
+    auto& plain = chart.Add<CStudyATR>(chart.AddPane(), &chart.Root());
+    auto& shifted = chart.Add<CStudyATR>(1, &chart.Root());
+    shifted.shift = 5;
+    chart.Load(complete, 60);
+    const CSeries& values = *shifted.GetOutput(0);
+    ASSERT_EQ(values.GetCount(), 65);
+    for (int32_t bar = 13; bar < 60; ++bar)
+        EXPECT_EQ(values.GetValue(bar + 5), plain.GetOutput(0)->GetValue(bar)) << bar;
+    chart.SetLastBar(100, 140, 90, 120, 1000);
+    EXPECT_EQ(values.GetCount(), 65);
+    EXPECT_EQ(values.GetValue(64), plain.GetOutput(0)->GetValue(59));
+}
+
+// ADX ranges its three lines and labels those shown; Aroon always spans 0 to
+// 100; Choppiness and ATR range their one line.
+TEST_F(DirectionalStudies, Ranges) {
+    const int32_t pane = chart.AddPane();
+    auto& adx = chart.Add<CStudyADX>(pane, &chart.Root());
+    auto& aroon = chart.Add<CStudyAroon>(pane, &chart.Root());
+    auto& chop = chart.Add<CStudyChoppiness>(pane, &chart.Root());
+    auto& atr = chart.Add<CStudyATR>(pane, &chart.Root());
+    const SyntheticBars complete = MakeCompleteBars(80, 5);
+    chart.Load(complete, 80);
+
+    for (const int32_t shown : {0, 1}) {
+        adx.showDMI = shown;
+        adx.ComputeValueRange(40, 79);
+        double max = -1e300, min = 1e300;
+        for (int32_t i = 0; i < 3; ++i) {
+            for (int32_t bar = 40; bar < 80; ++bar) {
+                max = std::max(max, adx.GetOutput(i)->GetValue(bar));
+                min = std::min(min, adx.GetOutput(i)->GetValue(bar));
+            }
+        }
+        EXPECT_EQ(adx.rangeMax, max);
+        EXPECT_EQ(adx.rangeMin, min);
+        ASSERT_EQ(adx.valueScale.labelsInUse, shown ? 4 : 2);
+        EXPECT_EQ(adx.valueScale.Label(adx.valueScale.labelsInUse - 1).value,
+                  adx.GetOutput(2)->GetValue(79));
+    }
+
+    aroon.ComputeValueRange(10, 50);
+    EXPECT_EQ(aroon.rangeMax, 100.0);
+    EXPECT_EQ(aroon.rangeMin, 0.0);
+    ASSERT_EQ(aroon.valueScale.labelsInUse, 3);
+    EXPECT_EQ(aroon.valueScale.Label(1).value, aroon.GetOutput(0)->GetValue(50));
+    EXPECT_EQ(aroon.valueScale.Label(2).value, aroon.GetOutput(1)->GetValue(50));
+
+    chop.ComputeValueRange(70, 200);
+    ASSERT_EQ(chop.valueScale.labelsInUse, 2);
+    EXPECT_EQ(chop.valueScale.Label(1).value, chop.GetOutput(0)->GetValue(79));
+    atr.ComputeValueRange(30, 60);
+    ASSERT_EQ(atr.valueScale.labelsInUse, 2);
+    EXPECT_EQ(atr.valueScale.Label(1).value, atr.GetOutput(0)->GetValue(60));
+    EXPECT_GT(atr.rangeMax, atr.rangeMin);
+}
+
+// Rows name the registered outputs in each study's format; ADX lists the
+// lines it shows, none with both hidden.
+TEST_F(DirectionalStudies, RowsNameTheirValuesInTheirFormats) {
+    const int32_t pane = chart.AddPane();
+    auto& adx = chart.Add<CStudyADX>(pane, &chart.Root());
+    auto& atr = chart.Add<CStudyATR>(pane, &chart.Root());
+    auto& chop = chart.Add<CStudyChoppiness>(pane, &chart.Root());
+    auto& aroon = chart.Add<CStudyAroon>(pane, &chart.Root());
+    chart.Load(bars, 80);
+    CReportTable& table = chart.Data().reportTable;
+    table.Rewind();
+    for (CStudy* study : std::initializer_list<CStudy*>{&adx, &atr, &chop, &aroon})
+        study->AddReportRows(70, 60, chart.Data());
+    struct Row {
+        const char* name;
+        int32_t format;
+        const CSeries& output;
+        ui::COLORREF color;
+    };
+    const Row rows[] = {{"+DI", 2, *adx.GetOutput(0), 0x008000},
+                        {"-DI", 2, *adx.GetOutput(1), 0x0000FF},
+                        {"ADX", 2, *adx.GetOutput(2), 0xFF00FF},
+                        {"ATR", 4, *atr.GetOutput(0), 0xFF0000},
+                        {"Chop", 0, *chop.GetOutput(0), 0xFF0000},
+                        {"AroonHigh", 4, *aroon.GetOutput(0), 0x00FF00},
+                        {"AroonLow", 4, *aroon.GetOutput(1), 0x0000FF}};
+    ASSERT_EQ(table.GetCursor(), 7);
+    for (int32_t r = 0; r < 7; ++r) {
+        SCOPED_TRACE(rows[r].name);
+        const CReportTable::Row& row = table.GetRow(r);
+        EXPECT_EQ(row.name, rows[r].name);
+        EXPECT_EQ(row.format, rows[r].format);
+        EXPECT_EQ(row.value, rows[r].output.GetValue(70));
+        EXPECT_EQ(row.prior, rows[r].output.GetValue(60));
+        EXPECT_EQ(row.valueColor, rows[r].color);
+    }
+
+    struct Shown {
+        int32_t dmi;
+        int32_t adx;
+        std::vector<std::string> names;
+    };
+    for (const Shown& s : {Shown{1, 0, {"+DI", "-DI"}}, Shown{0, 1, {"ADX"}}, Shown{0, 0, {}}}) {
+        adx.showDMI = s.dmi;
+        adx.showADX = s.adx;
+        table.Rewind();
+        adx.AddReportRows(70, 60, chart.Data());
+        std::vector<std::string> names;
+        for (int32_t r = 0; r < table.GetCursor(); ++r) names.push_back(table.GetRow(r).name);
+        EXPECT_EQ(names, s.names);
+    }
+    // No anchor: Choppiness's comparison value is missing.
+    table.Rewind();
+    chop.AddReportRows(70, INT_MAX, chart.Data());
+    ASSERT_EQ(table.GetCursor(), 1);
+    EXPECT_TRUE(IsNoValue(table.GetRow(0).prior));
+}
+
+// Display mode 0 draws only the lines; mode 3 the two level lines first.
+// ADX draws the lines it shows.
+TEST_F(DirectionalStudies, LinesAndLevelsDrawnByFlagsAndModes) {
+    const int32_t pane = chart.AddPane();
+    auto& adx = chart.Add<CStudyADX>(pane, &chart.Root());
+    auto& chop = chart.Add<CStudyChoppiness>(pane, &chart.Root());
+    auto& aroon = chart.Add<CStudyAroon>(pane, &chart.Root());
+    chart.Load(bars, 80);
+    DrawingRig rig(chart);
+    const auto pen = [](ui::COLORREF color, int32_t width = 1) {
+        return "SelectPen(0," + std::to_string(width) + "," + ui::ColorText(color) + ")";
+    };
+    // The pens selected, leaving out the black one each drawing restores.
+    const auto pens = [&](CStudy& study) {
+        std::vector<std::string> selected;
+        for (const std::string& line : rig.Draw(study))
+            if (line.starts_with("SelectPen(") && line != pen(0)) selected.push_back(line);
+        return selected;
+    };
+    using Pens = std::vector<std::string>;
+    EXPECT_EQ(pens(adx), (Pens{pen(0x008000), pen(0x0000FF), pen(0xFF00FF, 3)}));
+    adx.showDMI = 0;
+    EXPECT_EQ(pens(adx), (Pens{pen(0xFF00FF, 3)}));
+    adx.showADX = 0;
+    EXPECT_TRUE(pens(adx).empty());
+
+    EXPECT_EQ(pens(chop), (Pens{pen(0xC0C0C0), pen(0xC0C0C0), pen(0xFF0000)}));
+    EXPECT_EQ(pens(aroon), (Pens{pen(0x008000), pen(0x000080), pen(0x00FF00, 3), pen(0x0000FF, 3)}));
+    chop.levels.mode = 0;
+    aroon.levels.mode = 0;
+    EXPECT_EQ(pens(chop), (Pens{pen(0xFF0000)}));
+    EXPECT_EQ(pens(aroon), (Pens{pen(0x00FF00, 3), pen(0x0000FF, 3)}));
+
+    CStudyADX empty(nullptr, &chart.Data(), -1);
+    EXPECT_TRUE(rig.Draw(empty).empty());
+}
+
+// The zone is painted by exclusive or in theme colour 0 XOR the zone colour:
+// where the pane shows theme colour 0 the zone shows exactly the zone
+// colour, elsewhere the colours under it stay distinguishable; outside the
+// levels nothing changes.
+TEST_F(DirectionalStudies, ChoppinessZoneShowsTheZoneColourOverTheBackground) {
+    auto& chop = chart.Add<CStudyChoppiness>(chart.AddPane(), &chart.Root());
+    chop.zoneOn = 1;
+    chop.levels.mode = 0;
+    chop.style.m_penStyle = 5;  // no line over the zone
+    chart.Data().colors[0] = 0x203040;
+    chart.Load(bars, 80);
+    DrawingRig rig(chart, 60, 200);
+    rig.Fit(chop);
+    const ui::COLORREF background = chart.Data().colors[0];
+    constexpr ui::COLORREF kGrid = 0x808080;
+    ui::ImageContext image(60, 200, background);
+    image.FillSolidRect({30, 0, 31, 200}, kGrid);
+    chop.Draw(image, rig.PaneRect(), rig.Scale(), rig.TimeScale());
+
+    const auto ctx = StudyPlotContext(chop, image, rig.PaneRect(), rig.Scale(), rig.TimeScale());
+    const int32_t top = ctx->ValueToY(61.8);
+    const int32_t bottom = ctx->ValueToY(38.2);
+    ASSERT_LT(top, bottom);
+    for (int32_t y = 0; y < 200; ++y) {
+        const bool inZone = y >= top && y <= bottom;
+        ASSERT_EQ(image.GetPixel(10, y), inZone ? chop.zoneColor : background) << y;
+        ASSERT_EQ(image.GetPixel(30, y), inZone ? (kGrid ^ background ^ chop.zoneColor) : kGrid)
+            << y;
+    }
+    EXPECT_NE(image.GetPixel(30, top), chop.zoneColor);
+}
+
+TEST_F(DirectionalStudies, DefaultsOfTheTable) {
+    CStudyADX adx(nullptr, &chart.Data(), -1);
+    CStudyATR atr(nullptr, &chart.Data(), -1);
+    CStudyChoppiness chop(nullptr, &chart.Data(), -1);
+    CStudyAroon aroon(nullptr, &chart.Data(), -1);
+    EXPECT_EQ(adx.commandId, 32816);
+    EXPECT_EQ(atr.commandId, 32831);
+    EXPECT_EQ(chop.commandId, 32826);
+    EXPECT_EQ(aroon.commandId, 32849);
+    EXPECT_EQ(adx.MainOutputIndex(), 2);
+    EXPECT_EQ(adx.GetColor(), adx.CStudy::GetColor());
+    EXPECT_EQ(atr.GetColor(), 0xFF0000u);
+    EXPECT_EQ(chop.GetColor(), 0xFF0000u);
+    EXPECT_EQ(aroon.GetColor(), 0x00FF00u);
+    EXPECT_EQ(chop.levels.upper, 61.8);
+    EXPECT_EQ(chop.zoneColor, 0x66FFFFu);
+    EXPECT_EQ(aroon.levels.lowerColor, 0x000080u);
+    EXPECT_EQ(adx.GetValueFormat(), 2);
+    EXPECT_EQ(chop.GetValueFormat(), 0);
+}
+
+TEST_F(DirectionalStudies, RecordsHoldTheirItemsInOrderAndRoundTrip) {
+    const int32_t pane = chart.AddPane();
+    auto& adx = chart.Add<CStudyADX>(pane, &chart.Root());
+    adx.dmiPeriod = 10;
+    adx.adxPeriod = 7;
+    adx.showDMI = 0;
+    adx.adxStyle.m_penWidth = 2;
+    auto& atr = chart.Add<CStudyATR>(pane, &chart.Root());
+    atr.period = 9;
+    atr.shift = 4;
+    atr.method = 2;
+    auto& chop = chart.Add<CStudyChoppiness>(pane, &chart.Root());
+    chop.levels = {LevelDisplay::kShading, 65.0, 35.0, 0x112233, 0x445566};
+    chop.zoneOn = 1;
+    chop.zoneColor = 0x00FF00;
+    auto& aroon = chart.Add<CStudyAroon>(pane, &chart.Root());
+    aroon.period = 12;
+    aroon.lowStyle.m_penWidth = 1;
+
+    ExpectRecordLayout(adx, TaggedBytes().Int(133, 10).Int(182, 7).Int(183, 0).Int(184, 1).Get(),
+                       {SavedGroup(adx.plusStyle), SavedGroup(adx.minusStyle),
+                        SavedGroup(adx.adxStyle), SavedGroup(adx.valueScale),
+                        SavedGroup(adx.GetLineTools())});
+    ExpectRecordLayout(atr, TaggedBytes().Int(133, 9).Int(145, 4).Int(132, 2).Get(),
+                       {SavedGroup(atr.style), SavedGroup(atr.valueScale),
+                        SavedGroup(atr.GetLineTools())});
+    ExpectRecordLayout(chop,
+                       TaggedBytes()
+                           .Int(132, 5)
+                           .Int(133, 14)
+                           .Double(147, 65.0)
+                           .Double(148, 35.0)
+                           .Int(149, 0x112233)
+                           .Int(150, 0x445566)
+                           .Int(185, 1)
+                           .Int(163, 0x00FF00)
+                           .Get(),
+                       {SavedGroup(chop.style), SavedGroup(chop.valueScale),
+                        SavedGroup(chop.GetLineTools())});
+    ExpectRecordLayout(aroon,
+                       TaggedBytes()
+                           .Int(132, 3)
+                           .Int(133, 12)
+                           .Double(147, 70.0)
+                           .Double(148, 30.0)
+                           .Int(149, 0x008000)
+                           .Int(150, 0x000080)
+                           .Get(),
+                       {SavedGroup(aroon.highStyle), SavedGroup(aroon.lowStyle),
+                        SavedGroup(aroon.valueScale), SavedGroup(aroon.GetLineTools())});
+
+    CStudyADX loadedADX(nullptr, &chart.Data(), -1);
+    ExpectSaveLoadRoundTrip(chart, adx, loadedADX);
+    EXPECT_EQ(loadedADX.adxPeriod, 7);
+    EXPECT_EQ(loadedADX.showDMI, 0);
+    EXPECT_EQ(loadedADX.adxStyle.m_penWidth, 2);
+    CStudyATR loadedATR(nullptr, &chart.Data(), -1);
+    ExpectSaveLoadRoundTrip(chart, atr, loadedATR);
+    EXPECT_EQ(loadedATR.shift, 4);
+    EXPECT_EQ(loadedATR.method, 2);
+    CStudyChoppiness loadedChop(nullptr, &chart.Data(), -1);
+    ExpectSaveLoadRoundTrip(chart, chop, loadedChop);
+    EXPECT_EQ(loadedChop.levels.mode, LevelDisplay::kShading);
+    EXPECT_EQ(loadedChop.zoneColor, 0x00FF00u);
+    CStudyAroon loadedAroon(nullptr, &chart.Data(), -1);
+    ExpectSaveLoadRoundTrip(chart, aroon, loadedAroon);
+    EXPECT_EQ(loadedAroon.period, 12);
+    EXPECT_EQ(loadedAroon.lowStyle.m_penWidth, 1);
+}
+
+class DirectionalLayouts : public TaggedFileTest {
+protected:
+    // Loads a record holding only the item group (the common items left
+    // out) with the items given.
+    void LoadItems(CStudy& study, const std::vector<uint8_t>& items) {
+        TaggedBytes bytes;
+        bytes.Begin().Begin();
+        for (uint8_t b : items) bytes.Raw({b});
+        bytes.End().End();
+        CTaggedFile file;
+        ASSERT_TRUE(file.Open(WriteFile(bytes.Get()), CTaggedFile::kModeRead));
+        study.Load(file);
+    }
+
+    TestSeriesRouter router;
+    FakeChart chart{router};
+};
+
+// Periods below 1 read as 1 (they divide); an unknown method or display
+// mode, or a shift past the dialogs' limit, keeps the default.
+TEST_F(DirectionalLayouts, DamagedItemsAreClampedOrRefused) {
+    CStudyADX adx(nullptr, &chart.Data(), -1);
+    LoadItems(adx, TaggedBytes().Int(133, 0).Int(182, -3).Get());
+    EXPECT_EQ(adx.dmiPeriod, 1);
+    EXPECT_EQ(adx.adxPeriod, 1);
+    CStudyATR atr(nullptr, &chart.Data(), -1);
+    LoadItems(atr, TaggedBytes().Int(133, -1).Int(145, 100000).Int(132, 7).Get());
+    EXPECT_EQ(atr.period, 1);
+    EXPECT_EQ(atr.shift, 0);
+    EXPECT_EQ(atr.method, 0);
+    CStudyChoppiness chop(nullptr, &chart.Data(), -1);
+    LoadItems(chop, TaggedBytes().Int(133, 0).Int(132, 2).Get());
+    EXPECT_EQ(chop.period, 1);
+    EXPECT_EQ(chop.levels.mode, LevelDisplay::kLines);
+    CStudyAroon aroon(nullptr, &chart.Data(), -1);
+    LoadItems(aroon, TaggedBytes().Int(133, -25).Get());
+    EXPECT_EQ(aroon.period, 1);
+}
+
+// The four as the chart's "Add Study" makes them: from their command ids,
+// in panes of their own, computing and following a tick.
+TEST_F(DirectionalStudies, EachComesFromTheFactoryIntoAPaneOfItsOwn) {
+    std::vector<CStudy*> added;
+    for (int32_t command : {32816, 32831, 32826, 32849}) {
+        std::unique_ptr<CStudy> study =
+            CreateStudy(command, &chart.Root(), &chart.Data(), chart.NextStudyId());
+        ASSERT_NE(study, nullptr) << command;
+        EXPECT_EQ(study->overlay, 0) << command;
+        added.push_back(&chart.Insert(chart.AddPane(), std::move(study)));
+    }
+    const SyntheticBars complete = MakeCompleteBars(80, 9);
+    chart.Load(complete, 79);
+    chart.AppendBar(complete, 79);
+    chart.SetLastBar(100, 104, 97, 101, 1000);
+    for (const CStudy* study : added) {
+        SCOPED_TRACE(TitleOf(*study));
+        const CSeries& main = *study->GetOutput(study->MainOutputIndex());
+        ASSERT_GE(main.GetCount(), 80);
+        EXPECT_FALSE(IsNoValue(main.GetValue(79)));
+        EXPECT_EQ(study->GetLastComputedBar(), 79);
+    }
+}
+
+using DirectionalDialogs = DirectionalStudies;
+
+TEST_F(DirectionalDialogs, TheADXDialogEditsPeriodsFlagsAndLines) {
+    auto& adx = chart.Add<CStudyADX>(chart.AddPane(), &chart.Root());
+    DialogDriver driver([&](FakeControls& c) {
+        if (c.Decl().templateId == CDlgLine::IDD) {
+            c.Type(dialogs::style_ids::kThickness, "4");
+            c.Click(dialogs::kIdOk);
+            return;
+        }
+        EXPECT_EQ(c.GetCaption(), "Average Directional Movement (ADX-DMI)");
+        EXPECT_EQ(c.GetText(kLength), "14");
+        EXPECT_EQ(c.GetText(CDlgPropADX::kSmoothing), "14");
+        EXPECT_EQ(c.GetCheck(CDlgPropADX::kShowDMI), 1);
+        EXPECT_EQ(c.GetCheck(CDlgPropADX::kShowADX), 1);
+        c.Type(CDlgPropADX::kSmoothing, "0");
+        c.Click(dialogs::kIdOk);
+        EXPECT_FALSE(c.IsEnded());
+        c.Type(CDlgPropADX::kSmoothing, "20");
+        c.Type(kLength, "8");
+        c.Click(CDlgPropADX::kShowDMI);
+        c.Click(ids::kSecondSampleEdit);
+        c.Click(dialogs::kIdOk);
+    });
+    EXPECT_EQ(chart.EditProperties(adx), dialogs::kIdOk);
+    EXPECT_EQ(driver.service.messages,
+              std::vector<std::string>{"Please enter an integer between 1 and 1000."});
+    EXPECT_EQ(adx.dmiPeriod, 8);
+    EXPECT_EQ(adx.adxPeriod, 20);
+    EXPECT_EQ(adx.showDMI, 0);
+    EXPECT_EQ(adx.minusStyle.m_penWidth, 4);
+    EXPECT_EQ(TitleOf(adx), "ADX(20)");
+}
+
+TEST_F(DirectionalDialogs, TheATRDialogEditsShiftAndMethodAndCancelKeepsThem) {
+    auto& atr = chart.Add<CStudyATR>(chart.AddPane(), &chart.Root());
+    DialogDriver driver([&](FakeControls& c) {
+        EXPECT_EQ(c.GetCaption(), "Average True Range");
+        EXPECT_EQ(c.GetText(kLength), "14");
+        EXPECT_EQ(c.GetText(kOffset), "0");
+        EXPECT_EQ(c.GetCurSel(ids::kAverageType), 0);
+        c.Type(kOffset, "5");
+        c.Select(ids::kAverageType, 1);
+        c.Click(dialogs::kIdOk);
+    });
+    EXPECT_EQ(chart.EditProperties(atr), dialogs::kIdOk);
+    EXPECT_EQ(TitleOf(atr), "ATR(14,5,Exp)");
+    DialogDriver cancel([&](FakeControls& c) {
+        c.Type(kOffset, "9");
+        c.Click(dialogs::kIdCancel);
+    });
+    EXPECT_EQ(chart.EditProperties(atr), dialogs::kIdCancel);
+    EXPECT_EQ(atr.shift, 5);
+}
+
+// Mode 5 shows as list index 3; the zone's check and colour come back.
+TEST_F(DirectionalDialogs, TheChoppinessDialogEditsLevelsAndZone) {
+    auto& chop = chart.Add<CStudyChoppiness>(chart.AddPane(), &chart.Root());
+    chop.levels.mode = LevelDisplay::kShading;
+    DialogDriver driver([&](FakeControls& c) {
+        EXPECT_EQ(c.GetCaption(), "Choppiness");
+        EXPECT_EQ(c.GetCurSel(ids::kBandDisplay), 3);
+        EXPECT_EQ(c.GetText(ids::kUpperBand), "61.8");
+        EXPECT_EQ(c.GetCheck(CDlgPropChoppiness::kZoneOn), 0);
+        EXPECT_EQ(c.GetColor(CDlgPropChoppiness::kZoneColor), 0x66FFFFu);
+        c.Type(kLength, "0");
+        c.Select(ids::kBandDisplay, 0);
+        c.Click(CDlgPropChoppiness::kZoneOn);
+        c.SetColor(CDlgPropChoppiness::kZoneColor, 0x808080);
+        c.Click(dialogs::kIdOk);
+    });
+    EXPECT_EQ(chart.EditProperties(chop), dialogs::kIdOk);
+    EXPECT_EQ(chop.period, 1);
+    EXPECT_EQ(chop.levels.mode, 0);
+    EXPECT_EQ(chop.zoneOn, 1);
+    EXPECT_EQ(chop.zoneColor, 0x808080u);
+}
+
+TEST_F(DirectionalDialogs, TheAroonDialogEditsPeriodLevelsAndBothLines) {
+    auto& aroon = chart.Add<CStudyAroon>(chart.AddPane(), &chart.Root());
+    DialogDriver driver([&](FakeControls& c) {
+        if (c.Decl().templateId == CDlgLine::IDD) {
+            c.Type(dialogs::style_ids::kThickness, "2");
+            c.Click(dialogs::kIdOk);
+            return;
+        }
+        EXPECT_EQ(c.GetCaption(), "Aroon");
+        EXPECT_EQ(c.GetText(kLength), "25");
+        EXPECT_EQ(c.GetCurSel(ids::kBandDisplay), 1);
+        c.Type(kLength, "10");
+        c.Type(ids::kLowerBand, "20");
+        c.Click(ids::kSecondSampleEdit);
+        c.Click(dialogs::kIdOk);
+    });
+    EXPECT_EQ(chart.EditProperties(aroon), dialogs::kIdOk);
+    EXPECT_EQ(aroon.period, 10);
+    EXPECT_EQ(aroon.levels.lower, 20.0);
+    EXPECT_EQ(aroon.lowStyle.m_penWidth, 2);
+    EXPECT_EQ(aroon.highStyle.m_penWidth, 3);
+}
+
+}  // namespace
