@@ -8,11 +8,19 @@
 #include "plotmere/studies/channels/study_dma_channel.h"
 #include "plotmere/studies/channels/study_donchian.h"
 #include "plotmere/studies/channels/study_lrc.h"
+#include "plotmere/studies/directional/study_adx.h"
+#include "plotmere/studies/directional/study_aroon.h"
+#include "plotmere/studies/directional/study_atr.h"
+#include "plotmere/studies/directional/study_choppiness.h"
 #include "plotmere/studies/factory/study_factory.h"
 #include "plotmere/studies/momentum/study_dma_osc.h"
+#include "plotmere/studies/momentum/study_dti.h"
+#include "plotmere/studies/momentum/study_ergodic.h"
 #include "plotmere/studies/momentum/study_macd.h"
 #include "plotmere/studies/momentum/study_roc.h"
 #include "plotmere/studies/momentum/study_roc_adj.h"
+#include "plotmere/studies/momentum/study_trix.h"
+#include "plotmere/studies/momentum/study_tsi.h"
 #include "plotmere/studies/oscillators/study_cci.h"
 #include "plotmere/studies/oscillators/study_rsi.h"
 #include "plotmere/studies/oscillators/study_stochastic.h"
@@ -48,4 +56,12 @@ void RegisterBuiltInStudies() {
     RegisterStudyMaker(CStudyPSAR::kCommand, MakeStudy<CStudyPSAR>);
     RegisterStudyMaker(CStudyHorizontalBands::kCommand, MakeStudy<CStudyHorizontalBands>);
     RegisterStudyMaker(CStudyBowTie::kCommand, MakeStudy<CStudyBowTie>);
+    RegisterStudyMaker(CStudyADX::kCommand, MakeStudy<CStudyADX>);
+    RegisterStudyMaker(CStudyATR::kCommand, MakeStudy<CStudyATR>);
+    RegisterStudyMaker(CStudyChoppiness::kCommand, MakeStudy<CStudyChoppiness>);
+    RegisterStudyMaker(CStudyAroon::kCommand, MakeStudy<CStudyAroon>);
+    RegisterStudyMaker(CStudyTRIX::kCommand, MakeStudy<CStudyTRIX>);
+    RegisterStudyMaker(CStudyTSI::kCommand, MakeStudy<CStudyTSI>);
+    RegisterStudyMaker(CStudyErgodic::kCommand, MakeStudy<CStudyErgodic>);
+    RegisterStudyMaker(CStudyDTI::kCommand, MakeStudy<CStudyDTI>);
 }

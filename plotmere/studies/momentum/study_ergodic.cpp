@@ -1,0 +1,112 @@
+#include "plotmere/studies/momentum/study_ergodic.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "plotmere/core/math/chained_smoothing.h"
+#include "plotmere/dialogs/studies/dlg_prop_ergodic.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_record.h"
+#include "plotmere/studies/sources/script_erg_osc_source.h"
+
+namespace {
+
+constexpr int32_t kOpenOutput = 0;
+
+}  // namespace
+
+CStudyErgodic::CStudyErgodic(CStudy* input, CChartData* chart, int32_t id)
+    : CSignalOscillator(input, chart, id, "EO", true) {
+    commandId = kCommand;
+    mainStyle.m_penColor = 0xFF0000;
+    mainStyle.m_levelSet.AddDefaultSet(3);
+    signalStyle.m_penColor = 0xFF00FF;
+    signalStyle.m_levelSet.AddDefaultSet(3);
+    m_input.outputIndex = kDefaultInputOutput;
+    m_outputs.Add("EO", kMainOutput);
+    m_outputs.Add("Signal", 0);
+    m_outputs.Add("Hist", 0);
+}
+
+void CStudyErgodic::Calculate() {
+    const CSeries* close =
+        BeginCalculation(MinimumBarsOfSum({firstPeriod, secondPeriod, signalPeriod}),
+                         kPriceOutputs);
+    if (!close) return;
+    CalcErgodicSeries(*InputOutput(kOpenOutput), *InputOutput(kHighOutput),
+                      *InputOutput(kLowOutput), *close, *MutableOutput(kMain),
+                      *MutableOutput(kSignal), *MutableOutput(kHistogram), m_lastComputedBar,
+                      firstPeriod, secondPeriod, signalPeriod, m_state);
+    RetitleOutput(kMain,
+                  "EO(" + std::to_string(firstPeriod) + "," + std::to_string(secondPeriod) + ")");
+    RetitleOutput(kSignal, "EOSignal(" + std::to_string(signalPeriod) + ")");
+    FinishWithStyles(close->GetCount());
+}
+
+void CStudyErgodic::ResetCalculation() {
+    CSignalOscillator::ResetCalculation();
+    std::fill(std::begin(m_state), std::end(m_state), 0.0);
+}
+
+void CStudyErgodic::GetTitle(std::string& title) const {
+    title = "EO(" + std::to_string(firstPeriod) + "," + std::to_string(secondPeriod) + "," +
+            std::to_string(signalPeriod) + ")";
+}
+
+int32_t CStudyErgodic::EditProperties(CStudyInputList& inputs) {
+    CDlgPropErgodic dialog;
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropErgodic& d) {
+            ErgodicValues& v = d.Values();
+            v.firstPeriod = firstPeriod;
+            v.secondPeriod = secondPeriod;
+            v.signalPeriod = signalPeriod;
+            v.showHistogram = showHistogram ? 1 : 0;
+            v.showLines = showLines ? 1 : 0;
+            v.zeroLineColor = zeroLineColor;
+            v.eoLine.Copy(mainStyle);
+            v.signalLine.Copy(signalStyle);
+            v.histogramLine.Copy(histogramStyle);
+        },
+        [this](CDlgPropErgodic& d) {
+            const ErgodicValues& v = d.Values();
+            firstPeriod = v.firstPeriod;
+            secondPeriod = v.secondPeriod;
+            signalPeriod = v.signalPeriod;
+            showHistogram = v.showHistogram;
+            showLines = v.showLines;
+            zeroLineColor = v.zeroLineColor;
+            mainStyle.Copy(v.eoLine);
+            signalStyle.Copy(v.signalLine);
+            histogramStyle.Copy(v.histogramLine);
+        });
+}
+
+std::unique_ptr<CScriptSource> CStudyErgodic::CreateScriptSource(CScriptSource& previous) {
+    if (previous.GetFieldCount() == 0) return nullptr;
+    return std::make_unique<CScriptErgOscSource>(previous, firstPeriod, secondPeriod,
+                                                 signalPeriod);
+}
+
+const StudyRecord& CStudyErgodic::Record() {
+    using S = CStudyErgodic;
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        {record::Length(kTagFirst, &S::firstPeriod), record::Length(kTagSecond, &S::secondPeriod),
+         record::Length(kTagSignal, &S::signalPeriod),
+         record::Int(kTagShowHistogram, &S::showHistogram),
+         record::Int(kTagShowLines, &S::showLines),
+         record::Color(kTagZeroLineColor, &S::zeroLineColor)},
+        {record::Member(&S::mainStyle), record::Member(&S::signalStyle),
+         record::Member(&S::histogramStyle), record::ValueScale(), record::Tools()}};
+    return shape;
+}
+
+void CStudyErgodic::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyErgodic::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}

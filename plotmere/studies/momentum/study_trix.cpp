@@ -1,0 +1,114 @@
+#include "plotmere/studies/momentum/study_trix.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "plotmere/core/math/chained_smoothing.h"
+#include "plotmere/dialogs/studies/dlg_prop_trix.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_record.h"
+#include "plotmere/studies/sources/script_trix_source.h"
+
+CStudyTRIX::CStudyTRIX(CStudy* input, CChartData* chart, int32_t id)
+    : CSignalOscillator(input, chart, id, "TRIX", true) {
+    commandId = kCommand;
+    mainStyle.m_penWidth = 3;
+    mainStyle.m_penColor = 0xFF0000;
+    mainStyle.m_levelSet.AddDefaultSet(3);
+    signalStyle.m_penColor = 0x0000FF;
+    signalStyle.m_levelSet.AddDefaultSet(3);
+    m_outputs.Add("TRIX", kMainOutput);
+    m_outputs.Add("Signal", 0);
+    m_outputs.Add("Hist", 0);
+}
+
+int32_t CStudyTRIX::MinimumBars() const {
+    return MinimumBarsOfSum({9 * int64_t{period}, 3 * int64_t{signalPeriod}});
+}
+
+void CStudyTRIX::Calculate() {
+    const CSeries* input = BeginCalculation(MinimumBars());
+    if (!input) return;
+    const auto routine = alternative ? CalcTRIXSeriesAlt : CalcTRIXSeries;
+    routine(*input, *MutableOutput(kMain), *MutableOutput(kSignal), *MutableOutput(kHistogram),
+            m_lastComputedBar, period, signalPeriod, logarithmic != 0, m_state);
+    const std::string name = InputOutputName();
+    const std::string lengths = std::to_string(period) + "," + std::to_string(signalPeriod);
+    RetitleOutput(kMain, "TRIX(" + name + "," + std::to_string(period) + ")");
+    RetitleOutput(kSignal, "TRIXSignal(" + name + "," + lengths + ")");
+    RetitleOutput(kHistogram, "TRIXDiff(" + name + "," + lengths + ")");
+    FinishWithStyles(input->GetCount());
+}
+
+void CStudyTRIX::ResetCalculation() {
+    CSignalOscillator::ResetCalculation();
+    std::fill(std::begin(m_state), std::end(m_state), 0.0);
+}
+
+void CStudyTRIX::GetTitle(std::string& title) const {
+    title = "TRIX(" + InputOutputName() + "," + std::to_string(period) + "," +
+            std::to_string(signalPeriod) + ")";
+}
+
+int32_t CStudyTRIX::EditProperties(CStudyInputList& inputs) {
+    CDlgPropTRIX dialog;
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropTRIX& d) {
+            TRIXValues& v = d.Values();
+            v.period = period;
+            v.signalPeriod = signalPeriod;
+            v.logarithmic = logarithmic ? 1 : 0;
+            v.alternative = alternative ? 1 : 0;
+            v.showHistogram = showHistogram ? 1 : 0;
+            v.showLines = showLines ? 1 : 0;
+            v.zeroLineColor = zeroLineColor;
+            v.trixLine.Copy(mainStyle);
+            v.signalLine.Copy(signalStyle);
+            v.histogramLine.Copy(histogramStyle);
+        },
+        [this](CDlgPropTRIX& d) {
+            const TRIXValues& v = d.Values();
+            period = v.period;
+            signalPeriod = v.signalPeriod;
+            logarithmic = v.logarithmic;
+            alternative = v.alternative;
+            showHistogram = v.showHistogram;
+            showLines = v.showLines;
+            zeroLineColor = v.zeroLineColor;
+            mainStyle.Copy(v.trixLine);
+            signalStyle.Copy(v.signalLine);
+            histogramStyle.Copy(v.histogramLine);
+        });
+}
+
+std::unique_ptr<CScriptSource> CStudyTRIX::CreateScriptSource(CScriptSource& previous) {
+    const CSeries* field = GetInputScriptSource(previous);
+    if (!field) return nullptr;
+    return std::make_unique<CScriptTRIXSource>(*field, period, logarithmic != 0, signalPeriod,
+                                               alternative != 0);
+}
+
+const StudyRecord& CStudyTRIX::Record() {
+    using S = CStudyTRIX;
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        {record::Length(kTagPeriod, &S::period), record::Length(kTagSignalPeriod, &S::signalPeriod),
+         record::Int(kTagLogarithmic, &S::logarithmic),
+         record::Int(kTagAlternative, &S::alternative),
+         record::Int(kTagShowHistogram, &S::showHistogram),
+         record::Int(kTagShowLines, &S::showLines),
+         record::Color(kTagZeroLineColor, &S::zeroLineColor)},
+        {record::Member(&S::mainStyle), record::Member(&S::signalStyle),
+         record::Member(&S::histogramStyle), record::ValueScale(), record::InputRef(),
+         record::Tools()}};
+    return shape;
+}
+
+void CStudyTRIX::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyTRIX::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}
