@@ -25,7 +25,10 @@
 
 #include "plotmere/core/cache/series_cache.h"
 #include "plotmere/core/math/adaptive_average.h"
+#include "plotmere/core/math/aroon.h"
+#include "plotmere/core/math/chained_smoothing.h"
 #include "plotmere/core/math/commodity_channel.h"
+#include "plotmere/core/math/directional_movement.h"
 #include "plotmere/core/math/hull_average.h"
 #include "plotmere/core/math/macd.h"
 #include "plotmere/core/math/moving_averages.h"
@@ -36,6 +39,7 @@
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/relative_strength.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/tests/test_series_router.h"
 #include "plotmere/studies/averages/study_adaptive_ma.h"
 #include "plotmere/studies/averages/study_hull_ma.h"
@@ -44,9 +48,14 @@
 #include "plotmere/studies/bands/study_envelope.h"
 #include "plotmere/studies/channels/study_donchian.h"
 #include "plotmere/studies/channels/study_lrc.h"
+#include "plotmere/studies/directional/study_adx.h"
+#include "plotmere/studies/directional/study_aroon.h"
+#include "plotmere/studies/directional/study_atr.h"
 #include "plotmere/studies/momentum/study_dma_osc.h"
 #include "plotmere/studies/momentum/study_macd.h"
 #include "plotmere/studies/momentum/study_roc.h"
+#include "plotmere/studies/momentum/study_trix.h"
+#include "plotmere/studies/momentum/study_tsi.h"
 #include "plotmere/studies/oscillators/study_cci.h"
 #include "plotmere/studies/oscillators/study_rsi.h"
 #include "plotmere/studies/oscillators/study_stochastic.h"
@@ -252,6 +261,36 @@ const std::vector<CommonStudy>& CommonStudies() {
              PSARState state;
              CalcPSARSeries(PriceOutput(p, P::kHigh), PriceOutput(p, P::kLow), out[0], 0, 0.02, 0.2,
                             0.02, state);
+         }},
+        {[](FakeChart& c) { c.Add<CStudyADX>(0, &c.Root()); },
+         [](const P& p, std::span<CSeries> out) {
+             double tr = kNoValue, plus = 0.0, minus = 0.0;
+             CalcADXSeries(PriceOutput(p, P::kHigh), PriceOutput(p, P::kLow),
+                           PriceOutput(p, P::kClose), out[0], out[1], out[2], 0, 14, 14, tr, plus,
+                           minus);
+         }},
+        {[](FakeChart& c) { c.Add<CStudyATR>(0, &c.Root()); },
+         [](const P& p, std::span<CSeries> out) {
+             const CTrueRangeView trueRange(&PriceOutput(p, P::kHigh), &PriceOutput(p, P::kLow),
+                                           &PriceOutput(p, P::kClose));
+             CalcMASeriesByType(trueRange, out[0], 0, 14, 0, CStudyMA::kSimple);
+         }},
+        {[](FakeChart& c) { c.Add<CStudyAroon>(0, &c.Root()); },
+         [](const P& p, std::span<CSeries> out) {
+             CalcAroonSeries(PriceOutput(p, P::kHigh), PriceOutput(p, P::kLow), out[0], out[1], 0,
+                             25);
+         }},
+        {[](FakeChart& c) { AddOnClose<CStudyTRIX>(c); },
+         [](const P& p, std::span<CSeries> out) {
+             double state[4] = {};
+             CalcTRIXSeries(PriceOutput(p, P::kClose), out[0], out[1], out[2], 0, 9, 3, false,
+                            state);
+         }},
+        {[](FakeChart& c) { AddOnClose<CStudyTSI>(c); },
+         [](const P& p, std::span<CSeries> out) {
+             double state[4] = {};
+             CalcTSISeries(PriceOutput(p, P::kClose), out[0], out[1], out[2], out[3], 0, 25, 13, 5,
+                           0x00FF00, -0x00FFFF, 0x800000, -0x0000FF, 0.0, state);
          }},
     };
     return studies;
