@@ -272,7 +272,7 @@ const std::vector<CommonStudy>& CommonStudies() {
         {[](FakeChart& c) { c.Add<CStudyATR>(0, &c.Root()); },
          [](const P& p, std::span<CSeries> out) {
              const CTrueRangeView trueRange(&PriceOutput(p, P::kHigh), &PriceOutput(p, P::kLow),
-                                           &PriceOutput(p, P::kClose));
+                                            &PriceOutput(p, P::kClose));
              CalcMASeriesByType(trueRange, out[0], 0, 14, 0, CStudyMA::kSimple);
          }},
         {[](FakeChart& c) { c.Add<CStudyAroon>(0, &c.Root()); },

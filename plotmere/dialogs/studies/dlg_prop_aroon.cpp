@@ -10,12 +10,8 @@ const dialogs::DialogDecl& CDlgPropAroon::Declaration() {
         IDD,
         "Aroon",
         dialogs::BaseKind::kHelp,
-        Join({Length(),
-              BandGroup(dialogs::FixedList::kDisplayTypeBand, std::nullopt, "High:"),
-              OutputSample(1, "Low:"),
-              ScaleChecks(),
-              HelpButtons(true),
-              OkCancel()}),
+        Join({Length(), BandGroup(dialogs::FixedList::kDisplayTypeBand, std::nullopt, "High:"),
+              OutputSample(1, "Low:"), ScaleChecks(), HelpButtons(true), OkCancel()}),
         {}};
     return decl;
 }
@@ -32,5 +28,6 @@ std::vector<dialogs::Binding<AroonValues>> Bindings() {
 }  // namespace
 
 CDlgPropAroon::CDlgPropAroon()
-    : LinesStudyDialog(Declaration(), Bindings(),
-                       {{kSample, &AroonValues::highLine}, {kSecondSample, &AroonValues::lowLine}}) {}
+    : LinesStudyDialog(
+          Declaration(), Bindings(),
+          {{kSample, &AroonValues::highLine}, {kSecondSample, &AroonValues::lowLine}}) {}

@@ -10,12 +10,13 @@ const dialogs::DialogDecl& CDlgPropChoppiness::Declaration() {
         IDD,
         "Choppiness",
         dialogs::BaseKind::kHelp,
-        Join({{IntEdit(kLength, "Length:"), Spin(kLengthSpin, kLength, kLengthRange)},
-              BandGroup(dialogs::FixedList::kDisplayTypeBand),
-              {Check(kZoneOn, "Display Channel"), Beside(ColorCombo(kZoneColor, "Color:"), kZoneOn)},
-              ScaleChecks(),
-              HelpButtons(true),
-              OkCancel()}),
+        Join(
+            {{IntEdit(kLength, "Length:"), Spin(kLengthSpin, kLength, kLengthRange)},
+             BandGroup(dialogs::FixedList::kDisplayTypeBand),
+             {Check(kZoneOn, "Display Channel"), Beside(ColorCombo(kZoneColor, "Color:"), kZoneOn)},
+             ScaleChecks(),
+             HelpButtons(true),
+             OkCancel()}),
         {}};
     return decl;
 }

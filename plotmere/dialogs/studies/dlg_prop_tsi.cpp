@@ -16,7 +16,8 @@ const dialogs::DialogDecl& CDlgPropTSI::Declaration() {
               HistogramChecks("Overlay TSI and Signal"),
               {Check(kColorBackground, "Color Background")},
               ThresholdControls("to change color."),
-              {ColorCombo(kPositive, "Positive:"), Beside(ColorCombo(kCrossedUp, "Crossed Up:"), kPositive),
+              {ColorCombo(kPositive, "Positive:"),
+               Beside(ColorCombo(kCrossedUp, "Crossed Up:"), kPositive),
                ColorCombo(kNegative, "Negative:"),
                Beside(ColorCombo(kCrossedDown, "Crossed Down:"), kNegative)},
               OutputSample(0, "TSI:"),
@@ -25,8 +26,8 @@ const dialogs::DialogDecl& CDlgPropTSI::Declaration() {
               ScaleChecks(),
               HelpButtons(true),
               OkCancel()}),
-        {LinesWithHistogramRule({kThirdSampleEdit, kColorBackground, kPositive, kCrossedUp,
-                                 kNegative, kCrossedDown})}};
+        {LinesWithHistogramRule(
+            {kThirdSampleEdit, kColorBackground, kPositive, kCrossedUp, kNegative, kCrossedDown})}};
     return decl;
 }
 

@@ -35,7 +35,8 @@ CStudyADX::CStudyADX(CStudy* input, CChartData* chart, int32_t id) : CStudy(inpu
 }
 
 void CStudyADX::Calculate() {
-    const CSeries* close = BeginCalculation(MinimumBarsOfSum({dmiPeriod, adxPeriod, -1}), kPriceOutputs);
+    const CSeries* close =
+        BeginCalculation(MinimumBarsOfSum({dmiPeriod, adxPeriod, -1}), kPriceOutputs);
     if (!close) return;
     CalcADXSeries(*InputOutput(kHighOutput), *InputOutput(kLowOutput), *close,
                   *MutableOutput(kPlusDI), *MutableOutput(kMinusDI), *MutableOutput(kADX),

@@ -93,10 +93,10 @@ const StudyRecord& CStudyChoppiness::Record() {
     using S = CStudyChoppiness;
     static const StudyRecord shape{
         StudyRecord::CommonItems::kAll,
-        JoinItems({{oscillator_levels::ModeItem<S>(), record::Length(kTagPeriod, &S::period)},
-                   oscillator_levels::ValueItems<S>(),
-                   {record::Int(kTagZoneOn, &S::zoneOn),
-                    record::Color(kTagZoneColor, &S::zoneColor)}}),
+        JoinItems(
+            {{oscillator_levels::ModeItem<S>(), record::Length(kTagPeriod, &S::period)},
+             oscillator_levels::ValueItems<S>(),
+             {record::Int(kTagZoneOn, &S::zoneOn), record::Color(kTagZoneColor, &S::zoneColor)}}),
         {record::Member(&S::style), record::ValueScale(), record::Tools()}};
     return shape;
 }

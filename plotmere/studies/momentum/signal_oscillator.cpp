@@ -1,6 +1,7 @@
 #include "plotmere/studies/momentum/signal_oscillator.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "plotmere/charts/plot/plot_bars.h"
@@ -13,6 +14,20 @@
 CSignalOscillator::CSignalOscillator(CStudy* input, CChartData* chart, int32_t id,
                                      std::string rowName, bool withZeroLine)
     : CStudy(input, chart, id), m_rowName(std::move(rowName)), m_withZeroLine(withZeroLine) {}
+
+void CSignalOscillator::SetDefaultLines(platform::ui::COLORREF mainColor, int32_t mainWidth,
+                                        platform::ui::COLORREF signalColor) {
+    mainStyle.m_penColor = mainColor;
+    mainStyle.m_penWidth = mainWidth;
+    mainStyle.m_levelSet.AddDefaultSet(3);
+    signalStyle.m_penColor = signalColor;
+    signalStyle.m_levelSet.AddDefaultSet(3);
+}
+
+void CSignalOscillator::ResetCalculation() {
+    CStudy::ResetCalculation();
+    std::fill(std::begin(m_state), std::end(m_state), 0.0);
+}
 
 void CSignalOscillator::FinishWithStyles(int32_t count) {
     FinishCalculation(count, {{GetOutput(kMain), &mainStyle},

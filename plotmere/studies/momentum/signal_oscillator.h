@@ -37,6 +37,8 @@ public:
     void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) override;
     int32_t GetValueFormat() const override { return 4; }
     platform::ui::COLORREF GetColor() const override { return mainStyle.m_penColor; }
+    // The calculation from bar 0, with the smoothing state restarted.
+    void ResetCalculation() override;
 
     int32_t showHistogram = 1;
     int32_t showLines = 1;
@@ -48,8 +50,15 @@ public:
 protected:
     enum Output : int32_t { kMain, kSignal, kHistogram };
 
+    // The default pens of the two lines, each with the level set's default
+    // set 3.
+    void SetDefaultLines(platform::ui::COLORREF mainColor, int32_t mainWidth,
+                         platform::ui::COLORREF signalColor);
     // FinishCalculation with the three drawn outputs' styles.
     void FinishWithStyles(int32_t count);
+
+    // The series function's averages as the last run left them; not saved.
+    double m_state[4] = {};
 
 private:
     bool DrawsLines() const { return !showHistogram || showLines; }

@@ -31,13 +31,12 @@ void CStudyDTI::Calculate() {
     const CSeries* high =
         BeginCalculation(MinimumBarsOfSum({firstPeriod, secondPeriod, thirdPeriod}), kPriceOutputs);
     if (!high) return;
-    CalcQTDSeries(*high, *InputOutput(kLowOutput), *MutableOutput(kDTI), *MutableOutput(kColors),
-                  m_lastComputedBar, firstPeriod, secondPeriod, thirdPeriod,
-                  static_cast<double>(risingPositiveColor),
-                  static_cast<double>(fallingPositiveColor),
-                  -static_cast<double>(fallingNegativeColor),
-                  -static_cast<double>(risingNegativeColor), useThreshold ? threshold : 0.0,
-                  m_state);
+    CalcQTDSeries(
+        *high, *InputOutput(kLowOutput), *MutableOutput(kDTI), *MutableOutput(kColors),
+        m_lastComputedBar, firstPeriod, secondPeriod, thirdPeriod,
+        static_cast<double>(risingPositiveColor), static_cast<double>(fallingPositiveColor),
+        -static_cast<double>(fallingNegativeColor), -static_cast<double>(risingNegativeColor),
+        useThreshold ? threshold : 0.0, m_state);
     RetitleOutput(kDTI);
     FinishCalculation(high->GetCount(), {{GetOutput(kDTI), &style}});
 }

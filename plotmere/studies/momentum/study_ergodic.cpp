@@ -1,8 +1,5 @@
 #include "plotmere/studies/momentum/study_ergodic.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "plotmere/core/math/chained_smoothing.h"
 #include "plotmere/dialogs/studies/dlg_prop_ergodic.h"
 #include "plotmere/studies/base/study_properties.h"
@@ -18,10 +15,7 @@ constexpr int32_t kOpenOutput = 0;
 CStudyErgodic::CStudyErgodic(CStudy* input, CChartData* chart, int32_t id)
     : CSignalOscillator(input, chart, id, "EO", true) {
     commandId = kCommand;
-    mainStyle.m_penColor = 0xFF0000;
-    mainStyle.m_levelSet.AddDefaultSet(3);
-    signalStyle.m_penColor = 0xFF00FF;
-    signalStyle.m_levelSet.AddDefaultSet(3);
+    SetDefaultLines(0xFF0000, 1, 0xFF00FF);
     m_input.outputIndex = kDefaultInputOutput;
     m_outputs.Add("EO", kMainOutput);
     m_outputs.Add("Signal", 0);
@@ -29,9 +23,8 @@ CStudyErgodic::CStudyErgodic(CStudy* input, CChartData* chart, int32_t id)
 }
 
 void CStudyErgodic::Calculate() {
-    const CSeries* close =
-        BeginCalculation(MinimumBarsOfSum({firstPeriod, secondPeriod, signalPeriod}),
-                         kPriceOutputs);
+    const CSeries* close = BeginCalculation(
+        MinimumBarsOfSum({firstPeriod, secondPeriod, signalPeriod}), kPriceOutputs);
     if (!close) return;
     CalcErgodicSeries(*InputOutput(kOpenOutput), *InputOutput(kHighOutput),
                       *InputOutput(kLowOutput), *close, *MutableOutput(kMain),
@@ -41,11 +34,6 @@ void CStudyErgodic::Calculate() {
                   "EO(" + std::to_string(firstPeriod) + "," + std::to_string(secondPeriod) + ")");
     RetitleOutput(kSignal, "EOSignal(" + std::to_string(signalPeriod) + ")");
     FinishWithStyles(close->GetCount());
-}
-
-void CStudyErgodic::ResetCalculation() {
-    CSignalOscillator::ResetCalculation();
-    std::fill(std::begin(m_state), std::end(m_state), 0.0);
 }
 
 void CStudyErgodic::GetTitle(std::string& title) const {
@@ -85,8 +73,7 @@ int32_t CStudyErgodic::EditProperties(CStudyInputList& inputs) {
 
 std::unique_ptr<CScriptSource> CStudyErgodic::CreateScriptSource(CScriptSource& previous) {
     if (previous.GetFieldCount() == 0) return nullptr;
-    return std::make_unique<CScriptErgOscSource>(previous, firstPeriod, secondPeriod,
-                                                 signalPeriod);
+    return std::make_unique<CScriptErgOscSource>(previous, firstPeriod, secondPeriod, signalPeriod);
 }
 
 const StudyRecord& CStudyErgodic::Record() {

@@ -31,7 +31,6 @@ public:
     int32_t EditProperties(CStudyInputList& inputs) override;
     // "EO(first,second,signal)".
     void GetTitle(std::string& title) const override;
-    void ResetCalculation() override;
     // The common items, 133, 151 and 153 the periods, 196 and 197 the display
     // flags, 335 zero-line colour; the three styles; the value scale; the
     // drawing tools.
@@ -46,7 +45,4 @@ public:
 
 private:
     static const StudyRecord& Record();
-
-    // The four averages as the last run left them.
-    double m_state[4] = {};
 };

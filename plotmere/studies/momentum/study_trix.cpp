@@ -1,8 +1,5 @@
 #include "plotmere/studies/momentum/study_trix.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "plotmere/core/math/chained_smoothing.h"
 #include "plotmere/dialogs/studies/dlg_prop_trix.h"
 #include "plotmere/studies/base/study_properties.h"
@@ -12,11 +9,7 @@
 CStudyTRIX::CStudyTRIX(CStudy* input, CChartData* chart, int32_t id)
     : CSignalOscillator(input, chart, id, "TRIX", true) {
     commandId = kCommand;
-    mainStyle.m_penWidth = 3;
-    mainStyle.m_penColor = 0xFF0000;
-    mainStyle.m_levelSet.AddDefaultSet(3);
-    signalStyle.m_penColor = 0x0000FF;
-    signalStyle.m_levelSet.AddDefaultSet(3);
+    SetDefaultLines(0xFF0000, 3, 0x0000FF);
     m_outputs.Add("TRIX", kMainOutput);
     m_outputs.Add("Signal", 0);
     m_outputs.Add("Hist", 0);
@@ -38,11 +31,6 @@ void CStudyTRIX::Calculate() {
     RetitleOutput(kSignal, "TRIXSignal(" + name + "," + lengths + ")");
     RetitleOutput(kHistogram, "TRIXDiff(" + name + "," + lengths + ")");
     FinishWithStyles(input->GetCount());
-}
-
-void CStudyTRIX::ResetCalculation() {
-    CSignalOscillator::ResetCalculation();
-    std::fill(std::begin(m_state), std::end(m_state), 0.0);
 }
 
 void CStudyTRIX::GetTitle(std::string& title) const {

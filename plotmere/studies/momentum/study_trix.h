@@ -36,7 +36,6 @@ public:
     // "TRIX(input output,period,signal)"; the input part is empty without an
     // input.
     void GetTitle(std::string& title) const override;
-    void ResetCalculation() override;
     // The common items, 133 period, 153 signal period, 201 logarithmic, 252
     // alternative, 196 show histogram, 197 show lines, 335 zero-line colour;
     // the three styles; the value scale; the input reference; the drawing
@@ -54,7 +53,4 @@ public:
 private:
     static const StudyRecord& Record();
     int32_t MinimumBars() const;
-
-    // e1, e2, e3 and the signal as the last run left them.
-    double m_state[4] = {};
 };

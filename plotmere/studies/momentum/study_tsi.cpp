@@ -1,8 +1,5 @@
 #include "plotmere/studies/momentum/study_tsi.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "plotmere/charts/plot/color_columns.h"
 #include "plotmere/core/math/chained_smoothing.h"
 #include "plotmere/dialogs/studies/dlg_prop_tsi.h"
@@ -20,10 +17,7 @@ constexpr int32_t kColors = 3;
 CStudyTSI::CStudyTSI(CStudy* input, CChartData* chart, int32_t id)
     : CSignalOscillator(input, chart, id, "TSI", false) {
     commandId = kCommand;
-    mainStyle.m_penColor = 0xFF0000;
-    mainStyle.m_levelSet.AddDefaultSet(3);
-    signalStyle.m_penColor = 0xFF00FF;
-    signalStyle.m_levelSet.AddDefaultSet(3);
+    SetDefaultLines(0xFF0000, 1, 0xFF00FF);
     m_input.outputIndex = kDefaultInputOutput;
     m_outputs.Add("TSI", kMainOutput);
     m_outputs.Add("Signal", 0);
@@ -44,11 +38,6 @@ void CStudyTSI::Calculate() {
                   "TSI(" + std::to_string(firstPeriod) + "," + std::to_string(secondPeriod) + ")");
     RetitleOutput(kSignal, "TSISignal(" + std::to_string(signalPeriod) + ")");
     FinishWithStyles(close->GetCount());
-}
-
-void CStudyTSI::ResetCalculation() {
-    CSignalOscillator::ResetCalculation();
-    std::fill(std::begin(m_state), std::end(m_state), 0.0);
 }
 
 int32_t CStudyTSI::DrawBackground(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,

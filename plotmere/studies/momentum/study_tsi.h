@@ -47,7 +47,6 @@ public:
     int32_t EditProperties(CStudyInputList& inputs) override;
     // "TSI(first,second,signal)".
     void GetTitle(std::string& title) const override;
-    void ResetCalculation() override;
     // The common items, 133, 151 and 153 the periods, 196 and 197 the display
     // flags, 206 trend columns, 207-210 the four colours, 215 use threshold,
     // 216 threshold; the three styles; the value scale; the drawing tools.
@@ -70,7 +69,4 @@ public:
 
 private:
     static const StudyRecord& Record();
-
-    // The four averages as the last run left them.
-    double m_state[4] = {};
 };

@@ -113,29 +113,30 @@ TEST_F(DirectionalStudies, EachShowsItsSeriesFunction) {
 // Ticks and new bars give what a full run gives, for the studies and for
 // studies on them, on the chart's bars and weekly through their sources.
 TEST_F(DirectionalStudies, AllFollowTicksAndCarryWeeklyStudiesOnThem) {
-    ExpectIncrementalEqualsFull(router, bars,
-                                [](FakeChart& c) {
-                                    c.ServeOtherIntervals();
-                                    const int32_t pane = c.AddPane();
-                                    CStudy& root = c.Root();
-                                    auto& adx = c.Add<CStudyADX>(pane, &root);
-                                    adx.dmiPeriod = 5;
-                                    adx.adxPeriod = 4;
-                                    auto& atr = c.Add<CStudyATR>(pane, &root);
-                                    atr.period = 5;
-                                    atr.shift = 3;
-                                    atr.method = 2;
-                                    auto& chop = c.Add<CStudyChoppiness>(pane, &root);
-                                    chop.period = 6;
-                                    c.Add<CStudyAroon>(pane, &root).period = 7;
-                                    // (Not on the ADX: its last value can vanish when a
-                                    // tick turns the bar flat, which the averages on it
-                                    // do not undo.)
-                                    c.Add<CStudyMA>(pane, &atr);
-                                    for (CStudy* study : std::initializer_list<CStudy*>{&atr, &chop})
-                                        c.Add<IntervalAverageStudy>(pane, study, 2, kWeekly);
-                                },
-                                {.initialBars = 30, .checkEvery = 29});
+    ExpectIncrementalEqualsFull(
+        router, bars,
+        [](FakeChart& c) {
+            c.ServeOtherIntervals();
+            const int32_t pane = c.AddPane();
+            CStudy& root = c.Root();
+            auto& adx = c.Add<CStudyADX>(pane, &root);
+            adx.dmiPeriod = 5;
+            adx.adxPeriod = 4;
+            auto& atr = c.Add<CStudyATR>(pane, &root);
+            atr.period = 5;
+            atr.shift = 3;
+            atr.method = 2;
+            auto& chop = c.Add<CStudyChoppiness>(pane, &root);
+            chop.period = 6;
+            c.Add<CStudyAroon>(pane, &root).period = 7;
+            // (Not on the ADX: its last value can vanish when a
+            // tick turns the bar flat, which the averages on it
+            // do not undo.)
+            c.Add<CStudyMA>(pane, &atr);
+            for (CStudy* study : std::initializer_list<CStudy*>{&atr, &chop})
+                c.Add<IntervalAverageStudy>(pane, study, 2, kWeekly);
+        },
+        {.initialBars = 30, .checkEvery = 29});
 }
 
 // A weekly study on each reads the study's script source: the same lines
@@ -422,7 +423,8 @@ TEST_F(DirectionalStudies, LinesAndLevelsDrawnByFlagsAndModes) {
     EXPECT_TRUE(pens(adx).empty());
 
     EXPECT_EQ(pens(chop), (Pens{pen(0xC0C0C0), pen(0xC0C0C0), pen(0xFF0000)}));
-    EXPECT_EQ(pens(aroon), (Pens{pen(0x008000), pen(0x000080), pen(0x00FF00, 3), pen(0x0000FF, 3)}));
+    EXPECT_EQ(pens(aroon),
+              (Pens{pen(0x008000), pen(0x000080), pen(0x00FF00, 3), pen(0x0000FF, 3)}));
     chop.levels.mode = 0;
     aroon.levels.mode = 0;
     EXPECT_EQ(pens(chop), (Pens{pen(0xFF0000)}));
@@ -504,26 +506,26 @@ TEST_F(DirectionalStudies, RecordsHoldTheirItemsInOrderAndRoundTrip) {
     aroon.period = 12;
     aroon.lowStyle.m_penWidth = 1;
 
-    ExpectRecordLayout(adx, TaggedBytes().Int(133, 10).Int(182, 7).Int(183, 0).Int(184, 1).Get(),
-                       {SavedGroup(adx.plusStyle), SavedGroup(adx.minusStyle),
-                        SavedGroup(adx.adxStyle), SavedGroup(adx.valueScale),
-                        SavedGroup(adx.GetLineTools())});
-    ExpectRecordLayout(atr, TaggedBytes().Int(133, 9).Int(145, 4).Int(132, 2).Get(),
-                       {SavedGroup(atr.style), SavedGroup(atr.valueScale),
-                        SavedGroup(atr.GetLineTools())});
-    ExpectRecordLayout(chop,
-                       TaggedBytes()
-                           .Int(132, 5)
-                           .Int(133, 14)
-                           .Double(147, 65.0)
-                           .Double(148, 35.0)
-                           .Int(149, 0x112233)
-                           .Int(150, 0x445566)
-                           .Int(185, 1)
-                           .Int(163, 0x00FF00)
-                           .Get(),
-                       {SavedGroup(chop.style), SavedGroup(chop.valueScale),
-                        SavedGroup(chop.GetLineTools())});
+    ExpectRecordLayout(
+        adx, TaggedBytes().Int(133, 10).Int(182, 7).Int(183, 0).Int(184, 1).Get(),
+        {SavedGroup(adx.plusStyle), SavedGroup(adx.minusStyle), SavedGroup(adx.adxStyle),
+         SavedGroup(adx.valueScale), SavedGroup(adx.GetLineTools())});
+    ExpectRecordLayout(
+        atr, TaggedBytes().Int(133, 9).Int(145, 4).Int(132, 2).Get(),
+        {SavedGroup(atr.style), SavedGroup(atr.valueScale), SavedGroup(atr.GetLineTools())});
+    ExpectRecordLayout(
+        chop,
+        TaggedBytes()
+            .Int(132, 5)
+            .Int(133, 14)
+            .Double(147, 65.0)
+            .Double(148, 35.0)
+            .Int(149, 0x112233)
+            .Int(150, 0x445566)
+            .Int(185, 1)
+            .Int(163, 0x00FF00)
+            .Get(),
+        {SavedGroup(chop.style), SavedGroup(chop.valueScale), SavedGroup(chop.GetLineTools())});
     ExpectRecordLayout(aroon,
                        TaggedBytes()
                            .Int(132, 3)

@@ -80,7 +80,8 @@ TEST_F(SmoothedMomentum, EachShowsItsSeriesFunction) {
     const CSeries& close = Price(CStudyBars::kClose);
     const int32_t n = bars.Size();
 
-    const auto expectOutputs = [&](const CStudy& study, std::vector<std::unique_ptr<CSeries>>& out) {
+    const auto expectOutputs = [&](const CStudy& study,
+                                   std::vector<std::unique_ptr<CSeries>>& out) {
         for (size_t i = 0; i < out.size(); ++i) {
             SCOPED_TRACE(TitleOf(study) + " output " + std::to_string(i));
             ExpectSameSeries(*out[i], *study.GetOutput(static_cast<int32_t>(i)));
@@ -127,36 +128,36 @@ TEST_F(SmoothedMomentum, EachShowsItsSeriesFunction) {
 // Ticks give what a full run gives, also for a TRIX on another study and
 // for weekly studies built on each through its script source.
 TEST_F(SmoothedMomentum, AllFollowTicksAndCarryWeeklyStudiesOnThem) {
-    ExpectIncrementalEqualsFull(router, bars,
-                                [](FakeChart& c) {
-                                    c.ServeOtherIntervals();
-                                    const int32_t pane = c.AddPane();
-                                    CStudy& root = c.Root();
-                                    auto& trix = c.Add<CStudyTRIX>(pane, &root);
-                                    trix.period = 3;
-                                    trix.signalPeriod = 2;
-                                    auto& alt = c.Add<CStudyTRIX>(pane, &root);
-                                    alt.period = 2;
-                                    alt.alternative = 1;
-                                    auto& tsi = c.Add<CStudyTSI>(pane, &root);
-                                    tsi.firstPeriod = 6;
-                                    tsi.secondPeriod = 4;
-                                    tsi.signalPeriod = 3;
-                                    tsi.useThreshold = 1;
-                                    auto& ergodic = c.Add<CStudyErgodic>(pane, &root);
-                                    ergodic.firstPeriod = 7;
-                                    auto& dti = c.Add<CStudyDTI>(pane, &root);
-                                    dti.firstPeriod = 5;
-                                    dti.secondPeriod = 3;
-                                    dti.thirdPeriod = 2;
-                                    auto& rsi = c.Add<CStudyRSI>(pane, &root);
-                                    rsi.length = 4;
-                                    c.Add<CStudyTRIX>(pane, &rsi).period = 2;
-                                    for (CStudy* study :
-                                         std::initializer_list<CStudy*>{&trix, &tsi, &ergodic, &dti})
-                                        c.Add<IntervalAverageStudy>(pane, study, 2, kWeekly);
-                                },
-                                {.initialBars = 40, .checkEvery = 37});
+    ExpectIncrementalEqualsFull(
+        router, bars,
+        [](FakeChart& c) {
+            c.ServeOtherIntervals();
+            const int32_t pane = c.AddPane();
+            CStudy& root = c.Root();
+            auto& trix = c.Add<CStudyTRIX>(pane, &root);
+            trix.period = 3;
+            trix.signalPeriod = 2;
+            auto& alt = c.Add<CStudyTRIX>(pane, &root);
+            alt.period = 2;
+            alt.alternative = 1;
+            auto& tsi = c.Add<CStudyTSI>(pane, &root);
+            tsi.firstPeriod = 6;
+            tsi.secondPeriod = 4;
+            tsi.signalPeriod = 3;
+            tsi.useThreshold = 1;
+            auto& ergodic = c.Add<CStudyErgodic>(pane, &root);
+            ergodic.firstPeriod = 7;
+            auto& dti = c.Add<CStudyDTI>(pane, &root);
+            dti.firstPeriod = 5;
+            dti.secondPeriod = 3;
+            dti.thirdPeriod = 2;
+            auto& rsi = c.Add<CStudyRSI>(pane, &root);
+            rsi.length = 4;
+            c.Add<CStudyTRIX>(pane, &rsi).period = 2;
+            for (CStudy* study : std::initializer_list<CStudy*>{&trix, &tsi, &ergodic, &dti})
+                c.Add<IntervalAverageStudy>(pane, study, 2, kWeekly);
+        },
+        {.initialBars = 40, .checkEvery = 37});
 }
 
 // A weekly study on each reads the study's script source: what the study
@@ -220,8 +221,7 @@ TEST_F(SmoothedMomentum, EachWaitsForItsBars) {
     const Case cases[] = {
         {"TRIX 9/3", [](FakeChart& c) -> CStudy& { return c.Add<CStudyTRIX>(0, &c.Root()); }, 90},
         {"TSI", [](FakeChart& c) -> CStudy& { return c.Add<CStudyTSI>(0, &c.Root()); }, 43},
-        {"Ergodic", [](FakeChart& c) -> CStudy& { return c.Add<CStudyErgodic>(0, &c.Root()); },
-         42},
+        {"Ergodic", [](FakeChart& c) -> CStudy& { return c.Add<CStudyErgodic>(0, &c.Root()); }, 42},
         {"DTI", [](FakeChart& c) -> CStudy& { return c.Add<CStudyDTI>(0, &c.Root()); }, 39},
     };
     const SyntheticBars complete = MakeCompleteBars(100, 4);
@@ -299,7 +299,8 @@ TEST_F(SmoothedMomentum, HistogramAloneDrawsAndLabelsOnlyTheHistogram) {
         study.histogramStyle.m_penColor = 0x00AA00;
         study.zeroLineColor = 0x555555;
         const std::vector<std::string> both = pens(study);
-        EXPECT_NE(std::find(both.begin(), both.end(), pen(study.signalStyle.m_penColor)), both.end());
+        EXPECT_NE(std::find(both.begin(), both.end(), pen(study.signalStyle.m_penColor)),
+                  both.end());
         EXPECT_EQ(study.valueScale.labelsInUse, 4);
 
         study.showLines = 0;
@@ -398,10 +399,10 @@ TEST_F(SmoothedMomentum, RowsNameTheirValuesInFormatFour) {
         const char* name;
         const CSeries& output;
     };
-    const Row rows[] = {{"TRIX", *trix.GetOutput(0)},   {"Sig", *trix.GetOutput(1)},
-                        {"Diff", *trix.GetOutput(2)},   {"TSI", *tsi.GetOutput(0)},
-                        {"Sig", *tsi.GetOutput(1)},     {"Diff", *tsi.GetOutput(2)},
-                        {"EO", *ergodic.GetOutput(0)},  {"Sig", *ergodic.GetOutput(1)},
+    const Row rows[] = {{"TRIX", *trix.GetOutput(0)},    {"Sig", *trix.GetOutput(1)},
+                        {"Diff", *trix.GetOutput(2)},    {"TSI", *tsi.GetOutput(0)},
+                        {"Sig", *tsi.GetOutput(1)},      {"Diff", *tsi.GetOutput(2)},
+                        {"EO", *ergodic.GetOutput(0)},   {"Sig", *ergodic.GetOutput(1)},
                         {"Diff", *ergodic.GetOutput(2)}, {"DTI", *dti.GetOutput(0)}};
     ASSERT_EQ(table.GetCursor(), 10);
     for (int32_t r = 0; r < 10; ++r) {
@@ -457,37 +458,37 @@ TEST_F(SmoothedMomentum, RecordsHoldTheirItemsInOrderAndRoundTrip) {
     dti.thirdPeriod = 4;
     dti.fallingNegativeColor = 0x0A0B0C;
 
-    ExpectRecordLayout(trix,
-                       TaggedBytes()
-                           .Int(133, 7)
-                           .Int(153, 3)
-                           .Int(201, 1)
-                           .Int(252, 0)
-                           .Int(196, 1)
-                           .Int(197, 0)
-                           .Int(335, 0x123456)
-                           .Get(),
-                       {SavedGroup(trix.mainStyle), SavedGroup(trix.signalStyle),
-                        SavedGroup(trix.histogramStyle), SavedGroup(trix.valueScale),
-                        InputRefBytes(trix), SavedGroup(trix.GetLineTools())});
-    ExpectRecordLayout(tsi,
-                       TaggedBytes()
-                           .Int(133, 25)
-                           .Int(151, 13)
-                           .Int(153, 5)
-                           .Int(196, 1)
-                           .Int(197, 1)
-                           .Int(206, 1)
-                           .Int(207, 0x00FF00)
-                           .Int(208, 0x00FFFF)
-                           .Int(209, 0x800000)
-                           .Int(210, 0x010203)
-                           .Int(215, 1)
-                           .Double(216, 0.75)
-                           .Get(),
-                       {SavedGroup(tsi.mainStyle), SavedGroup(tsi.signalStyle),
-                        SavedGroup(tsi.histogramStyle), SavedGroup(tsi.valueScale),
-                        SavedGroup(tsi.GetLineTools())});
+    ExpectRecordLayout(
+        trix,
+        TaggedBytes()
+            .Int(133, 7)
+            .Int(153, 3)
+            .Int(201, 1)
+            .Int(252, 0)
+            .Int(196, 1)
+            .Int(197, 0)
+            .Int(335, 0x123456)
+            .Get(),
+        {SavedGroup(trix.mainStyle), SavedGroup(trix.signalStyle), SavedGroup(trix.histogramStyle),
+         SavedGroup(trix.valueScale), InputRefBytes(trix), SavedGroup(trix.GetLineTools())});
+    ExpectRecordLayout(
+        tsi,
+        TaggedBytes()
+            .Int(133, 25)
+            .Int(151, 13)
+            .Int(153, 5)
+            .Int(196, 1)
+            .Int(197, 1)
+            .Int(206, 1)
+            .Int(207, 0x00FF00)
+            .Int(208, 0x00FFFF)
+            .Int(209, 0x800000)
+            .Int(210, 0x010203)
+            .Int(215, 1)
+            .Double(216, 0.75)
+            .Get(),
+        {SavedGroup(tsi.mainStyle), SavedGroup(tsi.signalStyle), SavedGroup(tsi.histogramStyle),
+         SavedGroup(tsi.valueScale), SavedGroup(tsi.GetLineTools())});
     ExpectRecordLayout(ergodic,
                        TaggedBytes()
                            .Int(133, 32)
@@ -500,21 +501,21 @@ TEST_F(SmoothedMomentum, RecordsHoldTheirItemsInOrderAndRoundTrip) {
                        {SavedGroup(ergodic.mainStyle), SavedGroup(ergodic.signalStyle),
                         SavedGroup(ergodic.histogramStyle), SavedGroup(ergodic.valueScale),
                         SavedGroup(ergodic.GetLineTools())});
-    ExpectRecordLayout(dti,
-                       TaggedBytes()
-                           .Int(133, 25)
-                           .Int(151, 13)
-                           .Int(181, 4)
-                           .Int(206, 0)
-                           .Int(202, 0x00FF00)
-                           .Int(203, 0x00FFFF)
-                           .Int(204, 0x0A0B0C)
-                           .Int(205, 0x008080)
-                           .Int(215, 0)
-                           .Double(216, 0.2)
-                           .Get(),
-                       {SavedGroup(dti.style), SavedGroup(dti.valueScale),
-                        SavedGroup(dti.GetLineTools())});
+    ExpectRecordLayout(
+        dti,
+        TaggedBytes()
+            .Int(133, 25)
+            .Int(151, 13)
+            .Int(181, 4)
+            .Int(206, 0)
+            .Int(202, 0x00FF00)
+            .Int(203, 0x00FFFF)
+            .Int(204, 0x0A0B0C)
+            .Int(205, 0x008080)
+            .Int(215, 0)
+            .Double(216, 0.2)
+            .Get(),
+        {SavedGroup(dti.style), SavedGroup(dti.valueScale), SavedGroup(dti.GetLineTools())});
 
     CStudyTRIX loadedTRIX(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, trix, loadedTRIX);
