@@ -87,7 +87,10 @@ int bMonitorMarshal(const void* message, void* out, std::int32_t peerVersion) {
         const long saving = kMsgHeaderSize - headerSize;
         header.length -= static_cast<std::int32_t>(saving);
         header.flags |= kCompactHeaderFlag;
-        if (header.identity[0] != 0 && CarriesTrailerOffset(header.type, peerVersion)) {
+        // Only an offset inside the message moves with the header (the receiving side's rule);
+        // any other goes as it is, where subtracting could wrap.
+        if (host.identity[0] >= kMsgHeaderSize && host.identity[0] <= host.length &&
+            CarriesTrailerOffset(header.type, peerVersion)) {
             header.identity[0] -= static_cast<std::int32_t>(saving);
         }
         WriteCompactHeader(header, headerSize, wire);

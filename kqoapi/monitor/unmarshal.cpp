@@ -36,10 +36,18 @@ std::int32_t WireWord(const unsigned char* wire, long offset) {
     return ReadNetworkWord(wire + offset);
 }
 
+// A trailer offset moves with the header only when it lies inside the message: any other value
+// (a peer may send 0x7FFFFFFF) stays as sent, for the trailer's reader to refuse, rather than
+// overflow on the way.
+bool TrailerOffsetInside(std::int32_t offset, long headerSize, std::int32_t length) {
+    return offset >= headerSize && offset <= length;
+}
+
 MsgHeader ExpandCompact(const unsigned char* wire, long headerSize, std::int32_t peerVersion) {
     MsgHeader h{};
     h.type = WireWord(wire, 0);
-    h.length = WireWord(wire, 4) + static_cast<std::int32_t>(kMsgHeaderSize - headerSize);
+    const std::int32_t wireLength = WireWord(wire, 4);
+    h.length = wireLength + static_cast<std::int32_t>(kMsgHeaderSize - headerSize);
     h.requestId = WireWord(wire, 8);
     h.flags =
         static_cast<std::uint32_t>(WireWord(wire, 12)) & ~(kSenderOnlyFlags | kCompactHeaderFlag);
@@ -47,7 +55,8 @@ MsgHeader ExpandCompact(const unsigned char* wire, long headerSize, std::int32_t
     h.serviceCode = WireWord(wire, 20);
     if (headerSize >= 28) h.identity[1] = WireWord(wire, 24);
     if (headerSize == 60) std::memcpy(h.description, wire + 28, sizeof h.description);
-    if (h.identity[0] != 0 && CarriesTrailerOffset(h.type, peerVersion)) {
+    if (TrailerOffsetInside(h.identity[0], headerSize, wireLength) &&
+        CarriesTrailerOffset(h.type, peerVersion)) {
         h.identity[0] += static_cast<std::int32_t>(kMsgHeaderSize - headerSize);
     }
     return h;

@@ -8,6 +8,7 @@
 #include "kqoapi/monitor/msg_header.h"
 #include "kqoapi/monitor/peer_version.h"
 #include "kqoapi/monitor/unmarshal.h"
+#include "kqoapi/monitor/wire_words.h"
 #include "kqoapi/tests/message_bytes.h"
 
 namespace kqoapi {
@@ -192,6 +193,31 @@ TEST(MarshalTest, TrailerOffsetMovesWithTheCompactHeader) {
     const Bytes stampHost = HostMessage(stamp, body);
     EXPECT_EQ(Marshal(stampHost, PeerVersion(1, 9, 8, 255))[19], 200);
     EXPECT_EQ(Marshal(stampHost, PeerVersion(1, 9, 9, 0))[19], 200 - 64);
+}
+
+// An offset outside the message (a peer's 0x7FFFFFFF, a caller's negative word) stays as it was
+// both ways instead of wrapping when the header grows or shrinks.
+TEST(MarshalTest, TrailerOffsetOutsideTheMessageStaysAsItIs) {
+    for (const std::int32_t offset : {std::int32_t{0x7FFFFFFF}, std::int32_t{-0x7FFFFFFF - 1},
+                                      std::int32_t{29}, std::int32_t{27}}) {
+        Bytes wire;
+        Net(wire, {950, 29, 7, 0x100, offset, 5, 0x0A0B0C0D});
+        wire.push_back(0);
+        int result = 0;
+        const Bytes host = Unmarshal(wire, kCompactPeer, &result);
+        ASSERT_EQ(result, 29) << offset;
+        const std::int32_t expected = offset == 29 ? 29 + 60 : offset;  // 29 is the last byte
+        EXPECT_EQ(LoadMsgHeader(host.data()).identity[0], expected) << offset;
+    }
+
+    MsgHeader header = Header(kTypeRequest, 2);
+    for (const std::int32_t offset : {std::int32_t{-0x7FFFFFFF - 1}, std::int32_t{60},
+                                      std::int32_t{kMsgHeaderSize + 5}}) {
+        header.identity[0] = offset;
+        const Bytes wire = Marshal(HostMessage(header, HostBody({5})), kCompactPeer);
+        ASSERT_EQ(wire.size(), 32u);
+        EXPECT_EQ(ReadNetworkWord(wire.data() + 16), offset) << offset;
+    }
 }
 
 TEST(MarshalTest, TheTrailerIsNeverConverted) {
