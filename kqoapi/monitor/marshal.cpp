@@ -60,6 +60,17 @@ void WriteCompactHeader(const MsgHeader& h, long size, unsigned char* out) {
     if (size == 60) std::memcpy(out + 28, h.description, sizeof h.description);
 }
 
+// An offset into the header is no trailer to the body's conversion, yet over a compact header
+// it would point inside the message, where the peer takes it for one and splits the body there.
+// Such a message goes with the full header, which carries the word as it is.
+bool CompactKeepsOffset(const MsgHeader& h, std::int32_t peerVersion) {
+    if (!CarriesTrailerOffset(h.type, peerVersion)) return true;
+    const long headerSize = CompactHeaderSize(h.type, h.serviceCode);
+    const long wireLength = h.length - (kMsgHeaderSize - headerSize);
+    return !(h.identity[0] >= headerSize && h.identity[0] < kMsgHeaderSize &&
+             h.identity[0] <= wireLength);
+}
+
 }  // namespace
 
 int bMonitorMarshal(const void* message, void* out, std::int32_t peerVersion) {
@@ -80,7 +91,8 @@ int bMonitorMarshal(const void* message, void* out, std::int32_t peerVersion) {
 
     auto* wire = static_cast<unsigned char*>(out);
     const MsgHeader host = header;
-    const bool compact = UsesCompactHeaders(peerVersion) && !AlwaysFullHeader(header.type);
+    const bool compact = UsesCompactHeaders(peerVersion) && !AlwaysFullHeader(header.type) &&
+                         CompactKeepsOffset(host, peerVersion);
     long headerSize = kMsgHeaderSize;
     if (compact) {
         headerSize = CompactHeaderSize(header.type, header.serviceCode);

@@ -211,13 +211,32 @@ TEST(MarshalTest, TrailerOffsetOutsideTheMessageStaysAsItIs) {
     }
 
     MsgHeader header = Header(kTypeRequest, 2);
-    for (const std::int32_t offset : {std::int32_t{-0x7FFFFFFF - 1}, std::int32_t{60},
-                                      std::int32_t{kMsgHeaderSize + 5}}) {
+    for (const std::int32_t offset :
+         {std::int32_t{-0x7FFFFFFF - 1}, std::int32_t{60}, std::int32_t{kMsgHeaderSize + 5}}) {
         header.identity[0] = offset;
         const Bytes wire = Marshal(HostMessage(header, HostBody({5})), kCompactPeer);
         ASSERT_EQ(wire.size(), 32u);
         EXPECT_EQ(ReadNetworkWord(wire.data() + 16), offset) << offset;
     }
+}
+
+// A caller's offset into the header is no trailer to the sender. Over a compact header it would
+// point inside the message (60 + 60 = 120 on the far side) and the peer would convert the body
+// only up to there, so the message goes with the full header and arrives as it was.
+TEST(MarshalTest, TrailerOffsetIntoTheHeaderTravelsInFull) {
+    MsgHeader header = Header(kTypeRequest, 2);
+    const Bytes body = HostBody({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    for (const std::int32_t offset : {28, 60, 87}) {
+        header.identity[0] = offset;
+        const Bytes host = HostMessage(header, body);
+        const Bytes wire = Marshal(host, kCompactPeer);
+        ASSERT_EQ(wire.size(), static_cast<std::size_t>(kMsgHeaderSize) + 64u) << offset;
+        EXPECT_EQ(ReadNetworkWord(wire.data() + 36), offset) << offset;
+        EXPECT_EQ(Unmarshal(wire, kCompactPeer), host) << offset;
+    }
+    // Past the compact message's end the word can't be mistaken: the header stays compact.
+    header.identity[0] = 87;
+    EXPECT_EQ(Marshal(HostMessage(header, HostBody({5})), kCompactPeer).size(), 32u);
 }
 
 TEST(MarshalTest, TheTrailerIsNeverConverted) {
