@@ -20,8 +20,10 @@ std::int64_t TickSize(const unsigned char* message, long length, std::int32_t tz
     return size > 0 ? size : kHead;
 }
 
+// The header record comes first, then 48 bytes a tick. A reply too short to hold ticks still
+// fills its header record, and needs its room.
 std::int64_t RawTickSize(const unsigned char* message, long length) {
-    if (length < 360) return length;
+    if (length < 360) return 240;
     return 48 * std::max<std::int64_t>(ReadNetworkWord(message + 356), 0) + 240;
 }
 

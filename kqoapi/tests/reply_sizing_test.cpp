@@ -3,6 +3,7 @@
 #include <chrono>
 #include <climits>
 #include <thread>
+#include <vector>
 
 #include "kqoapi/api/reply_exports.h"
 #include "kqoapi/reply/next_message.h"
@@ -51,7 +52,8 @@ TEST_F(ReplySizingTest, SizesEachReplyKindByItsFormula) {
         {61, {1, 0, 12, 7}, 0, 16 + 24 + 4 * 12 * (7 + 2)},
         {6145, {9, 2, 64}, 0, 2 * 64 + 24},
         {68, {1}, 0, 96},
-        {75, {1, 2}, 0, 96},
+        // Too short for ticks, yet its header record is filled.
+        {75, {1, 2}, 0, 240},
         {500, {1, 2, 3}, 0, 100 + 16},
         {13, {2}, 0, 92 + 8 * 2 + 44},
         {37, {1, 2, 3}, 0, 100 - 36},
@@ -85,6 +87,14 @@ TEST_F(ReplySizingTest, RawTickSizeComesFromTheCountAtOffset356) {
     Send(WireMessage(kTypeReply, 75, 11, body));
     ASSERT_EQ(WaitForKind(), 75);
     EXPECT_EQ(kqo_sizeof_nextmsg(m_context), 7 * 48 + 240);
+}
+
+TEST_F(ReplySizingTest, AShortRawTickReplyReadsIntoARecordOfItsSize) {
+    Send(WireMessage(kTypeReply, 75, 11, {1, 2}));
+    ASSERT_EQ(WaitForKind(), 75);
+    const int size = kqo_sizeof_nextmsg(m_context);
+    std::vector<unsigned char> record(static_cast<std::size_t>(size));
+    EXPECT_EQ(kqo_rcvdata(m_context, record.data(), size), 75);
 }
 
 TEST_F(ReplySizingTest, NothingWaitingAndMissingContext) {
