@@ -1,14 +1,18 @@
 # One static library per module, built from every source below the module's
-# folder except its tests/, and one GoogleTest program from tests/.
+# folder except its tests/ and fuzz/, one GoogleTest program from tests/ and
+# one fuzzing harness per fuzz/<name>_fuzz.cpp (cmake/Fuzz.cmake).
 # Sources are globbed so that modules grow without touching shared lists.
 
+include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)
+
 function(pm_module name)
-  cmake_parse_arguments(ARG "QT" "DIR" "LIBS;TEST_LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "DIR" "LIBS;TEST_LIBS;FUZZ_LIBS;EXCLUDE" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/tests/")
+  list(FILTER sources EXCLUDE REGEX "/fuzz/")
   foreach(pattern IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()
@@ -28,6 +32,7 @@ function(pm_module name)
     set(qt_flag QT)
   endif()
   pm_module_tests(${name} ${qt_flag} DIR ${ARG_DIR} LIBS ${ARG_TEST_LIBS})
+  pm_module_fuzz(${name} DIR ${ARG_DIR} LIBS ${ARG_FUZZ_LIBS})
 endfunction()
 
 function(pm_module_tests name)
