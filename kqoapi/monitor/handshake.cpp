@@ -199,7 +199,11 @@ int bMonitorHandshakeFinish(bMonitor* context, int slot, const void* grant) {
         bMonitorSendIdentityNote(context);
     } else {
         peer->flags = (peer->flags | kPeerServer) & ~kPeerHelloSent;
-        peer->requestTable = HashMapCreate(kPeerRequestTableBuckets);
+        // A grant again (the handshake repeated, or a peer's stray one) keeps the table of the
+        // requests already outstanding: a new one would lose them, and leak the old.
+        if (peer->requestTable == nullptr) {
+            peer->requestTable = HashMapCreate(kPeerRequestTableBuckets);
+        }
         if (peer->requestTable == nullptr) {
             bTrace2("Unable to allocate request hash table for new server peer %i.\n", slot);
             bMonitorCleanSocketException(context, slot);

@@ -161,5 +161,21 @@ TEST_F(ServerContextTest, HandshakeAgainSendsTheHelloAndTheGrantFinishesIt) {
     EXPECT_TRUE(!WaitReadable(accepted.Handle(), 100));
 }
 
+// A grant on a peer whose handshake is done (the handshake repeated, or a peer's stray one)
+// keeps the table of the requests outstanding on it.
+TEST_F(ServerContextTest, AGrantAgainKeepsTheRequestsOutstanding) {
+    GrantingPeer peer;
+    int status = 0;
+    m_context = kqo_connect_server_user(&status, "127.0.0.1", peer.Port(), 11, 12, 13, 14, 15);
+    ASSERT_NE(m_context, nullptr);
+    const HashMap* table = m_context->Peers()[0].requestTable;
+    ASSERT_NE(table, nullptr);
+    const char security[32] = "IBM Stock";
+    ASSERT_EQ(kqo_getheaderx(m_context, 0, 0, 1, security), 1);
+
+    Read(peer.Socket(), WireMessage(952, 0, 0, {0, 4242, 0, 0, 0}, "Version 1.17.0.0"));
+    EXPECT_EQ(m_context->Peers()[0].requestTable, table);
+}
+
 }  // namespace
 }  // namespace kqoapi::testing
