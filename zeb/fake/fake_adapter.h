@@ -87,4 +87,26 @@ void UpdateQuote(const std::string& symbol, const std::map<int32_t, double>& val
 bool QuoteRequested(const std::string& symbol);
 int32_t QuoteHandleCount(const std::string& symbol);
 
+// Level-2 books, shared by every handle on the same symbol text. An entry is
+// known by its id from one change to the next: its flags read 0x10 when its
+// price changed and 0x20 when its size changed (both for a new entry). The
+// adapter keeps bids highest first and asks lowest first, zero prices after
+// all others, whatever order a test gives.
+struct BookEntry {
+    uint32_t id = 0;
+    std::string source;  // the first 8 characters are kept
+    double price = 0;
+    int32_t size = 0;
+};
+// Sets both sides, makes the book complete and calls every handle with
+// reason 2.
+void CompleteBook(const std::string& symbol, const std::vector<BookEntry>& bids,
+                  const std::vector<BookEntry>& asks);
+// Replaces both sides of the book and calls every handle with reason 3.
+void UpdateBook(const std::string& symbol, const std::vector<BookEntry>& bids,
+                const std::vector<BookEntry>& asks);
+// Whether a ZEBL2Init asked for the book before it was complete.
+bool BookRequested(const std::string& symbol);
+int32_t BookHandleCount(const std::string& symbol);
+
 }  // namespace zebfake

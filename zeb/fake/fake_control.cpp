@@ -22,6 +22,8 @@ void Reset() {
     state.histories.clear();
     state.quotes.clear();
     state.quoteHandles.clear();
+    state.books.clear();
+    state.bookHandles.clear();
 }
 
 void SetServices(uint32_t mask) {

@@ -40,6 +40,13 @@ std::shared_ptr<Quote> FindQuote(uint32_t handle) {
     return it == state.quoteHandles.end() ? nullptr : it->second.quote;
 }
 
+std::shared_ptr<Book> FindBook(uint32_t handle) {
+    State& state = GetState();
+    std::lock_guard guard(state.mutex);
+    const auto it = state.bookHandles.find(handle);
+    return it == state.bookHandles.end() ? nullptr : it->second.book;
+}
+
 void CopyText(const std::string& text, char* buffer, int32_t length) {
     if (!buffer || length <= 0) return;
     const size_t n = std::min(text.size(), static_cast<size_t>(length));

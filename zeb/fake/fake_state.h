@@ -48,6 +48,21 @@ struct QuoteHandle {
     uint32_t user = 0;
 };
 
+struct Book {
+    std::recursive_mutex lock;
+    std::string symbol;
+    std::vector<L2_DATA> bids;
+    std::vector<L2_DATA> asks;
+    bool complete = false;
+    bool requested = false;
+};
+
+struct BookHandle {
+    std::shared_ptr<Book> book;
+    ZEBDataCallback callback = nullptr;
+    uint32_t user = 0;
+};
+
 struct State {
     std::mutex mutex;
     uint32_t nextHandle = 1;
@@ -63,6 +78,8 @@ struct State {
     std::map<std::string, History> histories;
     std::map<std::string, std::shared_ptr<Quote>> quotes;
     std::map<uint32_t, QuoteHandle> quoteHandles;
+    std::map<std::string, std::shared_ptr<Book>> books;
+    std::map<uint32_t, BookHandle> bookHandles;
 };
 
 State& GetState();
@@ -101,6 +118,7 @@ void ObserveCall(const std::string& call);
 uint32_t NewHandle(State& state);
 std::shared_ptr<BarSeries> FindBarSeries(uint32_t handle);
 std::shared_ptr<Quote> FindQuote(uint32_t handle);
+std::shared_ptr<Book> FindBook(uint32_t handle);
 // Bounded copy like strncpy: not terminated when the text fills the buffer.
 void CopyText(const std::string& text, char* buffer, int32_t length);
 

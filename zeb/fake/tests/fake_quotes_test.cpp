@@ -4,21 +4,13 @@
 #include <vector>
 
 #include "zeb/fake/fake_adapter.h"
+#include "zeb/fake/tests/callback_log.h"
 
 namespace {
 
-struct Call {
-    uint32_t handle;
-    int32_t reason;
-    uint32_t user;
-    bool operator==(const Call&) const = default;
-};
-
-std::vector<Call> g_calls;
-
-void OnQuote(uint32_t handle, int32_t reason, uint32_t user) {
-    g_calls.push_back({handle, reason, user});
-}
+using zebfake_testing::Call;
+using zebfake_testing::g_calls;
+constexpr auto OnQuote = zebfake_testing::LogCall;
 
 class FakeQuotes : public testing::Test {
 protected:
