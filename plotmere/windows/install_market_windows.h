@@ -1,7 +1,8 @@
 #pragma once
 
 // Makes the market windows' kinds of view known to the workspace, so its
-// frames (and "New Quote Sheet") can make them: the quote sheet (kind 9).
+// frames (and "New Quote Sheet", "New Level 2") can make them: the level-2
+// window (kind 8) and the quote sheet (kind 9).
 // The program calls it once at start-up; InstallChildViewKind with an empty
 // entry takes a kind back.
 void InstallMarketWindows();
