@@ -74,6 +74,7 @@ protected:
         app.reset();
         // Start-up installed the market windows' views.
         InstallChildViewKind(kViewKindQuoteSheet, {});
+        InstallChildViewKind(kViewKindLevel2, {});
         connection.reset();
         server.reset();
         ShellTest::TearDown();

@@ -6,6 +6,7 @@
 #include "plotmere/shell/tests/main_frame_fixture.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
 #include "plotmere/windows/install_market_windows.h"
+#include "plotmere/windows/level2/level2_wnd.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
 
 namespace fs = std::filesystem;
@@ -116,13 +117,18 @@ TEST_F(ControlPanelTest, WorkspaceCommandsFromTheMenu) {
               std::string::npos);
 }
 
-// With the market windows installed, as start-up installs them, "New Quote
-// Sheet" opens a sheet in the workspace.
+// The market windows installed, as start-up installs them.
+struct MarketWindowsInstalled {
+    MarketWindowsInstalled() { InstallMarketWindows(); }
+    ~MarketWindowsInstalled() {
+        InstallChildViewKind(kViewKindQuoteSheet, {});
+        InstallChildViewKind(kViewKindLevel2, {});
+    }
+};
+
+// "New Quote Sheet" opens a sheet in the workspace.
 TEST_F(ControlPanelTest, NewQuoteSheetOpensASheet) {
-    struct Installed {
-        Installed() { InstallMarketWindows(); }
-        ~Installed() { InstallChildViewKind(kViewKindQuoteSheet, {}); }
-    } installed;
+    MarketWindowsInstalled installed;
     EXPECT_TRUE(Enabled(shell_ids::kNewQuoteSheet));
     EXPECT_EQ(Command(shell_ids::kNewQuoteSheet), 1);
     const std::vector<CBaseFrame*> children = Workspace().ChildrenBackToFront();
@@ -132,6 +138,31 @@ TEST_F(ControlPanelTest, NewQuoteSheetOpensASheet) {
     EXPECT_EQ(sheet->GetRowCount(), CQuoteSheetWnd::kFactoryRows);
     EXPECT_EQ(children[0]->GetWindowText(), "Quote Sheet");
     EXPECT_TRUE(Workspace().IsModified());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// "New Level 2" opens the current symbol's book, which follows the current
+// symbol until it is locked.
+TEST_F(ControlPanelTest, NewLevel2OpensTheCurrentSymbolsBook) {
+    MarketWindowsInstalled installed;
+    EXPECT_TRUE(Enabled(shell_ids::kNewLevel2));
+    EXPECT_EQ(Command(shell_ids::kNewLevel2), 1);
+    const std::vector<CBaseFrame*> children = Workspace().ChildrenBackToFront();
+    ASSERT_EQ(children.size(), 1u);
+    auto* level2 = dynamic_cast<CLevel2Wnd*>(children[0]->GetView());
+    ASSERT_NE(level2, nullptr);
+    EXPECT_EQ(level2->GetSymbol(), "PLMT");
+    EXPECT_NE(level2->GetBookHandle(), 0u);
+    EXPECT_EQ(children[0]->GetWindowText(), "Level 2: PLMT");
+
+    std::string current = "IBM";
+    GetViewServices().currentSymbol = [&current] { return CurrentSymbol{current, -1, 0}; };
+    frame->GetControlPanel().ApplyCurrentSymbol();
+    EXPECT_EQ(level2->GetSymbol(), "IBM");
+    level2->SendMessage(kWmCommand, CLevel2Wnd::kCmdSymbolLock);
+    current = "MSFT";
+    frame->GetControlPanel().ApplyCurrentSymbol();
+    EXPECT_EQ(level2->GetSymbol(), "IBM");
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
