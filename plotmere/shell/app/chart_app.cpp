@@ -31,6 +31,7 @@
 #include "plotmere/shell/app/shell_hooks.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/frame/main_frame.h"
+#include "plotmere/shell/panel/chart_tool_bar_buttons.h"
 #include "plotmere/shell/resources/panel_resources.h"
 #include "plotmere/shell/resources/shell_icons.h"
 #include "plotmere/windows/conditions/column_conditions_file.h"
@@ -144,6 +145,7 @@ void CChartApp::LoadSharedState() {
     AddLineToolNames(resources);
     AddShellIcons(resources);
     AddPanelResources(resources);
+    AddChartToolBarResources(resources);
     m_connection.GetPairList().LoadFolder(DefaultPairsFolder());
     if (const auto& load = GetShellHooks().loadReportList) {
         load(m_folders.userData + "/BatchReports.dat");

@@ -374,8 +374,14 @@ void CMainFrame::EditDefaultBars() {
 // A status-bar tooltip: the server's status text for its icon, the feed's
 // state for the feed's; other tools read their string resource.
 bool CMainFrame::OnNotify(uint32_t, NotifyHeader& header) {
-    if (header.code != kTtnNeedText || header.from != m_statusBar.GetHandle()) return false;
+    if (header.code != kTtnNeedText) return false;
     auto& request = reinterpret_cast<ToolTipTextRequest&>(header);
+    // A toolbar button's tip is the text of its command.
+    if (header.from == m_panel.ToolBar().GetHandle()) {
+        request.text = LoadStringResource(static_cast<int32_t>(header.id));
+        return true;
+    }
+    if (header.from != m_statusBar.GetHandle()) return false;
     if (header.id == kPartServerIcon) {
         request.text = m_connection.GetStatusText();
     } else if (header.id == kPartFeedIcon) {

@@ -86,3 +86,13 @@ std::unique_ptr<Menu> MakeMainMenu() {
                      "&Help");
     return bar;
 }
+
+std::unique_ptr<Menu> MakeModeMenu() {
+    auto bar = MakeMainMenu();
+    for (int32_t i = 0; i < bar->GetItemCount(); ++i) {
+        if (bar->ItemAt(i)->text != "&Window") continue;
+        bar->RemoveItem(i);
+        break;
+    }
+    return bar;
+}

@@ -9,3 +9,7 @@
 // grayed. The help menu is the last, and its entries' texts are rewritten
 // each time the bar opens.
 std::unique_ptr<platform::ui::Menu> MakeMainMenu();
+
+// The frame's menu bar in the Report and Panels modes, where no chart shows:
+// the main menu without its Window menu.
+std::unique_ptr<platform::ui::Menu> MakeModeMenu();

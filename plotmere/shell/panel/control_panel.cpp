@@ -6,15 +6,27 @@
 #include "platform/base/folders.h"
 #include "platform/base/profile_store.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/gdi/image_context.h"
+#include "platform/ui/gdi/system_colors.h"
+#include "platform/ui/gdi/system_fonts.h"
+#include "platform/ui/menu_runner.h"
 #include "platform/ui/message_ids.h"
+#include "platform/ui/resources/resource_table.h"
+#include "plotmere/charts/tools/line_tool_ids.h"
 #include "plotmere/charts/view/base_frame.h"
 #include "plotmere/charts/view/child_view_kinds.h"
+#include "plotmere/core/series/feed_services.h"
 #include "plotmere/dialogs/other/dlg_ask_again.h"
 #include "plotmere/dialogs/settings/dlg_settings.h"
 #include "plotmere/shell/app/chart_app.h"
 #include "plotmere/shell/app/file_prompt.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/frame/main_menu.h"
+#include "plotmere/shell/panel/chart_tool_bar_buttons.h"
+#include "plotmere/shell/resources/panel_resources.h"
+#include "zeb/zeb.h"
+
+using namespace platform::ui;
 
 namespace {
 
@@ -37,11 +49,36 @@ constexpr NewWindowCommand kNewWindowCommands[] = {
     {shell_ids::kNewLevel2, kViewKindLevel2},
 };
 
+PanelReportMaker& ReportMaker() {
+    static PanelReportMaker maker;
+    return maker;
+}
+
+// The column's report field until the market lane installs its window.
+class EmptyField final : public Window {
+public:
+    ~EmptyField() override { DestroyWindow(); }
+
+protected:
+    bool OnEraseBkgnd(DeviceContext& dc) override {
+        dc.FillSolidRect(GetClientRect(), GetSysColor(kColorWindow));
+        return true;
+    }
+};
+
+constexpr const char* kSettingsSection = "SETTINGS";
+
 }  // namespace
 
-CControlPanel::CControlPanel(platform::ui::MdiFrame& frame, platform::ProfileStore& profile,
-                             CPairList* pairs)
-    : m_frame(frame), m_profile(profile), m_workspace([&] {
+void SetPanelReportMaker(PanelReportMaker maker) {
+    ReportMaker() = std::move(maker);
+}
+
+CControlPanel::CControlPanel(MdiFrame& frame, platform::ProfileStore& profile, CPairList* pairs)
+    : m_frame(frame),
+      m_profile(profile),
+      m_userDataFolder(FoldersOfApplication().userData),
+      m_workspace([&] {
           const UserFolders folders = FoldersOfApplication();
           WorkspaceContext context;
           context.profile = &profile;
@@ -60,29 +97,316 @@ CControlPanel::CControlPanel(platform::ui::MdiFrame& frame, platform::ProfileSto
           };
           context.settingsDialog = RunSettingsDialog;
           return context;
-      }()) {}
+      }()) {
+    m_boldFont = GetStatusFont();
+    m_boldFont.weight = kFwBold;
+    m_reportMenu = MakeModeMenu();
+    m_panelsMenu = MakeModeMenu();
+    m_showQuickLoads = m_profile.GetInt(kSettingsSection, "SHOWQUICKLOADS").value_or(1) != 0;
+    m_singleTabLine = m_profile.GetInt(kSettingsSection, "SINGLETABLINE").value_or(0) != 0;
+    if ((GetFeedServices() & ZEB_SERVICE_TRADE_WINDOW) != 0) {
+        m_showTradeWindow = m_profile.GetInt(kSettingsSection, "SHOWTRADEWND").value_or(1) != 0;
+    }
+}
 
 CControlPanel::~CControlPanel() {
     DestroyWindow();
 }
 
-bool CControlPanel::CreatePanel(const platform::ui::Rect& rect) {
-    using namespace platform::ui;
+bool CControlPanel::CreatePanel(const Rect& rect) {
     m_current = {m_profile.GetString("SymbolMRU", "Sym 1").value_or(""), -1, 0};
     if (m_current.symbol.empty()) m_current.symbol = kFirstSymbol;
-    if (!Create(&m_frame, rect, kWsChild | kWsVisible | kWsClipChildren, kId)) return false;
+    if (!Create(&m_frame, rect, kWsChild | kWsVisible | kWsClipChildren | kWsClipSiblings, kId)) {
+        return false;
+    }
+    if (!CreateChildren()) {
+        DestroyWindow();
+        return false;
+    }
     if (!m_frame.CreateMdiClient(*this, GetClientRect())) return false;
     m_workspace.Attach(m_frame);
+    Layout();
     return true;
 }
 
+bool CControlPanel::CreateChildren() {
+    if (!CreateToolBar()) return false;
+    CreateSymbolBoxes();
+    if (!CreateBars()) return false;
+    ComputeMetrics();
+    m_report = ReportMaker() ? ReportMaker()() : nullptr;
+    if (!m_report) m_report = std::make_unique<EmptyField>();
+    constexpr uint32_t kVisibleChild = kWsChild | kWsVisible | kWsClipSiblings;
+    m_report->Create(this, {}, kVisibleChild | kWsClipChildren, panel_ids::kReport, "Report");
+    m_panelsView.Create(this, {}, kWsChild | kWsClipSiblings, panel_ids::kPanelsView,
+                        CPanelView::kCaption);
+    // The library tree's place until the tree comes.
+    m_tree = std::make_unique<EmptyField>();
+    m_tree->Create(this, {}, kVisibleChild | kWsBorder, panel_ids::kTree);
+    return true;
+}
+
+bool CControlPanel::CreateToolBar() {
+    if (!m_toolBar.Create(this, {0, 0, 100, 24}, kWsChild | kWsVisible | kWsClipSiblings,
+                          panel_ids::kToolBar)) {
+        return false;
+    }
+    m_toolBar.SetExtendedStyle(kTbStyleExDrawDdArrows);
+    if (const std::optional<Bitmap> strip = LoadBitmapResource(kBitmapChartToolBar)) {
+        m_toolBar.SetImageList(ImageList(*strip, kChartToolBarImageSize, 0xFF00FF));
+    }
+    m_toolBar.AddButtons(ChartToolBarButtons());
+    m_toolBar.SendMessage(kTbAutoSize);
+    m_toolBarHeight = static_cast<int32_t>(m_toolBar.SendMessage(kTbGetButtonSize) >> 16);
+    m_toolBar.SendMessage(kTbSetParent, static_cast<WPARAM>(m_frame.GetHandle()));
+    ShowCurrentLineTool();
+    return true;
+}
+
+void CControlPanel::CreateSymbolBoxes() {
+    const LogFont font = GetStatusFont();
+    m_symbolBox.Create(this, {0, 0, 100, 20},
+                       kWsChild | kWsVisible | kCbsDropDown | kCbsAutoHScroll,
+                       panel_ids::kSymbolBox);
+    m_symbolBox.SendMessage(kWmSetFont, reinterpret_cast<WPARAM>(&font));
+    m_symbolBox.ReplaceEdit(m_symbolEdit);
+    m_symbolEdit.ModifyStyle(0, kEsUpperCase);
+    m_symbolEdit.SetOwner(GetHandle());
+    m_symbolBox.SetOwner(GetHandle());
+    LoadSymbolMru();
+
+    m_intervalBox.Create(this, {0, 0, 40, 20}, kWsChild | kWsVisible | kCbsDropDown,
+                         panel_ids::kIntervalBox);
+    m_intervalBox.SendMessage(kWmSetFont, reinterpret_cast<WPARAM>(&font));
+    for (const char* text : {"Daily", "Weekly", "Monthly", "Quarterly"})
+        m_intervalBox.AddString(text);
+    if (HasIntradayService()) {
+        for (const char* text : {"1", "3", "5", "10", "15", "30", "60", "150"}) {
+            m_intervalBox.AddString(text);
+        }
+    }
+    m_intervalBox.ReplaceEdit(m_intervalEdit);
+    m_intervalEdit.SetOwner(GetHandle());
+    m_intervalBox.SetOwner(GetHandle());
+    m_intervalEdit.SetWindowText("Daily");
+
+    m_allBox.Create(this, {0, 0, 24, 12}, kWsChild | kWsVisible | kBsAutoCheckBox,
+                    panel_ids::kAllBox, "All");
+    m_allBox.SendMessage(kWmSetFont, reinterpret_cast<WPARAM>(&font));
+}
+
+bool CControlPanel::CreateBars() {
+    constexpr uint32_t kBarStyle = kWsChild | kWsVisible | kWsClipSiblings;
+    if (!m_tabBar.Init(kBitmapKindTab, kBitmapKindTabHighlight, 6, 9, 16, 78, 8, 48, 1, 14)) {
+        return false;
+    }
+    m_tabBar.Create(this, {}, kBarStyle, panel_ids::kTabBar, "Tab");
+    m_tabBar.SetOwner(this, panel_msg::kTabClick, panel_msg::kTabRightClick);
+    m_tabBar.SetReorderAllowed(true);
+    LoadTabs();
+    m_kind = kInitialKind;
+    m_tabBar.SelectById(m_kind);
+
+    if (!m_quickLoadBar.Init(kBitmapKindTab, kBitmapKindTabHighlight, 6, 9, 16, 78, 8, 48, 1, 14)) {
+        return false;
+    }
+    m_quickLoadBar.Create(this, {}, kWsChild | kWsClipSiblings, panel_ids::kQuickLoadBar,
+                          "Quick Load");
+    m_quickLoadBar.SetOwner(this, panel_msg::kQuickLoadClick, panel_msg::kQuickLoadRightClick);
+    m_quickLoadBar.SetReorderAllowed(true);
+    LoadQuickLoads();
+    CheckDefaultTabs();
+
+    if (!m_intervalBar.Init(kBitmapIntervalTab, kBitmapIntervalTabHighlight, 6, 9, 0, 78, 8, 48, 10,
+                            14)) {
+        return false;
+    }
+    m_intervalBar.SetOrientation(CQuickLoadBar::kBandTop);
+    m_intervalBar.Create(this, {}, kBarStyle, panel_ids::kIntervalBar, "Tab");
+    m_intervalBar.SetOwner(this, panel_msg::kIntervalClick, panel_msg::kIntervalRightClick);
+    AddIntervalButtons();
+    m_intervalBar.Layout();
+    m_current.interval = -1;
+    m_current.allSessions = 0;
+
+    if (!m_modeBar.Init(kBitmapModeTab, kBitmapModeTabHighlight, 6, 16, 9, 8, 110, 1, 67, 14)) {
+        return false;
+    }
+    m_modeBar.SetOrientation(CQuickLoadBar::kVertical);
+    m_modeBar.Create(this, {}, kBarStyle, panel_ids::kModeBar, "Tab");
+    m_modeBar.SetOwner(this, panel_msg::kModeClick, panel_msg::kTabRightClick);
+    AddModeButtons();
+    m_modeBar.SelectById(m_mode);
+    m_modeBar.Layout();
+    return true;
+}
+
+void CControlPanel::ComputeMetrics() {
+    const int32_t margin = m_tabBar.GetMargin();
+    m_tabBarHeight = m_tabBar.GetButtonSize().cy + 2 * margin;
+    m_quickLoadBarHeight = 0;
+    if (m_showQuickLoads) {
+        m_quickLoadBar.ShowWindow(true);
+        m_quickLoadBarHeight = m_quickLoadBar.GetButtonSize().cy + 2 * m_quickLoadBar.GetMargin();
+    }
+    m_topBandHeight = m_tabBarHeight + (m_singleTabLine ? 0 : m_quickLoadBarHeight);
+    m_intervalBarHeight = m_intervalBar.GetButtonSize().cy + 2 * m_intervalBar.GetMargin();
+    m_modeBarWidth = m_modeBar.GetButtonSize().cx + 2 * m_modeBar.GetMargin();
+    ImageContext measure(1, 1);
+    measure.SelectFont(GetStatusFont());
+    const int32_t textHeight = measure.GetTextMetrics().height;
+    m_unit = textHeight / 8 * 12;
+    m_headerHeight = std::max(textHeight, 16);
+}
+
+void CControlPanel::OnCreate() {}
+
 void CControlPanel::OnDestroy() {
+    if (m_tradeWindow != 0) {
+        ZEBTWDestroy(m_tradeWindow);
+        m_tradeWindow = 0;
+    }
+    SaveTabs();
+    SaveQuickLoads();
+    SaveSymbolMru();
     m_workspace.Release();
 }
 
-void CControlPanel::ApplyCurrentSymbol() {
-    if (m_current.symbol.empty()) return;
-    m_workspace.BroadcastToViews(platform::ui::kBroadcastApplySymbol, 0);
+LRESULT CControlPanel::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
+    if (HandlePanelMessage(message, wParam, lParam)) return 0;
+    return Window::WindowProc(message, wParam, lParam);
+}
+
+bool CControlPanel::HandlePanelMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
+    const auto point = [lParam] {
+        return Point{static_cast<int16_t>(lParam & 0xFFFF),
+                     static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
+    };
+    switch (message) {
+        case panel_msg::kModeClick:
+            SetMode(static_cast<int32_t>(wParam));
+            return true;
+        case panel_msg::kTabClick:
+            SelectTemplateKind(static_cast<int32_t>(wParam));
+            return true;
+        case panel_msg::kIntervalClick:
+            SelectIntervalTab(static_cast<int32_t>(static_cast<intptr_t>(wParam)));
+            return true;
+        case panel_msg::kTabRightClick:
+            PopupMenu(219, point());
+            return true;
+        case panel_msg::kQuickLoadClick:
+            SelectQuickLoad(static_cast<int32_t>(wParam));
+            return true;
+        case panel_msg::kQuickLoadRightClick: {
+            const auto index = static_cast<int32_t>(static_cast<intptr_t>(wParam));
+            if (index < 0) {
+                PopupMenu(307, point());
+                return true;
+            }
+            const QuickLoadButton* button = m_quickLoadBar.GetButton(index);
+            if (button == nullptr || button->id < kFirstQuickLoadId) return true;
+            m_menuQuickLoad = index;
+            PopupMenu(218, point());
+            return true;
+        }
+        case kWmEditEnter:
+            OnEditEnter(wParam);
+            return true;
+        case kWmEditTab:
+            OnEditTab(wParam);
+            return true;
+        case kWmComboSelChange:
+            ApplySymbolEntry();
+            return true;
+        case panel_msg::kHistoryUpdate:
+            AddToSymbolMru();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The panel's pop-up menus, their commands going to the frame, which offers
+// them to the panel first.
+void CControlPanel::PopupMenu(uint32_t resource, Point screen) {
+    using namespace panel_cmd;
+    Menu menu;
+    switch (resource) {
+        case 219:
+            menu.AppendItem(kRestoreDefaultTabs, "Restore Default Tabs");
+            menu.AppendItem(kAddQuickLoad, "Add New Quick Load Tab...");
+            break;
+        case 307:
+            menu.AppendItem(kAddQuickLoad, "Add New Quick Load Tab...");
+            menu.AppendItem(shell_ids::kShowQuickLoads, "Hide Quick Loads");
+            break;
+        default:
+            menu.AppendItem(kEditQuickLoad, "Edit Quick Load Tab...");
+            menu.AppendItem(kRemoveQuickLoad, "Remove Quick Load Tab");
+            menu.AppendItem(shell_ids::kShowQuickLoads, "Hide Quick Loads");
+            break;
+    }
+    TrackPopupMenu(menu, kTpmLeftAlign | kTpmRightButton, screen, m_frame);
+}
+
+bool CControlPanel::OnCommand(uint32_t id) {
+    if (id != panel_ids::kAllBox) return false;
+    OnAllClicked();
+    return true;
+}
+
+void CControlPanel::BroadcastToViews(uint32_t code, LPARAM value) {
+    m_workspace.BroadcastToViews(code, value);
+}
+
+void CControlPanel::CheckToolButton(uint32_t command, bool checked) {
+    m_toolBar.SendMessage(kTbCheckButton, command, checked ? 1 : 0);
+}
+
+void CControlPanel::EnableToolButton(uint32_t command, bool enabled) {
+    m_toolBar.SendMessage(kTbEnableButton, command, enabled ? 1 : 0);
+}
+
+void CControlPanel::ShowCurrentLineTool() {
+    m_toolBar.SetButtonImage(kCmdLineTools, GetCurrentLineTool() - kLineToolImageOffset);
+    m_toolBar.Invalidate();
+}
+
+void CControlPanel::SetMode(int32_t mode) {
+    if (mode == m_mode || mode < kChartsMode || mode > kPanelsMode) return;
+    m_mode = mode;
+    m_modeBar.SelectById(mode);
+    Layout();
+    Invalidate();
+    ShowModeMenu();
+}
+
+// Reports and Panels show menus of their own; Charts the active child's, or
+// the frame's own.
+void CControlPanel::ShowModeMenu() {
+    Menu* menu = nullptr;
+    if (m_mode == kReportsMode) {
+        menu = m_reportMenu.get();
+    } else if (m_mode == kPanelsMode) {
+        menu = m_panelsMenu.get();
+    } else if (MdiChildFrame* active = m_frame.MdiGetActive()) {
+        menu = active->GetSharedMenu();
+    }
+    m_frame.ShowSharedMenu(menu);
+    m_frame.DrawMenuBar();
+}
+
+void CControlPanel::CreateTradeWindow() {
+    if (m_tradeWindow != 0 || (GetFeedServices() & ZEB_SERVICE_TRADE_WINDOW) == 0) return;
+    m_tradeWindow = ZEBTWCreate(static_cast<uintptr_t>(GetHandle()), 500);
+    if (m_tradeWindow == 0) return;
+    m_navigatorWidth = ZEBTWGetDefaultWidth(m_tradeWindow);
+    m_tradeHeight = ZEBTWGetDefaultHeight(m_tradeWindow);
+    if (!m_showTradeWindow) return;
+    ZEBTWShow(m_tradeWindow, 1);
+    m_treeHeight = GetClientRect().Height() - 2 * m_headerHeight - m_topBandHeight - m_tradeHeight;
+    Layout();
 }
 
 void CControlPanel::OpenInitialWorkspace() {
@@ -91,7 +415,11 @@ void CControlPanel::OpenInitialWorkspace() {
 }
 
 void CControlPanel::OpenRecentFile(int32_t index) {
-    if (m_workspace.OpenRecentFile(index)) ApplyCurrentSymbol();
+    if (!m_workspace.OpenRecentFile(index)) return;
+    SetMode(kChartsMode);
+    m_kind = 0;
+    ApplyCurrentSymbol();
+    Invalidate();
 }
 
 // A kind whose views this build lacks is grayed in the menus; a command that
@@ -114,11 +442,12 @@ void CControlPanel::NewWindowOfKind(int32_t kind) {
         default:
             return;
     }
+    SetMode(kChartsMode);
     if (view != nullptr) return;
     const std::string name = FindChildFrameTraits(kind)->kindName;
-    platform::ui::GetDialogService().MessageBox(
-        nullptr, name + " windows are not available in this version of Plotmere.", "Plotmere",
-        platform::ui::kMbOk | platform::ui::kMbIconExclamation);
+    GetDialogService().MessageBox(nullptr,
+                                  name + " windows are not available in this version of Plotmere.",
+                                  "Plotmere", kMbOk | kMbIconExclamation);
 }
 
 // Exit closes the frame once the command's route has ended, as closing it may
@@ -130,15 +459,24 @@ bool CControlPanel::OnCmdMsg(uint32_t id) {
         NewWindowOfKind(command.kind);
         return true;
     }
+    const auto afterFileCommand = [this](bool done) {
+        if (!done) return;
+        SetMode(kChartsMode);
+        m_kind = 0;
+        m_tabBar.SelectById(0);
+        m_quickLoadBar.SelectById(0);
+        ApplyCurrentSymbol();
+        Invalidate();
+    };
     switch (id) {
         case kAppExit:
-            m_frame.PostMessage(platform::ui::kWmClose);
+            m_frame.PostMessage(kWmClose);
             return true;
         case kNewWorkspace:
-            if (m_workspace.NewWorkspace()) ApplyCurrentSymbol();
+            afterFileCommand(m_workspace.NewWorkspace());
             return true;
         case kOpenWorkspace:
-            if (m_workspace.OpenWorkspace()) ApplyCurrentSymbol();
+            afterFileCommand(m_workspace.OpenWorkspace());
             return true;
         case kSaveWorkspace:
             m_workspace.SaveWorkspace();
@@ -147,26 +485,56 @@ bool CControlPanel::OnCmdMsg(uint32_t id) {
             m_workspace.SaveWorkspaceAs();
             return true;
         case kPrintWorkspace:
-            m_workspace.PrintWorkspace();
+            if (m_mode == kChartsMode) m_workspace.PrintWorkspace();
             return true;
         case kWindowCascade:
             m_frame.MdiCascade();
             return true;
         case kWindowTileHorizontally:
-            m_frame.MdiTile(platform::ui::kMdiTileHorizontal);
+            m_frame.MdiTile(kMdiTileHorizontal);
             return true;
         case kWindowTileVertically:
-            m_frame.MdiTile(platform::ui::kMdiTileVertical);
+            m_frame.MdiTile(kMdiTileVertical);
             return true;
         case kSettings:
             m_workspace.EditSettings();
+            return true;
+        case shell_ids::kModeCharts:
+            SetMode(kChartsMode);
+            return true;
+        case shell_ids::kModeReport:
+            SetMode(kReportsMode);
+            return true;
+        case shell_ids::kModePanels:
+            SetMode(kPanelsMode);
+            return true;
+        case kShowQuickLoads:
+            ToggleQuickLoads();
+            return true;
+        case kSingleTabLine:
+            ToggleSingleTabLine();
+            return true;
+        case kShowTradeWindow:
+            ToggleTradeWindow();
+            return true;
+        case panel_cmd::kRestoreDefaultTabs:
+            RestoreDefaultTabs();
+            return true;
+        case panel_cmd::kAddQuickLoad:
+            AddQuickLoad();
+            return true;
+        case panel_cmd::kEditQuickLoad:
+            EditQuickLoad();
+            return true;
+        case panel_cmd::kRemoveQuickLoad:
+            RemoveQuickLoad();
             return true;
         default:
             return false;
     }
 }
 
-bool CControlPanel::OnCmdUi(platform::ui::CommandUi& ui) {
+bool CControlPanel::OnCmdUi(CommandUi& ui) {
     using namespace shell_ids;
     for (const NewWindowCommand& command : kNewWindowCommands) {
         if (command.id != ui.id) continue;
@@ -180,6 +548,10 @@ bool CControlPanel::OnCmdUi(platform::ui::CommandUi& ui) {
         case kSaveWorkspace:
         case kSaveWorkspaceAs:
         case kPrintWorkspace:
+        case panel_cmd::kRestoreDefaultTabs:
+        case panel_cmd::kAddQuickLoad:
+        case panel_cmd::kEditQuickLoad:
+        case panel_cmd::kRemoveQuickLoad:
             ui.Enable();
             return true;
         case kWindowCascade:
@@ -190,14 +562,33 @@ bool CControlPanel::OnCmdUi(platform::ui::CommandUi& ui) {
         case kSettings:
             ui.Enable(m_workspace.CanEditSettings());
             return true;
+        case shell_ids::kModeCharts:
+            ui.Enable();
+            ui.Check(m_mode == kChartsMode);
+            return true;
+        case shell_ids::kModeReport:
+            ui.Enable();
+            ui.Check(m_mode == kReportsMode);
+            return true;
+        case shell_ids::kModePanels:
+            ui.Enable();
+            ui.Check(m_mode == kPanelsMode);
+            return true;
+        case kShowQuickLoads:
+            ui.Enable();
+            ui.Check(m_showQuickLoads);
+            return true;
+        case kSingleTabLine:
+            ui.Enable();
+            ui.Check(m_singleTabLine);
+            return true;
+        case kShowTradeWindow:
+            ui.Enable((GetFeedServices() & ZEB_SERVICE_TRADE_WINDOW) != 0);
+            ui.Check(m_showTradeWindow);
+            return true;
         default:
             return false;
     }
 }
 
 void CControlPanel::OnIdleUpdateCmdUi() {}
-
-void CControlPanel::OnSize(uint32_t, int32_t cx, int32_t cy) {
-    platform::ui::Window& client = m_frame.GetMdiClient();
-    if (client.IsCreated()) client.MoveWindow({0, 0, cx, cy});
-}

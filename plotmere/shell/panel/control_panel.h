@@ -1,11 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
+#include "platform/ui/menu.h"
+#include "platform/ui/window/button_window.h"
 #include "platform/ui/window/command_ui.h"
 #include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/window.h"
 #include "plotmere/charts/view/view_services.h"
+#include "plotmere/dialogs/controls/notify_combo_box.h"
+#include "plotmere/dialogs/controls/notify_edit.h"
+#include "plotmere/shell/panel/panel_tool_bar.h"
+#include "plotmere/shell/panel/panel_view.h"
+#include "plotmere/shell/panel/quick_load_bar.h"
 #include "plotmere/shell/workspace/workspace_manager.h"
 
 class CPairList;
@@ -13,25 +23,85 @@ namespace platform {
 class ProfileStore;
 }
 
-// The child that fills the main frame above its status bar. It hosts the
-// frame's MDI client and lays it out; in this form the client fills it. It
-// owns the workspace manager, which works on that client, and the current
-// symbol every unlocked view shows. The frame offers it every command before
-// its own routing, so the commands it handles work whichever child window is
-// active.
+// The control panel's own messages (the bars', the edits' and its own).
+namespace panel_msg {
+inline constexpr uint32_t kModeClick = 0x8001;
+inline constexpr uint32_t kTabClick = 0x8002;
+inline constexpr uint32_t kIntervalClick = 0x8003;
+inline constexpr uint32_t kReportNotice = 0x8006;
+inline constexpr uint32_t kTabRightClick = 0x800C;
+inline constexpr uint32_t kIntervalRightClick = 0x800D;
+inline constexpr uint32_t kHistoryUpdate = 0x800E;
+inline constexpr uint32_t kQuickLoadClick = 0x8011;
+inline constexpr uint32_t kQuickLoadRightClick = 0x8012;
+}  // namespace panel_msg
+
+// The panel's child ids.
+namespace panel_ids {
+inline constexpr uint32_t kReport = 100;
+inline constexpr uint32_t kTree = 101;
+inline constexpr uint32_t kSymbolBox = 102;
+inline constexpr uint32_t kModeBar = 105;
+inline constexpr uint32_t kIntervalBar = 106;
+inline constexpr uint32_t kIntervalBox = 107;
+inline constexpr uint32_t kTabBar = 108;
+inline constexpr uint32_t kPanelsView = 108;
+inline constexpr uint32_t kQuickLoadBar = 109;
+inline constexpr uint32_t kToolBar = 109;
+inline constexpr uint32_t kAllBox = 1307;
+}  // namespace panel_ids
+
+// The commands the panel's pop-up menus and the View menu give.
+namespace panel_cmd {
+inline constexpr uint32_t kRestoreDefaultTabs = 35033;
+inline constexpr uint32_t kAddQuickLoad = 34838;
+inline constexpr uint32_t kRemoveQuickLoad = 34839;
+inline constexpr uint32_t kEditQuickLoad = 34840;
+}  // namespace panel_cmd
+
+// The report window of the navigator column: the market lane installs the
+// maker of the real one at start-up; unset, the column shows an empty field.
+using PanelReportMaker = std::function<std::unique_ptr<platform::ui::Window>()>;
+void SetPanelReportMaker(PanelReportMaker maker);
+
+// The child that fills the main frame above its status bar: at the left the
+// vertical mode bar (CHARTS, REPORTS, PANELS) and the navigator column (the
+// "SYMBOL" band with the symbol and interval boxes and "All", the "LIBRARY"
+// band with the library tree and the report window below a splitter); at the
+// right, past a vertical splitter, the template-kind tabs and the user's quick
+// loads along the top, the chart toolbar, the MDI client (or the report
+// window, or the Panels view, by mode) and the interval tabs along the bottom.
+//
+// It owns the current symbol, interval and "All" flag every unlocked view
+// shows, the template kinds and quick loads with their files ("RTTabs.cfg",
+// "RTQuickLoads.cfg"), the symbol history (profile section "SymbolMRU") and
+// the workspace manager, which works on the MDI client. The frame offers it
+// every command before its own routing, so its commands work whichever child
+// window is active.
 class CControlPanel final : public platform::ui::Window {
 public:
     // The id of the frame's first pane.
     static constexpr uint32_t kId = 59648;
     // The current symbol on a first run, before any symbol was entered.
     static constexpr const char* kFirstSymbol = "PLMT";
+    static constexpr const char* kTabsFile = "RTTabs.cfg";
+    static constexpr const char* kQuickLoadsFile = "RTQuickLoads.cfg";
+    // Template kinds: 1-14 built in, quick loads from kFirstQuickLoadId.
+    static constexpr int32_t kFirstQuickLoadId = 100;
+    static constexpr int32_t kKindGroup = 4;
+    static constexpr int32_t kKindSector = 5;
+    static constexpr int32_t kKindPairs = 6;
+    static constexpr int32_t kKindFutures = 9;
+    static constexpr int32_t kKindTick = 11;
+    static constexpr int32_t kInitialKind = 3;
+    enum Mode : int32_t { kChartsMode = 1, kReportsMode = 2, kPanelsMode = 3 };
 
     CControlPanel(platform::ui::MdiFrame& frame, platform::ProfileStore& profile, CPairList* pairs);
     ~CControlPanel() override;
 
-    // The panel as a visible child of the frame, and the frame's MDI client
-    // inside it; false when either can't be made. The current symbol starts
-    // as the newest of the symbol history ("SymbolMRU"), else kFirstSymbol.
+    // The panel as a visible child of the frame with all its children and the
+    // frame's MDI client; false when any can't be made. The current symbol
+    // starts as the newest of the symbol history, else kFirstSymbol.
     bool CreatePanel(const platform::ui::Rect& rect);
 
     // The panel's commands: true when handled.
@@ -47,23 +117,173 @@ public:
     bool IsModified() const { return m_workspace.IsModified(); }
 
     const CurrentSymbol& GetCurrentSymbol() const { return m_current; }
-    // Every view that isn't locked takes the current symbol.
+    int32_t GetCurrentKind() const { return m_kind; }
+    int32_t GetMode() const { return m_mode; }
+
+    // --- What the views and lists ask of the panel.
+    // The symbol becomes current; a pair ('#') or a future may first load
+    // its template kind. Then ApplyCurrentSymbol.
+    void SetCurrentSymbol(const std::string& symbol);
+    // Charts mode, the symbol in the box, and every unlocked view takes it
+    // (a pair under the PAIRS kind shows its legs instead).
     void ApplyCurrentSymbol();
+    // A letter typed into a chart starts a symbol in the box; anything else
+    // is ignored.
+    void StartSymbolEntry(char typed);
+    // 0x8009 (code, value) to every descendant of the MDI client.
+    void BroadcastToViews(uint32_t code, platform::ui::LPARAM value);
+    void CheckToolButton(uint32_t command, bool checked);
+    void EnableToolButton(uint32_t command, bool enabled);
+    // The "Line Tools" button shows the current drawing tool.
+    void ShowCurrentLineTool();
+    void SetMode(int32_t mode);
+    // The feed's trade window, when the feed has one; at start-up.
+    void CreateTradeWindow();
+
     // Start-up's workspace: a fresh one with a chart of the current symbol,
     // not yet modified.
     void OpenInitialWorkspace();
     // The recent-file command's entry (0 the newest).
     void OpenRecentFile(int32_t index);
 
+    // The children, for the frame and tests.
+    CQuickLoadBar& TabBar() { return m_tabBar; }
+    CQuickLoadBar& QuickLoadBar() { return m_quickLoadBar; }
+    CQuickLoadBar& IntervalBar() { return m_intervalBar; }
+    CQuickLoadBar& ModeBar() { return m_modeBar; }
+    CPanelToolBar& ToolBar() { return m_toolBar; }
+    CNotifyComboBox& SymbolBox() { return m_symbolBox; }
+    CNotifyComboBox& IntervalBox() { return m_intervalBox; }
+    CNotifyEdit& SymbolEdit() { return m_symbolEdit; }
+    CNotifyEdit& IntervalEdit() { return m_intervalEdit; }
+    platform::ui::ButtonWindow& AllBox() { return m_allBox; }
+    CPanelView& PanelsView() { return m_panelsView; }
+    platform::ui::Window& Tree() { return *m_tree; }
+    platform::ui::Window& ReportWindow() { return *m_report; }
+    bool QuickLoadsShown() const { return m_showQuickLoads; }
+    bool SingleTabLine() const { return m_singleTabLine; }
+    int32_t GetNavigatorWidth() const { return m_navigatorWidth; }
+    int32_t GetTreeHeight() const { return m_treeHeight; }
+    int32_t GetTopBandHeight() const { return m_topBandHeight; }
+    int32_t GetHeaderHeight() const { return m_headerHeight; }
+    int32_t GetTabBarHeight() const { return m_tabBarHeight; }
+    int32_t GetModeBarWidth() const { return m_modeBarWidth; }
+
 protected:
+    platform::ui::LRESULT WindowProc(uint32_t message, platform::ui::WPARAM wParam,
+                                     platform::ui::LPARAM lParam) override;
+    void OnCreate() override;
     void OnSize(uint32_t type, int32_t cx, int32_t cy) override;
     void OnDestroy() override;
+    bool OnEraseBkgnd(platform::ui::DeviceContext& dc) override;
+    void OnPaint(platform::ui::DeviceContext& dc) override;
+    void OnMouse(uint32_t message, uint32_t flags, platform::ui::Point point) override;
+    bool OnSetCursor(uint32_t hitTest) override;
+    bool OnCommand(uint32_t id) override;
 
 private:
+    // control_panel.cpp
+    bool CreateChildren();
+    bool CreateToolBar();
+    void CreateSymbolBoxes();
+    bool CreateBars();
+    void ComputeMetrics();
+    bool HandlePanelMessage(uint32_t message, platform::ui::WPARAM wParam,
+                            platform::ui::LPARAM lParam);
     void NewWindowOfKind(int32_t kind);
+    void ShowModeMenu();
+    void PopupMenu(uint32_t resource, platform::ui::Point screen);
+
+    // control_panel_layout.cpp
+    void Layout();
+    void LayoutTopBars(int32_t x0, int32_t width);
+    int32_t ColumnBottom() const;
+    int32_t TreeTop() const;
+    // 1 horizontal, 2 vertical, 0 none.
+    int32_t SplitterAt(platform::ui::Point point) const;
+
+    // control_panel_tabs.cpp
+    void LoadTabs();
+    void SaveTabs();
+    void AddDefaultTabs();
+    void CheckDefaultTabs();
+    void RestoreDefaultTabs();
+    void LoadQuickLoads();
+    void SaveQuickLoads();
+    void AddIntervalButtons();
+    void AddModeButtons();
+    void AddQuickLoad();
+    void EditQuickLoad();
+    void RemoveQuickLoad();
+    void ToggleQuickLoads();
+    void ToggleSingleTabLine();
+    void ToggleTradeWindow();
+    std::string UserFile(const char* name) const;
+    bool HasIntradayService() const;
+
+    // control_panel_symbol.cpp
+    void ApplySymbolEntry();
+    void SelectIntervalTab(int32_t code);
+    void OnAllClicked();
+    void SelectTemplateKind(int32_t id);
+    void SelectQuickLoad(int32_t id);
+    bool LoadKind(int32_t kind);
+    bool IsBuiltInKind() const { return m_kind >= 1 && m_kind < kFirstQuickLoadId; }
+    bool WantsKind(const std::string& symbol, int32_t kind) const;
+    void OnEditEnter(platform::ui::WPARAM edit);
+    void OnEditTab(platform::ui::WPARAM edit);
+    void LoadSymbolMru();
+    void AddToSymbolMru();
+    void SaveSymbolMru();
 
     platform::ui::MdiFrame& m_frame;
     platform::ProfileStore& m_profile;
+    // Where the tab files are.
+    std::string m_userDataFolder;
     CurrentSymbol m_current;
     CWorkspaceManager m_workspace;
+
+    CPanelToolBar m_toolBar;
+    CNotifyComboBox m_symbolBox;
+    CNotifyEdit m_symbolEdit;
+    CNotifyComboBox m_intervalBox;
+    CNotifyEdit m_intervalEdit;
+    platform::ui::ButtonWindow m_allBox;
+    CQuickLoadBar m_tabBar;
+    CQuickLoadBar m_quickLoadBar;
+    CQuickLoadBar m_intervalBar;
+    CQuickLoadBar m_modeBar;
+    CPanelView m_panelsView;
+    std::unique_ptr<platform::ui::Window> m_report;
+    std::unique_ptr<platform::ui::Window> m_tree;
+    std::unique_ptr<platform::ui::Menu> m_reportMenu;  // menu 254
+    std::unique_ptr<platform::ui::Menu> m_panelsMenu;  // menu 315
+    platform::ui::LogFont m_boldFont;
+
+    int32_t m_navigatorWidth = 288;
+    int32_t m_treeHeight = 300;
+    int32_t m_tabBarHeight = 0;
+    int32_t m_quickLoadBarHeight = 0;
+    int32_t m_topBandHeight = 0;
+    int32_t m_intervalBarHeight = 0;
+    int32_t m_modeBarWidth = 0;
+    int32_t m_toolBarHeight = 0;
+    int32_t m_unit = 12;
+    int32_t m_headerHeight = 16;
+    int32_t m_historyLength = 30;
+    int32_t m_kind = 0;
+    int32_t m_mode = kChartsMode;
+    bool m_showQuickLoads = true;
+    bool m_singleTabLine = false;
+
+    uint32_t m_tradeWindow = 0;
+    bool m_showTradeWindow = false;
+    int32_t m_tradeHeight = 300;
+
+    // The quick-load button a right click chose, for Edit and Remove.
+    int32_t m_menuQuickLoad = -1;
+    // The splitter being dragged (1 horizontal, 2 vertical, 0 none) and the
+    // mouse's last coordinate along it.
+    int32_t m_splitter = 0;
+    int32_t m_splitterLast = 0;
 };

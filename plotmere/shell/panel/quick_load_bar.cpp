@@ -159,7 +159,6 @@ void CQuickLoadBar::RemoveIdsBelow(int32_t id) {
     for (int32_t i = GetCount() - 1; i >= 0; --i) {
         if (m_buttons[static_cast<size_t>(i)].id < id) RemoveAt(i);
     }
-    Changed();
 }
 
 bool CQuickLoadBar::RemoveIdsFrom(int32_t id) {
@@ -169,7 +168,6 @@ bool CQuickLoadBar::RemoveIdsFrom(int32_t id) {
         RemoveAt(i);
         removed = true;
     }
-    Changed();
     return removed;
 }
 

@@ -57,8 +57,14 @@ TEST_F(MainFrameTest, TheStatusBarAsCreated) {
               (Rect{0, client.bottom - height, client.right, client.bottom}));
     EXPECT_EQ(frame->GetControlPanel().GetWindowRectInParent(),
               (Rect{0, 0, client.right, client.bottom - height}));
-    EXPECT_EQ(frame->GetMdiClient().GetWindowRectInParent(),
-              frame->GetControlPanel().GetClientRect());
+    // The client right of the navigator, between the toolbar and the
+    // interval tabs.
+    CControlPanel& panel = frame->GetControlPanel();
+    const Rect mdi = frame->GetMdiClient().GetWindowRectInParent();
+    EXPECT_EQ(mdi.left, panel.GetModeBarWidth() + panel.GetNavigatorWidth() + 6);
+    EXPECT_EQ(mdi.top, panel.ToolBar().GetWindowRectInParent().bottom);
+    EXPECT_EQ(mdi.right, panel.GetClientRect().right);
+    EXPECT_EQ(mdi.bottom, panel.IntervalBar().GetWindowRectInParent().top);
 }
 
 struct EventCase {

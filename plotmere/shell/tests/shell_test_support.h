@@ -17,6 +17,7 @@
 #include "plotmere/dialogs/engine/fake_controls.h"
 #include "plotmere/dialogs/engine/modal_host.h"
 #include "plotmere/shell/app/shell_hooks.h"
+#include "plotmere/shell/panel/chart_tool_bar_buttons.h"
 #include "plotmere/shell/resources/panel_resources.h"
 #include "plotmere/shell/resources/shell_icons.h"
 #include "zeb/fake/fake_adapter.h"
@@ -74,6 +75,7 @@ protected:
         dialogs::SetModalHost(&modal);
         AddShellIcons(platform::ui::ResourceTable::Instance());
         AddPanelResources(platform::ui::ResourceTable::Instance());
+        AddChartToolBarResources(platform::ui::ResourceTable::Instance());
     }
     void TearDown() override {
         dialogs::SetModalHost(nullptr);
