@@ -1,5 +1,6 @@
 #include "plotmere/shell/panel/control_panel.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -125,6 +126,7 @@ bool CControlPanel::CreatePanel(const Rect& rect) {
     }
     if (!m_frame.CreateMdiClient(*this, GetClientRect())) return false;
     m_workspace.Attach(m_frame);
+    m_symbolEdit.SetWindowText(m_current.symbol);
     Layout();
     return true;
 }
@@ -255,7 +257,9 @@ void CControlPanel::ComputeMetrics() {
     ImageContext measure(1, 1);
     measure.SelectFont(GetStatusFont());
     const int32_t textHeight = measure.GetTextMetrics().height;
-    m_unit = textHeight / 8 * 12;
+    // Scaled before it is divided: dividing first made the unit 12 pixels
+    // for any font under 16, too narrow for "Daily" and "All".
+    m_unit = std::max(12, textHeight * 12 / 8);
     m_headerHeight = std::max(textHeight, 16);
 }
 
