@@ -66,6 +66,7 @@ bool CColumnSlot::Load(CTaggedFile& file) {
     m_column.reset();
     int32_t typeId = 0;
     file.BeginGroup();
+    const bool missing = file.IsGroupMissing();
     file.BeginGroup();
     while (const CTaggedItem* item = file.ReadItem()) {
         if (item->GetType() != CTaggedItem::kInt) continue;
@@ -89,5 +90,5 @@ bool CColumnSlot::Load(CTaggedFile& file) {
         if (m_column != nullptr) m_column->Load(file);
     }
     file.EndGroup();
-    return !file.HasError();
+    return !missing && !file.HasError();
 }

@@ -59,7 +59,8 @@ public:
     // Reads the group written by Save, replacing the column: a type id the
     // factory knows makes the column, which reads its record; an absent,
     // unknown or 0 type id leaves the slot empty and its record unread.
-    // False when the file was damaged (whatever could be read is kept).
+    // False when the file was damaged (whatever could be read is kept) or
+    // holds no further group here (the end of a list of slots).
     bool Load(CTaggedFile& file);
 
 private:

@@ -85,12 +85,13 @@ void CQuoteItem::Save(CTaggedFile& file) const {
 
 bool CQuoteItem::Load(CTaggedFile& file) {
     file.BeginGroup();
+    const bool missing = file.IsGroupMissing();
     while (const CTaggedItem* item = file.ReadItem()) {
         if (item->GetTag() == kTagSymbol && item->GetText() != nullptr) m_symbol = item->GetText();
     }
     LoadPosition(file);
     file.EndGroup();
-    return !file.HasError();
+    return !missing && !file.HasError();
 }
 
 void CQuoteItem::LoadPosition(CTaggedFile& file) {

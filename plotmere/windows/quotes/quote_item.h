@@ -96,7 +96,8 @@ public:
     // One group: the symbol, then a group of the position.
     void Save(CTaggedFile& file) const;
     // Reads the group written by Save; fields the file lacks keep their
-    // values and unknown items are skipped. False when the file was damaged.
+    // values and unknown items are skipped. False when the file was damaged
+    // or holds no further group here (the end of a list of rows).
     bool Load(CTaggedFile& file);
 
 private:

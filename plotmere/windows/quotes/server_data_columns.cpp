@@ -26,6 +26,13 @@ bool ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     return replaced;
 }
 
+// A catalogue title names the row's sector or group where it says "%s" or
+// "%g".
+std::string SectorOrGroupTitle(std::string title) {
+    if (!ReplaceAll(title, "%s", "Sector")) ReplaceAll(title, "%g", "Group");
+    return title;
+}
+
 }  // namespace
 
 CServerArrayColumn::CServerArrayColumn(const QuoteColumnTraits& traits,
@@ -130,10 +137,25 @@ void CQuoteColumnServerField::Load(CTaggedFile& file) {
         m_key.clear();
         return;
     }
-    std::string title = GetTitle();
-    if (!ReplaceAll(title, "%s", "Sector")) ReplaceAll(title, "%g", "Group");
-    SetTitle(std::move(title));
+    SetTitle(SectorOrGroupTitle(GetTitle()));
     if (GetFormatCode() == -1) SetFormatCode(entry->valueFormat);
+}
+
+std::unique_ptr<CQuoteColumnServerField> CQuoteColumnServerField::FromCatalogue(
+    const DataTypeEntry& entry, platform::ui::WindowHandle owner) {
+    auto column = std::make_unique<CQuoteColumnServerField>(owner);
+    const char* name = entry.name != nullptr ? entry.name : entry.key;
+    const char* title = entry.titleFormat != nullptr ? entry.titleFormat : name;
+    column->SetTitle(SectorOrGroupTitle(title != nullptr ? title : ""));
+    column->SetKey(entry.key != nullptr ? entry.key : "");
+    column->SetFormatCode(entry.valueFormat);
+    return column;
+}
+
+std::unique_ptr<CQuoteColumnServerField> CQuoteColumnServerField::FromCatalogue(
+    std::string_view key, platform::ui::WindowHandle owner) {
+    const DataTypeEntry* entry = GetServerServices().FindDataType(key, kAnyDataType);
+    return entry != nullptr ? FromCatalogue(*entry, owner) : nullptr;
 }
 
 // Sector and group -------------------------------------------------------------

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "plotmere/windows/quotes/data_column.h"
 
@@ -9,6 +11,8 @@
 // series: the array is added to the series and asked for once the series has
 // loaded, and the value follows the reload that brings it. They save the
 // array's key (169) and colour their cells by the condition list.
+struct DataTypeEntry;
+
 class CServerArrayColumn : public CDataColumn {
 public:
     static constexpr int32_t kTagKey = 169;
@@ -41,6 +45,15 @@ protected:
 class CQuoteColumnServerField final : public CServerArrayColumn {
 public:
     explicit CQuoteColumnServerField(platform::ui::WindowHandle owner);
+    // The column of a catalogue record: titled by the record's title ("%s"
+    // made "Sector", else "%g" "Group"), or by its name (else its key) when
+    // it has no title; keyed by its key; formatted by its format code.
+    static std::unique_ptr<CQuoteColumnServerField> FromCatalogue(const DataTypeEntry& entry,
+                                                                  platform::ui::WindowHandle owner);
+    // FromCatalogue of the record keyed so (any mask); null when the
+    // catalogue holds none.
+    static std::unique_ptr<CQuoteColumnServerField> FromCatalogue(std::string_view key,
+                                                                  platform::ui::WindowHandle owner);
 
     int Recalc(CQuoteItem& item) override;
     int OnSeriesLoaded(CQuoteItem& item, CDataSeries* series) override;

@@ -18,6 +18,34 @@ inline constexpr uint32_t kHideColumn = 35119;
 inline constexpr uint32_t kShowHiddenColumn = 35122;
 inline constexpr uint32_t kShowAllHiddenColumns = 35120;
 inline constexpr uint32_t kColumnProperties = 35026;
+// New columns whose Properties dialog runs first: a script column, a column
+// of the user's own texts.
+inline constexpr uint32_t kInsertScriptColumn = 35022;
+inline constexpr uint32_t kInsertCustomColumn = 35043;
+// The value-line columns of the Studies menu, and all nine at once.
+inline constexpr uint32_t kValueLinesAll = 35096;
+// A column of the server's catalogue: 40000 + the record's index.
+inline constexpr uint32_t kFirstCatalogueColumn = 40000;
+inline constexpr uint32_t kLastCatalogueColumn = 41000;
+
+// Layouts: files of columns and settings (".qlo"), the user's default
+// layout, and whole sheets with their rows (".qqs").
+inline constexpr uint32_t kLoadLayout = 34866;
+inline constexpr uint32_t kSaveLayout = 34867;
+inline constexpr uint32_t kLoadDefaultLayout = 35080;
+inline constexpr uint32_t kSaveDefaultLayout = 35081;
+inline constexpr uint32_t kFactoryDefaults = 35037;
+inline constexpr uint32_t kImportEntireSheet = 35047;
+inline constexpr uint32_t kExportEntireSheet = 35046;
+
+// The sheet's own settings and the row's position.
+inline constexpr uint32_t kEditPosition = 35032;
+inline constexpr uint32_t kChangeTitle = 34890;
+inline constexpr uint32_t kColors = 34806;
+inline constexpr uint32_t kFont = 34807;
+inline constexpr uint32_t kSortLock = 35058;
+inline constexpr uint32_t kDisplayLabels = 35059;
+inline constexpr uint32_t kCloseQuoteSheet = 32795;
 // Field columns: 34898 + the row of the quote field table.
 inline constexpr uint32_t kFirstFieldColumn = 34898;
 inline constexpr uint32_t kLastFieldColumn = 34926;

@@ -294,7 +294,9 @@ void CQuoteSheetWnd::OnHScroll(uint32_t code, int32_t) {
 
 bool CQuoteSheetWnd::OnCommand(uint32_t id) {
     namespace cmd = quote_sheet_commands;
-    if (OnSheetCommand(id)) return true;
+    if (OnSheetCommand(id) || OnColumnCommand(id) || OnLayoutCommand(id) ||
+        OnSettingsCommand(id))
+        return true;
     const int32_t clicked = m_clicked;
     if (id >= cmd::kFirstFieldColumn && id <= cmd::kLastFieldColumn) {
         const QuoteFieldInfo& field = QuoteFieldTable()[id - cmd::kFirstFieldColumn];

@@ -2,7 +2,6 @@
 // default columns.
 #include <algorithm>
 
-#include "platform/ui/gdi/image_context.h"
 #include "plotmere/core/routing/series_router.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
@@ -10,7 +9,6 @@
 #include "plotmere/windows/quotes/column_factory.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/quotes/quote_column.h"
-#include "plotmere/windows/quotes/quote_field_table.h"
 #include "plotmere/windows/quotes/quote_item.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
 #include "zeb/zeb.h"
@@ -18,17 +16,6 @@
 using namespace platform::ui;
 
 namespace {
-
-// The quote fields of the default columns, in order.
-constexpr int32_t kFactoryFields[] = {ZEB_QF_SYMBOL,     ZEB_QF_HIGH,       ZEB_QF_LOW,
-                                      ZEB_QF_LAST_TRADE, ZEB_QF_NET_CHANGE, ZEB_QF_PERCENT_CHANGE};
-
-const QuoteFieldInfo* FieldInfo(int32_t fieldId) {
-    for (const QuoteFieldInfo& info : QuoteFieldTable()) {
-        if (info.fieldId == fieldId) return &info;
-    }
-    return nullptr;
-}
 
 // A row leaving the sheet for good, or losing its symbol, gives back its
 // quote handle and series once the sheet lock is left.
@@ -103,6 +90,19 @@ void CQuoteSheetWnd::RecomputeHasScriptColumns() {
     });
 }
 
+uint32_t CQuoteSheetWnd::SubscribeRow(CQuoteItem& item, int32_t row) {
+    const std::string& symbol = item.GetSymbol();
+    if (symbol.empty()) return 0;
+    const uint32_t quote = ZEBQCreate(symbol.c_str(), &CQuoteSheetWnd::OnQuote, m_sheetId);
+    item.SetQuoteHandle(quote);
+    if (quote != 0) m_rowOfHandle[quote] = row;
+    if (ISeriesRouter* router = GetSeriesRouter()) {
+        item.SetSeries(router->GetSeries(symbol, kIntervalDaily2, 0, 0,
+                                         GetDefaultBarCount(kIntervalDaily2), GetHandle(), false));
+    }
+    return quote;
+}
+
 int32_t CQuoteSheetWnd::SetRowSymbol(const char* symbol, int32_t row) {
     const std::string text = symbol != nullptr ? symbol : "";
     uint32_t oldQuote = 0;
@@ -123,16 +123,7 @@ int32_t CQuoteSheetWnd::SetRowSymbol(const char* symbol, int32_t row) {
         item.SetQuoteHandle(0);
         item.SetSeries(nullptr);
         item.SetSymbol(text);
-        if (!text.empty()) {
-            quote = ZEBQCreate(text.c_str(), &CQuoteSheetWnd::OnQuote, m_sheetId);
-            item.SetQuoteHandle(quote);
-            if (quote != 0) m_rowOfHandle[quote] = row;
-            if (ISeriesRouter* router = GetSeriesRouter()) {
-                item.SetSeries(router->GetSeries(text, kIntervalDaily2, 0, 0,
-                                                 GetDefaultBarCount(kIntervalDaily2), GetHandle(),
-                                                 false));
-            }
-        }
+        quote = SubscribeRow(item, row);
         AddRowToColumns(item);
     }
     ReleaseOutsideLock(oldQuote, oldSeries, GetHandle());
@@ -144,11 +135,14 @@ int32_t CQuoteSheetWnd::SetRowSymbol(const char* symbol, int32_t row) {
 CQuoteColumn* CQuoteSheetWnd::ReplaceOrAppendColumn(int32_t column, int32_t typeId,
                                                     const std::string& title, int32_t fieldId,
                                                     int32_t width) {
-    std::unique_ptr<CQuoteColumn> made =
-        CColumnSlot::MakeColumn(GetHandle(), title, typeId, fieldId);
+    return PlaceColumn(column, CColumnSlot::MakeColumn(GetHandle(), title, typeId, fieldId), width);
+}
+
+CQuoteColumn* CQuoteSheetWnd::PlaceColumn(int32_t column, std::unique_ptr<CQuoteColumn> made,
+                                          int32_t width) {
     if (made == nullptr) return nullptr;
     std::unique_ptr<CQuoteColumn> old;
-    CQuoteColumn* placed = nullptr;
+    CQuoteColumn* placed = made.get();
     {
         std::lock_guard guard(m_lock);
         CColumnSlot* slot = GetColumnSlot(column);
@@ -156,7 +150,6 @@ CQuoteColumn* CQuoteSheetWnd::ReplaceOrAppendColumn(int32_t column, int32_t type
             m_columns.push_back(std::make_unique<CColumnSlot>(GetHandle(), width));
             slot = m_columns.back().get();
         }
-        placed = made.get();
         old = slot->ReplaceColumn(std::move(made));
         AddAllRowsTo(*placed);
         RecomputeHasScriptColumns();
@@ -166,35 +159,24 @@ CQuoteColumn* CQuoteSheetWnd::ReplaceOrAppendColumn(int32_t column, int32_t type
     return placed;
 }
 
-void CQuoteSheetWnd::BuildFactoryColumns() {
-    std::vector<std::unique_ptr<CColumnSlot>> gone;
+CQuoteColumn* CQuoteSheetWnd::InsertColumn(int32_t column, std::unique_ptr<CQuoteColumn> made,
+                                           int32_t width) {
+    if (made == nullptr) return nullptr;
+    CQuoteColumn* placed = made.get();
     {
         std::lock_guard guard(m_lock);
-        gone.swap(m_columns);
-        for (const int32_t fieldId : kFactoryFields) {
-            const QuoteFieldInfo* info = FieldInfo(fieldId);
-            if (info == nullptr) continue;
-            m_columns.push_back(std::make_unique<CColumnSlot>(
-                GetHandle(), info->title, kDefaultColumnWidth, info->kind, info->fieldId));
+        auto slot = std::make_unique<CColumnSlot>(GetHandle(), width);
+        slot->ReplaceColumn(std::move(made));
+        if (column >= 0 && column < GetColumnCount()) {
+            m_columns.insert(m_columns.begin() + column, std::move(slot));
+        } else {
+            m_columns.push_back(std::move(slot));
         }
-        for (int32_t i = 0; i < kFactoryRows; ++i) m_rows.push_back(NewRow());
-        ImageContext screen(1, 1);
-        screen.SelectFont(m_font);
-        for (const auto& slot : m_columns) {
-            CQuoteColumn* column = slot->GetColumn();
-            if (column == nullptr) continue;
-            AddAllRowsTo(*column);
-            const int32_t fits = screen.GetTextExtent(column->GetTitle()).cx + 2 * m_spaceWidth;
-            slot->SetWidth(std::max(slot->GetWidth(), fits));
-        }
+        AddAllRowsTo(*placed);
         RecomputeHasScriptColumns();
     }
-    gone.clear();
-    m_sortKeys.clear();
-    m_firstRow = 0;
-    m_firstColumn = 0;
-    UpdateScrollBars();
-    Invalidate();
+    Changed();
+    return placed;
 }
 
 void CQuoteSheetWnd::InsertEmptyRow(int32_t row) {

@@ -19,10 +19,12 @@
 class CColumnSlot;
 class CQuoteColumn;
 class CQuoteItem;
+class CTaggedFile;
 class StatusLine;
 struct CCellEditDone;
 
 namespace platform::ui {
+class Menu;
 struct PrintJob;
 }
 
@@ -110,9 +112,23 @@ public:
     // factory makes none.
     CQuoteColumn* ReplaceOrAppendColumn(int32_t column, int32_t typeId, const std::string& title,
                                         int32_t fieldId, int32_t width);
-    // Every slot goes; the default columns come, 25 empty rows are appended
-    // and every row is added to the columns, each column at least as wide as
-    // its title and two blanks; the first row and column show.
+    // The column into the slot in place of its column, or into a new slot of
+    // the width appended when the slot doesn't exist; every row is added to
+    // it. Null, and nothing changed, for a null column.
+    CQuoteColumn* PlaceColumn(int32_t column, std::unique_ptr<CQuoteColumn> made, int32_t width);
+    // The column into a new slot of the width inserted at the index, or
+    // appended when the index is outside the slots; every row is added to
+    // it. Null, and nothing changed, for a null column.
+    CQuoteColumn* InsertColumn(int32_t column, std::unique_ptr<CQuoteColumn> made, int32_t width);
+    // Every slot goes and the default columns come (quote_sheet_defaults.cpp):
+    // Symbol, High, Low, Trade, Change, Net%, the catalogue's "PowerRank",
+    // "TechRank", "SharesShort", the ready-made "Shrs Shrt %Flt", the
+    // catalogue's "ShortRank", "ShortRatio", "Type", "QlnTradingRank",
+    // "CycleR", QTD and "FutureJuice40" (a record the catalogue lacks, or a
+    // script column without the scripting layer, gives no column); 25 empty
+    // rows are appended, also to a sheet that has rows, and every row is
+    // added to the columns, each column at least as wide as its title and
+    // two blanks; the first row and column show.
     void BuildFactoryColumns();
 
     // --- The row and column commands (indexes that don't exist do nothing) --
@@ -132,6 +148,57 @@ public:
     void ShowAllHiddenColumns();
     // The column's Properties dialog; on OK the column takes every row again.
     void EditColumnProperties(int32_t column);
+
+    // --- Layouts (quote_sheet_layout_file.cpp) ------------------------------
+    // Writes the layout record: the settings, the columns and, with `rows`,
+    // the rows; with `placement` also the frame's placement and the view's
+    // title.
+    void WriteLayoutRecord(CTaggedFile& file, bool placement, bool rows) const;
+    // Reads a whole layout record into a copy of its own and applies it only
+    // when the record ended cleanly: the settings, the columns (quote-field
+    // columns of an unknown field dropped) with every row added, with `rows`
+    // the rows in place of the sheet's, with `placement` the frame's place.
+    // A font or placement of the wrong size is passed over; the slots and
+    // rows are those the file holds, the counts it gives not trusted. False,
+    // and the sheet as it was, for a damaged record.
+    bool ReadLayoutRecord(CTaggedFile& file, bool placement, bool rows);
+    // Item 100 = 1000, then the record (no placement; rows with `rows`),
+    // written to a temporary file renamed over the path. False, with the
+    // reason in *error when given, when it can't be written.
+    bool SaveLayoutFile(const std::string& path, bool rows, std::string* error = nullptr) const;
+    enum class LayoutLoad { kLoaded, kNotOpened, kNotALayout, kDamaged };
+    // Reads a file SaveLayoutFile wrote (no placement). A file that can't be
+    // opened, or whose first item isn't 100, changes nothing.
+    LayoutLoad LoadLayoutFile(const std::string& path, bool rows);
+    // The user's default layout: "DEFAULT.qlo" in the user data folder.
+    static std::string DefaultLayoutPath();
+    // The workspace's record: placement and rows unless told otherwise.
+    void LoadLayout(CTaggedFile& file, bool keepSymbol, bool ignorePlacement) override;
+    void SaveLayout(CTaggedFile& file, bool withoutPlacement) override;
+    // A new sheet takes the default layout when there is one.
+    void LoadDefaultLayout() override;
+
+    // --- Menus and commands -------------------------------------------------
+    // The context menu of a right click at the client point, as it would
+    // show: "QSH" at or above the header's bottom (the clicked column the one
+    // under the point), else "QS" (the clicked row the one under it; none in
+    // the row-number column or left of the columns), with its items grayed
+    // and checked. Sets the clicked index. (quote_sheet_context_menu.cpp)
+    std::unique_ptr<platform::ui::Menu> ContextMenuAt(platform::ui::Point client);
+    // The nine value-line columns in the order 0, 2, 1, 3..8: the first in
+    // place of the column, each next one in a new slot right of the one
+    // before; all appended when the column doesn't exist.
+    // (quote_sheet_column_commands.cpp)
+    void AddAllValueLines(int32_t column);
+    // The "Position" dialog on the row's position (nothing for a row without
+    // a quote): on OK the size, negative for a short position, the entry
+    // price and the profit. (quote_sheet_settings.cpp)
+    void EditPosition(int32_t row);
+    // The "Quote Sheet Colors", font and "Title" dialogs; OK keeps the new
+    // values.
+    void EditColors();
+    void EditFont();
+    void EditTitleTemplate();
 
     // --- Current cell, scrolling and editing --------------------------------
     // Makes the cell current (-1: none), scrolling the row into view when it
@@ -300,6 +367,10 @@ private:
     RowPtr NewRow();
     // Under the lock: the row's handle leaves the lookup.
     void ForgetHandle(const CQuoteItem& item);
+    // Under the lock: the quote handle and daily series of the row's symbol
+    // (none for an empty one), the handle found at the row. The handle, for
+    // ZEBQInit once the lock is left.
+    uint32_t SubscribeRow(CQuoteItem& item, int32_t row);
     void AddRowToColumns(CQuoteItem& item);
     // Under the lock: the row as it leaves the sheet for good.
     void RemoveRowFromColumns(CQuoteItem& item, bool forGood);
@@ -377,6 +448,20 @@ private:
     void MoveCurrentColumn(int32_t step);
     void OnEditDone(const CCellEditDone& done);
     void ScrollColumnIntoView(int32_t column);
+
+    // --- Menus and commands ---
+    bool OnContextMenu(platform::ui::WindowHandle clicked, platform::ui::Point screen) override;
+    bool OnLayoutCommand(uint32_t id);
+    bool OnColumnCommand(uint32_t id);
+    bool OnSettingsCommand(uint32_t id);
+    // A new column whose Properties dialog runs first, inserted at the
+    // clicked column on OK.
+    void InsertEditedColumn(std::unique_ptr<CQuoteColumn> made);
+    void LoadLayoutCommand(bool rows);
+    void SaveLayoutCommand(bool rows);
+    void LoadDefaultLayoutCommand();
+    void SaveDefaultLayoutCommand();
+    void FactoryDefaults();
 
     mutable std::recursive_mutex m_lock;
     const uint32_t m_sheetId;

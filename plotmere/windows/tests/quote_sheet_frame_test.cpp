@@ -55,7 +55,9 @@ TEST_F(QuoteSheetFrame, TheFrameOfKindNineHoldsANewSheet) {
     }
     EXPECT_EQ(frame->GetTitleText(), "Quote Sheet");
     EXPECT_EQ(frame->GetWindowText(), "Quote Sheet");
-    EXPECT_EQ(sheet->GetColumnCount(), 6);
+    // The six quote fields and QTD: without a catalogue and a script
+    // engine the other default columns are not made.
+    EXPECT_EQ(sheet->GetColumnCount(), 7);
     EXPECT_EQ(sheet->GetRowCount(), CQuoteSheetWnd::kFactoryRows);
     EXPECT_EQ(sheet->GetWindowRectInParent(), frame->GetClientRect());
 }

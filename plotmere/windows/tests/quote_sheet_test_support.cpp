@@ -72,6 +72,13 @@ void QuoteSheetTest::SetUp() {
         &frame, {0, 0, 640, 400},
         ui::kWsChild | ui::kWsVisible | ui::kWsBorder | ui::kWsVScroll | ui::kWsHScroll, 0xE900,
         "Quote Sheet"));
+    // The tests here work on the six quote-field columns of the defaults;
+    // the data columns among them would ask the router for series of their
+    // own (the defaults as a whole are tested apart).
+    for (int32_t column = sheet->GetColumnCount() - 1; column >= 0; --column) {
+        const CQuoteColumn* shown = sheet->GetColumnSlot(column)->GetColumn();
+        if (shown == nullptr || shown->GetTypeId() > 4) sheet->DeleteColumn(column);
+    }
     modified = 0;
 }
 
