@@ -93,6 +93,18 @@ TEST_F(PresetColumns, ShowTheirValuesOnceTheServerFillsTheCatalogueArrays) {
     }
 }
 
+// The percentage of a change from no shares short at all has no value: the
+// cell stays empty rather than showing a division by zero.
+TEST_F(PresetColumns, SharesShortPercentChangeFromZeroShowsNothing) {
+    Quote("Z", 10.0, 9.0);
+    CScriptColumn& column = AddPreset(35067);
+    SetRow(0, "Z");
+    Serve("Z", kIntervalDaily2, 2);
+    ServeArray("Z", kIntervalDaily2, "SharesShort", 2.5e6);
+    ServeArray("Z", kIntervalDaily2, "PriorSharesShort", 0.0);
+    EXPECT_EQ(Text(column, 0), "");
+}
+
 // QQuenlor gives Nothing for a data type the catalogue lacks; the preset
 // reads a value of it, a runtime error.
 TEST_F(PresetColumns, ACatalogueWithoutTheDataTypeGivesNothingAndThePresetErr) {

@@ -38,7 +38,8 @@ constexpr PresetScriptColumn kPresets[] = {
      "Set Cur = QQuenlor(\"SharesShort\",\"\")\nSet Prior = QQuenlor(\"PriorSharesShort\",\"\")\n"
      "End Sub\n\nSub Calculate()\nDim dCur As Double\nDim dPrior As Double\n"
      "dCur = Cur.Value()\ndPrior = Prior.Value()\n"
-     "If dCur <> INVALID And dPrior <> INVALID Then\n"
+     // Like its sibling's test of dFloat: a prior of 0 has no percentage.
+     "If dCur <> INVALID And dPrior <> INVALID And dPrior <> 0 Then\n"
      "SetValue(((dCur-dPrior)/dPrior) * 100)\nEnd If\nEnd Sub\n"},
 };
 

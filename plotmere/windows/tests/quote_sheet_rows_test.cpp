@@ -18,15 +18,6 @@ namespace {
 using namespace sheet_testing;
 namespace cmd = quote_sheet_commands;
 
-std::vector<std::string> Titles(const CQuoteSheetWnd& sheet) {
-    std::vector<std::string> titles;
-    for (int32_t i = 0; i < sheet.GetColumnCount(); ++i) {
-        const CQuoteColumn* column = sheet.GetColumnSlot(i)->GetColumn();
-        titles.push_back(column != nullptr ? column->GetTitle() : "");
-    }
-    return titles;
-}
-
 std::vector<CQuoteSheetLayout::Column> ShownColumns(const CQuoteSheetWnd& sheet) {
     const CQuoteSheetLayout layout = sheet.CurrentLayout();
     return layout.Columns();

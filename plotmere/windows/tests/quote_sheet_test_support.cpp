@@ -23,6 +23,15 @@ void SheetRouter::ReleaseSeries(CDataSeries* released_, ui::WindowHandle) {
     released.push_back(released_);
 }
 
+std::vector<std::string> Titles(const CQuoteSheetWnd& sheet) {
+    std::vector<std::string> titles;
+    for (int32_t i = 0; i < sheet.GetColumnCount(); ++i) {
+        const CQuoteColumn* column = sheet.GetColumnSlot(i)->GetColumn();
+        titles.push_back(column != nullptr ? column->GetTitle() : "");
+    }
+    return titles;
+}
+
 std::vector<DrawnText> TextsOf(const ui::RecordingContext& dc) {
     std::vector<DrawnText> texts;
     ui::COLORREF back = 0;

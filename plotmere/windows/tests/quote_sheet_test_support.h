@@ -144,6 +144,9 @@ struct DrawnText {
     ui::COLORREF fore = 0;
 };
 
+// The titles of the sheet's columns, an empty slot's empty.
+std::vector<std::string> Titles(const CQuoteSheetWnd& sheet);
+
 std::vector<DrawnText> TextsOf(const ui::RecordingContext& dc);
 // The first text drawn so, or null.
 const DrawnText* FindText(const std::vector<DrawnText>& texts, const std::string& text);
