@@ -47,7 +47,7 @@ constexpr std::array<uint32_t, CQuoteColumnQVL::kLevelTypeCount> kValueLineComma
     35112, 35113, 35114, 35104, 35103, 35115, 35107, 35116, 35110};
 // "All" makes them in this order.
 constexpr std::array<int32_t, CQuoteColumnQVL::kLevelTypeCount> kAllValueLines = {0, 2, 1, 3, 4,
-                                                                                   5, 6, 7, 8};
+                                                                                  5, 6, 7, 8};
 
 std::unique_ptr<CQuoteColumn> ValueLineColumn(int32_t line, platform::ui::WindowHandle owner) {
     std::unique_ptr<CQuoteColumn> made = CreateQuoteColumn(kValueLineType, owner);

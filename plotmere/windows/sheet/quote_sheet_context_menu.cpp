@@ -23,17 +23,17 @@ std::unique_ptr<Menu> CQuoteSheetWnd::ContextMenuAt(Point client) {
         const CQuoteSheetLayout::Column* under = layout.ColumnAt(client.x);
         m_clicked = edge >= 0 ? edge : under != nullptr ? under->slot : -1;
         std::unique_ptr<Menu> menu = LoadQuoteSheetHeaderMenu();
-        PrepareHeaderMenu(*menu, {.onColumn = m_clicked >= 0,
-                                  .hiddenAfterEdge = edge >= 0,
-                                  .anyHidden = anyHidden});
+        PrepareHeaderMenu(
+            *menu,
+            {.onColumn = m_clicked >= 0, .hiddenAfterEdge = edge >= 0, .anyHidden = anyHidden});
         BuildDataTypeMenu(*menu, kQuoteSheetCataloguePosition, kAnyDataType,
                           quote_sheet_commands::kFirstCatalogueColumn, "Quenlor Studies", false);
         return menu;
     }
     const bool inRows = client.x >= layout.GridLeft() && client.x < layout.ColumnsRight();
     m_clicked = inRows ? layout.RowAt(client.y) : -1;
-    RowMenuState state{.sortLock = m_sortLock, .displayLabels = m_displayLabels,
-                       .anyHidden = anyHidden};
+    RowMenuState state{
+        .sortLock = m_sortLock, .displayLabels = m_displayLabels, .anyHidden = anyHidden};
     if (const CQuoteItem* item = GetRowItem(m_clicked)) {
         state.row = ClickedRow::kExisting;
         std::lock_guard guard(m_lock);

@@ -182,8 +182,8 @@ void CQuoteSheetWnd::WriteLayoutRecord(CTaggedFile& file, bool placement, bool r
     if (rows) file.WriteInt(kTagRowCount, GetRowCount());
     if (placement) {
         const auto* frame = dynamic_cast<const FrameWindow*>(GetParent());
-        const WindowPlacement place = frame != nullptr ? frame->GetWindowPlacement()
-                                                       : WindowPlacement{};
+        const WindowPlacement place =
+            frame != nullptr ? frame->GetWindowPlacement() : WindowPlacement{};
         const auto bytes = place.ToBytes();
         file.WriteBlob(kTagPlacement, bytes.data(), bytes.size());
         if (!GetTitle().empty()) file.WriteLongString(kTagViewTitle, GetTitle());
@@ -350,8 +350,7 @@ void CQuoteSheetWnd::LoadDefaultLayoutCommand() {
 void CQuoteSheetWnd::SaveDefaultLayoutCommand() {
     std::string error;
     if (!SaveLayoutFile(DefaultLayoutPath(), false, &error))
-        Tell("The default layout could not be saved to \"" + DefaultLayoutPath() + "\".\n" +
-             error);
+        Tell("The default layout could not be saved to \"" + DefaultLayoutPath() + "\".\n" + error);
 }
 
 bool CQuoteSheetWnd::OnLayoutCommand(uint32_t id) {

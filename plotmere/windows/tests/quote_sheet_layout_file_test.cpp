@@ -340,10 +340,10 @@ std::unique_ptr<CQuoteColumn> MakeStandInScript(ui::WindowHandle, std::string_vi
 // sheet that has rows; every column fits its title.
 TEST_F(QuoteSheetLayoutTest, FactoryDefaultsOnTenRowsGiveTheDefaultColumnsAndThirtyFiveRows) {
     FakeServerServices services;
-    const char* keys[] = {"PowerRank", "TechRank", "SharesShort", "ShortRank",
-                          "ShortRatio", "Type", "CycleR", "FutureJuice40"};
-    const char* names[] = {"Power Rank", "Tech Rank", "Shares Short", "Short Rank",
-                           "Short Ratio", "Type", "Cycle R", "Future Juice 40 Day Long"};
+    const char* keys[] = {"PowerRank",  "TechRank", "SharesShort", "ShortRank",
+                          "ShortRatio", "Type",     "CycleR",      "FutureJuice40"};
+    const char* names[] = {"Power Rank",  "Tech Rank", "Shares Short", "Short Rank",
+                           "Short Ratio", "Type",      "Cycle R",      "Future Juice 40 Day Long"};
     for (size_t i = 0; i < std::size(keys); ++i) {
         DataTypeEntry entry;
         entry.key = keys[i];
@@ -359,24 +359,23 @@ TEST_F(QuoteSheetLayoutTest, FactoryDefaultsOnTenRowsGiveTheDefaultColumnsAndThi
     sheet->SendMessage(ui::kWmCommand, cmd::kFactoryDefaults);
     EXPECT_EQ(Titles(*sheet),
               (std::vector<std::string>{"Symbol", "High", "Low", "Trade", "Change", "Net%",
-                                        "Power Rank", "Tech Rank", "Shares Short",
-                                        "Shrs Shrt %Flt", "Short Rank", "Short Ratio", "Type",
-                                        "Cycle R", "QTD:D", "Future Juice 40 Day Long"}))
+                                        "Power Rank", "Tech Rank", "Shares Short", "Shrs Shrt %Flt",
+                                        "Short Rank", "Short Ratio", "Type", "Cycle R", "QTD:D",
+                                        "Future Juice 40 Day Long"}))
         << "QlnTradingRank is not in this catalogue";
     EXPECT_EQ(sheet->GetRowCount(), 35);
     EXPECT_TRUE(sheet->HasScriptColumns());
     EXPECT_EQ(modified, 1);
-    const auto* power = dynamic_cast<const CQuoteColumnServerField*>(
-        sheet->GetColumnSlot(6)->GetColumn());
+    const auto* power =
+        dynamic_cast<const CQuoteColumnServerField*>(sheet->GetColumnSlot(6)->GetColumn());
     ASSERT_NE(power, nullptr);
     EXPECT_EQ(power->GetKey(), "PowerRank");
     EXPECT_EQ(power->GetFormatCode(), 100);
     ui::ImageContext screen(1, 1);
     screen.SelectFont(sheet->GetFont());
     for (int32_t i = 0; i < sheet->GetColumnCount(); ++i) {
-        const int32_t fits =
-            screen.GetTextExtent(Titles(*sheet)[static_cast<size_t>(i)]).cx +
-            2 * sheet->GetSpaceWidth();
+        const int32_t fits = screen.GetTextExtent(Titles(*sheet)[static_cast<size_t>(i)]).cx +
+                             2 * sheet->GetSpaceWidth();
         EXPECT_GE(sheet->GetColumnSlot(i)->GetWidth(), std::max(75, fits)) << i;
     }
     EXPECT_GT(sheet->GetColumnSlot(15)->GetWidth(), 75);

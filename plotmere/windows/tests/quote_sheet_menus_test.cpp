@@ -1,6 +1,7 @@
 // The sheet's two context menus (what each grays and checks, where a right
 // click lands) and the commands they send: the column each makes, the
 // dialogs that run first, and the sheet's own settings.
+#include "plotmere/windows/sheet/quote_sheet_menus.h"
 #include "platform/ui/font_dialog.h"
 #include "platform/ui/menu_runner.h"
 #include "plotmere/core/tests/fake_server_services.h"
@@ -12,7 +13,6 @@
 #include "plotmere/windows/quotes/user_column.h"
 #include "plotmere/windows/quotes/value_line_column.h"
 #include "plotmere/windows/sheet/quote_sheet_commands.h"
-#include "plotmere/windows/sheet/quote_sheet_menus.h"
 #include "plotmere/windows/tests/quote_sheet_test_support.h"
 #include "plotmere/windows/tests/quote_test_support.h"
 
@@ -75,14 +75,14 @@ TEST(QuoteSheetMenus, TheRowsMenuGraysAndChecksByTheRowAndTheFlags) {
         {{kNone, false, false, false, false},
          {cmd::kEditPosition, cmd::kShowAllHiddenColumns, cmd::kInsertEmptyRow, cmd::kDeleteRow,
           cmd::kClearRow}},
-        {{kPastEnd, false, false, false, true}, {cmd::kEditPosition, cmd::kDeleteRow,
-                                                 cmd::kClearRow}},
+        {{kPastEnd, false, false, false, true},
+         {cmd::kEditPosition, cmd::kDeleteRow, cmd::kClearRow}},
         {{kExisting, false, false, false, true}, {cmd::kEditPosition}},
         {{kExisting, true, false, false, true}, {}},
     };
     const std::initializer_list<uint32_t> asked = {
         cmd::kEditPosition, cmd::kShowAllHiddenColumns, cmd::kInsertEmptyRow, cmd::kDeleteRow,
-        cmd::kClearRow, cmd::kClearAllRows, cmd::kChangeTitle};
+        cmd::kClearRow,     cmd::kClearAllRows,         cmd::kChangeTitle};
     for (const Case& c : cases) {
         const std::unique_ptr<Menu> menu = LoadQuoteSheetMenu();
         PrepareRowMenu(*menu, c.state);
@@ -233,11 +233,10 @@ TEST_F(QuoteSheetCommandTest, EachColumnCommandMakesItsColumnInItsSlot) {
         int32_t width;  // of a new slot
     };
     const Case cases[] = {
-        {35041, 11, 75},  {35061, 13, 150}, {35145, 22, 75},  {35146, 23, 75},
-        {35094, 15, 75},  {35097, 16, 75},  {35093, 17, 75},  {35095, 18, 150},
-        {35129, 20, 75},  {35128, 21, 75},  {35147, 24, 150}, {35112, 19, 120},
-        {35110, 19, 120}, {35042, 8, 75},   {35067, 8, 75},   {34921, 2, 75},
-        {35051, 12, 75},
+        {35041, 11, 75},  {35061, 13, 150}, {35145, 22, 75},  {35146, 23, 75}, {35094, 15, 75},
+        {35097, 16, 75},  {35093, 17, 75},  {35095, 18, 150}, {35129, 20, 75}, {35128, 21, 75},
+        {35147, 24, 150}, {35112, 19, 120}, {35110, 19, 120}, {35042, 8, 75},  {35067, 8, 75},
+        {34921, 2, 75},   {35051, 12, 75},
     };
     SetScriptColumnMaker(&MakeScript);
     for (const Case& c : cases) {
