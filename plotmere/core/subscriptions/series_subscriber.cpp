@@ -38,6 +38,14 @@ CDataSeries* CSeriesSubscriber::GetPendingSeries(int32_t id) const {
 void CSeriesSubscriber::Release(CDataSeries*& series) {
     if (!series) return;
     CDataSeries* released = std::exchange(series, nullptr);
+    if (holds_ > 0) {
+        held_.push_back({released, 0, {}});
+        return;
+    }
+    ReleaseNow(released);
+}
+
+void CSeriesSubscriber::ReleaseNow(CDataSeries* released) {
     if (ISeriesRouter* router = GetSeriesRouter()) router->ReleaseSeries(released, owner_);
     // Arrays recorded for a series no slot holds any more would be asked for
     // on a series the cache may already have freed.
@@ -47,13 +55,21 @@ void CSeriesSubscriber::Release(CDataSeries*& series) {
     if (!held) std::erase_if(added_, [&](const AddedArrays& a) { return a.series == released; });
 }
 
-CDataSeries* CSeriesSubscriber::Get(const std::string& symbol, int32_t interval,
-                                    int32_t sessionStart, int32_t sessionEnd, int32_t barCount,
-                                    bool seasonal) {
+CDataSeries* CSeriesSubscriber::Get(const Ask& ask) {
     ISeriesRouter* router = GetSeriesRouter();
     if (!router) return nullptr;
-    return router->GetSeries(symbol, interval, sessionStart, sessionEnd, barCount, owner_,
-                             seasonal);
+    return router->GetSeries(ask.symbol, ask.interval, ask.sessionStart, ask.sessionEnd,
+                             ask.barCount, owner_, ask.seasonal);
+}
+
+void CSeriesSubscriber::AskFor(Subscription& s, Ask ask) {
+    if (holds_ > 0) {
+        held_.push_back({nullptr, s.id, std::move(ask)});
+        return;
+    }
+    // The router may post to the owner but never calls back into this
+    // object, so the slot stays valid across the call.
+    s.pending = Get(ask);
 }
 
 void CSeriesSubscriber::Request(const std::string& symbol, int32_t interval, int32_t sessionStart,
@@ -61,9 +77,7 @@ void CSeriesSubscriber::Request(const std::string& symbol, int32_t interval, int
     Subscription* s = Find(id);
     if (!s) return;
     Release(s->pending);
-    // The router may post to the owner but never calls back into this
-    // object, so the slot stays valid across the call.
-    s->pending = Get(symbol, interval, sessionStart, sessionEnd, barCount, seasonal);
+    AskFor(*s, {symbol, interval, sessionStart, sessionEnd, barCount, seasonal});
 }
 
 int32_t CSeriesSubscriber::OnSeriesLoaded(CDataSeries* series) {
@@ -112,7 +126,7 @@ int32_t CSeriesSubscriber::Rerequest(CDataSeries* series) {
         if (s.active != series) continue;
         Release(s.active);
         Release(s.pending);
-        s.pending = Get(symbol, interval, start, end, barCount, seasonal);
+        AskFor(s, {symbol, interval, start, end, barCount, seasonal});
         ids_.push_back(s.id);
     }
     return static_cast<int32_t>(ids_.size());
@@ -147,6 +161,48 @@ void CSeriesSubscriber::Unsubscribe(int32_t id) {
     subscriptions_.erase(subscriptions_.begin() + i);
 }
 
+void CSeriesSubscriber::UnsubscribeAll() {
+    while (!subscriptions_.empty()) Unsubscribe(subscriptions_.back().id);
+}
+
+bool CSeriesSubscriber::HasPendingRequests() const {
+    if (std::any_of(held_.begin(), held_.end(),
+                    [](const HeldCall& call) { return call.release == nullptr; }))
+        return true;
+    for (const Subscription& s : subscriptions_) {
+        if (s.pending) return true;
+        if (!s.active) continue;
+        // The server fills arrays and sets their flags on its own thread.
+        s.active->Lock();
+        const bool notReady = s.active->IsNotReady(true);
+        s.active->Unlock();
+        if (notReady) return true;
+    }
+    return false;
+}
+
+void CSeriesSubscriber::HoldRouting() {
+    ++holds_;
+}
+
+void CSeriesSubscriber::ResumeRouting() {
+    if (holds_ == 0 || --holds_ > 0) return;
+    const std::vector<HeldCall> calls = std::exchange(held_, {});
+    for (const HeldCall& call : calls) {
+        if (call.release) {
+            ReleaseNow(call.release);
+            continue;
+        }
+        // A slot removed meanwhile asks for nothing; one asked for twice
+        // keeps the later answer.
+        Subscription* s = Find(call.id);
+        if (!s) continue;
+        Release(s->pending);
+        s->pending = Get(call.ask);
+    }
+    if (std::exchange(addedArraysAsked_, false)) RequestAddedArrays();
+}
+
 int32_t CSeriesSubscriber::AddSeriesArray(CDataSeries* series, const std::string& name) {
     if (!series) return -1;
     const int32_t index = series->AddArray(name);
@@ -169,6 +225,10 @@ const CSeriesSubscriber::AddedArrays* CSeriesSubscriber::FindAddedArrays(
 }
 
 void CSeriesSubscriber::RequestAddedArrays() {
+    if (holds_ > 0) {
+        addedArraysAsked_ = true;
+        return;
+    }
     if (ISeriesRouter* router = GetSeriesRouter()) {
         for (const AddedArrays& a : added_)
             router->RequestFieldValues(a.series, a.firstIndex, a.names);

@@ -58,6 +58,23 @@ public:
     int32_t ReleaseSeries(CDataSeries* series);
     int32_t FindIds(CDataSeries* series);
     void Unsubscribe(int32_t id);
+    // Every slot lets its series go and is removed.
+    void UnsubscribeAll();
+
+    // Whether some slot still waits for its series (a request held back
+    // included) or shows one that is not ready: not loaded, or with an array
+    // the server has yet to fill.
+    bool HasPendingRequests() const;
+
+    // While held (holds nest), the router is not called: the requests and
+    // releases made meanwhile wait and go out in their order when the last
+    // hold ends, and a held-back request leaves its slot without a pending
+    // series until then. An owner holds it while it keeps a series locked:
+    // the router takes the series cache's lock, which the feed and server
+    // threads take before a series' lock, so calling it then could deadlock.
+    // RequestAddedArrays waits for the end of the hold too.
+    void HoldRouting();
+    void ResumeRouting();
 
     // Arrays the window's studies add to a shared series, for the server to
     // fill: RequestAddedArrays asks for them all and forgets the records.
@@ -66,14 +83,38 @@ public:
     void RequestAddedArrays();
 
 private:
+    // What a request asks the router for.
+    struct Ask {
+        std::string symbol;
+        int32_t interval;
+        int32_t sessionStart;
+        int32_t sessionEnd;
+        int32_t barCount;
+        bool seasonal;
+    };
+    // A router call held back: a release of the series, else a request.
+    struct HeldCall {
+        CDataSeries* release;
+        int32_t id;
+        Ask ask;
+    };
+
     Subscription* Find(int32_t id);
+    // Clears the slot's pointer; the router hears of it now or when the
+    // hold ends.
     void Release(CDataSeries*& series);
-    CDataSeries* Get(const std::string& symbol, int32_t interval, int32_t sessionStart,
-                     int32_t sessionEnd, int32_t barCount, bool seasonal);
+    void ReleaseNow(CDataSeries* series);
+    // The slot's pending series becomes the router's answer, now or when the
+    // hold ends.
+    void AskFor(Subscription& s, Ask ask);
+    CDataSeries* Get(const Ask& ask);
 
     int32_t nextId_ = 0;
     platform::ui::WindowHandle owner_ = platform::ui::kNoWindow;
     std::vector<int32_t> ids_;
     std::vector<Subscription> subscriptions_;
     std::vector<AddedArrays> added_;
+    int32_t holds_ = 0;
+    std::vector<HeldCall> held_;
+    bool addedArraysAsked_ = false;
 };

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/dialog_service.h"
@@ -260,6 +264,96 @@ TEST_F(SeriesSubscriberTest, ReleasedSeriesTakeTheirAddedArraysWithThem) {
     EXPECT_EQ(chart.subscriber.FindAddedArrays(s), nullptr);
     chart.subscriber.RequestAddedArrays();
     EXPECT_TRUE(router_.fieldRequests.empty());
+}
+
+TEST_F(SeriesSubscriberTest, HeldRoutingGoesOutInOrderWhenTheHoldEnds) {
+    SubscribingWindow chart;
+    const int32_t a = chart.Register();
+    const int32_t b = chart.Register();
+    chart.subscriber.Request("IBM", -1, 0, 0, 510, a, false);
+    CDataSeries* ibm = chart.subscriber.GetPendingSeries(a);
+    ibm->AddPriceArrays();
+    Load(ibm);
+    chart.subscriber.Request("AAA", -1, 0, 0, 510, b, false);
+    CDataSeries* aaa = chart.subscriber.GetPendingSeries(b);
+
+    chart.subscriber.HoldRouting();
+    chart.subscriber.HoldRouting();
+    chart.subscriber.Request("MSFT", -1, 0, 0, 510, a, false);
+    chart.subscriber.Request("MSFT", 5, 0, 0, 468, a, false);  // the later answer counts
+    chart.subscriber.Unsubscribe(b);                           // its release waits too
+    chart.subscriber.AddSeriesArray(ibm, "QROC");
+    chart.subscriber.RequestAddedArrays();
+    EXPECT_EQ(router_.cache.GetCount(), 2u);
+    EXPECT_EQ(EntryOf(aaa)->GetClientCount(), 1);
+    EXPECT_EQ(chart.subscriber.GetPendingSeries(a), nullptr);
+    EXPECT_TRUE(chart.subscriber.HasPendingRequests());
+    EXPECT_TRUE(router_.fieldRequests.empty());
+
+    chart.subscriber.ResumeRouting();  // still held once
+    EXPECT_EQ(router_.cache.GetCount(), 2u);
+    chart.subscriber.ResumeRouting();
+    EXPECT_EQ(EntryOf(aaa)->GetClientCount(), 0);
+    CDataSeries* msft = chart.subscriber.GetPendingSeries(a);
+    ASSERT_NE(msft, nullptr);
+    EXPECT_EQ(msft->GetInterval(), 5);
+    EXPECT_EQ(router_.cache.Find("MSFT", -1, 0, 0, false)->GetClientCount(), 0);
+    EXPECT_EQ(chart.subscriber.GetSeries(a), ibm);
+    ASSERT_EQ(router_.fieldRequests.size(), 1u);
+    EXPECT_EQ(router_.fieldRequests[0].series, ibm);
+    chart.registered = {a};
+}
+
+// The server's threads take the cache's lock before a series' lock; a window
+// that asks for a series while it keeps one locked must not wait for the
+// cache meanwhile.
+TEST_F(SeriesSubscriberTest, ARequestUnderASeriesLockDoesNotWaitForTheCache) {
+    SubscribingWindow chart;
+    const int32_t id = chart.Register();
+    chart.subscriber.Request("IBM", -1, 0, 0, 510, id, false);
+    CDataSeries* ibm = chart.subscriber.GetPendingSeries(id);
+    Load(ibm);
+
+    ibm->Lock();
+    chart.subscriber.HoldRouting();
+    std::promise<void> cacheTaken;
+    std::thread server([&] {
+        std::lock_guard guard(router_.cache.GetLock());
+        cacheTaken.set_value();
+        ibm->Lock();  // waits for the window
+        ibm->Unlock();
+    });
+    cacheTaken.get_future().wait();
+    const int32_t other = chart.Register();
+    chart.subscriber.Request("MSFT", -1, 0, 0, 510, other, false);
+    ibm->Unlock();
+    chart.subscriber.ResumeRouting();
+    server.join();
+    EXPECT_NE(chart.subscriber.GetPendingSeries(other), nullptr);
+}
+
+TEST_F(SeriesSubscriberTest, PendingRequestsAreWaitsAndSeriesNotReady) {
+    SubscribingWindow chart;
+    const int32_t id = chart.Register();
+    EXPECT_FALSE(chart.subscriber.HasPendingRequests());
+    chart.subscriber.Request("IBM", -1, 0, 0, 510, id, false);
+    CDataSeries* s = chart.subscriber.GetPendingSeries(id);
+    EXPECT_TRUE(chart.subscriber.HasPendingRequests());
+    s->AddPriceArrays();
+    for (int32_t i = 0; i < 5; ++i) s->SetArrayValid(i);
+    Load(s);
+    EXPECT_FALSE(chart.subscriber.HasPendingRequests());
+    // An array the server is still to fill.
+    chart.subscriber.AddSeriesArray(s, "QROC");
+    EXPECT_TRUE(chart.subscriber.HasPendingRequests());
+    s->SetArrayValid(5);
+    EXPECT_FALSE(chart.subscriber.HasPendingRequests());
+
+    chart.subscriber.UnsubscribeAll();
+    chart.registered.clear();
+    EXPECT_EQ(EntryOf(s)->GetClientCount(), 0);
+    EXPECT_FALSE(chart.subscriber.HasPendingRequests());
+    EXPECT_EQ(chart.subscriber.FindSubscription(id), -1);
 }
 
 }  // namespace
