@@ -10,6 +10,7 @@
 #include "plotmere/core/format/drawing_routines.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/no_value.h"
+#include "plotmere/core/series/series_lock.h"
 
 using namespace platform::ui;
 
@@ -283,7 +284,9 @@ void CTimeScale::ShowMenu(Point point) {
     TrackPopupMenu(menu, kTpmLeftAlign | kTpmRightButton, point, *parent);
 }
 
+// The labels read the series' dates, which the feed thread may grow.
 void CTimeScale::Draw(DeviceContext& dc) {
+    const SeriesLock lock(GetActiveSeries());
     const Rect client = GetClientRect();
     const LogFont oldFont = dc.SelectFont(m_chart->GetFont());
     const COLORREF text = m_chart->colors[kText];

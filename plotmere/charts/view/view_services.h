@@ -38,6 +38,27 @@ struct ViewServices {
     std::function<bool()> closeDisabled;
     // The application's current symbol; unset, ApplyCurrentSymbol does nothing.
     std::function<CurrentSymbol()> currentSymbol;
+
+    // The control panel's: 0x8009 (code, value) to every view at once; unset,
+    // BroadcastToViews does it itself.
+    std::function<void(uint32_t code, platform::ui::LPARAM value)> broadcastToViews;
+    // The toolbar button of a command checked or unchecked, enabled or
+    // disabled.
+    std::function<void(uint32_t commandId, bool checked)> checkToolButton;
+    std::function<void(uint32_t commandId, bool enabled)> enableToolButton;
+    // The toolbar's "Line Tools" button shows the current drawing tool.
+    std::function<void()> showCurrentLineTool;
+    // The symbol box takes the focus with the character typed as its text.
+    std::function<void(char typed)> startSymbolEntry;
+    // The control panel's window: where report windows send their notices
+    // and charts pass theirs on. Unset or null: none.
+    std::function<platform::ui::Window*()> controlPanelWindow;
 };
 
 ViewServices& GetViewServices();
+
+// 0x8009 with the code and value to every view, through the control panel;
+// without one, sent deep to every window under the top-level window of
+// `from`, each at once.
+void BroadcastToViews(const platform::ui::Window& from, uint32_t code,
+                      platform::ui::LPARAM value);

@@ -9,6 +9,7 @@
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/format/drawing_routines.h"
+#include "plotmere/core/series/series_lock.h"
 #include "plotmere/studies/factory/study_factory.h"
 #include "plotmere/studies/price/study_bars.h"
 
@@ -42,7 +43,10 @@ CStudy* CBarPane::AddStudy(std::unique_ptr<CStudy> study) {
     return CStudyPane::AddStudy(std::move(study));
 }
 
+// The studies' outputs point into the series' arrays, which the feed thread
+// may grow meanwhile: drawing and fitting read them under the series' lock.
 void CBarPane::Draw(DeviceContext& dc) {
+    const SeriesLock lock(m_chart->GetSeries());
     const int32_t saved = dc.SaveDC();
     const Rect client = GetClientRect();
     dc.SelectFont(m_chart->GetFont());
@@ -110,6 +114,7 @@ bool CBarPane::IsFrameMaximized() const {
 }
 
 void CBarPane::Recalculate(int32_t flag) {
+    const SeriesLock lock(m_chart->GetSeries());
     const CTimeScale* timeScale = m_chart->timeScale;
     if (!timeScale) return;
     const CStudy* bars = GetBarsStudy();

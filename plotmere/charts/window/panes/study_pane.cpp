@@ -6,6 +6,7 @@
 #include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_messages.h"
 #include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/series/series_lock.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_input_list.h"
 
@@ -44,6 +45,7 @@ bool CStudyPane::CreateWithScales(Window* chart, const char* caption, int32_t in
 }
 
 void CStudyPane::AddReportRows() {
+    const SeriesLock lock(m_chart->GetSeries());
     const CReportTable& table = m_chart->reportTable;
     for (const auto& study : m_studies)
         study->AddReportRows(table.crosshairBar, table.anchorBar, *m_chart);

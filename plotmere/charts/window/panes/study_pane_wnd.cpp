@@ -7,6 +7,7 @@
 #include "plotmere/charts/themes/color_themes.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/format/drawing_routines.h"
+#include "plotmere/core/series/series_lock.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/studies/base/study.h"
 
@@ -28,7 +29,10 @@ CStudy* CStudyPaneWnd::AddStudy(std::unique_ptr<CStudy> study) {
     return CStudyPane::AddStudy(std::move(study));
 }
 
+// Studies here may read the price study's outputs, which point into the
+// series' arrays: fitting and drawing run under the series' lock.
 void CStudyPaneWnd::Recalculate(int32_t) {
+    const SeriesLock lock(m_chart->GetSeries());
     const CTimeScale* timeScale = m_chart->timeScale;
     if (!timeScale) return;
     ComputeRanges(std::max(timeScale->firstVisibleBar, 0), timeScale->lastVisibleBar,
@@ -38,6 +42,7 @@ void CStudyPaneWnd::Recalculate(int32_t) {
 }
 
 void CStudyPaneWnd::Draw(DeviceContext& dc) {
+    const SeriesLock lock(m_chart->GetSeries());
     const int32_t saved = dc.SaveDC();
     const Rect client = GetClientRect();
     dc.SelectFont(m_chart->GetFont());

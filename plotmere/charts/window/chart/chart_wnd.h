@@ -1,0 +1,227 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/window/button_window.h"
+#include "plotmere/charts/data_window/data_window.h"
+#include "plotmere/charts/view/child_view.h"
+#include "plotmere/charts/window/chart/chart_layout.h"
+#include "plotmere/charts/window/panes/pane_chart.h"
+#include "plotmere/core/chart_data/chart_data.h"
+
+class CBarPane;
+class CDataSeries;
+class CReportWnd;
+class CSnapshotPanel;
+class CStudy;
+class CStudyPane;
+class CStudyPaneWnd;
+class CTimeScale;
+
+// The view of a chart of one symbol, the client window of a chart frame: it
+// owns the chart record (symbol, interval, settings, the subscription through
+// which it holds its series), the time scale, a stack of panes (the bar pane
+// first, then study panes top to bottom), a column of report windows on the
+// right, the two lock boxes beside the time scale, the data window and the
+// snapshot panel. It lays them out, asks the series cache for its series,
+// hands the cache's notices (0x81F5) to every study of every pane, and does
+// what its panes, scales and data window ask through kWmChartNotify (0x8008);
+// they never change its structure themselves. It answers the views'
+// broadcast (0x8009) and passes its reports' notices (0x8006) on to the
+// control panel.
+//
+// An index that fails its check ends the operation and changes nothing;
+// nothing here throws.
+class CChartWnd : public CChildView, public IPaneChart {
+public:
+    // Children's ids: the pane, right and left scale of pane i are the first
+    // ids + i, report i the first report id + i.
+    static constexpr uint32_t kTimeScaleId = 1;
+    static constexpr uint32_t kFirstPaneId = 101;
+    static constexpr uint32_t kFirstRightScaleId = 201;
+    static constexpr uint32_t kFirstLeftScaleId = 301;
+    static constexpr uint32_t kFirstReportId = 401;
+    static constexpr uint32_t kDataWindowId = 1000;
+    static constexpr uint32_t kSymbolLockId = 32790;
+    static constexpr uint32_t kIntervalLockId = 32791;
+    // What the report windows' notices to the chart carry.
+    static constexpr uint32_t kReportNotice = 32774;
+
+    // kWmChartNotify codes (wParam) the chart answers; lParam is the
+    // sender's handle unless said.
+    static constexpr uint32_t kNotifyRecompute = 1;
+    static constexpr uint32_t kNotifyCrosshairTime = 2;  // lParam: a time value
+    static constexpr uint32_t kNotifyAnchor = 3;
+    static constexpr uint32_t kNotifyRepaint = 4;
+    static constexpr uint32_t kNotifyModified = 6;
+    static constexpr uint32_t kNotifyRelayout = 12;
+    static constexpr uint32_t kNotifyScaleLabel = 14;  // lParam: a CPriceScaleWnd::LabelHit*
+    static constexpr uint32_t kNotifyChartData = 15;   // answers the CChartData*
+    static constexpr uint32_t kNotifyEqualise = 16;
+    static constexpr uint32_t kNotifyDataDump = 17;
+    static constexpr uint32_t kNotifyLineTool = 18;
+    static constexpr uint32_t kNotifyNothing = 19;
+    static constexpr uint32_t kNotifyToolsModified = 20;
+    static constexpr uint32_t kNotifyShareRange = 21;
+    // 0x8009 codes (wParam).
+    static constexpr uint32_t kBroadcastApplySymbol = 1;
+    static constexpr uint32_t kBroadcastCrosshairTime = 2;
+    static constexpr uint32_t kBroadcastReportValue = 3;
+    static constexpr uint32_t kBroadcastCrosshairs = 4;
+    static constexpr uint32_t kBroadcastDataWindow = 5;
+    // The toolbar buttons the chart checks and enables.
+    static constexpr uint32_t kCmdCrosshairs = 32788;
+    static constexpr uint32_t kCmdAnchor = 32792;
+    static constexpr uint32_t kCmdDataWindow = 34820;
+    // The file code 17 writes the main series to.
+    static constexpr const char* kDataDumpFile = "DataDump.txt";
+
+    // The chart record with its defaults and the children's objects; the
+    // windows come with Create (OnCreate).
+    CChartWnd();
+    ~CChartWnd() override;
+
+    // CChildView.
+    // The gaps between the children: the splitter bars and the corners
+    // beside the time scale.
+    void Draw(platform::ui::DeviceContext& dc) override;
+    // The whole chart into one context, each child at its place and clipped
+    // to it: the chart, the reports shown, each pane with its right and (in
+    // use) left scale, the time scale, the data window while its flag is on.
+    void DrawToDC(platform::ui::DeviceContext& dc) override;
+    // A symbol that is not empty and differs (letter case counts) replaces
+    // the chart's when forced or while the symbol lock is off; a different
+    // interval replaces the chart's, with the all-sessions flag, when forced
+    // or while the interval lock is off. When either changed the series is
+    // asked for; the chart shows it when the cache answers.
+    void SetSymbol(const std::string& symbol, int32_t interval, int32_t allSessions,
+                   bool force) override;
+    bool HasPendingRequests() const override;
+    // With the interval lock on: nonzero, nothing changes. Otherwise the
+    // interval and all-sessions flag are stored (no request yet), the lock
+    // goes on with its box checked, and 0.
+    int32_t LockInterval(int32_t interval, int32_t allSessions) override;
+
+    // IPaneChart.
+    void CollectChartStudies(std::vector<CStudy*>& studies) const override;
+    int32_t GetReportCount() const override;
+
+    CChartData& Data() { return m_data; }
+    const CChartData& Data() const { return m_data; }
+    // Null before OnCreate and after destruction.
+    CTimeScale* GetTimeScale() const { return m_timeScale.get(); }
+    int32_t GetPaneCount() const { return static_cast<int32_t>(m_panes.size()); }
+    // Null outside the panes.
+    CStudyPane* GetPane(int32_t index) const;
+    CBarPane* GetBarPane() const;
+    CReportWnd* GetReport(int32_t index) const;
+    CDataWindow& GetDataWindow() { return m_dataWindow; }
+    CSnapshotPanel& GetSnapshot() const { return *m_snapshot; }
+    platform::ui::ButtonWindow& GetSymbolLockBox() { return m_symbolLockBox; }
+    platform::ui::ButtonWindow& GetIntervalLockBox() { return m_intervalLockBox; }
+    // Width of every price scale.
+    int32_t GetScaleWidth() const { return m_scaleWidth; }
+    // Where the children went at the last layout.
+    const ChartLayout& GetLayout() const { return m_layout; }
+    // The study being inserted, which hears the series notices as the
+    // panes' studies do; null when none.
+    CStudy* GetPendingStudy() const { return m_pendingStudy; }
+    void SetPendingStudy(CStudy* study) { m_pendingStudy = study; }
+
+    // Structure.
+    // A new study pane holding the study at `index` (appended for -1),
+    // its share `height` (15 for 0), the heights normalised, then a relayout;
+    // with a series the study hears it loaded and the pane recomputes. Null
+    // (the study deleted) when the pane's windows can't be made.
+    CStudyPaneWnd* InsertStudyPane(std::unique_ptr<CStudy> study, int32_t index = -1,
+                                   double height = 0);
+    // A report window of the command's kind appended to the column, given
+    // the series when the chart has one, relayout; the workspace is
+    // modified. Null when the factory makes none.
+    CReportWnd* AddReport(uint32_t commandId);
+    // Every study pane's share the same (at most 15), relayout and repaint.
+    void EqualisePanes();
+
+    // Updating.
+    // The left-scale check and the layout on the client area, then a repaint
+    // of everything.
+    void Relayout();
+    // Every pane fits its ranges to the visible bars and repaints with its
+    // scales, and the time scale repaints.
+    void RecomputePanes();
+    // The chart and all its children repaint.
+    void InvalidateAll();
+    // The crosshair bar's rows into the report table and the data window
+    // (nothing without a crosshair bar).
+    void RefillDataWindow();
+    // The left-scale flag from the panes' studies: when it changes the price
+    // axis joins or leaves the bar pane's left scale and every left scale
+    // shows or hides. Returns whether it changed.
+    bool CheckLeftScale();
+
+    // Flags the commands and broadcasts set. Each marks the workspace
+    // modified.
+    // The crosshairs flag, published on the toolbar; repaint.
+    void SetCrosshairs(int32_t on);
+    // The data-window flag, published: on fills it and shows it where the
+    // user left it, else at the bar pane's top-left, and enables the Anchor
+    // button; off hides it, clears the anchor and unchecks and disables the
+    // button. Repaint.
+    void SetDataWindowShown(int32_t on);
+    // The lock flags with their boxes.
+    void SetSymbolLock(int32_t on);
+    void SetIntervalLock(int32_t on);
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnSize(uint32_t type, int32_t cx, int32_t cy) override;
+    // The lock boxes' clicks and the lock commands.
+    bool OnCommand(uint32_t id) override;
+    platform::ui::LRESULT WindowProc(uint32_t message, platform::ui::WPARAM wParam,
+                                     platform::ui::LPARAM lParam) override;
+
+private:
+    bool CreateChildren();
+    bool CreateLockBox(platform::ui::ButtonWindow& box, uint32_t id, const char* text,
+                       int32_t checked);
+    void ApplyLayout(int32_t cx, int32_t cy);
+    // The data window at the bar pane's top-left corner, shown, unless the
+    // user moved it; then it shows where it is.
+    void ShowDataWindow();
+    void MarkModified();
+    void Publish(uint32_t commandId, bool checked) const;
+    // Every study of every pane, and the pending study, in order.
+    std::vector<CStudy*> AllStudies() const;
+    int32_t IndexOfPane(platform::ui::WindowHandle pane) const;
+
+    // The notices, in chart_series.cpp and chart_notices.cpp.
+    platform::ui::LRESULT OnSeriesNotice(uint32_t code, CDataSeries* series);
+    void OnMainLoaded();
+    void OnMainUpdated(bool newBar);
+    void OnOtherLoaded(int32_t id);
+    void OnOtherUpdated(int32_t id);
+    void OnReloaded(int32_t id);
+    void OnTitleChanged(CDataSeries& series);
+    platform::ui::LRESULT OnChartNotify(uint32_t code, platform::ui::LPARAM lParam);
+    void OnViewBroadcast(uint32_t code, platform::ui::LPARAM value);
+    void OnAnchorNotice();
+    void OnScaleLabel(const platform::ui::LPARAM hit);
+    void ShareBarPaneRange();
+
+    // The record comes first, so it outlives every child that points to it.
+    CChartData m_data;
+    std::unique_ptr<CTimeScale> m_timeScale;
+    std::vector<std::unique_ptr<CStudyPane>> m_panes;
+    std::vector<std::unique_ptr<CReportWnd>> m_reports;
+    int32_t m_scaleWidth = 0;
+    platform::ui::ButtonWindow m_symbolLockBox;
+    platform::ui::ButtonWindow m_intervalLockBox;
+    CStudy* m_pendingStudy = nullptr;
+    CDataWindow m_dataWindow;
+    std::unique_ptr<CSnapshotPanel> m_snapshot;
+    ChartLayout m_layout;
+};
