@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev nettle-dev libgtest-dev libgmock-dev
           libbenchmark-dev liblua5.4-dev fonts-liberation2 fonts-dejavu-core tzdata python3-pyasn1
-          dante-server microsocks)
+          dante-server microsocks libqcustomplot-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -352,11 +352,10 @@ bool CChartWnd::OnCommand(uint32_t id) {
     }
 }
 
-// Whatever the layout leaves uncovered is the chart's face; over it the
-// splitter bars and the scales' corners beside the time scale.
+// Only the gaps between the children: the splitter bars and the scales'
+// corners beside the time scale.
 void CChartWnd::Draw(DeviceContext& dc) {
     const Rect client = GetClientRect();
-    dc.FillSolidRect(client, GetSysColor(kColorBtnFace));
     const ChartLayout& l = m_layout;
     for (size_t i = 0; i < l.reports.size(); ++i) {
         const Rect& report = l.reports[i];
