@@ -97,6 +97,13 @@ LogFont DeviceContext::DeviceFont() const {
     return font;
 }
 
+void DeviceContext::FillStripes(int32_t top, int32_t bottom, std::span<const int32_t> edges,
+                                std::span<const COLORREF> colors) {
+    const size_t count = std::min(colors.size(), edges.empty() ? 0 : edges.size() - 1);
+    for (size_t i = 0; i < count; ++i)
+        FillSolidRect({edges[i], top, edges[i + 1], bottom}, colors[i]);
+}
+
 Rect DeviceContext::ToDevice(const Rect& r) const {
     const Point tl = ToDevice(r.left, r.top);
     const Point br = ToDevice(r.right, r.bottom);

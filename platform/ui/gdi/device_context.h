@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,15 @@ public:
     virtual void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
     virtual void FillRect(const Rect& rect, const Brush& brush) = 0;
     virtual void FillSolidRect(const Rect& rect, COLORREF color) = 0;
+    // Solid stripes side by side over the rows top .. bottom: stripe i spans
+    // edges[i] .. edges[i + 1] in colors[i]; stripes beyond the edges given
+    // are not drawn. The same pixels as a FillSolidRect per stripe, left to
+    // right, which is what the base does (so a recording lists the stripes);
+    // a picture in memory fills it a row at a time, since going down one
+    // narrow stripe after another across a full-screen picture took longer
+    // than copying the whole picture.
+    virtual void FillStripes(int32_t top, int32_t bottom, std::span<const int32_t> edges,
+                             std::span<const COLORREF> colors);
     // With the current brush: kPatCopy, kPatInvert, kDstInvert, kBlackness, kWhiteness.
     virtual void PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop) = 0;
     virtual void BitBlt(int32_t x, int32_t y, int32_t width, int32_t height,

@@ -365,6 +365,40 @@ void ImageContext::FillSolidRect(const Rect& rect, COLORREF color) {
     FillRect(rect, Brush::Solid(color));
 }
 
+void ImageContext::FillStripes(int32_t top, int32_t bottom, std::span<const int32_t> edges,
+                               std::span<const COLORREF> colors) {
+    const size_t count = std::min(colors.size(), edges.empty() ? 0 : edges.size() - 1);
+    if (count == 0) return;
+    // A row at a time only where the stripes land side by side as given:
+    // a plain shift from logical to device pixels and edges left to right.
+    const Point shift = ToDevice(0, 0);
+    const auto shifted = [&](int32_t x, int32_t y) {
+        const Point d = ToDevice(x, y);
+        return int64_t{d.x} == int64_t{x} + shift.x && int64_t{d.y} == int64_t{y} + shift.y;
+    };
+    bool plain = top < bottom && shifted(edges[0], top) && shifted(edges[0], bottom);
+    for (size_t i = 0; plain && i < count; ++i)
+        plain = edges[i] <= edges[i + 1] && shifted(edges[i + 1], top);
+    if (!plain) {
+        DeviceContext::FillStripes(top, bottom, edges, colors);
+        return;
+    }
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    const Rect area =
+        Rect{edges[0] + shift.x, top + shift.y, edges[count] + shift.x, bottom + shift.y}.Intersect(
+            surface.clip);
+    if (area.IsEmpty()) return;
+    for (size_t i = 0; i < count; ++i) {
+        const Rect stripe{edges[i] + shift.x, area.top, edges[i + 1] + shift.x, area.top + 1};
+        const Rect row = stripe.Intersect(area);
+        if (!row.IsEmpty()) FillSolid(surface, row, ToQRgb(colors[i]), Combine::kCopy);
+    }
+    const QRgb* const first = surface.Row(area.top) + area.left;
+    const auto width = static_cast<size_t>(area.Width());
+    for (int32_t y = area.top + 1; y < area.bottom; ++y)
+        std::copy_n(first, width, surface.Row(y) + area.left);
+}
+
 void ImageContext::PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop) {
     auto surface = MakeSurface(m_impl->image, CurrentState().clip);
     const Rect device = ToDevice(Normalized(x, y, SaturatedAdd(x, width), SaturatedAdd(y, height)));

@@ -31,6 +31,8 @@ public:
     void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void FillRect(const Rect& rect, const Brush& brush) override;
     void FillSolidRect(const Rect& rect, COLORREF color) override;
+    void FillStripes(int32_t top, int32_t bottom, std::span<const int32_t> edges,
+                     std::span<const COLORREF> colors) override;
     void PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop) override;
     void BitBlt(int32_t x, int32_t y, int32_t width, int32_t height, const DeviceContext& source,
                 int32_t sx, int32_t sy, uint32_t rop) override;

@@ -354,6 +354,47 @@ TEST(ImageContextTest, BitBltBetweenMovedPicturesCopiesPixelForPixel) {
     EXPECT_GT(copied, 200);
 }
 
+// Stripes filled a row at a time leave what a fill per stripe leaves, also
+// where the row-wise path must step aside: a scaling map, edges out of order,
+// coordinates at the ends of the int range.
+TEST(ImageContextTest, StripesLeaveThePixelsOfOneFillPerStripe) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> edges;
+        int32_t top, bottom;
+        Point origin;
+        bool scaled;
+    };
+    const std::vector<COLORREF> colors{kRed, kBlue, MakeRgb(0, 255, 0), MakeRgb(1, 2, 3), kGrey};
+    const Case cases[] = {
+        {"plain", {2, 5, 9, 14, 20}, 1, 9, {0, 0}, false},
+        {"shifted and clipped", {-6, 0, 4, 4, 11, 40}, -5, 30, {3, -2}, false},
+        {"scaled", {1, 3, 6, 8}, 0, 5, {0, 0}, true},
+        {"out of order", {2, 9, 5, 14}, 2, 6, {0, 0}, false},
+        {"upside down", {2, 9, 14}, 6, 2, {0, 0}, false},
+        {"one edge", {4}, 0, 10, {0, 0}, false},
+        {"int range", {INT_MIN, 0, 8, INT_MAX}, INT_MIN, INT_MAX, {0, 0}, false},
+        {"past the int range", {0, 4, 8}, 0, 10, {INT_MIN, 0}, false},
+    };
+    for (const Case& c : cases) {
+        ImageContext striped(24, 16, kWhite);
+        ImageContext expected(24, 16, kWhite);
+        for (ImageContext* dc : {&striped, &expected}) {
+            dc->SetWindowOrg(c.origin.x, c.origin.y);
+            dc->IntersectClipRect({-4, -1, 15, 12});
+            if (c.scaled) {
+                dc->SetMapMode(kMmAnisotropic);
+                dc->SetWindowExt(2, 2);
+                dc->SetViewportExt(3, 3);
+            }
+        }
+        striped.FillStripes(c.top, c.bottom, c.edges, colors);
+        for (size_t i = 0; i + 1 < c.edges.size() && i < colors.size(); ++i)
+            expected.FillSolidRect({c.edges[i], c.top, c.edges[i + 1], c.bottom}, colors[i]);
+        EXPECT_EQ(striped.ToBitmap(), expected.ToBitmap()) << c.name;
+    }
+}
+
 // Coordinates at both ends of the int range, as a damaged file can give them:
 // the shapes are clipped to the picture, never wrapped around to its other side.
 TEST(ImageContextTest, ExtremeCoordinatesClampToThePicture) {

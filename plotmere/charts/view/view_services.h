@@ -60,5 +60,4 @@ ViewServices& GetViewServices();
 // 0x8009 with the code and value to every view, through the control panel;
 // without one, sent deep to every window under the top-level window of
 // `from`, each at once.
-void BroadcastToViews(const platform::ui::Window& from, uint32_t code,
-                      platform::ui::LPARAM value);
+void BroadcastToViews(const platform::ui::Window& from, uint32_t code, platform::ui::LPARAM value);

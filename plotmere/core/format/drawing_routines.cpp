@@ -1,6 +1,8 @@
 #include "plotmere/core/format/drawing_routines.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "platform/ui/gdi/image_context.h"
 
@@ -14,7 +16,7 @@ namespace {
 constexpr int32_t kMaxGradientStrips = 64;
 
 // Channel `shift` (0 red, 8 green, 16 blue) of strip i of n.
-uint32_t StripChannel(COLORREF from, COLORREF to, int32_t shift, int32_t i, int32_t n) {
+uint32_t StripChannel(COLORREF from, COLORREF to, int32_t shift, size_t i, int32_t n) {
     const double a = (from >> shift) & 0xFF;
     const double b = (to >> shift) & 0xFF;
     return static_cast<uint32_t>(a + (b - a) * i / n) << shift;
@@ -35,15 +37,17 @@ void FillGradientRect(DeviceContext& dc, const Rect& rect, COLORREF from, COLORR
     }
     const int32_t strips = std::min(kMaxGradientStrips, rect.Width());
     const double stripWidth = static_cast<double>(rect.Width()) / strips;
-    for (int32_t i = 0; i < strips; ++i) {
-        const int32_t left = rect.left + static_cast<int32_t>(i * stripWidth);
-        const int32_t right =
-            i + 1 == strips ? rect.right : rect.left + static_cast<int32_t>((i + 1) * stripWidth);
-        const COLORREF color = StripChannel(from, to, 0, i, strips) |
-                               StripChannel(from, to, 8, i, strips) |
-                               StripChannel(from, to, 16, i, strips);
-        dc.FillSolidRect({left, rect.top, right, rect.bottom}, color);
+    std::array<int32_t, kMaxGradientStrips + 1> edges{};
+    std::array<COLORREF, kMaxGradientStrips> colors{};
+    const auto count = static_cast<size_t>(strips);
+    for (size_t i = 0; i < count; ++i) {
+        edges[i] = rect.left + static_cast<int32_t>(static_cast<double>(i) * stripWidth);
+        colors[i] = StripChannel(from, to, 0, i, strips) | StripChannel(from, to, 8, i, strips) |
+                    StripChannel(from, to, 16, i, strips);
     }
+    edges[count] = rect.right;
+    dc.FillStripes(rect.top, rect.bottom, std::span(edges).first(count + 1),
+                   std::span(colors).first(count));
 }
 
 void FillAndFrameRect(DeviceContext& dc, const Rect& rect) {
