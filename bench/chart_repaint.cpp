@@ -29,9 +29,9 @@
 #include "plotmere/studies/testing/test_studies.h"
 
 #ifdef PM_HAVE_QCUSTOMPLOT
+#include <qcustomplot.h>
 #include <QImage>
 #include <QPainter>
-#include <qcustomplot.h>
 #endif
 
 namespace {
@@ -56,14 +56,14 @@ public:
         data.chartType = CChartData::kCandles;
         CStudy* price = chart.GetBarPane()->FirstStudy();
         for (const int32_t length : kOverlayLengths) {
-            auto study = std::make_unique<study_kit::AverageStudy>(price, &data,
-                                                                   data.nextStudyId++, length);
+            auto study =
+                std::make_unique<study_kit::AverageStudy>(price, &data, data.nextStudyId++, length);
             study->overlay = 1;
             chart.GetBarPane()->AddStudy(std::move(study));
         }
         for (const int32_t length : kPaneLengths) {
-            chart.InsertStudyPane(
-                std::make_unique<study_kit::AverageStudy>(price, &data, data.nextStudyId++, length));
+            chart.InsertStudyPane(std::make_unique<study_kit::AverageStudy>(
+                price, &data, data.nextStudyId++, length));
         }
         chart.SetSymbol("BENCH", kInterval, 0, true);
         CDataSeries& series = *data.subscriber.GetPendingSeries(data.subscriptionId);
@@ -182,8 +182,9 @@ public:
                 }
                 graph->setData(x, y, true);
                 graph->setPen(QPen(QColor(0, 0, 255)));
-                if (p > 0) rect->axis(QCPAxis::atRight)->setRange(study.valueScale.low,
-                                                                  study.valueScale.high);
+                if (p > 0)
+                    rect->axis(QCPAxis::atRight)
+                        ->setRange(study.valueScale.low, study.valueScale.high);
             }
         }
     }

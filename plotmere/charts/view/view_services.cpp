@@ -9,8 +9,7 @@ ViewServices& GetViewServices() {
     return services;
 }
 
-void BroadcastToViews(const platform::ui::Window& from, uint32_t code,
-                      platform::ui::LPARAM value) {
+void BroadcastToViews(const platform::ui::Window& from, uint32_t code, platform::ui::LPARAM value) {
     if (GetViewServices().broadcastToViews) {
         GetViewServices().broadcastToViews(code, value);
         return;

@@ -20,7 +20,7 @@ inline constexpr double kDefaultPaneHeight = 15.0;
 inline constexpr double kInsertReserve = 25.0;
 
 struct ChartLayoutInput {
-    int32_t width = 0;   // the chart's client area
+    int32_t width = 0;  // the chart's client area
     int32_t height = 0;
     int32_t scaleWidth = 0;
     int32_t timeScaleHeight = 0;

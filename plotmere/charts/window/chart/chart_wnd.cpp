@@ -101,7 +101,8 @@ void CChartWnd::OnCreate() {
 
 bool CChartWnd::CreateChildren() {
     m_timeScale = std::make_unique<CTimeScale>(&m_data);
-    if (!m_timeScale->Create(this, kFirstRect, kChildStyle, kTimeScaleId, "TimeScale")) return false;
+    if (!m_timeScale->Create(this, kFirstRect, kChildStyle, kTimeScaleId, "TimeScale"))
+        return false;
     m_data.timeScale = m_timeScale.get();
 
     auto bar = std::make_unique<CBarPane>(&m_data);
@@ -258,10 +259,9 @@ CStudyPaneWnd* CChartWnd::InsertStudyPane(std::unique_ptr<CStudy> study, int32_t
 CReportWnd* CChartWnd::AddReport(uint32_t commandId) {
     std::unique_ptr<CReportWnd> report = CreateReportWnd(commandId);
     if (!report) return nullptr;
-    report->SetTarget(GetViewServices().controlPanelWindow
-                          ? GetViewServices().controlPanelWindow()
-                          : nullptr,
-                      kReportNotice);
+    report->SetTarget(
+        GetViewServices().controlPanelWindow ? GetViewServices().controlPanelWindow() : nullptr,
+        kReportNotice);
     const auto id = kFirstReportId + static_cast<uint32_t>(GetReportCount());
     if (!report->Create(this, kFirstRect, id)) return nullptr;
     if (CDataSeries* series = m_data.GetSeries()) report->SetSeries(series);

@@ -53,9 +53,8 @@ TEST(ChartLayout, ReportsShareTheirColumnAndTheFirstTakesTheRest) {
     input.reportCount = 3;
     input.reportWidth = 200;
     ChartLayout layout = ComputeChartLayout(input);
-    EXPECT_EQ(layout.reports, (std::vector<Rect>{{600, 0, 800, 196},
-                                                 {600, 202, 800, 398},
-                                                 {600, 404, 800, 600}}));
+    EXPECT_EQ(layout.reports,
+              (std::vector<Rect>{{600, 0, 800, 196}, {600, 202, 800, 398}, {600, 404, 800, 600}}));
     EXPECT_EQ(layout.areaWidth, 594);
     EXPECT_EQ(layout.panes[0].rightScale, (Rect{534, 0, 594, 572}));
 

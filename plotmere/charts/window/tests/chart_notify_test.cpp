@@ -40,8 +40,7 @@ protected:
 TEST_F(ChartNotifyTest, EveryCodeAnswersOneButTheChartRecordsOwn) {
     for (const uint32_t code : {1u, 4u, 6u, 12u, 16u, 18u, 19u, 20u, 21u, 99u})
         EXPECT_EQ(Notify(code), 1) << code;
-    EXPECT_EQ(Notify(CChartWnd::kNotifyChartData),
-              reinterpret_cast<ui::LRESULT>(&chart->Data()));
+    EXPECT_EQ(Notify(CChartWnd::kNotifyChartData), reinterpret_cast<ui::LRESULT>(&chart->Data()));
     // 4, 6, 20 and 21 mark the workspace modified.
     EXPECT_EQ(modified, 4);
 }

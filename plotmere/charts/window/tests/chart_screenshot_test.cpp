@@ -96,9 +96,8 @@ protected:
         for (int32_t y = area.top; y < area.bottom; ++y) {
             for (int32_t x = area.left; x < area.right; ++x) {
                 if (!IsInk(image.GetPixel(x, y))) continue;
-                const auto in = std::find_if(cells.begin(), cells.end(), [&](const Cell& c) {
-                    return c.box.Contains(x, y);
-                });
+                const auto in = std::find_if(cells.begin(), cells.end(),
+                                             [&](const Cell& c) { return c.box.Contains(x, y); });
                 if (in == cells.end()) {
                     ++strays;
                 } else {

@@ -211,8 +211,7 @@ TEST_F(ChartSeriesTest, ReloadFailureRerequestAndRelease) {
     Load(80);
     Clear();
     CDataSeries* msft = data.GetSeries();
-    chart->SendMessage(ui::kWmSeriesUpdate, ui::kSeriesRelease,
-                       reinterpret_cast<ui::LPARAM>(msft));
+    chart->SendMessage(ui::kWmSeriesUpdate, ui::kSeriesRelease, reinterpret_cast<ui::LPARAM>(msft));
     EXPECT_EQ(paneSpy.heard, Heard{"reset"});
     EXPECT_EQ(data.GetSeries(), nullptr);
     EXPECT_EQ(router.cache.FindBySeries(msft)->GetClientCount(), 0);
@@ -225,9 +224,9 @@ TEST_F(ChartSeriesTest, ASeriesNoSlotHoldsChangesNothing) {
     for (const uint32_t code : {ui::kSeriesLoaded, ui::kSeriesReloaded, ui::kSeriesFailed,
                                 ui::kSeriesRerequest, ui::kSeriesRelease, ui::kSeriesLastBarChanged,
                                 ui::kSeriesNewBar, ui::kSeriesTitleChanged, 99u}) {
-        EXPECT_EQ(chart->SendMessage(ui::kWmSeriesUpdate, code,
-                                     reinterpret_cast<ui::LPARAM>(&stranger)),
-                  1);
+        EXPECT_EQ(
+            chart->SendMessage(ui::kWmSeriesUpdate, code, reinterpret_cast<ui::LPARAM>(&stranger)),
+            1);
     }
     // Resets are the only thing every study hears, whichever series goes.
     EXPECT_EQ(paneSpy.heard, (Heard{"reset", "reset"}));

@@ -26,10 +26,14 @@ struct ChildExpectation {
 
 TEST_F(ChartTest, CreationMakesEveryChildWithItsIdTextAndVisibility) {
     const ChildExpectation children[] = {
-        {CChartWnd::kTimeScaleId, "TimeScale", true}, {101, "BarPane", true},
-        {201, "PriceScale", true},                    {301, "PriceScale", false},
-        {CChartWnd::kSymbolLockId, "Sym Lock", true}, {CChartWnd::kIntervalLockId, "Int Lock", true},
-        {CChartWnd::kDataWindowId, "Chart", false},   {CSnapshotPanel::kId, "Snapshot", false},
+        {CChartWnd::kTimeScaleId, "TimeScale", true},
+        {101, "BarPane", true},
+        {201, "PriceScale", true},
+        {301, "PriceScale", false},
+        {CChartWnd::kSymbolLockId, "Sym Lock", true},
+        {CChartWnd::kIntervalLockId, "Int Lock", true},
+        {CChartWnd::kDataWindowId, "Chart", false},
+        {CSnapshotPanel::kId, "Snapshot", false},
     };
     for (const ChildExpectation& expected : children) {
         const ui::Window* child = chart->GetDlgItem(expected.id);
