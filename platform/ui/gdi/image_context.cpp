@@ -214,6 +214,32 @@ void FillSolid(Surface& s, const Rect& r, QRgb color, Combine how) {
     }
 }
 
+// A solid one-pixel line along a row or a column, its end left out: the
+// pixels WalkLine visits, without stepping through them one by one (a
+// chart's grid is such lines, across every pane).
+void DrawStraightRun(Surface& s, Point from, Point to, QRgb color) {
+    if (from.x == to.x && from.y == to.y) return;
+    const auto span = [](int32_t a, int32_t b, int32_t low, int32_t high) {
+        // [a, b) towards b, or (b, a] when b lies before a.
+        const int64_t first = a <= b ? a : int64_t{b} + 1;
+        const int64_t last = a <= b ? b : int64_t{a} + 1;
+        return std::pair<int64_t, int64_t>{std::max<int64_t>(first, low),
+                                           std::min<int64_t>(last, high)};
+    };
+    if (from.y == to.y) {
+        if (from.y < s.clip.top || from.y >= s.clip.bottom) return;
+        const auto [left, right] = span(from.x, to.x, s.clip.left, s.clip.right);
+        if (left < right)
+            std::fill_n(s.Row(from.y) + left, static_cast<size_t>(right - left),
+                        Apply(Combine::kCopy, 0, color));
+        return;
+    }
+    if (from.x < s.clip.left || from.x >= s.clip.right) return;
+    const auto [top, bottom] = span(from.y, to.y, s.clip.top, s.clip.bottom);
+    const QRgb pixel = Apply(Combine::kCopy, 0, color);
+    for (int64_t y = top; y < bottom; ++y) s.Row(static_cast<int32_t>(y))[from.x] = pixel;
+}
+
 void FillDevice(Surface& s, const Rect& device, const Brush& brush, int32_t bkMode,
                 COLORREF bkColor, Combine how) {
     const Rect r = device.Intersect(s.clip);
@@ -271,10 +297,15 @@ void ImageContext::LineTo(int32_t x, int32_t y) {
         return;
     }
     const QRgb color = ToQRgb(pen.color);
+    if (DashPattern(pen.style).empty() && (from.x == to.x || from.y == to.y)) {
+        DrawStraightRun(surface, from, to, color);
+        return;
+    }
     const bool fillGaps = GetBkMode() == kOpaque && GetBkColor() != kColorNone;
     const QRgb gap = ToQRgb(GetBkColor());
+    const DashMask dashes(pen.style);
     WalkLine(from, to, surface.clip, [&](int32_t px, int32_t py, int64_t step) {
-        if (DashIsOn(pen.style, step)) {
+        if (dashes.IsOn(step)) {
             surface.Put(px, py, color);
         } else if (fillGaps) {
             surface.Put(px, py, gap);

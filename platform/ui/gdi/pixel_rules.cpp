@@ -11,6 +11,16 @@ constexpr std::array<int32_t, 2> kDot = {3, 3};
 constexpr std::array<int32_t, 4> kDashDot = {9, 6, 3, 6};
 constexpr std::array<int32_t, 6> kDashDotDot = {9, 3, 3, 3, 3, 3};
 
+template <size_t N>
+constexpr int32_t Period(const std::array<int32_t, N>& pattern) {
+    int32_t sum = 0;
+    for (const int32_t run : pattern) sum += run;
+    return sum;
+}
+// DashMask lays a whole period out.
+static_assert(Period(kDash) <= 32 && Period(kDot) <= 32 && Period(kDashDot) <= 32 &&
+              Period(kDashDotDot) <= 32);
+
 }  // namespace
 
 std::span<const int32_t> DashPattern(int32_t penStyle) {
@@ -37,6 +47,13 @@ bool DashIsOn(int32_t penStyle, int64_t step) {
         pos -= pattern[i];
     }
     return false;
+}
+
+DashMask::DashMask(int32_t penStyle) {
+    const auto pattern = DashPattern(penStyle);
+    m_period = std::accumulate(pattern.begin(), pattern.end(), 0);
+    for (int32_t step = 0; step < m_period; ++step)
+        m_on[static_cast<size_t>(step)] = DashIsOn(penStyle, step);
 }
 
 bool HatchHit(int32_t hatch, int32_t x, int32_t y) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,19 @@ std::span<const int32_t> DashPattern(int32_t penStyle);
 // Whether the pixel at this distance along a styled line is drawn in the pen's
 // colour (otherwise it is a gap, filled with the background in opaque mode).
 bool DashIsOn(int32_t penStyle, int64_t step);
+
+// DashIsOn for a line that asks at every pixel: the pattern laid out once.
+class DashMask {
+public:
+    explicit DashMask(int32_t penStyle);
+    bool IsOn(int64_t step) const {
+        return m_period == 0 || m_on[static_cast<size_t>(step % m_period)];
+    }
+
+private:
+    int32_t m_period = 0;
+    std::array<bool, 32> m_on{};
+};
 
 // The 8x8 hatch patterns, anchored at the device origin.
 bool HatchHit(int32_t hatch, int32_t x, int32_t y);
@@ -54,20 +68,34 @@ void WalkLine(Point a, Point b, const Rect& clip, Plot plot) {
     } else {
         ClipRun(a.y, sy, length, clip.top, clip.bottom, first, last);
     }
-    // 2 * t * minor can pass 2^63 only for lines between far-off points; the
-    // rest (and the straight lines, with no division at all) stay in 64 bits.
-    const bool wide = length > INT32_MAX || minor > INT32_MAX;
-    for (int64_t t = first; t < last; ++t) {
-        int64_t off = 0;
-        if (wide) {
-            off = static_cast<int64_t>((static_cast<__int128>(2) * t * minor + length) /
-                                       (static_cast<__int128>(2) * length));
-        } else if (minor != 0) {
-            off = (2 * t * minor + length) / (2 * length);
-        }
+    const auto visit = [&](int64_t t, int64_t off) {
         const int64_t x = a.x + sx * (xMajor ? t : off);
         const int64_t y = a.y + sy * (xMajor ? off : t);
         plot(static_cast<int32_t>(x), static_cast<int32_t>(y), t);
+    };
+    // 2 * t * minor can pass 2^63 only for lines between far-off points.
+    if (length > INT32_MAX || minor > INT32_MAX) {
+        for (int64_t t = first; t < last; ++t) {
+            visit(t, static_cast<int64_t>((static_cast<__int128>(2) * t * minor + length) /
+                                          (static_cast<__int128>(2) * length)));
+        }
+        return;
+    }
+    // The offset at step t is (2 t minor + length) / (2 length), rounded down;
+    // it grows by at most one a step, so it is carried with its remainder
+    // rather than divided out at every pixel.
+    if (first >= last) return;
+    const int64_t twice = 2 * length;
+    const int64_t start = 2 * first * minor + length;
+    int64_t off = start / twice;
+    int64_t rest = start % twice;
+    for (int64_t t = first; t < last; ++t) {
+        visit(t, off);
+        rest += 2 * minor;
+        if (rest >= twice) {
+            rest -= twice;
+            ++off;
+        }
     }
 }
 

@@ -1,9 +1,11 @@
 #include "platform/ui/gdi/image_context.h"
+#include "platform/ui/gdi/pixel_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -352,6 +354,62 @@ TEST(ImageContextTest, BitBltBetweenMovedPicturesCopiesPixelForPixel) {
         }
     }
     EXPECT_GT(copied, 200);
+}
+
+// Straight solid runs and dash masks are shortcuts: they must leave exactly
+// the pixels of the step-by-step walk.
+TEST(ImageContextTest, LineShortcutsKeepThePixelsOfTheStepwiseWalk) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> coordinate(-15, 45);
+    for (int32_t round = 0; round < 300; ++round) {
+        Point a{coordinate(random), coordinate(random)};
+        Point b{coordinate(random), coordinate(random)};
+        if (round % 3 == 0) b.y = a.y;
+        if (round % 3 == 1) b.x = a.x;
+        const int32_t style = round % 2 ? kPsSolid : kPsDot;
+        const Rect clip{5, 3, 25 + round % 7, 28};
+        ImageContext dc(32, 32);
+        dc.IntersectClipRect(clip);
+        dc.SelectPen({style, 1, kRed});
+        dc.MoveTo(a.x, a.y);
+        dc.LineTo(b.x, b.y);
+        ImageContext expected(32, 32);
+        WalkLine(a, b, clip.Intersect({0, 0, 32, 32}), [&](int32_t x, int32_t y, int64_t step) {
+            if (clip.Contains(x, y) && DashIsOn(style, step)) expected.SetPixel(x, y, kRed);
+        });
+        ASSERT_EQ(dc.ToBitmap(), expected.ToBitmap())
+            << a.x << "," << a.y << " to " << b.x << "," << b.y;
+    }
+}
+
+// The walk carries its minor offset from step to step: it must visit the
+// pixels the rounded division gives, also from the first step inside a clip.
+TEST(ImageContextTest, LineWalkCarriesTheRoundedDivision) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int32_t> coordinate(-900, 900);
+    for (int32_t round = 0; round < 200; ++round) {
+        const Point a{coordinate(random), coordinate(random)};
+        const Point b{coordinate(random), coordinate(random)};
+        const Rect clip = round % 2 ? Rect{-1000, -1000, 1000, 1000} : Rect{-200, -300, 350, 250};
+        const int64_t adx = std::abs(int64_t{b.x} - a.x);
+        const int64_t ady = std::abs(int64_t{b.y} - a.y);
+        const int64_t length = std::max(adx, ady);
+        const int64_t minor = std::min(adx, ady);
+        std::vector<std::pair<Point, int64_t>> expected;
+        for (int64_t t = 0; t < length; ++t) {
+            const int64_t off = (2 * t * minor + length) / (2 * length);
+            const int64_t major = adx >= ady ? t : off;
+            const int64_t other = adx >= ady ? off : t;
+            const Point p{static_cast<int32_t>(a.x + (a.x < b.x ? major : -major)),
+                          static_cast<int32_t>(a.y + (a.y < b.y ? other : -other))};
+            if (clip.Contains(p.x, p.y)) expected.push_back({p, t});
+        }
+        std::vector<std::pair<Point, int64_t>> walked;
+        WalkLine(a, b, clip, [&](int32_t x, int32_t y, int64_t step) {
+            if (clip.Contains(x, y)) walked.push_back({{x, y}, step});
+        });
+        ASSERT_EQ(walked, expected) << a.x << "," << a.y << " to " << b.x << "," << b.y;
+    }
 }
 
 // Stripes filled a row at a time leave what a fill per stripe leaves, also
