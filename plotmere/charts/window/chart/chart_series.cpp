@@ -16,13 +16,6 @@
 
 using namespace platform::ui;
 
-namespace {
-
-// wParam of the title notice to the frame.
-constexpr WPARAM kTitleChanged = 1;
-
-}  // namespace
-
 void CChartWnd::SetSymbol(const std::string& symbol, int32_t interval, int32_t allSessions,
                           bool force) {
     bool changed = false;
@@ -174,7 +167,7 @@ void CChartWnd::OnTitleChanged(CDataSeries& series) {
     std::string title;
     series.GetTitle(title);
     SetWindowText(title);
-    if (Window* frame = GetParent()) frame->SendMessage(kWmFrameTitle, kTitleChanged);
+    if (Window* frame = GetParent()) frame->SendMessage(kWmFrameTitle, kFrameTitleFromView);
     Invalidate();
     if (CStudyPane* bar = GetPane(0)) bar->Invalidate();
 }
