@@ -15,6 +15,9 @@ NibbleWriter RecordNibbles(const DataRecord& record) {
     writer.Stamp(record.date, 0, 0);
     for (size_t i = 0; i < record.values.size(); ++i)
         writer.Value(record.values[i], i + 1 == record.values.size());
+    // Readers find a record's end only by its mark; without one they would take the next
+    // record's stamp for this record's values.
+    if (record.values.empty()) writer.EndRecord();
     return writer;
 }
 

@@ -33,6 +33,8 @@ public:
     void Stamp(int32_t yyyymmdd, int hour, int minute);
     // One value; lastOfRecord ends the record (0xC) instead of the value (0xB).
     void Value(double value, bool lastOfRecord);
+    // The end of a record that holds no value (0xC alone after its stamp).
+    void EndRecord() { Put(kNibbleEndRecord); }
 
     // Another writer's nibbles after these.
     void Append(const NibbleWriter& other);

@@ -125,6 +125,21 @@ TEST(DataBlocksTest, NoDataBlockIsNineBytesFlaggedLast) {
     EXPECT_EQ(NoDataBlock(0x01ABCDEF)[3], 0xAB);
 }
 
+// A record without values still ends with its mark, so the records after it read in step.
+TEST(DataBlocksTest, ARecordWithoutValuesEndsWithItsMark) {
+    const std::vector<DataRecord> records = {{20250102, {}}, {20250103, {7.5}}};
+    const auto blocks = EncodeDataBlocks(5, records);
+    ASSERT_EQ(blocks.size(), 1u);
+    // The 12 stamp nibbles, then the end mark straight away.
+    EXPECT_EQ(blocks[0][2 + kBlockHeadBytes + 6], 0xC0);
+    const auto read = test::ReadDataBlock(std::string(blocks[0].begin() + 2, blocks[0].end()));
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->records.size(), 2u);
+    EXPECT_TRUE(read->records[0].values.empty());
+    EXPECT_EQ(read->records[1].date, 20250103);
+    EXPECT_EQ(read->records[1].values, std::vector<double>{7.5});
+}
+
 // Records are never split, every block but the last says "more follows",
 // and a record larger than the target still goes whole.
 TEST(DataBlocksTest, RecordsFillBlocksWhole) {
