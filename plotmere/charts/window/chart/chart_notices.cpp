@@ -10,6 +10,7 @@
 #include "plotmere/charts/window/embedded/report_wnd.h"
 #include "plotmere/charts/window/panes/bar_pane.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/studies/base/study.h"
 
 using namespace platform::ui;
 
@@ -59,9 +60,27 @@ LRESULT CChartWnd::OnChartNotify(uint32_t code, LPARAM lParam) {
             InvalidateAll();
             MarkModified();
             break;
+        case kNotifyRemovePane:
+            return AskRemovePane(lParam);
+        case kNotifyRemovePaneNow:
+            RemovePaneNow(lParam);
+            break;
         case kNotifyModified:
             if (m_data.dataWindow) RefillDataWindow();
             MarkModified();
+            break;
+        case kNotifyRemoveReport:
+            PostMessage(kWmChartNotify, kNotifyRemoveReportNow, lParam);
+            break;
+        case kNotifyRemoveReportNow:
+            RemoveReportNow(lParam);
+            break;
+        case kNotifySeparate:
+            SeparateStudies(lParam);
+            break;
+        case kNotifyNewPane:
+            if (auto* study = reinterpret_cast<std::unique_ptr<CStudy>*>(lParam))
+                MoveToNewPane(std::move(*study));
             break;
         case kNotifyRelayout:
             Relayout();

@@ -10,6 +10,7 @@
 #include "plotmere/charts/window/chart/series_walk.h"
 #include "plotmere/charts/window/embedded/report_wnd.h"
 #include "plotmere/charts/window/embedded/snapshot_panel.h"
+#include "plotmere/charts/window/menus/chart_commands.h"
 #include "plotmere/charts/window/panes/bar_pane.h"
 #include "plotmere/charts/window/panes/study_pane_wnd.h"
 #include "plotmere/core/format/drawing_routines.h"
@@ -348,6 +349,10 @@ bool CChartWnd::OnCommand(uint32_t id) {
             SetIntervalLock(!m_data.intervalLock);
             return true;
         default:
+            if (id >= chart_ids::kFirstStudy && id <= chart_ids::kLastStudy) {
+                InsertStudy(id);
+                return true;
+            }
             return CChildView::OnCommand(id);
     }
 }

@@ -56,8 +56,16 @@ public:
     static constexpr uint32_t kNotifyCrosshairTime = 2;  // lParam: a time value
     static constexpr uint32_t kNotifyAnchor = 3;
     static constexpr uint32_t kNotifyRepaint = 4;
+    static constexpr uint32_t kNotifyRemovePane = 5;
     static constexpr uint32_t kNotifyModified = 6;
+    static constexpr uint32_t kNotifyCrosshairStudies = 7;  // from the data window
+    static constexpr uint32_t kNotifyScaleStudies = 8;      // lParam: a price scale's handle
+    static constexpr uint32_t kNotifyRemoveReport = 9;      // lParam: the report's handle
+    static constexpr uint32_t kNotifyStudyDrag = 10;
+    static constexpr uint32_t kNotifySeparate = 11;
     static constexpr uint32_t kNotifyRelayout = 12;
+    // lParam: the std::unique_ptr<CStudy>* holding it, valid during the call.
+    static constexpr uint32_t kNotifyNewPane = 13;
     static constexpr uint32_t kNotifyScaleLabel = 14;  // lParam: a CPriceScaleWnd::LabelHit*
     static constexpr uint32_t kNotifyChartData = 15;   // answers the CChartData*
     static constexpr uint32_t kNotifyEqualise = 16;
@@ -66,6 +74,9 @@ public:
     static constexpr uint32_t kNotifyNothing = 19;
     static constexpr uint32_t kNotifyToolsModified = 20;
     static constexpr uint32_t kNotifyShareRange = 21;
+    // Posted to itself: the removals asked for by codes 5 and 9.
+    static constexpr uint32_t kNotifyRemovePaneNow = 0x105;
+    static constexpr uint32_t kNotifyRemoveReportNow = 0x109;
     // 0x8009 codes (wParam).
     static constexpr uint32_t kBroadcastApplySymbol = 1;
     static constexpr uint32_t kBroadcastCrosshairTime = 2;
@@ -76,6 +87,10 @@ public:
     static constexpr uint32_t kCmdCrosshairs = 32788;
     static constexpr uint32_t kCmdAnchor = 32792;
     static constexpr uint32_t kCmdDataWindow = 34820;
+    // Asked before removing a pane whose studies other panes read.
+    static constexpr const char* kRemovePaneQuestion =
+        "This pane contains studies that other studies depend on.\nDo you still want to remove "
+        "it?";
     // The file code 17 writes the main series to.
     static constexpr const char* kDataDumpFile = "DataDump.txt";
 
@@ -142,6 +157,13 @@ public:
     // the series when the chart has one, relayout; the workspace is
     // modified. Null when the factory makes none.
     CReportWnd* AddReport(uint32_t commandId);
+    // "Add Study" (32800-33801): the factory's study as the pending study,
+    // its property dialog offered the outputs it may read (the bar pane's for
+    // an overlay, every pane's otherwise); on OK it joins the bar pane or a
+    // new pane, loads and calculates with a series, and the workspace is
+    // modified. A refused kind or a cancelled dialog changes nothing but the
+    // next study id.
+    void InsertStudy(uint32_t commandId);
     // Every study pane's share the same (at most 15), relayout and repaint.
     void EqualisePanes();
 
@@ -207,6 +229,15 @@ private:
     void OnReloaded(int32_t id);
     void OnTitleChanged(CDataSeries& series);
     platform::ui::LRESULT OnChartNotify(uint32_t code, platform::ui::LPARAM lParam);
+
+    // Structure, in chart_structure.cpp. A removal is asked for inside its
+    // sender's handler and done once that returned (posted).
+    platform::ui::LRESULT AskRemovePane(platform::ui::LPARAM paneHandle);
+    void RemovePaneNow(platform::ui::LPARAM paneHandle);
+    void RemoveReportNow(platform::ui::LPARAM reportHandle);
+    void SeparateStudies(platform::ui::LPARAM paneHandle);
+    void MoveToNewPane(std::unique_ptr<CStudy> study);
+    void AddOverlayStudy(std::unique_ptr<CStudy> study);
     void OnViewBroadcast(uint32_t code, platform::ui::LPARAM value);
     void OnAnchorNotice();
     void OnScaleLabel(const platform::ui::LPARAM hit);
