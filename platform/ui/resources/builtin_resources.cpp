@@ -108,6 +108,47 @@ void PutLine(CursorResource& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1) 
 
 // The drawing tools' cursors (14001 to 14007): a small cross at the hot spot
 // and, below right of it, a sketch of what the tool draws.
+// A study carried by the mouse: an arrow with a box below it, and where it
+// would go: nowhere (crossed out), the price pane (the box on top), the
+// bottom below the time axis, between two panes, or into a pane.
+CursorResource StudyDragCursor(int32_t target) {
+    CursorResource c{Bitmap(32, 32, kColorNone), {0, 0}};
+    PutLine(c, 0, 0, 0, 12);
+    PutLine(c, 0, 0, 9, 9);
+    PutLine(c, 0, 12, 4, 9);
+    PutLine(c, 4, 9, 9, 9);
+    const auto box = [&c](int32_t top, int32_t bottom) {
+        PutLine(c, 12, top, 28, top);
+        PutLine(c, 12, bottom, 28, bottom);
+        PutLine(c, 12, top, 12, bottom);
+        PutLine(c, 28, top, 28, bottom);
+    };
+    switch (target) {
+        case 14101:  // nowhere
+            box(14, 28);
+            PutLine(c, 12, 14, 28, 28);
+            PutLine(c, 12, 28, 28, 14);
+            break;
+        case 14102:  // the price pane
+            box(14, 28);
+            PutLine(c, 12, 18, 28, 18);
+            break;
+        case 14103:  // the bottom
+            box(14, 28);
+            PutLine(c, 12, 24, 28, 24);
+            break;
+        case 14104:  // between panes
+            box(14, 19);
+            box(23, 28);
+            break;
+        default:  // into a pane
+            box(14, 28);
+            PutLine(c, 16, 21, 24, 21);
+            break;
+    }
+    return c;
+}
+
 CursorResource ToolCursor(int32_t tool) {
     CursorResource c{Bitmap(32, 32, kColorNone), {7, 7}};
     PutLine(c, 1, 7, 13, 7);
@@ -230,6 +271,8 @@ void AddBuiltinResources(ResourceTable& table) {
     table.AddCursor(109, Cross(7, true));
     table.AddCursor(312, Cross(11, true));
     for (int32_t tool = 14001; tool <= 14007; ++tool) table.AddCursor(tool, ToolCursor(tool));
+    for (int32_t target = 14101; target <= 14105; ++target)
+        table.AddCursor(target, StudyDragCursor(target));
 }
 
 }  // namespace platform::ui

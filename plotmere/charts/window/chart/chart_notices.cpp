@@ -75,6 +75,9 @@ LRESULT CChartWnd::OnChartNotify(uint32_t code, LPARAM lParam) {
         case kNotifyRemoveReportNow:
             RemoveReportNow(lParam);
             break;
+        case kNotifyStudyDrag:
+            StartStudyDrag(lParam);
+            break;
         case kNotifySeparate:
             SeparateStudies(lParam);
             break;

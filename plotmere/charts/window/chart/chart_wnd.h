@@ -91,6 +91,25 @@ public:
     static constexpr const char* kRemovePaneQuestion =
         "This pane contains studies that other studies depend on.\nDo you still want to remove "
         "it?";
+    // The study-drag cursors (built-in resources), by drop code: nothing,
+    // the bar pane, the time scale, a splitter, a pane.
+    static constexpr int32_t kFirstStudyDragCursor = 14101;
+    // Splitter drags: a study pane keeps at least this height, and the
+    // study panes together at most this share.
+    static constexpr int32_t kMinPaneHeight = 13;
+    static constexpr double kMaxStudyShare = 90.0;
+    // Drop codes of a study drag.
+    static constexpr int32_t kDropNothing = -4;
+    static constexpr int32_t kDropBarPane = -3;
+    static constexpr int32_t kDropTimeScale = -2;
+    static constexpr int32_t kDropSplitter = -1;
+    // Where a dragged study would go: a drop code, or the index of the study
+    // pane it would join; for kDropSplitter the pane below the splitter.
+    struct DropTarget {
+        int32_t code = kDropNothing;
+        int32_t pane = -1;
+        bool operator==(const DropTarget&) const = default;
+    };
     // The file code 17 writes the main series to.
     static constexpr const char* kDataDumpFile = "DataDump.txt";
 
@@ -167,6 +186,12 @@ public:
     // Every study pane's share the same (at most 15), relayout and repaint.
     void EqualisePanes();
 
+    // The drop target under the client point of a study dragged from the
+    // pane `source` (its own pane is nothing).
+    DropTarget ClassifyDrop(platform::ui::Point point, int32_t source);
+    // Whether a study, pane splitter or report column drag holds the mouse.
+    bool IsDragging() const { return m_drag != Drag::kNone; }
+
     // Updating.
     // The left-scale check and the layout on the client area, then a repaint
     // of everything.
@@ -203,6 +228,12 @@ protected:
     void OnSize(uint32_t type, int32_t cx, int32_t cy) override;
     // The lock boxes' clicks and the lock commands.
     bool OnCommand(uint32_t id) override;
+    // Splitter and report-column drags, the study drag's drop, and the
+    // cursors over the gaps.
+    void OnMouse(uint32_t message, uint32_t flags, platform::ui::Point point) override;
+    bool OnSetCursor(uint32_t hitTest) override;
+    // Another window took the mouse: any drag ends, nothing moved.
+    void OnCaptureChanged(platform::ui::WindowHandle newHolder) override;
     platform::ui::LRESULT WindowProc(uint32_t message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override;
 
@@ -238,6 +269,16 @@ private:
     void SeparateStudies(platform::ui::LPARAM paneHandle);
     void MoveToNewPane(std::unique_ptr<CStudy> study);
     void AddOverlayStudy(std::unique_ptr<CStudy> study);
+
+    // The mouse, in chart_mouse.cpp.
+    void StartStudyDrag(platform::ui::LPARAM paneHandle);
+    void DropStudy(platform::ui::Point point);
+    void OnLeftPress(platform::ui::Point point);
+    void OnMoveWithCapture(platform::ui::Point point);
+    void DragSplitter(int32_t y);
+    void DragColumn(int32_t x);
+    // The right edge of the pane area: left of the report splitter.
+    int32_t PaneAreaRight() const;
     void OnViewBroadcast(uint32_t code, platform::ui::LPARAM value);
     void OnAnchorNotice();
     void OnScaleLabel(const platform::ui::LPARAM hit);
@@ -255,4 +296,14 @@ private:
     CDataWindow m_dataWindow;
     std::unique_ptr<CSnapshotPanel> m_snapshot;
     ChartLayout m_layout;
+    // The drag holding the mouse: the pane below a dragged splitter and its
+    // height, the last point of a splitter or column drag, the dragged
+    // study's pane and index.
+    enum class Drag { kNone, kSplitter, kColumn, kStudy };
+    Drag m_drag = Drag::kNone;
+    int32_t m_dragPane = -1;
+    int32_t m_dragPaneHeight = 0;
+    int32_t m_dragOrigin = 0;
+    platform::ui::WindowHandle m_dragSource = platform::ui::kNoWindow;
+    int32_t m_dragStudy = -1;
 };
