@@ -26,8 +26,8 @@
 #include "plotmere/dialogs/other/dlg_password.h"
 #include "plotmere/dialogs/other/dlg_position.h"
 #include "plotmere/dialogs/other/dlg_quick_load_tab.h"
-#include "plotmere/dialogs/other/dlg_script_text.h"
 #include "plotmere/dialogs/other/dlg_status_text.h"
+#include "plotmere/dialogs/script_editor/dlg_script_editor.h"
 #include "plotmere/dialogs/other/dlg_symbol.h"
 #include "plotmere/dialogs/other/dlg_title.h"
 #include "plotmere/dialogs/other/dlg_web_page.h"
@@ -106,7 +106,7 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropVolume::Declaration(),
         &CDlgSymbol::Declaration(),
         &CDlgTitle::Declaration(),
-        &CDlgScriptText::Declaration(),
+        &CDlgScriptEditor::Declaration(),
         &CDlgDefaultBars::Declaration(),
         &CDlgPropRSI::Declaration(),
         &CDlgPropStochastic::Declaration(),

@@ -8,10 +8,13 @@
 #include "plotmere/dialogs/controls/owner_draw.h"
 
 namespace platform::ui {
+class Menu;
 class Window;
-}
+}  // namespace platform::ui
 
 namespace dialogs {
+
+class ScriptEditControl;
 
 // What a control tells its dialog: a button pressed, or the user changed a
 // value (typed, picked, ticked). Values set by the program raise nothing.
@@ -24,6 +27,14 @@ public:
     virtual void OnControlKey(int32_t id, uint32_t key) = 0;
     // The dialog's window lost the activation (another window took it).
     virtual void OnDeactivated() {}
+    // A script edit control's selection moved.
+    virtual void OnControlSelChange(int32_t /*id*/) {}
+    // The user ended editing a list view row's first cell: the text taken,
+    // or null when the edit was cancelled (the cell keeps its text).
+    virtual void OnLabelEdited(int32_t /*id*/, int32_t /*row*/, const std::string* /*text*/) {}
+    // A popup of the dialog's menu is about to show: its items' states are
+    // brought up to date here.
+    virtual void OnMenuPopup(platform::ui::Menu& /*popup*/) {}
 };
 
 // The controls of one open dialog, by id. A dialog's exchange, checks and
@@ -81,6 +92,24 @@ public:
     // Custom controls: the window object its class made, to be reached as
     // that class (CustomControl below); null for no such control.
     virtual platform::ui::Window* GetCustomWindow(int32_t id) const = 0;
+
+    // Script edit controls: the control itself; null for another control.
+    virtual ScriptEditControl* GetScriptEdit(int32_t id) const = 0;
+
+    // List views (rows of cells under declared column headers; AddString,
+    // GetCount, GetCurSel and GetItemText work on their first column). A
+    // cell outside the rows or columns reads empty and takes nothing.
+    virtual std::string GetCellText(int32_t id, int32_t row, int32_t column) const = 0;
+    virtual void SetCellText(int32_t id, int32_t row, int32_t column,
+                             const std::string& text) = 0;
+    // Starts the user's editing of the row's first cell; its end comes as
+    // OnLabelEdited.
+    virtual void EditLabel(int32_t id, int32_t row) = 0;
+
+    // Menu bars: the menu shown (not owned; it must outlive the dialog's
+    // window). A chosen item comes as its command, after OnMenuPopup brought
+    // its popup up to date; a grayed item can't be chosen.
+    virtual void SetMenu(int32_t id, platform::ui::Menu* menu) = 0;
 
     // Colour combos. Allow-transparent takes effect at the next Fill.
     virtual void SetAllowTransparent(int32_t id, bool allow) = 0;

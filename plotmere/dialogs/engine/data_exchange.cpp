@@ -119,6 +119,7 @@ void DataExchange::Load(const ControlDecl& control, const ExchangeValue& current
             return;
         case ControlKind::kDropDown:
         case ControlKind::kStatic:
+        case ControlKind::kScriptEdit:
             m_controls.SetText(control.id, FromExchange<std::string>(current));
             return;
         case ControlKind::kCheck:
@@ -148,6 +149,7 @@ bool DataExchange::Read(const ControlDecl& control, ExchangeValue& out) {
             return true;
         case ControlKind::kDropDown:
         case ControlKind::kStatic:
+        case ControlKind::kScriptEdit:
             out = m_controls.GetText(control.id);
             return true;
         case ControlKind::kCheck:

@@ -214,6 +214,20 @@ ControlDecl Icon(int32_t id, int32_t icon) {
     return control;
 }
 
+ControlDecl ScriptEdit(int32_t id, std::string label) {
+    return Make(id, ControlKind::kScriptEdit, std::move(label));
+}
+
+ControlDecl ListView(int32_t id, std::string label, std::vector<std::string> columns) {
+    ControlDecl control = Make(id, ControlKind::kListView, std::move(label));
+    control.items = std::move(columns);
+    return control;
+}
+
+ControlDecl MenuBar(int32_t id) {
+    return Make(id, ControlKind::kMenuBar, "");
+}
+
 ControlDecl WithSize(ControlDecl control, int32_t width, int32_t height) {
     control.width = width;
     control.height = height;

@@ -68,6 +68,14 @@ ControlDecl Toolbar(int32_t id, std::string label, int32_t bitmap, std::vector<i
 ControlDecl AddEditDeleteToolbar(int32_t id, std::string label);
 ControlDecl DragList(int32_t id, std::string label);
 ControlDecl Icon(int32_t id, int32_t icon);
+// The script text control (script_edit.h), its text exchanged as an edit's.
+ControlDecl ScriptEdit(int32_t id, std::string label);
+// A list view of rows of cells under the columns' headers, which share its
+// width alike.
+ControlDecl ListView(int32_t id, std::string label, std::vector<std::string> columns);
+// The dialog's menu bar (the id its menu resource's), which the dialog
+// fills with SetMenu.
+ControlDecl MenuBar(int32_t id);
 
 // The control at least width x height pixels.
 ControlDecl WithSize(ControlDecl control, int32_t width, int32_t height);

@@ -19,7 +19,8 @@ bool IsStyleCombo(ControlKind kind) {
 
 bool TakesFocus(ControlKind kind) {
     return kind != ControlKind::kStatic && kind != ControlKind::kSpin &&
-           kind != ControlKind::kIcon && kind != ControlKind::kToolbar;
+           kind != ControlKind::kIcon && kind != ControlKind::kToolbar &&
+           kind != ControlKind::kMenuBar;
 }
 
 // The interval list goes into the combo's items; their codes are not kept,
@@ -113,7 +114,7 @@ void Dialog::FillDeclaredLists() {
             m_controls->FillStyles(control.id);
         } else if (control.fill != ListFill::kDeclared) {
             FillIntervals(control);
-        } else if (!control.items.empty()) {
+        } else if (!control.items.empty() && control.kind != ControlKind::kListView) {
             m_controls->ResetContent(control.id);
             for (const std::string& item : control.items) m_controls->AddString(control.id, item);
         }

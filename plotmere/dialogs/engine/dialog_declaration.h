@@ -32,6 +32,9 @@ enum class ControlKind {
     kToolbar,    // a row of image buttons, each a command with its tip
     kDragList,   // a list box whose rows the user reorders by dragging
     kIcon,       // one of the window system's icons (kIcon... ids)
+    kScriptEdit,  // the script text control (script_edit.h), its text exchanged
+    kListView,    // rows of cells under the declared column headers (items)
+    kMenuBar,     // the dialog's menu bar, filled by the dialog (SetMenu)
 };
 
 // The window system's icons (IDI_...), for kIcon controls.

@@ -1,7 +1,9 @@
 #include "plotmere/dialogs/engine/fake_controls.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/ui/menu.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/dialogs/controls/style_combos.h"
 #include "plotmere/dialogs/engine/custom_controls.h"
@@ -39,6 +41,11 @@ struct FakeControls::Control {
     int32_t nextItem = 1;
     int32_t treeSelection = 0;
     std::unique_ptr<CustomControlSite> site;
+    std::unique_ptr<PlainScriptEdit> script;
+    // A list view's cells beyond the first column, by row.
+    std::vector<std::vector<std::string>> cells;
+    int32_t editingRow = -1;
+    platform::ui::Menu* menu = nullptr;
 
     ControlKind Kind() const { return decl->kind; }
     int32_t Count() const {
@@ -67,6 +74,8 @@ void FakeControls::Add(const ControlDecl& declared) {
         control->colorList = std::make_unique<CColorListBox>();
     } else if (declared.kind == ControlKind::kCustom) {
         control->site = CustomControlSite::Make(declared, DialogFont());
+    } else if (declared.kind == ControlKind::kScriptEdit) {
+        control->script = std::make_unique<PlainScriptEdit>();
     } else if (declared.kind == ControlKind::kButton || declared.kind == ControlKind::kCheck ||
                declared.kind == ControlKind::kRadio || declared.kind == ControlKind::kStatic) {
         if (!declared.showsValue) control->text = declared.label;
@@ -98,6 +107,13 @@ bool FakeControls::Type(int32_t id, const std::string& text) {
     Control* control = Find(id);
     if (!Usable(control)) return false;
     const ControlKind kind = control->Kind();
+    if (kind == ControlKind::kScriptEdit) {
+        // The whole text selected and typed over.
+        control->script->SetSel({0, -1});
+        control->script->Type(text);
+        m_focus = id;
+        return true;
+    }
     if (kind != ControlKind::kEdit && kind != ControlKind::kDropDown) return false;
     const int32_t limit = control->decl->textLimit;
     control->text = limit > 0 ? text.substr(0, static_cast<size_t>(limit)) : text;
@@ -158,7 +174,7 @@ bool FakeControls::PressKey(int32_t id, uint32_t key) {
     const ControlKind kind = control->Kind();
     if (kind != ControlKind::kListBox && kind != ControlKind::kColorListBox &&
         kind != ControlKind::kCheckList && kind != ControlKind::kDragList &&
-        kind != ControlKind::kTree) {
+        kind != ControlKind::kTree && kind != ControlKind::kListView) {
         return false;
     }
     m_focus = id;
@@ -265,11 +281,108 @@ bool FakeControls::Has(int32_t id) const {
 
 std::string FakeControls::GetText(int32_t id) const {
     const Control* control = Find(id);
-    return control != nullptr ? control->text : std::string();
+    if (control == nullptr) return {};
+    return control->script ? control->script->GetText() : control->text;
 }
 
 void FakeControls::SetText(int32_t id, const std::string& text) {
-    if (Control* control = Find(id)) control->text = text;
+    Control* control = Find(id);
+    if (control == nullptr) return;
+    if (control->script) {
+        control->script->SetText(text);
+    } else {
+        control->text = text;
+    }
+}
+
+void FakeControls::SetEvents(ControlEvents* events) {
+    m_events = events;
+    for (auto& [id, control] : m_controls) {
+        if (control->script) control->script->SetOwner(events, id);
+    }
+}
+
+PlainScriptEdit* FakeControls::GetPlainScriptEdit(int32_t id) const {
+    const Control* control = Find(id);
+    return control != nullptr ? control->script.get() : nullptr;
+}
+
+ScriptEditControl* FakeControls::GetScriptEdit(int32_t id) const {
+    const Control* control = Find(id);
+    return control != nullptr ? control->script.get() : nullptr;
+}
+
+std::string FakeControls::GetCellText(int32_t id, int32_t row, int32_t column) const {
+    const Control* control = Find(id);
+    if (control == nullptr || row < 0 || row >= static_cast<int32_t>(control->strings.size())) {
+        return {};
+    }
+    if (column == 0) return control->strings[static_cast<size_t>(row)];
+    const std::vector<std::string>& cells = control->cells[static_cast<size_t>(row)];
+    if (column < 0 || column > static_cast<int32_t>(cells.size())) return {};
+    return cells[static_cast<size_t>(column - 1)];
+}
+
+void FakeControls::SetCellText(int32_t id, int32_t row, int32_t column, const std::string& text) {
+    Control* control = Find(id);
+    if (control == nullptr || control->Kind() != ControlKind::kListView) return;
+    const auto columns = static_cast<int32_t>(control->decl->items.size());
+    if (row < 0 || row >= static_cast<int32_t>(control->strings.size())) return;
+    if (column < 0 || column >= columns) return;
+    if (column == 0) {
+        control->strings[static_cast<size_t>(row)] = text;
+        return;
+    }
+    std::vector<std::string>& cells = control->cells[static_cast<size_t>(row)];
+    cells.resize(static_cast<size_t>(columns - 1));
+    cells[static_cast<size_t>(column - 1)] = text;
+}
+
+void FakeControls::EditLabel(int32_t id, int32_t row) {
+    Control* control = Find(id);
+    if (!Usable(control) || control->Kind() != ControlKind::kListView) return;
+    if (row < 0 || row >= control->Count()) return;
+    control->editingRow = row;
+    m_focus = id;
+}
+
+int32_t FakeControls::EditingRow(int32_t id) const {
+    const Control* control = Find(id);
+    return control != nullptr ? control->editingRow : -1;
+}
+
+bool FakeControls::FinishLabelEdit(int32_t id, const std::optional<std::string>& text) {
+    Control* control = Find(id);
+    if (control == nullptr || control->editingRow < 0) return false;
+    const int32_t row = std::exchange(control->editingRow, -1);
+    if (text) control->strings[static_cast<size_t>(row)] = *text;
+    if (m_events != nullptr) m_events->OnLabelEdited(id, row, text ? &*text : nullptr);
+    return true;
+}
+
+void FakeControls::SetMenu(int32_t id, platform::ui::Menu* menu) {
+    Control* control = Find(id);
+    if (control != nullptr && control->Kind() == ControlKind::kMenuBar) control->menu = menu;
+}
+
+const platform::ui::Menu* FakeControls::GetMenu(int32_t menuBarId) const {
+    const Control* control = Find(menuBarId);
+    return control != nullptr ? control->menu : nullptr;
+}
+
+bool FakeControls::ChooseMenuItem(int32_t menuBarId, uint32_t command) {
+    const Control* control = Find(menuBarId);
+    if (!Usable(control) || control->menu == nullptr) return false;
+    for (int32_t i = 0; i < control->menu->GetItemCount(); ++i) {
+        platform::ui::Menu::Item* top = control->menu->ItemAt(i);
+        if (!top->IsPopup() || top->popup->FindItem(command) == nullptr) continue;
+        if (m_events != nullptr) m_events->OnMenuPopup(*top->popup);
+        const platform::ui::Menu::Item* item = top->popup->FindItem(command);
+        if (item == nullptr || item->grayed) return false;
+        if (m_events != nullptr) m_events->OnControlCommand(static_cast<int32_t>(command));
+        return true;
+    }
+    return false;
 }
 
 int32_t FakeControls::GetCheck(int32_t id) const {
@@ -304,6 +417,7 @@ void FakeControls::ResetContent(int32_t id) {
     if (control == nullptr) return;
     control->strings.clear();
     control->checks.clear();
+    control->cells.clear();
     control->tree.clear();
     control->treeSelection = 0;
     if (control->colorList) control->colorList->RemoveAll();
@@ -321,6 +435,7 @@ void FakeControls::InsertString(int32_t id, int32_t index, const std::string& te
     if (index < 0 || index > count) index = count;
     control->strings.insert(control->strings.begin() + index, text);
     control->checks.insert(control->checks.begin() + index, 0);
+    control->cells.insert(control->cells.begin() + index, std::vector<std::string>());
     if (control->selection >= index) ++control->selection;
 }
 
@@ -401,6 +516,7 @@ void FakeControls::DeleteString(int32_t id, int32_t index) {
     } else if (!control->colors && control->styleCount == 0) {
         control->strings.erase(control->strings.begin() + index);
         control->checks.erase(control->checks.begin() + index);
+        control->cells.erase(control->cells.begin() + index);
     }
     if (control->selection == index) {
         control->selection = -1;
@@ -490,6 +606,7 @@ void FakeControls::Enable(int32_t id, bool enable) {
     Control* control = Find(id);
     if (control == nullptr) return;
     control->enabled = enable;
+    if (control->script) control->script->SetEnabled(enable);
     if (Control* label = Find(control->decl->labelId)) label->enabled = enable;
 }
 

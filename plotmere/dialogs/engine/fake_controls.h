@@ -4,15 +4,21 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/gdi/image_context.h"
 #include "plotmere/dialogs/controls/color_combo.h"
 #include "plotmere/dialogs/controls/color_list_box.h"
+#include "plotmere/dialogs/controls/plain_script_edit.h"
 #include "plotmere/dialogs/engine/control_access.h"
 #include "plotmere/dialogs/engine/dialog_declaration.h"
 #include "plotmere/dialogs/engine/modal_host.h"
+
+namespace platform::ui {
+class Menu;
+}
 
 namespace dialogs {
 
@@ -47,6 +53,19 @@ public:
     bool ClickToolButton(int32_t toolbarId, int32_t command);
     // Another window takes the activation.
     void Deactivate();
+    // The script edit control, for the user's typing, keys and margin
+    // clicks (PlainScriptEdit's user side); null for another control.
+    PlainScriptEdit* GetPlainScriptEdit(int32_t id) const;
+    // Ends the editing of a list view's row that EditLabel started: the text
+    // typed, or nothing for Escape. False when no row is being edited.
+    bool FinishLabelEdit(int32_t id, const std::optional<std::string>& text);
+    // The row whose first cell is being edited; -1 for none.
+    int32_t EditingRow(int32_t id) const;
+    // Opens the menu bar's popup that holds the command (its states brought
+    // up to date) and chooses the command; false when it is grayed or not
+    // there.
+    bool ChooseMenuItem(int32_t menuBarId, uint32_t command);
+    const platform::ui::Menu* GetMenu(int32_t menuBarId) const;
     // Custom controls are windows of the stand-in: a test drives them with
     // its input dispatchers (window_input.h) through GetCustomWindow.
 
@@ -60,7 +79,7 @@ public:
     const CColorListBox* GetColorList(int32_t id) const;
     platform::ui::COLORREF GetFillColor(int32_t id) const;
 
-    void SetEvents(ControlEvents* events) override { m_events = events; }
+    void SetEvents(ControlEvents* events) override;
     bool Has(int32_t id) const override;
     std::string GetCaption() const override { return m_caption; }
     void SetCaption(const std::string& caption) override { m_caption = caption; }
@@ -105,6 +124,11 @@ public:
     std::string GetTreeItemText(int32_t id, int32_t item) const override;
     bool TreeItemHasChildren(int32_t id, int32_t item) const override;
     platform::ui::Window* GetCustomWindow(int32_t id) const override;
+    ScriptEditControl* GetScriptEdit(int32_t id) const override;
+    std::string GetCellText(int32_t id, int32_t row, int32_t column) const override;
+    void SetCellText(int32_t id, int32_t row, int32_t column, const std::string& text) override;
+    void EditLabel(int32_t id, int32_t row) override;
+    void SetMenu(int32_t id, platform::ui::Menu* menu) override;
     platform::ui::Point GetPosition() const override { return m_position; }
     void MoveTo(platform::ui::Point screen) override { m_position = screen; }
     void EndModal(int32_t result) override;

@@ -38,7 +38,6 @@
 #include "plotmere/dialogs/indexes/dlg_indexes.h"
 #include "plotmere/dialogs/indexes/index_lists_host.h"
 #include "plotmere/dialogs/other/dlg_position.h"
-#include "plotmere/dialogs/other/dlg_script_text.h"
 #include "plotmere/dialogs/pairs/dlg_create_pair.h"
 #include "plotmere/dialogs/pairs/dlg_destination_folder.h"
 #include "plotmere/dialogs/sessions/dlg_session.h"
@@ -141,16 +140,6 @@ TEST_F(PropertyDialogsWidgetTest, ConditionFamilyAsOpened) {
     list.Values().conditions.AddDefaultSet(3);
     list.Values().conditions.Add(CValueCondition(CValueCondition::kBetween, -20, 20, kYellow, 0));
     Shoot(service, list, "conditional_colors_dialog.png");
-}
-
-TEST_F(PropertyDialogsWidgetTest, ScriptTextAsOpened) {
-    CDlgScriptText script;
-    script.Values().title = "Crossings";
-    script.Values().text =
-        "Sub Initialize()\n    GetField(\"Script\").PenColor = RED\nEnd Sub\n\n"
-        "Sub Calculate()\n    v = CalcMA(GetField(\"Script\"), GetField(\"Close\"), 20, 0)\n"
-        "End Sub\n";
-    Shoot(service, script, "script_text_dialog.png");
 }
 
 TEST_F(PropertyDialogsWidgetTest, QuoteColumnFamilyAsOpened) {

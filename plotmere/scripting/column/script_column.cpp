@@ -6,7 +6,7 @@
 #include "plotmere/core/protected_text/protected_script.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
-#include "plotmere/dialogs/other/dlg_script_text.h"
+#include "plotmere/dialogs/script_editor/dlg_script_editor.h"
 #include "plotmere/scripting/column/script_context.h"
 #include "plotmere/scripting/engine/script_type_library.h"
 #include "plotmere/scripting/script_prelude.h"
@@ -16,9 +16,6 @@
 namespace {
 
 constexpr QuoteColumnTraits kTraits{.typeId = 8, .formatCode = -1, .alignment = kAlignRight};
-
-// What the editor shows in place of a protected text.
-constexpr const char* kLockedText = "Source Locked";
 
 // A row with a symbol whose quote has come (or that the feed gave no quote)
 // can run; the others run when their quote's notice arrives.
@@ -163,18 +160,16 @@ int CScriptColumn::OnSeriesNotice10(CQuoteItem& item, platform::ui::LPARAM value
 // Properties.
 
 int CScriptColumn::EditProperties(platform::ui::WindowHandle) {
-    const bool locked = IsProtectedText(m_text);
-    CDlgScriptText dialog;
-    ScriptTextValues& values = dialog.Values();
+    CDlgScriptEditor dialog;
+    ScriptEditorValues& values = dialog.Values();
     values.title = GetTitle();
-    values.text = locked ? kLockedText : m_text;
-    dialog.SetLocked(locked);
+    // The editor locks a protected text itself and gives it back on OK.
+    values.text = m_text;
     // A column has no chart to be drawn on.
-    dialog.SetPlacementFixed(true);
+    values.displayOnMainChart = 0;
     if (dialog.DoModal() != dialogs::kIdOk) return 0;
     SetTitle(values.title);
-    if (!locked)
-        m_text = values.hideSource ? std::string(kProtectedMarker) + values.text : values.text;
+    m_text = values.text;
     return 1;
 }
 

@@ -3,29 +3,40 @@
 #include <string>
 
 #include "plotmere/core/chart_data/chart_data.h"
-#include "plotmere/core/protected_text/protected_script.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
-#include "plotmere/dialogs/other/dlg_script_text.h"
+#include "plotmere/dialogs/script_editor/dlg_chart_script_editor.h"
 #include "plotmere/scripting/study/script_study.h"
 
 namespace {
 
-// What the editor shows in place of a protected text.
-constexpr const char* kLockedText = "Source Locked";
+// The study as the editor's debugger sees it.
+class StudyDebugOwner final : public ScriptDebugOwner {
+public:
+    explicit StudyDebugOwner(CScriptStudy& study) : m_study(study) {}
+    bool OpenDebugSession(enable::session::Editor& editor) override {
+        return m_study.OpenDebugSession(editor);
+    }
+    enable::session::Handle DebugSession() const override { return m_study.DebugSession(); }
+    Result DebugInitialize() override { return static_cast<Result>(m_study.DebugInitialize()); }
+    Result DebugCalculate() override { return static_cast<Result>(m_study.DebugCalculate()); }
+    void CloseDebugSession() override { m_study.CloseDebugSession(); }
+
+private:
+    CScriptStudy& m_study;
+};
 
 }  // namespace
 
 int32_t CScriptStudy::EditProperties(CStudyInputList&) {
     m_instance.Close();
-    const bool locked = IsProtectedText(m_text);
-    CDlgScriptText dialog;
-    ScriptTextValues& values = dialog.Values();
+    StudyDebugOwner owner(*this);
+    CDlgChartScriptEditor dialog(owner);
+    ScriptEditorValues& values = dialog.Values();
     values.title = m_title;
-    values.text = locked ? kLockedText : m_text;
-    values.displayOnMainChart = m_chartPlacement == 1 ? 1 : 0;
-    dialog.SetLocked(locked);
-    dialog.SetPlacementFixed(m_chartPlacement != -1);
+    // The editor locks a protected text itself and gives it back on OK.
+    values.text = m_text;
+    values.displayOnMainChart = m_chartPlacement;
 
     m_editing = true;
     const int32_t result = dialog.DoModal();
@@ -37,8 +48,7 @@ int32_t CScriptStudy::EditProperties(CStudyInputList&) {
     if (result != dialogs::kIdOk) return result;
     SetTitle(values.title);
     SetChartPlacement(values.displayOnMainChart);
-    if (!locked)
-        SetText(values.hideSource ? std::string(kProtectedMarker) + values.text : values.text);
+    if (values.text != m_text) SetText(values.text);
     return result;
 }
 

@@ -9,7 +9,7 @@
 #include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/fake_controls.h"
-#include "plotmere/dialogs/other/dlg_script_text.h"
+#include "plotmere/dialogs/script_editor/dlg_script_editor.h"
 #include "plotmere/scripting/column/script_column.h"
 #include "plotmere/scripting/column/script_context.h"
 #include "plotmere/scripting/program_type_library.h"
@@ -82,10 +82,10 @@ TEST(ScriptColumnProperties, OkTakesTheTextAndTitleCancelNothing) {
     column.SetTitle("Old");
     EXPECT_EQ(Edit(column,
                    [](dialogs::FakeControls& controls) {
-                       EXPECT_EQ(controls.GetText(CDlgScriptText::kIdText), kScript);
-                       EXPECT_EQ(controls.GetText(CDlgScriptText::kIdTitle), "Old");
-                       EXPECT_FALSE(controls.IsEnabled(CDlgScriptText::kIdDisplayOnMainChart));
-                       controls.Type(CDlgScriptText::kIdTitle, "Gone");
+                       EXPECT_EQ(controls.GetText(CDlgScriptEditor::kIdText), kScript);
+                       EXPECT_EQ(controls.GetText(CDlgScriptEditor::kIdTitle), "Old");
+                       EXPECT_FALSE(controls.IsEnabled(CDlgScriptEditor::kIdDisplayOnMainChart));
+                       controls.Type(CDlgScriptEditor::kIdTitle, "Gone");
                        controls.Click(dialogs::kIdCancel);
                    }),
               0);
@@ -93,9 +93,9 @@ TEST(ScriptColumnProperties, OkTakesTheTextAndTitleCancelNothing) {
 
     EXPECT_EQ(Edit(column,
                    [](dialogs::FakeControls& controls) {
-                       controls.Type(CDlgScriptText::kIdTitle, "New");
-                       controls.Type(CDlgScriptText::kIdText, "Sub Calculate()\nEnd Sub\n");
-                       controls.Click(CDlgScriptText::kIdHideSource);
+                       controls.Type(CDlgScriptEditor::kIdTitle, "New");
+                       controls.Type(CDlgScriptEditor::kIdText, "Sub Calculate()\nEnd Sub\n");
+                       controls.Click(CDlgScriptEditor::kIdHideSource);
                        controls.Click(dialogs::kIdOk);
                    }),
               1);
@@ -106,8 +106,8 @@ TEST(ScriptColumnProperties, OkTakesTheTextAndTitleCancelNothing) {
     const std::string locked = column.GetScriptText();
     EXPECT_EQ(Edit(column,
                    [](dialogs::FakeControls& controls) {
-                       EXPECT_EQ(controls.GetText(CDlgScriptText::kIdText), "Source Locked");
-                       EXPECT_FALSE(controls.IsEnabled(CDlgScriptText::kIdText));
+                       EXPECT_EQ(controls.GetText(CDlgScriptEditor::kIdText), "Source Locked");
+                       EXPECT_FALSE(controls.IsEnabled(CDlgScriptEditor::kIdText));
                        controls.Click(dialogs::kIdOk);
                    }),
               1);

@@ -10,7 +10,7 @@
 #include "plotmere/core/protected_text/protected_script.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/fake_controls.h"
-#include "plotmere/dialogs/other/dlg_script_text.h"
+#include "plotmere/dialogs/script_editor/dlg_script_editor.h"
 #include "plotmere/scripting/tests/script_study_support.h"
 #include "plotmere/studies/base/study_input_list.h"
 #include "plotmere/studies/testing/dialog_driver.h"
@@ -42,17 +42,17 @@ TEST_F(ScriptStudyProperties, OkTakesTheTextTitleAndPlacementAndTheScriptStartsO
     ASSERT_TRUE(study.Instance().IsOpen());
     bool placementOffered = false;
     const int32_t result = Edit(study, [&](dialogs::FakeControls& controls) {
-        EXPECT_EQ(controls.GetText(CDlgScriptText::kIdText), kCopyClose);
-        EXPECT_EQ(controls.GetText(CDlgScriptText::kIdTitle), "Script");
-        placementOffered = controls.IsEnabled(CDlgScriptText::kIdDisplayOnMainChart);
+        EXPECT_EQ(controls.GetText(CDlgScriptEditor::kIdText), kCopyClose);
+        EXPECT_EQ(controls.GetText(CDlgScriptEditor::kIdTitle), "Script");
+        placementOffered = controls.IsEnabled(CDlgScriptEditor::kIdDisplayOnMainChart);
         // Nothing runs while the dialog is open.
         EXPECT_FALSE(study.Instance().IsOpen());
         chart.AppendBar(bars, 30);
         EXPECT_EQ(study.GetOutput(0)->GetCount(), 30);
-        controls.Type(CDlgScriptText::kIdTitle, "Halves");
-        controls.Type(CDlgScriptText::kIdText,
+        controls.Type(CDlgScriptEditor::kIdTitle, "Halves");
+        controls.Type(CDlgScriptEditor::kIdText,
                       "Sub Calculate()\n    GetField(\"Halves\").SetValue 0, 0.5\nEnd Sub\n");
-        controls.Click(CDlgScriptText::kIdDisplayOnMainChart);
+        controls.Click(CDlgScriptEditor::kIdDisplayOnMainChart);
         controls.Click(dialogs::kIdOk);
     });
     EXPECT_EQ(result, dialogs::kIdOk);
@@ -67,7 +67,7 @@ TEST_F(ScriptStudyProperties, OkTakesTheTextTitleAndPlacementAndTheScriptStartsO
 
     // Placed once, the study stays where it is.
     Edit(study, [&](dialogs::FakeControls& controls) {
-        placementOffered = controls.IsEnabled(CDlgScriptText::kIdDisplayOnMainChart);
+        placementOffered = controls.IsEnabled(CDlgScriptEditor::kIdDisplayOnMainChart);
         controls.Click(dialogs::kIdCancel);
     });
     EXPECT_FALSE(placementOffered);
@@ -76,16 +76,16 @@ TEST_F(ScriptStudyProperties, OkTakesTheTextTitleAndPlacementAndTheScriptStartsO
 TEST_F(ScriptStudyProperties, HideSourceProtectsTheTextAndALockedTextComesBackUnchanged) {
     CScriptStudy& study = AddScript(kCopyClose);
     Edit(study, [](dialogs::FakeControls& controls) {
-        controls.Click(CDlgScriptText::kIdHideSource);
+        controls.Click(CDlgScriptEditor::kIdHideSource);
         controls.Click(dialogs::kIdOk);
     });
     EXPECT_EQ(study.GetText(), std::string(kProtectedMarker) + kCopyClose);
 
     bool editable = true;
     const int32_t result = Edit(study, [&](dialogs::FakeControls& controls) {
-        EXPECT_EQ(controls.GetText(CDlgScriptText::kIdText), "Source Locked");
-        editable = controls.IsEnabled(CDlgScriptText::kIdText) ||
-                   controls.IsEnabled(CDlgScriptText::kIdHideSource);
+        EXPECT_EQ(controls.GetText(CDlgScriptEditor::kIdText), "Source Locked");
+        editable = controls.IsEnabled(CDlgScriptEditor::kIdText) ||
+                   controls.IsEnabled(CDlgScriptEditor::kIdHideSource);
         controls.Click(dialogs::kIdOk);
     });
     EXPECT_EQ(result, dialogs::kIdOk);

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr std::array<FileFilter, 7> kFilters{{
+constexpr FileFilter kAllFiles{"All Files (*.*)|*.*||", ""};
+constexpr std::array<FileFilter, 12> kFilters{{
     {"Plotmere Workspace (*.pmw)|*.pmw|All Files (*.*)|*.*||", "pmw"},
     {"Text(*.txt)|*.txt|All Files (*.*)|*.*||", "txt"},
     {"Batch Print List(*.bpl)|*.bpl|All Files (*.*)|*.*||", "bpl"},
@@ -16,8 +17,12 @@ constexpr std::array<FileFilter, 7> kFilters{{
     {"Quote Sheet Layout(*.qlo)|*.qlo|All Files (*.*)|*.*||", "qlo"},
     {"List(*.pml)|*.pml|All Files (*.*)|*.*||", "pml"},
     {"Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*||", "csv"},
+    {"Chart Script(*.cbas)|*.cbas|All Files (*.*)|*.*||", "cbas"},
+    {"Quote Script(*.qbas)|*.qbas|All Files (*.*)|*.*||", "qbas"},
+    kAllFiles,
+    {"Protected Chart Script(*.cbx)|*.cbx|All Files (*.*)|*.*||", "cbx"},
+    {"Protected Quote Script(*.qbx)|*.qbx|All Files (*.*)|*.*||", "qbx"},
 }};
-constexpr FileFilter kAllFiles{"All Files (*.*)|*.*||", ""};
 
 }  // namespace
 

@@ -14,6 +14,10 @@ enum FileFilterIndex : int32_t {
     kFilterQuoteSheetLayout = 4,
     kFilterList = 5,
     kFilterCsv = 6,
+    kFilterChartScript = 7,
+    kFilterQuoteScript = 8,
+    kFilterProtectedChartScript = 10,
+    kFilterProtectedQuoteScript = 11,
 };
 
 struct FileFilter {

@@ -5,15 +5,11 @@
 
 #include "enable/automation/type_library.h"
 #include "plotmere/core/routing/server_services.h"
+#include "plotmere/dialogs/script_editor/script_editor_services.h"
 
-// One entry of the script editor's function list.
-struct ScriptFunctionEntry {
-    // What the list shows: "Name(a , b) As Double".
-    std::string signature;
-    // What choosing it puts into the script (for library functions, their
-    // help text).
-    std::string insertText;
-};
+// The script editor's entries (for library functions the text inserted is
+// their help text).
+using ScriptFunctionEntry = dialogs::ScriptFunctionEntry;
 
 // The functions of the type library's first type in their order
 // (enable::FunctionListEntries), then two entries for each catalogue record

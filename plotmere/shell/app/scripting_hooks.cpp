@@ -1,6 +1,8 @@
 #include "plotmere/shell/app/scripting_hooks.h"
 
 #include "enable/session/session.h"
+#include "platform/ui/dialog_service.h"
+#include "plotmere/dialogs/script_editor/script_editor_services.h"
 #include "plotmere/scripting/column/script_column.h"
 #include "plotmere/scripting/engine/script_type_library.h"
 #include "plotmere/scripting/program_type_library.h"
@@ -19,6 +21,27 @@ void InstallScripting() {
     });
     SetScriptStudyMaker(MakeStudy<CScriptStudy>);
     SetScriptColumnMaker(MakeScriptColumn);
+    dialogs::SetScriptEditorServices({
+        .promptFileName =
+            [](bool save, std::string& path, int32_t kind) {
+                CChartApp* app = GetChartApp();
+                return app != nullptr &&
+                       app->PromptFileName(save, path, app->Folders().userData + "/Scripts",
+                                           kind) == platform::ui::kIdOk;
+            },
+        .functionList =
+            [] {
+                CChartApp* app = GetChartApp();
+                return app != nullptr ? app->BuildScriptFunctionList()
+                                      : std::vector<dialogs::ScriptFunctionEntry>{};
+            },
+        .userDataFolder =
+            [] {
+                CChartApp* app = GetChartApp();
+                return app != nullptr ? app->Folders().userData : std::string();
+            },
+        .typeLibrary = [] { return LoadedScriptTypeLibrary(); },
+    });
 }
 
 void UninstallScripting() {
@@ -28,4 +51,5 @@ void UninstallScripting() {
     SetScriptTypeLibraryLoader(nullptr);
     SetScriptStudyMaker(nullptr);
     SetScriptColumnMaker(nullptr);
+    dialogs::SetScriptEditorServices({});
 }

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,6 +34,8 @@
 #include "plotmere/dialogs/engine/custom_controls.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/qt/owner_drawn_widgets.h"
+#include "plotmere/dialogs/engine/qt/script_edit_widget.h"
+#include "platform/ui/menu.h"
 #include "plotmere/dialogs/engine/spin_step.h"
 
 namespace dialogs {
@@ -199,6 +203,10 @@ void WidgetDialogWindow::Build() {
     const std::string* group = nullptr;
     int row = 0;
     for (const ControlDecl& control : m_decl.controls) {
+        if (control.kind == ControlKind::kMenuBar) {
+            outer->setMenuBar(Create(control, m_window.get()));
+            continue;
+        }
         if (IsFooterButton(control)) {
             footer->addWidget(Create(control, m_window.get()));
             continue;
@@ -357,6 +365,24 @@ QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent)
         case ControlKind::kToolbar:
             widget = CreateToolbar(control, parent);
             break;
+        case ControlKind::kScriptEdit:
+            widget = new ScriptEditWidget(parent);
+            break;
+        case ControlKind::kListView: {
+            auto* list = new QTreeWidget(parent);
+            QStringList headers;
+            for (const std::string& column : control.items) headers.append(Latin1(column));
+            list->setColumnCount(static_cast<int>(headers.size()));
+            list->setHeaderLabels(headers);
+            list->setRootIsDecorated(false);
+            list->setSelectionBehavior(QAbstractItemView::SelectRows);
+            list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            widget = list;
+            break;
+        }
+        case ControlKind::kMenuBar:
+            widget = new QMenuBar(parent);
+            break;
         case ControlKind::kDragList: {
             auto* list = new QListWidget(parent);
             list->setDragDropMode(QAbstractItemView::InternalMove);
@@ -431,6 +457,9 @@ QWidget* WidgetDialogWindow::CreateToolbar(const ControlDecl& control, QWidget* 
 
 void WidgetDialogWindow::Connect(const ControlDecl& control, QWidget* widget) {
     const int32_t id = control.id;
+    // The script edit control raises its own notices (SetEvents).
+    if (control.kind == ControlKind::kScriptEdit || control.kind == ControlKind::kMenuBar) return;
+    if (control.kind == ControlKind::kListView) ConnectLabelEdits(id, *static_cast<QTreeWidget*>(widget));
     if (auto* tree = dynamic_cast<QTreeWidget*>(widget)) {
         QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [this, id] { Command(id); });
         tree->installEventFilter(new KeyNotifier([this, id](uint32_t key) { Key(id, key); }, tree));
@@ -553,7 +582,10 @@ std::string WidgetDialogWindow::GetText(int32_t id) const {
 }
 
 void WidgetDialogWindow::SetText(int32_t id, const std::string& text) {
-    if (auto* edit = As<QLineEdit>(id)) {
+    if (auto* script = As<ScriptEditWidget>(id)) {
+        const QSignalBlocker quiet(script);
+        script->SetText(text);
+    } else if (auto* edit = As<QLineEdit>(id)) {
         edit->setText(Latin1(text));
     } else if (auto* lines = As<QPlainTextEdit>(id)) {
         const QSignalBlocker quiet(lines);
@@ -581,7 +613,10 @@ void WidgetDialogWindow::SetCheck(int32_t id, int32_t state) {
 
 QTreeWidget* WidgetDialogWindow::CheckListOf(int32_t id) const {
     const Entry* entry = Find(id);
-    if (entry == nullptr || entry->decl->kind != ControlKind::kCheckList) return nullptr;
+    if (entry == nullptr) return nullptr;
+    if (entry->decl->kind != ControlKind::kCheckList && entry->decl->kind != ControlKind::kListView) {
+        return nullptr;
+    }
     return static_cast<QTreeWidget*>(entry->widget);
 }
 
@@ -652,8 +687,12 @@ void WidgetDialogWindow::InsertString(int32_t id, int32_t index, const std::stri
         const QSignalBlocker quiet(list);
         if (index < 0 || index > list->topLevelItemCount()) index = list->topLevelItemCount();
         auto* item = new QTreeWidgetItem(QStringList{Latin1(text)});
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
+        if (Find(id)->decl->kind == ControlKind::kCheckList) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, Qt::Unchecked);
+        } else {
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+        }
         list->insertTopLevelItem(index, item);
     } else if (auto* combo = As<QComboBox>(id)) {
         if (index < 0 || index > combo->count()) index = combo->count();
@@ -887,6 +926,102 @@ void WidgetDialogWindow::SetSpinRange(int32_t id, int32_t low, int32_t high) {
 
 void WidgetDialogWindow::EndModal(int32_t result) {
     m_window->done(result);
+}
+
+}  // namespace dialogs
+
+namespace dialogs {
+
+void WidgetDialogWindow::SetEvents(ControlEvents* events) {
+    m_events = events;
+    for (const auto& [id, entry] : m_entries) {
+        if (auto* script = dynamic_cast<ScriptEditWidget*>(entry.widget)) script->SetOwner(events, id);
+    }
+}
+
+ScriptEditControl* WidgetDialogWindow::GetScriptEdit(int32_t id) const {
+    return As<ScriptEditWidget>(id);
+}
+
+std::string WidgetDialogWindow::GetCellText(int32_t id, int32_t row, int32_t column) const {
+    const QTreeWidget* list = CheckListOf(id);
+    const QTreeWidgetItem* item = list != nullptr ? list->topLevelItem(row) : nullptr;
+    if (item == nullptr || column < 0 || column >= list->columnCount()) return {};
+    return Bytes(item->text(column));
+}
+
+void WidgetDialogWindow::SetCellText(int32_t id, int32_t row, int32_t column,
+                                     const std::string& text) {
+    QTreeWidget* list = CheckListOf(id);
+    QTreeWidgetItem* item = list != nullptr ? list->topLevelItem(row) : nullptr;
+    if (item == nullptr || column < 0 || column >= list->columnCount()) return;
+    const QSignalBlocker quiet(list);
+    item->setText(column, Latin1(text));
+}
+
+void WidgetDialogWindow::EditLabel(int32_t id, int32_t row) {
+    QTreeWidget* list = CheckListOf(id);
+    QTreeWidgetItem* item = list != nullptr ? list->topLevelItem(row) : nullptr;
+    if (item == nullptr || !list->isEnabled()) return;
+    m_editingRows[id] = row;
+    list->setCurrentItem(item);
+    list->editItem(item, 0);
+}
+
+void WidgetDialogWindow::ConnectLabelEdits(int32_t id, QTreeWidget& list) {
+    QAbstractItemDelegate* delegate = list.itemDelegate();
+    // The typed text is taken when the editor commits it; Escape closes the
+    // editor without a commit, which reads as cancelled.
+    QObject::connect(delegate, &QAbstractItemDelegate::commitData, &list, [this, id](QWidget* editor) {
+        const auto row = m_editingRows.find(id);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (row == m_editingRows.end() || line == nullptr) return;
+        const int32_t edited = row->second;
+        m_editingRows.erase(row);
+        const std::string text = Bytes(line->text());
+        if (m_events != nullptr) m_events->OnLabelEdited(id, edited, &text);
+    });
+    QObject::connect(delegate, &QAbstractItemDelegate::closeEditor, &list, [this, id] {
+        const auto row = m_editingRows.find(id);
+        if (row == m_editingRows.end()) return;
+        const int32_t edited = row->second;
+        m_editingRows.erase(row);
+        if (m_events != nullptr) m_events->OnLabelEdited(id, edited, nullptr);
+    });
+}
+
+void WidgetDialogWindow::SetMenu(int32_t id, platform::ui::Menu* menu) {
+    auto* bar = As<QMenuBar>(id);
+    if (bar == nullptr) return;
+    bar->clear();
+    if (menu == nullptr) return;
+    for (int32_t i = 0; i < menu->GetItemCount(); ++i) {
+        platform::ui::Menu::Item* top = menu->ItemAt(i);
+        if (!top->IsPopup()) continue;
+        QMenu* qmenu = bar->addMenu(Latin1(top->text));
+        platform::ui::Menu* popup = top->popup.get();
+        QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [this, qmenu, popup] {
+            if (m_events != nullptr) m_events->OnMenuPopup(*popup);
+            FillMenu(*qmenu, *popup);
+        });
+        FillMenu(*qmenu, *popup);
+    }
+}
+
+void WidgetDialogWindow::FillMenu(QMenu& qmenu, const platform::ui::Menu& popup) {
+    qmenu.clear();
+    for (int32_t i = 0; i < popup.GetItemCount(); ++i) {
+        const platform::ui::Menu::Item& item = *popup.ItemAt(i);
+        if (item.separator || item.IsPopup()) {
+            qmenu.addSeparator();
+            continue;
+        }
+        // The text after a tab shows as the item's key, right-aligned.
+        QAction* action = qmenu.addAction(Latin1(item.text));
+        action->setEnabled(!item.grayed);
+        const auto command = static_cast<int32_t>(item.id);
+        QObject::connect(action, &QAction::triggered, &qmenu, [this, command] { Command(command); });
+    }
 }
 
 }  // namespace dialogs

@@ -12,6 +12,7 @@
 
 class QGridLayout;
 class QLabel;
+class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -33,7 +34,7 @@ public:
 
     QDialog& Window() { return *m_window; }
 
-    void SetEvents(ControlEvents* events) override { m_events = events; }
+    void SetEvents(ControlEvents* events) override;
     bool Has(int32_t id) const override;
     std::string GetCaption() const override;
     void SetCaption(const std::string& caption) override;
@@ -78,6 +79,11 @@ public:
     std::string GetTreeItemText(int32_t id, int32_t item) const override;
     bool TreeItemHasChildren(int32_t id, int32_t item) const override;
     platform::ui::Window* GetCustomWindow(int32_t id) const override;
+    ScriptEditControl* GetScriptEdit(int32_t id) const override;
+    std::string GetCellText(int32_t id, int32_t row, int32_t column) const override;
+    void SetCellText(int32_t id, int32_t row, int32_t column, const std::string& text) override;
+    void EditLabel(int32_t id, int32_t row) override;
+    void SetMenu(int32_t id, platform::ui::Menu* menu) override;
     platform::ui::Point GetPosition() const override;
     void MoveTo(platform::ui::Point screen) override;
     void EndModal(int32_t result) override;
@@ -106,7 +112,9 @@ private:
     void StepSpin(int32_t spinId, int step);
     QWidget* CreateCustom(const ControlDecl& control, QWidget* parent);
     QWidget* CreateToolbar(const ControlDecl& control, QWidget* parent);
-    // A check list's tree widget; null for other controls.
+    void ConnectLabelEdits(int32_t id, QTreeWidget& list);
+    void FillMenu(QMenu& qmenu, const platform::ui::Menu& popup);
+    // A check list's or list view's tree widget; null for other controls.
     QTreeWidget* CheckListOf(int32_t id) const;
     QTreeWidget* TreeOf(int32_t id) const;
     QTreeWidgetItem* TreeItem(int32_t id, int32_t item) const;
@@ -122,6 +130,8 @@ private:
     // Tree items by control and handle.
     std::map<int32_t, std::map<int32_t, QTreeWidgetItem*>> m_treeItems;
     int32_t m_nextTreeItem = 1;
+    // List views whose row's first cell the user is editing.
+    std::map<int32_t, int32_t> m_editingRows;
     // The custom controls' sites; their widgets sit in the dialog's layout
     // but belong to them, so they go before the dialog's window.
     std::map<int32_t, std::unique_ptr<CustomControlSite>> m_sites;
