@@ -1,14 +1,12 @@
 #include "plotmere/dialogs/engine/qt/script_edit_widget.h"
 
-#include <QClipboard>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QPainter>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 
+#include "platform/ui/clipboard.h"
 #include "platform/ui/gdi/qt_color.h"
 #include "plotmere/dialogs/controls/script_colouring.h"
 
@@ -141,8 +139,29 @@ void ScriptEditWidget::EmptyUndoBuffer() {
     document()->clearUndoRedoStacks();
 }
 
+// The clipboard is the program's (platform/ui), so tests can hold it.
+void ScriptEditWidget::Copy() {
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) return;
+    // A selection across lines holds paragraph separators, not line feeds.
+    QString text = cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    platform::ui::GetClipboardService().SetText(text.toLatin1().toStdString());
+}
+
+void ScriptEditWidget::Cut() {
+    if (!isEnabled() || !textCursor().hasSelection()) return;
+    Copy();
+    textCursor().removeSelectedText();
+}
+
+void ScriptEditWidget::Paste() {
+    if (!isEnabled()) return;
+    if (const auto text = platform::ui::GetClipboardService().GetText()) ReplaceSel(*text);
+}
+
 bool ScriptEditWidget::CanPaste() const {
-    return isEnabled() && canPaste();
+    return isEnabled() && platform::ui::GetClipboardService().GetText().has_value();
 }
 
 bool ScriptEditWidget::HasMark(int32_t line, EditMark mark) const {
@@ -243,6 +262,9 @@ void ScriptEditWidget::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::Copy)) return Copy();
+    if (event->matches(QKeySequence::Cut)) return Cut();
+    if (event->matches(QKeySequence::Paste)) return Paste();
     if (event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier && !textCursor().hasSelection()) {
         textCursor().insertText(QStringLiteral("\t"));
         event->accept();

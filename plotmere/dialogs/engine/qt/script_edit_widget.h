@@ -28,9 +28,9 @@ public:
     bool CanUndo() const override;
     void Undo() override { undo(); }
     void EmptyUndoBuffer() override;
-    void Cut() override { cut(); }
-    void Copy() override { copy(); }
-    void Paste() override { paste(); }
+    void Cut() override;
+    void Copy() override;
+    void Paste() override;
     bool CanPaste() const override;
     bool IsEnabled() const override { return isEnabled(); }
 
