@@ -40,6 +40,7 @@
 #include "plotmere/dialogs/other/dlg_position.h"
 #include "plotmere/dialogs/pairs/dlg_create_pair.h"
 #include "plotmere/dialogs/pairs/dlg_destination_folder.h"
+#include "plotmere/dialogs/script_editor/dlg_script_editor.h"
 #include "plotmere/dialogs/sessions/dlg_session.h"
 #include "plotmere/dialogs/sessions/dlg_sessions.h"
 #include "plotmere/dialogs/studies/dlg_prop_acc_bands.h"
@@ -140,6 +141,16 @@ TEST_F(PropertyDialogsWidgetTest, ConditionFamilyAsOpened) {
     list.Values().conditions.AddDefaultSet(3);
     list.Values().conditions.Add(CValueCondition(CValueCondition::kBetween, -20, 20, kYellow, 0));
     Shoot(service, list, "conditional_colors_dialog.png");
+}
+
+TEST_F(PropertyDialogsWidgetTest, ScriptEditorAsOpened) {
+    CDlgScriptEditor editor;
+    editor.Values().title = "Crossings";
+    editor.Values().text =
+        "Sub Initialize()\n    GetField(\"Script\").PenColor = RED ' the line\nEnd Sub\n\n"
+        "Sub Calculate()\n    v = CalcMA(GetField(\"Script\"), GetField(\"Close\"), 20, 0)\n"
+        "End Sub\n";
+    Shoot(service, editor, "script_editor_dialog.png");
 }
 
 TEST_F(PropertyDialogsWidgetTest, QuoteColumnFamilyAsOpened) {

@@ -78,6 +78,8 @@ bool HasSeparateLabel(const ControlDecl& control) {
         case ControlKind::kCheckList:
         case ControlKind::kToolbar:
         case ControlKind::kDragList:
+        case ControlKind::kScriptEdit:
+        case ControlKind::kListView:
             return true;
         default:
             return false;
@@ -377,6 +379,8 @@ QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent)
             list->setRootIsDecorated(false);
             list->setSelectionBehavior(QAbstractItemView::SelectRows);
             list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            // The columns share the list's width alike.
+            list->header()->setSectionResizeMode(QHeaderView::Stretch);
             widget = list;
             break;
         }
