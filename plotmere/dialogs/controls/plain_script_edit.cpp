@@ -52,9 +52,8 @@ void PlainScriptEdit::SetSel(CharRange range) {
 void PlainScriptEdit::ReplaceSel(const std::string& text) {
     const CharRange sel = Ordered();
     m_undo.push_back({m_text, sel});
-    const std::string_view removed =
-        std::string_view(m_text).substr(static_cast<size_t>(sel.min),
-                                        static_cast<size_t>(sel.max - sel.min));
+    const std::string_view removed = std::string_view(m_text).substr(
+        static_cast<size_t>(sel.min), static_cast<size_t>(sel.max - sel.min));
     const int32_t firstLine = LineFromChar(sel.min);
     const int32_t removedLines = CountLineFeeds(removed);
     const int32_t addedLines = CountLineFeeds(text);

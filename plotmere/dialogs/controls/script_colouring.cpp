@@ -48,7 +48,8 @@ std::vector<ColourSpan> ColourScriptLine(std::string_view line) {
     const enable::TokenizedText tokens = enable::Tokenize(line, 0);
     size_t end = 0;  // the end of the last token in the line
     for (const enable::Token& token : tokens.tokens) {
-        if (token.kind == enable::TokenKind::End || token.kind == enable::TokenKind::NewLine) continue;
+        if (token.kind == enable::TokenKind::End || token.kind == enable::TokenKind::NewLine)
+            continue;
         const char* first = token.text.data();
         if (first < line.data() || first > line.data() + line.size()) continue;
         const auto start = static_cast<size_t>(first - line.data());
@@ -62,8 +63,8 @@ std::vector<ColourSpan> ColourScriptLine(std::string_view line) {
     }
     const int32_t comment = CommentStart(line, end);
     if (comment >= 0) {
-        spans.push_back({comment, static_cast<int32_t>(line.size()) - comment,
-                         ScriptColourClass::kComment});
+        spans.push_back(
+            {comment, static_cast<int32_t>(line.size()) - comment, ScriptColourClass::kComment});
     }
     return spans;
 }

@@ -111,8 +111,8 @@ int32_t ScriptEditControl::GetLineCount() const {
 
 int32_t ScriptEditControl::LineFromChar(int32_t position) const {
     const std::string text = GetText();
-    const auto end = static_cast<std::ptrdiff_t>(std::clamp<size_t>(
-        static_cast<size_t>(std::max(position, 0)), 0, text.size()));
+    const auto end = static_cast<std::ptrdiff_t>(
+        std::clamp<size_t>(static_cast<size_t>(std::max(position, 0)), 0, text.size()));
     return static_cast<int32_t>(std::count(text.begin(), text.begin() + end, '\n'));
 }
 

@@ -105,8 +105,7 @@ public:
     // Searches the range for the text; with kFindWholeWord a match has no
     // word character (letter, digit, '_') on either side. The match, or
     // nothing.
-    std::optional<CharRange> FindText(CharRange range, std::string_view what,
-                                      int32_t flags) const;
+    std::optional<CharRange> FindText(CharRange range, std::string_view what, int32_t flags) const;
     int32_t GetLineCount() const;
     int32_t LineFromChar(int32_t position) const;
     // The first character of the line; -1 beyond the last line.

@@ -100,8 +100,7 @@ public:
     // GetCount, GetCurSel and GetItemText work on their first column). A
     // cell outside the rows or columns reads empty and takes nothing.
     virtual std::string GetCellText(int32_t id, int32_t row, int32_t column) const = 0;
-    virtual void SetCellText(int32_t id, int32_t row, int32_t column,
-                             const std::string& text) = 0;
+    virtual void SetCellText(int32_t id, int32_t row, int32_t column, const std::string& text) = 0;
     // Starts the user's editing of the row's first cell; its end comes as
     // OnLabelEdited.
     virtual void EditLabel(int32_t id, int32_t row) = 0;

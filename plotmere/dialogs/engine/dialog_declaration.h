@@ -25,13 +25,13 @@ enum class ControlKind {
     kLineSample,
     kSlopeLineSample,
     kBoxSample,
-    kPicture,    // owner-drawn, takes no input
-    kCustom,     // a window of a registered class (custom_controls.h), such as the edit grid
-    kTree,       // items under items; the selected item's text
-    kCheckList,  // a one-column list view with a check box a row, its header the label
-    kToolbar,    // a row of image buttons, each a command with its tip
-    kDragList,   // a list box whose rows the user reorders by dragging
-    kIcon,       // one of the window system's icons (kIcon... ids)
+    kPicture,     // owner-drawn, takes no input
+    kCustom,      // a window of a registered class (custom_controls.h), such as the edit grid
+    kTree,        // items under items; the selected item's text
+    kCheckList,   // a one-column list view with a check box a row, its header the label
+    kToolbar,     // a row of image buttons, each a command with its tip
+    kDragList,    // a list box whose rows the user reorders by dragging
+    kIcon,        // one of the window system's icons (kIcon... ids)
     kScriptEdit,  // the script text control (script_edit.h), its text exchanged
     kListView,    // rows of cells under the declared column headers (items)
     kMenuBar,     // the dialog's menu bar, filled by the dialog (SetMenu)

@@ -7,11 +7,11 @@
 #include "enable/values/variant.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/timers.h"
-#include "plotmere/dialogs/script_editor/script_editor_services.h"
 #include "platform/ui/window/window.h"
 #include "platform/ui/window/window_messages.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/dialogs/controls/script_edit.h"
+#include "plotmere/dialogs/script_editor/script_editor_services.h"
 
 namespace session = enable::session;
 using platform::ui::CommandUi;
@@ -318,7 +318,8 @@ void CDlgChartScriptEditor::RefreshWatches() {
 
 void CDlgChartScriptEditor::ShowError(session::Result result) const {
     const char* text = SystemTextOf(result);
-    platform::ui::GetDialogService().MessageBox(nullptr, text != nullptr ? text : "Error running script",
+    platform::ui::GetDialogService().MessageBox(nullptr,
+                                                text != nullptr ? text : "Error running script",
                                                 kErrorCaption, platform::ui::kMbIconExclamation);
 }
 

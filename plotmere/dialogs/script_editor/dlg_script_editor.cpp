@@ -86,7 +86,8 @@ const dialogs::DialogDecl& CDlgScriptEditor::Declaration() {
                WithSize(ScriptEdit(kIdText, "Script:"), 560, 320),
                Check(kIdDisplayOnMainChart, "Display On Main Chart"),
                Beside(Check(kIdHideSource, "Hide Source"), kIdDisplayOnMainChart),
-               DropList(kIdFunctions, "Functions:"), Beside(Button(kIdInsert, "Insert"), kIdFunctions),
+               DropList(kIdFunctions, "Functions:"),
+               Beside(Button(kIdInsert, "Insert"), kIdFunctions),
                WithSize(ListBox(kIdOutput, "Output:"), 0, 80),
                WithSize(ListView(kIdWatch, "Watch:", {"Name", "Value"}), 0, 120)},
               OkCancel()}),
@@ -141,7 +142,8 @@ void CDlgScriptEditor::OnInitDone() {
     dialogs::ScriptEditControl* edit = Edit();
     if (edit == nullptr) return;
     const dialogs::ScriptEditorServices& services = dialogs::GetScriptEditorServices();
-    if (const enable::TypeLibrary* library = services.typeLibrary ? services.typeLibrary() : nullptr) {
+    if (const enable::TypeLibrary* library =
+            services.typeLibrary ? services.typeLibrary() : nullptr) {
         edit->Request(dialogs::kEditSetTypeLibrary, 0, reinterpret_cast<intptr_t>(library));
     }
     edit->Request(dialogs::kEditSetOption, 1, 0);
@@ -173,31 +175,80 @@ void CDlgScriptEditor::OnOK() {
 bool CDlgScriptEditor::OnCommand(int32_t id) {
     dialogs::ScriptEditControl* edit = Edit();
     switch (id) {
-        case kCmdNew: OnNew(); return true;
-        case kCmdOpen: OnOpen(); return true;
-        case kCmdSave: OnSave(); return true;
-        case kCmdSaveAs: OnSaveAs(); return true;
-        case kCmdOpenProtected: OnOpenProtected(); return true;
-        case kCmdSaveProtected: OnSaveProtected(); return true;
-        case kCmdUndo: edit->Undo(); return true;
-        case kCmdCut: edit->Cut(); return true;
-        case kCmdCopy: edit->Copy(); return true;
-        case kCmdPaste: edit->Paste(); return true;
-        case kCmdFind: OnFind(); return true;
-        case kCmdFindNext: OnFindNext(); return true;
-        case kCmdToggleBookmark: edit->Request(dialogs::kEditBookmark, dialogs::kBookmarkToggle, 0); return true;
-        case kCmdNextBookmark: edit->Request(dialogs::kEditBookmark, dialogs::kBookmarkNext, 0); return true;
-        case kCmdPreviousBookmark: edit->Request(dialogs::kEditBookmark, dialogs::kBookmarkPrevious, 0); return true;
-        case kCmdClearBookmarks: edit->Request(dialogs::kEditClearBookmarks, 0, 0); return true;
-        case kCmdToggleBreakpoint: edit->Request(dialogs::kEditToggleBreakpoint, 0, 0); return true;
-        case kCmdClearBreakpoints: edit->Request(dialogs::kEditClearBreakpoints, 0, 0); return true;
-        case kCmdRun: Run(); return true;
-        case kCmdStep: if (!m_locked) Step(); return true;
-        case kCmdStepInto: if (!m_locked) StepInto(); return true;
-        case kCmdStop: Stop(); return true;
-        case kIdInsert: OnInsert(); return true;
-        case kIdWatch: OnEditWatch(); return true;
-        default: return BoundDialog::OnCommand(id);
+        case kCmdNew:
+            OnNew();
+            return true;
+        case kCmdOpen:
+            OnOpen();
+            return true;
+        case kCmdSave:
+            OnSave();
+            return true;
+        case kCmdSaveAs:
+            OnSaveAs();
+            return true;
+        case kCmdOpenProtected:
+            OnOpenProtected();
+            return true;
+        case kCmdSaveProtected:
+            OnSaveProtected();
+            return true;
+        case kCmdUndo:
+            edit->Undo();
+            return true;
+        case kCmdCut:
+            edit->Cut();
+            return true;
+        case kCmdCopy:
+            edit->Copy();
+            return true;
+        case kCmdPaste:
+            edit->Paste();
+            return true;
+        case kCmdFind:
+            OnFind();
+            return true;
+        case kCmdFindNext:
+            OnFindNext();
+            return true;
+        case kCmdToggleBookmark:
+            edit->Request(dialogs::kEditBookmark, dialogs::kBookmarkToggle, 0);
+            return true;
+        case kCmdNextBookmark:
+            edit->Request(dialogs::kEditBookmark, dialogs::kBookmarkNext, 0);
+            return true;
+        case kCmdPreviousBookmark:
+            edit->Request(dialogs::kEditBookmark, dialogs::kBookmarkPrevious, 0);
+            return true;
+        case kCmdClearBookmarks:
+            edit->Request(dialogs::kEditClearBookmarks, 0, 0);
+            return true;
+        case kCmdToggleBreakpoint:
+            edit->Request(dialogs::kEditToggleBreakpoint, 0, 0);
+            return true;
+        case kCmdClearBreakpoints:
+            edit->Request(dialogs::kEditClearBreakpoints, 0, 0);
+            return true;
+        case kCmdRun:
+            Run();
+            return true;
+        case kCmdStep:
+            if (!m_locked) Step();
+            return true;
+        case kCmdStepInto:
+            if (!m_locked) StepInto();
+            return true;
+        case kCmdStop:
+            Stop();
+            return true;
+        case kIdInsert:
+            OnInsert();
+            return true;
+        case kIdWatch:
+            OnEditWatch();
+            return true;
+        default:
+            return BoundDialog::OnCommand(id);
     }
 }
 

@@ -13,8 +13,8 @@ namespace dialogs {
 
 // The kinds of script file the Script Editor opens and saves, by the
 // program's file-kind index.
-inline constexpr int32_t kChartScriptFile = 7;           // "Chart Script(*.cbas)"
-inline constexpr int32_t kQuoteScriptFile = 8;           // "Quote Script(*.qbas)"
+inline constexpr int32_t kChartScriptFile = 7;            // "Chart Script(*.cbas)"
+inline constexpr int32_t kQuoteScriptFile = 8;            // "Quote Script(*.qbas)"
 inline constexpr int32_t kProtectedChartScriptFile = 10;  // "Protected Chart Script(*.cbx)"
 inline constexpr int32_t kProtectedQuoteScriptFile = 11;  // "Protected Quote Script(*.qbx)"
 

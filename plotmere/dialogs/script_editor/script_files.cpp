@@ -23,8 +23,8 @@ bool ReadScriptLines(const std::string& path, std::string& text) {
 }
 
 bool WriteScriptText(const std::string& path, const std::string& text) {
-    return ReplaceWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()),
-                                            text.size()));
+    return ReplaceWholeFile(path,
+                            std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace dialogs

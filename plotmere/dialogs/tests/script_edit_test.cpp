@@ -182,9 +182,10 @@ TEST_P(ScriptEditTest, KeysSendTheDialogsCommands) {
         bool control;
         int32_t command;
     };
-    const std::vector<Key> keys = {{0x74, false, false, kEditKeyRun},    {0x74, true, false, kEditKeyStop},
-                                   {0x77, false, false, kEditKeyStep},   {0x78, false, false, kEditKeyStepInto},
-                                   {0x72, false, false, kEditKeyFindNext}, {'F', false, true, kEditKeyFind}};
+    const std::vector<Key> keys = {
+        {0x74, false, false, kEditKeyRun},      {0x74, true, false, kEditKeyStop},
+        {0x77, false, false, kEditKeyStep},     {0x78, false, false, kEditKeyStepInto},
+        {0x72, false, false, kEditKeyFindNext}, {'F', false, true, kEditKeyFind}};
     for (const Key& key : keys) {
         recorder.commands.clear();
         EXPECT_TRUE(edit->HandleKey(key.key, key.shift, key.control));
@@ -237,7 +238,8 @@ TEST(ScriptColouringTest, KeywordsStringsNumbersAndComments) {
         std::vector<ColourSpan> spans;
     };
     const std::vector<Case> cases = {
-        {"If x = \"a\" Then ' note", {{0, 2, K::kKeyword}, {7, 3, K::kString}, {11, 4, K::kKeyword}, {16, 6, K::kComment}}},
+        {"If x = \"a\" Then ' note",
+         {{0, 2, K::kKeyword}, {7, 3, K::kString}, {11, 4, K::kKeyword}, {16, 6, K::kComment}}},
         {"  Rem all of it", {{2, 13, K::kComment}}},
         {"y = 12.5 + z%", {{4, 4, K::kNumber}}},
         {"s = \"unterminated", {}},
@@ -282,8 +284,8 @@ TEST(ScriptColouringTest, RandomEditsNeverBreakTheColouring) {
     ScriptEditWidget edit(nullptr);
     edit.SetText("Sub Calculate()\n  x = \"a\" ' note\n  y = 12\nEnd Sub\n");
     std::mt19937 random(1278);
-    const std::vector<std::string> pieces = {"If ", "\"", "'", "\n", "Rem ", "12", " Then",
-                                             "_", "#1/2/2000#", "x", "\t", "End Sub\n"};
+    const std::vector<std::string> pieces = {
+        "If ", "\"", "'", "\n", "Rem ", "12", " Then", "_", "#1/2/2000#", "x", "\t", "End Sub\n"};
     for (int round = 0; round < 400; ++round) {
         const auto size = static_cast<int32_t>(edit.GetText().size());
         const int32_t at = static_cast<int32_t>(random() % static_cast<uint32_t>(size + 1));

@@ -58,8 +58,9 @@ protected:
                 },
             .functionList =
                 [] {
-                    return std::vector<ScriptFunctionEntry>{{"CalcMA(a, b) As Double", "CalcMA(a, b)"},
-                                                            {"BarDate(Offset) As Date", "BarDate(0)"}};
+                    return std::vector<ScriptFunctionEntry>{
+                        {"CalcMA(a, b) As Double", "CalcMA(a, b)"},
+                        {"BarDate(Offset) As Date", "BarDate(0)"}};
                 },
             .userDataFolder = [this] { return folder.string(); },
             .typeLibrary = nullptr,
@@ -222,8 +223,8 @@ TEST_F(ScriptEditorTest, ProtectedFilesOpenOnlyWithTheirPassword) {
     ASSERT_EQ(prompts.size(), 4u);
     EXPECT_EQ(prompts[0].path, locked.string());  // proposed from the title
     EXPECT_EQ(prompts[0].kind, kProtectedQuoteScriptFile);
-    EXPECT_EQ(service.messages,
-              (std::vector<std::string>{"Invalid Password", "Cannot open the file \"" + none + "\"."}));
+    EXPECT_EQ(service.messages, (std::vector<std::string>{
+                                    "Invalid Password", "Cannot open the file \"" + none + "\"."}));
 }
 
 TEST_F(ScriptEditorTest, FindNextGoesRoundAndSaysAMiss) {

@@ -49,8 +49,9 @@ public:
     // dead row's runner stays listed whatever its deletion does.
     void RemoveRow(CQuoteItem& item) override;
     void RemoveAllRows() override;
-    // The plain script dialog on the text and title (a protected text shown
-    // locked); on OK both are taken back. 1 on OK, else 0.
+    // The quote-script editor on the text and title (a protected text shown
+    // locked and given back as it was); on OK both are taken back. 1 on OK,
+    // else 0.
     int EditProperties(platform::ui::WindowHandle owner) override;
     // Runs the row (CScriptContext::Run).
     int Recalc(CQuoteItem& item) override;

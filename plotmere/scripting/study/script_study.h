@@ -86,9 +86,11 @@ public:
     void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) override;
     // The first output's decimals (0 to 10).
     int32_t GetValueFormat() const override;
-    // The script's text, title, chart placement and scale flags in the
-    // script editor; OK takes them back. The instance is closed first and
-    // the script state starts over at the next calculation.
+    // The script's text, title and chart placement in the chart-script
+    // editor, whose debugger runs the script here; OK takes them back (a
+    // locked text as it was). The instance is closed first, whatever the
+    // debugger left open is closed after, and the script state starts over
+    // at the next calculation.
     int32_t EditProperties(CStudyInputList& inputs) override;
     void GetTitle(std::string& title) const override { title = m_title; }
     platform::ui::COLORREF GetColor() const override { return 0; }

@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <string>
 
+#include "platform/ui/message_queue.h"
+#include "platform/ui/timers.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/qt/script_edit_widget.h"
 #include "plotmere/dialogs/script_editor/dlg_script_editor.h"
@@ -144,13 +146,15 @@ TEST_F(ScriptEditorDebugging, ARunWithoutBreakpointsEndsAndAnErrorSelectsItsLine
         QTest::keyClick(e.text, Qt::Key_F5);
         // Line 3 from its start to one character before its end.
         const int32_t start = e.text->LineIndex(2);
-        EXPECT_EQ(e.text->GetSel(), (::dialogs::CharRange{start, start + e.text->LineLength(2) - 1}));
+        EXPECT_EQ(e.text->GetSel(),
+                  (::dialogs::CharRange{start, start + e.text->LineLength(2) - 1}));
         EXPECT_EQ(e.output->count(), 2);
         EXPECT_EQ(LastOutput(*e.output), "Program Ended");
 
         // A clean script runs to its end.
         e.text->selectAll();
-        e.text->insertPlainText("Sub Calculate()\n    GetField(\"Script\").SetValue 0, 2\nEnd Sub\n");
+        e.text->insertPlainText(
+            "Sub Calculate()\n    GetField(\"Script\").SetValue 0, 2\nEnd Sub\n");
         QTest::keyClick(e.text, Qt::Key_F5);
         EXPECT_EQ(e.output->count(), 1);
         EXPECT_EQ(LastOutput(*e.output), "Program Ended");
@@ -161,7 +165,40 @@ TEST_F(ScriptEditorDebugging, ARunWithoutBreakpointsEndsAndAnErrorSelectsItsLine
     EXPECT_EQ(Properties(study), ::dialogs::kIdOk);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], "Error running script");
-    EXPECT_EQ(study.GetText(), "Sub Calculate()\n    GetField(\"Script\").SetValue 0, 2\nEnd Sub\n");
+    EXPECT_EQ(study.GetText(),
+              "Sub Calculate()\n    GetField(\"Script\").SetValue 0, 2\nEnd Sub\n");
+}
+
+// A stop that is not at a breakpoint (a Stop statement) goes on by itself;
+// a run waiting for data tries again on the timer until Stop.
+TEST_F(ScriptEditorDebugging, StopsElsewhereGoOnAndDataIsWaitedFor) {
+    CScriptStudy& study = AddScript("Sub Calculate()\n    Stop\nEnd Sub\n");
+    Load(3);
+    dialogs.runModal = [&](QDialog& window) {
+        window.show();
+        const Editor e = Parts(window);
+        QTest::keyClick(e.text, Qt::Key_F5);
+        for (int turn = 0; turn < 10 && LastOutput(*e.output) != "Program Ended"; ++turn) {
+            platform::ui::PumpPostedMessages();
+        }
+        EXPECT_EQ(LastOutput(*e.output), "Program Ended");
+        EXPECT_EQ(study.DebugSession(), enable::session::kNoSession);
+
+        e.text->selectAll();
+        e.text->insertPlainText(
+            "Sub Initialize()\n    Set d = Data(\"LATER\", \"D\")\nEnd Sub\n"
+            "Sub Calculate()\nEnd Sub\n");
+        const size_t timers = platform::ui::TimerCount();
+        QTest::keyClick(e.text, Qt::Key_F5);
+        EXPECT_NE(study.DebugSession(), enable::session::kNoSession);
+        EXPECT_EQ(platform::ui::TimerCount(), timers + 1);
+        QTest::keyClick(e.text, Qt::Key_F5, Qt::ShiftModifier);
+        EXPECT_EQ(platform::ui::TimerCount(), timers);
+        EXPECT_EQ(LastOutput(*e.output), "Program Ended");
+        return ::dialogs::kIdCancel;
+    };
+    EXPECT_EQ(Properties(study), ::dialogs::kIdCancel);
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ public:
 protected:
     void highlightBlock(const QString& text) override {
         const QByteArray bytes = text.toLatin1();
-        for (const ColourSpan& span :
-             ColourScriptLine(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+        for (const ColourSpan& span : ColourScriptLine(
+                 std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
             QTextCharFormat format;
             format.setForeground(platform::ui::ToQColor(ColourOf(span.kind)));
             setFormat(span.start, span.length, format);
@@ -265,7 +265,8 @@ void ScriptEditWidget::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) return Copy();
     if (event->matches(QKeySequence::Cut)) return Cut();
     if (event->matches(QKeySequence::Paste)) return Paste();
-    if (event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier && !textCursor().hasSelection()) {
+    if (event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier &&
+        !textCursor().hasSelection()) {
         textCursor().insertText(QStringLiteral("\t"));
         event->accept();
         return;

@@ -27,6 +27,7 @@
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/gdi/qt_color.h"
 #include "platform/ui/gdi/qt_font.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/resources/image_list.h"
 #include "platform/ui/resources/resource_table.h"
 #include "platform/ui/window/window_host.h"
@@ -35,7 +36,6 @@
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/qt/owner_drawn_widgets.h"
 #include "plotmere/dialogs/engine/qt/script_edit_widget.h"
-#include "platform/ui/menu.h"
 #include "plotmere/dialogs/engine/spin_step.h"
 
 namespace dialogs {
@@ -463,7 +463,8 @@ void WidgetDialogWindow::Connect(const ControlDecl& control, QWidget* widget) {
     const int32_t id = control.id;
     // The script edit control raises its own notices (SetEvents).
     if (control.kind == ControlKind::kScriptEdit || control.kind == ControlKind::kMenuBar) return;
-    if (control.kind == ControlKind::kListView) ConnectLabelEdits(id, *static_cast<QTreeWidget*>(widget));
+    if (control.kind == ControlKind::kListView)
+        ConnectLabelEdits(id, *static_cast<QTreeWidget*>(widget));
     if (auto* tree = dynamic_cast<QTreeWidget*>(widget)) {
         QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [this, id] { Command(id); });
         tree->installEventFilter(new KeyNotifier([this, id](uint32_t key) { Key(id, key); }, tree));
@@ -618,7 +619,8 @@ void WidgetDialogWindow::SetCheck(int32_t id, int32_t state) {
 QTreeWidget* WidgetDialogWindow::CheckListOf(int32_t id) const {
     const Entry* entry = Find(id);
     if (entry == nullptr) return nullptr;
-    if (entry->decl->kind != ControlKind::kCheckList && entry->decl->kind != ControlKind::kListView) {
+    if (entry->decl->kind != ControlKind::kCheckList &&
+        entry->decl->kind != ControlKind::kListView) {
         return nullptr;
     }
     return static_cast<QTreeWidget*>(entry->widget);
@@ -939,7 +941,8 @@ namespace dialogs {
 void WidgetDialogWindow::SetEvents(ControlEvents* events) {
     m_events = events;
     for (const auto& [id, entry] : m_entries) {
-        if (auto* script = dynamic_cast<ScriptEditWidget*>(entry.widget)) script->SetOwner(events, id);
+        if (auto* script = dynamic_cast<ScriptEditWidget*>(entry.widget))
+            script->SetOwner(events, id);
     }
 }
 
@@ -976,15 +979,16 @@ void WidgetDialogWindow::ConnectLabelEdits(int32_t id, QTreeWidget& list) {
     QAbstractItemDelegate* delegate = list.itemDelegate();
     // The typed text is taken when the editor commits it; Escape closes the
     // editor without a commit, which reads as cancelled.
-    QObject::connect(delegate, &QAbstractItemDelegate::commitData, &list, [this, id](QWidget* editor) {
-        const auto row = m_editingRows.find(id);
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        if (row == m_editingRows.end() || line == nullptr) return;
-        const int32_t edited = row->second;
-        m_editingRows.erase(row);
-        const std::string text = Bytes(line->text());
-        if (m_events != nullptr) m_events->OnLabelEdited(id, edited, &text);
-    });
+    QObject::connect(delegate, &QAbstractItemDelegate::commitData, &list,
+                     [this, id](QWidget* editor) {
+                         const auto row = m_editingRows.find(id);
+                         auto* line = qobject_cast<QLineEdit*>(editor);
+                         if (row == m_editingRows.end() || line == nullptr) return;
+                         const int32_t edited = row->second;
+                         m_editingRows.erase(row);
+                         const std::string text = Bytes(line->text());
+                         if (m_events != nullptr) m_events->OnLabelEdited(id, edited, &text);
+                     });
     QObject::connect(delegate, &QAbstractItemDelegate::closeEditor, &list, [this, id] {
         const auto row = m_editingRows.find(id);
         if (row == m_editingRows.end()) return;
@@ -1024,7 +1028,8 @@ void WidgetDialogWindow::FillMenu(QMenu& qmenu, const platform::ui::Menu& popup)
         QAction* action = qmenu.addAction(Latin1(item.text));
         action->setEnabled(!item.grayed);
         const auto command = static_cast<int32_t>(item.id);
-        QObject::connect(action, &QAction::triggered, &qmenu, [this, command] { Command(command); });
+        QObject::connect(action, &QAction::triggered, &qmenu,
+                         [this, command] { Command(command); });
     }
 }
 
