@@ -69,6 +69,10 @@ LRESULT CChartWnd::OnChartNotify(uint32_t code, LPARAM lParam) {
             if (m_data.dataWindow) RefillDataWindow();
             MarkModified();
             break;
+        case kNotifyCrosshairStudies:
+        case kNotifyScaleStudies:
+            EditStudyList(code, lParam);
+            break;
         case kNotifyRemoveReport:
             PostMessage(kWmChartNotify, kNotifyRemoveReportNow, lParam);
             break;

@@ -353,6 +353,7 @@ bool CChartWnd::OnCommand(uint32_t id) {
                 InsertStudy(id);
                 return true;
             }
+            if (OnDialogCommand(id)) return true;
             return CChildView::OnCommand(id);
     }
 }

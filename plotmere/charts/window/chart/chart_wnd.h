@@ -234,6 +234,11 @@ protected:
     bool OnSetCursor(uint32_t hitTest) override;
     // Another window took the mouse: any drag ends, nothing moved.
     void OnCaptureChanged(platform::ui::WindowHandle newHolder) override;
+    // Home, Ctrl+Home (Reset), Left and Right scroll, with Ctrl they move
+    // the crosshair.
+    void OnKeyDown(uint32_t virtualKey, uint32_t repeat) override;
+    // A printable character starts the control panel's symbol entry.
+    void OnChar(uint32_t character, uint32_t repeat) override;
     platform::ui::LRESULT WindowProc(uint32_t message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override;
 
@@ -269,6 +274,12 @@ private:
     void SeparateStudies(platform::ui::LPARAM paneHandle);
     void MoveToNewPane(std::unique_ptr<CStudy> study);
     void AddOverlayStudy(std::unique_ptr<CStudy> study);
+
+    // Dialogs and the view, in chart_dialogs.cpp.
+    bool OnDialogCommand(uint32_t id);
+    void ResetView(int32_t resetSpacing);
+    void ChangeSymbol();
+    void EditStudyList(uint32_t code, platform::ui::LPARAM scale);
 
     // The mouse, in chart_mouse.cpp.
     void StartStudyDrag(platform::ui::LPARAM paneHandle);
