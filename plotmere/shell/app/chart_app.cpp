@@ -186,6 +186,12 @@ void CChartApp::InstallServices() {
     views.noticeText = [this] { return GetNoticeText(false); };
     views.altNoticeText = [this] { return GetNoticeText(true); };
     views.closeDisabled = [this] { return m_frame && m_frame->IsCloseDisabled(); };
+    views.broadcastToViews = [this](uint32_t code, platform::ui::LPARAM value) {
+        if (m_frame) m_frame->GetControlPanel().Workspace().BroadcastToViews(code, value);
+    };
+    views.controlPanelWindow = [this]() -> platform::ui::Window* {
+        return m_frame ? &m_frame->GetControlPanel() : nullptr;
+    };
     views.showTemplateHelp = [this](const std::string& name) {
         if (m_frame) m_frame->GetControlPanel().Workspace().ShowTemplateHelp(name);
     };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/message_loop.h"
+#include "plotmere/charts/window/chart/chart_view_kind.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/shell/app/chart_app.h"
 #include "plotmere/shell/app/scripting_hooks.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     }
     platform::ui::EnsureGuiApplication();
     InstallScripting();
+    InstallChartView();
     // Made before the application and ended after it.
     CServerConnection connection;
     // The report list ("BatchReports.dat") is the connection's lists'.

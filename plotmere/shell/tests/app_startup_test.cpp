@@ -278,6 +278,10 @@ TEST_F(StartUpTest, TheFirstWorkspaceIsAChartOfTheNewestSymbol) {
     EXPECT_FALSE(GetViewServices().closeDisabled());
     app->GetMainFrame()->SetCloseDisabled(true);
     EXPECT_TRUE(GetViewServices().closeDisabled());
+    EXPECT_EQ(GetViewServices().controlPanelWindow(), &app->GetMainFrame()->GetControlPanel());
+    GetViewServices().broadcastToViews(4, 1);
+    const auto* chart = static_cast<RecordView*>(workspace.ChildrenBackToFront()[0]->GetView());
+    EXPECT_EQ(chart->broadcasts.back(), (std::pair<uint32_t, platform::ui::LPARAM>{4, 1}));
 
     const std::string path = UserData() + "/Saved.pmw";
     ASSERT_TRUE(workspace.Save(path, true));
