@@ -16,6 +16,7 @@
 #include "plotmere/charts/tools/line_tool_ids.h"
 #include "plotmere/charts/view/base_frame.h"
 #include "plotmere/charts/view/child_view_kinds.h"
+#include "plotmere/charts/window/chart/chart_wnd.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/dialogs/other/dlg_ask_again.h"
 #include "plotmere/dialogs/settings/dlg_settings.h"
@@ -24,6 +25,7 @@
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/frame/main_menu.h"
 #include "plotmere/shell/panel/chart_tool_bar_buttons.h"
+#include "plotmere/shell/panel/starter_studies.h"
 #include "plotmere/shell/resources/panel_resources.h"
 #include "zeb/zeb.h"
 
@@ -415,6 +417,11 @@ void CControlPanel::CreateTradeWindow() {
 
 void CControlPanel::OpenInitialWorkspace() {
     m_workspace.NewWorkspace();
+    for (CBaseFrame* child : m_workspace.ChildrenFrontToBack()) {
+        if (auto* chart = dynamic_cast<CChartWnd*>(child->GetView())) AddStarterStudies(*chart);
+    }
+    // The one chart fills the work area.
+    m_frame.MdiTile(kMdiTileVertical);
     m_workspace.SetModified(false);
 }
 

@@ -140,8 +140,9 @@ public:
     // The feed's trade window, when the feed has one; at start-up.
     void CreateTradeWindow();
 
-    // Start-up's workspace: a fresh one with a chart of the current symbol,
-    // not yet modified.
+    // Start-up's workspace: a fresh one with a chart of the current symbol
+    // and the starter studies (starter_studies.h), filling the work area, not
+    // yet modified.
     void OpenInitialWorkspace();
     // The recent-file command's entry (0 the newest).
     void OpenRecentFile(int32_t index);

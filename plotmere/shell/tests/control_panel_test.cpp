@@ -1,10 +1,17 @@
 #include <filesystem>
 
+#include "plotmere/charts/view/child_view_kinds.h"
+#include "plotmere/charts/window/chart/chart_view_kind.h"
+#include "plotmere/charts/window/chart/chart_wnd.h"
+#include "plotmere/charts/window/panes/bar_pane.h"
 #include "plotmere/dialogs/other/dlg_ask_again.h"
 #include "plotmere/dialogs/settings/dlg_settings.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/tests/main_frame_fixture.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
+#include "plotmere/studies/averages/study_ma.h"
+#include "plotmere/studies/oscillators/study_rsi.h"
+#include "plotmere/studies/price/study_volume.h"
 #include "plotmere/windows/install_market_windows.h"
 #include "plotmere/windows/level2/level2_wnd.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
@@ -164,6 +171,28 @@ TEST_F(ControlPanelTest, NewLevel2OpensTheCurrentSymbolsBook) {
     frame->GetControlPanel().ApplyCurrentSymbol();
     EXPECT_EQ(level2->GetSymbol(), "IBM");
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Start-up's first chart is the chart window itself, with the starter studies
+// (an average over the prices, volume and RSI below), filling the work area.
+TEST_F(MainFrameTest, TheFirstChartHasTheStarterStudiesAndFillsTheWorkArea) {
+    struct ChartViewInstalled {
+        ChartViewInstalled() { InstallChartView(); }
+        ~ChartViewInstalled() { InstallChildViewKind(kViewKindChart, {}); }
+    } installed;
+    frame->GetControlPanel().OpenInitialWorkspace();
+    CWorkspaceManager& workspace = frame->GetControlPanel().Workspace();
+    ASSERT_EQ(workspace.ChildrenFrontToBack().size(), 1u);
+    CBaseFrame& child = *workspace.ChildrenFrontToBack()[0];
+    const auto* chart = dynamic_cast<CChartWnd*>(child.GetView());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->GetPaneCount(), 3);
+    ASSERT_EQ(chart->GetBarPane()->GetStudyCount(), 2);
+    EXPECT_EQ(chart->GetBarPane()->GetStudy(1)->commandId, CStudyMA::kCommand);
+    EXPECT_EQ(chart->GetPane(1)->FirstStudy()->commandId, CStudyVolume::kCommand);
+    EXPECT_EQ(chart->GetPane(2)->FirstStudy()->commandId, CStudyRSI::kCommand);
+    EXPECT_EQ(child.GetWindowRectInParent(), frame->GetMdiClient().GetClientRect());
+    EXPECT_FALSE(workspace.IsModified());
 }
 
 }  // namespace
