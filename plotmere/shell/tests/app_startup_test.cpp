@@ -13,6 +13,7 @@
 #include "platform/ui/print/printer_settings.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/view/view_services.h"
+#include "plotmere/charts/window/chart/chart_wnd.h"
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/sessions/session_list.h"
@@ -282,6 +283,12 @@ TEST_F(StartUpTest, TheFirstWorkspaceIsAChartOfTheNewestSymbol) {
     GetViewServices().broadcastToViews(4, 1);
     const auto* chart = static_cast<RecordView*>(workspace.ChildrenBackToFront()[0]->GetView());
     EXPECT_EQ(chart->broadcasts.back(), (std::pair<uint32_t, platform::ui::LPARAM>{4, 1}));
+    // The chart's crosshairs button on the panel's toolbar.
+    CControlPanel& panel = app->GetMainFrame()->GetControlPanel();
+    GetViewServices().checkToolButton(CChartWnd::kCmdCrosshairs, true);
+    EXPECT_TRUE(panel.ToolBar().IsButtonChecked(CChartWnd::kCmdCrosshairs));
+    GetViewServices().checkToolButton(CChartWnd::kCmdCrosshairs, false);
+    EXPECT_FALSE(panel.ToolBar().IsButtonChecked(CChartWnd::kCmdCrosshairs));
 
     const std::string path = UserData() + "/Saved.pmw";
     ASSERT_TRUE(workspace.Save(path, true));
