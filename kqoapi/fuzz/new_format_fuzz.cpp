@@ -107,8 +107,7 @@ Walked Walk(const OstraneLP::ctqma_Blob& blob, size_t payloadSize) {
         FUZZ_CHECK(iterator.headLength() == SubscriptionDataIterator::k_RECORD_HEAD_SIZE ||
                    iterator.headLength() == SubscriptionDataIterator::k_EXTENDED_RECORD_HEAD_SIZE);
         FUZZ_CHECK(static_cast<size_t>(iterator.recordLength()) <= payloadSize);
-        walked.records.emplace_back(iterator.record(),
-                                    iterator.record() + iterator.recordLength());
+        walked.records.emplace_back(iterator.record(), iterator.record() + iterator.recordLength());
         FUZZ_CHECK(static_cast<int64_t>(walked.records.size()) <= iterator.recordCount());
     }
     return walked;

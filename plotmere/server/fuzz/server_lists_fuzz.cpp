@@ -28,7 +28,7 @@ const ScratchFolder& Scratch() {
     return folder;
 }
 
-constexpr std::array<std::string_view, 10> kCodes = {"XRL", "XSL", "XGL",  "XYL",  "XIL",
+constexpr std::array<std::string_view, 10> kCodes = {"XRL", "XSL",  "XGL", "XYL",  "XIL",
                                                      "XEL", "XICL", "XRD", "XRND", "XZD"};
 
 void ReadReply(FuzzInput& input) {
@@ -89,7 +89,8 @@ void ReportList(FuzzInput& input) {
     CReportList list;
     FUZZ_CHECK(list.Load(path));
     const std::vector<CReportList::Entry> loaded = list.Entries();
-    list.Remove("\n", CReportList::kBatch);  // no loaded name holds a line end: only marks it changed
+    list.Remove("\n",
+                CReportList::kBatch);  // no loaded name holds a line end: only marks it changed
     FUZZ_CHECK(list.IsChanged() && list.Entries() == loaded);
     FUZZ_CHECK(list.Save(path) && !list.IsChanged());
     CReportList again;

@@ -27,7 +27,8 @@ namespace {
 // The bytes of a stream handed out in reads of the sizes the input chooses.
 class PiecewiseSource : public ByteSource {
 public:
-    PiecewiseSource(std::span<const uint8_t> bytes, uint8_t piece) : m_bytes(bytes), m_piece(piece) {}
+    PiecewiseSource(std::span<const uint8_t> bytes, uint8_t piece)
+        : m_bytes(bytes), m_piece(piece) {}
     size_t Read(uint8_t* buffer, size_t size) override {
         const size_t taken = std::min({size, m_bytes.size(), size_t{m_piece} + 1});
         std::copy_n(m_bytes.begin(), taken, buffer);

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
     const std::string any = Scratch().Write(kColumnConditionsFileName, input.Rest());
     const std::vector<uint8_t> once = Resave(any, Scratch().PathOf("once.cfg"));
-    const std::vector<uint8_t> twice = Resave(Scratch().PathOf("once.cfg"), Scratch().PathOf("twice.cfg"));
+    const std::vector<uint8_t> twice =
+        Resave(Scratch().PathOf("once.cfg"), Scratch().PathOf("twice.cfg"));
     FUZZ_CHECK(once == twice);
     return 0;
 }
