@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/message_ids.h"
+#include "platform/ui/resources/resource_table.h"
 #include "platform/ui/window/window_input.h"
 #include "platform/ui/window/window_messages.h"
 #include "plotmere/charts/scales/time_scale.h"
@@ -141,6 +142,28 @@ TEST_F(ChartDragTest, NowhereTheSourceOrALostCaptureMovesNothing) {
     EXPECT_EQ(PaneStudies(1), std::vector<CStudy*>{studies[0]});
     EXPECT_EQ(PaneStudies(2), std::vector<CStudy*>{studies[1]});
     EXPECT_EQ(modified, 0);
+}
+
+// The cursor shown now, put back.
+ui::Cursor Shown() {
+    const ui::Cursor shown = ui::SetCursor(ui::Cursor{});
+    ui::SetCursor(shown);
+    return shown;
+}
+
+TEST_F(ChartDragTest, CursorsOverTheSplittersAndWhereADraggedStudyWouldGo) {
+    Mouse(ui::kWmMouseMove, Splitter(2));
+    EXPECT_EQ(Shown(), ui::Cursor{ui::kIdcSizeNS});
+    StartDrag(1, 0);
+    Mouse(ui::kWmMouseMove, Centre(PaneRect(0)));
+    const ui::Cursor overBars = Shown();
+    ASSERT_NE(overBars.picture, nullptr);
+    EXPECT_EQ(overBars.picture,
+              ui::ResourceTable::Instance().FindCursor(CChartWnd::kFirstStudyDragCursor + 1));
+    Mouse(ui::kWmMouseMove, Centre(PaneRect(2)));
+    EXPECT_EQ(Shown().picture,
+              ui::ResourceTable::Instance().FindCursor(CChartWnd::kFirstStudyDragCursor + 4));
+    Drop({-5, -5});
 }
 
 TEST_F(ChartDragTest, ASplitterDragResizesWithinItsLimits) {
