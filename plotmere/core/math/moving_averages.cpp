@@ -54,9 +54,14 @@ void RunSma(const R& src, const BoundedOutput& out, int32_t from, int32_t n, int
         SmaWindow w = SmaWindowBefore(src, anchor, n - 1);
         for (int32_t b = anchor; b < blockEnd; ++b) {
             const double x = src.Get(b);
-            if (IsNoValue(x)) continue;
+            // A bar a run from scratch leaves empty is emptied here too: its
+            // input may have gone missing since the last run wrote it.
+            if (IsNoValue(x) || ++w.held < n) {
+                if (b >= from) out.Put(static_cast<int64_t>(b) + offset, kNoValue);
+                if (!IsNoValue(x)) w.sum += x;
+                continue;
+            }
             w.sum += x;
-            if (++w.held < n) continue;
             if (b >= from) out.Put(static_cast<int64_t>(b) + offset, w.sum / divisor);
             double oldest;
             while (IsNoValue(oldest = src.Get(w.oldest))) ++w.oldest;
@@ -69,16 +74,24 @@ void RunSma(const R& src, const BoundedOutput& out, int32_t from, int32_t n, int
 }
 
 // Seeds from bar 0 and returns the bar after the seed, or -1 when the source
-// has fewer than n present values.
+// has fewer than n present values. The bars before the seed from `from` on
+// are emptied.
 template <class R>
-int32_t SeedEma(const R& src, const BoundedOutput& out, int32_t n, int32_t offset, double& ema) {
+int32_t SeedEma(const R& src, const BoundedOutput& out, int32_t from, int32_t n, int32_t offset,
+                double& ema) {
     double sum = 0.0;
     int32_t held = 0;
     for (int32_t b = 0; b < src.Count(); ++b) {
         const double x = src.Get(b);
-        if (IsNoValue(x)) continue;
+        if (IsNoValue(x)) {
+            if (b >= from) out.Put(static_cast<int64_t>(b) + offset, kNoValue);
+            continue;
+        }
         sum += x;
-        if (++held < n) continue;
+        if (++held < n) {
+            if (b >= from) out.Put(static_cast<int64_t>(b) + offset, kNoValue);
+            continue;
+        }
         ema = sum / n;
         out.Put(static_cast<int64_t>(b) + offset, ema);
         return b + 1;
@@ -95,12 +108,15 @@ void RunEma(const R& src, CSeries& dst, int32_t start, int32_t n, int32_t offset
         from > 0 && before >= 0 ? dst.GetLastValid(static_cast<int32_t>(before)) : kNoValue;
     // No earlier output means the seed is not behind us: a resumed run then
     // computes exactly as a run from scratch.
-    if (IsNoValue(ema)) from = SeedEma(src, out, n, offset, ema);
+    if (IsNoValue(ema)) from = SeedEma(src, out, from, n, offset, ema);
     if (from < 0) return;
     const double factor = 2.0 / (n + 1.0);
     for (int32_t b = from; b < src.Count(); ++b) {
         const double x = src.Get(b);
-        if (IsNoValue(x)) continue;
+        if (IsNoValue(x)) {
+            out.Put(static_cast<int64_t>(b) + offset, kNoValue);
+            continue;
+        }
         ema = ema + (x - ema) * factor;
         out.Put(static_cast<int64_t>(b) + offset, ema);
     }
@@ -108,10 +124,8 @@ void RunEma(const R& src, CSeries& dst, int32_t start, int32_t n, int32_t offset
 
 template <class R>
 void RunWma(const R& src, const BoundedOutput& out, int32_t from, int32_t n, int32_t offset) {
-    for (int32_t e = from; e < src.Count(); ++e) {
-        const double v = WeightedAverageAt(src, e, n);
-        if (!IsNoValue(v)) out.Put(static_cast<int64_t>(e) + offset, v);
-    }
+    for (int32_t e = from; e < src.Count(); ++e)
+        out.Put(static_cast<int64_t>(e) + offset, WeightedAverageAt(src, e, n));
 }
 
 }  // namespace

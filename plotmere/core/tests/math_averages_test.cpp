@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "plotmere/core/math/adaptive_average.h"
 #include "plotmere/core/math/hull_average.h"
 #include "plotmere/core/math/moving_averages.h"
@@ -111,6 +113,28 @@ TEST(AverageByType, PicksTheAverageAndIgnoresUnknownTypes) {
     EXPECT_EQ(CalcMASeriesByType(*in, *out, 0, 3, 0, 3), 0);
     ExpectSlots(*out, {7, 7, 7, 7});
     EXPECT_EQ(out->GetCount(), 0);
+}
+
+TEST(AverageByType, ALastBarWhoseInputGoesMissingLosesItsValueOnTheNextRun) {
+    // A tick that turns the last input missing: the run resumed at that bar
+    // gives what a full run over the final inputs gives, not the old value.
+    const std::vector<double> ticked = {2, 4, 6, 8, 10, M};
+    for (int32_t type = 0; type < 3; ++type) {
+        for (const int32_t n : {1, 3}) {
+            for (const int32_t offset : {0, 2}) {
+                SCOPED_TRACE("type " + std::to_string(type) + " n " + std::to_string(n) +
+                             " offset " + std::to_string(offset));
+                GrowingView in({2, 4, 6, 8, 10, 12});
+                auto resumed = Output(8);
+                CalcMASeriesByType(in, *resumed, 0, n, offset, type);
+                in.SetTick(5, M);
+                CalcMASeriesByType(in, *resumed, 5, n, offset, type);
+                auto full = Output(8);
+                CalcMASeriesByType(*Stored(ticked), *full, 0, n, offset, type);
+                ExpectSlots(*resumed, Slots(*full));
+            }
+        }
+    }
 }
 
 TEST(HullAverage, FollowsALinearSeriesOnceEveryScratchInputIsThere) {
