@@ -129,10 +129,10 @@ TEST_F(DirectionalStudies, AllFollowTicksAndCarryWeeklyStudiesOnThem) {
             auto& chop = c.Add<CStudyChoppiness>(pane, &root);
             chop.period = 6;
             c.Add<CStudyAroon>(pane, &root).period = 7;
-            // (Not on the ADX: its last value can vanish when a
-            // tick turns the bar flat, which the averages on it
-            // do not undo.)
-            c.Add<CStudyMA>(pane, &atr);
+            // The ADX's last value vanishes when a tick turns the bar
+            // flat: the averages on it must lose theirs too.
+            for (CStudy* study : std::initializer_list<CStudy*>{&adx, &atr, &chop})
+                c.Add<CStudyMA>(pane, study);
             for (CStudy* study : std::initializer_list<CStudy*>{&atr, &chop})
                 c.Add<IntervalAverageStudy>(pane, study, 2, kWeekly);
         },
