@@ -56,19 +56,23 @@
 #include "plotmere/dialogs/studies/dlg_prop_donchian.h"
 #include "plotmere/dialogs/studies/dlg_prop_dti.h"
 #include "plotmere/dialogs/studies/dlg_prop_envelope.h"
+#include "plotmere/dialogs/studies/dlg_prop_eom.h"
 #include "plotmere/dialogs/studies/dlg_prop_ergodic.h"
 #include "plotmere/dialogs/studies/dlg_prop_horizontal_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_hull_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_lrc.h"
 #include "plotmere/dialogs/studies/dlg_prop_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_macd.h"
+#include "plotmere/dialogs/studies/dlg_prop_obv.h"
 #include "plotmere/dialogs/studies/dlg_prop_psar.h"
 #include "plotmere/dialogs/studies/dlg_prop_rel_strength.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
+#include "plotmere/dialogs/studies/dlg_prop_secondary_chart.h"
 #include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
 #include "plotmere/dialogs/studies/dlg_prop_trix.h"
 #include "plotmere/dialogs/studies/dlg_prop_tsi.h"
+#include "plotmere/dialogs/studies/dlg_prop_vfi.h"
 #include "plotmere/dialogs/studies/dlg_prop_volatility_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_volume.h"
 #include "plotmere/dialogs/studies/dlg_prop_williams_r.h"
@@ -163,6 +167,10 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropTSI::Declaration(),
         &CDlgPropErgodic::Declaration(),
         &CDlgPropDTI::Declaration(),
+        &CDlgPropOBV::Declaration(),
+        &CDlgPropVFI::Declaration(),
+        &CDlgPropEOM::Declaration(),
+        &CDlgPropSecondaryChart::Declaration(),
     };
     return all;
 }

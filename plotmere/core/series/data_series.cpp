@@ -1,5 +1,7 @@
 #include "plotmere/core/series/data_series.h"
 
+#include <algorithm>
+
 #include "plotmere/core/series/bar_interval.h"
 #include "zeb/zeb.h"
 
@@ -189,9 +191,9 @@ double CDataSeries::GetBarTime(int32_t i) const {
 }
 
 int32_t CDataSeries::FindBarAtOrBefore(int32_t t) const {
-    for (int32_t i = GetDateCount() - 1; i >= 0; --i)
-        if (dates_[i] <= t) return i;
-    return -1;
+    // The dates rise: studies look up every chart bar, so this must not scan.
+    const auto after = std::upper_bound(dates_.begin(), dates_.end(), t);
+    return static_cast<int32_t>(after - dates_.begin()) - 1;
 }
 
 bool CDataSeries::GetValueAtDate(int32_t array, int32_t t, double& value) const {

@@ -6,8 +6,8 @@
 #include "plotmere/dialogs/studies/line_study_dialog.h"
 
 struct OBVValues {
-    int32_t display = 0;        // the short display list: 0 "Line", 1 "Histogram"
-    int32_t risingVolume = 0;   // "Calculate Using Only Expanding Volume (QOBV)"
+    int32_t display = 0;       // the short display list: 0 "Line", 1 "Histogram"
+    int32_t risingVolume = 0;  // "Calculate Using Only Expanding Volume (QOBV)"
     CPlotStyle line;
 };
 

@@ -58,19 +58,23 @@
 #include "plotmere/dialogs/studies/dlg_prop_donchian.h"
 #include "plotmere/dialogs/studies/dlg_prop_dti.h"
 #include "plotmere/dialogs/studies/dlg_prop_envelope.h"
+#include "plotmere/dialogs/studies/dlg_prop_eom.h"
 #include "plotmere/dialogs/studies/dlg_prop_ergodic.h"
 #include "plotmere/dialogs/studies/dlg_prop_horizontal_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_hull_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_lrc.h"
 #include "plotmere/dialogs/studies/dlg_prop_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_macd.h"
+#include "plotmere/dialogs/studies/dlg_prop_obv.h"
 #include "plotmere/dialogs/studies/dlg_prop_psar.h"
 #include "plotmere/dialogs/studies/dlg_prop_rel_strength.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
+#include "plotmere/dialogs/studies/dlg_prop_secondary_chart.h"
 #include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
 #include "plotmere/dialogs/studies/dlg_prop_trix.h"
 #include "plotmere/dialogs/studies/dlg_prop_tsi.h"
+#include "plotmere/dialogs/studies/dlg_prop_vfi.h"
 #include "plotmere/dialogs/studies/dlg_prop_volatility_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_volume.h"
 #include "plotmere/dialogs/studies/dlg_prop_williams_r.h"
@@ -712,6 +716,39 @@ TEST_F(PropertyDialogsWidgetTest, PairFamilyAsOpened) {
     relStrength.Values().symbol = "$SPX";
     relStrength.Values().priceFormat = 4;
     Shoot(service, relStrength, "rel_strength_dialog.png");
+}
+
+// The volume studies' and the secondary chart's dialogs with their
+// defaults; the secondary chart with its pane already chosen, so that check
+// shows disabled.
+TEST_F(PropertyDialogsWidgetTest, VolumeStudiesAndSecondaryChartAsOpened) {
+    CDlgPropOBV obv;
+    obv.Values().risingVolume = 1;
+    SetLine(obv.Values().line, MakeRgb(0, 0, 0));
+    Shoot(service, obv, "study_obv_dialog.png");
+
+    CDlgPropVFI vfi;
+    VFIValues& v = vfi.Values();
+    v.cutoff = 0.2;
+    v.volumeCap = 2.5;
+    v.period = 130;
+    v.smoothing = 3;
+    v.volatilityPeriod = 30;
+    SetLine(v.line, kDarkGreen);
+    Shoot(service, vfi, "study_vfi_dialog.png");
+
+    CDlgPropEOM eom;
+    eom.Values().period = 14;
+    eom.Values().method = 1;
+    SetLine(eom.Values().eomLine, MakeRgb(0, 0, 255));
+    SetLine(eom.Values().signalLine, MakeRgb(255, 0, 255));
+    Shoot(service, eom, "study_eom_dialog.png");
+
+    CDlgPropSecondaryChart second;
+    second.Values().symbol = "$SPX";
+    second.Values().style = 4;
+    second.Values().onMainChart = 0;
+    Shoot(service, second, "secondary_chart_dialog.png");
 }
 
 TEST_F(PropertyDialogsWidgetTest, SessionFamilyAsOpened) {

@@ -1,5 +1,6 @@
 #include "plotmere/studies/base/line_study.h"
 
+#include "plotmere/charts/plot/plot_bars.h"
 #include "plotmere/charts/plot/plot_lines.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/studies/base/study_drawing.h"
@@ -8,9 +9,20 @@
 
 void CLineStudy::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
                       const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
+    DrawMainOutput(dc, rect, scale, timeScale, false);
+}
+
+void CLineStudy::DrawMainOutput(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                                const CPriceScaleWnd& scale, const CTimeScale& timeScale,
+                                bool histogram) {
     const CSeries& output = *GetOutput(MainOutputIndex());
     const auto ctx = StudyPlotContext(*this, dc, rect, scale, timeScale);
-    if (ctx && output.GetCount() > 0) plot::DrawLine(*ctx, output, style);
+    if (!ctx || output.GetCount() == 0) return;
+    if (histogram) {
+        plot::DrawHistogram(*ctx, output, style);
+    } else {
+        plot::DrawLine(*ctx, output, style);
+    }
 }
 
 void CLineStudy::MainRangeFormA(int32_t firstBar, int32_t lastBar) {

@@ -20,6 +20,10 @@ public:
     CPlotStyle style;
 
 protected:
+    // The main output as a histogram or, otherwise, as the line; nothing
+    // while it is empty.
+    void DrawMainOutput(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                        const CPriceScaleWnd& scale, const CTimeScale& timeScale, bool histogram);
     // Range form A or B (study_ranges.h) over the main output.
     void MainRangeFormA(int32_t firstBar, int32_t lastBar);
     void MainRangeFormB(int32_t firstBar, int32_t lastBar);

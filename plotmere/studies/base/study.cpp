@@ -51,6 +51,12 @@ void CStudy::RewindDependents(int32_t bar) {
     }
 }
 
+void CStudy::ResumeFrom(int32_t bar) {
+    if (bar < 0 || bar >= m_lastComputedBar) return;
+    m_lastComputedBar = bar;
+    RewindDependents(bar);
+}
+
 int32_t CStudy::ResetDependents() {
     for (size_t i = 0; i < m_dependents.size(); ++i) {
         CStudy* dependent = m_dependents[i];

@@ -237,6 +237,10 @@ protected:
     // touches nothing.
     const CSeries* BeginCalculation(int32_t minimumBars, int32_t outputsRead = 0, int32_t shift = 0,
                                     int32_t outputsGrown = -1);
+    // The outputs (or the first outputsGrown of them; -1 all) grown to hold
+    // count values with 64 spare slots, new slots missing: what
+    // BeginCalculation does, for a study that reads series of its own.
+    void GrowOutputs(int32_t count, int32_t outputsGrown = -1);
     // What a study of a length shifted `offset` bars forward needs before it
     // computes: length + offset bars, at least 1, held within int32.
     static int32_t MinimumBarsWithOffset(int32_t length, int32_t offset);
@@ -264,6 +268,10 @@ protected:
     // Calculate. The series math gives from any earlier start exactly what a
     // run from scratch gives (falling back to one where it must).
     void RewindDependents(int32_t bar);
+    // The next Calculate starts at `bar` when that lies before the last
+    // computed bar, and so do the dependents' (RewindDependents); a negative
+    // bar changes nothing.
+    void ResumeFrom(int32_t bar);
     CSeries* MutableOutput(int32_t index) { return m_outputs.GetAt(index); }
 
     // Re-binds the drawing tools to the chart's symbol and time scale.

@@ -24,8 +24,13 @@ const CSeries* CStudy::BeginCalculation(int32_t minimumBars, int32_t outputsRead
     if (count < minimumBars) return nullptr;
     const int64_t size = std::clamp<int64_t>(int64_t{count} + shift, 0,
                                              std::numeric_limits<int32_t>::max() - kOutputGrowth);
-    m_outputs.ReserveAll(static_cast<int32_t>(size), kOutputGrowth, true, 0, outputsGrown);
+    GrowOutputs(static_cast<int32_t>(size), outputsGrown);
     return series;
+}
+
+void CStudy::GrowOutputs(int32_t count, int32_t outputsGrown) {
+    m_outputs.ReserveAll(std::clamp(count, 0, std::numeric_limits<int32_t>::max() - kOutputGrowth),
+                         kOutputGrowth, true, 0, outputsGrown);
 }
 
 int32_t CStudy::MinimumBarsWithOffset(int32_t length, int32_t offset) {

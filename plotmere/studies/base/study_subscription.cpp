@@ -29,6 +29,13 @@ CDataSeries* StudySubscription::GetSeries() const {
     return m_id < 0 ? nullptr : m_chart.subscriber.GetSeries(m_id);
 }
 
+int32_t StudySubscription::FirstChartBarOfLastBar() const {
+    const CDataSeries* own = GetSeries();
+    const CDataSeries* chartSeries = m_chart.GetSeries();
+    if (!own || !chartSeries || own->GetBarCount() == 0) return -1;
+    return chartSeries->FindBarAtOrBefore(own->GetDate(own->GetBarCount() - 1) - 1) + 1;
+}
+
 void StudySubscription::Unsubscribe() {
     if (m_id < 0) return;
     m_chart.subscriber.Unsubscribe(m_id);

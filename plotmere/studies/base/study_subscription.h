@@ -33,6 +33,10 @@ public:
                  bool seasonal = false);
     // The series once it has loaded, else null.
     CDataSeries* GetSeries() const;
+    // The first of the chart's bars dated at or after the series' last bar:
+    // the first chart bar a change of that bar can reach. -1 while either
+    // series is missing or empty.
+    int32_t FirstChartBarOfLastBar() const;
     // Lets go of the series now; the next Request registers anew.
     void Unsubscribe();
 

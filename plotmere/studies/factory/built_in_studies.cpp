@@ -8,6 +8,8 @@
 #include "plotmere/studies/channels/study_dma_channel.h"
 #include "plotmere/studies/channels/study_donchian.h"
 #include "plotmere/studies/channels/study_lrc.h"
+#include "plotmere/studies/comparison/study_rel_strength.h"
+#include "plotmere/studies/comparison/study_secondary_chart.h"
 #include "plotmere/studies/directional/study_adx.h"
 #include "plotmere/studies/directional/study_aroon.h"
 #include "plotmere/studies/directional/study_atr.h"
@@ -30,6 +32,9 @@
 #include "plotmere/studies/overlays/study_psar.h"
 #include "plotmere/studies/price/study_bars.h"
 #include "plotmere/studies/price/study_volume.h"
+#include "plotmere/studies/volume/study_eom.h"
+#include "plotmere/studies/volume/study_obv.h"
+#include "plotmere/studies/volume/study_vfi.h"
 
 // One line per built-in class, added by the family that builds it.
 void RegisterBuiltInStudies() {
@@ -64,4 +69,9 @@ void RegisterBuiltInStudies() {
     RegisterStudyMaker(CStudyTSI::kCommand, MakeStudy<CStudyTSI>);
     RegisterStudyMaker(CStudyErgodic::kCommand, MakeStudy<CStudyErgodic>);
     RegisterStudyMaker(CStudyDTI::kCommand, MakeStudy<CStudyDTI>);
+    RegisterStudyMaker(CStudyOBV::kCommand, MakeStudy<CStudyOBV>);
+    RegisterStudyMaker(CStudyVFI::kCommand, MakeStudy<CStudyVFI>);
+    RegisterStudyMaker(CStudyEOM::kCommand, MakeStudy<CStudyEOM>);
+    RegisterStudyMaker(CStudyRelStrength::kCommand, MakeStudy<CStudyRelStrength>);
+    RegisterStudyMaker(CStudySecondaryChart::kCommand, MakeStudy<CStudySecondaryChart>);
 }

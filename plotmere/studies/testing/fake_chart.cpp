@@ -209,6 +209,18 @@ void FakeChart::SetLastBar(double open, double high, double low, double close, d
     Announce(*series, platform::ui::kSeriesLastBarChanged);
 }
 
+void FakeChart::AppendBar(CDataSeries& series, const SyntheticBars& bars, int32_t i) {
+    AppendBars(series, bars, i, 1);
+    Announce(series, platform::ui::kSeriesNewBar);
+}
+
+void FakeChart::SetLastBar(CDataSeries& series, double open, double high, double low, double close,
+                           double volume) {
+    if (series.GetBarCount() == 0) return;
+    WriteLastBar(series, {open, high, low, close, volume});
+    Announce(series, platform::ui::kSeriesLastBarChanged);
+}
+
 void FakeChart::ServeOtherIntervals(int32_t skip) {
     m_serveOtherIntervals = true;
     m_otherIntervalSkip = std::max(skip, 0);

@@ -79,6 +79,11 @@ public:
     // Fills a series this chart's studies asked for (their own
     // subscriptions) and announces it loaded.
     void Deliver(CDataSeries& series, const SyntheticBars& bars, int32_t count);
+    // Ticks on such a series, announced as the cache does: bar i of the bars
+    // after its last one, and new values of its last bar.
+    void AppendBar(CDataSeries& series, const SyntheticBars& bars, int32_t i);
+    void SetLastBar(CDataSeries& series, double open, double high, double low, double close,
+                    double volume);
     // Delivers the queued series notifications; returns how many.
     size_t Pump();
     // From now on fills every series the chart's studies ask for of the

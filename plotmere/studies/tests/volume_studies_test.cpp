@@ -105,32 +105,31 @@ TEST_F(VolumeStudies, EachShowsItsSeriesFunction) {
 // Ticks and new bars give what a full run gives, for the studies, for
 // averages on them and for weekly studies on them through their sources.
 TEST_F(VolumeStudies, AllFollowTicksAndCarryStudiesOnThem) {
-    ExpectIncrementalEqualsFull(
-        router, bars,
-        [](FakeChart& c) {
-            c.ServeOtherIntervals();
-            const int32_t pane = c.AddPane();
-            CStudy& root = c.Root();
-            auto& obv = c.Add<CStudyOBV>(pane, &root);
-            auto& qvobv = c.Add<CStudyOBV>(pane, &root);
-            qvobv.risingVolume = 1;
-            auto& vfi = c.Add<CStudyVFI>(pane, &root);
-            vfi.period = 12;
-            vfi.smoothing = 2;
-            vfi.volatilityPeriod = 6;
-            auto& simple = c.Add<CStudyVFI>(pane, &root);
-            simple.simple = 1;
-            auto& eom = c.Add<CStudyEOM>(pane, &root);
-            eom.period = 5;
-            auto& simpleEOM = c.Add<CStudyEOM>(pane, &root);
-            simpleEOM.method = 0;
-            for (CStudy* study : std::initializer_list<CStudy*>{&obv, &qvobv, &vfi, &simple,
-                                                                 &eom, &simpleEOM}) {
-                c.Add<CStudyMA>(pane, study);
-                c.Add<IntervalAverageStudy>(pane, study, 2, kWeekly);
-            }
-        },
-        {.initialBars = 30, .checkEvery = 43});
+    ExpectIncrementalEqualsFull(router, bars,
+                                [](FakeChart& c) {
+                                    c.ServeOtherIntervals();
+                                    const int32_t pane = c.AddPane();
+                                    CStudy& root = c.Root();
+                                    auto& obv = c.Add<CStudyOBV>(pane, &root);
+                                    auto& qvobv = c.Add<CStudyOBV>(pane, &root);
+                                    qvobv.risingVolume = 1;
+                                    auto& vfi = c.Add<CStudyVFI>(pane, &root);
+                                    vfi.period = 12;
+                                    vfi.smoothing = 2;
+                                    vfi.volatilityPeriod = 6;
+                                    auto& simple = c.Add<CStudyVFI>(pane, &root);
+                                    simple.simple = 1;
+                                    auto& eom = c.Add<CStudyEOM>(pane, &root);
+                                    eom.period = 5;
+                                    auto& simpleEOM = c.Add<CStudyEOM>(pane, &root);
+                                    simpleEOM.method = 0;
+                                    for (CStudy* study : std::initializer_list<CStudy*>{
+                                             &obv, &qvobv, &vfi, &simple, &eom, &simpleEOM}) {
+                                        c.Add<CStudyMA>(pane, study);
+                                        c.Add<IntervalAverageStudy>(pane, study, 2, kWeekly);
+                                    }
+                                },
+                                {.initialBars = 30, .checkEvery = 43});
 }
 
 // EOM needs more bars than its period; none computes on an input without
@@ -304,18 +303,18 @@ TEST_F(VolumeStudies, RecordsHoldTheirItemsInOrderAndRoundTrip) {
     ExpectRecordLayout(
         obv, TaggedBytes().Int(132, 1).Int(220, 1).Get(),
         {SavedGroup(obv.style), SavedGroup(obv.valueScale), SavedGroup(obv.GetLineTools())});
-    ExpectRecordLayout(vfi,
-                       TaggedBytes()
-                           .Double(221, 0.5)
-                           .Double(222, 2.5)
-                           .Int(103, 130)
-                           .Int(182, 3)
-                           .Int(173, 30)
-                           .Int(223, 1)
-                           .Int(335, 0x0000FF)
-                           .Get(),
-                       {SavedGroup(vfi.style), SavedGroup(vfi.valueScale),
-                        SavedGroup(vfi.GetLineTools())});
+    ExpectRecordLayout(
+        vfi,
+        TaggedBytes()
+            .Double(221, 0.5)
+            .Double(222, 2.5)
+            .Int(103, 130)
+            .Int(182, 3)
+            .Int(173, 30)
+            .Int(223, 1)
+            .Int(335, 0x0000FF)
+            .Get(),
+        {SavedGroup(vfi.style), SavedGroup(vfi.valueScale), SavedGroup(vfi.GetLineTools())});
     ExpectRecordLayout(eom, TaggedBytes().Int(133, 9).Int(132, 2).Int(335, 0).Get(),
                        {SavedGroup(eom.eomStyle), SavedGroup(eom.signalStyle),
                         SavedGroup(eom.valueScale), SavedGroup(eom.GetLineTools())});

@@ -36,10 +36,9 @@ void CStudyEOM::Calculate() {
         BeginCalculation(MinimumBarsWithOffset(period, 1), CStudyBars::kVolume + 1);
     if (!high) return;
     CalcEOMSeries(*high, *InputOutput(kLowOutput), *InputOutput(CStudyBars::kVolume),
-                  *MutableOutput(kEOM), *MutableOutput(kSignal), m_lastComputedBar, period,
-                  method);
-    RetitleOutput(kSignal, "EOMSignal(" + std::to_string(period) +
-                               average_type::TitleSuffix(method) + ")");
+                  *MutableOutput(kEOM), *MutableOutput(kSignal), m_lastComputedBar, period, method);
+    RetitleOutput(kSignal,
+                  "EOMSignal(" + std::to_string(period) + average_type::TitleSuffix(method) + ")");
     FinishCalculation(high->GetCount(),
                       {{GetOutput(kEOM), &eomStyle}, {GetOutput(kSignal), &signalStyle}});
 }

@@ -1,10 +1,7 @@
 #include "plotmere/studies/volume/study_obv.h"
 
-#include "plotmere/charts/plot/plot_bars.h"
-#include "plotmere/charts/plot/plot_lines.h"
 #include "plotmere/core/math/volume_oscillators.h"
 #include "plotmere/dialogs/studies/dlg_prop_obv.h"
-#include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/price/study_bars.h"
@@ -28,14 +25,7 @@ void CStudyOBV::Calculate() {
 
 void CStudyOBV::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
                      const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
-    const CSeries& output = *GetOutput(0);
-    const auto ctx = StudyPlotContext(*this, dc, rect, scale, timeScale);
-    if (!ctx || output.GetCount() == 0) return;
-    if (display == kHistogram) {
-        plot::DrawHistogram(*ctx, output, style);
-    } else {
-        plot::DrawLine(*ctx, output, style);
-    }
+    DrawMainOutput(dc, rect, scale, timeScale, display == kHistogram);
 }
 
 void CStudyOBV::ComputeValueRange(int32_t firstBar, int32_t lastBar) {

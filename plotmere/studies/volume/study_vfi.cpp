@@ -35,14 +35,12 @@ void CStudyVFI::Calculate() {
         CalcVFISeriesAlt(typical, volume, *MutableOutput(kVFI), *MutableOutput(kAverageVolume),
                          m_lastComputedBar, smoothing);
     } else {
-        CalcVFISeries(typical, *close, volume, *MutableOutput(kVFI),
-                      *MutableOutput(kAverageVolume), *MutableOutput(kFlow),
-                      *MutableOutput(kLogReturn), *MutableOutput(kRaw), m_lastComputedBar, cutoff,
-                      volumeCap, period, smoothing, volatilityPeriod);
+        CalcVFISeries(typical, *close, volume, *MutableOutput(kVFI), *MutableOutput(kAverageVolume),
+                      *MutableOutput(kFlow), *MutableOutput(kLogReturn), *MutableOutput(kRaw),
+                      m_lastComputedBar, cutoff, volumeCap, period, smoothing, volatilityPeriod);
     }
     // Named by its lengths in simple mode too, whatever the title says.
-    RetitleOutput(kVFI,
-                  "VFI(" + std::to_string(period) + "," + std::to_string(smoothing) + ")");
+    RetitleOutput(kVFI, "VFI(" + std::to_string(period) + "," + std::to_string(smoothing) + ")");
     FinishCalculation(close->GetCount(), {{GetOutput(kVFI), &style}});
 }
 
