@@ -9,7 +9,8 @@
 // the interval bar it recomputed; measured at 1 000 and 1 000 000 chart bars,
 // which must cost the same.
 //
-// A chart of the common studies: a tick on it costs the same at 1 000 and
+// A chart of the common studies (Relative Strength among them, against a
+// second series of the same bars): a tick on it costs the same at 1 000 and
 // 1 000 000 bars, and calculating them all from bar 0 over 1 000 000 bars
 // costs little more than their series functions called alone on the same
 // prices.
@@ -38,6 +39,7 @@
 #include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/relative_strength.h"
+#include "plotmere/core/math/volume_oscillators.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/tests/test_series_router.h"
@@ -48,6 +50,7 @@
 #include "plotmere/studies/bands/study_envelope.h"
 #include "plotmere/studies/channels/study_donchian.h"
 #include "plotmere/studies/channels/study_lrc.h"
+#include "plotmere/studies/comparison/study_rel_strength.h"
 #include "plotmere/studies/directional/study_adx.h"
 #include "plotmere/studies/directional/study_aroon.h"
 #include "plotmere/studies/directional/study_atr.h"
@@ -64,6 +67,7 @@
 #include "plotmere/studies/sources/script_price_source.h"
 #include "plotmere/studies/testing/fake_chart.h"
 #include "plotmere/studies/testing/test_studies.h"
+#include "plotmere/studies/volume/study_obv.h"
 
 namespace {
 
@@ -166,6 +170,9 @@ void BM_IntervalTick(benchmark::State& state) {
     if (IsNoValue(out.GetValue(last - 9))) state.SkipWithError("the tick was not mapped");
 }
 BENCHMARK(BM_IntervalTick)->Arg(1000)->Arg(1000000);
+
+// The second series Relative Strength compares with, once delivered.
+const CDataSeries* g_comparison = nullptr;
 
 // The common studies of a chart, each on the price study with its default
 // parameters and beside the series function it computes with. Each family
@@ -292,15 +299,48 @@ const std::vector<CommonStudy>& CommonStudies() {
              CalcTSISeries(PriceOutput(p, P::kClose), out[0], out[1], out[2], out[3], 0, 25, 13, 5,
                            0x00FF00, -0x00FFFF, 0x800000, -0x0000FF, 0.0, state);
          }},
+        {[](FakeChart& c) { AddOnClose<CStudyOBV>(c); },
+         [](const P& p, std::span<CSeries> out) {
+             CalcOBVSeries(PriceOutput(p, P::kVolume), PriceOutput(p, P::kClose), out[0], 0, false);
+         }},
+        {[](FakeChart& c) { c.Add<CStudyRelStrength>(0, nullptr); },
+         [](const P& p, std::span<CSeries> out) {
+             // No series function: the ratio by date, as the study takes it.
+             const CDataSeries& own = *p.GetRootSeries();
+             const CSeries& close = PriceOutput(p, P::kClose);
+             double* values = out[0].GetBuffer();
+             for (int32_t i = 0; i < close.GetCount(); ++i) {
+                 double other = kNoValue;
+                 const bool found = g_comparison->GetValueAtDate(P::kClose, own.GetDate(i), other);
+                 values[i] = found && other != 0 ? close.GetValue(i) / other * 100 : kNoValue;
+             }
+         }},
     };
     return studies;
 }
 
-// A chart of minute bars with every common study on it.
+// A chart of minute bars with every common study on it; Relative Strength
+// against a second series of the same minutes.
 struct CommonChart {
     explicit CommonChart(int32_t bars) : chart(router, 1) {
         for (const CommonStudy& study : CommonStudies()) study.add(chart);
         chart.Load(MakeSyntheticBars(bars, 3, 1), bars);
+        for (CStudy* study : chart.Studies()) {
+            auto* rs = dynamic_cast<CStudyRelStrength*>(study);
+            if (!rs) continue;
+            CDataSeries* comparison =
+                chart.Data().subscriber.GetPendingSeries(rs->GetSubscriptionId());
+            if (comparison) chart.Deliver(*comparison, MakeSyntheticBars(bars, 4, 1), bars);
+            g_comparison = comparison;
+        }
+    }
+    // The studies of their own series (no input), which the chart's
+    // notices reach directly.
+    std::vector<CStudy*> Roots() const {
+        std::vector<CStudy*> roots;
+        for (CStudy* study : chart.Studies())
+            if (study != &chart.Root() && !study->GetInputStudy()) roots.push_back(study);
+        return roots;
     }
     // Every study computed something at the last bar.
     bool Computed() const {
@@ -327,10 +367,12 @@ void BM_CommonStudiesTick(benchmark::State& state) {
     double* close = chart.Series()->GetArray(CDataSeries::kClose)->GetBuffer();
     const int32_t last = chart.Series()->GetBarCount() - 1;
     const int32_t mainSeries = chart.Data().subscriptionId;
+    const std::vector<CStudy*> roots = common.Roots();
     int64_t n = 0;
     for (auto _ : state) {
         close[last] = 100.0 + 0.01 * static_cast<double>(++n & 7);
         chart.Root().OnSeriesUpdated(mainSeries);
+        for (CStudy* study : roots) study->OnSeriesUpdated(mainSeries);
     }
     if (!common.Computed()) state.SkipWithError("a study computed nothing");
     PerCommonStudy(state);
@@ -341,9 +383,14 @@ BENCHMARK(BM_CommonStudiesTick)->Arg(1000)->Arg(1000000);
 void BM_CommonStudiesFull(benchmark::State& state) {
     CommonChart common(static_cast<int32_t>(state.range(0)));
     CStudy& root = common.chart.Root();
+    const std::vector<CStudy*> roots = common.Roots();
     for (auto _ : state) {
         root.ResetDependents();
         root.NotifyDependents();
+        for (CStudy* study : roots) {
+            study->ResetCalculation();
+            study->Calculate();
+        }
     }
     if (!common.Computed()) state.SkipWithError("a study computed nothing");
     PerCommonStudy(state);
