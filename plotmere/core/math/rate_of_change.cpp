@@ -13,10 +13,11 @@ int32_t ChangeOverBars(const CSeriesView& src, CSeries& dst, int32_t start, int3
     if (n < 1) return count;
     const BoundedOutput out(dst);
     for (int32_t b = RecomputeFrom(dst, start, n); b < count; ++b) {
+        // A bar without a change is emptied: its input may have gone
+        // missing since the last run wrote it.
         const double x = src.GetValue(b);
-        if (IsNoValue(x)) continue;
-        const double old = src.GetLastValid(b - n);
-        if (!IsNoValue(old)) out.Put(b, change(x, old));
+        const double old = IsNoValue(x) ? kNoValue : src.GetLastValid(b - n);
+        out.Put(b, IsNoValue(old) ? kNoValue : change(x, old));
     }
     SetOutputCount(dst, count);
     return count;

@@ -71,6 +71,19 @@ TEST(RateOfChange, PercentAndDifferenceAgainstTheLastPresentValueNBarsBack) {
     ExpectSlotsNear(*out, {M, M, 0});  // old value 0: 0, not a division error
 }
 
+TEST(RateOfChange, ALastBarWhoseInputGoesMissingLosesItsValue) {
+    auto src = Stored({2, 4, 5, 10});
+    auto roc = Output(4), mom = Output(4);
+    CalcROCSeries(*src, *roc, 0, 2);
+    CalcMomentumSeries(*src, *mom, 0, 2);
+    EXPECT_EQ(mom->GetValue(3), 6);
+    src->GetBuffer()[3] = M;
+    CalcROCSeries(*src, *roc, 3, 2);
+    CalcMomentumSeries(*src, *mom, 3, 2);
+    EXPECT_TRUE(IsNoValue(roc->GetValue(3)));
+    EXPECT_TRUE(IsNoValue(mom->GetValue(3)));
+}
+
 TEST(Stochastic, FlatWindowIsAHundredAndAveragesNeedFullWindows) {
     auto high = Stored({5, 5, 6, M, 8, 9, 9});
     auto low = Stored({5, 5, 4, M, 6, 7, 7});
