@@ -10,6 +10,7 @@
 #include "zeb/adapter/zeb_adapter.h"
 #include "zeb/tests/fake_kqo.h"
 #include "zeb/tests/status_log.h"
+#include "zeb/tests/stderr_pipe.h"
 
 namespace zeb {
 namespace {
@@ -18,6 +19,7 @@ using testing::Eventually;
 using testing::FakeKqo;
 using testing::FakeReply;
 using testing::StatusLog;
+using testing::StderrPipe;
 using Calls = std::vector<std::string>;
 
 // The calls the receive thread and the socket checks make all the time.
@@ -289,15 +291,18 @@ TEST_F(AdapterConnection, CallbacksOnTheReceiveThreadMayDisconnectOrReconnect) {
         ++routed;
         adapter.Disconnect();
     });
+    // Before the replies are queued: a pass the connection already woke for may read them.
+    StderrPipe stderrPipe;
     ASSERT_EQ(adapter.Connect(), 1);
     kqo.Queue({64, kHeaderReply, 1});
     kqo.Queue({64, kHeaderReply, 2});
-    ::testing::internal::CaptureStderr();
     kqo.Deliver();
     ASSERT_TRUE(Eventually([&] { return adapter.State() == kClosed; }));
     EXPECT_TRUE(Eventually([&] { return kqo.Calls().back() == "disconnect c1"; }));
+    // The thread detached itself: its line is waited for, then a moment more for a second one.
+    stderrPipe.WaitFor("ReceiveThreadExiting\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ReceiveThreadExiting\n");
+    EXPECT_EQ(stderrPipe.Restore(), "ReceiveThreadExiting\n");
     // The second reply was never read.
     EXPECT_EQ(routed.load(), 1);
     EXPECT_EQ(kqo.Misuses(), 0);
