@@ -12,6 +12,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/window_host.h"
+#include "platform/ui/window/window_input.h"
 
 namespace platform::ui {
 namespace {
@@ -59,6 +60,24 @@ TEST_F(MdiClient, ActivatingPutsAChildOnTopAndAMaximisedOneHandsOverItsPlace) {
     // The one on top takes over when the active one goes.
     b.DestroyWindow();
     EXPECT_EQ(main.MdiGetActive(), &a);
+}
+
+// As the system's MDI does: the activated child takes the keys, unless they
+// are inside it already (a click on one of its windows put them there).
+TEST_F(MdiClient, TheActivatedChildTakesTheKeysUnlessItHoldsThem) {
+    MdiChildFrame& a = Child({0, 0, 300, 200});
+    EXPECT_EQ(GetFocus(), a.GetHandle());
+    Window inner;
+    ASSERT_TRUE(inner.Create(&a, {0, 0, 50, 50}, kWsChild | kWsVisible, 1));
+    SetFocus(inner);
+    main.MdiActivate(a);
+    EXPECT_EQ(GetFocus(), inner.GetHandle());
+
+    MdiChildFrame& b = Child({10, 10, 310, 210});
+    EXPECT_EQ(GetFocus(), b.GetHandle());
+    main.MdiActivate(a);
+    EXPECT_EQ(GetFocus(), a.GetHandle());
+    inner.DestroyWindow();
 }
 
 TEST_F(MdiClient, TilingFillsTheClientInLinesFrontToBack) {

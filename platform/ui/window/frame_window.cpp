@@ -6,6 +6,7 @@
 
 #include "platform/ui/gdi/system_colors.h"
 #include "platform/ui/window/window_host.h"
+#include "platform/ui/window/window_input.h"
 
 namespace platform::ui {
 namespace {
@@ -323,6 +324,18 @@ void MdiFrame::OnSize(uint32_t, int32_t cx, int32_t cy) {
         m_client->MoveWindow({0, 0, cx, cy});
 }
 
+namespace {
+
+// Whether the keys are in the window or one of its descendants.
+bool HoldsFocus(const Window& window) {
+    for (const Window* w = Window::FromHandle(GetFocus()); w != nullptr; w = w->GetParent()) {
+        if (w == &window) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void MdiFrame::MdiActivate(MdiChildFrame& child) {
     if (!child.IsCreated() || child.GetMdiFrame() != this) return;
     MdiChildFrame* previous = MdiGetActive();
@@ -336,6 +349,9 @@ void MdiFrame::MdiActivate(MdiChildFrame& child) {
         child.Maximize();
     }
     ShowMenuOf(&child);
+    // The keys go to the activated child (a chart frame hands them to its
+    // view), unless a click already put them inside it.
+    if (!HoldsFocus(child)) SetFocus(child);
 }
 
 void MdiFrame::ShowMenuOf(MdiChildFrame* child) {
