@@ -85,6 +85,46 @@ TEST_F(WindowInput, MovesReportTheClientOriginAndTheFrameTakesRightButtonUps) {
     EXPECT_EQ(data.ncRightUps.size(), 1u);
 }
 
+// A child that calls all of itself its caption: a left drag anywhere moves
+// it, and the right button's release is a non-client one.
+TEST_F(WindowInput, AChildAnsweringCaptionIsDraggedFromAnywhere) {
+    class Panel final : public Window {
+    public:
+        ~Panel() override { DestroyWindow(); }
+        std::vector<Point> ncRightUps;
+        int leftDowns = 0;
+
+    protected:
+        LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override {
+            if (message == kWmNcHitTest) return kHtCaption;
+            if (message == kWmLButtonDown) ++leftDowns;
+            return Window::WindowProc(message, wParam, lParam);
+        }
+        void OnNcRButtonUp(Point screen) override { ncRightUps.push_back(screen); }
+    };
+    Probe chart;
+    ASSERT_TRUE(chart.Create(nullptr, {100, 100, 500, 400}, kWsVisible));
+    Panel panel;
+    ASSERT_TRUE(panel.Create(&chart, {10, 10, 90, 40}, kWsChild | kWsVisible));
+    QWidget* widget = WidgetOf(panel);
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {35, 25}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {35, 25}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(panel.GetWindowRectInParent(), (Rect{40, 30, 120, 60}));
+    EXPECT_EQ(panel.leftDowns, 0);
+
+    SendRightRelease(panel, {3, 4});
+    ASSERT_EQ(panel.ncRightUps.size(), 1u);
+    Point expected{3, 4};
+    panel.ClientToScreen(expected);
+    EXPECT_EQ(panel.ncRightUps[0], expected);
+}
+
 TEST_F(WindowInput, TheWindowUnderTheMouseChoosesTheCursorElseTheArrow) {
     Probe pane;
     ASSERT_TRUE(pane.Create(nullptr, {0, 0, 50, 50}, kWsVisible));

@@ -328,20 +328,32 @@ void WindowWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 bool WindowWidget::CaptionPress(QMouseEvent* event) {
-    auto* child = dynamic_cast<MdiChildFrame*>(&m_window);
-    if (child == nullptr || event->button() != Qt::LeftButton) return false;
-    const QPoint at = event->position().toPoint();
-    m_captionHit = child->HitTestCaption({at.x(), at.y()});
+    if (event->button() != Qt::LeftButton) return false;
+    if (auto* child = dynamic_cast<MdiChildFrame*>(&m_window)) {
+        const QPoint at = event->position().toPoint();
+        m_captionHit = child->HitTestCaption({at.x(), at.y()});
+    } else {
+        const bool caption = NonClientHit(ClientPointOf(event->position())) == kHtCaption;
+        m_captionHit = caption ? kHtCaption : 0;
+    }
     m_dragStart = event->globalPosition();
-    m_dragFrom = child->GetWindowRectInParent();
+    m_dragFrom = m_window.GetWindowRectInParent();
     return m_captionHit != 0;
+}
+
+uint32_t WindowWidget::NonClientHit(Point client) const {
+    Point screen = client;
+    m_window.ClientToScreen(screen);
+    return static_cast<uint32_t>(
+        m_window.SendMessage(kWmNcHitTest, 0, MakePointParam(screen.x, screen.y)));
 }
 
 // The buttons act where they are released, as the window system's do.
 bool WindowWidget::CaptionRelease(QMouseEvent* event) {
     const uint32_t pressed = std::exchange(m_captionHit, 0);
+    if (pressed == 0 || event->button() != Qt::LeftButton) return false;
     auto* child = dynamic_cast<MdiChildFrame*>(&m_window);
-    if (pressed == 0 || child == nullptr || event->button() != Qt::LeftButton) return false;
+    if (child == nullptr) return true;
     const QPoint at = event->position().toPoint();
     if (pressed != kHtCaption && child->HitTestCaption({at.x(), at.y()}) == pressed) {
         if (pressed == kHtClose) {
@@ -357,7 +369,9 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (CaptionRelease(event)) return;
     const Point origin = m_window.ClientOrigin();
     const QPoint at = event->position().toPoint() - QPoint(origin.x, origin.y);
-    const bool onFrame = !m_window.GetClientRect().Contains(at.x(), at.y());
+    const bool onFrame =
+        !m_window.GetClientRect().Contains(at.x(), at.y()) ||
+        (event->button() == Qt::RightButton && NonClientHit({at.x(), at.y()}) == kHtCaption);
     if (onFrame && event->button() == Qt::RightButton && GetCapture() == kNoWindow) {
         Point screen{at.x(), at.y()};
         m_window.ClientToScreen(screen);

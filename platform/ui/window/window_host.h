@@ -52,10 +52,13 @@ protected:
 
 private:
     void Mouse(QMouseEvent* event, uint32_t message);
-    // An MDI child's caption: drag, buttons, double click. True when the
-    // press or release was the caption's.
+    // An MDI child's caption: drag, buttons, double click; or a window that
+    // answers kWmNcHitTest with kHtCaption, dragged from anywhere. True when
+    // the press or release was the caption's.
     bool CaptionPress(QMouseEvent* event);
     bool CaptionRelease(QMouseEvent* event);
+    // What the window answers kWmNcHitTest for a client point.
+    uint32_t NonClientHit(Point client) const;
     QScrollBar* MakeScrollBar(int32_t bar);
     void DragOver(QDropEvent* event);
     Point ClientPointOf(QPointF widgetPoint) const;

@@ -45,6 +45,11 @@ inline constexpr uint32_t kWmContextMenu = 0x007B;
 // dialog: Tab to move on, Enter to the default button, Esc to cancel.
 // Unhandled: every key (kDlgcWantAllKeys), as outside a dialog.
 inline constexpr uint32_t kWmGetDlgCode = 0x0087;
+// Which part of the window a point is on (lParam: the point in screen
+// coordinates); the answer is a kHt... code. Unhandled: 0, and the stand-in
+// goes by the window's own frame. A child that answers kHtCaption is dragged
+// by a left press anywhere on it and gets kWmNcRButtonUp for the right button.
+inline constexpr uint32_t kWmNcHitTest = 0x0084;
 // wParam: hit-test code; lParam: the point in screen coordinates.
 inline constexpr uint32_t kWmNcRButtonUp = 0x00A5;
 inline constexpr uint32_t kWmKeyDown = 0x0100;
