@@ -5,9 +5,11 @@
 #include "plotmere/charts/view/child_view_kinds.h"
 #include "plotmere/windows/level2/level2_wnd.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
+#include "plotmere/windows/snapshot/snapshot_wnd.h"
 
 void InstallMarketWindows() {
     InstallChildViewKind(kViewKindLevel2, {[] { return std::make_unique<CLevel2Wnd>(); }, {}});
     InstallChildViewKind(kViewKindQuoteSheet,
                          {[] { return std::make_unique<CQuoteSheetWnd>(); }, {}});
+    InstallSnapshotPanel();
 }

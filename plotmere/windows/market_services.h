@@ -22,6 +22,10 @@ struct MarketServices {
     // The control panel's Auto Chart runs through the sheet's symbols
     // (CQuoteSheetWnd::GetSymbols).
     std::function<void(CQuoteSheetWnd& sheet)> startAutoChart;
+    // The first long-side symbol of the user's pair of that name ("#..."),
+    // which a snapshot panel quotes for a pair chart; false when there is
+    // none.
+    std::function<bool(const std::string& pair, std::string& symbol)> firstLongSymbol;
 };
 
 MarketServices& GetMarketServices();

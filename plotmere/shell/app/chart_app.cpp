@@ -215,6 +215,9 @@ void CChartApp::InstallServices() {
     market.lastFolder = [this] { return m_lastFolder; };
     market.setLastFolder = [this](const std::string& path) { SetLastFolder(path); };
     market.refreshMyLists = [this] { m_connection.GetLists().RefreshMyLists(); };
+    market.firstLongSymbol = [this](const std::string& pair, std::string& symbol) {
+        return m_connection.GetPairList().GetFirstLongSymbol(pair, symbol);
+    };
     platform::ui::SetApplicationCommandHandler([this](uint32_t id) { return OnCommand(id); });
     platform::ui::SetApplicationCommandUiHandler(
         [this](platform::ui::CommandUi& ui) { return OnUpdateCommandUi(ui); });
