@@ -265,8 +265,6 @@ void CControlPanel::ComputeMetrics() {
     m_headerHeight = std::max(textHeight, 16);
 }
 
-void CControlPanel::OnCreate() {}
-
 void CControlPanel::OnDestroy() {
     if (m_tradeWindow != 0) {
         ZEBTWDestroy(m_tradeWindow);

@@ -173,7 +173,6 @@ public:
 protected:
     platform::ui::LRESULT WindowProc(uint32_t message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override;
-    void OnCreate() override;
     void OnSize(uint32_t type, int32_t cx, int32_t cy) override;
     void OnDestroy() override;
     bool OnEraseBkgnd(platform::ui::DeviceContext& dc) override;

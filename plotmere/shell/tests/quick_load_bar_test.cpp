@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,43 @@ TEST_F(QuickLoadBarTest, VerticalBarTurnsItsLabelsAndBandsTheRight) {
         whiteRows += white ? 1 : 0;
     }
     EXPECT_GT(whiteRows, 20);
+}
+
+// Whatever a tab file holds, loading it ends with the buttons it could read
+// and no crash or leak (the sanitizers watch).
+TEST_F(QuickLoadBarTest, RandomBytesLoadWithoutHarm) {
+    TempFolder folder("qlrandom");
+    const std::string path = (folder.Path() / "tabs.cfg").string();
+    bar.Add(3, 111, 0x800080, "SENTIMENT", 14);
+    bar.Add(100, CQuickLoadBar::kTipFromText, 0xFF6666, "Mine", 0);
+    bar.SetItem(1, 0xFF6666, "Mine", std::string(400, 'p'));
+    ASSERT_TRUE(WriteTaggedFileReplacing(path, [&](CTaggedFile& f) { bar.Save(f); }));
+    std::ifstream in(path, std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), {});
+
+    std::mt19937 random(661130);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        if (round % 2 == 0) {
+            bytes = original;
+            for (int i = 0; i < 1 + round % 4; ++i) {
+                bytes[static_cast<size_t>(random()) % bytes.size()] =
+                    static_cast<char>(byte(random));
+            }
+            bytes.resize(static_cast<size_t>(random()) % (bytes.size() + 1));
+        } else {
+            bytes.resize(static_cast<size_t>(random()) % 200);
+            for (char& b : bytes) b = static_cast<char>(byte(random));
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        CQuickLoadBar read;
+        CTaggedFile file;
+        ASSERT_TRUE(file.Open(path, CTaggedFile::kModeRead));
+        read.Load(file);
+        EXPECT_LE(read.GetCount(), 2 + static_cast<int32_t>(bytes.size()));
+        EXPECT_FALSE(read.IsModified());
+    }
 }
 
 TEST(CustomAutoPrintList, ReadsSymbolsCutAtTheFirstSpaceAndSavesOnlyWhenModified) {
