@@ -210,6 +210,7 @@ void CChartApp::InstallServices() {
     views.showTemplateHelp = [this](const std::string& name) {
         if (m_frame) m_frame->GetControlPanel().Workspace().ShowTemplateHelp(name);
     };
+    InstallPanelServices(views);
     InstallWorkspaceHooks();
     MarketServices& market = GetMarketServices();
     market.lastFolder = [this] { return m_lastFolder; };
@@ -221,6 +222,30 @@ void CChartApp::InstallServices() {
     platform::ui::SetApplicationCommandHandler([this](uint32_t id) { return OnCommand(id); });
     platform::ui::SetApplicationCommandUiHandler(
         [this](platform::ui::CommandUi& ui) { return OnUpdateCommandUi(ui); });
+}
+
+// What the views ask of the control panel; each finds the panel anew, as
+// the frame may be gone.
+void CChartApp::InstallPanelServices(ViewServices& views) {
+    const auto panel = [this]() -> CControlPanel* {
+        return m_frame ? &m_frame->GetControlPanel() : nullptr;
+    };
+    views.broadcastToViews = [panel](uint32_t code, platform::ui::LPARAM value) {
+        if (panel()) panel()->BroadcastToViews(code, value);
+    };
+    views.checkToolButton = [panel](uint32_t command, bool checked) {
+        if (panel()) panel()->CheckToolButton(command, checked);
+    };
+    views.enableToolButton = [panel](uint32_t command, bool enabled) {
+        if (panel()) panel()->EnableToolButton(command, enabled);
+    };
+    views.showCurrentLineTool = [panel] {
+        if (panel()) panel()->ShowCurrentLineTool();
+    };
+    views.startSymbolEntry = [panel](char typed) {
+        if (panel()) panel()->StartSymbolEntry(typed);
+    };
+    views.controlPanelWindow = [panel]() -> platform::ui::Window* { return panel(); };
 }
 
 // The workspace manager answers the main frame's questions, unless another

@@ -17,6 +17,7 @@
 
 class CMainFrame;
 class CServerConnection;
+struct ViewServices;
 
 // The program's application object: it brings the system up in a fixed order
 // (the logon, the shared resources, the main frame, the data feed), takes it
@@ -115,6 +116,7 @@ private:
     bool CreateMainFrame();
     bool ConnectFeed();
     void InstallServices();
+    void InstallPanelServices(ViewServices& views);
     void InstallWorkspaceHooks();
 
     CServerConnection& m_connection;

@@ -14,6 +14,7 @@
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/charts/window/chart/chart_wnd.h"
+#include "plotmere/charts/window/menus/chart_commands.h"
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/sessions/session_list.h"
@@ -257,6 +258,30 @@ namespace {
 // The program's own workspace: the first workspace holds a chart of the
 // newest symbol the user entered, unmodified, so closing at once asks
 // nothing; the recent-file command opens through it.
+// The views reach the control panel through their services: a typed letter
+// starts a symbol, a digit does not; the chart toolbar's buttons follow.
+TEST_F(StartUpTest, TheViewsReachTheControlPanel) {
+    Start();
+    LogOnWith(dialogs::kIdOk);
+    ASSERT_TRUE(app->InitInstance());
+    CControlPanel& panel = app->GetMainFrame()->GetControlPanel();
+    ViewServices& views = GetViewServices();
+    ASSERT_TRUE(views.startSymbolEntry);
+    views.startSymbolEntry('7');
+    EXPECT_NE(panel.SymbolEdit().GetWindowText(), "7");
+    views.startSymbolEntry('m');
+    EXPECT_EQ(std::toupper(static_cast<unsigned char>(panel.SymbolEdit().GetWindowText().at(0))),
+              'M');
+    EXPECT_EQ(panel.SymbolEdit().GetWindowText().size(), 1u);
+    EXPECT_EQ(platform::ui::GetFocus(), panel.SymbolEdit().GetHandle());
+
+    views.checkToolButton(chart_ids::kCandles, true);
+    EXPECT_TRUE(panel.ToolBar().IsButtonChecked(chart_ids::kCandles));
+    views.enableToolButton(chart_ids::kCandles, false);
+    EXPECT_FALSE(panel.ToolBar().IsButtonEnabled(chart_ids::kCandles));
+    EXPECT_EQ(views.controlPanelWindow(), &panel);
+}
+
 TEST_F(StartUpTest, TheFirstWorkspaceIsAChartOfTheNewestSymbol) {
     Start();
     GetShellHooks().openInitialWorkspace = {};
