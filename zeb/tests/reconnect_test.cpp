@@ -140,10 +140,13 @@ TEST_F(AdapterReconnect, DisconnectDuringAConnectInTheLibraryReturnsAtOnce) {
 TEST_F(AdapterReconnect, AStreamThatCantBeFramedIsALostConnection) {
     ASSERT_EQ(adapter.Connect(), 1);
     ASSERT_TRUE(Eventually([&] { return adapter.Counts().idlePasses == 1; }));
+    // The new connection's first pass reads at once: it must not find the old stream's fault.
+    kqo.HoldConnects();
     kqo.unframeable = true;
     kqo.Deliver();
     ASSERT_TRUE(statuses.WaitForCount(2));
     kqo.unframeable = false;
+    kqo.ReleaseConnects();
     ASSERT_TRUE(statuses.WaitForCount(3));
     EXPECT_EQ(statuses.Statuses(), (Statuses{1, 2, 1}));
     EXPECT_EQ(Count("disconnect c1"), 1);
