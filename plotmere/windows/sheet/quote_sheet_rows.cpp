@@ -25,23 +25,6 @@ void ReleaseOutsideLock(uint32_t quote, CDataSeries* series, WindowHandle client
     if (ISeriesRouter* router = GetSeriesRouter()) router->ReleaseSeries(series, client);
 }
 
-// A column takes a row under the row's series lock, which comes after the
-// sheet lock.
-class RowSeriesLock {
-public:
-    explicit RowSeriesLock(const CQuoteItem& item) : m_series(item.GetSeries()) {
-        if (m_series != nullptr) m_series->Lock();
-    }
-    ~RowSeriesLock() {
-        if (m_series != nullptr) m_series->Unlock();
-    }
-    RowSeriesLock(const RowSeriesLock&) = delete;
-    RowSeriesLock& operator=(const RowSeriesLock&) = delete;
-
-private:
-    CDataSeries* const m_series;
-};
-
 }  // namespace
 
 CQuoteSheetWnd::RowPtr CQuoteSheetWnd::NewRow() {
@@ -61,8 +44,10 @@ void CQuoteSheetWnd::RowsReordered() {
     }
 }
 
+// Columns take a row without its series lock held: taking a row may subscribe through the
+// router, whose lock comes before every series lock (the feed's replies hold it while they
+// write into series), and columns that read the row's series lock it themselves.
 void CQuoteSheetWnd::AddRowToColumns(CQuoteItem& item) {
-    const RowSeriesLock locked(item);
     for (const auto& slot : m_columns) {
         if (CQuoteColumn* column = slot->GetColumn()) column->AddRow(item);
     }
@@ -78,10 +63,7 @@ void CQuoteSheetWnd::RemoveRowFromColumns(CQuoteItem& item, bool forGood) {
 }
 
 void CQuoteSheetWnd::AddAllRowsTo(CQuoteColumn& column) {
-    for (const RowPtr& row : m_rows) {
-        const RowSeriesLock locked(*row);
-        column.AddRow(*row);
-    }
+    for (const RowPtr& row : m_rows) column.AddRow(*row);
 }
 
 void CQuoteSheetWnd::RecomputeHasScriptColumns() {
