@@ -72,4 +72,13 @@ bool Menu::EnableItem(uint32_t id, bool enabled) {
     return true;
 }
 
+std::string LiteralMenuText(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '&') escaped += '&';
+        escaped += c;
+    }
+    return escaped;
+}
+
 }  // namespace platform::ui

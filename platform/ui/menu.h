@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::ui {
@@ -51,5 +52,9 @@ private:
 
     std::vector<Item> m_items;
 };
+
+// A text shown as it is in a menu: a menu takes '&' as the mark of the
+// item's key, so each one is doubled.
+std::string LiteralMenuText(std::string_view text);
 
 }  // namespace platform::ui

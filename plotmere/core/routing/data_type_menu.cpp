@@ -25,12 +25,15 @@ void BuildDataTypeMenu(platform::ui::Menu& menu, int32_t position, uint32_t mask
         if (entry == nullptr || !Offered(*entry, mask, includeHidden)) continue;
         if (group == nullptr || entry->group != groupIndex) {
             groupIndex = entry->group;
-            popup->AppendPopup(std::make_unique<platform::ui::Menu>(),
-                               services.GetDataTypeGroupName(groupIndex));
+            // Names such as "S&P 500 Enhanced Types" show their '&'.
+            popup->AppendPopup(
+                std::make_unique<platform::ui::Menu>(),
+                platform::ui::LiteralMenuText(services.GetDataTypeGroupName(groupIndex)));
             group = popup->ItemAt(popup->GetItemCount() - 1)->popup.get();
         }
         const char* text = entry->name != nullptr ? entry->name : entry->key;
-        group->AppendItem(firstCommand + static_cast<uint32_t>(index), text != nullptr ? text : "");
+        group->AppendItem(firstCommand + static_cast<uint32_t>(index),
+                          platform::ui::LiteralMenuText(text != nullptr ? text : ""));
     }
     if (popup->GetItemCount() > 0) menu.InsertPopup(position, std::move(popup), caption);
 }

@@ -23,10 +23,13 @@ std::vector<std::string> Texts(const platform::ui::Menu& menu) {
 TEST(DataTypeMenuTest, ASubPopupAtEachChangeOfGroupOfTheOfferedRecords) {
     FakeServerServices services;
     services.groupNames = {{0, "None"}, {1, "One"}, {2, "Two"}};
-    services.catalog = {Entry("Z", "Zero", 0),          Entry("A", "Alpha", 1),
+    services.catalog = {Entry("Z", "Zero", 0),
+                        Entry("A", "Alpha", 1),
                         Entry("H", "Hidden", 2, 0x3 | kDataTypeHidden),
-                        Entry("B", nullptr, 1),         Entry("C", "Chart only", 2, 0x1),
-                        Entry("D", "Column only", 2, 0x2), Entry("E", "Echo", 1)};
+                        Entry("B", nullptr, 1),
+                        Entry("C", "Chart only", 2, 0x1),
+                        Entry("D", "Column only", 2, 0x2),
+                        Entry("E", "Echo", 1)};
     platform::ui::Menu menu;
     menu.AppendItem(1, "First");
     menu.AppendItem(2, "Last");
@@ -56,6 +59,19 @@ TEST(DataTypeMenuTest, NothingOfferedInsertsNothing) {
     services.catalog = {Entry("Q", "Only in group 0", 0)};
     BuildDataTypeMenu(menu, 0, kAnyDataType, 40000, "Add Quenlor Study", true);
     EXPECT_EQ(menu.GetItemCount(), 0);
+}
+
+// A menu takes '&' as the mark of an item's key: names show theirs as they
+// are.
+TEST(DataTypeMenuTest, AmpersandsInNamesShowAsThemselves) {
+    FakeServerServices services;
+    services.groupNames = {{18, "S&P 500 Enhanced Types"}};
+    services.catalog = {Entry("MktSP500Type1Pct", "S&P 500 Type 1 %", 18)};
+    platform::ui::Menu menu;
+    BuildDataTypeMenu(menu, 0, kAnyDataType, 40000, "Quenlor Studies", false);
+    const platform::ui::Menu& popup = *menu.ItemAt(0)->popup;
+    EXPECT_EQ(popup.ItemAt(0)->text, "S&&P 500 Enhanced Types");
+    EXPECT_EQ(popup.ItemAt(0)->popup->ItemAt(0)->text, "S&&P 500 Type 1 %");
 }
 
 }  // namespace

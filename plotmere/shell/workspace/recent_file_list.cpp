@@ -8,16 +8,6 @@
 
 namespace {
 
-// A menu shows '&' as the mnemonic mark; a path's own one is doubled.
-std::string MenuText(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '&') escaped += '&';
-        escaped += c;
-    }
-    return escaped;
-}
-
 // The popup holding the command and the item's position in it.
 platform::ui::Menu* FindPopupOf(platform::ui::Menu& menu, uint32_t id, int32_t& position) {
     for (int32_t i = 0; i < menu.GetItemCount(); ++i) {
@@ -127,7 +117,8 @@ void CRecentFileList::UpdateMenu(platform::ui::Menu& menu) const {
         return;
     }
     for (int32_t i = 0; i < GetCount(); ++i) {
-        const std::string text = "&" + std::to_string(i + 1) + " " + MenuText(GetDisplayName(i));
+        const std::string text =
+            "&" + std::to_string(i + 1) + " " + platform::ui::LiteralMenuText(GetDisplayName(i));
         popup->InsertItem(position + i, m_firstCommand + static_cast<uint32_t>(i), text);
     }
 }
