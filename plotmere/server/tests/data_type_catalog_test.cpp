@@ -89,7 +89,8 @@ TEST(DataTypeCatalog, EighthsRowsCopyTheirBaseRowsWithTheSuffix) {
         ++eighths;
         EXPECT_TRUE(std::string(entry.name).ends_with(" (8ths)")) << key;
         // The group and sector copies have a base row of the same key.
-        const DataTypeEntry* base = DataTypeCatalog::Find(key.substr(0, key.size() - 2), kAnyDataType);
+        const DataTypeEntry* base =
+            DataTypeCatalog::Find(key.substr(0, key.size() - 2), kAnyDataType);
         if (entry.group == 13) continue;  // the market's copies follow the group's keys
         ASSERT_NE(base, nullptr) << key;
         EXPECT_EQ(std::string(base->name) + " (8ths)", entry.name);
@@ -113,7 +114,8 @@ TEST(DataTypeCatalog, FindMatchesTheKeyExactlyAndTheMaskByAnySharedBit) {
     EXPECT_EQ(DataTypeCatalog::Find("QlnVolTradingRank", 8), nullptr);
 
     EXPECT_EQ(DataTypeCatalog::Find("PowerRank", 3), DataTypeCatalog::GetAt(4));
-    EXPECT_EQ(DataTypeCatalog::Find("Beta", 3), DataTypeCatalog::GetAt(1)) << "hidden rows are found";
+    EXPECT_EQ(DataTypeCatalog::Find("Beta", 3), DataTypeCatalog::GetAt(1))
+        << "hidden rows are found";
     EXPECT_EQ(DataTypeCatalog::Find("powerrank", 3), nullptr);
     EXPECT_EQ(DataTypeCatalog::Find("PowerRan", 3), nullptr);
     EXPECT_EQ(DataTypeCatalog::Find("PowerRankX", 3), nullptr);
@@ -169,9 +171,12 @@ TEST_F(DataTypeMenuTest, TheBarPanesMenuListsTheCatalogueByGroup) {
         titles.push_back(group.text);
         for (int32_t i = 0; i < group.popup->GetItemCount(); ++i) {
             const platform::ui::Menu::Item& item = *group.popup->ItemAt(i);
-            const DataTypeEntry& entry = *DataTypeCatalog::GetAt(static_cast<int32_t>(item.id) - 40000);
-            EXPECT_EQ(item.text, entry.name);
-            EXPECT_EQ(DataTypeCatalog::GetGroupName(entry.group), group.text);
+            const DataTypeEntry& entry =
+                *DataTypeCatalog::GetAt(static_cast<int32_t>(item.id) - 40000);
+            // The menu doubles an '&' so that it shows ("S&P 500 ...").
+            EXPECT_EQ(item.text, platform::ui::LiteralMenuText(entry.name));
+            EXPECT_EQ(platform::ui::LiteralMenuText(DataTypeCatalog::GetGroupName(entry.group)),
+                      group.text);
             EXPECT_NE(item.text, "Beta");
             ++items;
         }
