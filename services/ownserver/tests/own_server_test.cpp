@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -320,15 +321,27 @@ TEST_F(ServerTest, AClientThatDoesNotReadCostsOthersNothing) {
     LineClient hog, other;
     LogOn(hog);
     LogOn(other);
+    constexpr int kBurstRequests = 200;
     std::string burst;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < kBurstRequests; ++i)
         burst +=
             "DBR,0/,0/," + std::to_string(i) + ",SY,PLMT:D,5,open,high,low,close,volume,5000\r";
     // The socket to the server fills too: the writes stop short, not the test.
     for (int round = 0; round < 40; ++round)
         if (!hog.Socket().WriteAll(burst.data(), burst.size(), 200)) break;
     ASSERT_TRUE(other.Request("DBR", "9,SGS,PLMT"));
-    EXPECT_EQ(other.Receive().body, "9,0,1,0,1,PLMT/PLOTMERE LABS,");
+    // Each of the hog's replies takes long to build in a sanitizer build on a loaded machine:
+    // the wait is a bound, not a measure. What shows the other's request didn't queue behind
+    // the hog's is how many of them the server took first: fewer than one burst holds.
+    EXPECT_EQ(other.Receive(30000).body, "9,0,1,0,1,PLMT/PLOTMERE LABS,");
+    const auto log = m_server->Log().Entries();
+    const auto others = std::find_if(log.begin(), log.end(), [](const auto& entry) {
+        return entry.line.ends_with("9,SGS,PLMT");
+    });
+    ASSERT_NE(others, log.end());
+    EXPECT_LT(std::count_if(log.begin(), others,
+                            [](const auto& entry) { return entry.line.starts_with("DBR,0/,0/,"); }),
+              kBurstRequests);
 }
 
 // Random bytes from many clients, logged on or not, never break the server.
