@@ -8,6 +8,10 @@ std::atomic<ISeriesRouter*> g_router{nullptr};
 
 }  // namespace
 
+std::optional<PairToCalculate> ISeriesRouter::CopyPair(const CDataSeries*) {
+    return std::nullopt;
+}
+
 ISeriesRouter* GetSeriesRouter() {
     return g_router.load();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/window_handle.h"
+#include "plotmere/core/pairs/pair_to_calculate.h"
 
 class CDataSeries;
 
@@ -26,6 +28,11 @@ public:
     // Asks the server to fill the named arrays, added from firstArrayIndex on.
     virtual void RequestFieldValues(CDataSeries* series, int32_t firstArrayIndex,
                                     const std::vector<std::string>& names) = 0;
+    // For a pair series the cache holds: a copy of the pair it was built
+    // from and each leg's last close, each read under the cache's lock (and
+    // the leg's locks in their order), none held on return. None for any
+    // other series, and from a router that builds no pairs.
+    virtual std::optional<PairToCalculate> CopyPair(const CDataSeries* series);
 };
 
 // The program's one router (the server connection), set at start-up; tests

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "plotmere/dialogs/controls/edit_grid.h"
 #include "plotmere/dialogs/engine/decl_builders.h"
@@ -98,7 +99,7 @@ void CDlgCalculatePair::ShowSide(const SideOrder& side, int32_t multiplierId, in
     }
 }
 
-void ShowCalculatePair(const CPairLegs& legs) {
-    CDlgCalculatePair dialog(PairToCalculateFrom(legs));
+void ShowCalculatePair(PairToCalculate pair) {
+    CDlgCalculatePair dialog(std::move(pair));
     dialog.DoModal();
 }

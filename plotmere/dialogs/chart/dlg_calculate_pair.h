@@ -5,8 +5,6 @@
 #include "plotmere/dialogs/chart/pair_order.h"
 #include "plotmere/dialogs/engine/dialog.h"
 
-class CPairLegs;
-
 // "Calculate Pair": turns a cash amount into share counts for every leg of
 // a chart's pair. It calculates when it opens and on "Calculate", trading
 // the pair long or short as the radio buttons say; "Close" ends it. It
@@ -41,5 +39,6 @@ private:
     PairToCalculate m_pair;
 };
 
-// The dialog over the pair record of a chart's pair series.
-void ShowCalculatePair(const CPairLegs& legs);
+// The dialog over a copy of a chart's pair (ISeriesRouter::CopyPair), so
+// that no lock is held while it is open.
+void ShowCalculatePair(PairToCalculate pair);

@@ -4,9 +4,6 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "plotmere/core/cache/pair_links.h"
-#include "plotmere/core/cache/series_cache_entry.h"
-#include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/no_value.h"
 
 namespace {
@@ -37,24 +34,6 @@ SideOrder MakeSide(const std::vector<CPairLeg>& legs, const std::vector<double>&
     return side;
 }
 
-void ReadLegs(const std::vector<CPairLegs::Leg>& legs, std::vector<CPairLeg>& definition,
-              std::vector<double>& closes) {
-    for (const CPairLegs::Leg& leg : legs) {
-        CDataSeries* series = leg.entry != nullptr ? leg.entry->GetSeries() : nullptr;
-        double close = kNoValue;
-        std::string symbol;
-        if (series != nullptr) {
-            series->Lock();
-            symbol = series->GetSymbol();
-            const int32_t count = series->GetBarCount();
-            if (count > 0) close = series->GetValue(CDataSeries::kClose, count - 1);
-            series->Unlock();
-        }
-        definition.push_back({std::move(symbol), leg.weight});
-        closes.push_back(close);
-    }
-}
-
 }  // namespace
 
 std::optional<double> ReadCashAmount(std::string_view text) {
@@ -82,15 +61,4 @@ PairOrder CalculatePairOrder(const PairToCalculate& pair, double amount, bool tr
     SideOrder shortSide = MakeSide(p.shortLegs, pair.shortCloses, p.shortMultiplier, shortCash);
     if (tradeLong) return {std::move(longSide), std::move(shortSide)};
     return {std::move(shortSide), std::move(longSide)};
-}
-
-PairToCalculate PairToCalculateFrom(const CPairLegs& legs) {
-    PairToCalculate result;
-    result.pair.name = legs.GetName();
-    result.pair.group = legs.GetGroup();
-    result.pair.longMultiplier = legs.GetLongMultiplier();
-    result.pair.shortMultiplier = legs.GetShortMultiplier();
-    ReadLegs(legs.GetLongLegs(), result.pair.longLegs, result.longCloses);
-    ReadLegs(legs.GetShortLegs(), result.pair.shortLegs, result.shortCloses);
-    return result;
 }

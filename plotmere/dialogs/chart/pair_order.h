@@ -6,17 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plotmere/core/pairs/pair_series.h"
-
-class CPairLegs;
-
-// A pair as "Calculate Pair" trades it: the definition and the close of
-// each leg's last bar, in leg order (kNoValue for a leg without bars).
-struct PairToCalculate {
-    CPairSeries pair;
-    std::vector<double> longCloses;
-    std::vector<double> shortCloses;
-};
+#include "plotmere/core/pairs/pair_to_calculate.h"
 
 // One leg's part of an order. No shares when the leg has no usable last
 // close (none, 0) or its side's weights sum to 0: there is nothing to divide
@@ -52,7 +42,3 @@ std::optional<double> ReadCashAmount(std::string_view text);
 // bought and its short legs sold; traded short the two sides exchange, each
 // with its own multiplier and cash.
 PairOrder CalculatePairOrder(const PairToCalculate& pair, double amount, bool tradeLong);
-
-// The pair the series cache built a pair series from, with each leg's
-// symbol and last close read under the leg series' lock.
-PairToCalculate PairToCalculateFrom(const CPairLegs& legs);

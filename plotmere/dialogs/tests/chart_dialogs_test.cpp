@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/window/window.h"
-#include "plotmere/core/cache/pair_links.h"
-#include "plotmere/core/cache/series_cache_entry.h"
-#include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/dialogs/chart/dlg_calculate_pair.h"
@@ -251,32 +247,6 @@ TEST_F(ChartDialogsTest, CalculatePairShowsBothSidesAndExchangesThemWhenTradedSh
     });
     CDlgCalculatePair dialog(IbmAgainstMsft(3, 1));
     EXPECT_EQ(dialog.DoModal(), kIdCancel);
-}
-
-// The chart's own way in: the pair record of its cache entry, each leg's
-// last close read from its series.
-TEST_F(ChartDialogsTest, CalculatePairReadsTheLegsLastClosesFromTheCache) {
-    std::recursive_mutex lock;
-    CSeriesCacheEntry ibm(lock, "IBM", -1, 0, 0, 1, 100);
-    CSeriesCacheEntry msft(lock, "MSFT", -1, 0, 0, 2, 100);
-    CSeriesCacheEntry fresh(lock, "NEW", -1, 0, 0, 3, 100);
-    for (auto [entry, close] : {std::pair{&ibm, 125.0}, std::pair{&msft, 40.0}}) {
-        CDataSeries& series = *entry->GetSeries();
-        series.AddPriceArrays();
-        series.Reserve(2);
-        for (const double c : {close / 2, close}) {
-            const double values[5] = {c, c, c, c, 1000};
-            series.AppendBar(2026, 1, c == close ? 6 : 5, 0, 0, values, 5);
-        }
-    }
-    const CPairLegs legs("#IBM-MSFT", "MyPairs", {{&ibm, 2}, {&fresh, 2}}, 1, {{&msft, 1}}, 1);
-    DialogTurns turns;
-    turns.Then(CDlgCalculatePair::IDD, [](FakeControls& c) {
-        EXPECT_EQ(RowsOf(c, CDlgCalculatePair::kIdBuyLongGrid),
-                  (Rows{{"IBM", "2", "20"}, {"NEW", "2", ""}}));
-        EXPECT_EQ(RowsOf(c, CDlgCalculatePair::kIdSellShortGrid), (Rows{{"MSFT", "1", "125"}}));
-    });
-    ShowCalculatePair(legs);
 }
 
 }  // namespace

@@ -176,6 +176,9 @@ public:
     CSeriesCacheEntry* RouteRequest(const SeriesRequest& request);
     // The client gives one reference back; nothing for a series not cached.
     void ReleaseSeries(CDataSeries* series, platform::ui::WindowHandle client) override;
+    // The pair record of a cached pair series with each leg's last close;
+    // none for a series that is no cached pair.
+    std::optional<PairToCalculate> CopyPair(const CDataSeries* series) override;
     // ZEBBSCreate for the entry with the cache's bar callback; false, and the
     // entry failed, when the feed gives no handle.
     bool CreateBarSeries(CSeriesCacheEntry& entry);

@@ -476,6 +476,36 @@ TEST_F(SeriesRouting, APairComesFromItsLegsAndIsBuiltAgainWhenItChanges) {
     UninstallSeriesRouting();
 }
 
+// "Calculate Pair" works on a copy: the pair's record and each leg's last
+// close as its cached series holds them, with no lock held afterwards.
+TEST_F(SeriesRouting, APairsCopyHasItsLegsLastCloses) {
+    Start();
+    InstallSeriesRouting(*m_connection);
+    CDataSeries* pair = Get("#PLMT-ACME", -1, 50);
+    ASSERT_TRUE(WaitFor(m_chart, kSeriesLoaded));
+    const CSeriesCache& cache = m_connection->GetSeriesCache();
+    const auto lastClose = [&](const char* symbol) {
+        const CDataSeries& leg = *cache.Find(symbol, -1, 0, 0, false)->GetSeries();
+        return leg.GetValue(CDataSeries::kClose, leg.GetBarCount() - 1);
+    };
+    const std::optional<PairToCalculate> copy = m_connection->CopyPair(pair);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->pair.name, "#PLMT-ACME");
+    ASSERT_EQ(copy->pair.longLegs.size(), 1u);
+    ASSERT_EQ(copy->pair.shortLegs.size(), 1u);
+    EXPECT_EQ(copy->pair.longLegs[0].symbol, "PLMT");
+    EXPECT_EQ(copy->pair.shortLegs[0].symbol, "ACME");
+    EXPECT_EQ(copy->longCloses, std::vector<double>{lastClose("PLMT")});
+    EXPECT_EQ(copy->shortCloses, std::vector<double>{lastClose("ACME")});
+    EXPECT_FALSE(IsNoValue(copy->longCloses[0]));
+
+    // A leg's own series is no pair, and neither is a series not cached.
+    EXPECT_FALSE(m_connection->CopyPair(cache.Find("PLMT", -1, 0, 0, false)->GetSeries()));
+    CDataSeries stranger("PLMT", -1, 0, 0);
+    EXPECT_FALSE(m_connection->CopyPair(&stranger));
+    UninstallSeriesRouting();
+}
+
 // The lines of a series against a peer of the test's own, which decides when
 // logons are answered and where a connection ends.
 class SeriesResubmission : public ::testing::Test {

@@ -1,5 +1,9 @@
 // The chart's dialogs: the studies shown with the crosshairs, the symbol
-// entry, the chart offset and the sessions; and the view's Home and Reset.
+// entry, the chart offset, the sessions and a pair's order calculator; and
+// the view's Home and Reset.
+
+#include <optional>
+#include <utility>
 
 #include "platform/ui/message_ids.h"
 #include "plotmere/charts/scales/price_scale_wnd.h"
@@ -8,9 +12,13 @@
 #include "plotmere/charts/window/chart/series_walk.h"
 #include "plotmere/charts/window/menus/chart_commands.h"
 #include "plotmere/charts/window/panes/bar_pane.h"
+#include "plotmere/core/routing/series_router.h"
 #include "plotmere/core/series/bar_interval.h"
+#include "plotmere/core/series/data_series.h"
+#include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/sessions/sessions_dialog_service.h"
 #include "plotmere/core/sessions/sessions_menu.h"
+#include "plotmere/dialogs/chart/dlg_calculate_pair.h"
 #include "plotmere/dialogs/chart/dlg_chart_offset.h"
 #include "plotmere/dialogs/chart/dlg_expression.h"
 #include "plotmere/dialogs/chart/study_check_dialogs.h"
@@ -58,6 +66,9 @@ bool CChartWnd::OnDialogCommand(uint32_t id) {
                 MarkModified();
             }
             return true;
+        case chart_ids::kCalculatePair:
+            CalculatePair();
+            return true;
         case kEditSessionsCommand:
             EditSessions();
             return true;
@@ -90,6 +101,16 @@ void CChartWnd::ChangeSymbol() {
     if (!EditExpression(GetHandle(), 0, m_data.intervalLock != 0, entry)) return;
     SetSymbol(entry.symbol, ParseInterval(entry.interval.c_str()), entry.allSessions, true);
     MarkModified();
+}
+
+// The dialog runs on the router's copy of the pair, so that the feed can
+// keep filling the legs (under the cache's lock) while it is open.
+void CChartWnd::CalculatePair() {
+    const CDataSeries* series = m_data.GetSeries();
+    ISeriesRouter* router = GetSeriesRouter();
+    if (!series || series->GetKind() != kKindPair || !router) return;
+    if (std::optional<PairToCalculate> pair = router->CopyPair(series))
+        ShowCalculatePair(std::move(*pair));
 }
 
 // Codes 7 (the data window: every pane's studies) and 8 (a price scale:

@@ -279,6 +279,7 @@ private:
     bool OnDialogCommand(uint32_t id);
     void ResetView(int32_t resetSpacing);
     void ChangeSymbol();
+    void CalculatePair();
     void EditStudyList(uint32_t code, platform::ui::LPARAM scale);
 
     // The mouse, in chart_mouse.cpp.
