@@ -13,6 +13,7 @@
 #include "enable/syntax/lexer.h"
 #include "enable/syntax/limits.h"
 #include "enable/syntax/parser.h"
+#include "enable/tests/line_lengths.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 
@@ -27,20 +28,6 @@ public:
     int MessageBox(std::string_view, int, std::string_view) override { return 1; }
     void Print(std::string_view) override {}
 };
-
-// Lengths of the text's lines, split at LF, CRLF and a lone CR as the lexer does.
-std::vector<int> LineLengths(std::string_view text) {
-    std::vector<int> lengths{0};
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            lengths.push_back(0);
-        } else {
-            ++lengths.back();
-        }
-    }
-    return lengths;
-}
 
 bool InsideText(const enable::SourcePosition& at, const std::vector<int>& lines) {
     return at.unit == kUnit && at.line >= 1 && at.line <= static_cast<int>(lines.size()) &&
@@ -69,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
     const bool run = input.Bool();
     const std::string text = input.RestText();
-    const std::vector<int> lines = LineLengths(text);
+    const std::vector<int> lines = enable::testing::LineLengths(text);
     CheckTokens(text, lines);
 
     const enable::ParsedText parsed = enable::Parse(text, kUnit);

@@ -8,30 +8,17 @@
 #include "enable/syntax/limits.h"
 #include "enable/syntax/parser.h"
 #include "enable/tests/sample_scripts.h"
+#include "enable/tests/line_lengths.h"
 
 namespace enable {
 namespace {
 
 constexpr int kUnit = 7;
 
-// Lengths of the text's lines, split at LF, CRLF and a lone CR as the lexer does.
-std::vector<int> LineLengths(std::string_view text) {
-    std::vector<int> lengths{0};
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            lengths.push_back(0);
-        } else {
-            ++lengths.back();
-        }
-    }
-    return lengths;
-}
-
 // Parses the text and checks that it ends in a tree or in errors that point into it.
 void ParseAndCheck(const std::string& text) {
     const ParsedText parsed = Parse(text, kUnit);
-    const std::vector<int> lines = LineLengths(text);
+    const std::vector<int> lines = testing::LineLengths(text);
     ASSERT_LE(parsed.diagnostics.size(), kMaxDiagnostics);
     for (const Diagnostic& diagnostic : parsed.diagnostics) {
         const SourcePosition& at = diagnostic.position;
