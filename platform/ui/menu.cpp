@@ -15,6 +15,14 @@ void Menu::InsertItem(int32_t position, uint32_t id, std::string text) {
     Insert(position, std::move(item));
 }
 
+void Menu::AppendOwnerDrawItem(uint32_t id, uintptr_t itemData) {
+    Item item;
+    item.id = id;
+    item.ownerDraw = true;
+    item.itemData = itemData;
+    Insert(-1, std::move(item));
+}
+
 void Menu::InsertPopup(int32_t position, std::unique_ptr<Menu> popup, std::string text) {
     Item item;
     item.text = std::move(text);

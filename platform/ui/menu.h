@@ -19,6 +19,10 @@ public:
         bool checked = false;
         bool grayed = false;
         bool separator = false;
+        // Measured and drawn by the window the menu is shown for
+        // (kWmMeasureItem, kWmDrawItem), which gets itemData with the id.
+        bool ownerDraw = false;
+        uintptr_t itemData = 0;
         std::unique_ptr<Menu> popup;
 
         bool IsPopup() const { return popup != nullptr; }
@@ -33,6 +37,8 @@ public:
         InsertPopup(-1, std::move(popup), std::move(text));
     }
     void AppendSeparator() { InsertSeparator(-1); }
+    // A command item the owner window draws; it has no text of its own.
+    void AppendOwnerDrawItem(uint32_t id, uintptr_t itemData);
     bool RemoveItem(int32_t position);
 
     int32_t GetItemCount() const { return static_cast<int32_t>(m_items.size()); }

@@ -2,15 +2,77 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+#include <QWidgetAction>
+#include <algorithm>
+#include <functional>
 
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/gdi/image_context.h"
+#include "platform/ui/gdi/qt_color.h"
+#include "platform/ui/gdi/system_colors.h"
+#include "platform/ui/window/window_messages.h"
 
 namespace platform::ui {
 namespace {
 
 MenuRunner* g_runner = nullptr;
 
-void Fill(QMenu& target, const Menu& menu) {
+// An owner-drawn item in the toolkit's menu: the owner's two pictures,
+// the selected one while the mouse is over it.
+class OwnerDrawnItemWidget final : public QWidget {
+public:
+    OwnerDrawnItemWidget(QImage normal, QImage selected, std::function<void()> choose)
+        : m_normal(std::move(normal)),
+          m_selected(std::move(selected)),
+          m_choose(std::move(choose)) {
+        setFixedSize(m_normal.size());
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, underMouse() ? m_selected : m_normal);
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && isEnabled()) m_choose();
+    }
+
+private:
+    QImage m_normal;
+    QImage m_selected;
+    std::function<void()> m_choose;
+};
+
+// Where a chosen owner-drawn item leaves its id, and the menu to close.
+struct OwnerDrawnChoice {
+    WindowHandle owner = kNoWindow;
+    QMenu* root = nullptr;
+    uint32_t id = 0;
+};
+
+void AddOwnerDrawnItem(QMenu& target, const Menu::Item& item, OwnerDrawnChoice& choice) {
+    const Bitmap normal = DrawOwnerDrawnItem(item, choice.owner, false);
+    if (normal.IsNull()) return;
+    const Bitmap selected = DrawOwnerDrawnItem(item, choice.owner, true);
+    auto* action = new QWidgetAction(&target);
+    const uint32_t id = item.id;
+    auto* widget = new OwnerDrawnItemWidget(ToQImage(normal), ToQImage(selected), [&choice, id] {
+        choice.id = id;
+        choice.root->close();
+    });
+    widget->setEnabled(!item.grayed);
+    action->setDefaultWidget(widget);
+    action->setEnabled(!item.grayed);
+    target.addAction(action);
+}
+
+void Fill(QMenu& target, const Menu& menu, OwnerDrawnChoice& choice) {
     for (int32_t i = 0; i < menu.GetItemCount(); ++i) {
         const Menu::Item& item = *menu.ItemAt(i);
         if (item.separator) {
@@ -21,7 +83,11 @@ void Fill(QMenu& target, const Menu& menu) {
         if (item.IsPopup()) {
             QMenu* sub = target.addMenu(text);
             sub->setEnabled(!item.grayed);
-            Fill(*sub, *item.popup);
+            Fill(*sub, *item.popup, choice);
+            continue;
+        }
+        if (item.ownerDraw) {
+            AddOwnerDrawnItem(target, item, choice);
             continue;
         }
         QAction* action = target.addAction(text);
@@ -34,11 +100,28 @@ void Fill(QMenu& target, const Menu& menu) {
 
 }  // namespace
 
-uint32_t MenuRunner::Track(const Menu& menu, uint32_t, Point screen, WindowHandle) {
+Size MeasureOwnerDrawnItem(const Menu::Item& item, WindowHandle owner) {
+    MeasureItemRecord record{item.id, item.itemData};
+    SendMessage(owner, kWmMeasureItem, 0, reinterpret_cast<LPARAM>(&record));
+    return {std::max(record.width, 0), std::max(record.height, 0)};
+}
+
+Bitmap DrawOwnerDrawnItem(const Menu::Item& item, WindowHandle owner, bool selected) {
+    const Size size = MeasureOwnerDrawnItem(item, owner);
+    if (size.cx == 0 || size.cy == 0) return {};
+    ImageContext dc(size.cx, size.cy, GetSysColor(kColorMenu));
+    DrawItemRecord record{item.id, item.itemData, selected, &dc, {0, 0, size.cx, size.cy}};
+    SendMessage(owner, kWmDrawItem, 0, reinterpret_cast<LPARAM>(&record));
+    return dc.ToBitmap();
+}
+
+uint32_t MenuRunner::Track(const Menu& menu, uint32_t, Point screen, WindowHandle owner) {
     if (IsHeadless()) return 0;
     QMenu shown;
-    Fill(shown, menu);
+    OwnerDrawnChoice choice{owner, &shown};
+    Fill(shown, menu, choice);
     const QAction* chosen = shown.exec(QPoint(screen.x, screen.y));
+    if (choice.id != 0) return choice.id;
     return chosen ? chosen->data().toUInt() : 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/ui/gdi/bitmap.h"
+#include "platform/ui/gdi/device_context.h"
 #include "platform/ui/gdi/gdi_types.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window/window.h"
@@ -13,9 +15,34 @@ inline constexpr uint32_t kTpmLeftAlign = 0x0000;
 inline constexpr uint32_t kTpmRightButton = 0x0002;
 inline constexpr uint32_t kTpmReturnCmd = 0x0100;
 
+// kWmMeasureItem's record for an owner-drawn menu item: the owner sets the
+// item's width and height.
+struct MeasureItemRecord {
+    uint32_t itemId = 0;
+    uintptr_t itemData = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// kWmDrawItem's record: the owner paints the item's rectangle on dc.
+struct DrawItemRecord {
+    uint32_t itemId = 0;
+    uintptr_t itemData = 0;
+    bool selected = false;
+    DeviceContext* dc = nullptr;
+    Rect item;
+};
+
+// The size the owner gives an owner-drawn item; 0 x 0 when it answers nothing.
+Size MeasureOwnerDrawnItem(const Menu::Item& item, WindowHandle owner);
+// The item's picture at its measured size as the owner paints it, on the
+// menu colour; null when the owner gives it no size.
+Bitmap DrawOwnerDrawnItem(const Menu::Item& item, WindowHandle owner, bool selected);
+
 // Shows popup menus and reports the chosen command (0 for none), so a test
 // scripts the user's choice. The default shows the toolkit's menu, or
-// chooses nothing at once when no one can see it (headless).
+// chooses nothing at once when no one can see it (headless); its owner-drawn
+// items show the owner's pictures.
 class MenuRunner {
 public:
     virtual ~MenuRunner() = default;

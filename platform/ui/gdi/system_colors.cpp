@@ -10,6 +10,7 @@ COLORREF GetSysColor(int32_t index) {
             return MakeRgb(255, 255, 255);
         case kColorHighlight:
             return MakeRgb(10, 36, 106);
+        case kColorMenu:
         case kColorBtnFace:
         case kColor3dLight:
             return MakeRgb(212, 208, 200);

@@ -7,7 +7,9 @@
 namespace platform::ui {
 
 // System colour indexes as callers pass them.
+inline constexpr int32_t kColorMenu = 4;
 inline constexpr int32_t kColorWindow = 5;
+inline constexpr int32_t kColorMenuText = 7;
 inline constexpr int32_t kColorWindowText = 8;
 inline constexpr int32_t kColorAppWorkspace = 12;  // behind an MDI frame's child windows
 inline constexpr int32_t kColorHighlight = 13;

@@ -17,4 +17,9 @@ LogFont GetStatusFont() {
     return LogFontFromFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
+LogFont GetMenuFont() {
+    EnsureGuiApplication();
+    return LogFontFromFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+}
+
 }  // namespace platform::ui

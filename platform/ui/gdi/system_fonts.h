@@ -4,8 +4,10 @@
 
 namespace platform::ui {
 
-// The desktop's fonts for window captions and status bars, as font records.
+// The desktop's fonts for window captions, status bars and menus, as font
+// records.
 LogFont GetCaptionFont();
 LogFont GetStatusFont();
+LogFont GetMenuFont();
 
 }  // namespace platform::ui

@@ -27,6 +27,11 @@ inline constexpr uint32_t kWmShowWindow = 0x0018;
 // wParam: the window under the mouse; lParam: hit-test code (low), mouse
 // message (high). A non-zero result means the cursor was set.
 inline constexpr uint32_t kWmSetCursor = 0x0020;
+// wParam 0 (a menu item); lParam: the DrawItemRecord* (menu_runner.h).
+inline constexpr uint32_t kWmDrawItem = 0x002B;
+// wParam 0 (a menu item); lParam: the MeasureItemRecord* (menu_runner.h),
+// whose size the owner fills in.
+inline constexpr uint32_t kWmMeasureItem = 0x002C;
 // wParam: the LogFont* of the font (copied; 0 for the system font);
 // lParam: non-zero to repaint.
 inline constexpr uint32_t kWmSetFont = 0x0030;

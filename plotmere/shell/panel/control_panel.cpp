@@ -326,6 +326,12 @@ bool CControlPanel::HandlePanelMessage(uint32_t message, WPARAM wParam, LPARAM l
         case panel_msg::kHistoryUpdate:
             AddToSymbolMru();
             return true;
+        case kWmMeasureItem:
+            OnMeasureItem(*reinterpret_cast<MeasureItemRecord*>(lParam));
+            return true;
+        case kWmDrawItem:
+            OnDrawItem(*reinterpret_cast<const DrawItemRecord*>(lParam));
+            return true;
         default:
             return false;
     }

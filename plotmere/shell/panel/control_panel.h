@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui/menu.h"
+#include "platform/ui/menu_runner.h"
 #include "platform/ui/window/button_window.h"
 #include "platform/ui/window/command_ui.h"
 #include "platform/ui/window/frame_window.h"
@@ -201,6 +202,12 @@ private:
     int32_t TreeTop() const;
     // 1 horizontal, 2 vertical, 0 none.
     int32_t SplitterAt(platform::ui::Point point) const;
+
+    // control_panel_menu_items.cpp: the "Line Tools" drop-down's items, each
+    // its name (the string resource of its id) after the tool bar's image
+    // (the item data).
+    void OnMeasureItem(platform::ui::MeasureItemRecord& item) const;
+    void OnDrawItem(const platform::ui::DrawItemRecord& item) const;
 
     // control_panel_tabs.cpp
     void LoadTabs();

@@ -1,9 +1,16 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/ui/gdi/draw_icon.h"
+#include "platform/ui/gdi/image_context.h"
 #include "platform/ui/gdi/system_colors.h"
+#include "platform/ui/gdi/system_fonts.h"
 #include "platform/ui/menu_runner.h"
+#include "platform/ui/resources/resource_table.h"
+#include "platform/ui/system_metrics.h"
+#include "plotmere/charts/tools/line_tool_ids.h"
 #include "plotmere/charts/window/menus/chart_commands.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/stream/tagged_file.h"
@@ -292,6 +299,66 @@ TEST_F(PanelBodyTest, PanelsViewShowsComingSoonAndItsCross) {
     bool ink = false;
     for (int32_t x = 10; x < 40; ++x) ink = ink || shot.At(x, 16) != CPanelView::kBackground;
     EXPECT_TRUE(ink);
+}
+
+// The "Line Tools" drop-down's items as a runner that keeps the pictures of
+// the owner-drawn items shows them.
+TEST_F(PanelBodyTest, LineToolItemsAreMeasuredAndDrawnByThePanel) {
+    AddLineToolNames(ResourceTable::Instance());
+    struct Picturing final : MenuRunner {
+        uint32_t Track(const Menu& menu, uint32_t, Point, WindowHandle owner) override {
+            for (int32_t i = 0; i < menu.GetItemCount(); ++i) {
+                normal.push_back(DrawOwnerDrawnItem(*menu.ItemAt(i), owner, false));
+                selected.push_back(DrawOwnerDrawnItem(*menu.ItemAt(i), owner, true));
+            }
+            return 0;
+        }
+        std::vector<Bitmap> normal, selected;
+    } runner;
+    SetMenuRunner(&runner);
+    Menu menu;
+    menu.AppendOwnerDrawItem(kToolPointer, kToolPointer - 13975);
+    menu.AppendOwnerDrawItem(kToolTrendLine, kToolTrendLine - 13975);
+    TrackPopupMenu(menu, kTpmReturnCmd, {}, Panel());
+    ASSERT_EQ(runner.selected.size(), 2u);
+
+    ImageContext expected(1, 1);
+    expected.SelectFont(GetMenuFont());
+    const Size text = expected.GetTextExtent("Trend Line");
+    const Bitmap& item = runner.selected[1];
+    ASSERT_EQ(item.Width(), text.cx + 18);
+    ASSERT_EQ(item.Height(), std::max({text.cy, 16, GetSystemMetrics(kSmCyMenu)}));
+    EXPECT_EQ(runner.selected[0].Width(), expected.GetTextExtent("Pointer").cx + 18);
+
+    // The same item painted by hand: the image centred in the left column on
+    // the menu colour, the rest highlighted with the name at (18, 2).
+    const auto paint = [&](bool selectedItem) {
+        ImageContext dc(item.Width(), item.Height(), GetSysColor(kColorMenu));
+        dc.FillSolidRect({16, 0, item.Width(), item.Height()},
+                         GetSysColor(selectedItem ? kColorHighlight : kColorMenu));
+        const Bitmap image = Panel().ToolBar().GetImageList().GetImage(26);
+        DrawIcon(dc, 0, (item.Height() - image.Height()) / 2, image);
+        dc.SelectFont(GetMenuFont());
+        dc.SetTextColor(GetSysColor(selectedItem ? kColorHighlightText : kColorMenuText));
+        dc.SetBkMode(kTransparent);
+        dc.TextOut(18, 2, "Trend Line");
+        return dc.ToBitmap();
+    };
+    const Bitmap selectedByHand = paint(true);
+    EXPECT_EQ(item, selectedByHand);
+    EXPECT_EQ(runner.normal[1], paint(false));
+    // The highlight starts at x = 16, the image's column keeps the menu colour.
+    EXPECT_EQ(item.At(16, 0), GetSysColor(kColorHighlight));
+    EXPECT_EQ(item.At(15, 0), GetSysColor(kColorMenu));
+    bool imageShown = false, textShown = false;
+    for (int32_t y = 0; y < item.Height(); ++y) {
+        for (int32_t x = 0; x < 16; ++x) imageShown |= item.At(x, y) != GetSysColor(kColorMenu);
+        for (int32_t x = 18; x < item.Width(); ++x) {
+            textShown |= item.At(x, y) != GetSysColor(kColorHighlight);
+        }
+    }
+    EXPECT_TRUE(imageShown);
+    EXPECT_TRUE(textShown);
 }
 
 }  // namespace
