@@ -72,11 +72,13 @@ bool ReadWindows(CTaggedFile& file, const WorkspaceWindowLoader& loader,
 }
 
 void ReadFrame(CTaggedFile& file, const WorkspaceWindowLoader& loader,
-               WorkspaceLoadResult& result) {
+               const std::function<void()>& beforeWindows, WorkspaceLoadResult& result) {
     const CTaggedItem* first = file.ReadItem();
     if (first != nullptr && IsIntItem(first, kWorkspaceTagVersion)) {
         result.version = first->GetInt();
+        result.hasVersion = true;
         file.SetVersion(result.version);
+        if (beforeWindows) beforeWindows();
         if (!ReadWindows(file, loader, result)) return;
     }
     file.BeginGroup();
@@ -96,10 +98,11 @@ void WriteWorkspaceFrame(CTaggedFile& file, std::span<const WorkspaceWindowWrite
     file.EndGroup();
 }
 
-WorkspaceLoadResult ReadWorkspaceFrame(CTaggedFile& file, const WorkspaceWindowLoader& loader) {
+WorkspaceLoadResult ReadWorkspaceFrame(CTaggedFile& file, const WorkspaceWindowLoader& loader,
+                                       const std::function<void()>& beforeWindows) {
     WorkspaceLoadResult result;
     try {
-        ReadFrame(file, loader, result);
+        ReadFrame(file, loader, beforeWindows, result);
     } catch (const std::exception& e) {
         result.error = "Load Error: " + std::string(e.what()).substr(0, kMaxErrorText);
     }

@@ -40,6 +40,8 @@ struct WorkspaceLoadResult {
     // any other value one above the other.
     int32_t arrangement = kArrangeSideBySide;
     bool hasArrangement = false;  // the file is old enough to ask for tiling
+    // The first item was the version item: the file is a workspace.
+    bool hasVersion = false;
     // "Load Error: " and the exception's text when loading was cut short.
     std::string error;
 };
@@ -47,5 +49,9 @@ struct WorkspaceLoadResult {
 // Reads the frame from a file opened for reading. A file whose first item is
 // not the version item loads no window and is read as version 0 (its first
 // group as the final group). A read error (a damaged or cut-off file) ends
-// the list quietly and leaves the file's error flag set.
-WorkspaceLoadResult ReadWorkspaceFrame(CTaggedFile& file, const WorkspaceWindowLoader& loader);
+// the list quietly and leaves the file's error flag set. `beforeWindows`, when
+// given, runs once the version item has been read, before the first window:
+// a caller replacing its windows closes them there, so a file that is no
+// workspace leaves them alone.
+WorkspaceLoadResult ReadWorkspaceFrame(CTaggedFile& file, const WorkspaceWindowLoader& loader,
+                                       const std::function<void()>& beforeWindows = {});

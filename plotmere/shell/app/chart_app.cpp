@@ -213,6 +213,10 @@ void CChartApp::InstallServices() {
     InstallPanelServices(views);
     InstallWorkspaceHooks();
     MarketServices& market = GetMarketServices();
+    // A quote sheet's or report's symbol becomes the panel's.
+    market.setCurrentSymbol = [panel](const std::string& symbol) {
+        if (CControlPanel* p = panel()) p->SetCurrentSymbol(symbol);
+    };
     market.lastFolder = [this] { return m_lastFolder; };
     market.setLastFolder = [this](const std::string& path) { SetLastFolder(path); };
     market.refreshMyLists = [this] { m_connection.GetLists().RefreshMyLists(); };
@@ -326,6 +330,7 @@ void CChartApp::ExitInstance() {
     platform::ui::SetApplicationCommandUiHandler({});
     GetViewServices() = {};
     MarketServices& market = GetMarketServices();
+    market.setCurrentSymbol = {};
     market.lastFolder = {};
     market.setLastFolder = {};
     market.refreshMyLists = {};

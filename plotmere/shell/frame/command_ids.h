@@ -38,6 +38,12 @@ inline constexpr uint32_t kAutoPrintCustom = 34886;
 inline constexpr uint32_t kAutoHalt = 34847;
 inline constexpr uint32_t kAutoPause = 34869;
 
+// The active view edits its title; no menu carries it.
+inline constexpr uint32_t kEditTitle = 35034;
+// The drawing tools the toolbar's "Line Tools" menu picks (14000-14007 now).
+inline constexpr uint32_t kFirstDrawingTool = 14000;
+inline constexpr uint32_t kLastDrawingTool = 14999;
+
 inline constexpr uint32_t kWindowCascade = 57650;
 inline constexpr uint32_t kWindowTileHorizontally = 57651;
 inline constexpr uint32_t kWindowTileVertically = 57652;

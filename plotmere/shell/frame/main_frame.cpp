@@ -9,6 +9,7 @@
 #include "platform/ui/message_loop.h"
 #include "platform/ui/resources/resource_table.h"
 #include "platform/ui/window/notify.h"
+#include "platform/ui/window/tool_bar_window.h"
 #include "platform/ui/window/window_host.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/core/series/default_bar_counts.h"
@@ -23,6 +24,7 @@
 #include "plotmere/shell/app/shell_hooks.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/frame/main_menu.h"
+#include "plotmere/shell/panel/chart_tool_bar_buttons.h"
 #include "plotmere/shell/resources/shell_icons.h"
 #include "zeb/zeb.h"
 
@@ -54,7 +56,7 @@ CMainFrame* GetMainFrame() {
 CMainFrame::CMainFrame(CServerConnection& connection, platform::ProfileStore& profile)
     : m_connection(connection),
       m_profile(profile),
-      m_panel(*this, profile, &connection.GetPairList()) {}
+      m_panel(*this, profile, &connection.GetPairList(), &connection.GetLists()) {}
 
 CMainFrame::~CMainFrame() {
     DestroyWindow();
@@ -84,7 +86,7 @@ bool CMainFrame::CreateStatusBar() {
     if (!m_statusBar.Create(this, {0, 0, 0, 0}, kStatusStyle, kIdStatusBar)) return false;
     MeasureStatusBar();
     m_statusBar.SetParts({kInitialRightEdges.begin(), kInitialRightEdges.end()});
-    m_statusBar.SetText(kPartConnection, "Connected", kSbtNoBorders);
+    m_statusBar.SetText(kPartConnection, m_connectionText, kSbtNoBorders);
     m_statusBar.SetText(kPartRequests, "Req:0");
     m_statusBar.SetTipText(kPartRequests, "Outstanding Requests");
     m_statusBar.SetText(kPartServerIcon, "", kSbtNoBorders);
@@ -223,7 +225,12 @@ void CMainFrame::OnConnectionEvent(uint32_t code, LPARAM lParam) {
 }
 
 void CMainFrame::ShowStatus(const std::string& text) {
-    m_statusBar.SetText(kPartConnection, text, kSbtNoBorders);
+    m_connectionText = text;
+    ShowConnectionState();
+}
+
+void CMainFrame::ShowConnectionState() {
+    m_statusBar.SetText(kPartConnection, m_connectionText, kSbtNoBorders);
 }
 
 void CMainFrame::SetPartIcon(int32_t part, int32_t iconId) {
@@ -374,6 +381,11 @@ void CMainFrame::EditDefaultBars() {
 // A status-bar tooltip: the server's status text for its icon, the feed's
 // state for the feed's; other tools read their string resource.
 bool CMainFrame::OnNotify(uint32_t, NotifyHeader& header) {
+    if (header.code == kTbnDropDown && header.from == m_panel.ToolBar().GetHandle()) {
+        if (reinterpret_cast<const ToolBarNotice&>(header).command != kCmdLineTools) return false;
+        m_panel.ShowLineToolMenu();
+        return true;
+    }
     if (header.code != kTtnNeedText) return false;
     auto& request = reinterpret_cast<ToolTipTextRequest&>(header);
     // A toolbar button's tip is the text of its command.

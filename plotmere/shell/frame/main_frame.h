@@ -41,6 +41,9 @@ public:
     void RecalcLayout();
 
     platform::ui::StatusBar& GetStatusBar() { return m_statusBar; }
+    // Part 0 shows the connection's state as its last event left it
+    // ("Connected" until one comes), after a run's progress held it.
+    void ShowConnectionState();
     CControlPanel& GetControlPanel() { return m_panel; }
     const CIndexTickers& GetTickers() const { return m_tickers; }
     const StatusMeasure& GetMeasure() const { return m_measure; }
@@ -92,6 +95,7 @@ private:
     platform::ui::StatusBar m_statusBar;
     StatusMeasure m_measure;
     std::string m_feedToolTip;
+    std::string m_connectionText = "Connected";
     CControlPanel m_panel;
     int32_t m_lastRequestCount = 0;
     CIndexTickers m_tickers;

@@ -40,24 +40,12 @@ UserFolders FoldersOfApplication() {
     return {platform::ProgramFolder() + '/', platform::UserDataFolder()};
 }
 
-struct NewWindowCommand {
-    uint32_t id;
-    int32_t kind;
-};
-
-constexpr NewWindowCommand kNewWindowCommands[] = {
-    {shell_ids::kNewChart, kViewKindChart},
-    {shell_ids::kNewSeasonality, kViewKindSeasonality},
-    {shell_ids::kNewQuoteSheet, kViewKindQuoteSheet},
-    {shell_ids::kNewLevel2, kViewKindLevel2},
-};
-
 PanelReportMaker& ReportMaker() {
     static PanelReportMaker maker;
     return maker;
 }
 
-// The column's report field until the market lane installs its window.
+// The library tree's place until the tree comes.
 class EmptyField final : public Window {
 public:
     ~EmptyField() override { DestroyWindow(); }
@@ -77,9 +65,11 @@ void SetPanelReportMaker(PanelReportMaker maker) {
     ReportMaker() = std::move(maker);
 }
 
-CControlPanel::CControlPanel(MdiFrame& frame, platform::ProfileStore& profile, CPairList* pairs)
+CControlPanel::CControlPanel(MdiFrame& frame, platform::ProfileStore& profile, CPairList* pairs,
+                             CServerLists* lists)
     : m_frame(frame),
       m_profile(profile),
+      m_lists(lists),
       m_userDataFolder(FoldersOfApplication().userData),
       m_workspace([&] {
           const UserFolders folders = FoldersOfApplication();
@@ -139,12 +129,11 @@ bool CControlPanel::CreateChildren() {
     if (!CreateBars()) return false;
     ComputeMetrics();
     m_report = ReportMaker() ? ReportMaker()() : nullptr;
-    if (!m_report) m_report = std::make_unique<EmptyField>();
+    if (!m_report) m_report = std::make_unique<CPanelReport>();
     constexpr uint32_t kVisibleChild = kWsChild | kWsVisible | kWsClipSiblings;
     m_report->Create(this, {}, kVisibleChild | kWsClipChildren, panel_ids::kReport, "Report");
     m_panelsView.Create(this, {}, kWsChild | kWsClipSiblings, panel_ids::kPanelsView,
                         CPanelView::kCaption);
-    // The library tree's place until the tree comes.
     m_tree = std::make_unique<EmptyField>();
     m_tree->Create(this, {}, kVisibleChild | kWsBorder, panel_ids::kTree);
     return true;
@@ -163,6 +152,9 @@ bool CControlPanel::CreateToolBar() {
     m_toolBar.SendMessage(kTbAutoSize);
     m_toolBarHeight = static_cast<int32_t>(m_toolBar.SendMessage(kTbGetButtonSize) >> 16);
     m_toolBar.SendMessage(kTbSetParent, static_cast<WPARAM>(m_frame.GetHandle()));
+    // The runs' buttons show only while a run goes.
+    m_toolBar.HideButton(shell_ids::kAutoHalt, true);
+    m_toolBar.HideButton(shell_ids::kAutoPause, true);
     ShowCurrentLineTool();
     return true;
 }
@@ -360,8 +352,10 @@ void CControlPanel::PopupMenu(uint32_t resource, Point screen) {
     TrackPopupMenu(menu, kTpmLeftAlign | kTpmRightButton, screen, m_frame);
 }
 
+// The "All" box, and the commands of the menus the panel owns (the line
+// tools' items it draws).
 bool CControlPanel::OnCommand(uint32_t id) {
-    if (id != panel_ids::kAllBox) return false;
+    if (id != panel_ids::kAllBox) return OnCmdMsg(id);
     OnAllClicked();
     return true;
 }
@@ -428,182 +422,3 @@ void CControlPanel::OpenInitialWorkspace() {
     m_frame.MdiTile(kMdiTileVertical);
     m_workspace.SetModified(false);
 }
-
-void CControlPanel::OpenRecentFile(int32_t index) {
-    if (!m_workspace.OpenRecentFile(index)) return;
-    SetMode(kChartsMode);
-    m_kind = 0;
-    ApplyCurrentSymbol();
-    Invalidate();
-}
-
-// A kind whose views this build lacks is grayed in the menus; a command that
-// comes anyway says so.
-void CControlPanel::NewWindowOfKind(int32_t kind) {
-    CChildView* view = nullptr;
-    switch (kind) {
-        case kViewKindChart:
-            view = m_workspace.NewChart();
-            break;
-        case kViewKindSeasonality:
-            view = m_workspace.NewSeasonality();
-            break;
-        case kViewKindQuoteSheet:
-            view = m_workspace.NewQuoteSheet();
-            break;
-        case kViewKindLevel2:
-            view = m_workspace.NewLevel2();
-            break;
-        default:
-            return;
-    }
-    SetMode(kChartsMode);
-    if (view != nullptr) return;
-    const std::string name = FindChildFrameTraits(kind)->kindName;
-    GetDialogService().MessageBox(nullptr,
-                                  name + " windows are not available in this version of Plotmere.",
-                                  "Plotmere", kMbOk | kMbIconExclamation);
-}
-
-// Exit closes the frame once the command's route has ended, as closing it may
-// destroy the windows the route runs through.
-bool CControlPanel::OnCmdMsg(uint32_t id) {
-    using namespace shell_ids;
-    for (const NewWindowCommand& command : kNewWindowCommands) {
-        if (command.id != id) continue;
-        NewWindowOfKind(command.kind);
-        return true;
-    }
-    const auto afterFileCommand = [this](bool done) {
-        if (!done) return;
-        SetMode(kChartsMode);
-        m_kind = 0;
-        m_tabBar.SelectById(0);
-        m_quickLoadBar.SelectById(0);
-        ApplyCurrentSymbol();
-        Invalidate();
-    };
-    switch (id) {
-        case kAppExit:
-            m_frame.PostMessage(kWmClose);
-            return true;
-        case kNewWorkspace:
-            afterFileCommand(m_workspace.NewWorkspace());
-            return true;
-        case kOpenWorkspace:
-            afterFileCommand(m_workspace.OpenWorkspace());
-            return true;
-        case kSaveWorkspace:
-            m_workspace.SaveWorkspace();
-            return true;
-        case kSaveWorkspaceAs:
-            m_workspace.SaveWorkspaceAs();
-            return true;
-        case kPrintWorkspace:
-            if (m_mode == kChartsMode) m_workspace.PrintWorkspace();
-            return true;
-        case kWindowCascade:
-            m_frame.MdiCascade();
-            return true;
-        case kWindowTileHorizontally:
-            m_frame.MdiTile(kMdiTileHorizontal);
-            return true;
-        case kWindowTileVertically:
-            m_frame.MdiTile(kMdiTileVertical);
-            return true;
-        case kSettings:
-            m_workspace.EditSettings();
-            return true;
-        case shell_ids::kModeCharts:
-            SetMode(kChartsMode);
-            return true;
-        case shell_ids::kModeReport:
-            SetMode(kReportsMode);
-            return true;
-        case shell_ids::kModePanels:
-            SetMode(kPanelsMode);
-            return true;
-        case kShowQuickLoads:
-            ToggleQuickLoads();
-            return true;
-        case kSingleTabLine:
-            ToggleSingleTabLine();
-            return true;
-        case kShowTradeWindow:
-            ToggleTradeWindow();
-            return true;
-        case panel_cmd::kRestoreDefaultTabs:
-            RestoreDefaultTabs();
-            return true;
-        case panel_cmd::kAddQuickLoad:
-            AddQuickLoad();
-            return true;
-        case panel_cmd::kEditQuickLoad:
-            EditQuickLoad();
-            return true;
-        case panel_cmd::kRemoveQuickLoad:
-            RemoveQuickLoad();
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool CControlPanel::OnCmdUi(CommandUi& ui) {
-    using namespace shell_ids;
-    for (const NewWindowCommand& command : kNewWindowCommands) {
-        if (command.id != ui.id) continue;
-        ui.Enable(FindChildViewKind(command.kind) != nullptr);
-        return true;
-    }
-    switch (ui.id) {
-        case kAppExit:
-        case kNewWorkspace:
-        case kOpenWorkspace:
-        case kSaveWorkspace:
-        case kSaveWorkspaceAs:
-        case kPrintWorkspace:
-        case panel_cmd::kRestoreDefaultTabs:
-        case panel_cmd::kAddQuickLoad:
-        case panel_cmd::kEditQuickLoad:
-        case panel_cmd::kRemoveQuickLoad:
-            ui.Enable();
-            return true;
-        case kWindowCascade:
-        case kWindowTileHorizontally:
-        case kWindowTileVertically:
-            ui.Enable(!m_workspace.ChildrenBackToFront().empty());
-            return true;
-        case kSettings:
-            ui.Enable(m_workspace.CanEditSettings());
-            return true;
-        case shell_ids::kModeCharts:
-            ui.Enable();
-            ui.Check(m_mode == kChartsMode);
-            return true;
-        case shell_ids::kModeReport:
-            ui.Enable();
-            ui.Check(m_mode == kReportsMode);
-            return true;
-        case shell_ids::kModePanels:
-            ui.Enable();
-            ui.Check(m_mode == kPanelsMode);
-            return true;
-        case kShowQuickLoads:
-            ui.Enable();
-            ui.Check(m_showQuickLoads);
-            return true;
-        case kSingleTabLine:
-            ui.Enable();
-            ui.Check(m_singleTabLine);
-            return true;
-        case kShowTradeWindow:
-            ui.Enable((GetFeedServices() & ZEB_SERVICE_TRADE_WINDOW) != 0);
-            ui.Check(m_showTradeWindow);
-            return true;
-        default:
-            return false;
-    }
-}
-
-void CControlPanel::OnIdleUpdateCmdUi() {}

@@ -14,12 +14,15 @@
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/dialogs/controls/notify_combo_box.h"
 #include "plotmere/dialogs/controls/notify_edit.h"
+#include "plotmere/shell/panel/panel_report.h"
 #include "plotmere/shell/panel/panel_tool_bar.h"
 #include "plotmere/shell/panel/panel_view.h"
 #include "plotmere/shell/panel/quick_load_bar.h"
 #include "plotmere/shell/workspace/workspace_manager.h"
 
+class CChartData;
 class CPairList;
+class CServerLists;
 namespace platform {
 class ProfileStore;
 }
@@ -62,7 +65,7 @@ inline constexpr uint32_t kEditQuickLoad = 34840;
 
 // The report window of the navigator column: the market lane installs the
 // maker of the real one at start-up; unset, the column shows an empty field.
-using PanelReportMaker = std::function<std::unique_ptr<platform::ui::Window>()>;
+using PanelReportMaker = std::function<std::unique_ptr<CPanelReport>()>;
 void SetPanelReportMaker(PanelReportMaker maker);
 
 // The child that fills the main frame above its status bar: at the left the
@@ -97,7 +100,11 @@ public:
     static constexpr int32_t kInitialKind = 3;
     enum Mode : int32_t { kChartsMode = 1, kReportsMode = 2, kPanelsMode = 3 };
 
-    CControlPanel(platform::ui::MdiFrame& frame, platform::ProfileStore& profile, CPairList* pairs);
+    // The pairs and the server's lists may be null (a panel without a
+    // connection): then the pair legs, report colouring, report refreshing
+    // and batch set-up do nothing.
+    CControlPanel(platform::ui::MdiFrame& frame, platform::ProfileStore& profile, CPairList* pairs,
+                  CServerLists* lists = nullptr);
     ~CControlPanel() override;
 
     // The panel as a visible child of the frame with all its children and the
@@ -145,6 +152,12 @@ public:
     // and the starter studies (starter_studies.h), filling the work area, not
     // yet modified.
     void OpenInitialWorkspace();
+    // Ends the automatic run, if any: its timer, its toolbar buttons hidden,
+    // the status bar's first part back to the connection's state.
+    void StopAutoRun();
+    // The drawing tools' drop-down below the "Line Tools" button (its arrow
+    // pressed, or the command).
+    void ShowLineToolMenu();
     // The recent-file command's entry (0 the newest).
     void OpenRecentFile(int32_t index);
 
@@ -161,7 +174,7 @@ public:
     platform::ui::ButtonWindow& AllBox() { return m_allBox; }
     CPanelView& PanelsView() { return m_panelsView; }
     platform::ui::Window& Tree() { return *m_tree; }
-    platform::ui::Window& ReportWindow() { return *m_report; }
+    CPanelReport& ReportWindow() { return *m_report; }
     bool QuickLoadsShown() const { return m_showQuickLoads; }
     bool SingleTabLine() const { return m_singleTabLine; }
     int32_t GetNavigatorWidth() const { return m_navigatorWidth; }
@@ -191,9 +204,26 @@ private:
     void ComputeMetrics();
     bool HandlePanelMessage(uint32_t message, platform::ui::WPARAM wParam,
                             platform::ui::LPARAM lParam);
-    void NewWindowOfKind(int32_t kind);
     void ShowModeMenu();
     void PopupMenu(uint32_t resource, platform::ui::Point screen);
+
+    // control_panel_commands.cpp
+    void NewWindowOfKind(int32_t kind);
+    void AfterWorkspaceCommand(bool done);
+    void ResetKind();
+    void SaveWorkspace(bool as);
+    void PrintWorkspace();
+    void PrintReport();
+    void EditReportColoring();
+    void SetupBatchPrint();
+    void SendToActiveView(uint32_t code);
+    void SelectLineTool(uint32_t id);
+    void OpenNewBrowser();
+    // SETTINGS "WEBSITE" without a trailing '/', else the own server's web
+    // side.
+    std::string WebSite() const;
+    const CChartData* ActiveChartData() const;
+    bool ActiveChartAutoScales() const;
 
     // control_panel_layout.cpp
     void Layout();
@@ -245,6 +275,7 @@ private:
 
     platform::ui::MdiFrame& m_frame;
     platform::ProfileStore& m_profile;
+    CServerLists* m_lists;
     // Where the tab files are.
     std::string m_userDataFolder;
     CurrentSymbol m_current;
@@ -261,7 +292,7 @@ private:
     CQuickLoadBar m_intervalBar;
     CQuickLoadBar m_modeBar;
     CPanelView m_panelsView;
-    std::unique_ptr<platform::ui::Window> m_report;
+    std::unique_ptr<CPanelReport> m_report;
     std::unique_ptr<platform::ui::Window> m_tree;
     std::unique_ptr<platform::ui::Menu> m_reportMenu;  // menu 254
     std::unique_ptr<platform::ui::Menu> m_panelsMenu;  // menu 315

@@ -73,6 +73,7 @@ void CControlPanel::StartSymbolEntry(char typed) {
 }
 
 void CControlPanel::ApplySymbolEntry() {
+    StopAutoRun();
     m_current.symbol = m_symbolBox.GetText();
     const int32_t interval = ParseInterval(m_intervalBox.GetText().c_str());
     m_current.allSessions = m_allBox.GetCheck();
@@ -125,6 +126,7 @@ void CControlPanel::OnAllClicked() {
 }
 
 void CControlPanel::SelectTemplateKind(int32_t id) {
+    StopAutoRun();
     if (id != m_kind) {
         if (!LoadKind(id)) {
             m_tabBar.SelectById(m_kind);
@@ -139,6 +141,7 @@ void CControlPanel::SelectTemplateKind(int32_t id) {
 }
 
 void CControlPanel::SelectQuickLoad(int32_t id) {
+    StopAutoRun();
     if (id != m_kind) {
         const QuickLoadButton* button = m_quickLoadBar.GetButton(m_quickLoadBar.FindById(id));
         if (button == nullptr || !m_workspace.OpenWorkspaceFile(button->tipText)) {

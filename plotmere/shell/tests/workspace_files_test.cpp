@@ -152,8 +152,12 @@ TEST_F(WorkspaceFiles, WindowsThatCantBeMadeArePassedOver) {
                           .Begin()
                           .End()
                           .Get());
-    ASSERT_TRUE(manager->OpenWorkspaceFile(other));
-    EXPECT_TRUE(Views().empty());
+    // A file that isn't a workspace keeps the windows there were.
+    EXPECT_FALSE(manager->OpenWorkspaceFile(other));
+    EXPECT_EQ(IdsFrontToBack(), (std::vector<int32_t>{7}));
+    EXPECT_EQ(manager->GetPath(), path);
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<std::string>{"The file \"" + other + "\" is not a workspace."}));
 }
 
 TEST_F(WorkspaceFiles, ADamagedFileKeepsWhatWasReadButIsNotAdopted) {

@@ -33,9 +33,11 @@ TEST_F(WorkspaceTest, RandomBytesLoadWithoutHarm) {
             for (uint8_t& b : bytes) b = static_cast<uint8_t>(byte(random));
         }
         WriteBytes(path, bytes);
+        const size_t before = manager->ChildrenBackToFront().size();
         const CWorkspaceManager::LoadResult result = manager->Load(path, true, false);
-        EXPECT_TRUE(result.opened);
-        EXPECT_EQ(static_cast<size_t>(result.windows), manager->ChildrenBackToFront().size());
+        // Bytes that don't start as a workspace leave the windows alone.
+        EXPECT_EQ(manager->ChildrenBackToFront().size(),
+                  result.opened ? static_cast<size_t>(result.windows) : before);
         if (!result.Succeeded()) {
             EXPECT_TRUE(manager->GetPath().empty());
         }

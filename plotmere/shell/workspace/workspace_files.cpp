@@ -66,23 +66,31 @@ CWorkspaceManager::LoadResult CWorkspaceManager::Load(const std::string& path, b
         if (!quiet) Report("The workspace \"" + path + "\" could not be opened.\n" + error);
         return result;
     }
-    result.opened = true;
     Window& client = m_frame->GetMdiClient();
     client.SetRedraw(false);
-    CloseAllChildren();
-
     const std::string templateName = TemplateName(templateIndex);
     int32_t number = 0;
-    const WorkspaceLoadResult frame = ReadWorkspaceFrame(file, [&](int32_t kind, CTaggedFile& in) {
-        CChildView* view = CreateFrameOfKind(kind);
-        if (view == nullptr) return false;
-        ++number;
-        view->LoadLayout(in, keepSymbols, false);
-        if (!templateName.empty() && view->GetTitle().empty()) {
-            view->SetTitle(TemplatePageName(templateName, number));
-        }
-        return true;
-    });
+    // The windows go only once the file has shown itself a workspace: a
+    // file that isn't one (or a template that can't be had) keeps them.
+    const WorkspaceLoadResult frame = ReadWorkspaceFrame(
+        file,
+        [&](int32_t kind, CTaggedFile& in) {
+            CChildView* view = CreateFrameOfKind(kind);
+            if (view == nullptr) return false;
+            ++number;
+            view->LoadLayout(in, keepSymbols, false);
+            if (!templateName.empty() && view->GetTitle().empty()) {
+                view->SetTitle(TemplatePageName(templateName, number));
+            }
+            return true;
+        },
+        [this] { CloseAllChildren(); });
+    if (!frame.hasVersion) {
+        client.SetRedraw(true);
+        if (!quiet) Report("The file \"" + path + "\" is not a workspace.");
+        return result;
+    }
+    result.opened = true;
     result.windows = frame.windowCount;
     std::string loadError = frame.error;
     if (loadError.empty() && file.HasError()) loadError = kDamagedFile;

@@ -1,0 +1,317 @@
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ui/menu_runner.h"
+#include "platform/ui/print/print_dialog.h"
+#include "platform/ui/window/tool_bar_window.h"
+#include "platform/ui/window/window_input.h"
+#include "plotmere/charts/tools/line_tool_ids.h"
+#include "plotmere/charts/view/child_view_kinds.h"
+#include "plotmere/charts/window/chart/chart_view_kind.h"
+#include "plotmere/charts/window/menus/chart_commands.h"
+#include "plotmere/core/series/feed_services.h"
+#include "plotmere/shell/frame/command_ids.h"
+#include "plotmere/shell/tests/main_frame_fixture.h"
+#include "plotmere/shell/tests/workspace_test_support.h"
+#include "zeb/zeb.h"
+
+namespace fs = std::filesystem;
+using namespace platform::ui;
+
+namespace shell_test {
+namespace {
+
+// The panel of a main frame with recording views as charts, built-in
+// templates written as the test needs them.
+class PanelFlowTest : public MainFrameTest {
+protected:
+    void SetUp() override {
+        MainFrameTest::SetUp();
+        fs::create_directories(UserData());
+        fs::create_directories(Templates());
+        GetViewServices().currentSymbol = [this] { return Panel().GetCurrentSymbol(); };
+    }
+    void TearDown() override {
+        SetFeedServices(0);
+        MainFrameTest::TearDown();
+    }
+
+    CControlPanel& Panel() { return frame->GetControlPanel(); }
+    CWorkspaceManager& Workspace() { return Panel().Workspace(); }
+    static std::string Templates() { return platform::ProgramFolder() + "/Templates"; }
+    size_t WindowCount() { return Workspace().ChildrenBackToFront().size(); }
+    LRESULT Command(uint32_t id) { return frame->SendMessage(kWmCommand, id); }
+
+    // A template of `windows` charts, saved from a workspace of them; the
+    // workspace is empty after.
+    void WriteTemplate(const std::string& fileName, int windows) {
+        for (int i = 0; i < windows; ++i) Workspace().NewChart();
+        ASSERT_TRUE(Workspace().Save(Templates() + "/" + fileName, false));
+        Workspace().CloseAllChildren();
+        Workspace().SetModified(false);
+    }
+    int32_t SelectedTab() {
+        const QuickLoadButton* button = Panel().TabBar().GetButton(Panel().TabBar().GetSelectedIndex());
+        return button ? button->id : 0;
+    }
+    std::vector<int32_t> IdsFrontToBack() {
+        std::vector<int32_t> ids;
+        for (CBaseFrame* child : Workspace().ChildrenFrontToBack()) {
+            ids.push_back(static_cast<RecordView*>(child->GetView())->id);
+        }
+        return ids;
+    }
+
+    std::vector<std::string> log;
+    int32_t nextId = 1;
+    ScopedRecordViews charts{kViewKindChart, log, nextId};
+};
+
+// "SymbolMRU" holds Count entries at most, the newest first; a new symbol
+// leaves Count - 1, the top one again changes nothing, an older one moves up.
+TEST_F(PanelFlowTest, TheSymbolHistoryKeepsCountLessOneAfterAnInsertion) {
+    frame.reset();
+    for (int i = 1; i <= 30; ++i) profile->SetString("SymbolMRU", "Sym " + std::to_string(i), "S" + std::to_string(i));
+    frame = std::make_unique<CMainFrame>(*connection, *profile);
+    ASSERT_TRUE(frame->LoadFrame());
+    CNotifyComboBox& box = Panel().SymbolBox();
+    ASSERT_EQ(box.GetCount(), 30);
+    EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "S1");
+
+    const auto enter = [&](const std::string& symbol) {
+        Panel().SymbolEdit().SetWindowText(symbol);
+        Panel().SendMessage(kWmEditEnter, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
+        Pump();
+    };
+    enter("NEW");
+    EXPECT_EQ(box.GetCount(), 29);
+    EXPECT_EQ(box.GetLBText(0), "NEW");
+    EXPECT_EQ(box.GetLBText(28), "S28");
+    enter("NEW");
+    EXPECT_EQ(box.GetCount(), 29);
+    EXPECT_EQ(box.GetLBText(0), "NEW");
+    enter("S5");
+    EXPECT_EQ(box.GetCount(), 29);
+    EXPECT_EQ(box.GetLBText(0), "S5");
+    EXPECT_EQ(box.GetLBText(1), "NEW");
+    EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "S5");
+
+    frame.reset();
+    EXPECT_EQ(profile->GetString("SymbolMRU", "Sym 1"), "S5");
+    EXPECT_EQ(profile->GetString("SymbolMRU", "Sym 29"), "S28");
+    EXPECT_FALSE(profile->GetString("SymbolMRU", "Sym 30"));
+}
+
+TEST_F(PanelFlowTest, APairOrAFutureLoadsItsKindUnlessTheSettingsSayNot) {
+    WriteTemplate("PairsDPro.pmw", 3);
+    WriteTemplate("FuturesDPro.pmw", 2);
+    WriteTemplate("SentimentDPro.pmw", 1);
+    struct Case {
+        const char* symbol;
+        const char* ignoreKey;  // set to 1 when not null
+        uint32_t services;
+        int32_t kind;
+    };
+    const Case cases[] = {
+        {"#MYPAIR", nullptr, 0, CControlPanel::kKindPairs},
+        {"#MYPAIR", "IGNOREPAIRS", 0, CControlPanel::kInitialKind},
+        {"ESZ6", nullptr, ZEB_SERVICE_BARS, CControlPanel::kKindFutures},
+        {"ESZ6", nullptr, 0, CControlPanel::kInitialKind},
+        {"ESZ6", "IGNOREFUTURES", ZEB_SERVICE_BARS, CControlPanel::kInitialKind},
+        {"IBM", nullptr, ZEB_SERVICE_BARS, CControlPanel::kInitialKind},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.symbol) + " " + (c.ignoreKey ? c.ignoreKey : ""));
+        frame.reset();
+        profile->SetInt("SETTINGS", "IGNOREPAIRS", 0);
+        profile->SetInt("SETTINGS", "IGNOREFUTURES", 0);
+        if (c.ignoreKey != nullptr) profile->SetInt("SETTINGS", c.ignoreKey, 1);
+        SetFeedServices(c.services);
+        frame = std::make_unique<CMainFrame>(*connection, *profile);
+        ASSERT_TRUE(frame->LoadFrame());
+        Panel().SetCurrentSymbol(c.symbol);
+        EXPECT_EQ(Panel().GetCurrentKind(), c.kind);
+        EXPECT_EQ(SelectedTab(), c.kind);
+        EXPECT_EQ(Panel().GetCurrentSymbol().symbol, c.symbol);
+    }
+}
+
+// A template that can't be had leaves the kind, its tab, the symbol and the
+// windows as they were; one that is there replaces the windows.
+TEST_F(PanelFlowTest, AFailedTemplateKeepsTheTabAndTheWindows) {
+    WriteTemplate("TrendDPro.pmw", 2);
+    fs::create_directories(Templates());
+    std::ofstream(Templates() + "/MomentumDPro.pmw") << "not a workspace";
+    Workspace().NewChart();
+    Workspace().SetModified(false);
+    const std::vector<int32_t> before = IdsFrontToBack();
+    ASSERT_EQ(before.size(), 1u);
+
+    Panel().SendMessage(panel_msg::kTabClick, 2);  // MOMENTUM: not a workspace
+    Panel().SendMessage(panel_msg::kTabClick, 8);  // VOLUME: no file
+    EXPECT_EQ(Panel().GetCurrentKind(), CControlPanel::kInitialKind);
+    EXPECT_EQ(SelectedTab(), CControlPanel::kInitialKind);
+    EXPECT_EQ(IdsFrontToBack(), before);
+    EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "PLMT");
+
+    Panel().SendMessage(panel_msg::kTabClick, 1);  // TREND
+    EXPECT_EQ(Panel().GetCurrentKind(), 1);
+    EXPECT_EQ(WindowCount(), 2u);
+    EXPECT_EQ(Workspace().GetTitle(), "Template: Trend");
+
+    // An interval the kind has no file for: the windows and the bar's
+    // interval stay.
+    Panel().SendMessage(panel_msg::kIntervalClick, static_cast<WPARAM>(-2));
+    EXPECT_EQ(WindowCount(), 2u);
+    EXPECT_EQ(Panel().GetCurrentSymbol().interval, -1);
+    EXPECT_EQ(Panel().IntervalBar().GetButton(Panel().IntervalBar().GetSelectedIndex())->id, -1);
+}
+
+TEST_F(PanelFlowTest, OnlyALetterStartsSymbolEntryAndTabMovesTheFocus) {
+    Panel().SymbolEdit().SetWindowText("IBM");
+    Panel().StartSymbolEntry('7');
+    EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "IBM");
+    Panel().StartSymbolEntry('m');
+    EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "M");
+    EXPECT_EQ(GetFocus(), Panel().SymbolEdit().GetHandle());
+
+    Panel().SendMessage(kWmEditTab, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
+    EXPECT_EQ(GetFocus(), Panel().IntervalEdit().GetHandle());
+    Panel().SendMessage(kWmEditTab, static_cast<WPARAM>(Panel().IntervalEdit().GetHandle()));
+    EXPECT_EQ(GetFocus(), Panel().AllBox().GetHandle());
+}
+
+// A template saved keeps its tab only when saved where it already was: as
+// loaded it has no path, so "Save Workspace" asks for one and the tab goes.
+TEST_F(PanelFlowTest, SavingATemplateUnderANameResetsTheKind) {
+    WriteTemplate("SentimentDPro.pmw", 1);
+    WriteTemplate("TrendDPro.pmw", 1);
+    Panel().SendMessage(panel_msg::kTabClick, 1);
+    Panel().SendMessage(panel_msg::kTabClick, CControlPanel::kInitialKind);
+    ASSERT_EQ(Panel().GetCurrentKind(), CControlPanel::kInitialKind);
+    ASSERT_TRUE(Workspace().IsTemplateMode());
+
+    Command(shell_ids::kSaveWorkspace);  // the file dialog is cancelled
+    EXPECT_EQ(Panel().GetCurrentKind(), CControlPanel::kInitialKind);
+
+    const std::string path = UserData() + "/Mine.pmw";
+    dialogs.prompt = [&](FileDialogRequest& request) {
+        request.path = path;
+        return kIdOk;
+    };
+    Command(shell_ids::kSaveWorkspace);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(Panel().GetCurrentKind(), 0);
+    EXPECT_EQ(SelectedTab(), 0);
+
+    // The same path again: nothing to reset, and a kind chosen since stays.
+    Panel().SendMessage(panel_msg::kTabClick, CControlPanel::kInitialKind);
+    ASSERT_TRUE(Workspace().OpenWorkspaceFile(path));
+    Command(shell_ids::kSaveWorkspace);
+    EXPECT_EQ(Panel().GetCurrentKind(), CControlPanel::kInitialKind);
+}
+
+// A printer that counts the documents started.
+class CountingPrintDialog final : public PrintDialogService {
+public:
+    int32_t asked = 0;
+    PrintJob DoPrintDialog(uint32_t) override {
+        ++asked;
+        return {};
+    }
+};
+
+TEST_F(PanelFlowTest, PrintAsksForAPrinterInChartsModeOnly) {
+    CountingPrintDialog printing;
+    SetPrintDialogService(&printing);
+    Panel().SetMode(CControlPanel::kPanelsMode);
+    Command(shell_ids::kPrintWorkspace);
+    EXPECT_EQ(printing.asked, 0);
+    // Reports mode prints the report window, which shows no list here.
+    Panel().SetMode(CControlPanel::kReportsMode);
+    Command(shell_ids::kPrintWorkspace);
+    EXPECT_EQ(printing.asked, 0);
+    Panel().SetMode(CControlPanel::kChartsMode);
+    Command(shell_ids::kPrintWorkspace);
+    EXPECT_EQ(printing.asked, 1);
+    SetPrintDialogService(nullptr);
+}
+
+TEST_F(PanelFlowTest, TheToolbarFollowsTheActiveChart) {
+    CPanelToolBar& bar = Panel().ToolBar();
+    Panel().OnIdleUpdateCmdUi();
+    EXPECT_FALSE(bar.IsButtonEnabled(chart_ids::kCrosshairs));
+    EXPECT_FALSE(bar.IsButtonEnabled(chart_ids::kCandles));
+    EXPECT_TRUE(bar.IsButtonEnabled(chart_ids::kChangeSymbol));
+    EXPECT_TRUE(bar.IsButtonEnabled(shell_ids::kNewChart));
+    EXPECT_TRUE(bar.IsButtonEnabled(shell_ids::kNewBrowser));
+    EXPECT_TRUE(bar.GetItemRect(bar.CommandToIndex(chart_ids::kTemplateHelp)).IsEmpty())
+        << "Template Help shows in template mode only";
+    EXPECT_TRUE(bar.GetItemRect(bar.CommandToIndex(shell_ids::kAutoHalt)).IsEmpty())
+        << "no run goes";
+
+    // The real chart view answers with its settings.
+    InstallChartView();
+    Workspace().NewChart();
+    Panel().OnIdleUpdateCmdUi();
+    EXPECT_TRUE(bar.IsButtonEnabled(chart_ids::kCrosshairs));
+    EXPECT_TRUE(bar.IsButtonEnabled(chart_ids::kAnchor));
+    EXPECT_TRUE(bar.IsButtonChecked(chart_ids::kBars));
+    EXPECT_FALSE(bar.IsButtonChecked(chart_ids::kCandles));
+    EXPECT_TRUE(bar.IsButtonChecked(chart_ids::kSnapshotWindow));
+    EXPECT_TRUE(bar.IsButtonChecked(chart_ids::kAutoScale));
+    InstallChildViewKind(kViewKindChart, {});
+}
+
+TEST_F(PanelFlowTest, TheLineToolMenuPicksTheCurrentTool) {
+    struct Picker final : MenuRunner {
+        std::vector<uint32_t> ids;
+        std::vector<uintptr_t> data;
+        uint32_t Track(const Menu& menu, uint32_t, Point, WindowHandle) override {
+            for (int32_t i = 0; i < menu.GetItemCount(); ++i) {
+                ids.push_back(menu.ItemAt(i)->id);
+                data.push_back(menu.ItemAt(i)->itemData);
+            }
+            return kToolRetracement;
+        }
+    } picker;
+    SetMenuRunner(&picker);
+    // The arrow of the "Line Tools" button, as the toolbar tells the frame.
+    ToolBarNotice notice;
+    notice.header.from = Panel().ToolBar().GetHandle();
+    notice.header.code = kTbnDropDown;
+    notice.command = kCmdLineTools;
+    frame->SendMessage(kWmNotify, 0, reinterpret_cast<LPARAM>(&notice));
+    SetMenuRunner(nullptr);
+    EXPECT_EQ(picker.ids, (std::vector<uint32_t>{14000, 14001, 14002, 14003, 14004, 14005,
+                                                  14006, 14007}));
+    EXPECT_EQ(picker.data.front(), 25u);
+    EXPECT_EQ(picker.data.back(), 32u);
+    EXPECT_EQ(GetCurrentLineTool(), kToolRetracement);
+    const TbButton& button =
+        *Panel().ToolBar().GetButton(Panel().ToolBar().CommandToIndex(kCmdLineTools));
+    EXPECT_EQ(button.image, kToolRetracement - kLineToolImageOffset);
+    SetCurrentLineTool(kToolPointer);
+}
+
+// A stop gives the first part back to the connection's state.
+TEST_F(PanelFlowTest, AStopShowsTheConnectionsRealState) {
+    Event(kConnectionLost);
+    Bar().SetText(0, "Chart 3 of 9");
+    Command(shell_ids::kModeReport);  // stops any run
+    EXPECT_EQ(Bar().GetText(0), "Disconnected: Retrying");
+}
+
+TEST_F(PanelFlowTest, WebPagesOpenOnTheProductSite) {
+    Command(shell_ids::kWhatsNew);
+    Command(shell_ids::kNewBrowser);
+    profile->SetString("SETTINGS", "WEBSITE", "http://example.test/");
+    Command(shell_ids::kStrategyVideos);
+    EXPECT_EQ(dialogs.urls,
+              (std::vector<std::string>{"http://127.0.0.1:3991/Help/new/newfeatures.asp",
+                                        "http://127.0.0.1:3991/q?s=PLMT",
+                                        "http://example.test/Help/provideos/StrategyVideos.asp"}));
+}
+
+}  // namespace
+}  // namespace shell_test
