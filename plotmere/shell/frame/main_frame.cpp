@@ -1,7 +1,10 @@
 #include "plotmere/shell/frame/main_frame.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/global_atoms.h"
@@ -319,6 +322,13 @@ void CMainFrame::OnInitMenu(Menu& menu) {
         if (const auto& update = GetShellHooks().updateRecentFileMenu) update(*popup->popup);
         break;
     }
+    for (int32_t i = 0; i < menu.GetItemCount(); ++i) {
+        Menu::Item* popup = menu.ItemAt(i);
+        if (popup != nullptr && popup->IsPopup() &&
+            popup->popup->FindItem(shell_ids::kWindowTileVertically) != nullptr) {
+            ListWindows(*popup->popup);
+        }
+    }
     Menu::Item* last = menu.ItemAt(menu.GetItemCount() - 1);
     if (last == nullptr || !last->IsPopup()) return;
     const std::string service = FeedServiceName();
@@ -331,7 +341,39 @@ void CMainFrame::OnInitMenu(Menu& menu) {
     rename(shell_ids::kServiceHelp, service + " Help");
 }
 
+std::vector<MdiChildFrame*> CMainFrame::ChildrenInOrderMade() const {
+    std::vector<MdiChildFrame*> children = GetChildFrames();
+    std::ranges::sort(children, {}, [](const MdiChildFrame* child) { return child->GetHandle(); });
+    return children;
+}
+
+// The menu's arrangement commands, then a line and "&1 caption" ... for the
+// first nine windows (the active one is checked as the menu updates); the
+// last list goes first.
+void CMainFrame::ListWindows(Menu& windowMenu) const {
+    while (windowMenu.GetItemCount() > 0) {
+        const Menu::Item* last = windowMenu.ItemAt(windowMenu.GetItemCount() - 1);
+        if (last->id == shell_ids::kWindowTileVertically) break;
+        windowMenu.RemoveItem(windowMenu.GetItemCount() - 1);
+    }
+    const std::vector<MdiChildFrame*> children = ChildrenInOrderMade();
+    if (children.empty()) return;
+    windowMenu.AppendSeparator();
+    for (size_t i = 0; i < children.size() && i < shell_ids::kWindowItemCount; ++i) {
+        windowMenu.AppendItem(static_cast<uint32_t>(shell_ids::kFirstWindowItem + i),
+                              "&" + std::to_string(i + 1) + " " +
+                                  LiteralMenuText(children[i]->GetWindowText()));
+    }
+}
+
 bool CMainFrame::OnCommand(uint32_t id) {
+    if (id >= shell_ids::kFirstWindowItem &&
+        id < shell_ids::kFirstWindowItem + shell_ids::kWindowItemCount) {
+        const std::vector<MdiChildFrame*> children = ChildrenInOrderMade();
+        const size_t index = id - shell_ids::kFirstWindowItem;
+        if (index < children.size()) MdiActivate(*children[index]);
+        return true;
+    }
     switch (id) {
         case shell_ids::kHelp:
             OpenHelpPage();
@@ -354,6 +396,14 @@ bool CMainFrame::OnCommand(uint32_t id) {
 }
 
 bool CMainFrame::OnUpdateCommandUi(CommandUi& ui) {
+    if (ui.id >= shell_ids::kFirstWindowItem &&
+        ui.id < shell_ids::kFirstWindowItem + shell_ids::kWindowItemCount) {
+        const std::vector<MdiChildFrame*> children = ChildrenInOrderMade();
+        const size_t index = ui.id - shell_ids::kFirstWindowItem;
+        ui.Enable(index < children.size());
+        ui.Check(index < children.size() && children[index] == MdiGetActive());
+        return true;
+    }
     switch (ui.id) {
         case shell_ids::kHelp:
         case shell_ids::kSymbolGuide:

@@ -89,6 +89,10 @@ private:
     void MeasureStatusBar();
     void EditDefaultBars();
     void OpenHelpPage();
+    void ListWindows(platform::ui::Menu& windowMenu) const;
+    // The children in the order they were made, as the Window menu lists
+    // them.
+    std::vector<platform::ui::MdiChildFrame*> ChildrenInOrderMade() const;
 
     CServerConnection& m_connection;
     platform::ProfileStore& m_profile;

@@ -215,6 +215,10 @@ TEST_F(StartUpTest, ExitTakesTheConnectionsDownBeforeSavingInOrder) {
     ASSERT_TRUE(GetMarketServices().setLastFolder);
     GetMarketServices().setLastFolder("/data/imports/list.csv");
     EXPECT_EQ(GetMarketServices().lastFolder(), "/data/imports");
+    // A quote sheet's row sets the panel's symbol.
+    ASSERT_TRUE(GetMarketServices().setCurrentSymbol);
+    GetMarketServices().setCurrentSymbol("MSFT");
+    EXPECT_EQ(app->GetMainFrame()->GetControlPanel().GetCurrentSymbol().symbol, "MSFT");
     log.clear();
     zebfake::SetCallObserver([this](const std::string& call) {
         log.push_back(call);
@@ -227,6 +231,7 @@ TEST_F(StartUpTest, ExitTakesTheConnectionsDownBeforeSavingInOrder) {
     EXPECT_EQ(dynamic_cast<CServerConnection*>(&GetServerServices()), nullptr) << "uninstalled";
     EXPECT_EQ(app->GetMainFrame(), nullptr);
     EXPECT_FALSE(GetMarketServices().lastFolder);
+    EXPECT_FALSE(GetMarketServices().setCurrentSymbol);
     EXPECT_TRUE(GetSessions().empty());
     EXPECT_TRUE(fs::exists(SessionsFilePath())) << "defaults written as changed";
     const platform::ProfileStore saved(ProfilePath());

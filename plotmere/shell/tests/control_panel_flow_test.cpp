@@ -315,3 +315,44 @@ TEST_F(PanelFlowTest, WebPagesOpenOnTheProductSite) {
 
 }  // namespace
 }  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// The Window menu lists the open windows in the order they were made; its
+// items activate them.
+TEST_F(PanelFlowTest, TheWindowMenuListsTheWindows) {
+    Workspace().NewChart();
+    Workspace().NewChart();
+    const std::vector<CBaseFrame*> made = Workspace().ChildrenBackToFront();
+    made[0]->SetWindowText("First & Co");
+    made[1]->SetWindowText("Second");
+    const auto windowMenu = [&]() -> Menu& {
+        Menu& bar = *frame->GetMenu();
+        frame->SendMessage(kWmInitMenu, reinterpret_cast<WPARAM>(&bar));
+        for (int32_t i = 0; i < bar.GetItemCount(); ++i) {
+            if (bar.ItemAt(i)->text == "&Window") return *bar.ItemAt(i)->popup;
+        }
+        return bar;
+    };
+    const auto texts = [](const Menu& menu) {
+        std::vector<std::string> items;
+        for (int32_t i = 3; i < menu.GetItemCount(); ++i) items.push_back(menu.ItemAt(i)->text);
+        return items;
+    };
+    EXPECT_EQ(texts(windowMenu()), (std::vector<std::string>{"", "&1 First && Co", "&2 Second"}));
+    // Asked again, the list is made anew, not added to.
+    EXPECT_EQ(texts(windowMenu()).size(), 3u);
+
+    CommandUi first{shell_ids::kFirstWindowItem};
+    frame->RouteCommandUi(first);
+    EXPECT_TRUE(first.enabled);
+    EXPECT_FALSE(first.checked) << "the second window is active";
+    Command(shell_ids::kFirstWindowItem);
+    EXPECT_EQ(frame->MdiGetActive(), made[0]);
+    frame->RouteCommandUi(first);
+    EXPECT_TRUE(first.checked);
+}
+
+}  // namespace
+}  // namespace shell_test
