@@ -76,6 +76,42 @@ TEST_F(WorkspaceFrame, WindowsAreWrittenInOrderAndLoadedWithTheFilesVersion) {
     EXPECT_EQ(m_loaded, (std::vector<Loaded>{{1, 2000, 11}, {5, 2000, 55}}));
 }
 
+// A caller replacing its windows hears of the file only once it has shown
+// itself a workspace, and before its first window.
+TEST_F(WorkspaceFrame, BeforeWindowsRunsOnceTheVersionItemIsRead) {
+    struct Case {
+        const char* name;
+        TaggedBytes bytes;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"workspace", TaggedBytes().Int(100, 2000).Int(101, 1).Begin().End().Begin().End(),
+         {"before", "window"}},
+        {"empty workspace", TaggedBytes().Int(100, 2000).Begin().End(), {"before"}},
+        {"no version item", TaggedBytes().Int(101, 1).Begin().End().Begin().End(), {}},
+        {"nothing", TaggedBytes(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTaggedFile file;
+        ASSERT_TRUE(file.Open(WriteFile(c.bytes.Get()), CTaggedFile::kModeRead));
+        std::vector<std::string> calls;
+        const WorkspaceLoadResult result = ReadWorkspaceFrame(
+            file,
+            [&calls](int32_t, CTaggedFile& in) {
+                calls.push_back("window");
+                in.BeginGroup();
+                while (in.ReadItem() != nullptr) {
+                }
+                in.EndGroup();
+                return true;
+            },
+            [&calls] { calls.push_back("before"); });
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(result.hasVersion, !c.calls.empty());
+    }
+}
+
 TEST_F(WorkspaceFrame, OldFilesCarryTheArrangementAndOtherItemsAreIgnored) {
     struct Case {
         const char* name;
