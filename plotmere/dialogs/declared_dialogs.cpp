@@ -65,6 +65,9 @@
 #include "plotmere/dialogs/studies/dlg_prop_macd.h"
 #include "plotmere/dialogs/studies/dlg_prop_obv.h"
 #include "plotmere/dialogs/studies/dlg_prop_psar.h"
+#include "plotmere/dialogs/studies/dlg_prop_qbb.h"
+#include "plotmere/dialogs/studies/dlg_prop_qns.h"
+#include "plotmere/dialogs/studies/dlg_prop_qvl.h"
 #include "plotmere/dialogs/studies/dlg_prop_rel_strength.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
@@ -171,6 +174,9 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropVFI::Declaration(),
         &CDlgPropEOM::Declaration(),
         &CDlgPropSecondaryChart::Declaration(),
+        &CDlgPropQVL::Declaration(),
+        &CDlgPropQNS::Declaration(),
+        &CDlgPropQBB::Declaration(),
     };
     return all;
 }

@@ -8,6 +8,7 @@
 #include "plotmere/studies/channels/study_dma_channel.h"
 #include "plotmere/studies/channels/study_donchian.h"
 #include "plotmere/studies/channels/study_lrc.h"
+#include "plotmere/studies/comparison/study_qbb.h"
 #include "plotmere/studies/comparison/study_rel_strength.h"
 #include "plotmere/studies/comparison/study_secondary_chart.h"
 #include "plotmere/studies/directional/study_adx.h"
@@ -24,12 +25,14 @@
 #include "plotmere/studies/momentum/study_trix.h"
 #include "plotmere/studies/momentum/study_tsi.h"
 #include "plotmere/studies/oscillators/study_cci.h"
+#include "plotmere/studies/oscillators/study_qns.h"
 #include "plotmere/studies/oscillators/study_rsi.h"
 #include "plotmere/studies/oscillators/study_stochastic.h"
 #include "plotmere/studies/oscillators/study_williams_r.h"
 #include "plotmere/studies/overlays/study_bow_tie.h"
 #include "plotmere/studies/overlays/study_horizontal_bands.h"
 #include "plotmere/studies/overlays/study_psar.h"
+#include "plotmere/studies/overlays/study_qvl.h"
 #include "plotmere/studies/price/study_bars.h"
 #include "plotmere/studies/price/study_volume.h"
 #include "plotmere/studies/volume/study_eom.h"
@@ -74,4 +77,7 @@ void RegisterBuiltInStudies() {
     RegisterStudyMaker(CStudyEOM::kCommand, MakeStudy<CStudyEOM>);
     RegisterStudyMaker(CStudyRelStrength::kCommand, MakeStudy<CStudyRelStrength>);
     RegisterStudyMaker(CStudySecondaryChart::kCommand, MakeStudy<CStudySecondaryChart>);
+    RegisterStudyMaker(CStudyQVL::kCommand, MakeStudy<CStudyQVL>);
+    RegisterStudyMaker(CStudyQNS::kCommand, MakeStudy<CStudyQNS>);
+    RegisterStudyMaker(CStudyQBB::kCommand, MakeStudy<CStudyQBB>);
 }
