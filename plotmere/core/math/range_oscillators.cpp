@@ -1,6 +1,7 @@
 #include "plotmere/core/math/range_oscillators.h"
 
 #include "plotmere/core/math/bar_window.h"
+#include "plotmere/core/math/recomputed_bars.h"
 
 using namespace math_detail;
 
@@ -81,7 +82,11 @@ int32_t CalcQNSSeries(const CSeriesView& high1, const CSeriesView& low1, const C
     const int32_t count = ShortestCount({&high1, &low1, &close1, &high2, &low2, &close2});
     if (nA < 1 || nB < 1) return count;
     const BoundedOutput out(dst);
-    for (int32_t i = RecomputeFrom(dst, start, std::max(nA, nB) - 1); i < count; ++i) {
+    const int32_t first = RecomputeFrom(dst, start, std::max(nA, nB) - 1);
+    // A close that went missing since the last run must not leave that
+    // run's value behind.
+    if (start > 0) ClearSlots(dst, first, count);
+    for (int32_t i = first; i < count; ++i) {
         const double c1 = close1.GetValue(i), c2 = close2.GetValue(i);
         if (!AllPresent(c1, c2)) continue;
         out.Put(i, QnsK(high1, low1, c1, i, nA, invert1) - QnsK(high2, low2, c2, i, nB, invert2));

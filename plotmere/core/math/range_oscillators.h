@@ -26,7 +26,8 @@ int32_t CalcWilliamsRSeries(const CSeriesView& high, const CSeriesView& low,
 // The difference of two stochastic %K values, each over its own high, low
 // and close and window (nA, nB bars), each optionally inverted (100 - K); a
 // %K is 0 unless the close lies above a non-flat range. start is raised to
-// max(nA, nB) - 1.
+// max(nA, nB) - 1; a resumed run (start > 0) empties the bars it recomputes
+// first, so a bar whose close went missing keeps no earlier value.
 int32_t CalcQNSSeries(const CSeriesView& high1, const CSeriesView& low1, const CSeriesView& close1,
                       const CSeriesView& high2, const CSeriesView& low2, const CSeriesView& close2,
                       CSeries& dst, int32_t start, int32_t nA, bool invert1, int32_t nB,

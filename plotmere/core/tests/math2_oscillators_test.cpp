@@ -170,4 +170,14 @@ TEST(QNS, DifferenceOfTwoRangePositions) {
     ExpectSlotsNear(*out, {M, 0, 50});
 }
 
+TEST(QNS, ALastBarWhoseCloseGoesMissingLosesItsValue) {
+    auto h = Stored({10, 12, 14}), l = Stored({8, 8, 10}), c = Stored({9, 12, 11});
+    auto out = Output(3);
+    CalcQNSSeries(*h, *l, *c, *h, *l, *c, *out, 0, 2, false, 2, true);
+    EXPECT_FALSE(IsNoValue(out->GetValue(2)));
+    c->GetBuffer()[2] = M;
+    CalcQNSSeries(*h, *l, *c, *h, *l, *c, *out, 2, 2, false, 2, true);
+    EXPECT_TRUE(IsNoValue(out->GetValue(2)));
+}
+
 }  // namespace

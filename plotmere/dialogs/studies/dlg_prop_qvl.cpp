@@ -13,10 +13,21 @@ constexpr dialogs::Range kCloseMinutes{0, 500};
 constexpr dialogs::Range kRangeMinutes{1, 500};
 // Where each line's sample sits in the dialog: the five lines always shown,
 // then each group with its own.
-constexpr const char* kLineLabels[QVLValues::kLines] = {
-    "Pivot Point:", "Resistance:", "Support:", "Last Two Hour High:", "Last Two Hour Low:",
-    "Close Line:",  "Close Line:", "High:",    "Low:",                "High:",
-    "Low:",         "High:",       "Low:",     "High:",               "Low:"};
+constexpr const char* kLineLabels[QVLValues::kLines] = {"Pivot Point:",
+                                                        "Resistance:",
+                                                        "Support:",
+                                                        "Last Two Hour High:",
+                                                        "Last Two Hour Low:",
+                                                        "Close Line:",
+                                                        "Close Line:",
+                                                        "High:",
+                                                        "Low:",
+                                                        "High:",
+                                                        "Low:",
+                                                        "High:",
+                                                        "Low:",
+                                                        "High:",
+                                                        "Low:"};
 
 dialogs::decl::Controls LineSampleOf(int32_t line) {
     using namespace dialogs::decl;
@@ -27,7 +38,7 @@ dialogs::decl::Controls LineSampleOf(int32_t line) {
 
 // A group's check, "<text>" N " minute bar.", and its samples.
 dialogs::decl::Controls GroupOf(int32_t group, const char* text, dialogs::Range minutes,
-                        std::vector<int32_t> lines) {
+                                std::vector<int32_t> lines) {
     using namespace dialogs::decl;
     const int32_t show = CDlgPropQVL::kShowIds[static_cast<size_t>(group)];
     const int32_t count = CDlgPropQVL::kMinuteIds[static_cast<size_t>(group)];
@@ -51,7 +62,11 @@ const dialogs::DialogDecl& CDlgPropQVL::Declaration() {
         IDD,
         "Quenlor Value Lines",
         dialogs::BaseKind::kHelp,
-        Join({LineSampleOf(0), LineSampleOf(1), LineSampleOf(2), LineSampleOf(3), LineSampleOf(4),
+        Join({LineSampleOf(0),
+              LineSampleOf(1),
+              LineSampleOf(2),
+              LineSampleOf(3),
+              LineSampleOf(4),
               GroupOf(0, kCloseText, kCloseMinutes, {5}),
               {Static(dialogs::kIdStatic, "(enter 0 for today's opening price)")},
               GroupOf(1, kCloseText, kCloseMinutes, {6}),

@@ -24,7 +24,8 @@ constexpr int32_t kSpareSlots = 64;
 }  // namespace
 
 CStudyQBB::CStudyQBB(CStudy*, CChartData* chart, int32_t id)
-    : CStudy(nullptr, chart, id), m_symbols{{StudySubscription(*chart), StudySubscription(*chart)}} {
+    : CStudy(nullptr, chart, id),
+      m_symbols{{StudySubscription(*chart), StudySubscription(*chart)}} {
     commandId = kCommand;
     m_input.studyId = -1;
     qbbStyle.m_penWidth = 3;

@@ -51,8 +51,7 @@ const char* CStudyQNS::ModeName(int32_t mode) {
 void CStudyQNS::Compute(const CSeriesView& high, const CSeriesView& low, const CSeriesView& close,
                         int32_t start, CSeries& dst) {
     CalcADXSeries(high, low, close, *MutableOutput(kPlusDI), *MutableOutput(kMinusDI),
-                  *MutableOutput(kADX), start, kLength, kLength, m_trueRange, m_plusDM,
-                  m_minusDM);
+                  *MutableOutput(kADX), start, kLength, kLength, m_trueRange, m_plusDM, m_minusDM);
     const CSeries& minusDI = *GetOutput(kMinusDI);
     CSeries& temp1 = *MutableOutput(kTemp1);
     CSeries& temp2 = *MutableOutput(kTemp2);
@@ -113,8 +112,8 @@ void CStudyQNS::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& 
     if (!ctx || GetLastComputedBar() == 0) return;
     // The dialog offers types 0 to 6; 7, which other studies draw, is a line
     // here as any unknown type is.
-    const int32_t type = displayType == plot::kDisplayShadedBandsUpperLine ? plot::kDisplayLine
-                                                                           : displayType;
+    const int32_t type =
+        displayType == plot::kDisplayShadedBandsUpperLine ? plot::kDisplayLine : displayType;
     DrawDisplayType(*ctx, *GetOutput(kQNS), style, type,
                     {upperLevel, lowerLevel, upperColor, lowerColor});
 }
@@ -168,7 +167,8 @@ const StudyRecord& CStudyQNS::Record() {
         {record::Double(kTagUpperLevel, &S::upperLevel),
          record::Double(kTagLowerLevel, &S::lowerLevel),
          record::Color(kTagUpperColor, &S::upperColor),
-         record::Color(kTagLowerColor, &S::lowerColor), record::Int(kTagDisplayType, &S::displayType),
+         record::Color(kTagLowerColor, &S::lowerColor),
+         record::Int(kTagDisplayType, &S::displayType),
          record::Range(kTagMode, &S::mode, kStandard, kOverboughtOversold),
          record::Int(kTagInterval, &S::interval)},
         {record::Member(&S::style), record::ValueScale(), record::InputRefWithoutOldIndex(),

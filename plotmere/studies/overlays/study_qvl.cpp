@@ -42,14 +42,14 @@ constexpr OpeningRange kRanges[] = {{S::kRange1, S::kFeedRange1, S::kRange1High,
 
 constexpr int32_t kAlwaysShown[] = {S::kPivot, S::kResistance, S::kSupport, S::kTwoHourHigh,
                                     S::kTwoHourLow};
-constexpr int32_t kDrawOrder[] = {
-    S::kPivot,      S::kResistance, S::kSupport,    S::kTwoHourHigh, S::kTwoHourLow,
-    S::kCloseOne,   S::kCloseTwo,   S::kRange4High, S::kRange4Low,   S::kRange3High,
-    S::kRange3Low,  S::kRange2High, S::kRange2Low,  S::kRange1High,  S::kRange1Low};
-constexpr int32_t kLabelOrder[] = {
-    S::kPivot,      S::kResistance, S::kSupport,    S::kTwoHourHigh, S::kTwoHourLow,
-    S::kCloseOne,   S::kCloseTwo,   S::kRange1High, S::kRange1Low,   S::kRange2High,
-    S::kRange2Low,  S::kRange3High, S::kRange3Low,  S::kRange4High,  S::kRange4Low};
+constexpr int32_t kDrawOrder[] = {S::kPivot,      S::kResistance, S::kSupport,   S::kTwoHourHigh,
+                                  S::kTwoHourLow, S::kCloseOne,   S::kCloseTwo,  S::kRange4High,
+                                  S::kRange4Low,  S::kRange3High, S::kRange3Low, S::kRange2High,
+                                  S::kRange2Low,  S::kRange1High, S::kRange1Low};
+constexpr int32_t kLabelOrder[] = {S::kPivot,      S::kResistance, S::kSupport,   S::kTwoHourHigh,
+                                   S::kTwoHourLow, S::kCloseOne,   S::kCloseTwo,  S::kRange1High,
+                                   S::kRange1Low,  S::kRange2High, S::kRange2Low, S::kRange3High,
+                                   S::kRange3Low,  S::kRange4High, S::kRange4Low};
 
 // Days counted as the value lines' lookups count them: floored, so a time
 // before 1970 falls on its own day.
@@ -90,7 +90,9 @@ StudyRecord::Group StyleGroup(int32_t line) {
     return {[l](const CStudy& study, CTaggedFile& file) {
                 static_cast<const S&>(study).lines[l].style.Save(file);
             },
-            [l](CStudy& study, CTaggedFile& file) { static_cast<S&>(study).lines[l].style.Load(file); }};
+            [l](CStudy& study, CTaggedFile& file) {
+                static_cast<S&>(study).lines[l].style.Load(file);
+            }};
 }
 
 }  // namespace
@@ -300,9 +302,9 @@ int32_t CStudyQVL::EditProperties(CStudyInputList& inputs) {
         });
     if (result != kDialogOk) return result;
     // Series of other minutes are asked for now, not at the chart's next load.
-    const bool minutesChanged = std::ranges::any_of(
-        std::views::iota(size_t{0}, size_t{kGroupCount}),
-        [&](size_t g) { return groups[g].minutes != before[g].minutes; });
+    const bool minutesChanged =
+        std::ranges::any_of(std::views::iota(size_t{0}, size_t{kGroupCount}),
+                            [&](size_t g) { return groups[g].minutes != before[g].minutes; });
     if (minutesChanged && m_chart) OnSeriesLoaded(m_chart->subscriptionId);
     return result;
 }
@@ -321,11 +323,11 @@ const StudyRecord& CStudyQVL::Record() {
         for (int32_t line = 0; line < kLineCount; ++line) styles.push_back(StyleGroup(line));
         styles.push_back(record::ValueScale());
         styles.push_back(record::Tools());
-        return StudyRecord{StudyRecord::CommonItems::kAll,
-                           JoinItems({pair(kGroupCloseOne, 0), pair(kGroupCloseTwo, 0),
-                                      pair(kRange1, 1), pair(kRange2, 1), pair(kRange3, 1),
-                                      pair(kRange4, 1)}),
-                           std::move(styles)};
+        return StudyRecord{
+            StudyRecord::CommonItems::kAll,
+            JoinItems({pair(kGroupCloseOne, 0), pair(kGroupCloseTwo, 0), pair(kRange1, 1),
+                       pair(kRange2, 1), pair(kRange3, 1), pair(kRange4, 1)}),
+            std::move(styles)};
     }();
     return shape;
 }

@@ -1,0 +1,350 @@
+// QVL: the nine series it asks for, the lines of the day they give, a new
+// day, ticks against a full load, drawing, range and labels, the record,
+// the dialog and the subscriptions given up when it goes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plotmere/core/series/bar_interval.h"
+#include "plotmere/core/series/data_series.h"
+#include "plotmere/core/tests/tagged_bytes.h"
+#include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/studies/dlg_prop_qvl.h"
+#include "plotmere/studies/factory/study_factory.h"
+#include "plotmere/studies/overlays/study_qvl.h"
+#include "plotmere/studies/testing/dialog_driver.h"
+#include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_studies.h"
+#include "plotmere/studies/testing/study_test.h"
+#include "plotmere/studies/testing/tick_driver.h"
+
+using namespace study_kit;
+
+namespace {
+
+using Q = CStudyQVL;
+using dialogs::FakeControls;
+
+// A minute chart's bars: 390 a day from 09:30, three whole days and the
+// first 40 minutes of a fourth.
+constexpr int32_t kDay = 390;
+constexpr int32_t kBars = 3 * kDay + 40;
+
+class ValueLines : public ::testing::Test {
+protected:
+    TestSeriesRouter router;
+    FakeChart chart{router, 1};
+    const SyntheticBars bars = MakeCompleteBars(kBars, 71, 1);
+
+    Q& AddQVL() { return chart.Add<Q>(0, nullptr); }
+    double Value(const Q& qvl, int32_t line) const {
+        return qvl.lines[static_cast<size_t>(line)].value;
+    }
+    // The highest high and lowest low of `count` minute bars from `first`.
+    double High(int32_t first, int32_t count) const {
+        return *std::max_element(bars.high.begin() + first, bars.high.begin() + first + count);
+    }
+    double Low(int32_t first, int32_t count) const {
+        return *std::min_element(bars.low.begin() + first, bars.low.begin() + first + count);
+    }
+    // The chart loaded with its first `count` bars, every other interval
+    // served from them.
+    void LoadServed(int32_t count) {
+        chart.ServeOtherIntervals();
+        chart.Load(bars, count);
+        chart.Pump();
+    }
+    // What every line of the day starting at bar `today` holds, the chart's
+    // last bar being `last`.
+    void ExpectDayLines(const Q& qvl, int32_t today, int32_t last) const {
+        const auto at = [](int32_t i) { return static_cast<size_t>(i); };
+        const int32_t yesterday = today - kDay;
+        const double h = High(yesterday, kDay);
+        const double l = Low(yesterday, kDay);
+        const double p = (h + l + bars.close[at(today - 1)]) / 3;
+        EXPECT_NEAR(Value(qvl, Q::kPivot), p, 1e-9);
+        EXPECT_NEAR(Value(qvl, Q::kResistance), 2 * p - l, 1e-9);
+        EXPECT_NEAR(Value(qvl, Q::kSupport), 2 * p - h, 1e-9);
+        // Yesterday's 14:00 and 15:00 hours: its last 120 minutes.
+        EXPECT_EQ(Value(qvl, Q::kTwoHourHigh), High(today - 120, 120));
+        EXPECT_EQ(Value(qvl, Q::kTwoHourLow), Low(today - 120, 120));
+        // A first bar counts once the next has begun.
+        const auto done = [&](int32_t minutes) { return last >= today + minutes; };
+        const auto orNone = [&](bool ok, double value) { return ok ? value : kNoValue; };
+        EXPECT_EQ(Value(qvl, Q::kCloseOne), orNone(done(1), bars.close[at(today)]));
+        EXPECT_EQ(Value(qvl, Q::kCloseTwo), orNone(done(5), bars.close[at(today + 4)]));
+        EXPECT_EQ(Value(qvl, Q::kRange1High), orNone(done(1), High(today, 1)));
+        EXPECT_EQ(Value(qvl, Q::kRange1Low), orNone(done(1), Low(today, 1)));
+        EXPECT_EQ(Value(qvl, Q::kRange2High), orNone(done(5), High(today, 5)));
+        EXPECT_EQ(Value(qvl, Q::kRange2Low), orNone(done(5), Low(today, 5)));
+        EXPECT_EQ(Value(qvl, Q::kRange3High), orNone(done(30), High(today, 30)));
+        EXPECT_EQ(Value(qvl, Q::kRange3Low), orNone(done(30), Low(today, 30)));
+        // The 9:00 hour holds 9:30 to 9:59.
+        EXPECT_EQ(Value(qvl, Q::kRange4High), orNone(done(30), High(today, 30)));
+        EXPECT_EQ(Value(qvl, Q::kRange4Low), orNone(done(30), Low(today, 30)));
+    }
+    static std::vector<double> Values(const Q& qvl) {
+        std::vector<double> values;
+        for (const Q::ValueLine& line : qvl.lines) values.push_back(line.value);
+        return values;
+    }
+};
+
+// The nine series are the chart's symbol at 60 minutes, daily, 60 minutes,
+// N1, N2 and R1 to R4 minutes, each with its interval's default bar count.
+TEST_F(ValueLines, AsksForNineSeriesAndDrawsTheDaysLines) {
+    Q& qvl = AddQVL();
+    EXPECT_EQ(qvl.overlay, 1);
+    EXPECT_TRUE(qvl.GetOutputs().GetSize() == 0);
+    for (int32_t feed = 0; feed < Q::kFeedCount; ++feed)
+        EXPECT_GE(chart.Data().subscriber.FindSubscription(qvl.GetSubscriptionId(feed)), 0);
+    LoadServed(kBars);
+    const int32_t intervals[] = {60, kIntervalDaily, 60, 1, 5, 1, 5, 30, 60};
+    for (int32_t feed = 0; feed < Q::kFeedCount; ++feed) {
+        SCOPED_TRACE(feed);
+        const CDataSeries* series = chart.Data().subscriber.GetSeries(qvl.GetSubscriptionId(feed));
+        ASSERT_NE(series, nullptr);
+        EXPECT_EQ(series->GetSymbol(), chart.Data().symbol);
+        EXPECT_EQ(series->GetInterval(), intervals[feed]);
+    }
+    EXPECT_EQ(qvl.GetDay(), bars.dates.back() / 86400);
+    ExpectDayLines(qvl, 3 * kDay, kBars - 1);
+
+    // Drawn in their order, each group by its flag: ranges 1 and 3 are off
+    // (range 3's colour is the two-hour high's, drawn once).
+    DrawingRig rig(chart);
+    rig.Draw(qvl);
+    std::vector<std::string> colors;
+    for (const std::string& pen : rig.Context().Calls("SelectPen"))
+        colors.push_back(pen.substr(pen.rfind(',') + 1));
+    std::vector<std::string> expected;
+    for (const int32_t line : {Q::kPivot, Q::kResistance, Q::kSupport, Q::kTwoHourHigh,
+                               Q::kTwoHourLow, Q::kRange4High, Q::kRange4Low, Q::kRange2High,
+                               Q::kRange2Low}) {
+        const platform::ui::COLORREF color = qvl.lines[static_cast<size_t>(line)].style.m_penColor;
+        expected.push_back(platform::ui::ColorText(color) + ")");
+    }
+    std::vector<std::string> linePens;
+    for (const std::string& color : colors) {
+        if (std::find(expected.begin(), expected.end(), color) != expected.end())
+            linePens.push_back(color);
+    }
+    EXPECT_EQ(linePens, expected);
+}
+
+// Before the hourly series there is no day: no line, nothing drawn, no
+// label, whatever else has come. Once it comes, every line is there at once.
+TEST_F(ValueLines, NothingBeforeTheHourlySeries) {
+    Q& qvl = AddQVL();
+    chart.Load(bars, kBars);
+    chart.Pump();
+    CSeriesSubscriber& subscriber = chart.Data().subscriber;
+    CDataSeries* daily = subscriber.GetPendingSeries(qvl.GetSubscriptionId(Q::kFeedPivots));
+    ASSERT_NE(daily, nullptr);
+    const SyntheticBars days = FoldToInterval(bars, kIntervalDaily);
+    chart.Deliver(*daily, days, days.Size());
+    EXPECT_EQ(qvl.GetDay(), -1);
+    for (const double value : Values(qvl)) EXPECT_TRUE(IsNoValue(value));
+    DrawingRig rig(chart);
+    EXPECT_TRUE(rig.Draw(qvl).empty());
+    qvl.ComputeValueRange(0, kBars - 1);
+    EXPECT_EQ(qvl.valueScale.labelsInUse, 1);
+
+    CDataSeries* hourly = subscriber.GetPendingSeries(qvl.GetSubscriptionId(Q::kFeedDay));
+    ASSERT_NE(hourly, nullptr);
+    const SyntheticBars hours = FoldToInterval(bars, 60);
+    chart.Deliver(*hourly, hours, hours.Size());
+    EXPECT_EQ(qvl.GetDay(), bars.dates.back() / 86400);
+    EXPECT_FALSE(IsNoValue(Value(qvl, Q::kPivot)));
+    EXPECT_FALSE(IsNoValue(Value(qvl, Q::kTwoHourHigh)));
+    // The minute series was the chart's own, there from the start.
+    EXPECT_EQ(Value(qvl, Q::kCloseOne), bars.close[3 * kDay]);
+}
+
+// The first tick of a new day moves the pivots and two-hour lines to the
+// day before at once; the first bars' lines wait for their bars to end and
+// have no label meanwhile.
+TEST_F(ValueLines, ANewDayRecomputesAtOnce) {
+    Q& qvl = AddQVL();
+    LoadServed(3 * kDay);
+    ExpectDayLines(qvl, 2 * kDay, 3 * kDay - 1);
+    chart.AppendBar(bars, 3 * kDay);
+    EXPECT_EQ(qvl.GetDay(), bars.dates[3 * kDay] / 86400);
+    ExpectDayLines(qvl, 3 * kDay, 3 * kDay);
+
+    qvl.ComputeValueRange(0, 3 * kDay);
+    // The five, and of the shown groups' lines none has a value yet.
+    EXPECT_EQ(qvl.valueScale.labelsInUse, 1 + 5);
+    double max = -1e300;
+    double min = 1e300;
+    for (const int32_t line :
+         {Q::kPivot, Q::kResistance, Q::kSupport, Q::kTwoHourHigh, Q::kTwoHourLow}) {
+        max = std::max(max, Value(qvl, line));
+        min = std::min(min, Value(qvl, line));
+    }
+    EXPECT_EQ(qvl.rangeMax, max);
+    EXPECT_EQ(qvl.rangeMin, min);
+
+    for (int32_t i = 3 * kDay + 1; i < 3 * kDay + 6; ++i) chart.AppendBar(bars, i);
+    chart.Pump();
+    qvl.ComputeValueRange(0, 3 * kDay + 5);
+    // Close lines one and two, range 2 (range 4's hour is still open).
+    EXPECT_EQ(qvl.valueScale.labelsInUse, 1 + 5 + 2 + 2);
+    EXPECT_EQ(qvl.valueScale.Label(6).value, bars.close[3 * kDay]);
+}
+
+// A minute count of 0 takes today's open from the daily series.
+TEST_F(ValueLines, CloseLineOfZeroMinutesIsTodaysOpen) {
+    Q& qvl = AddQVL();
+    qvl.groups[Q::kGroupCloseOne].minutes = 0;
+    LoadServed(3 * kDay + 1);
+    const CDataSeries* feed =
+        chart.Data().subscriber.GetSeries(qvl.GetSubscriptionId(Q::kFeedCloseOne));
+    ASSERT_NE(feed, nullptr);
+    EXPECT_EQ(feed->GetInterval(), kIntervalDaily);
+    // The day's first tick is its open: nothing is skipped.
+    EXPECT_EQ(Value(qvl, Q::kCloseOne), bars.open[3 * kDay]);
+}
+
+// Ticks through the end of a day into the next give the lines a chart
+// loaded once with the final bars gives.
+TEST_F(ValueLines, TicksEqualAFullLoad) {
+    Q& qvl = AddQVL();
+    qvl.groups[Q::kRange3].shown = 1;
+    chart.ServeOtherIntervals();
+    TickDriver driver(chart, bars, 5);
+    driver.Load(3 * kDay - 20);
+    chart.Pump();
+    driver.RunToEnd(2);
+    chart.Pump();
+
+    FakeChart full(router, 1);
+    Q& once = full.Add<Q>(0, nullptr);
+    full.ServeOtherIntervals();
+    full.Load(BarsOf(*chart.Series()), chart.Series()->GetBarCount());
+    full.Pump();
+    const std::vector<double> ticked = Values(qvl);
+    const std::vector<double> loaded = Values(once);
+    ASSERT_EQ(ticked.size(), loaded.size());
+    for (size_t i = 0; i < ticked.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(IsNoValue(loaded[i]));
+        EXPECT_EQ(ticked[i], loaded[i]);
+    }
+}
+
+TEST_F(ValueLines, RecordHoldsGroupsThenFifteenStylesAndRoundTrips) {
+    Q& qvl = AddQVL();
+    qvl.groups[Q::kRange3] = {1, 15};
+    qvl.lines[Q::kSupport].style.m_penColor = 0x123456;
+    std::vector<std::vector<uint8_t>> groups;
+    for (const Q::ValueLine& line : qvl.lines) groups.push_back(SavedGroup(line.style));
+    groups.push_back(SavedGroup(qvl.valueScale));
+    groups.push_back(SavedGroup(qvl.GetLineTools()));
+    ExpectRecordLayout(qvl,
+                       TaggedBytes()
+                           .Int(269, 1)
+                           .Int(270, 1)
+                           .Int(271, 1)
+                           .Int(272, 5)
+                           .Int(360, 0)
+                           .Int(361, 1)
+                           .Int(362, 1)
+                           .Int(363, 5)
+                           .Int(273, 1)
+                           .Int(274, 15)
+                           .Int(364, 1)
+                           .Int(365, 60)
+                           .Get(),
+                       groups);
+    Q loaded(nullptr, &chart.Data(), -1);
+    ExpectSaveLoadRoundTrip(chart, qvl, loaded);
+    EXPECT_EQ(loaded.groups[Q::kRange3].minutes, 15);
+    EXPECT_EQ(loaded.lines[Q::kSupport].style.m_penColor, 0x123456u);
+}
+
+// The six groups' checks and counts, the counts checked on OK; a new count
+// is asked for at once.
+TEST_F(ValueLines, TheDialog) {
+    Q& qvl = AddQVL();
+    LoadServed(kBars);
+    DialogDriver refused([&](FakeControls& c) {
+        EXPECT_EQ(c.GetCaption(), "Quenlor Value Lines");
+        EXPECT_EQ(c.GetCheck(1233), 0);
+        EXPECT_EQ(c.GetText(1234), "1");
+        EXPECT_EQ(c.GetCheck(1243), 1);
+        EXPECT_EQ(c.GetText(1244), "60");
+        EXPECT_EQ(c.GetText(1237), "1");
+        c.Type(1234, "0");  // the ranges need a minute at least
+        c.Click(dialogs::kIdOk);
+        EXPECT_FALSE(c.IsEnded());
+        c.Click(dialogs::kIdCancel);
+    });
+    EXPECT_EQ(chart.EditProperties(qvl), dialogs::kIdCancel);
+    EXPECT_EQ(qvl.groups[Q::kRange1].minutes, 1);
+
+    DialogDriver driver([&](FakeControls& c) {
+        c.Type(1237, "0");
+        c.Click(1243);
+        c.Click(1233);
+        c.Type(1242, "15");
+        c.Click(dialogs::kIdOk);
+    });
+    EXPECT_EQ(chart.EditProperties(qvl), dialogs::kIdOk);
+    EXPECT_EQ(qvl.groups[Q::kGroupCloseOne].minutes, 0);
+    EXPECT_EQ(qvl.groups[Q::kRange4].shown, 0);
+    EXPECT_EQ(qvl.groups[Q::kRange1].shown, 1);
+    EXPECT_EQ(qvl.groups[Q::kRange3].minutes, 15);
+    chart.Pump();
+    CSeriesSubscriber& subscriber = chart.Data().subscriber;
+    const auto intervalOf = [&](int32_t feed) {
+        const int32_t id = qvl.GetSubscriptionId(feed);
+        const CDataSeries* s = subscriber.GetPendingSeries(id);
+        if (!s) s = subscriber.GetSeries(id);
+        return s ? s->GetInterval() : 0;
+    };
+    EXPECT_EQ(intervalOf(Q::kFeedCloseOne), kIntervalDaily);
+    EXPECT_EQ(intervalOf(Q::kFeedRange3), 15);
+}
+
+// Its subscriptions are registered when it is made and given up when it
+// goes, also when it never reached the chart (cancelled on insertion).
+TEST_F(ValueLines, DeletingReleasesEverySubscription) {
+    LoadServed(kBars);
+    CSeriesSubscriber& subscriber = chart.Data().subscriber;
+    const auto clients = [&] {
+        int32_t count = 0;
+        std::lock_guard guard(router.cache.GetLock());
+        for (size_t i = 0; i < router.cache.GetCount(); ++i)
+            count += router.cache.GetAt(i)->GetClientCount();
+        return count;
+    };
+    const int32_t clientsBefore = clients();
+    for (const bool inserted : {false, true}) {
+        SCOPED_TRACE(inserted);
+        std::unique_ptr<CStudy> made =
+            CreateStudy(Q::kCommand, &chart.Root(), &chart.Data(), chart.NextStudyId());
+        ASSERT_NE(made, nullptr);
+        const auto& qvl = static_cast<const Q&>(*made);
+        std::vector<int32_t> ids;
+        for (int32_t feed = 0; feed < Q::kFeedCount; ++feed)
+            ids.push_back(qvl.GetSubscriptionId(feed));
+        for (const int32_t id : ids) EXPECT_GE(subscriber.FindSubscription(id), 0);
+        if (inserted) {
+            CStudy& study = chart.Insert(0, std::move(made));
+            study.OnSeriesLoaded(chart.Data().subscriptionId);
+            chart.Pump();
+            EXPECT_GT(clients(), clientsBefore);
+            chart.Remove(&study);
+        } else {
+            made.reset();
+        }
+        for (const int32_t id : ids) EXPECT_LT(subscriber.FindSubscription(id), 0);
+        EXPECT_EQ(clients(), clientsBefore);
+    }
+}
+
+}  // namespace
