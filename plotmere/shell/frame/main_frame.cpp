@@ -17,12 +17,12 @@
 #include "platform/ui/window/window_input.h"
 #include "plotmere/core/series/default_bar_counts.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
-#include "plotmere/dialogs/engine/product_site.h"
 #include "plotmere/dialogs/other/dlg_symbol.h"
 #include "plotmere/dialogs/settings/dlg_default_bars.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/proxy/show_proxy_notices.h"
 #include "plotmere/shell/app/feed_service.h"
+#include "plotmere/shell/app/product_site.h"
 #include "plotmere/shell/app/profile_binary.h"
 #include "plotmere/shell/app/shell_hooks.h"
 #include "plotmere/shell/frame/command_ids.h"
@@ -418,7 +418,7 @@ bool CMainFrame::OnUpdateCommandUi(CommandUi& ui) {
 }
 
 void CMainFrame::OpenHelpPage() {
-    GetDialogService().OpenUrl(std::string(kProductSite) + "/help/" + FeedServiceName() +
+    GetDialogService().OpenUrl(ProductSite(&m_profile) + "/help/" + FeedServiceName() +
                                "/inst/Help.htm");
 }
 

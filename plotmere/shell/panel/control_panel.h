@@ -135,6 +135,10 @@ public:
     // Charts mode, the symbol in the box, and every unlocked view takes it
     // (a pair under the PAIRS kind shows its legs instead).
     void ApplyCurrentSymbol();
+    // The library's sector (5) or group (4) list wants its kind: loaded
+    // unless current, then Charts mode. False, with nothing changed, when
+    // the kind's template can't be had.
+    bool SelectKindForList(int32_t kind);
     // A letter typed into a chart starts a symbol in the box; anything else
     // is ignored.
     void StartSymbolEntry(char typed);
@@ -219,9 +223,6 @@ private:
     void SendToActiveView(uint32_t code);
     void SelectLineTool(uint32_t id);
     void OpenNewBrowser();
-    // SETTINGS "WEBSITE" without a trailing '/', else the own server's web
-    // side.
-    std::string WebSite() const;
     const CChartData* ActiveChartData() const;
     bool ActiveChartAutoScales() const;
 

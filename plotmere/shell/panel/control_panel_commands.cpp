@@ -19,6 +19,7 @@
 #include "plotmere/core/styles/shared_gdi_resources.h"
 #include "plotmere/dialogs/settings/dlg_batch_print.h"
 #include "plotmere/server/lists/server_lists.h"
+#include "plotmere/shell/app/product_site.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/frame/main_frame.h"
 #include "plotmere/shell/panel/chart_tool_bar_buttons.h"
@@ -55,9 +56,6 @@ constexpr WebPage kWebPages[] = {
 };
 
 constexpr const char* kSettingsSection = "SETTINGS";
-// The product's web pages and the quote pages of "New Browser" are served
-// by the own server's web side unless SETTINGS "WEBSITE" names another.
-constexpr const char* kDefaultWebSite = "http://127.0.0.1:3991";
 constexpr const char* kBatchReportsFile = "BatchReports.dat";
 constexpr COLORREF kReportPrintPen = 0x7F7F7F;
 
@@ -80,14 +78,9 @@ bool Contains(const Range& range, uint32_t id) {
 
 }  // namespace
 
-std::string CControlPanel::WebSite() const {
-    std::string site = m_profile.GetString(kSettingsSection, "WEBSITE").value_or(kDefaultWebSite);
-    while (!site.empty() && site.back() == '/') site.pop_back();
-    return site;
-}
-
+// The quote pages of "New Browser" are the product site's too.
 void CControlPanel::OpenNewBrowser() {
-    std::string url = WebSite();
+    std::string url = ProductSite(&m_profile);
     if (!m_current.symbol.empty()) url += "/q?s=" + m_current.symbol;
     GetDialogService().OpenUrl(url);
 }
@@ -254,7 +247,7 @@ bool CControlPanel::OnCmdMsg(uint32_t id) {
     }
     for (const WebPage& page : kWebPages) {
         if (page.id != id) continue;
-        GetDialogService().OpenUrl(WebSite() + page.path);
+        GetDialogService().OpenUrl(ProductSite(&m_profile) + page.path);
         return true;
     }
     if (id >= kFirstDrawingTool && id <= kLastDrawingTool) {

@@ -157,6 +157,19 @@ void CControlPanel::SelectQuickLoad(int32_t id) {
     SetMode(kChartsMode);
 }
 
+bool CControlPanel::SelectKindForList(int32_t kind) {
+    StopAutoRun();
+    if (kind != m_kind) {
+        if (!LoadKind(kind)) return false;
+        m_kind = kind;
+        Invalidate();
+        m_tabBar.SelectById(kind);
+        m_quickLoadBar.SelectById(0);
+    }
+    SetMode(kChartsMode);
+    return true;
+}
+
 void CControlPanel::OnEditEnter(WPARAM edit) {
     if (auto* window = Window::FromHandle(static_cast<WindowHandle>(edit))) {
         window->SendMessage(kEmSetSel, 0, -1);

@@ -167,6 +167,19 @@ TEST_F(PanelFlowTest, AFailedTemplateKeepsTheTabAndTheWindows) {
     EXPECT_EQ(Panel().IntervalBar().GetButton(Panel().IntervalBar().GetSelectedIndex())->id, -1);
 }
 
+TEST_F(PanelFlowTest, ASectorListSelectsItsKind) {
+    WriteTemplate("SectorDPro.pmw", 2);
+    Panel().SetMode(CControlPanel::kReportsMode);
+    EXPECT_FALSE(Panel().SelectKindForList(CControlPanel::kKindGroup)) << "no template";
+    EXPECT_EQ(Panel().GetCurrentKind(), CControlPanel::kInitialKind);
+    EXPECT_EQ(Panel().GetMode(), CControlPanel::kReportsMode);
+    EXPECT_TRUE(Panel().SelectKindForList(CControlPanel::kKindSector));
+    EXPECT_EQ(Panel().GetCurrentKind(), CControlPanel::kKindSector);
+    EXPECT_EQ(SelectedTab(), CControlPanel::kKindSector);
+    EXPECT_EQ(WindowCount(), 2u);
+    EXPECT_EQ(Panel().GetMode(), CControlPanel::kChartsMode);
+}
+
 TEST_F(PanelFlowTest, OnlyALetterStartsSymbolEntryAndTabMovesTheFocus) {
     Panel().SymbolEdit().SetWindowText("IBM");
     Panel().StartSymbolEntry('7');

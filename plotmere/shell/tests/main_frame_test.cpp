@@ -388,7 +388,7 @@ TEST_F(MainFrameTest, HelpPagesAndHousekeepingCommands) {
         EXPECT_EQ(frame->SendMessage(kWmCommand, id), 1) << id;
     }
     EXPECT_EQ(dialogs.urls,
-              (std::vector<std::string>{"http://www.plotmere.com/help/Ostrane/inst/Help.htm",
+              (std::vector<std::string>{"http://127.0.0.1:3991/help/Ostrane/inst/Help.htm",
                                         ZEBGetSymbolURL(), ZEBGetHelpURL()}));
 
     const DefaultBarCounts before = GetDefaultBarCounts();

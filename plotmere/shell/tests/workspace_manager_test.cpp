@@ -184,7 +184,7 @@ TEST_F(WorkspaceTemplates, ATemplateLoadsWithoutItsSymbolsTiledAtTheInterval) {
     // The help page of a window's title, only while a template is loaded.
     manager->ShowTemplateHelp("Trend1.htm");
     EXPECT_EQ(dialogs.urls,
-              (std::vector<std::string>{"http://www.plotmere.com/Help/ProTemplates/Trend1.htm"}));
+              (std::vector<std::string>{"http://127.0.0.1:3991/Help/ProTemplates/Trend1.htm"}));
     manager->ShowTemplateHelp("");
     manager->SetModified(true);
     answer = {kIdNo, false};

@@ -11,7 +11,7 @@
 #include "plotmere/charts/view/child_frames.h"
 #include "plotmere/charts/view/child_view_kinds.h"
 #include "plotmere/core/pairs/pair_list.h"
-#include "plotmere/dialogs/engine/product_site.h"
+#include "plotmere/shell/app/product_site.h"
 #include "plotmere/shell/frame/command_ids.h"
 
 using namespace platform::ui;
@@ -180,7 +180,7 @@ void CWorkspaceManager::BroadcastToViews(uint32_t code, LPARAM value) const {
 
 void CWorkspaceManager::ShowTemplateHelp(const std::string& templateName) const {
     if (!m_templateMode || templateName.empty()) return;
-    GetDialogService().OpenUrl(std::string(kProductSite) + kTemplateHelpPath + templateName);
+    GetDialogService().OpenUrl(ProductSite(m_context.profile) + kTemplateHelpPath + templateName);
 }
 
 void CWorkspaceManager::RestoreChild(MdiChildFrame& child) {
