@@ -56,10 +56,11 @@ struct OwnerDrawnChoice {
     uint32_t id = 0;
 };
 
-void AddOwnerDrawnItem(QMenu& target, const Menu::Item& item, OwnerDrawnChoice& choice) {
-    const Bitmap normal = DrawOwnerDrawnItem(item, choice.owner, false);
+void AddOwnerDrawnItem(QMenu& target, const Menu::Item& item, int32_t menuWidth,
+                       OwnerDrawnChoice& choice) {
+    const Bitmap normal = DrawOwnerDrawnItem(item, choice.owner, false, menuWidth);
     if (normal.IsNull()) return;
-    const Bitmap selected = DrawOwnerDrawnItem(item, choice.owner, true);
+    const Bitmap selected = DrawOwnerDrawnItem(item, choice.owner, true, menuWidth);
     auto* action = new QWidgetAction(&target);
     const uint32_t id = item.id;
     auto* widget = new OwnerDrawnItemWidget(ToQImage(normal), ToQImage(selected), [&choice, id] {
@@ -72,7 +73,19 @@ void AddOwnerDrawnItem(QMenu& target, const Menu::Item& item, OwnerDrawnChoice& 
     target.addAction(action);
 }
 
+// The widest owner-drawn item: every one is drawn that wide, so a selected
+// item's highlight spans the menu.
+int32_t OwnerDrawnWidth(const Menu& menu, WindowHandle owner) {
+    int32_t width = 0;
+    for (int32_t i = 0; i < menu.GetItemCount(); ++i) {
+        const Menu::Item& item = *menu.ItemAt(i);
+        if (item.ownerDraw) width = std::max(width, MeasureOwnerDrawnItem(item, owner).cx);
+    }
+    return width;
+}
+
 void Fill(QMenu& target, const Menu& menu, OwnerDrawnChoice& choice) {
+    const int32_t ownerDrawnWidth = OwnerDrawnWidth(menu, choice.owner);
     for (int32_t i = 0; i < menu.GetItemCount(); ++i) {
         const Menu::Item& item = *menu.ItemAt(i);
         if (item.separator) {
@@ -87,7 +100,7 @@ void Fill(QMenu& target, const Menu& menu, OwnerDrawnChoice& choice) {
             continue;
         }
         if (item.ownerDraw) {
-            AddOwnerDrawnItem(target, item, choice);
+            AddOwnerDrawnItem(target, item, ownerDrawnWidth, choice);
             continue;
         }
         QAction* action = target.addAction(text);
@@ -106,9 +119,11 @@ Size MeasureOwnerDrawnItem(const Menu::Item& item, WindowHandle owner) {
     return {std::max(record.width, 0), std::max(record.height, 0)};
 }
 
-Bitmap DrawOwnerDrawnItem(const Menu::Item& item, WindowHandle owner, bool selected) {
-    const Size size = MeasureOwnerDrawnItem(item, owner);
+Bitmap DrawOwnerDrawnItem(const Menu::Item& item, WindowHandle owner, bool selected,
+                          int32_t menuWidth) {
+    Size size = MeasureOwnerDrawnItem(item, owner);
     if (size.cx == 0 || size.cy == 0) return {};
+    size.cx = std::max(size.cx, menuWidth);
     ImageContext dc(size.cx, size.cy, GetSysColor(kColorMenu));
     DrawItemRecord record{item.id, item.itemData, selected, &dc, {0, 0, size.cx, size.cy}};
     SendMessage(owner, kWmDrawItem, 0, reinterpret_cast<LPARAM>(&record));

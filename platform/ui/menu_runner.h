@@ -36,8 +36,10 @@ struct DrawItemRecord {
 // The size the owner gives an owner-drawn item; 0 x 0 when it answers nothing.
 Size MeasureOwnerDrawnItem(const Menu::Item& item, WindowHandle owner);
 // The item's picture at its measured size as the owner paints it, on the
-// menu colour; null when the owner gives it no size.
-Bitmap DrawOwnerDrawnItem(const Menu::Item& item, WindowHandle owner, bool selected);
+// menu colour; null when the owner gives it no size. As in a shown menu, the
+// item is `menuWidth` wide when the menu is wider than the item itself.
+Bitmap DrawOwnerDrawnItem(const Menu::Item& item, WindowHandle owner, bool selected,
+                          int32_t menuWidth = 0);
 
 // Shows popup menus and reports the chosen command (0 for none), so a test
 // scripts the user's choice. The default shows the toolkit's menu, or

@@ -95,6 +95,11 @@ TEST(OwnerDrawnMenuItem, IsMeasuredAndPaintedByItsOwner) {
     EXPECT_EQ(selected.At(30, 5), GetSysColor(kColorMenu));
     EXPECT_EQ(DrawOwnerDrawnItem(item, window.Get(), false).At(5, 5), GetSysColor(kColorMenu));
     EXPECT_FALSE(owner.drawn.selected);
+
+    // In a menu wider than the item the item takes the menu's width.
+    EXPECT_EQ(DrawOwnerDrawnItem(item, window.Get(), true, 64).Width(), 64);
+    EXPECT_EQ(owner.drawn.item, (Rect{0, 0, 64, 20}));
+    EXPECT_EQ(DrawOwnerDrawnItem(item, window.Get(), true, 10).Width(), 40);
 }
 
 TEST(OwnerDrawnMenuItem, HasNoPictureWhenItsOwnerGivesNoSize) {
