@@ -17,6 +17,7 @@
 #include "plotmere/studies/channels/study_dma_channel.h"
 #include "plotmere/studies/channels/study_donchian.h"
 #include "plotmere/studies/channels/study_lrc.h"
+#include "plotmere/studies/comparison/study_qbb.h"
 #include "plotmere/studies/directional/study_adx.h"
 #include "plotmere/studies/directional/study_aroon.h"
 #include "plotmere/studies/directional/study_atr.h"
@@ -93,7 +94,8 @@ const std::vector<BuiltInTemplate>& Table() {
             Pane(CStudyMACD::kCommand)}},
           {{Overlay(CStudyPSAR::kCommand), Pane(CStudyStochastic::kCommand)}}}},
         {10,  // QBB
-         {{{Overlay(CStudyBollinger::kCommand), Pane(CStudyTRIX::kCommand, 25)}},
+         {{{Overlay(CStudyBollinger::kCommand), Pane(CStudyQBB::kCommand, 30),
+            Pane(CStudyTRIX::kCommand)}},
           {{Overlay(CStudyVolatilityBands::kCommand), Pane(CStudyCCI::kCommand, 25)}}}},
         {11,  // Tick
          {{{Overlay(CStudyMA::kCommand), Pane(CStudyMACD::kCommand), Pane(CStudyDTI::kCommand)}},
