@@ -53,6 +53,10 @@ struct ViewServices {
     // The control panel's window: where report windows send their notices
     // and charts pass theirs on. Unset or null: none.
     std::function<platform::ui::Window*()> controlPanelWindow;
+
+    // The workspace manager's: a new chart frame made as a copy, whose view
+    // takes over the clone file (LoadClone). Unset, nothing opens.
+    std::function<void()> newChartFrame;
 };
 
 ViewServices& GetViewServices();

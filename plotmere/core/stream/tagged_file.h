@@ -66,6 +66,11 @@ public:
     // where every read comes back empty. A list whose count came from the
     // file stops at the first such group rather than trusting the count.
     bool IsGroupMissing() const { return m_missingDepth > 0 || m_error; }
+    // Reading: ReadItem came back null at the begin of a nested group (which
+    // the next BeginGroup enters), not at the current group's end. A list of
+    // records whose count came from the file makes an object only for a
+    // record that is there.
+    bool AtNestedGroup() const { return m_beginPending && !m_error; }
     const CTaggedItem& GetItem() const { return m_item; }
     bool HasError() const { return m_error; }
     // Reading: every byte of the file has been consumed (and no group

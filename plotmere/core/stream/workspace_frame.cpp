@@ -52,7 +52,15 @@ bool ReadWindows(CTaggedFile& file, const WorkspaceWindowLoader& loader,
         if (const CTaggedItem* item = file.ReadItem()) {
             skipping = false;
             if (!IsIntItem(item, kWorkspaceTagWindow)) continue;
-            if (loader(item->GetInt(), file)) {
+            bool made = false;
+            try {
+                made = loader(item->GetInt(), file);
+            } catch (...) {
+                // Only a window reading its record throws: it stays.
+                ++result.windowCount;
+                throw;
+            }
+            if (made) {
                 ++result.windowCount;
             } else {
                 skipping = true;

@@ -31,6 +31,8 @@ void WriteWorkspaceFrame(CTaggedFile& file, std::span<const WorkspaceWindowWrite
 // carries the frame's version (GetVersion). Returns whether a window was made;
 // when it wasn't (a kind no window exists for, a window that couldn't be made)
 // it must have read nothing, and the reader passes over the record's groups.
+// A loader that throws (its window refusing its record) has made its window,
+// which counts; the load ends there with the error.
 using WorkspaceWindowLoader = std::function<bool(int32_t kind, CTaggedFile& file)>;
 
 struct WorkspaceLoadResult {

@@ -252,7 +252,8 @@ TEST_F(WorkspaceFrame, AnExceptionWhileLoadingIsReportedAsALoadError) {
             if (kind == 5) throw platform::FileError("Cannot read \"w.pmw\": disk gone");
             return true;
         });
-    EXPECT_EQ(result.windowCount, 1);
+    // The window that threw was made: it stays, and counts.
+    EXPECT_EQ(result.windowCount, 2);
     EXPECT_EQ(result.error, "Load Error: Cannot read \"w.pmw\": disk gone");
 }
 

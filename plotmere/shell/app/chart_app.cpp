@@ -210,6 +210,9 @@ void CChartApp::InstallServices() {
     views.showTemplateHelp = [this](const std::string& name) {
         if (m_frame) m_frame->GetControlPanel().Workspace().ShowTemplateHelp(name);
     };
+    views.newChartFrame = [this] {
+        if (m_frame) m_frame->GetControlPanel().Workspace().NewChartFrame();
+    };
     InstallPanelServices(views);
     InstallWorkspaceHooks();
     MarketServices& market = GetMarketServices();

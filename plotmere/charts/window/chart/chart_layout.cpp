@@ -53,7 +53,9 @@ ChartLayout ComputeChartLayout(const ChartLayoutInput& input) {
 
     const auto n = static_cast<int32_t>(input.paneHeights.size());
     layout.panes.resize(static_cast<size_t>(n));
-    const int32_t available = cy - f - kChartSplitter * (n - 1);
+    // A window too small for its panes gives them no height, never a
+    // negative one.
+    const int32_t available = std::max(cy - f - kChartSplitter * (n - 1), 0);
     int32_t y = cy - f;
     const auto placeAt = [&](int32_t i, int32_t top, int32_t h) {
         layout.panes[static_cast<size_t>(i)] = {Place(layout.plotLeft, top, layout.plotWidth, h),
@@ -92,4 +94,11 @@ void EqualisePaneHeights(std::vector<double>& heights) {
     if (heights.size() < 2) return;
     const double share = std::min(75.0 / static_cast<double>(heights.size() - 1), 15.0);
     for (size_t i = 1; i < heights.size(); ++i) heights[i] = share;
+}
+
+bool IsUsablePlacement(const platform::ui::WindowPlacement& placement, const Rect& client) {
+    const Rect& r = placement.normalPosition;
+    if (r.right <= r.left || r.bottom <= r.top) return false;
+    return r.left < client.right && r.right > client.left && r.top < client.bottom &&
+           r.bottom > client.top;
 }

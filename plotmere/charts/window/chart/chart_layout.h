@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/gdi/gdi_types.h"
+#include "platform/ui/window/window_placement.h"
 
 // Where a chart window's children go, worked out without windows: the
 // reports in their column on the right, the panes stacked over the time
@@ -68,3 +69,9 @@ void InsertPaneHeight(std::vector<double>& heights, int32_t index, double height
 void NormalisePaneHeights(std::vector<double>& heights, double reserve);
 // Every study pane gets min(75 / study panes, 15).
 void EqualisePaneHeights(std::vector<double>& heights);
+
+// Whether a frame placement read from a file may be applied in an MDI client
+// of that client rectangle: its normal rectangle is not empty and lies at
+// least partly inside the client, so the frame can't be lost off screen.
+bool IsUsablePlacement(const platform::ui::WindowPlacement& placement,
+                       const platform::ui::Rect& client);

@@ -257,7 +257,7 @@ CStudyPaneWnd* CChartWnd::InsertStudyPane(std::unique_ptr<CStudy> study, int32_t
     return inserted;
 }
 
-CReportWnd* CChartWnd::AddReport(uint32_t commandId) {
+CReportWnd* CChartWnd::MakeReport(uint32_t commandId) {
     std::unique_ptr<CReportWnd> report = CreateReportWnd(commandId);
     if (!report) return nullptr;
     report->SetTarget(
@@ -265,11 +265,17 @@ CReportWnd* CChartWnd::AddReport(uint32_t commandId) {
         kReportNotice);
     const auto id = kFirstReportId + static_cast<uint32_t>(GetReportCount());
     if (!report->Create(this, kFirstRect, id)) return nullptr;
-    if (CDataSeries* series = m_data.GetSeries()) report->SetSeries(series);
     m_reports.push_back(std::move(report));
+    return m_reports.back().get();
+}
+
+CReportWnd* CChartWnd::AddReport(uint32_t commandId) {
+    CReportWnd* report = MakeReport(commandId);
+    if (!report) return nullptr;
+    if (CDataSeries* series = m_data.GetSeries()) report->SetSeries(series);
     Relayout();
     MarkModified();
-    return m_reports.back().get();
+    return report;
 }
 
 void CChartWnd::EqualisePanes() {
@@ -353,7 +359,7 @@ bool CChartWnd::OnCommand(uint32_t id) {
                 InsertStudy(id);
                 return true;
             }
-            if (OnDialogCommand(id)) return true;
+            if (OnDialogCommand(id) || OnLayoutCommand(id)) return true;
             return CChildView::OnCommand(id);
     }
 }

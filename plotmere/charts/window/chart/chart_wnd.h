@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,24 @@ public:
     };
     // The file code 17 writes the main series to.
     static constexpr const char* kDataDumpFile = "DataDump.txt";
+    // Layout files: the version item first, then the chart's record.
+    static constexpr int32_t kTagVersion = 100;
+    static constexpr int32_t kLayoutVersion = 2000;
+    // Records of this version or older have no frame group.
+    static constexpr int32_t kLastFramelessVersion = 1000;
+    // Items of the chart's record: the frame's placement and the view's
+    // title in the frame group, the pane and report counts, each report's
+    // command id.
+    static constexpr int32_t kTagPlacement = 284;
+    static constexpr int32_t kTagTitle = 334;
+    static constexpr int32_t kTagCount = 131;
+    static constexpr int32_t kTagReport = 211;
+    // In the user data folder: the default layout, and the layout "Copy
+    // Chart" hands to the new chart, which deletes it.
+    static constexpr const char* kDefaultLayoutFile = "DEFAULT.clo";
+    static constexpr const char* kCloneFile = "CLONE.clo";
+    static constexpr const char* kLayoutFilter = "Chart Layout(*.clo)|*.clo|All Files (*.*)|*.*||";
+    static constexpr const char* kLayoutExtension = "clo";
 
     // The chart record with its defaults and the children's objects; the
     // windows come with Create (OnCreate).
@@ -138,6 +157,55 @@ public:
     // interval and all-sessions flag are stored (no request yet), the lock
     // goes on with its box checked, and 0.
     int32_t LockInterval(int32_t interval, int32_t allSessions) override;
+
+    // The chart's record in a workspace or layout file, in this order: the
+    // chart data; the frame group, holding the frame's 44-byte placement
+    // (kTagPlacement) and the title when there is one (kTagTitle) unless
+    // withoutPlacement, else empty; the pane group: the pane count
+    // (kTagCount) and each pane's record, the bar pane first; the report
+    // group: the report count and each report's command id (kTagReport)
+    // followed by its record; the snapshot panel's record.
+    void SaveLayout(CTaggedFile& file, bool withoutPlacement) override;
+    // Reads such a record (the file's version set: up to
+    // kLastFramelessVersion without the frame group, version 100 with the
+    // old bar pane record) into a chart cleared before (ClearForLoad) or
+    // just made. Without keepSymbol and the symbol lock the stored symbol is
+    // dropped, for the caller to set one; with either, the stored symbol is
+    // asked for afresh. A placement is applied unless ignorePlacement, and
+    // only when whole and at least partly inside the MDI client. Panes and
+    // reports are made only for records present, whatever the counts say; a
+    // study pane that loads no study is dropped; a report kind the factory
+    // refuses ends the report list; a height that is not a share of 0 to 100
+    // is the default 15, and the study panes are then held to 75 % together.
+    // Studies are numbered and their inputs bound, and the chart lays out.
+    // A snapshot record the panel refuses throws CWorkspaceException once
+    // the rest has been settled.
+    void LoadLayout(CTaggedFile& file, bool keepSymbol, bool ignorePlacement) override;
+    // "Load Default Layout": the user data folder's kDefaultLayoutFile as
+    // "Load Layout..." reads a file.
+    void LoadDefaultLayout() override;
+    // The user data folder's kCloneFile with its symbol, placement and
+    // title; the file is deleted afterwards, also when it could not be read.
+    void LoadClone() override;
+
+    // Layout files.
+    // Reads the file into the chart: when it opens and starts with the
+    // version item (kTagVersion), the chart is cleared and LoadLayout runs.
+    // False (the chart unchanged) otherwise. A damaged file keeps what was
+    // read and tells the user.
+    bool LoadLayoutFile(const std::string& path, bool keepSymbol, bool ignorePlacement);
+    // The version item (kLayoutVersion) and the chart's record, through a
+    // temporary file, so a failure leaves an older file whole; false on a
+    // failure, which the user is told of.
+    bool SaveLayoutFile(const std::string& path, bool withoutPlacement);
+    // Before a layout is read: the data window and the snapshot panel
+    // hidden, the anchor off (the time scale's too), every report window
+    // gone and every study but the price study removed.
+    void ClearForLoad();
+    // "Remove All Studies": every study pane goes, and every study of the
+    // bar pane but the price study; relayout; the data window refilled when
+    // shown.
+    void RemoveAllStudies();
 
     // IPaneChart.
     void CollectChartStudies(std::vector<CStudy*>& studies) const override;
@@ -244,6 +312,23 @@ protected:
 
 private:
     bool CreateChildren();
+    // A report window of the command's kind created at the end of the
+    // column; null when the factory makes none or its window can't be made.
+    CReportWnd* MakeReport(uint32_t commandId);
+
+    // Layouts, in chart_record.cpp and chart_layout_files.cpp.
+    void LoadFrameGroup(CTaggedFile& file, bool ignorePlacement);
+    void LoadPanes(CTaggedFile& file);
+    void LoadReports(CTaggedFile& file);
+    void SettleLoadedLayout();
+    // Load Layout's reading: the file without its symbol or placement, then
+    // the application's current symbol; false when nothing was read.
+    bool LoadAsLayout(const std::string& path);
+    // The "Layout" menu's commands and "Remove All Studies".
+    bool OnLayoutCommand(uint32_t id);
+    // The file dialog on chart layouts; null when cancelled.
+    std::optional<std::string> AskLayoutPath(bool save) const;
+    void CopyChart();
     bool CreateLockBox(platform::ui::ButtonWindow& box, uint32_t id, const char* text,
                        int32_t checked);
     void ApplyLayout(int32_t cx, int32_t cy);
