@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "plotmere/charts/window/panes/bar_pane.h"
 #include "plotmere/charts/window/panes/study_pane_wnd.h"
 #include "plotmere/charts/window/tests/chart_test_support.h"
+#include "plotmere/core/series/data_series.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/tests/random_edits.h"
 #include "plotmere/core/tests/tagged_bytes.h"
@@ -38,6 +40,7 @@
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/factory/study_factory.h"
 #include "plotmere/studies/oscillators/study_rsi.h"
+#include "plotmere/studies/testing/fake_chart.h"
 
 namespace chart_test {
 namespace {
@@ -263,6 +266,33 @@ TEST_F(ChartRecordTest, LoadLayoutEndsOnTheCurrentSymbolUnlessLocked) {
                   (ui::Rect{300, 200, 900, 650}));
         EXPECT_EQ(modified, 1);
     }
+}
+
+// The layout's studies hear the chart's series, which the chart asks for
+// again, and calculate over it.
+TEST_F(ChartRecordTest, LoadedStudiesCalculateOverTheChartsSeries) {
+    OpenFullChart().SaveLayoutFile(PathOf("full.clo"), true);
+    CChartWnd& chart = OpenChart();
+    chart.SetSymbol("IBM", -1, 0, true);
+    CChartData& data = chart.Data();
+    CDataSeries& series = *data.subscriber.GetPendingSeries(data.subscriptionId);
+    study_kit::AppendBars(series, study_kit::MakeSyntheticBars(200, 5), 0, 200);
+    {
+        std::lock_guard guard(router.cache.GetLock());
+        router.cache.FindBySeries(&series)->NotifyLoaded();
+    }
+    ui::PumpPostedMessages();
+    ASSERT_EQ(data.GetSeries(), &series);
+
+    current = "IBM";
+    dialogs.fileAnswer = PathOf("full.clo");
+    chart.SendMessage(ui::kWmCommand, chart_ids::kLoadLayout);
+    ui::PumpPostedMessages();
+    ASSERT_EQ(chart.GetPaneCount(), 2);
+    EXPECT_EQ(data.GetSeries(), &series);
+    // Calculated up to the last bar, which each tick computes again.
+    EXPECT_EQ(chart.GetPane(1)->FirstStudy()->GetLastComputedBar(), 199);
+    EXPECT_EQ(chart.GetBarPane()->GetStudy(1)->GetLastComputedBar(), 199);
 }
 
 TEST_F(ChartRecordTest, SaveLayoutAndTheDefaultLayoutCommands) {
