@@ -15,8 +15,9 @@ struct QVLValues {
     static constexpr int32_t kLines = 15;
     std::array<int32_t, kGroups> shown{};
     std::array<int32_t, kGroups> minutes{};
-    // The styles of pivot, resistance, support, two-hour high and low, close
-    // lines one and two, then the high and low of opening ranges 1 to 4.
+    // The styles in the order the study keeps them: pivot, resistance,
+    // support, two-hour high and low, close lines one and two, then the high
+    // and low of opening ranges 4, 3, 2 and 1.
     std::array<CPlotStyle, kLines> lines;
 };
 

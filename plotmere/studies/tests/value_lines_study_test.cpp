@@ -13,6 +13,8 @@
 #include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/studies/dlg_prop_qvl.h"
+#include "plotmere/dialogs/style/dlg_line.h"
+#include "plotmere/dialogs/style/style_control_ids.h"
 #include "plotmere/studies/factory/study_factory.h"
 #include "plotmere/studies/overlays/study_qvl.h"
 #include "plotmere/studies/testing/dialog_driver.h"
@@ -121,9 +123,9 @@ TEST_F(ValueLines, AsksForNineSeriesAndDrawsTheDaysLines) {
     for (const std::string& pen : rig.Context().Calls("SelectPen"))
         colors.push_back(pen.substr(pen.rfind(',') + 1));
     std::vector<std::string> expected;
-    for (const int32_t line : {Q::kPivot, Q::kResistance, Q::kSupport, Q::kTwoHourHigh,
-                               Q::kTwoHourLow, Q::kRange4High, Q::kRange4Low, Q::kRange2High,
-                               Q::kRange2Low}) {
+    for (const int32_t line :
+         {Q::kPivot, Q::kResistance, Q::kSupport, Q::kTwoHourHigh, Q::kTwoHourLow, Q::kRange4High,
+          Q::kRange4Low, Q::kRange2High, Q::kRange2Low}) {
         const platform::ui::COLORREF color = qvl.lines[static_cast<size_t>(line)].style.m_penColor;
         expected.push_back(platform::ui::ColorText(color) + ")");
     }
@@ -287,6 +289,14 @@ TEST_F(ValueLines, TheDialog) {
     EXPECT_EQ(qvl.groups[Q::kRange1].minutes, 1);
 
     DialogDriver driver([&](FakeControls& c) {
+        if (c.Decl().templateId == CDlgLine::IDD) {
+            EXPECT_EQ(c.GetText(dialogs::style_ids::kThickness), "5");
+            c.Type(dialogs::style_ids::kThickness, "2");
+            c.Click(dialogs::kIdOk);
+            return;
+        }
+        // The sample beside range 4's check is range 4's high.
+        c.Click(CDlgPropQVL::kFirstSampleEdit + Q::kRange4High);
         c.Type(1237, "0");
         c.Click(1243);
         c.Click(1233);
@@ -298,6 +308,7 @@ TEST_F(ValueLines, TheDialog) {
     EXPECT_EQ(qvl.groups[Q::kRange4].shown, 0);
     EXPECT_EQ(qvl.groups[Q::kRange1].shown, 1);
     EXPECT_EQ(qvl.groups[Q::kRange3].minutes, 15);
+    EXPECT_EQ(qvl.lines[Q::kRange4High].style.m_penWidth, 2);
     chart.Pump();
     CSeriesSubscriber& subscriber = chart.Data().subscriber;
     const auto intervalOf = [&](int32_t feed) {
@@ -308,6 +319,37 @@ TEST_F(ValueLines, TheDialog) {
     };
     EXPECT_EQ(intervalOf(Q::kFeedCloseOne), kIntervalDaily);
     EXPECT_EQ(intervalOf(Q::kFeedRange3), 15);
+}
+
+// Each group's check is followed by its lines' samples, before the next
+// group: the study keeps the ranges' styles from range 4 down.
+TEST(ValueLinesDialog, EachGroupShowsItsOwnLines) {
+    const std::vector<dialogs::ControlDecl>& controls = CDlgPropQVL::Declaration().controls;
+    const auto at = [&](int32_t id) {
+        const auto found = std::find_if(controls.begin(), controls.end(),
+                                        [id](const dialogs::ControlDecl& c) { return c.id == id; });
+        return found - controls.begin();
+    };
+    const auto sample = [&](int32_t line) { return at(CDlgPropQVL::kFirstSample + line); };
+    struct Case {
+        int32_t check;
+        int32_t next;  // the next group's check; 0 for the last group
+        int32_t high;
+        int32_t low;
+    };
+    const Case cases[] = {
+        {1236, 1238, Q::kCloseOne, Q::kCloseOne},    {1238, 1233, Q::kCloseTwo, Q::kCloseTwo},
+        {1233, 1235, Q::kRange1High, Q::kRange1Low}, {1235, 1241, Q::kRange2High, Q::kRange2Low},
+        {1241, 1243, Q::kRange3High, Q::kRange3Low}, {1243, 0, Q::kRange4High, Q::kRange4Low}};
+    const auto end = static_cast<std::ptrdiff_t>(controls.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.check);
+        const auto next = c.next ? at(c.next) : end;
+        for (const int32_t line : {c.high, c.low}) {
+            EXPECT_GT(sample(line), at(c.check));
+            EXPECT_LT(sample(line), next);
+        }
+    }
 }
 
 // Its subscriptions are registered when it is made and given up when it
