@@ -327,6 +327,11 @@ TEST_F(StartUpTest, TheFirstWorkspaceIsAChartOfTheNewestSymbol) {
     EXPECT_TRUE(app->OnCommand(shell_ids::kRecentFileFirst));
     EXPECT_EQ(workspace.ChildrenBackToFront().size(), 1u);
     EXPECT_EQ(workspace.GetPath(), path);
+    // A chart's "Copy Chart" has the workspace make a chart as a copy.
+    ASSERT_TRUE(GetViewServices().newChartFrame);
+    GetViewServices().newChartFrame();
+    EXPECT_EQ(workspace.ChildrenBackToFront().size(), 2u);
+    EXPECT_TRUE(views.back().ends_with(":clone")) << views.back();
 }
 
 // The program's "New Quote Sheet" opens a sheet; a symbol typed into a row
