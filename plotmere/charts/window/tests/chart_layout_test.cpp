@@ -72,6 +72,8 @@ TEST(ChartLayout, AWindowTooSmallForItsPanesGivesEmptyRectanglesNotNegativeOnes)
         EXPECT_GE(r.Height(), 0);
     }
     EXPECT_TRUE(layout.panes[0].pane.IsEmpty());
+    // No negative share of the height pushes a pane down over the time scale.
+    EXPECT_LE(layout.panes[1].pane.bottom, layout.timeScale.top);
 }
 
 double StudyShare(const std::vector<double>& heights) {
