@@ -66,8 +66,16 @@
 #include "plotmere/dialogs/studies/dlg_prop_obv.h"
 #include "plotmere/dialogs/studies/dlg_prop_psar.h"
 #include "plotmere/dialogs/studies/dlg_prop_qbb.h"
+#include "plotmere/dialogs/studies/dlg_prop_qc.h"
+#include "plotmere/dialogs/studies/dlg_prop_qc_spread.h"
+#include "plotmere/dialogs/studies/dlg_prop_qfm.h"
+#include "plotmere/dialogs/studies/dlg_prop_qmf.h"
 #include "plotmere/dialogs/studies/dlg_prop_qns.h"
+#include "plotmere/dialogs/studies/dlg_prop_qpas.h"
+#include "plotmere/dialogs/studies/dlg_prop_qroc.h"
+#include "plotmere/dialogs/studies/dlg_prop_qts.h"
 #include "plotmere/dialogs/studies/dlg_prop_qvl.h"
+#include "plotmere/dialogs/studies/dlg_prop_qzlm.h"
 #include "plotmere/dialogs/studies/dlg_prop_rel_strength.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
@@ -177,6 +185,14 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropQVL::Declaration(),
         &CDlgPropQNS::Declaration(),
         &CDlgPropQBB::Declaration(),
+        &CDlgPropQROC::Declaration(),
+        &CDlgPropQZLM::Declaration(),
+        &CDlgPropQFM::Declaration(),
+        &CDlgPropQMF::Declaration(),
+        &CDlgPropQTS::Declaration(),
+        &CDlgPropQC::Declaration(),
+        &CDlgPropQCSpread::Declaration(),
+        &CDlgPropQPAS::Declaration(),
     };
     return all;
 }

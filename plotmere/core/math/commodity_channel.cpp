@@ -17,7 +17,12 @@ int32_t CalcCCISeries(const CSeriesView& src, CSeries& average, CSeries& dst, in
     for (int32_t i = from; i < count; ++i) {
         const double m = average.GetValue(i);
         const double x = src.GetValue(i);
-        if (!AllPresent(m, x)) continue;
+        // Empty, not skipped: a resumed run may find a value a passing tick
+        // left there.
+        if (!AllPresent(m, x)) {
+            out.Put(i, kNoValue);
+            continue;
+        }
         double deviation = 0.0;
         int32_t present = 0;
         for (int32_t j = std::max(0, i - n + 1); j <= i; ++j) {

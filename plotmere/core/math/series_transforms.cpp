@@ -23,7 +23,10 @@ int32_t CombineSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, 
     for (int32_t i = std::max(start, 0); i < count; ++i) {
         const double x = a.GetValue(i);
         const double y = b.GetValue(i);
-        if (!IsNoValue(x) && !IsNoValue(y)) out.Put(i, combine(x, y));
+        // A bar rewritten by a resumed run may have held a value a passing
+        // tick gave it: a missing input empties it, as a run from scratch
+        // leaves it.
+        out.Put(i, IsNoValue(x) || IsNoValue(y) ? kNoValue : combine(x, y));
     }
     SetOutputCount(dst, count);
     return count;

@@ -7,7 +7,8 @@
 class CDataSeries;
 
 // Per-bar transforms of whole series. Bars where an input is missing get no
-// value; nothing is written outside dst's capacity.
+// value (the no-value marker, also over what an earlier run wrote there);
+// nothing is written outside dst's capacity.
 
 // dst = a - b from start on while both have bars; dst's count = the shorter
 // count. Returns it.

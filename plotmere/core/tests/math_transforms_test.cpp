@@ -35,6 +35,17 @@ TEST(CombinedSeries, SubtractAndZeroLagWhereBothArePresent) {
     ExpectSlots(*lag, {M, 8});  // bar 0 lies before start
 }
 
+// A resumed run empties a bar whose input went missing since the last run
+// (a tick gave it a value the bar's own data doesn't have).
+TEST(CombinedSeries, AResumedRunEmptiesABarWhoseInputWentMissing) {
+    auto out = Output(3);
+    SubtractSeries(*Stored({5, 6, 7}), *Stored({1, 1, 1}), *out, 0);
+    SubtractSeries(*Stored({5, 6, M}), *Stored({1, 1, 1}), *out, 2);
+    ExpectSlots(*out, {4, 5, M});
+    CalcZeroLagSeries(*Stored({5, 6, 7}), *Stored({4, M, 4}), *out, 1);
+    ExpectSlots(*out, {4, M, 10});
+}
+
 TEST(ScaledAndSummedSeries, HandTable) {
     auto src = Stored({1, M, 2, 3});
     auto scaled = Output(4);

@@ -53,6 +53,7 @@ const std::map<int32_t, std::string> kCaptions{
     {224, "Volume Flow Indicator"},
     {225, "Print"},
     {227, "Auto Chart"},
+    {233, "Quenlor Money Flow"},
     {235, "Chart Offset"},
     {239, "Setup Batch Print"},
     {240, "Average True Range"},
@@ -95,13 +96,20 @@ const std::map<int32_t, std::string> kCaptions{
     {1559, "Aroon"},
     {1560, "Linear Regression Channel (LRC)"},
     {1562, "QNS"},
+    {1563, "Quenlor Rate Of Change"},
     {1564, "QNS"},
     {1565, "Quenlor Volume Swing"},
     {1566, "Rate of Change (ROC)"},
     {1567, "Quenlor Rate of Change (QROC)"},
     {1568, "Quenlor Value Lines (QVL)"},
+    {1569, "Quenlor Zero Lag Momentum (QZLM)"},
+    {1570, "QC"},
+    {1571, "Quenlor Crossover Spread (QC Spread)"},
     {1572, "DMA Channel"},
     {1573, "Volatility Bands"},
+    {1574, "Quenlor Price Action Setup"},
+    {1575, "QFM"},
+    {1576, ""},
 };
 
 // The dialogs that end without one of OK and Cancel: "Expression" loads

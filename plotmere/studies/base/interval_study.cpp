@@ -167,3 +167,14 @@ void CIntervalStudy::FinishSourceCalculation(int32_t sourceCount,
     m_sourcesRecalculated = false;
     FinishCalculation(InputCount(), styled);
 }
+
+bool CIntervalStudy::SourceHighLow(const CSeries*& high, const CSeries*& low) const {
+    if (!GetInputStudy() || GetInputStudy()->GetOutputs().GetSize() < kPriceOutputs) return false;
+    if (m_sources.empty()) return false;
+    const CSeries* sourceHigh = m_sources.back()->GetSeriesAt(kHighOutput);
+    const CSeries* sourceLow = m_sources.back()->GetSeriesAt(kLowOutput);
+    if (!sourceHigh || !sourceLow) return false;
+    high = sourceHigh;
+    low = sourceLow;
+    return true;
+}

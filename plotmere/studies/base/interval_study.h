@@ -84,6 +84,11 @@ protected:
     // with the input's count.
     void FinishSourceCalculation(int32_t sourceCount,
                                  std::initializer_list<StyledOutput> styled = {});
+    // For a study over its input's high and low besides the field it reads:
+    // the interval's high and low (the last source's fields 1 and 2). False,
+    // with nothing set, when the input has no high and low (the study then
+    // computes nothing, as on the chart's bars) or the source lacks them.
+    bool SourceHighLow(const CSeries*& high, const CSeries*& low) const;
 
 private:
     // Collects the input chain up to its root, requests the root's symbol

@@ -11,6 +11,9 @@
 #include "plotmere/studies/comparison/study_qbb.h"
 #include "plotmere/studies/comparison/study_rel_strength.h"
 #include "plotmere/studies/comparison/study_secondary_chart.h"
+#include "plotmere/studies/crossover/study_qc.h"
+#include "plotmere/studies/crossover/study_qc_spread.h"
+#include "plotmere/studies/crossover/study_qpas.h"
 #include "plotmere/studies/directional/study_adx.h"
 #include "plotmere/studies/directional/study_aroon.h"
 #include "plotmere/studies/directional/study_atr.h"
@@ -35,6 +38,11 @@
 #include "plotmere/studies/overlays/study_qvl.h"
 #include "plotmere/studies/price/study_bars.h"
 #include "plotmere/studies/price/study_volume.h"
+#include "plotmere/studies/quenlor/study_qfm.h"
+#include "plotmere/studies/quenlor/study_qmf.h"
+#include "plotmere/studies/quenlor/study_qroc.h"
+#include "plotmere/studies/quenlor/study_qts.h"
+#include "plotmere/studies/quenlor/study_qzlm.h"
 #include "plotmere/studies/volume/study_eom.h"
 #include "plotmere/studies/volume/study_obv.h"
 #include "plotmere/studies/volume/study_vfi.h"
@@ -80,4 +88,12 @@ void RegisterBuiltInStudies() {
     RegisterStudyMaker(CStudyQVL::kCommand, MakeStudy<CStudyQVL>);
     RegisterStudyMaker(CStudyQNS::kCommand, MakeStudy<CStudyQNS>);
     RegisterStudyMaker(CStudyQBB::kCommand, MakeStudy<CStudyQBB>);
+    RegisterStudyMaker(CStudyQROC::kCommand, MakeStudy<CStudyQROC>);
+    RegisterStudyMaker(CStudyQZLM::kCommand, MakeStudy<CStudyQZLM>);
+    RegisterStudyMaker(CStudyQFM::kCommand, MakeStudy<CStudyQFM>);
+    RegisterStudyMaker(CStudyQMF::kCommand, MakeStudy<CStudyQMF>);
+    RegisterStudyMaker(CStudyQTS::kCommand, MakeStudy<CStudyQTS>);
+    RegisterStudyMaker(CStudyQC::kCommand, MakeStudy<CStudyQC>);
+    RegisterStudyMaker(CStudyQCSpread::kCommand, MakeStudy<CStudyQCSpread>);
+    RegisterStudyMaker(CStudyQPAS::kCommand, MakeStudy<CStudyQPAS>);
 }

@@ -49,12 +49,9 @@ void CStudyStochastic::CalculateBuiltIn() {
 }
 
 void CStudyStochastic::CalculateFromSources() {
-    // As on the chart's bars, an input without high and low gives nothing.
-    if (!GetInputStudy() || GetInputStudy()->GetOutputs().GetSize() < kPriceOutputs) return;
-    const CScriptSource& source = *GetScriptSources().back();
-    const CSeries* high = source.GetSeriesAt(kHighOutput);
-    const CSeries* low = source.GetSeriesAt(kLowOutput);
-    if (!high || !low) return;
+    const CSeries* high = nullptr;
+    const CSeries* low = nullptr;
+    if (!SourceHighLow(high, low)) return;
     const CSeries* close = BeginSourceCalculation(MinimumBars(), kRaw);
     if (!close) return;
     CalcStochasticSeries(*high, *low, *close, *MutableOutput(kRaw), *MutableOutput(kSourceK),

@@ -1,0 +1,137 @@
+#include "plotmere/studies/quenlor/study_qfm.h"
+
+#include <algorithm>
+
+#include "plotmere/charts/plot/plot_lines.h"
+#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/math/relative_strength.h"
+#include "plotmere/dialogs/studies/dlg_prop_qfm.h"
+#include "plotmere/dialogs/studies/study_value_mappings.h"
+#include "plotmere/studies/base/oscillator_levels.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_ranges.h"
+#include "plotmere/studies/base/study_record.h"
+#include "plotmere/studies/base/study_report_rows.h"
+#include "plotmere/studies/sources/script_qfm_source.h"
+
+namespace {
+
+enum Output : int32_t { kRSI, kSourceRSI, kQFM, kSourceQFM };
+
+// Spare slots an output keeps past its values, as the calculation frame
+// grows them.
+constexpr int32_t kSpareSlots = 64;
+
+}  // namespace
+
+CStudyQFM::CStudyQFM(CStudy* input, CChartData* chart, int32_t id)
+    : CIntervalStudy(input, chart, id) {
+    commandId = kCommand;
+    style.m_penColor = 0xFF0000;
+    style.m_levelSet.AddDefaultSet(2);
+    m_outputs.Add("RSI", kHiddenOutput);
+    m_outputs.Add("SRSR", kHiddenOutput);
+    m_outputs.Add("QFM", kMainOutput);
+    m_outputs.Add("QFMTemp", kHiddenOutput);
+}
+
+void CStudyQFM::CalculateLines(const CSeriesView& input, CSeries& rsi, CSeries& average,
+                               int32_t start) {
+    CalcRSISeries(input, rsi, start, rsiPeriod, m_avgGain, m_avgLoss);
+    CalcSMASeries(rsi, average, start, averagePeriod, 0);
+}
+
+void CStudyQFM::CalculateBuiltIn() {
+    const CSeries* input = BeginCalculation(rsiPeriod);
+    if (!input) return;
+    CalculateLines(*input, *MutableOutput(kRSI), *MutableOutput(kQFM), m_lastComputedBar);
+    FinishCalculation(input->GetCount(), {{GetOutput(kQFM), &style}});
+}
+
+void CStudyQFM::CalculateFromSources() {
+    // "QFM" sits among the working outputs, which all follow the interval's
+    // bars: it alone is grown to the chart's afterwards.
+    const CSeries* field = BeginSourceCalculation(rsiPeriod, 0);
+    if (!field) return;
+    m_outputs.ReserveAll(InputOutput(m_input.outputIndex)->GetCount(), kSpareSlots, true, kQFM, 1);
+    CalculateLines(*field, *MutableOutput(kRSI), *MutableOutput(kSourceQFM),
+                   GetSourceLastComputedBar());
+    MapIntervalValues(*GetOutput(kSourceQFM), *MutableOutput(kQFM));
+    FinishSourceCalculation(field->GetCount(), {{GetOutput(kQFM), &style}});
+}
+
+void CStudyQFM::FormatTitle(std::string& title) const {
+    title = "QFM(" + std::to_string(averagePeriod) + "," + std::to_string(rsiPeriod) + ")";
+}
+
+void CStudyQFM::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                     const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
+    const CSeries& qfm = *GetOutput(kQFM);
+    const auto ctx = StudyPlotContext(*this, dc, rect, scale, timeScale);
+    if (!ctx || qfm.GetCount() == 0) return;
+    DrawLevelDisplay(*ctx, levels, {&qfm});
+    plot::DrawLine(*ctx, qfm, style);
+}
+
+void CStudyQFM::ComputeValueRange(int32_t, int32_t lastBar) {
+    SetFixedRange(*this, 100.0, 0.0);
+    const CSeries& qfm = *GetOutput(kQFM);
+    if (!lastValueLabel || qfm.GetCount() == 0 || lastBar < 0) return;
+    ResetValueLabels(*this);
+    AddValueLabel(*this, {&qfm, style.m_penColor}, std::min(lastBar, qfm.GetCount() - 1));
+}
+
+void CStudyQFM::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
+    const CSeries& qfm = *GetOutput(kQFM);
+    if (!ReportsBar(*this, qfm, bar)) return;
+    SetReportRow(chart.reportTable, "QFM", GetValueFormat(), qfm, bar, secondBar, style.m_penColor);
+}
+
+int32_t CStudyQFM::EditProperties(CStudyInputList& inputs) {
+    CDlgPropQFM dialog;
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropQFM& d) {
+            QFMValues& v = d.Values();
+            v.rsiLength = rsiPeriod;
+            v.averageLength = averagePeriod;
+            v.bands = oscillator_levels::ToBandValues(levels);
+            v.interval = dialogs::IntervalToText(interval);
+            v.line.Copy(style);
+        },
+        [this](CDlgPropQFM& d) {
+            const QFMValues& v = d.Values();
+            rsiPeriod = dialogs::AtLeastOne(v.rsiLength);
+            averagePeriod = dialogs::AtLeastOne(v.averageLength);
+            oscillator_levels::FromBandValues(v.bands, levels);
+            interval = dialogs::TextToInterval(v.interval);
+            style.Copy(v.line);
+        });
+}
+
+std::unique_ptr<CScriptSource> CStudyQFM::CreateScriptSource(CScriptSource& previous) {
+    const CSeries* field = GetInputScriptSource(previous);
+    if (!field) return nullptr;
+    return std::make_unique<CScriptQFMSource>(*field, averagePeriod, rsiPeriod);
+}
+
+const StudyRecord& CStudyQFM::Record() {
+    using S = CStudyQFM;
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        JoinItems({{oscillator_levels::ModeItem<S>(), record::Length(kTagRSIPeriod, &S::rsiPeriod),
+                    record::Length(kTagAveragePeriod, &S::averagePeriod)},
+                   oscillator_levels::ValueItems<S>(),
+                   {record::Int(kTagInterval, &S::interval)}}),
+        {record::Member(&S::style), record::ValueScale(), record::Tools()}};
+    return shape;
+}
+
+void CStudyQFM::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyQFM::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "plotmere/core/series/no_value.h"
+#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/study_drawing.h"
+
+class StudyRecord;
+
+// "Quenlor Fast Momentum (QFM)" (32859): the simple average over
+// `averagePeriod` bars of the RSI over `rsiPeriod` bars of the input's
+// close, "QFM" (main), between 0 and 100 with two reference levels; "RSI"
+// holds the index. On an interval of its own "RSI" and "QFMTemp" hold the
+// index and its average on the interval's bars.
+class CStudyQFM final : public CIntervalStudy {
+public:
+    static constexpr int32_t kCommand = 32859;
+    static constexpr int32_t kTagRSIPeriod = 133;
+    static constexpr int32_t kTagAveragePeriod = 151;
+
+    CStudyQFM(CStudy* input, CChartData* chart, int32_t id);
+
+    // Nothing until the input holds `rsiPeriod` values; then from the last
+    // computed bar, Wilder's averages carried between calculations.
+    void CalculateBuiltIn() override;
+    // The same on the interval's bars, mapped onto "QFM".
+    void CalculateFromSources() override;
+    // "QFM(average period,RSI period)".
+    void FormatTitle(std::string& title) const override;
+    // The levels by their display mode, then "QFM" as a line; nothing while
+    // "QFM" is empty.
+    void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+              const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
+    // Always 0 to 100, on any interval; with the label flag "QFM" at the last
+    // visible bar.
+    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
+    // "QFM" in format 2.
+    void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) override;
+    int32_t GetValueFormat() const override { return 2; }
+    // CDlgPropQFM: scale flags, the levels, both periods (kept at least 1),
+    // the style and the interval.
+    int32_t EditProperties(CStudyInputList& inputs) override;
+    platform::ui::COLORREF GetColor() const override { return style.m_penColor; }
+    // The common items, 132 display mode, 133 RSI period, 151 average
+    // period, 147-150 levels, 103 interval; the style; the value scale; the
+    // drawing tools.
+    void Load(CTaggedFile& file) override;
+    void Save(CTaggedFile& file) const override;
+    // The same average of the index over the previous source's field.
+    std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
+
+    int32_t averagePeriod = 2;
+    int32_t rsiPeriod = 6;
+    LevelDisplay levels{LevelDisplay::kLines, 70.0, 30.0, 0xC0C0C0, 0xC0C0C0};
+    CPlotStyle style;
+
+private:
+    static const StudyRecord& Record();
+    // The index into `rsi` and its average into `average`, from `start`.
+    void CalculateLines(const CSeriesView& input, CSeries& rsi, CSeries& average, int32_t start);
+
+    double m_avgGain = kNoValue;
+    double m_avgLoss = 0.0;
+};
