@@ -17,6 +17,9 @@
 //
 // A tick on the DMA oscillator, whose signal filters look back a few bars:
 // the same at 1 000 and 1 000 000 bars.
+//
+// A tick on QPAS, computed from its last computed bar: the same at 1 000 and
+// 1 000 000 bars.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -51,6 +54,7 @@
 #include "plotmere/studies/channels/study_donchian.h"
 #include "plotmere/studies/channels/study_lrc.h"
 #include "plotmere/studies/comparison/study_rel_strength.h"
+#include "plotmere/studies/crossover/study_qpas.h"
 #include "plotmere/studies/directional/study_adx.h"
 #include "plotmere/studies/directional/study_aroon.h"
 #include "plotmere/studies/directional/study_atr.h"
@@ -415,6 +419,25 @@ void BM_CommonStudiesMath(benchmark::State& state) {
 }
 BENCHMARK(BM_CommonStudiesMath)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// Ticks the last close of a chart loaded with `bars` intraday bars, the
+// close moving around 100 by `step` in eight steps (above, between and below
+// the averages in turn), and reads `watched` at the last bar.
+void TickLastClose(benchmark::State& state, FakeChart& chart, int32_t bars, const CSeries& watched,
+                   double step, const char* emptyError) {
+    chart.Load(MakeSyntheticBars(bars, 5, 1), bars);
+    CDataSeries& series = *chart.Series();
+    double* close = series.GetArray(CDataSeries::kClose)->GetBuffer();
+    const int32_t last = series.GetBarCount() - 1;
+    const int32_t mainSeries = chart.Data().subscriptionId;
+    int64_t n = 0;
+    for (auto _ : state) {
+        close[last] = 100.0 + step * static_cast<double>((++n & 7) - 4);
+        chart.Root().OnSeriesUpdated(mainSeries);
+        benchmark::DoNotOptimize(watched.GetValue(last));
+    }
+    if (watched.GetCount() != bars) state.SkipWithError(emptyError);
+}
+
 // A tick on the DMA oscillator with filters: its signals read the bars
 // before the last, but only as far back as the filters reach, so a tick
 // costs the same at 1 000 and 1 000 000 bars.
@@ -425,22 +448,22 @@ void BM_DMAOscTick(benchmark::State& state) {
     auto& dma = chart.Add<CStudyDMAOsc>(chart.AddPane(), &chart.Root());
     dma.buyFilter = 5;
     dma.sellFilter = 5;
-    chart.Load(MakeSyntheticBars(bars, 5, 1), bars);
-    CDataSeries& series = *chart.Series();
-    double* close = series.GetArray(CDataSeries::kClose)->GetBuffer();
-    const int32_t last = series.GetBarCount() - 1;
-    const int32_t mainSeries = chart.Data().subscriptionId;
-    const CSeries& signal = *dma.GetOutput(1);
-    int64_t n = 0;
-    for (auto _ : state) {
-        // Above, between and below the averages in turn.
-        close[last] = 100.0 + 4.0 * static_cast<double>((++n & 7) - 4);
-        chart.Root().OnSeriesUpdated(mainSeries);
-        benchmark::DoNotOptimize(signal.GetValue(last));
-    }
-    if (signal.GetCount() != bars) state.SkipWithError("the oscillator computed nothing");
+    TickLastClose(state, chart, bars, *dma.GetOutput(1), 4.0, "the oscillator computed nothing");
 }
 BENCHMARK(BM_DMAOscTick)->Arg(1000)->Arg(1000000);
+
+// A tick on QPAS: its shadows, their averages, the oscillator and its
+// signal are recomputed from the last computed bar (the text recomputed
+// every bar on every tick), so a tick costs the same at 1 000 and 1 000 000
+// bars.
+void BM_QPASTick(benchmark::State& state) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    TestSeriesRouter router;
+    FakeChart chart(router, 1);
+    auto& qpas = chart.Add<CStudyQPAS>(chart.AddPane(), &chart.Root());
+    TickLastClose(state, chart, bars, *qpas.GetOutput(5), 1.0, "QPAS computed nothing");
+}
+BENCHMARK(BM_QPASTick)->Arg(1000)->Arg(1000000);
 
 }  // namespace
 
