@@ -43,10 +43,6 @@ int32_t CStudyQBB::GetSubscriptionId(int32_t symbol) const {
     return symbol == 0 || symbol == 1 ? m_symbols[static_cast<size_t>(symbol)].GetId() : -1;
 }
 
-int32_t CStudyQBB::GetLastAlignedBar(int32_t symbol) const {
-    return symbol == 0 || symbol == 1 ? m_lastAligned[static_cast<size_t>(symbol)] : 0;
-}
-
 void CStudyQBB::OnSeriesLoaded(int32_t subscriptionId) {
     if (IsMainSeries(subscriptionId)) {
         // The chart's bars are new: nothing aligned to the old ones holds.

@@ -66,8 +66,6 @@ public:
 
     // -1 until the chart's series first loads.
     int32_t GetSubscriptionId(int32_t symbol) const;
-    // The chart bar each close was last aligned to; 0 before it was.
-    int32_t GetLastAlignedBar(int32_t symbol) const;
 
     const std::string symbolOne = "$OEX";
     const std::string symbolTwo = "$VIX";
@@ -86,5 +84,7 @@ private:
     void Align(int32_t symbol, int32_t from);
 
     std::array<StudySubscription, 2> m_symbols;
+    // The chart bar each close is aligned up to; the next alignment starts
+    // there. 0: not aligned, the whole close is taken anew.
     std::array<int32_t, 2> m_lastAligned{};
 };
