@@ -67,6 +67,14 @@
 #include "plotmere/dialogs/studies/dlg_prop_macd.h"
 #include "plotmere/dialogs/studies/dlg_prop_obv.h"
 #include "plotmere/dialogs/studies/dlg_prop_psar.h"
+#include "plotmere/dialogs/studies/dlg_prop_qc.h"
+#include "plotmere/dialogs/studies/dlg_prop_qc_spread.h"
+#include "plotmere/dialogs/studies/dlg_prop_qfm.h"
+#include "plotmere/dialogs/studies/dlg_prop_qmf.h"
+#include "plotmere/dialogs/studies/dlg_prop_qpas.h"
+#include "plotmere/dialogs/studies/dlg_prop_qroc.h"
+#include "plotmere/dialogs/studies/dlg_prop_qts.h"
+#include "plotmere/dialogs/studies/dlg_prop_qzlm.h"
 #include "plotmere/dialogs/studies/dlg_prop_rel_strength.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
@@ -762,6 +770,64 @@ TEST_F(PropertyDialogsWidgetTest, SessionFamilyAsOpened) {
     CDlgSession session;
     session.Values() = sessions[3];
     Shoot(service, session, "session_dialog.png");
+}
+
+TEST_F(PropertyDialogsWidgetTest, MakerAndCrossoverStudiesAsOpened) {
+    const std::vector<std::string> sources{"Price:Open", "Price:High", "Price:Low", "Price:Close"};
+    CDlgPropQROC qroc;
+    qroc.SetSourceNames(&sources);
+    qroc.SetSourceEntry(3);
+    qroc.Values().aboveColor = MakeRgb(0, 153, 51);
+    qroc.Values().belowColor = kRed;
+    qroc.Values().interval = "Weekly";
+    SetLine(qroc.Values().signalLine, MakeRgb(0, 204, 255), 2);
+    Shoot(service, qroc, "study_qroc_dialog.png");
+
+    CDlgPropQZLM qzlm;
+    qzlm.Values().bands = {3, 0.0, 0.0, MakeRgb(51, 204, 102), kOrange};
+    qzlm.Values().zeroLineColor = MakeRgb(128, 128, 128);
+    SetLine(qzlm.Values().line, MakeRgb(0, 204, 255));
+    Shoot(service, qzlm, "study_qzlm_dialog.png");
+
+    CDlgPropQFM qfm;
+    qfm.Values().rsiLength = 6;
+    qfm.Values().averageLength = 2;
+    qfm.Values().bands = {1, 70.0, 30.0, kLightGray, kLightGray};
+    SetLine(qfm.Values().line, MakeRgb(0, 0, 255));
+    Shoot(service, qfm, "study_qfm_dialog.png");
+
+    CDlgPropQMF qmf;
+    qmf.Values().length = 20;
+    qmf.Values().advanced = 1;
+    SetLine(qmf.Values().positiveLine, MakeRgb(0, 0, 255), 3);
+    SetLine(qmf.Values().negativeLine, kRed, 3);
+    Shoot(service, qmf, "study_qmf_dialog.png");
+
+    CDlgPropQTS qts;
+    qts.Values().mode = 2;
+    Shoot(service, qts, "study_qts_dialog.png");
+
+    CDlgPropQC qc;
+    qc.Values().zeroLineColor = kColorNone;
+    SetLine(qc.Values().firstLine, MakeRgb(255, 0, 255));
+    SetLine(qc.Values().secondLine, kRed);
+    Shoot(service, qc, "study_qc_dialog.png");
+
+    CDlgPropQCSpread spread;
+    spread.Values().bands = {3, 0.0, 0.0, kGreen, kRed};
+    SetLine(spread.Values().signalLine, MakeRgb(0, 0, 255), 3);
+    Shoot(service, spread, "study_qc_spread_dialog.png");
+
+    CDlgPropQPAS qpas;
+    qpas.SetSourceNames(&sources);
+    qpas.SetSourceEntry(3);
+    qpas.Values().length = 10;
+    SetLine(qpas.Values().sellLine, kRed);
+    SetLine(qpas.Values().buyLine, kDarkGreen);
+    SetLine(qpas.Values().oscillatorLine, MakeRgb(153, 0, 255), 3);
+    SetLine(qpas.Values().signalLine, MakeRgb(0, 51, 153), 2);
+    SetLine(qpas.Values().zeroLine, MakeRgb(0, 0, 0), 2);
+    Shoot(service, qpas, "study_qpas_dialog.png");
 }
 
 }  // namespace
