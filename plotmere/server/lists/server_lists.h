@@ -16,6 +16,7 @@
 #include "plotmere/server/lists/report_list.h"
 #include "plotmere/server/sectors/sector_group_table.h"
 #include "plotmere/windows/lists/list_folder.h"
+#include "plotmere/windows/lists/list_source.h"
 
 class CPairList;
 
@@ -29,7 +30,9 @@ class CPairList;
 // folders in order when the posted wake-up arrives (or ApplyReplies is
 // called), then tells the windows through 0x81F6. Everything else here runs
 // on the interface thread; folders and models are never touched elsewhere.
-class CServerLists final : public ServerListHandler, private platform::ui::MessageTarget {
+class CServerLists final : public ServerListHandler,
+                           public IListSource,
+                           private platform::ui::MessageTarget {
 public:
     // What the lists ask of the connection.
     class Host {
@@ -98,16 +101,19 @@ public:
     // A window asks for a list. Asks the server when logged on (a report's
     // definition for type 0, a member list for type 1, nothing for others)
     // and marks the model requested; false when nothing was asked.
-    bool RequestList(CListEntry& entry);
+    bool RequestList(CListEntry& entry) override;
     // The window becomes a client of the entry named `name` in "Hidden", or
     // of the list with the id in "SECTORS/Groups - Members": a loaded list
     // is announced to it at once (0x81F6 kListReady), one never requested is
     // asked for. The list's model; null when there is no such list.
-    CListModel* AttachHiddenList(std::string_view name, platform::ui::WindowHandle window);
-    CListModel* AttachSectorList(int32_t id, platform::ui::WindowHandle window);
+    CListModel* AttachHiddenList(std::string_view name,
+                                 platform::ui::WindowHandle window) override;
+    CListModel* AttachSectorList(int32_t id, platform::ui::WindowHandle window) override;
     // Undo the attachments (nothing for a model the folder doesn't hold).
-    void RemoveHiddenListClient(const CListModel* model, platform::ui::WindowHandle window);
-    void RemoveSectorListClient(const CListModel* model, platform::ui::WindowHandle window);
+    void RemoveHiddenListClient(const CListModel* model,
+                                platform::ui::WindowHandle window) override;
+    void RemoveSectorListClient(const CListModel* model,
+                                platform::ui::WindowHandle window) override;
 
     // The report list (CReportList). Load replaces it; Save writes it when it
     // changed. Favourite changes rebuild "*Favorites" (0x81F6

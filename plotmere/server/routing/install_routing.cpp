@@ -11,6 +11,7 @@
 #include "plotmere/server/classify_symbol.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/lists/server_index_lists.h"
+#include "plotmere/windows/lists/list_source.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ std::unique_ptr<CServerIndexLists> g_indexLists;
 void InstallSeriesRouting(CServerConnection& connection) {
     SetSeriesRouter(&connection);
     SetServerServices(&connection);
+    SetListSource(&connection.GetLists());
     InstallPairUpdates();
     SetSessionSymbolClassifier(&ClassifySymbol);
     g_indexLists =
@@ -31,6 +33,7 @@ void InstallSeriesRouting(CServerConnection& connection) {
 void UninstallSeriesRouting() {
     SetSeriesRouter(nullptr);
     SetServerServices(nullptr);
+    SetListSource(nullptr);
     SetPairUpdateHook(nullptr);
     SetSessionSymbolClassifier(nullptr);
     dialogs::SetIndexListsHost(nullptr);

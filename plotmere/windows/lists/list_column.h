@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "plotmere/core/conditions/level_set.h"
 
 // The kinds of a list column, which decide how its cells sort and align.
 inline constexpr int32_t kColumnText = 0;
@@ -29,6 +32,11 @@ struct CListColumn {
     int32_t headerHeight = 0;
     // 0 when the definition carries 'X': the column exports as "NA".
     int32_t exportable = 1;
+    // The colour conditions of the program's set titled like the column
+    // (CListModel::ApplyColumnConditions): a copy taken when they were
+    // applied, never changed afterwards, so display copies share it.
+    int32_t hasConditions = 0;
+    std::shared_ptr<const CLevelSet> conditions;
 
     bool operator==(const CListColumn&) const = default;
 };

@@ -67,6 +67,7 @@ void CListEntry::PostReady(platform::ui::WindowHandle window) const {
 
 void CListEntry::ReapplyConditions() {
     if (m_model) {
+        m_model->ClearColumnConditions();
         m_model->ApplyColumnConditions();
         SendToClients(kListConditionsApplied);
     }

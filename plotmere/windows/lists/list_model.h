@@ -2,12 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "plotmere/windows/lists/list_column.h"
+#include "plotmere/windows/lists/list_compare.h"
+
+// The operators of CopyWhereNumber.
+inline constexpr int32_t kFilterEqual = 0;         // "="
+inline constexpr int32_t kFilterNotEqual = 1;      // "!="
+inline constexpr int32_t kFilterGreater = 2;       // ">"
+inline constexpr int32_t kFilterLess = 3;          // "<"
+inline constexpr int32_t kFilterGreaterEqual = 4;  // ">="
+inline constexpr int32_t kFilterLessEqual = 5;     // "<="
 
 // The load states of a list model.
 inline constexpr int32_t kListNeverRequested = 0;
@@ -86,11 +94,11 @@ public:
     const std::vector<CListRow>& Rows() const { return m_rows; }
     size_t GetColumnCount() const { return m_columns.size(); }
     size_t GetRowCount() const { return m_rows.size(); }
-    // Throws std::out_of_range for an index outside the table: a caller's
+    // Throw std::invalid_argument for an index outside the table: a caller's
     // error, which no server text can cause.
-    const CListColumn& GetColumn(size_t index) const { return m_columns.at(index); }
-    CListColumn& GetColumn(size_t index) { return m_columns.at(index); }
-    const CListRow& GetRow(size_t index) const { return m_rows.at(index); }
+    const CListColumn& GetColumn(size_t index) const;
+    CListColumn& GetColumn(size_t index);
+    const CListRow& GetRow(size_t index) const;
 
     // The index of the last column titled exactly `title`; -1 when none.
     int32_t FindColumn(std::string_view title) const;
@@ -99,22 +107,55 @@ public:
     // column or such a row.
     bool LookupName(std::string_view symbol, std::string* name) const;
 
-    // Gives the columns their colour conditions through the installed
-    // applier (SetColumnConditionsApplier) and returns what it returns; 0,
-    // touching nothing, when none is installed.
+    // Display copies (a report window's). Each first empties this model,
+    // then takes the source's four texts and its columns (their definitions
+    // and conditions, not their layout), then rows of it: all of them; those
+    // whose cell in the column equals the text exactly, or differs from it
+    // with kFilterNotEqual; or those whose cell, read as a decimal number
+    // (its longest leading number, 0 without one), stands in the relation
+    // kFilterEqual .. kFilterLessEqual to the value. Both filters drop rows
+    // that have no cell in the column and test break rows like data rows.
+    // The filters throw std::invalid_argument for a column outside the
+    // source's or an unknown operator. The sort keys are not copied.
+    void CopyAll(const CListModel& source);
+    void CopyWhereTextEquals(const CListModel& source, size_t column, std::string_view text,
+                             bool notEqual = false);
+    void CopyWhereNumber(const CListModel& source, size_t column, double value, int32_t op);
+
+    // When conditional colouring of report columns is on (the use bit of the
+    // program's condition sets), every column titled like a set takes a copy
+    // of it; returns the column count then, 0 (touching nothing) when off.
     size_t ApplyColumnConditions();
+    // Every column loses its conditions.
+    void ClearColumnConditions();
+    // The "Conditional Coloring" dialog on the program's condition sets
+    // (EditColumnConditions of the conditions): 1 when the user changed them
+    // with OK (and they were saved), 0 on Cancel. The caller re-applies them
+    // to the report folders.
+    static int32_t EditColumnConditions();
+
+    // Sorting. A header click on the column: with `add` (Ctrl held) a column
+    // that is no key is appended ascending, an ascending key turns
+    // descending and a descending key goes; without, a sole key on the
+    // column flips, else the column alone becomes the key, ascending. Throws
+    // std::invalid_argument for a column outside the table.
+    void ToggleSort(size_t column, bool add);
+    const std::vector<CListSortKey>& SortKeys() const { return m_sortKeys; }
+    // Sorts every run of data rows between break rows on its own by the
+    // keys, the first deciding first; break rows never move and rows the
+    // keys can't tell apart keep no particular order. Returns where each row
+    // came from: row i of the result was row order[i] before.
+    std::vector<size_t> SortRows();
 
 private:
     bool AddRow(CListRow row);
+    void CopyDefinition(const CListModel& source);
+    template <typename Keep>
+    void CopyRowsWhere(const CListModel& source, size_t column, const Keep& keep);
 
     int32_t m_listType;
     int32_t m_loadState = kListNeverRequested;
     std::vector<CListColumn> m_columns;
     std::vector<CListRow> m_rows;
+    std::vector<CListSortKey> m_sortKeys;
 };
-
-// What gives list columns their colour conditions (the column conditions of
-// the market windows install it): the number of columns it went through, 0
-// when conditional colouring is off. Empty removes it.
-using ColumnConditionsApplier = std::function<size_t(CListModel&)>;
-void SetColumnConditionsApplier(ColumnConditionsApplier applier);

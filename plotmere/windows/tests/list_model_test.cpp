@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/windows/conditions/condition_set_list.h"
 #include "plotmere/windows/lists/list_folder.h"
 #include "plotmere/windows/lists/list_specs.h"
 
@@ -74,8 +76,8 @@ TEST(ListModel, RowsAreCutToTheColumnsTheModelHasThen) {
     EXPECT_EQ(model.GetRow(2).cells, Cells{"X"});
     EXPECT_TRUE(model.GetRow(2).IsBreak());
     EXPECT_EQ(model.GetRow(3).cells, (Cells{"Y", "y", "1"}));
-    EXPECT_THROW(model.GetRow(4), std::out_of_range);
-    EXPECT_THROW(model.GetColumn(3), std::out_of_range);
+    EXPECT_THROW(model.GetRow(4), std::invalid_argument);
+    EXPECT_THROW(model.GetColumn(3), std::invalid_argument);
 }
 
 TEST(ListModel, FixedShapesAndColumnSets) {
@@ -253,26 +255,32 @@ TEST(ListFolder, AFolderOfReferencesNeverOwnsWhatItShows) {
     EXPECT_EQ(window.notices.back().first, kListDetached);
 }
 
-TEST(ListFolder, ConditionsReachEveryListThroughTheApplier) {
+TEST(ListFolder, ConditionsReachEveryListFromTheProgramsSets) {
     ListWindow window;
     CListFolder folder("Quenlor Scans");
     CListEntry* scan = folder.AddEntry(std::make_unique<CListEntry>("Market", 0, 0));
     CListEntry* list = scan->CreateSubFolder().AddEntry(std::make_unique<CListEntry>("a", 1, 0));
-    list->CreateModel(0).AddColumnFromSpec("Power Rank/0/N");
+    CListModel& model = list->CreateModel(0);
+    model.AddColumnFromSpec("Power Rank/0/N");
+    model.AddColumnFromSpec("power rank/0/N");
     list->AddClient(window.Handle());
+    CConditionSetList& sets = GetColumnConditions();
+    sets.Add(std::make_unique<CConditionSet>("Power Rank"))
+        .GetConditions()
+        .Add(CValueCondition(4, 70.0, 0.0, 0x00FF00, -1));
     folder.ReapplyConditions();
-    EXPECT_EQ(window.notices.back().first, kListConditionsApplied)
-        << "told even without an applier";
-    std::vector<const CListModel*> applied;
-    SetColumnConditionsApplier([&](CListModel& model) {
-        applied.push_back(&model);
-        return model.GetColumnCount();
-    });
+    EXPECT_EQ(window.notices.back().first, kListConditionsApplied);
+    ASSERT_TRUE(model.GetColumn(0).conditions);
+    EXPECT_EQ(model.GetColumn(0).hasConditions, 1);
+    EXPECT_EQ(model.GetColumn(0).conditions->GetCount(), 1);
+    EXPECT_EQ(model.GetColumn(1).hasConditions, 0) << "letter case counts";
+
+    sets.SetFlags(0);
     folder.ReapplyConditions();
-    EXPECT_EQ(list->GetModel()->ApplyColumnConditions(), 1u);
-    SetColumnConditionsApplier({});
-    EXPECT_EQ(applied, (std::vector<const CListModel*>{list->GetModel(), list->GetModel()}));
-    EXPECT_EQ(list->GetModel()->ApplyColumnConditions(), 0u);
+    EXPECT_EQ(model.GetColumn(0).hasConditions, 0) << "cleared, and not applied while off";
+    EXPECT_EQ(model.ApplyColumnConditions(), 0u);
+    sets.RemoveAll();
+    sets.SetFlags(CConditionSetList::kDefaultFlags);
 }
 
 }  // namespace
