@@ -4,6 +4,7 @@
 
 #include "plotmere/charts/view/child_view_kinds.h"
 #include "plotmere/windows/level2/level2_wnd.h"
+#include "plotmere/windows/reports/report_panes.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
 #include "plotmere/windows/snapshot/snapshot_wnd.h"
 
@@ -12,4 +13,5 @@ void InstallMarketWindows() {
     InstallChildViewKind(kViewKindQuoteSheet,
                          {[] { return std::make_unique<CQuoteSheetWnd>(); }, {}});
     InstallSnapshotPanel();
+    SetReportWndMaker(MakeReportWnd);
 }

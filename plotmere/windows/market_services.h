@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+class CPairList;
 class CQuoteSheetWnd;
 
 // What the market windows ask of the application shell, which fills these in
@@ -26,6 +27,9 @@ struct MarketServices {
     // which a snapshot panel quotes for a pair chart; false when there is
     // none.
     std::function<bool(const std::string& pair, std::string& symbol)> firstLongSymbol;
+    // The user's pairs, which report windows create, import, edit and
+    // delete; null (or unset) when there are none to edit.
+    std::function<CPairList*()> pairList;
 };
 
 MarketServices& GetMarketServices();

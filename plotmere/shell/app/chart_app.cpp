@@ -226,6 +226,7 @@ void CChartApp::InstallServices() {
     market.firstLongSymbol = [this](const std::string& pair, std::string& symbol) {
         return m_connection.GetPairList().GetFirstLongSymbol(pair, symbol);
     };
+    market.pairList = [this] { return &m_connection.GetPairList(); };
     platform::ui::SetApplicationCommandHandler([this](uint32_t id) { return OnCommand(id); });
     platform::ui::SetApplicationCommandUiHandler(
         [this](platform::ui::CommandUi& ui) { return OnUpdateCommandUi(ui); });

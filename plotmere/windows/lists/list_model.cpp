@@ -21,18 +21,6 @@ constexpr int32_t kUseConditionsFlag = 1;
     throw std::invalid_argument(what);
 }
 
-// The longest decimal number the text starts with (after blanks), 0 when it
-// starts with none: what a filter compares. Read the same in every locale.
-double LeadingDecimal(std::string_view text) {
-    size_t start = text.find_first_not_of(" \t\n\v\f\r");
-    if (start == std::string_view::npos) return 0.0;
-    if (text[start] == '+') ++start;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(),
-                                              value, std::chars_format::general);
-    return error == std::errc() ? value : 0.0;
-}
-
 bool Holds(double x, double value, int32_t op) {
     switch (op) {
         case kFilterEqual:
@@ -58,6 +46,16 @@ CListColumn TextColumn(std::string title, int32_t role = kRoleNone) {
 }
 
 }  // namespace
+
+double ReadLeadingDecimal(std::string_view text) {
+    size_t start = text.find_first_not_of(" \t\n\v\f\r");
+    if (start == std::string_view::npos) return 0.0;
+    if (text[start] == '+') ++start;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(),
+                                              value, std::chars_format::general);
+    return error == std::errc() ? value : 0.0;
+}
 
 CListModel::CListModel(int32_t listType) : m_listType(listType) {}
 
@@ -229,7 +227,7 @@ void CListModel::CopyWhereNumber(const CListModel& source, size_t column, double
                                  int32_t op) {
     if (op < kFilterEqual || op > kFilterLessEqual) ThrowIndex("list filter operator");
     CopyRowsWhere(source, column, [&](const std::string& cell) {
-        return Holds(LeadingDecimal(cell), value, op);
+        return Holds(ReadLeadingDecimal(cell), value, op);
     });
 }
 

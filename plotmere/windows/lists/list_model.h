@@ -17,6 +17,11 @@ inline constexpr int32_t kFilterLess = 3;          // "<"
 inline constexpr int32_t kFilterGreaterEqual = 4;  // ">="
 inline constexpr int32_t kFilterLessEqual = 5;     // "<="
 
+// The longest decimal number the text starts with (after blanks, in any
+// locale), 0 when it starts with none: what a numeric filter reads in its
+// cells and its value.
+double ReadLeadingDecimal(std::string_view text);
+
 // The load states of a list model.
 inline constexpr int32_t kListNeverRequested = 0;
 inline constexpr int32_t kListRequested = 1;
@@ -118,6 +123,8 @@ public:
     // The filters throw std::invalid_argument for a column outside the
     // source's or an unknown operator. The sort keys are not copied.
     void CopyAll(const CListModel& source);
+    // The texts and columns alone, no rows.
+    void CopyDefinition(const CListModel& source);
     void CopyWhereTextEquals(const CListModel& source, size_t column, std::string_view text,
                              bool notEqual = false);
     void CopyWhereNumber(const CListModel& source, size_t column, double value, int32_t op);
@@ -149,7 +156,6 @@ public:
 
 private:
     bool AddRow(CListRow row);
-    void CopyDefinition(const CListModel& source);
     template <typename Keep>
     void CopyRowsWhere(const CListModel& source, size_t column, const Keep& keep);
 
