@@ -503,8 +503,9 @@ TEST_F(ReportTest, PanesFollowTheChartsSymbol) {
     CListEntry* typeFours =
         source.hidden.AddEntry(std::make_unique<CListEntry>("~TYPESEC~4~7", 0, 0));
     FillGroup(typeFours->CreateModel(0));
+    SetReportWndMaker({});
     std::unique_ptr<CReportWnd> made = CreateReportWnd(34827);
-    EXPECT_EQ(made, nullptr) << "no maker installed yet";
+    EXPECT_EQ(made, nullptr) << "no maker installed";
     SetReportWndMaker(MakeReportWnd);
     made = CreateReportWnd(33827);
     SetReportWndMaker({});
