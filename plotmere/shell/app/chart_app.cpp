@@ -32,6 +32,8 @@
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/frame/main_frame.h"
 #include "plotmere/shell/panel/chart_tool_bar_buttons.h"
+#include "plotmere/shell/panel/control_panel.h"
+#include "plotmere/shell/panel/panel_list_report.h"
 #include "plotmere/shell/resources/panel_resources.h"
 #include "plotmere/shell/resources/shell_icons.h"
 #include "plotmere/windows/conditions/column_conditions_file.h"
@@ -99,6 +101,7 @@ bool CChartApp::InitInstance() {
     InstallSeriesRouting(m_connection);
     dialogs::InstallProgramDialogs();
     InstallMarketWindows();
+    SetPanelReportMaker([] { return std::make_unique<CPanelListReport>(); });
     if (const auto& init = GetShellHooks().initScriptEngine) init();
 
     m_folders = PrepareUserFolders();
