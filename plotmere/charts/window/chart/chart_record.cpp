@@ -83,6 +83,11 @@ void CChartWnd::SaveLayout(CTaggedFile& file, bool withoutPlacement) {
 void CChartWnd::LoadLayout(CTaggedFile& file, bool keepSymbol, bool ignorePlacement) {
     m_pendingStudy = nullptr;
     file.BeginGroup();
+    // A chart whose windows were never made passes over the record.
+    if (m_panes.empty()) {
+        file.EndGroup();
+        return;
+    }
     m_data.Load(file);
     const std::string stored = m_data.symbol;
     if (!keepSymbol && !m_data.symbolLock) m_data.symbol.clear();

@@ -460,6 +460,19 @@ TEST_F(ChartRecordTest, CountsAndKindsFromTheFileAreNotTrusted) {
     EXPECT_EQ(chart.GetPaneCount(), 2);
 }
 
+TEST_F(ChartRecordTest, AChartWithoutItsWindowsPassesOverTheRecord) {
+    OpenFullChart().SaveLayoutFile(PathOf("full.clo"), true);
+    CTaggedFile file;
+    ASSERT_TRUE(file.Open(PathOf("full.clo"), CTaggedFile::kModeRead));
+    ASSERT_NE(file.ReadItem(), nullptr);
+    file.SetVersion(CChartWnd::kLayoutVersion);
+    CChartWnd unmade;
+    unmade.LoadLayout(file, true, true);
+    EXPECT_EQ(unmade.GetPaneCount(), 0);
+    EXPECT_FALSE(file.HasError());
+    EXPECT_TRUE(file.AtEnd());
+}
+
 // A height that isn't a share becomes 15; the study panes then take at
 // most 75 % together, in their ratio.
 TEST_F(ChartRecordTest, DamagedHeightsBecomeTheDefaultAndAreNormalised) {
