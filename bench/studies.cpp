@@ -20,6 +20,11 @@
 //
 // A tick on QPAS, computed from its last computed bar: the same at 1 000 and
 // 1 000 000 bars.
+//
+// A tick on QNS OB/OS, its directional sums carried between calculations:
+// the same at 1 000 and 1 000 000 bars.
+//
+// A tick on QBB's first index: the same at 1 000 and 1 000 000 bars.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -45,6 +50,7 @@
 #include "plotmere/core/math/volume_oscillators.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/true_range_view.h"
+#include "plotmere/core/subscriptions/series_subscriber.h"
 #include "plotmere/core/tests/test_series_router.h"
 #include "plotmere/studies/averages/study_adaptive_ma.h"
 #include "plotmere/studies/averages/study_hull_ma.h"
@@ -53,6 +59,7 @@
 #include "plotmere/studies/bands/study_envelope.h"
 #include "plotmere/studies/channels/study_donchian.h"
 #include "plotmere/studies/channels/study_lrc.h"
+#include "plotmere/studies/comparison/study_qbb.h"
 #include "plotmere/studies/comparison/study_rel_strength.h"
 #include "plotmere/studies/crossover/study_qpas.h"
 #include "plotmere/studies/directional/study_adx.h"
@@ -64,6 +71,7 @@
 #include "plotmere/studies/momentum/study_trix.h"
 #include "plotmere/studies/momentum/study_tsi.h"
 #include "plotmere/studies/oscillators/study_cci.h"
+#include "plotmere/studies/oscillators/study_qns.h"
 #include "plotmere/studies/oscillators/study_rsi.h"
 #include "plotmere/studies/oscillators/study_stochastic.h"
 #include "plotmere/studies/oscillators/study_williams_r.h"
@@ -464,6 +472,51 @@ void BM_QPASTick(benchmark::State& state) {
     TickLastClose(state, chart, bars, *qpas.GetOutput(5), 1.0, "QPAS computed nothing");
 }
 BENCHMARK(BM_QPASTick)->Arg(1000)->Arg(1000000);
+
+// A tick on QNS OB/OS: the directional movement resumes from its carried
+// sums and the three stochastics from the last computed bar, so a tick
+// costs the same at 1 000 and 1 000 000 bars.
+void BM_QNSTick(benchmark::State& state) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    TestSeriesRouter router;
+    FakeChart chart(router, 1);
+    auto& qns = chart.Add<CStudyQNS>(chart.AddPane(), &chart.Root());
+    qns.mode = CStudyQNS::kOverboughtOversold;
+    TickLastClose(state, chart, bars, *qns.GetOutput(CStudyQNS::kQNS), 1.0, "QNS computed nothing");
+}
+BENCHMARK(BM_QNSTick)->Arg(1000)->Arg(1000000);
+
+// A tick on the first index of QBB: its close is taken onto the chart bars
+// from the one its last bar meets and the lines recomputed from there, so a
+// tick costs the same at 1 000 and 1 000 000 bars.
+void BM_QBBTick(benchmark::State& state) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    TestSeriesRouter router;
+    FakeChart chart(router, 1);
+    auto& qbb = chart.Add<CStudyQBB>(chart.AddPane(), nullptr);
+    chart.Load(MakeSyntheticBars(bars, 5, 1), bars);
+    CSeriesSubscriber& subscriber = chart.Data().subscriber;
+    for (const int32_t symbol : {0, 1}) {
+        CDataSeries* index = subscriber.GetPendingSeries(qbb.GetSubscriptionId(symbol));
+        if (index) chart.Deliver(*index, MakeSyntheticBars(bars, 6 + symbol, 1), bars);
+    }
+    CDataSeries* first = subscriber.GetSeries(qbb.GetSubscriptionId(0));
+    if (!first) {
+        state.SkipWithError("the first index never came");
+        return;
+    }
+    double* close = first->GetArray(CDataSeries::kClose)->GetBuffer();
+    const int32_t last = first->GetBarCount() - 1;
+    const CSeries& watched = *qbb.GetOutput(CStudyQBB::kQBB);
+    int64_t n = 0;
+    for (auto _ : state) {
+        close[last] = 100.0 + static_cast<double>((++n & 7) - 4);
+        qbb.OnSeriesUpdated(qbb.GetSubscriptionId(0));
+        benchmark::DoNotOptimize(watched.GetValue(bars - 1));
+    }
+    if (watched.GetCount() != bars) state.SkipWithError("QBB computed nothing");
+}
+BENCHMARK(BM_QBBTick)->Arg(1000)->Arg(1000000);
 
 }  // namespace
 

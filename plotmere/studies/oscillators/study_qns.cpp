@@ -72,7 +72,9 @@ void CStudyQNS::Compute(const CSeriesView& high, const CSeriesView& low, const C
 }
 
 void CStudyQNS::CalculateBuiltIn() {
-    const CSeries* close = BeginCalculation(kLength);
+    // "SQNS" belongs to the interval's bars: grown here it would be cleared
+    // over the whole chart on every tick.
+    const CSeries* close = BeginCalculation(kLength, 0, 0, kSourceQNS);
     if (!close) return;
     const CSeries* high = GetInputStudy()->FindOutputByFlags(kHighField);
     const CSeries* low = GetInputStudy()->FindOutputByFlags(kLowField);
