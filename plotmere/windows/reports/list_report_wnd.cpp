@@ -70,15 +70,16 @@ void CListReportWnd::ShowEntry(CListEntry* entry) {
         return;
     }
     CListModel* model = entry->GetModel();
+    // A client hears when the list is ready, when its colours change and
+    // when the folders are reset.
+    entry->AddClient(GetHandle());
     switch (model->GetLoadState()) {
         case kListNeverRequested:
             m_pending = model;
-            entry->AddClient(GetHandle());
             GetListSource().RequestList(*entry);
             return;
         case kListRequested:
             m_pending = model;
-            entry->AddClient(GetHandle());
             return;
         default:
             if (model == m_current) return;

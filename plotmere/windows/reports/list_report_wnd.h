@@ -77,9 +77,10 @@ public:
     // the title's addition. An empty expression: no filter.
     void SetFilter(std::string expression, bool numeric, std::string titleSuffix = {});
 
-    // The main report's list: null forgets everything; a list never
-    // requested is asked for and waited for, one requested is waited for, a
-    // loaded one that isn't current is shown at once.
+    // The main report's list: null forgets everything; otherwise the window
+    // becomes a client of the list, and one never requested is asked for
+    // and waited for, one requested is waited for, a loaded one that isn't
+    // current is shown at once.
     void ShowEntry(CListEntry* entry);
     // 0x81F6 kListReady: the pending model becomes current and is shown;
     // ignored for any other model.

@@ -333,6 +333,13 @@ TEST_F(ReportTest, TheMainReportWaitsForItsListAndMarksItStale) {
     main.ShowEntry(&entry);
     EXPECT_EQ(main.GetCurrentModel(), entry.GetModel()) << "a loaded list shows at once";
     EXPECT_EQ(source.requested.size(), 1u);
+
+    // New colours reach the copy on screen.
+    CConditionSetList& sets = GetColumnConditions();
+    sets.Add(std::make_unique<CConditionSet>("Type"));
+    entry.ReapplyConditions();
+    EXPECT_EQ(main.GetDisplayCopy()->GetColumn(2).hasConditions, 1);
+    sets.RemoveAll();
 }
 
 TEST_F(ReportTest, ClicksSelectSendKeysAndSort) {
