@@ -359,6 +359,10 @@ bool CChartWnd::OnCommand(uint32_t id) {
                 InsertStudy(id);
                 return true;
             }
+            if (IsReportCommand(id)) {
+                AddReport(id);
+                return true;
+            }
             if (OnDialogCommand(id) || OnLayoutCommand(id)) return true;
             return CChildView::OnCommand(id);
     }

@@ -126,8 +126,10 @@ TEST_F(ChartStructureTest, APaneOthersReadIsRemovedOnlyOnYesAndAfterItsHandler) 
 
 TEST_F(ChartStructureTest, AReportAsksToCloseAndGoesAfterwards) {
     ScopedSpyReports reports;
-    CReportWnd* report = chart->AddReport(34826);
-    ASSERT_NE(report, nullptr);
+    // The chart menu's and the toolbar's report commands add one.
+    chart->SendMessage(ui::kWmCommand, 33826);
+    ASSERT_EQ(chart->GetReportCount(), 1);
+    CReportWnd* report = chart->GetReport(0);
     modified = 0;
     EXPECT_EQ(Notify(CChartWnd::kNotifyRemoveReport, HandleOf(*report)), 1);
     EXPECT_EQ(chart->GetReportCount(), 1);
