@@ -95,11 +95,11 @@ void CTypeSectorReport::LeaveList(const CListModel* model) {
     if (model != nullptr) GetListSource().RemoveHiddenListClient(model, GetHandle());
 }
 
+// The record is the one item: the chart's next report follows at once.
 void CTypeSectorReport::Load(CTaggedFile& file) {
-    while (const CTaggedItem* item = file.ReadItem()) {
-        if (item->GetTag() != kTagListType) continue;
-        if (item->GetInt() == 1 || item->GetInt() == 4) m_requestType = item->GetInt();
-    }
+    const CTaggedItem* item = file.ReadItem();
+    if (item == nullptr || item->GetTag() != kTagListType) return;
+    if (item->GetInt() == 1 || item->GetInt() == 4) m_requestType = item->GetInt();
 }
 
 void CTypeSectorReport::Save(CTaggedFile& file) const {

@@ -51,8 +51,9 @@ public:
     int32_t GetRequestType() const { return m_requestType; }
     void OnChartSymbol(const CDataSeries& series) override;
     void AttachToList(int32_t sector) override;
-    // Item 132, the list type; a record without it (or with another type
-    // than 1 or 4) keeps the one it has.
+    // Item 132, the list type, and nothing more: the chart's record holds
+    // its reports one after the other. Another item (or a type other than
+    // 1 or 4) keeps the type it has.
     void Load(CTaggedFile& file) override;
     void Save(CTaggedFile& file) const override;
 

@@ -547,6 +547,7 @@ TEST_F(ReportTest, PanesFollowTheChartsSymbol) {
         CTaggedFile file;
         ASSERT_TRUE(file.Open(path, 0));
         pane->Save(file);
+        file.WriteInt(211, 34828);  // the chart's next report
         file.Close();
     }
     CTypeSectorReport loaded(34826, 1);
@@ -554,6 +555,9 @@ TEST_F(ReportTest, PanesFollowTheChartsSymbol) {
     ASSERT_TRUE(file.Open(path, 1));
     loaded.Load(file);
     EXPECT_EQ(loaded.GetRequestType(), 4);
+    const CTaggedItem* next = file.ReadItem();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetTag(), 211) << "the record is one item";
     file.Close();
     std::filesystem::remove(path);
 
