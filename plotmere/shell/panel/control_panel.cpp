@@ -25,7 +25,6 @@
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/frame/main_menu.h"
 #include "plotmere/shell/panel/chart_tool_bar_buttons.h"
-#include "plotmere/shell/panel/starter_studies.h"
 #include "plotmere/shell/resources/panel_resources.h"
 #include "zeb/zeb.h"
 
@@ -413,12 +412,15 @@ void CControlPanel::CreateTradeWindow() {
     Layout();
 }
 
+// The start symbol is applied once the template is there, so its charts
+// show it at once; with no template a fresh workspace's chart does.
 void CControlPanel::OpenInitialWorkspace() {
-    m_workspace.NewWorkspace();
-    for (CBaseFrame* child : m_workspace.ChildrenFrontToBack()) {
-        if (auto* chart = dynamic_cast<CChartWnd*>(child->GetView())) AddStarterStudies(*chart);
+    if (!LoadKind(m_kind)) {
+        ResetKind();
+        m_workspace.NewWorkspace();
+        // The one chart fills the work area.
+        m_frame.MdiTile(kMdiTileVertical);
     }
-    // The one chart fills the work area.
-    m_frame.MdiTile(kMdiTileVertical);
+    ApplyCurrentSymbol();
     m_workspace.SetModified(false);
 }

@@ -152,9 +152,9 @@ public:
     // The feed's trade window, when the feed has one; at start-up.
     void CreateTradeWindow();
 
-    // Start-up's workspace: a fresh one with a chart of the current symbol
-    // and the starter studies (starter_studies.h), filling the work area, not
-    // yet modified.
+    // Start-up's workspace: the current tab's template at the current
+    // interval, else a fresh one with one chart filling the work area; then
+    // the current symbol applied; not yet modified.
     void OpenInitialWorkspace();
     // Ends the automatic run, if any: its timer, its toolbar buttons hidden,
     // the status bar's first part back to the connection's state.

@@ -9,9 +9,8 @@
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/tests/main_frame_fixture.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
-#include "plotmere/studies/averages/study_ma.h"
-#include "plotmere/studies/oscillators/study_rsi.h"
-#include "plotmere/studies/price/study_volume.h"
+#include "plotmere/shell/templates/builtin_templates.h"
+#include "plotmere/studies/base/study.h"
 #include "plotmere/windows/install_market_windows.h"
 #include "plotmere/windows/level2/level2_wnd.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
@@ -173,26 +172,62 @@ TEST_F(ControlPanelTest, NewLevel2OpensTheCurrentSymbolsBook) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-// Start-up's first chart is the chart window itself, with the starter studies
-// (an average over the prices, volume and RSI below), filling the work area.
-TEST_F(MainFrameTest, TheFirstChartHasTheStarterStudiesAndFillsTheWorkArea) {
+// Start-up opens the SENTIMENT template at the daily interval: its charts,
+// each with the table's studies, then the start symbol; nothing modified.
+TEST_F(MainFrameTest, StartUpOpensTheSentimentTemplateWithTheStartSymbol) {
     struct ChartViewInstalled {
         ChartViewInstalled() { InstallChartView(); }
         ~ChartViewInstalled() { InstallChildViewKind(kViewKindChart, {}); }
     } installed;
-    frame->GetControlPanel().OpenInitialWorkspace();
-    CWorkspaceManager& workspace = frame->GetControlPanel().Workspace();
-    ASSERT_EQ(workspace.ChildrenFrontToBack().size(), 1u);
-    CBaseFrame& child = *workspace.ChildrenFrontToBack()[0];
-    const auto* chart = dynamic_cast<CChartWnd*>(child.GetView());
-    ASSERT_NE(chart, nullptr);
-    ASSERT_EQ(chart->GetPaneCount(), 3);
-    ASSERT_EQ(chart->GetBarPane()->GetStudyCount(), 2);
-    EXPECT_EQ(chart->GetBarPane()->GetStudy(1)->commandId, CStudyMA::kCommand);
-    EXPECT_EQ(chart->GetPane(1)->FirstStudy()->commandId, CStudyVolume::kCommand);
-    EXPECT_EQ(chart->GetPane(2)->FirstStudy()->commandId, CStudyRSI::kCommand);
-    EXPECT_EQ(child.GetWindowRectInParent(), frame->GetMdiClient().GetClientRect());
+    CControlPanel& panel = frame->GetControlPanel();
+    GetViewServices().currentSymbol = [&panel] { return panel.GetCurrentSymbol(); };
+    ASSERT_TRUE(WriteBuiltInTemplates(platform::ProgramFolder() + "/Templates", nullptr));
+    panel.OpenInitialWorkspace();
+    CWorkspaceManager& workspace = panel.Workspace();
+    EXPECT_EQ(workspace.GetTitle(), "Template: Sentiment");
+    EXPECT_EQ(panel.GetCurrentKind(), CControlPanel::kInitialKind);
+    const BuiltInTemplate& sentiment = BuiltInTemplates()[2];
+    ASSERT_EQ(sentiment.kind, 3);
+    const std::vector<CBaseFrame*> charts = workspace.ChildrenBackToFront();
+    ASSERT_EQ(charts.size(), sentiment.charts.size());
+    for (size_t i = 0; i < charts.size(); ++i) {
+        const auto* chart = dynamic_cast<CChartWnd*>(charts[i]->GetView());
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(chart->Data().symbol, "PLMT");
+        EXPECT_EQ(chart->Data().interval, -1);
+        std::vector<int32_t> studies;
+        for (int32_t s = 1; s < chart->GetBarPane()->GetStudyCount(); ++s) {
+            studies.push_back(chart->GetBarPane()->GetStudy(s)->commandId);
+        }
+        for (int32_t p = 1; p < chart->GetPaneCount(); ++p) {
+            studies.push_back(chart->GetPane(p)->FirstStudy()->commandId);
+        }
+        std::vector<int32_t> expected;
+        for (const BuiltInStudy& study : sentiment.charts[i].studies) {
+            expected.push_back(study.command);
+        }
+        EXPECT_EQ(studies, expected);
+    }
     EXPECT_FALSE(workspace.IsModified());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Without templates a fresh chart of the start symbol fills the work area
+// and no kind is selected.
+TEST_F(MainFrameTest, StartUpWithoutTemplatesOpensOneChart) {
+    struct ChartViewInstalled {
+        ChartViewInstalled() { InstallChartView(); }
+        ~ChartViewInstalled() { InstallChildViewKind(kViewKindChart, {}); }
+    } installed;
+    CControlPanel& panel = frame->GetControlPanel();
+    GetViewServices().currentSymbol = [&panel] { return panel.GetCurrentSymbol(); };
+    panel.OpenInitialWorkspace();
+    const std::vector<CBaseFrame*> charts = panel.Workspace().ChildrenBackToFront();
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_EQ(dynamic_cast<CChartWnd*>(charts[0]->GetView())->Data().symbol, "PLMT");
+    EXPECT_EQ(charts[0]->GetWindowRectInParent(), frame->GetMdiClient().GetClientRect());
+    EXPECT_EQ(panel.GetCurrentKind(), 0);
+    EXPECT_FALSE(panel.Workspace().IsModified());
 }
 
 }  // namespace
