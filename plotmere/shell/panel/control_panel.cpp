@@ -413,8 +413,10 @@ void CControlPanel::CreateTradeWindow() {
 }
 
 // The start symbol is applied once the template is there, so its charts
-// show it at once; with no template a fresh workspace's chart does.
+// show it at once; with no template a fresh workspace's chart does. The
+// interval tab shows the interval the charts have.
 void CControlPanel::OpenInitialWorkspace() {
+    m_intervalBar.SelectById(m_current.interval);
     if (!LoadKind(m_kind)) {
         ResetKind();
         m_workspace.NewWorkspace();

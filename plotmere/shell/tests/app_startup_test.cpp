@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -11,11 +17,14 @@
 #include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/print/printer_settings.h"
+#include "platform/ui/window/window_host.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/view/view_services.h"
+#include "plotmere/charts/window/chart/chart_view_kind.h"
 #include "plotmere/charts/window/chart/chart_wnd.h"
 #include "plotmere/charts/window/menus/chart_commands.h"
 #include "plotmere/core/routing/server_services.h"
+#include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/sessions/session_list.h"
 #include "plotmere/core/styles/shared_gdi_resources.h"
@@ -26,6 +35,7 @@
 #include "plotmere/shell/app/chart_app.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/frame/main_frame.h"
+#include "plotmere/shell/templates/builtin_templates.h"
 #include "plotmere/shell/tests/shell_test_support.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
 #include "plotmere/windows/market_services.h"
@@ -332,6 +342,57 @@ TEST_F(StartUpTest, TheFirstWorkspaceIsAChartOfTheNewestSymbol) {
     GetViewServices().newChartFrame();
     EXPECT_EQ(workspace.ChildrenBackToFront().size(), 2u);
     EXPECT_TRUE(views.back().ends_with(":clone")) << views.back();
+}
+
+// The first run as a trader sees it: the SENTIMENT tab's charts of PLMT
+// with their studies and data from the servers; the frame rendered offscreen
+// is kept beside the test program ("artifacts/first_run.png").
+TEST_F(StartUpTest, TheFirstRunShowsTheSentimentChartsOfPlmt) {
+    Start();
+    GetShellHooks().openInitialWorkspace = {};
+    InstallChartView();
+    ASSERT_TRUE(WriteBuiltInTemplates(platform::ProgramFolder() + "/Templates", nullptr));
+    LogOnWith(dialogs::kIdOk);
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame& frame = *app->GetMainFrame();
+    // The size a maximised frame has on a common screen, the charts tiled to it
+    // as start-up tiles them to the maximised frame.
+    frame.MoveWindow({0, 0, 1400, 900});
+    frame.MdiTile(platform::ui::kMdiTileVertical);
+    CControlPanel& panel = frame.GetControlPanel();
+    std::vector<CChartWnd*> charts;
+    for (CBaseFrame* child : panel.Workspace().ChildrenBackToFront()) {
+        charts.push_back(dynamic_cast<CChartWnd*>(child->GetView()));
+        ASSERT_NE(charts.back(), nullptr);
+    }
+    ASSERT_EQ(charts.size(), BuiltInTemplates()[2].charts.size());
+    EXPECT_TRUE(server_test::PumpUntil([&] {
+        return std::ranges::all_of(charts, [](CChartWnd* chart) {
+            const CDataSeries* series = chart->Data().GetSeries();
+            return series != nullptr && series->GetBarCount() > 0;
+        });
+    }));
+    for (CChartWnd* chart : charts) EXPECT_EQ(chart->Data().symbol, "PLMT");
+    EXPECT_EQ(panel.TabBar().GetButton(panel.TabBar().GetSelectedIndex())->label, "SENTIMENT");
+    EXPECT_EQ(panel.SymbolEdit().GetWindowText(), "PLMT");
+    EXPECT_EQ(panel.IntervalBar().GetButton(panel.IntervalBar().GetSelectedIndex())->label,
+              "DAILY");
+    EXPECT_EQ(panel.Workspace().GetTitle(), "Template: Sentiment");
+    panel.OnIdleUpdateCmdUi();
+
+    const QImage shot = platform::ui::WidgetOf(frame)->grab().toImage();
+    const QString folder = QCoreApplication::applicationDirPath() + "/artifacts";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + "/first_run.png"));
+    // The two charts side by side fill the work area.
+    const platform::ui::Rect client = frame.GetMdiClient().GetClientRect();
+    for (CChartWnd* chart : charts) {
+        const platform::ui::Rect place =
+            dynamic_cast<CBaseFrame*>(chart->GetParent())->GetWindowRectInParent();
+        EXPECT_EQ(place.Height(), client.Height());
+        EXPECT_EQ(place.Width(), client.Width() / 2);
+    }
+    InstallChildViewKind(kViewKindChart, {});
 }
 
 // The program's "New Quote Sheet" opens a sheet; a symbol typed into a row
