@@ -3,6 +3,8 @@
 
 #include "platform/ui/menu_runner.h"
 #include "platform/ui/print/print_dialog.h"
+#include "platform/ui/print/recording_print_target.h"
+#include "plotmere/dialogs/settings/dlg_batch_print.h"
 #include "platform/ui/window/tool_bar_window.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/tools/line_tool_ids.h"
@@ -365,6 +367,98 @@ TEST_F(PanelFlowTest, TheWindowMenuListsTheWindows) {
     EXPECT_EQ(frame->MdiGetActive(), made[0]);
     frame->RouteCommandUi(first);
     EXPECT_TRUE(first.checked);
+}
+
+}  // namespace
+}  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// The report window's seam, showing a list, recording how it is printed.
+class FakeReport final : public CPanelReport {
+public:
+    struct Printed {
+        bool pageNumbers;
+        int32_t page;
+        int32_t copies;
+        bool collate;
+        int32_t fontHeight;
+    };
+    static inline std::vector<Printed> printed;
+
+    bool HasList() const override { return true; }
+    std::string GetReportTitle() const override { return "Top Gainers"; }
+    void Print(PrintTarget& printer, bool pageNumbers, int32_t& page, int32_t copies,
+               bool collate) override {
+        const LogFont font = printer.Dc().SelectFont(LogFont{});
+        printer.Dc().SelectFont(font);
+        printed.push_back({pageNumbers, page, copies, collate, font.height});
+        page += 2;
+    }
+};
+
+// A printer the test keeps, lent to the print job.
+class LentPrinter final : public PrintTarget {
+public:
+    explicit LentPrinter(PrintTarget& printer) : m_printer(printer) {}
+    const PrinterCaps& Caps() const override { return m_printer.Caps(); }
+    int32_t StartDoc(const std::string& name) override { return m_printer.StartDoc(name); }
+    int32_t StartPage() override { return m_printer.StartPage(); }
+    DeviceContext& Dc() override { return m_printer.Dc(); }
+    int32_t EndPage() override { return m_printer.EndPage(); }
+    int32_t EndDoc() override { return m_printer.EndDoc(); }
+
+private:
+    PrintTarget& m_printer;
+};
+
+// In Reports mode "Print Workspace..." prints the report shown: its title
+// names the document, its pages numbered from 1, the dialog's copies and
+// collation, on the application's font at 8 points.
+TEST_F(PanelFlowTest, ReportsModePrintsTheReportShown) {
+    SetPanelReportMaker([] { return std::make_unique<FakeReport>(); });
+    frame.reset();
+    frame = std::make_unique<CMainFrame>(*connection, *profile);
+    ASSERT_TRUE(frame->LoadFrame());
+    SetPanelReportMaker({});
+    RecordingPrintTarget printer{PrinterCaps{144, 144, 1200, 1600, 0, 0}};
+    struct Lending final : PrintDialogService {
+        PrintTarget* printer = nullptr;
+        PrintJob DoPrintDialog(uint32_t) override {
+            return {std::make_unique<LentPrinter>(*printer), 3, true};
+        }
+    } dialog;
+    dialog.printer = &printer;
+    SetPrintDialogService(&dialog);
+    FakeReport::printed.clear();
+    Panel().SetMode(CControlPanel::kReportsMode);
+    Command(shell_ids::kPrintWorkspace);
+    SetPrintDialogService(nullptr);
+    ASSERT_EQ(FakeReport::printed.size(), 1u);
+    const FakeReport::Printed& p = FakeReport::printed[0];
+    EXPECT_TRUE(p.pageNumbers);
+    EXPECT_EQ(p.page, 1);
+    EXPECT_EQ(p.copies, 3);
+    EXPECT_TRUE(p.collate);
+    EXPECT_EQ(p.fontHeight, -16);
+    EXPECT_EQ(printer.Log().front(), "StartDoc(Top Gainers)");
+    EXPECT_EQ(printer.Log().back(), "EndDoc()");
+}
+
+// "Setup Batch Print..." keeps the dialog's page settings in the profile and
+// the batch in "BatchReports.dat".
+TEST_F(PanelFlowTest, SetupBatchPrintKeepsTheSettingsAndTheList) {
+    modal.script = [](dialogs::FakeControls& c) {
+        EXPECT_EQ(c.Decl().templateId, CDlgBatchPrint::IDD);
+        c.SetText(CDlgBatchPrint::kIdStartingPage, "7");
+        c.Click(kIdOk);
+    };
+    Command(shell_ids::kSetupBatchPrint);
+    EXPECT_EQ(profile->GetInt("SETTINGS", "BATCHPRINTSTARTINGPAGE"), 7);
+    EXPECT_EQ(profile->GetInt("SETTINGS", "BATCHPRINTPAGENUMBER"), 1);
+    EXPECT_EQ(profile->GetInt("SETTINGS", "BATCHPRINTRESTARTPAGENUMBER"), 0);
+    EXPECT_TRUE(fs::exists(UserData() + "/BatchReports.dat"));
 }
 
 }  // namespace
