@@ -138,13 +138,15 @@ void AddStudies(CChartWnd& chart, const BuiltInChart& layout) {
 bool WriteTemplate(CWorkspaceManager& workspace, const BuiltInTemplate& entry,
                    const std::string& folder, std::string* error) {
     workspace.CloseAllChildren();
-    for (const BuiltInChart& layout : entry.charts) {
+    // Made last to first: the first ends up in front, the one tiling puts
+    // at the left and the pair's legs give the pair.
+    for (auto layout = entry.charts.rbegin(); layout != entry.charts.rend(); ++layout) {
         auto* chart = dynamic_cast<CChartWnd*>(workspace.NewChart());
         if (chart == nullptr) {
             if (error) *error = "No chart window could be made.";
             return false;
         }
-        AddStudies(*chart, layout);
+        AddStudies(*chart, *layout);
     }
     const std::string base = folder + "/" + TemplateName(entry.kind);
     for (const char* letter = kBuiltInTemplateLetters; *letter != '\0'; ++letter) {

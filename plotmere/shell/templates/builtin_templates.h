@@ -25,7 +25,7 @@ struct BuiltInChart {
 };
 
 // A template kind (1 "Trend" ... 14 "Bias", the names of TemplateName) and
-// its charts, front to back as the windows tile.
+// its charts, front to back: tiled, the first is at the left.
 struct BuiltInTemplate {
     int32_t kind = 0;
     std::vector<BuiltInChart> charts;

@@ -188,7 +188,7 @@ TEST_F(MainFrameTest, StartUpOpensTheSentimentTemplateWithTheStartSymbol) {
     EXPECT_EQ(panel.GetCurrentKind(), CControlPanel::kInitialKind);
     const BuiltInTemplate& sentiment = BuiltInTemplates()[2];
     ASSERT_EQ(sentiment.kind, 3);
-    const std::vector<CBaseFrame*> charts = workspace.ChildrenBackToFront();
+    const std::vector<CBaseFrame*> charts = workspace.ChildrenFrontToBack();
     ASSERT_EQ(charts.size(), sentiment.charts.size());
     for (size_t i = 0; i < charts.size(); ++i) {
         const auto* chart = dynamic_cast<CChartWnd*>(charts[i]->GetView());
