@@ -361,7 +361,7 @@ TEST_F(StartUpTest, TheFirstRunShowsTheSentimentChartsOfPlmt) {
     frame.MdiTile(platform::ui::kMdiTileVertical);
     CControlPanel& panel = frame.GetControlPanel();
     std::vector<CChartWnd*> charts;
-    for (CBaseFrame* child : panel.Workspace().ChildrenBackToFront()) {
+    for (CBaseFrame* child : panel.Workspace().ChildrenFrontToBack()) {
         charts.push_back(dynamic_cast<CChartWnd*>(child->GetView()));
         ASSERT_NE(charts.back(), nullptr);
     }
@@ -384,11 +384,13 @@ TEST_F(StartUpTest, TheFirstRunShowsTheSentimentChartsOfPlmt) {
     const QString folder = QCoreApplication::applicationDirPath() + "/artifacts";
     QDir().mkpath(folder);
     EXPECT_TRUE(shot.save(folder + "/first_run.png"));
-    // The two charts side by side fill the work area.
+    // The two charts side by side fill the work area, the template's first
+    // at the left.
     const platform::ui::Rect client = frame.GetMdiClient().GetClientRect();
-    for (CChartWnd* chart : charts) {
+    for (size_t i = 0; i < charts.size(); ++i) {
         const platform::ui::Rect place =
-            dynamic_cast<CBaseFrame*>(chart->GetParent())->GetWindowRectInParent();
+            dynamic_cast<CBaseFrame*>(charts[i]->GetParent())->GetWindowRectInParent();
+        EXPECT_EQ(place.left, static_cast<int32_t>(i) * client.Width() / 2);
         EXPECT_EQ(place.Height(), client.Height());
         EXPECT_EQ(place.Width(), client.Width() / 2);
     }
