@@ -268,6 +268,9 @@ protected:
 
     void OnMouse(uint32_t message, uint32_t flags, platform::ui::Point point) override;
     void OnMouseLeave() override;
+    // The keys are the chart's: a pane given them by a click passes them on,
+    // so typing a letter on a chart starts a symbol.
+    void OnSetFocus(platform::ui::WindowHandle losing) override;
     // Over the client area the current drawing tool's cursor.
     bool OnSetCursor(uint32_t hitTest) override;
     // A pan or a move the pane drives ends when another window takes the

@@ -279,3 +279,7 @@ CLineTool* CStudyPane::ToolBeingDrawn(CStudy** study) const {
     if (study) *study = owner;
     return tool;
 }
+
+void CStudyPane::OnSetFocus(WindowHandle) {
+    if (Window* chart = GetParent()) SetFocus(*chart);
+}

@@ -70,6 +70,18 @@ TEST_F(ChartKeysTest, OnlyPrintableTextStartsTheSymbolEntry) {
     }
 }
 
+// A pane that takes the keys (a click gives them) passes them to the chart,
+// so a letter typed on the chart still starts the symbol.
+TEST_F(ChartKeysTest, APaneGivenTheKeysPassesThemToTheChart) {
+    ui::SetFocus(*chart->GetPane(0));
+    EXPECT_EQ(ui::GetFocus(), chart->GetHandle());
+    typedKeys.clear();
+    ui::Window* focus = ui::Window::FromHandle(ui::GetFocus());
+    ASSERT_NE(focus, nullptr);
+    ui::DispatchChar(*focus, 'k');
+    EXPECT_EQ(typedKeys, "k");
+}
+
 TEST_F(ChartKeysTest, ArrowsScrollOrMoveTheCrosshairAndHomeGoesBack) {
     CTimeScale& scale = *chart->GetTimeScale();
     const int32_t last = scale.lastVisibleBar;
