@@ -79,6 +79,7 @@
 #include "plotmere/dialogs/studies/dlg_prop_rel_strength.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
+#include "plotmere/dialogs/studies/dlg_prop_seasonality.h"
 #include "plotmere/dialogs/studies/dlg_prop_secondary_chart.h"
 #include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
 #include "plotmere/dialogs/studies/dlg_prop_trix.h"
@@ -193,6 +194,8 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropQC::Declaration(),
         &CDlgPropQCSpread::Declaration(),
         &CDlgPropQPAS::Declaration(),
+        &CDlgPropSeasonality::Declaration(),
+        &CDlgPropHistSeasonality::Declaration(),
     };
     return all;
 }

@@ -4,7 +4,10 @@
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/product_site.h"
 
-CHelpDialog::CHelpDialog(const dialogs::DialogDecl& decl) : dialogs::Dialog(decl) {}
+CHelpDialog::CHelpDialog(const dialogs::DialogDecl& decl)
+    : dialogs::Dialog(decl),
+      m_scaleLeftId(dialogs::kIdScaleLeft),
+      m_scaleRightId(dialogs::kIdScaleRight) {}
 
 void CHelpDialog::SetDisplayFlags(int32_t word) {
     m_scaleLeft = (word & kFlagLeft) != 0 ? 1 : 0;
@@ -33,8 +36,8 @@ std::string CHelpDialog::HelpPageUrl(const std::string& caption) {
 }
 
 void CHelpDialog::DDXScaleChecks(dialogs::DataExchange& dx) {
-    dx.Bind(dialogs::kIdScaleLeft, m_scaleLeft);
-    dx.Bind(dialogs::kIdScaleRight, m_scaleRight);
+    dx.Bind(m_scaleLeftId, m_scaleLeft);
+    dx.Bind(m_scaleRightId, m_scaleRight);
     if (m_thirdOptionId != 0) dx.Bind(m_thirdOptionId, m_thirdOption);
 }
 

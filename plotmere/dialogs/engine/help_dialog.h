@@ -30,6 +30,12 @@ public:
 protected:
     // The check box of the dialog's third option (bit 4), when it has one.
     void SetThirdOptionControl(int32_t id) { m_thirdOptionId = id; }
+    // For a dialog whose scale checks have ids of their own (what the scale
+    // shows names them).
+    void SetScaleCheckControls(int32_t left, int32_t right) {
+        m_scaleLeftId = left;
+        m_scaleRightId = right;
+    }
     void DDXScaleChecks(dialogs::DataExchange& dx);
     void DoDataExchange(dialogs::DataExchange& dx) override;
     bool OnCommand(int32_t id) override;
@@ -40,5 +46,7 @@ private:
     int32_t m_scaleRight = 0;
     int32_t m_thirdOption = 0;
     int32_t m_thirdOptionId = 0;
+    int32_t m_scaleLeftId;
+    int32_t m_scaleRightId;
     const std::vector<std::string>* m_sourceNames = nullptr;
 };

@@ -43,6 +43,8 @@
 #include "plotmere/studies/quenlor/study_qroc.h"
 #include "plotmere/studies/quenlor/study_qts.h"
 #include "plotmere/studies/quenlor/study_qzlm.h"
+#include "plotmere/studies/seasonality/study_hist_seasonality.h"
+#include "plotmere/studies/seasonality/study_seasonality.h"
 #include "plotmere/studies/volume/study_eom.h"
 #include "plotmere/studies/volume/study_obv.h"
 #include "plotmere/studies/volume/study_vfi.h"
@@ -96,4 +98,7 @@ void RegisterBuiltInStudies() {
     RegisterStudyMaker(CStudyQC::kCommand, MakeStudy<CStudyQC>);
     RegisterStudyMaker(CStudyQCSpread::kCommand, MakeStudy<CStudyQCSpread>);
     RegisterStudyMaker(CStudyQPAS::kCommand, MakeStudy<CStudyQPAS>);
+    RegisterStudyMaker(CStudySeasonality::kCommand, MakeStudy<CStudySeasonality>);
+    RegisterStudyMaker(CStudyHistoricalSeasonality::kCommand,
+                       MakeStudy<CStudyHistoricalSeasonality>);
 }

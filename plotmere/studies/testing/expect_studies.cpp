@@ -83,6 +83,9 @@ void ExpectIncrementalEqualsFull(TestSeriesRouter& router, const SyntheticBars& 
         FakeChart full(router, bars.interval);
         build(full);
         full.Load(BarsOf(*series), series->GetBarCount());
+        // What the load posted in turn (a study's own request that the cache
+        // answers at once) arrives before anyone looks, as in a window.
+        full.Pump();
         ExpectSameOutputs(full, ticking);
     };
     int32_t added = 0;
