@@ -25,6 +25,9 @@
 // the same at 1 000 and 1 000 000 bars.
 //
 // A tick on QBB's first index: the same at 1 000 and 1 000 000 bars.
+//
+// The seasonality computation on 4 200 daily bars (sixteen years): with the
+// automatic choice of years beside one build of fifteen years.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -47,10 +50,13 @@
 #include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/relative_strength.h"
+#include "plotmere/core/math/season_data.h"
 #include "plotmere/core/math/volume_oscillators.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/subscriptions/series_subscriber.h"
+#include "plotmere/core/tests/season_bars.h"
+#include "plotmere/core/tests/vector_view.h"
 #include "plotmere/core/tests/test_series_router.h"
 #include "plotmere/studies/averages/study_adaptive_ma.h"
 #include "plotmere/studies/averages/study_hull_ma.h"
@@ -517,6 +523,30 @@ void BM_QBBTick(benchmark::State& state) {
     if (watched.GetCount() != bars) state.SkipWithError("QBB computed nothing");
 }
 BENCHMARK(BM_QBBTick)->Arg(1000)->Arg(1000000);
+
+// 4 200 weekdays from 2010 on, the history the seasonality study asks for.
+const season_test::DailyCloses& SeasonHistory() {
+    static const season_test::DailyCloses bars = [] {
+        season_test::DailyCloses all = season_test::MakeSeasonalCloses(2010, 1, 4, 6000, 3);
+        all.times.resize(4200);
+        all.closes.resize(4200);
+        return all;
+    }();
+    return bars;
+}
+
+void BM_SeasonCompute(benchmark::State& state) {
+    const season_test::DailyCloses& bars = SeasonHistory();
+    const VectorView closes(bars.closes);
+    SeasonSettings settings;
+    settings.automaticYears = state.range(0) != 0;
+    for (auto _ : state) {
+        CSeasonData data;
+        if (!data.Compute(bars.times, closes, settings)) state.SkipWithError("no seasonality");
+        benchmark::DoNotOptimize(data.cycleR);
+    }
+}
+BENCHMARK(BM_SeasonCompute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -121,6 +121,11 @@ TEST_F(SeasonalityStudies, DailyChartShowsTheAverageYear) {
     study.ComputeValueRange(0, count - 1);
     EXPECT_EQ(study.rangeMax, 100.0);
     EXPECT_EQ(study.rangeMin, 0.0);
+    // The history is given up with the study.
+    const int32_t id = study.GetSubscriptionId();
+    EXPECT_GE(chart.Data().subscriber.FindSubscription(id), 0);
+    chart.Remove(&study);
+    EXPECT_LT(chart.Data().subscriber.FindSubscription(id), 0);
 }
 
 // Intraday charts have no year to lay the pattern on: nothing is asked.
