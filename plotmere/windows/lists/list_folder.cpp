@@ -1,5 +1,7 @@
 #include "plotmere/windows/lists/list_folder.h"
 
+#include <stdexcept>
+
 #include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 
@@ -23,6 +25,11 @@ bool CListFolder::AddReference(CListEntry& entry) {
     if (m_ownsEntries || m_entries.size() >= kMostEntries) return false;
     m_entries.push_back(&entry);
     return true;
+}
+
+CListEntry& CListFolder::GetAt(size_t index) const {
+    if (index >= m_entries.size()) throw std::invalid_argument("list folder index");
+    return *m_entries[index];
 }
 
 void CListFolder::RemoveAll() {

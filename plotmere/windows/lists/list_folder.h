@@ -52,8 +52,8 @@ public:
 
     size_t GetCount() const { return m_entries.size(); }
     bool IsEmpty() const { return m_entries.empty(); }
-    // Throws std::out_of_range for an index outside the folder.
-    CListEntry& GetAt(size_t index) const { return *m_entries.at(index); }
+    // Throws std::invalid_argument for an index outside the folder.
+    CListEntry& GetAt(size_t index) const;
     std::span<CListEntry* const> Entries() const { return m_entries; }
 
     // The first leaf (entry without a sub-folder) with the id; folder entries

@@ -78,6 +78,7 @@ TEST(ListModel, RowsAreCutToTheColumnsTheModelHasThen) {
     EXPECT_EQ(model.GetRow(3).cells, (Cells{"Y", "y", "1"}));
     EXPECT_THROW(model.GetRow(4), std::invalid_argument);
     EXPECT_THROW(model.GetColumn(3), std::invalid_argument);
+    EXPECT_THROW(CListFolder("Empty").GetAt(0), std::invalid_argument);
 }
 
 TEST(ListModel, FixedShapesAndColumnSets) {
