@@ -363,7 +363,7 @@ bool CChartWnd::OnCommand(uint32_t id) {
                 AddReport(id);
                 return true;
             }
-            if (OnDialogCommand(id) || OnLayoutCommand(id)) return true;
+            if (OnMenuCommand(id) || OnLayoutCommand(id)) return true;
             return CChildView::OnCommand(id);
     }
 }

@@ -294,7 +294,9 @@ protected:
     void OnCreate() override;
     void OnDestroy() override;
     void OnSize(uint32_t type, int32_t cx, int32_t cy) override;
-    // The lock boxes' clicks and the lock commands.
+    // The chart menu's, its context menu's and the control panel toolbar's
+    // commands, the lock boxes' clicks among them; the others reach the
+    // frame.
     bool OnCommand(uint32_t id) override;
     // Splitter and report-column drags, the study drag's drop, and the
     // cursors over the gaps.
@@ -359,6 +361,22 @@ private:
     void SeparateStudies(platform::ui::LPARAM paneHandle);
     void MoveToNewPane(std::unique_ptr<CStudy> study);
     void AddOverlayStudy(std::unique_ptr<CStudy> study);
+
+    // The chart menu's and the toolbar's commands, in chart_commands.cpp;
+    // the others go on to OnDialogCommand.
+    bool OnMenuCommand(uint32_t id);
+    // Selecting the current type does nothing.
+    void SetChartType(int32_t type);
+    void ToggleAnchor();
+    void ToggleAutoScale();
+    void ChooseChartFont();
+    // Thicken, Thin, Increase and Decrease Spacing.
+    void ChangeBarView(uint32_t command);
+    // The bar pane's "Edit Study" and "Remove Study" items, by study index.
+    void EditBarPaneStudy(int32_t index);
+    void RemoveBarPaneStudy(int32_t index);
+    // The "Sessions" popup's session by its index in the session list.
+    void SelectSession(int32_t index);
 
     // Dialogs and the view, in chart_dialogs.cpp.
     bool OnDialogCommand(uint32_t id);

@@ -8,9 +8,11 @@
 #include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window/frame_window.h"
+#include "platform/ui/window/window_input.h"
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/charts/view/buffered_wnd.h"
 #include "plotmere/charts/view/view_services.h"
+#include "plotmere/charts/window/menus/chart_commands.h"
 #include "plotmere/charts/window/tests/chart_test_support.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/studies/testing/fake_chart.h"
@@ -105,6 +107,22 @@ TEST_F(TwoChartsTest, CrosshairsAndDataWindowsFollowTheBroadcast) {
     BroadcastToViews(charts[1], CChartWnd::kBroadcastDataWindow, 0);
     for (CChartWnd& chart : charts) EXPECT_FALSE(chart.GetDataWindow().IsWindowVisible());
     EXPECT_FALSE(buttons[CChartWnd::kCmdAnchor]);
+}
+
+// With Ctrl held the command's new state goes to every chart: the same
+// state in each, not each one's own toggled.
+TEST_F(TwoChartsTest, CtrlCrosshairsGivesEveryChartTheSameState) {
+    charts[1].SetCrosshairs(1);
+    ui::DispatchKeyDown(charts[0], ui::kVkControl, true, false);
+    charts[0].SendMessage(ui::kWmCommand, chart_ids::kCrosshairs);
+    for (const CChartWnd& chart : charts) EXPECT_EQ(chart.Data().crosshairs, 1);
+    charts[0].SendMessage(ui::kWmCommand, chart_ids::kDataWindow);
+    for (CChartWnd& chart : charts) EXPECT_TRUE(chart.GetDataWindow().IsWindowVisible());
+    ui::DispatchKeyDown(charts[0], ui::kVkControl, false, false);
+    // Without Ctrl only the chart itself.
+    charts[1].SendMessage(ui::kWmCommand, chart_ids::kCrosshairs);
+    EXPECT_EQ(charts[0].Data().crosshairs, 1);
+    EXPECT_EQ(charts[1].Data().crosshairs, 0);
 }
 
 TEST_F(TwoChartsTest, ReportsTakeTheBroadcastValueAndTheirNoticesGoToThePanel) {
