@@ -78,19 +78,23 @@ bool CChartWnd::OnDialogCommand(uint32_t id) {
 }
 
 // The price study's scaling goes back to automatic, and the time scale to
-// the newest bars (with the default spacing for a full reset).
+// the newest bars (with the default spacing for a full reset). Only the
+// scaling is the workspace's: the view moves without a modified mark.
 void CChartWnd::ResetView(int32_t resetSpacing) {
     CBarPane* bar = GetBarPane();
     if (!bar || !m_timeScale) return;
-    if (CStudy* price = bar->FirstStudy(); price && !price->valueScale.autoScale)
+    bool scaled = false;
+    if (CStudy* price = bar->FirstStudy(); price && !price->valueScale.autoScale) {
         price->valueScale.autoScale = 1;
+        scaled = true;
+    }
     {
         SeriesWalk walk(m_data);
         m_timeScale->ResetView(resetSpacing);
     }
     RecomputePanes();
     InvalidateAll();
-    MarkModified();
+    if (scaled) MarkModified();
 }
 
 void CChartWnd::ChangeSymbol() {

@@ -115,7 +115,8 @@ TEST_F(ChartKeysTest, ArrowsScrollOrMoveTheCrosshairAndHomeGoesBack) {
     EXPECT_EQ(data.barSpacing, data.defaultBarSpacing + 3);
     Key(ui::kVkHome, 0, true);  // Reset
     EXPECT_EQ(data.barSpacing, data.defaultBarSpacing);
-    EXPECT_EQ(modified, 2);
+    // Only Home's turning the scaling back on marks: moving the view doesn't.
+    EXPECT_EQ(modified, 1);
 }
 
 TEST_F(ChartKeysTest, TheCrosshairListEditsTheStudiesDataWindowRows) {
