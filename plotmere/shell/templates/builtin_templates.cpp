@@ -18,6 +18,8 @@
 #include "plotmere/studies/channels/study_donchian.h"
 #include "plotmere/studies/channels/study_lrc.h"
 #include "plotmere/studies/comparison/study_qbb.h"
+#include "plotmere/studies/crossover/study_qc.h"
+#include "plotmere/studies/crossover/study_qpas.h"
 #include "plotmere/studies/directional/study_adx.h"
 #include "plotmere/studies/directional/study_aroon.h"
 #include "plotmere/studies/directional/study_atr.h"
@@ -32,12 +34,18 @@
 #include "plotmere/studies/momentum/study_trix.h"
 #include "plotmere/studies/momentum/study_tsi.h"
 #include "plotmere/studies/oscillators/study_cci.h"
+#include "plotmere/studies/oscillators/study_qns.h"
 #include "plotmere/studies/oscillators/study_rsi.h"
 #include "plotmere/studies/oscillators/study_stochastic.h"
 #include "plotmere/studies/oscillators/study_williams_r.h"
 #include "plotmere/studies/overlays/study_bow_tie.h"
 #include "plotmere/studies/overlays/study_psar.h"
 #include "plotmere/studies/price/study_volume.h"
+#include "plotmere/studies/quenlor/study_qfm.h"
+#include "plotmere/studies/quenlor/study_qmf.h"
+#include "plotmere/studies/quenlor/study_qroc.h"
+#include "plotmere/studies/quenlor/study_qts.h"
+#include "plotmere/studies/quenlor/study_qzlm.h"
 #include "plotmere/studies/volume/study_eom.h"
 #include "plotmere/studies/volume/study_obv.h"
 #include "plotmere/studies/volume/study_vfi.h"
@@ -64,7 +72,7 @@ const std::vector<BuiltInTemplate>& Table() {
             Pane(CStudyAroon::kCommand, 25)}}}},
         {2,  // Momentum
          {{{Overlay(CStudyMA::kCommand), Pane(CStudyMACD::kCommand), Pane(CStudyRSI::kCommand)}},
-          {{Pane(CStudyROC::kCommand), Pane(CStudyTSI::kCommand)}}}},
+          {{Pane(CStudyQROC::kCommand), Pane(CStudyQFM::kCommand), Pane(CStudyTSI::kCommand)}}}},
         {3,  // Sentiment
          {{{Overlay(CStudyBollinger::kCommand), Pane(CStudyVolume::kCommand, 15),
             Pane(CStudyRSI::kCommand)}},
@@ -88,7 +96,7 @@ const std::vector<BuiltInTemplate>& Table() {
         {8,  // Volume
          {{{Overlay(CStudyMA::kCommand), Pane(CStudyVolume::kCommand, 15),
             Pane(CStudyOBV::kCommand)}},
-          {{Pane(CStudyVFI::kCommand), Pane(CStudyEOM::kCommand)}}}},
+          {{Pane(CStudyQMF::kCommand), Pane(CStudyVFI::kCommand), Pane(CStudyEOM::kCommand)}}}},
         {9,  // Futures
          {{{Overlay(CStudyDonchian::kCommand), Pane(CStudyATR::kCommand),
             Pane(CStudyMACD::kCommand)}},
@@ -101,17 +109,18 @@ const std::vector<BuiltInTemplate>& Table() {
          {{{Overlay(CStudyMA::kCommand), Pane(CStudyMACD::kCommand), Pane(CStudyDTI::kCommand)}},
           {{Pane(CStudyErgodic::kCommand), Pane(CStudyVolume::kCommand, 15)}}}},
         {12,  // Setups
-         {{{Overlay(CStudyBollinger::kCommand), Pane(CStudyStochastic::kCommand),
-            Pane(CStudyDMAOsc::kCommand)}},
-          {{Overlay(CStudyMA::kCommand), Pane(CStudyCCI::kCommand)}}}},
+         {{{Overlay(CStudyBollinger::kCommand), Pane(CStudyQPAS::kCommand),
+            Pane(CStudyStochastic::kCommand)}},
+          {{Overlay(CStudyMA::kCommand), Pane(CStudyQC::kCommand), Pane(CStudyDMAOsc::kCommand)}}}},
         {13,  // Triggers
          {{{Overlay(CStudyPSAR::kCommand), Overlay(CStudyBowTie::kCommand),
-            Pane(CStudyMACD::kCommand)}},
-          {{Overlay(CStudyMA::kCommand), Pane(CStudyWilliamsR::kCommand)}}}},
+            Pane(CStudyQTS::kCommand)}},
+          {{Overlay(CStudyMA::kCommand), Pane(CStudyQZLM::kCommand), Pane(CStudyMACD::kCommand)}}}},
         {14,  // Bias
          {{{Overlay(CStudyMA::kCommand), Overlay(CStudyAdaptiveMA::kCommand),
             Pane(CStudyADX::kCommand, 25)}},
-          {{Overlay(CStudyDMAChannel::kCommand), Pane(CStudyChoppiness::kCommand, 25)}}}},
+          {{Overlay(CStudyDMAChannel::kCommand), Pane(CStudyQNS::kCommand),
+            Pane(CStudyChoppiness::kCommand)}}}},
     };
     return table;
 }
@@ -124,8 +133,8 @@ void AddStudies(CChartWnd& chart, const BuiltInChart& layout) {
     if (prices == nullptr) return;
     CChartData& data = chart.Data();
     for (const BuiltInStudy& entry : layout.studies) {
-        std::unique_ptr<CStudy> study = CreateStudy(entry.command, prices, &data,
-                                                    data.nextStudyId++);
+        std::unique_ptr<CStudy> study =
+            CreateStudy(entry.command, prices, &data, data.nextStudyId++);
         if (!study) continue;
         if (study->overlay) {
             bars->AddStudy(std::move(study));

@@ -3,9 +3,11 @@
 #include "plotmere/charts/view/child_view_kinds.h"
 #include "plotmere/charts/window/chart/chart_view_kind.h"
 #include "plotmere/charts/window/chart/chart_wnd.h"
-#include "plotmere/shell/tests/main_frame_fixture.h"
+#include "plotmere/charts/window/panes/bar_pane.h"
 #include "plotmere/shell/templates/builtin_templates.h"
+#include "plotmere/shell/tests/main_frame_fixture.h"
 #include "plotmere/shell/workspace/template_files.h"
+#include "plotmere/studies/base/study.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +30,22 @@ protected:
         MainFrameTest::TearDown();
     }
     static std::string Templates() { return platform::ProgramFolder() + "/Templates"; }
+    // The price pane's studies after the prices, then each pane's first.
+    static std::vector<int32_t> StudiesOf(const CChartWnd& chart) {
+        std::vector<int32_t> studies;
+        for (int32_t s = 1; s < chart.GetBarPane()->GetStudyCount(); ++s) {
+            studies.push_back(chart.GetBarPane()->GetStudy(s)->commandId);
+        }
+        for (int32_t p = 1; p < chart.GetPaneCount(); ++p) {
+            studies.push_back(chart.GetPane(p)->FirstStudy()->commandId);
+        }
+        return studies;
+    }
+    static std::vector<int32_t> Commands(const BuiltInChart& layout) {
+        std::vector<int32_t> commands;
+        for (const BuiltInStudy& study : layout.studies) commands.push_back(study.command);
+        return commands;
+    }
     CWorkspaceManager& Workspace() { return frame->GetControlPanel().Workspace(); }
 };
 
@@ -45,10 +63,12 @@ TEST_F(BuiltInTemplatesTest, EveryKindHasAFileForEachIntervalThatOpensAndTakesTh
             EXPECT_EQ(Workspace().GetTitle(), "Template: " + name);
             const std::vector<CBaseFrame*> charts = Workspace().ChildrenFrontToBack();
             ASSERT_EQ(charts.size(), entry.charts.size());
-            for (CBaseFrame* child : charts) {
-                const auto* chart = dynamic_cast<const CChartWnd*>(child->GetView());
+            for (size_t i = 0; i < charts.size(); ++i) {
+                const auto* chart = dynamic_cast<const CChartWnd*>(charts[i]->GetView());
                 ASSERT_NE(chart, nullptr);
                 EXPECT_EQ(chart->Data().interval, interval);
+                // Every study of the table is there: none the factory refused.
+                EXPECT_EQ(StudiesOf(*chart), Commands(entry.charts[i]));
             }
         }
     }

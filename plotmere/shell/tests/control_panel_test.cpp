@@ -7,10 +7,9 @@
 #include "plotmere/dialogs/other/dlg_ask_again.h"
 #include "plotmere/dialogs/settings/dlg_settings.h"
 #include "plotmere/shell/frame/command_ids.h"
+#include "plotmere/shell/templates/builtin_templates.h"
 #include "plotmere/shell/tests/main_frame_fixture.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
-#include "plotmere/shell/templates/builtin_templates.h"
-#include "plotmere/studies/base/study.h"
 #include "plotmere/windows/install_market_windows.h"
 #include "plotmere/windows/level2/level2_wnd.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
@@ -190,23 +189,13 @@ TEST_F(MainFrameTest, StartUpOpensTheSentimentTemplateWithTheStartSymbol) {
     ASSERT_EQ(sentiment.kind, 3);
     const std::vector<CBaseFrame*> charts = workspace.ChildrenFrontToBack();
     ASSERT_EQ(charts.size(), sentiment.charts.size());
-    for (size_t i = 0; i < charts.size(); ++i) {
-        const auto* chart = dynamic_cast<CChartWnd*>(charts[i]->GetView());
+    // Each as the template has it (what it holds is the templates' test's).
+    for (CBaseFrame* child : charts) {
+        const auto* chart = dynamic_cast<CChartWnd*>(child->GetView());
         ASSERT_NE(chart, nullptr);
         EXPECT_EQ(chart->Data().symbol, "PLMT");
         EXPECT_EQ(chart->Data().interval, -1);
-        std::vector<int32_t> studies;
-        for (int32_t s = 1; s < chart->GetBarPane()->GetStudyCount(); ++s) {
-            studies.push_back(chart->GetBarPane()->GetStudy(s)->commandId);
-        }
-        for (int32_t p = 1; p < chart->GetPaneCount(); ++p) {
-            studies.push_back(chart->GetPane(p)->FirstStudy()->commandId);
-        }
-        std::vector<int32_t> expected;
-        for (const BuiltInStudy& study : sentiment.charts[i].studies) {
-            expected.push_back(study.command);
-        }
-        EXPECT_EQ(studies, expected);
+        EXPECT_EQ(chart->GetPaneCount(), 3) << "the prices and two panes of studies";
     }
     EXPECT_FALSE(workspace.IsModified());
     EXPECT_TRUE(dialogs.messages.empty());
