@@ -85,7 +85,8 @@ TEST_F(WorkspaceFrame, BeforeWindowsRunsOnceTheVersionItemIsRead) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"workspace", TaggedBytes().Int(100, 2000).Int(101, 1).Begin().End().Begin().End(),
+        {"workspace",
+         TaggedBytes().Int(100, 2000).Int(101, 1).Begin().End().Begin().End(),
          {"before", "window"}},
         {"empty workspace", TaggedBytes().Int(100, 2000).Begin().End(), {"before"}},
         {"no version item", TaggedBytes().Int(101, 1).Begin().End().Begin().End(), {}},

@@ -189,27 +189,9 @@ void CChartApp::InstallServices() {
     views.noticeText = [this] { return GetNoticeText(false); };
     views.altNoticeText = [this] { return GetNoticeText(true); };
     views.closeDisabled = [this] { return m_frame && m_frame->IsCloseDisabled(); };
-    // The control panel's parts the views reach: the broadcast, the toolbar,
-    // the symbol box; nothing while there is no frame.
     const auto panel = [this]() -> CControlPanel* {
         return m_frame ? &m_frame->GetControlPanel() : nullptr;
     };
-    views.broadcastToViews = [panel](uint32_t code, platform::ui::LPARAM value) {
-        if (CControlPanel* p = panel()) p->BroadcastToViews(code, value);
-    };
-    views.checkToolButton = [panel](uint32_t command, bool checked) {
-        if (CControlPanel* p = panel()) p->CheckToolButton(command, checked);
-    };
-    views.enableToolButton = [panel](uint32_t command, bool enabled) {
-        if (CControlPanel* p = panel()) p->EnableToolButton(command, enabled);
-    };
-    views.showCurrentLineTool = [panel] {
-        if (CControlPanel* p = panel()) p->ShowCurrentLineTool();
-    };
-    views.startSymbolEntry = [panel](char typed) {
-        if (CControlPanel* p = panel()) p->StartSymbolEntry(typed);
-    };
-    views.controlPanelWindow = [panel]() -> platform::ui::Window* { return panel(); };
     views.showTemplateHelp = [this](const std::string& name) {
         if (m_frame) m_frame->GetControlPanel().Workspace().ShowTemplateHelp(name);
     };

@@ -1,7 +1,7 @@
 #include "plotmere/shell/frame/main_frame.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -360,9 +360,9 @@ void CMainFrame::ListWindows(Menu& windowMenu) const {
     if (children.empty()) return;
     windowMenu.AppendSeparator();
     for (size_t i = 0; i < children.size() && i < shell_ids::kWindowItemCount; ++i) {
-        windowMenu.AppendItem(static_cast<uint32_t>(shell_ids::kFirstWindowItem + i),
-                              "&" + std::to_string(i + 1) + " " +
-                                  LiteralMenuText(children[i]->GetWindowText()));
+        windowMenu.AppendItem(
+            static_cast<uint32_t>(shell_ids::kFirstWindowItem + i),
+            "&" + std::to_string(i + 1) + " " + LiteralMenuText(children[i]->GetWindowText()));
     }
 }
 

@@ -63,9 +63,9 @@ constexpr COLORREF kReportPrintPen = 0x7F7F7F;
 constexpr uint32_t kChartTypeButtons[] = {chart_ids::kBars, chart_ids::kCandles, chart_ids::kLine,
                                           chart_ids::kEquivolume, chart_ids::kHeikinAshi};
 // Without a chart these stay usable; every other chart button is grayed.
-constexpr uint32_t kButtonsWithoutChart[] = {
-    chart_ids::kChangeSymbol,   shell_ids::kNewChart,   shell_ids::kNewQuoteSheet,
-    shell_ids::kNewSeasonality, shell_ids::kNewBrowser, chart_ids::kTemplateHelp};
+constexpr uint32_t kButtonsWithoutChart[] = {chart_ids::kChangeSymbol,  shell_ids::kNewChart,
+                                             shell_ids::kNewQuoteSheet, shell_ids::kNewSeasonality,
+                                             shell_ids::kNewBrowser,    chart_ids::kTemplateHelp};
 // Buttons that are no chart's: the runs' own, and printing, which Reports
 // mode also offers.
 constexpr uint32_t kButtonsOfTheirOwn[] = {shell_ids::kAutoHalt, shell_ids::kAutoPause,

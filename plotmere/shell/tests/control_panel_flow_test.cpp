@@ -4,7 +4,6 @@
 #include "platform/ui/menu_runner.h"
 #include "platform/ui/print/print_dialog.h"
 #include "platform/ui/print/recording_print_target.h"
-#include "plotmere/dialogs/settings/dlg_batch_print.h"
 #include "platform/ui/window/tool_bar_window.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/tools/line_tool_ids.h"
@@ -12,6 +11,7 @@
 #include "plotmere/charts/window/chart/chart_view_kind.h"
 #include "plotmere/charts/window/menus/chart_commands.h"
 #include "plotmere/core/series/feed_services.h"
+#include "plotmere/dialogs/settings/dlg_batch_print.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/tests/main_frame_fixture.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
@@ -53,7 +53,8 @@ protected:
         Workspace().SetModified(false);
     }
     int32_t SelectedTab() {
-        const QuickLoadButton* button = Panel().TabBar().GetButton(Panel().TabBar().GetSelectedIndex());
+        const QuickLoadButton* button =
+            Panel().TabBar().GetButton(Panel().TabBar().GetSelectedIndex());
         return button ? button->id : 0;
     }
     std::vector<int32_t> IdsFrontToBack() {
@@ -73,7 +74,8 @@ protected:
 // leaves Count - 1, the top one again changes nothing, an older one moves up.
 TEST_F(PanelFlowTest, TheSymbolHistoryKeepsCountLessOneAfterAnInsertion) {
     frame.reset();
-    for (int i = 1; i <= 30; ++i) profile->SetString("SymbolMRU", "Sym " + std::to_string(i), "S" + std::to_string(i));
+    for (int i = 1; i <= 30; ++i)
+        profile->SetString("SymbolMRU", "Sym " + std::to_string(i), "S" + std::to_string(i));
     frame = std::make_unique<CMainFrame>(*connection, *profile);
     ASSERT_TRUE(frame->LoadFrame());
     CNotifyComboBox& box = Panel().SymbolBox();
@@ -298,8 +300,8 @@ TEST_F(PanelFlowTest, TheLineToolMenuPicksTheCurrentTool) {
     notice.command = kCmdLineTools;
     frame->SendMessage(kWmNotify, 0, reinterpret_cast<LPARAM>(&notice));
     SetMenuRunner(nullptr);
-    EXPECT_EQ(picker.ids, (std::vector<uint32_t>{14000, 14001, 14002, 14003, 14004, 14005,
-                                                  14006, 14007}));
+    EXPECT_EQ(picker.ids,
+              (std::vector<uint32_t>{14000, 14001, 14002, 14003, 14004, 14005, 14006, 14007}));
     EXPECT_EQ(picker.data.front(), 25u);
     EXPECT_EQ(picker.data.back(), 32u);
     EXPECT_EQ(GetCurrentLineTool(), kToolRetracement);
