@@ -28,6 +28,9 @@
 //
 // The seasonality computation on 4 200 daily bars (sixteen years): with the
 // automatic choice of years beside one build of fifteen years.
+//
+// A tick on the shadow box, which rebuilds only the boxes that reach the
+// last bar: the same at 1 000 and 1 000 000 bars.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -67,6 +70,7 @@
 #include "plotmere/studies/channels/study_lrc.h"
 #include "plotmere/studies/comparison/study_qbb.h"
 #include "plotmere/studies/comparison/study_rel_strength.h"
+#include "plotmere/studies/confirmation/study_qsb.h"
 #include "plotmere/studies/crossover/study_qpas.h"
 #include "plotmere/studies/directional/study_adx.h"
 #include "plotmere/studies/directional/study_aroon.h"
@@ -547,6 +551,33 @@ void BM_SeasonCompute(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SeasonCompute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A tick on the shadow box keeping the last of each overlapping run: the
+// last bar's range swings wide and narrow, so its boxes come and go.
+void BM_ShadowBoxTick(benchmark::State& state) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    TestSeriesRouter router;
+    FakeChart chart(router, 1);
+    auto& qsb = chart.Add<CStudyQSB>(0, &chart.Root());
+    qsb.filterOverlaps = 1;
+    qsb.keepLast = 1;
+    chart.Load(MakeCompleteBars(bars, 6, 1), bars);
+    CDataSeries& series = *chart.Series();
+    double* high = series.GetArray(CDataSeries::kHigh)->GetBuffer();
+    double* low = series.GetArray(CDataSeries::kLow)->GetBuffer();
+    const int32_t last = series.GetBarCount() - 1;
+    const int32_t mainSeries = chart.Data().subscriptionId;
+    int64_t n = 0;
+    for (auto _ : state) {
+        const double swing = 8.0 * static_cast<double>(++n & 3);
+        high[last] = 100.0 + swing;
+        low[last] = 100.0 - swing;
+        chart.Root().OnSeriesUpdated(mainSeries);
+        benchmark::DoNotOptimize(qsb.Boxes().Boxes().size());
+    }
+    if (qsb.Boxes().Boxes().empty()) state.SkipWithError("no boxes");
+}
+BENCHMARK(BM_ShadowBoxTick)->Arg(1000)->Arg(1000000);
 
 }  // namespace
 

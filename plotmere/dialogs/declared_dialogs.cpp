@@ -68,11 +68,13 @@
 #include "plotmere/dialogs/studies/dlg_prop_qbb.h"
 #include "plotmere/dialogs/studies/dlg_prop_qc.h"
 #include "plotmere/dialogs/studies/dlg_prop_qc_spread.h"
+#include "plotmere/dialogs/studies/dlg_prop_qcl.h"
 #include "plotmere/dialogs/studies/dlg_prop_qfm.h"
 #include "plotmere/dialogs/studies/dlg_prop_qmf.h"
 #include "plotmere/dialogs/studies/dlg_prop_qns.h"
 #include "plotmere/dialogs/studies/dlg_prop_qpas.h"
 #include "plotmere/dialogs/studies/dlg_prop_qroc.h"
+#include "plotmere/dialogs/studies/dlg_prop_qsb.h"
 #include "plotmere/dialogs/studies/dlg_prop_qts.h"
 #include "plotmere/dialogs/studies/dlg_prop_qvl.h"
 #include "plotmere/dialogs/studies/dlg_prop_qzlm.h"
@@ -88,6 +90,7 @@
 #include "plotmere/dialogs/studies/dlg_prop_volatility_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_volume.h"
 #include "plotmere/dialogs/studies/dlg_prop_williams_r.h"
+#include "plotmere/dialogs/studies/dlg_prop_zlha.h"
 #include "plotmere/dialogs/style/dlg_box.h"
 #include "plotmere/dialogs/style/dlg_line.h"
 #include "plotmere/dialogs/style/dlg_prop_extension_lines.h"
@@ -196,6 +199,9 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropQPAS::Declaration(),
         &CDlgPropSeasonality::Declaration(),
         &CDlgPropHistSeasonality::Declaration(),
+        &CDlgPropQSB::Declaration(),
+        &CDlgPropZLHA::Declaration(),
+        &CDlgPropQCL::Declaration(),
     };
     return all;
 }

@@ -160,6 +160,25 @@ void CIntervalStudy::MapIntervalValues(const CSeriesView& values, CSeries& outpu
     output.SetCount(InputCount());
 }
 
+void CIntervalStudy::MapAllIntervalValues(std::initializer_list<MappedOutput> outputs) const {
+    const CDataSeries* chartSeries = m_chart->GetSeries();
+    if (!m_priceSource || !chartSeries) return;
+    const int32_t count = InputCount();
+    for (const MappedOutput& mapped : outputs) {
+        if (mapped.output->GetCapacity() < count) return;
+    }
+    const std::vector<int32_t>& dates = m_priceSource->GetDates();
+    auto j = static_cast<int32_t>(dates.size()) - 1;
+    for (int32_t i = std::min(count, chartSeries->GetBarCount()) - 1; i >= 0; --i) {
+        const int32_t t = chartSeries->GetDate(i);
+        while (j >= 0 && dates[static_cast<size_t>(j)] > t) --j;
+        if (j < 0) break;
+        for (const MappedOutput& mapped : outputs)
+            mapped.output->GetBuffer()[i] = mapped.values->GetValue(j);
+    }
+    for (const MappedOutput& mapped : outputs) mapped.output->SetCount(count);
+}
+
 void CIntervalStudy::FinishSourceCalculation(int32_t sourceCount,
                                              std::initializer_list<StyledOutput> styled) {
     if (m_firstMappedBar < m_lastComputedBar) RewindDependents(m_firstMappedBar);

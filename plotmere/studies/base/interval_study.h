@@ -79,6 +79,18 @@ protected:
     // week's later ticks); it stops at the first chart bar earlier than the
     // interval series.
     void MapIntervalValues(const CSeriesView& values, CSeries& output) const;
+    // An output and the interval series whose values it shows.
+    struct MappedOutput {
+        const CSeriesView* values;
+        CSeries* output;
+    };
+    // Gives every chart bar dated at or after the interval series' first bar
+    // the value of the interval bar at or before its time, in one walk for
+    // all the outputs, whose counts become the input's count: for outputs
+    // whose every interval bar may change at each calculation (a series
+    // rescaled to its whole range, divergences rebuilt), which
+    // MapIntervalValues would leave stale before the last computed bar.
+    void MapAllIntervalValues(std::initializer_list<MappedOutput> outputs) const;
     // The last steps: the source's last computed bar becomes its count - 1,
     // dependents recompute the re-mapped bars, then as FinishCalculation
     // with the input's count.

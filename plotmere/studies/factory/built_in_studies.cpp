@@ -11,6 +11,9 @@
 #include "plotmere/studies/comparison/study_qbb.h"
 #include "plotmere/studies/comparison/study_rel_strength.h"
 #include "plotmere/studies/comparison/study_secondary_chart.h"
+#include "plotmere/studies/confirmation/study_qcl.h"
+#include "plotmere/studies/confirmation/study_qhal.h"
+#include "plotmere/studies/confirmation/study_qsb.h"
 #include "plotmere/studies/crossover/study_qc.h"
 #include "plotmere/studies/crossover/study_qc_spread.h"
 #include "plotmere/studies/crossover/study_qpas.h"
@@ -101,4 +104,7 @@ void RegisterBuiltInStudies() {
     RegisterStudyMaker(CStudySeasonality::kCommand, MakeStudy<CStudySeasonality>);
     RegisterStudyMaker(CStudyHistoricalSeasonality::kCommand,
                        MakeStudy<CStudyHistoricalSeasonality>);
+    RegisterStudyMaker(CStudyQSB::kCommand, MakeStudy<CStudyQSB>);
+    RegisterStudyMaker(CStudyQHAL::kCommand, MakeStudy<CStudyQHAL>);
+    RegisterStudyMaker(CStudyQCL::kCommand, MakeStudy<CStudyQCL>);
 }
