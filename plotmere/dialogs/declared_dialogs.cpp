@@ -75,8 +75,11 @@
 #include "plotmere/dialogs/studies/dlg_prop_qpas.h"
 #include "plotmere/dialogs/studies/dlg_prop_qroc.h"
 #include "plotmere/dialogs/studies/dlg_prop_qsb.h"
+#include "plotmere/dialogs/studies/dlg_prop_qtd.h"
 #include "plotmere/dialogs/studies/dlg_prop_qts.h"
+#include "plotmere/dialogs/studies/dlg_prop_quenlor_study.h"
 #include "plotmere/dialogs/studies/dlg_prop_qvl.h"
+#include "plotmere/dialogs/studies/dlg_prop_qvs.h"
 #include "plotmere/dialogs/studies/dlg_prop_qzlm.h"
 #include "plotmere/dialogs/studies/dlg_prop_rel_strength.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
@@ -202,6 +205,9 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropQSB::Declaration(),
         &CDlgPropZLHA::Declaration(),
         &CDlgPropQCL::Declaration(),
+        &CDlgPropQuenlorStudy::Declaration(),
+        &CDlgPropQTD::Declaration(),
+        &CDlgPropQVS::Declaration(),
     };
     return all;
 }

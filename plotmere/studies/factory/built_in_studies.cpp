@@ -22,6 +22,9 @@
 #include "plotmere/studies/directional/study_atr.h"
 #include "plotmere/studies/directional/study_choppiness.h"
 #include "plotmere/studies/factory/study_factory.h"
+#include "plotmere/studies/maker/study_qtd.h"
+#include "plotmere/studies/maker/study_quenlor.h"
+#include "plotmere/studies/maker/study_qvs.h"
 #include "plotmere/studies/momentum/study_dma_osc.h"
 #include "plotmere/studies/momentum/study_dti.h"
 #include "plotmere/studies/momentum/study_ergodic.h"
@@ -107,4 +110,7 @@ void RegisterBuiltInStudies() {
     RegisterStudyMaker(CStudyQSB::kCommand, MakeStudy<CStudyQSB>);
     RegisterStudyMaker(CStudyQHAL::kCommand, MakeStudy<CStudyQHAL>);
     RegisterStudyMaker(CStudyQCL::kCommand, MakeStudy<CStudyQCL>);
+    RegisterStudyMaker(CStudyQuenlor::kCommand, MakeStudy<CStudyQuenlor>);
+    RegisterStudyMaker(CStudyQTD::kCommand, MakeStudy<CStudyQTD>);
+    RegisterStudyMaker(CStudyQVS::kCommand, MakeStudy<CStudyQVS>);
 }

@@ -1,0 +1,48 @@
+#include "plotmere/dialogs/studies/dlg_prop_quenlor_study.h"
+
+#include "plotmere/dialogs/engine/property_ids.h"
+
+using Q = CDlgPropQuenlorStudy;
+
+const dialogs::DialogDecl& CDlgPropQuenlorStudy::Declaration() {
+    using namespace dialogs::decl;
+    using dialogs::ControlRule;
+    static const dialogs::DialogDecl decl{
+        IDD,
+        "Quenlor Study",
+        dialogs::BaseKind::kHelp,
+        Join({BandGroup(dialogs::FixedList::kDisplayTypeLong),
+              {FixedDropList(dialogs::property_ids::kPriceFormat, "Price Format",
+                             dialogs::FixedList::kPriceFormat),
+               Check(Q::kIdUseFixedScale, "Use Fixed Scale"),
+               DoubleEdit(Q::kIdFixedMax, "Max:"), Beside(DoubleEdit(Q::kIdFixedMin, "Min:"), Q::kIdFixedMax),
+               Check(Q::kIdInvertScale, "Invert Scale"),
+               Check(Q::kIdFirstNames, "Display GICS Name"),
+               Check(Q::kIdOverride, "Override Base Symbol"),
+               Beside(TextEdit(Q::kIdOverrideSymbol, ""), Q::kIdOverride)},
+              ScaleChecks(),
+              HelpButtons(true),
+              OkCancel()}),
+        {ControlRule{ControlRule::Effect::kEnable, Q::kIdOverride, {1}, {Q::kIdOverrideSymbol}}}};
+    return decl;
+}
+
+namespace {
+
+std::vector<dialogs::Binding<QuenlorStudyValues>> Bindings() {
+    using V = QuenlorStudyValues;
+    std::vector<dialogs::Binding<V>> bindings = dialogs::BandBindings(&V::bands);
+    bindings.push_back(dialogs::Bind(dialogs::property_ids::kPriceFormat, &V::priceFormat));
+    bindings.push_back(dialogs::Bind(Q::kIdUseFixedScale, &V::useFixedScale));
+    bindings.push_back(dialogs::Bind(Q::kIdFixedMax, &V::fixedMax));
+    bindings.push_back(dialogs::Bind(Q::kIdFixedMin, &V::fixedMin));
+    bindings.push_back(dialogs::Bind(Q::kIdInvertScale, &V::invertScale));
+    bindings.push_back(dialogs::Bind(Q::kIdFirstNames, &V::firstNames));
+    bindings.push_back(dialogs::Bind(Q::kIdOverride, &V::overrideBaseSymbol));
+    bindings.push_back(dialogs::Bind(Q::kIdOverrideSymbol, &V::overrideSymbol));
+    return bindings;
+}
+
+}  // namespace
+
+CDlgPropQuenlorStudy::CDlgPropQuenlorStudy() : LineStudyDialog(Declaration(), Bindings()) {}

@@ -1,0 +1,216 @@
+#include "plotmere/studies/maker/study_qvs.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "plotmere/charts/plot/plot_lines.h"
+#include "plotmere/charts/plot/signal_marks.h"
+#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/math/volume_swing_pivots.h"
+#include "plotmere/dialogs/studies/dlg_prop_qvs.h"
+#include "plotmere/dialogs/studies/study_value_mappings.h"
+#include "plotmere/studies/sources/script_source.h"
+#include "plotmere/studies/base/study_drawing.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_ranges.h"
+#include "plotmere/studies/base/study_record.h"
+#include "plotmere/studies/base/study_report_rows.h"
+
+namespace {
+
+enum Output : int32_t {
+    kQVS,
+    kTrueRange,
+    kDivergence,
+    kUpperPivot,
+    kLowerPivot,
+    kUpperPivotPrice,
+    kLowerPivotPrice,
+    kSourceQVS,  // outputs kSourceQVS + i are the twins of outputs i
+};
+constexpr int32_t kTwins = kSourceQVS;
+constexpr int32_t kVolumeOutput = 4;
+// The inputs QVS reads by index: open to volume.
+constexpr int32_t kInputsRead = 5;
+// How far from the pane's edges the close's and the swing's pivot marks sit.
+constexpr int32_t kPricePivotInset = 11;
+constexpr int32_t kSwingPivotInset = 7;
+
+}  // namespace
+
+CStudyQVS::CStudyQVS(CStudy* input, CChartData* chart, int32_t id)
+    : CIntervalStudy(input, chart, id) {
+    commandId = kCommand;
+    style.m_penColor = 0xFF0000;
+    style.m_levelSet.AddDefaultSet(2);
+    for (const char* name : {"QVS", "True Range", "Divergence", "UpperPivot", "LowerPivot",
+                             "UpperPivotPrice", "LowerPivotPrice", "SQVS", "STR", "SDiv", "SUP",
+                             "SLP", "SUPP", "SLPP"})
+        m_outputs.Add(name, m_outputs.GetSize() == kQVS ? kMainOutput : kHiddenOutput);
+}
+
+const char* CStudyQVS::StrengthWord(int32_t strength) {
+    switch (strength) {
+        case kTight:
+            return "Tight";
+        case kLoose:
+            return "Loose";
+        default:
+            return "Medium";
+    }
+}
+
+void CStudyQVS::CalculateBuiltIn() {
+    const CSeries* close = BeginCalculation(period, kInputsRead, 0, kTwins);
+    if (!close) return;
+    auto out = [this](int32_t i) -> CSeries& { return *MutableOutput(i); };
+    CalcQVSPivotSeries(*InputOutput(kHighOutput), *InputOutput(kLowOutput), *close,
+                       *InputOutput(kVolumeOutput),
+                       {out(kQVS), out(kTrueRange), out(kDivergence), out(kUpperPivot),
+                        out(kLowerPivot), out(kUpperPivotPrice), out(kLowerPivotPrice)},
+                       m_lastComputedBar, period, strength, m_state);
+    RetitleOutput(kQVS, ShortTitle());
+    FinishCalculation(close->GetCount(), {{GetOutput(kQVS), &style}});
+}
+
+void CStudyQVS::CalculateFromSources() {
+    // As on the chart's bars, an input without high, low and volume gives
+    // nothing.
+    if (!GetInputStudy() || GetInputStudy()->GetOutputs().GetSize() < kInputsRead) return;
+    const CScriptSource& source = *GetScriptSources().back();
+    const CSeries* high = source.GetSeriesAt(kHighOutput);
+    const CSeries* low = source.GetSeriesAt(kLowOutput);
+    const CSeries* volume = source.GetSeriesAt(kVolumeOutput);
+    if (!high || !low || !volume) return;
+    const CSeries* close = BeginSourceCalculation(period, kTwins);
+    if (!close) return;
+    auto out = [this](int32_t i) -> CSeries& { return *MutableOutput(kTwins + i); };
+    CalcQVSPivotSeries(*high, *low, *close, *volume,
+                       {out(kQVS), out(kTrueRange), out(kDivergence), out(kUpperPivot),
+                        out(kLowerPivot), out(kUpperPivotPrice), out(kLowerPivotPrice)},
+                       GetSourceLastComputedBar(), period, strength, m_state);
+    // The swing and its range change only from the resumed bar on; pivots
+    // and divergences anywhere a new interval bar confirms or undoes them.
+    for (int32_t i : {kQVS, kTrueRange}) MapIntervalValues(*GetOutput(kTwins + i), *MutableOutput(i));
+    for (int32_t i = kDivergence; i < kTwins; ++i)
+        MapEveryIntervalValue(*GetOutput(kTwins + i), *MutableOutput(i));
+    FinishSourceCalculation(close->GetCount(), {{GetOutput(kQVS), &style}});
+}
+
+void CStudyQVS::ResetCalculation() {
+    CIntervalStudy::ResetCalculation();
+    std::fill(std::begin(m_state), std::end(m_state), 0.0);
+}
+
+std::string CStudyQVS::ShortTitle() const {
+    return "QVS(" + std::to_string(period) + "-" + StrengthWord(strength)[0] + ")";
+}
+
+void CStudyQVS::FormatTitle(std::string& title) const {
+    title = longTitle ? "Volume Swing(" + std::to_string(period) + "-" + StrengthWord(strength) + ")"
+                      : ShortTitle();
+}
+
+void CStudyQVS::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                     const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
+    const CSeries& qvs = *GetOutput(kQVS);
+    const auto ctx = StudyPlotContext(*this, dc, rect, scale, timeScale);
+    if (!ctx || qvs.GetCount() == 0) return;
+    DrawZeroLine(*ctx, zeroLineColor);
+    if (showDivergences)
+        plot::DrawSignalFlags(*ctx, *GetOutput(kDivergence), *GetOutput(kUpperPivot),
+                              *GetOutput(kLowerPivot),
+                              {divergenceColor1, divergenceColor2, divergenceColor3,
+                               divergenceColor4},
+                              divergenceWidth);
+    plot::DrawLine(*ctx, qvs, style);
+    if (!showPivotMarks) return;
+    plot::DrawSignalMarks(*ctx, *GetOutput(kUpperPivotPrice), *GetOutput(kLowerPivotPrice),
+                          olderPricePivotColor, recentColor, strength, kPricePivotInset);
+    plot::DrawSignalMarks(*ctx, *GetOutput(kUpperPivot), *GetOutput(kLowerPivot), olderPivotColor,
+                          recentColor, strength, kSwingPivotInset);
+}
+
+void CStudyQVS::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
+    RangeFormB(*this, {GetOutput(kQVS), style.m_penColor}, firstBar, lastBar);
+}
+
+void CStudyQVS::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
+    const CSeries& qvs = *GetOutput(kQVS);
+    if (!ReportsBar(*this, qvs, bar)) return;
+    SetReportRow(chart.reportTable, "QVS", GetValueFormat(), qvs, bar, secondBar, style.m_penColor);
+}
+
+int32_t CStudyQVS::EditProperties(CStudyInputList& inputs) {
+    CDlgPropQVS dialog;
+    return EditStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropQVS& d) {
+            QVSValues& v = d.Values();
+            v.period = period;
+            v.longTitle = longTitle;
+            v.strength = dialogs::StrengthToIndex(strength);
+            v.showDivergences = showDivergences;
+            v.divergenceColors = {divergenceColor1, divergenceColor2, divergenceColor3,
+                                  divergenceColor4};
+            v.divergenceWidth = divergenceWidth;
+            v.showPivotMarks = showPivotMarks;
+            v.olderPivotColor = olderPivotColor;
+            v.olderPricePivotColor = olderPricePivotColor;
+            v.recentColor = recentColor;
+            v.zeroLineColor = zeroLineColor;
+            v.interval = dialogs::IntervalToText(interval);
+            v.line.Copy(style);
+        },
+        [this](CDlgPropQVS& d) {
+            const QVSValues& v = d.Values();
+            period = dialogs::AtLeastOne(v.period);
+            longTitle = v.longTitle;
+            strength = dialogs::IndexToStrength(v.strength, strength);
+            showDivergences = v.showDivergences;
+            divergenceColor1 = v.divergenceColors[0];
+            divergenceColor2 = v.divergenceColors[1];
+            divergenceColor3 = v.divergenceColors[2];
+            divergenceColor4 = v.divergenceColors[3];
+            divergenceWidth = v.divergenceWidth;
+            showPivotMarks = v.showPivotMarks;
+            olderPivotColor = v.olderPivotColor;
+            olderPricePivotColor = v.olderPricePivotColor;
+            recentColor = v.recentColor;
+            zeroLineColor = v.zeroLineColor;
+            interval = dialogs::TextToInterval(v.interval);
+            style.Copy(v.line);
+        });
+}
+
+const StudyRecord& CStudyQVS::Record() {
+    using S = CStudyQVS;
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        {record::Length(kTagPeriod, &S::period), record::Int(kTagLongTitle, &S::longTitle),
+         // The strength picks the title's word: a damaged layout's keeps the
+         // default rather than reading past the word table.
+         record::OneOf(kTagStrength, &S::strength, {kTight, kMedium, kLoose}),
+         record::Int(kTagShowDivergences, &S::showDivergences),
+         record::Color(kTagDivergenceColor1, &S::divergenceColor1),
+         record::Color(kTagDivergenceColor2, &S::divergenceColor2),
+         record::Color(kTagDivergenceColor3, &S::divergenceColor3),
+         record::Color(kTagDivergenceColor4, &S::divergenceColor4),
+         record::Range(kTagDivergenceWidth, &S::divergenceWidth, 1, 100),
+         record::Int(kTagShowPivotMarks, &S::showPivotMarks),
+         record::Color(kTagOlderPivotColor, &S::olderPivotColor),
+         record::Color(kTagOlderPricePivotColor, &S::olderPricePivotColor),
+         record::Color(kTagRecentColor, &S::recentColor),
+         record::Color(kTagZeroLineColor, &S::zeroLineColor),
+         record::Int(kTagInterval, &S::interval)},
+        {record::Member(&S::style), record::ValueScale(), record::Tools()}};
+    return shape;
+}
+
+void CStudyQVS::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudyQVS::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}
