@@ -7,10 +7,13 @@
 #include "plotmere/charts/window/chart/chart_wnd.h"
 #include "plotmere/charts/window/chart/series_walk.h"
 #include "plotmere/charts/window/embedded/report_wnd.h"
+#include "plotmere/charts/window/menus/chart_commands.h"
 #include "plotmere/charts/window/panes/bar_pane.h"
 #include "plotmere/charts/window/panes/study_pane_wnd.h"
+#include "plotmere/core/routing/server_services.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/factory/study_factory.h"
+#include "plotmere/studies/maker/study_quenlor.h"
 
 using namespace platform::ui;
 
@@ -126,6 +129,21 @@ void CChartWnd::InsertStudy(uint32_t commandId) {
             pane->Recalculate(0);
         }
     }
+    m_data.subscriber.RequestAddedArrays();
+    InvalidateAll();
+    MarkModified();
+}
+
+void CChartWnd::InsertDataTypeStudy(uint32_t commandId) {
+    const DataTypeEntry* entry = GetServerServices().GetDataType(
+        static_cast<int32_t>(commandId - chart_ids::kFirstDataType));
+    if (!entry) return;
+    auto study = std::make_unique<CStudyQuenlor>(nullptr, &m_data, m_data.nextStudyId++);
+    study->FillFromDataType(*entry);
+    CStudyQuenlor& added = *study;
+    if (!InsertStudyPane(std::move(study))) return;
+    // The record's inversion, not the chart's, as the record asks.
+    added.valueScale.inverted = entry->invertScale;
     m_data.subscriber.RequestAddedArrays();
     InvalidateAll();
     MarkModified();

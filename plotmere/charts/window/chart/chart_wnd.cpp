@@ -363,6 +363,10 @@ bool CChartWnd::OnCommand(uint32_t id) {
                 AddReport(id);
                 return true;
             }
+            if (id >= chart_ids::kFirstDataType && id <= chart_ids::kLastDataType) {
+                InsertDataTypeStudy(id);
+                return true;
+            }
             if (OnMenuCommand(id) || OnLayoutCommand(id)) return true;
             return CChildView::OnCommand(id);
     }

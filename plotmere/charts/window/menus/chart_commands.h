@@ -68,5 +68,6 @@ inline constexpr uint32_t kReportPowerRankLow = 34871;
 inline constexpr uint32_t kFirstStudy = 32800;
 inline constexpr uint32_t kLastStudy = 33801;
 inline constexpr uint32_t kFirstDataType = 40000;
+inline constexpr uint32_t kLastDataType = 41000;
 
 }  // namespace chart_ids

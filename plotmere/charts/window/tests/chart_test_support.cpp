@@ -114,6 +114,9 @@ void ChartTest::Announce(CDataSeries& series, uint32_t code) {
             case ui::kSeriesLastBarChanged:
                 entry->NotifyLastBarChanged();
                 break;
+            case ui::kSeriesReloaded:
+                entry->NotifyReloaded();
+                break;
             default:
                 FAIL() << "no such notice " << code;
         }
