@@ -54,13 +54,14 @@
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/relative_strength.h"
 #include "plotmere/core/math/season_data.h"
+#include "plotmere/core/math/trend_direction.h"
 #include "plotmere/core/math/volume_oscillators.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/subscriptions/series_subscriber.h"
 #include "plotmere/core/tests/season_bars.h"
-#include "plotmere/core/tests/vector_view.h"
 #include "plotmere/core/tests/test_series_router.h"
+#include "plotmere/core/tests/vector_view.h"
 #include "plotmere/studies/averages/study_adaptive_ma.h"
 #include "plotmere/studies/averages/study_hull_ma.h"
 #include "plotmere/studies/averages/study_ma.h"
@@ -75,6 +76,8 @@
 #include "plotmere/studies/directional/study_adx.h"
 #include "plotmere/studies/directional/study_aroon.h"
 #include "plotmere/studies/directional/study_atr.h"
+#include "plotmere/studies/maker/study_qtd.h"
+#include "plotmere/studies/maker/study_qvs.h"
 #include "plotmere/studies/momentum/study_dma_osc.h"
 #include "plotmere/studies/momentum/study_macd.h"
 #include "plotmere/studies/momentum/study_roc.h"
@@ -321,6 +324,12 @@ const std::vector<CommonStudy>& CommonStudies() {
              CalcTSISeries(PriceOutput(p, P::kClose), out[0], out[1], out[2], out[3], 0, 25, 13, 5,
                            0x00FF00, -0x00FFFF, 0x800000, -0x0000FF, 0.0, state);
          }},
+        {[](FakeChart& c) { c.Add<CStudyQTD>(0, &c.Root()); },
+         [](const P& p, std::span<CSeries> out) {
+             double state[6] = {};
+             CalcQTDSeries(PriceOutput(p, P::kHigh), PriceOutput(p, P::kLow), out[0], out[1], 0, 25,
+                           13, 5, 0x00FF00, 0x0000FF, -0x0000FF, -0x00FF00, 0.3, state);
+         }},
         {[](FakeChart& c) { AddOnClose<CStudyOBV>(c); },
          [](const P& p, std::span<CSeries> out) {
              CalcOBVSeries(PriceOutput(p, P::kVolume), PriceOutput(p, P::kClose), out[0], 0, false);
@@ -551,6 +560,17 @@ void BM_SeasonCompute(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SeasonCompute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// A tick on QVS: its divergences are found again over the whole series at
+// every calculation (a later pivot can undo an earlier divergence), so a
+// tick grows with the bars, unlike the common studies'.
+void BM_QVSTick(benchmark::State& state) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    TestSeriesRouter router;
+    FakeChart chart(router, 1);
+    auto& qvs = chart.Add<CStudyQVS>(chart.AddPane(), &chart.Root());
+    TickLastClose(state, chart, bars, *qvs.GetOutput(0), 0.01, "QVS computed nothing");
+}
+BENCHMARK(BM_QVSTick)->Arg(1000)->Arg(100000);
 
 // A tick on the shadow box keeping the last of each overlapping run: the
 // last bar's range swings wide and narrow, so its boxes come and go.

@@ -24,6 +24,8 @@
 #include "plotmere/studies/factory/study_factory.h"
 #include "plotmere/studies/maker/data_type_title.h"
 #include "plotmere/studies/maker/study_quenlor.h"
+#include "plotmere/studies/sources/script_price_source.h"
+#include "plotmere/studies/sources/script_quenlor_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
@@ -411,6 +413,23 @@ TEST_F(QuenlorStudies, RecordsRoundTripAndAnUnknownKeyLoadsBlank) {
     blank.Calculate();
     EXPECT_EQ(chart.Series()->GetArrayCount(), arrays);
     EXPECT_EQ(blank.GetOutput(0)->GetCount(), 0);
+}
+
+// Scripts read a data-type study through the catalogue record's source.
+TEST_F(QuenlorStudies, ItsScriptSourceIsTheRecordsArray) {
+    chart.Load(bars, bars.Size());
+    CScriptPriceSource price(chart.Data().subscriber, chart.Data().subscriptionId, false);
+    price.OnSeriesLoaded(chart.Data().subscriptionId);
+    CStudyQuenlor& quenlor = AddStudy(chart, Catalog(0));
+    std::unique_ptr<CScriptSource> source = quenlor.CreateScriptSource(price);
+    auto* typed = dynamic_cast<CScriptQuenlorSource*>(source.get());
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->GetKey(), "ShortRatio");
+    // Records outside mask 3 and unknown keys make none.
+    CStudyQuenlor& hidden = AddStudy(chart, Catalog(6));
+    EXPECT_EQ(hidden.CreateScriptSource(price), nullptr);
+    quenlor.key = "NoSuchType";
+    EXPECT_EQ(quenlor.CreateScriptSource(price), nullptr);
 }
 
 // The override symbol's edit is enabled only while its check is on; the
