@@ -25,10 +25,10 @@ const dialogs::DialogDecl& CDlgPropQTD::Declaration() {
 }
 
 CDlgPropQTD::CDlgPropQTD()
-    : StudyDialog(Declaration(), {dialogs::Bind(T::kIdLongTitle, &QTDValues::longTitle),
-                                  dialogs::Bind(T::kIdUpColor, &QTDValues::upColor),
-                                  dialogs::Bind(T::kIdPullbackColor, &QTDValues::pullbackColor),
-                                  dialogs::Bind(T::kIdDownColor, &QTDValues::downColor),
-                                  dialogs::Bind(T::kIdRallyColor, &QTDValues::rallyColor),
-                                  dialogs::Bind(dialogs::property_ids::kInterval,
-                                                &QTDValues::interval)}) {}
+    : StudyDialog(Declaration(),
+                  {dialogs::Bind(T::kIdLongTitle, &QTDValues::longTitle),
+                   dialogs::Bind(T::kIdUpColor, &QTDValues::upColor),
+                   dialogs::Bind(T::kIdPullbackColor, &QTDValues::pullbackColor),
+                   dialogs::Bind(T::kIdDownColor, &QTDValues::downColor),
+                   dialogs::Bind(T::kIdRallyColor, &QTDValues::rallyColor),
+                   dialogs::Bind(dialogs::property_ids::kInterval, &QTDValues::interval)}) {}

@@ -37,8 +37,8 @@ std::optional<DataTypeTitle> MakeDataTypeTitle(const std::string& key, const std
     DataTypeTitle made{previousTitle, key};
     if (format.find(kGroupMark) != std::string::npos) {
         if (series.GetGroupNumber() > 0) {
-            made.title =
-                ReplaceFirst(format, kGroupMark, server.GetGroupName(series.GetGroupNumber(), second));
+            made.title = ReplaceFirst(format, kGroupMark,
+                                      server.GetGroupName(series.GetGroupNumber(), second));
         } else if (series.GetKind() != kKindSectorIndex) {
             std::optional<std::string> market = MarketKey(key, "Group");
             if (!market) return std::nullopt;

@@ -10,13 +10,13 @@
 #include "plotmere/core/math/trend_direction.h"
 #include "plotmere/dialogs/studies/dlg_prop_qtd.h"
 #include "plotmere/dialogs/studies/study_value_mappings.h"
-#include "plotmere/studies/sources/script_source.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/base/study_report_rows.h"
 #include "plotmere/studies/sources/script_dti_source.h"
+#include "plotmere/studies/sources/script_source.h"
 
 namespace {
 
@@ -133,7 +133,8 @@ const StudyRecord& CStudyQTD::Record() {
     using S = CStudyQTD;
     static const StudyRecord shape{
         StudyRecord::CommonItems::kAll,
-        {record::Color(kTagUpColor, &S::upColor), record::Color(kTagPullbackColor, &S::pullbackColor),
+        {record::Color(kTagUpColor, &S::upColor),
+         record::Color(kTagPullbackColor, &S::pullbackColor),
          record::Color(kTagDownColor, &S::downColor), record::Color(kTagRallyColor, &S::rallyColor),
          record::Int(kTagLongTitle, &S::longTitle), record::Int(kTagInterval, &S::interval)},
         {record::ValueScale(), record::Tools()}};

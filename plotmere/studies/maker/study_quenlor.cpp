@@ -80,8 +80,7 @@ void CStudyQuenlor::Calculate() {
     if (!series) return;
     SeriesLock lock(series);
     const int32_t kind = series->GetKind();
-    const bool ordinary =
-        kind == kKindStock || kind == kKindSectorIndex || kind == kKindGroupIndex;
+    const bool ordinary = kind == kKindStock || kind == kKindSectorIndex || kind == kKindGroupIndex;
     if (!ordinary && key.rfind("Mkt", 0) != 0) return;
     std::optional<DataTypeTitle> made = MakeDataTypeTitle(
         key, titleFormat, *series, overrideBaseSymbol != 0, firstNames != 0, m_title);

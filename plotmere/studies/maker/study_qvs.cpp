@@ -9,12 +9,12 @@
 #include "plotmere/core/math/volume_swing_pivots.h"
 #include "plotmere/dialogs/studies/dlg_prop_qvs.h"
 #include "plotmere/dialogs/studies/study_value_mappings.h"
-#include "plotmere/studies/sources/script_source.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/base/study_report_rows.h"
+#include "plotmere/studies/sources/script_source.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ CStudyQVS::CStudyQVS(CStudy* input, CChartData* chart, int32_t id)
     commandId = kCommand;
     style.m_penColor = 0xFF0000;
     style.m_levelSet.AddDefaultSet(2);
-    for (const char* name : {"QVS", "True Range", "Divergence", "UpperPivot", "LowerPivot",
-                             "UpperPivotPrice", "LowerPivotPrice", "SQVS", "STR", "SDiv", "SUP",
-                             "SLP", "SUPP", "SLPP"})
+    for (const char* name :
+         {"QVS", "True Range", "Divergence", "UpperPivot", "LowerPivot", "UpperPivotPrice",
+          "LowerPivotPrice", "SQVS", "STR", "SDiv", "SUP", "SLP", "SUPP", "SLPP"})
         m_outputs.Add(name, m_outputs.GetSize() == kQVS ? kMainOutput : kHiddenOutput);
 }
 
@@ -91,7 +91,8 @@ void CStudyQVS::CalculateFromSources() {
                        GetSourceLastComputedBar(), period, strength, m_state);
     // The swing and its range change only from the resumed bar on; pivots
     // and divergences anywhere a new interval bar confirms or undoes them.
-    for (int32_t i : {kQVS, kTrueRange}) MapIntervalValues(*GetOutput(kTwins + i), *MutableOutput(i));
+    for (int32_t i : {kQVS, kTrueRange})
+        MapIntervalValues(*GetOutput(kTwins + i), *MutableOutput(i));
     for (int32_t i = kDivergence; i < kTwins; ++i)
         MapEveryIntervalValue(*GetOutput(kTwins + i), *MutableOutput(i));
     FinishSourceCalculation(close->GetCount(), {{GetOutput(kQVS), &style}});
@@ -107,8 +108,9 @@ std::string CStudyQVS::ShortTitle() const {
 }
 
 void CStudyQVS::FormatTitle(std::string& title) const {
-    title = longTitle ? "Volume Swing(" + std::to_string(period) + "-" + StrengthWord(strength) + ")"
-                      : ShortTitle();
+    title = longTitle
+                ? "Volume Swing(" + std::to_string(period) + "-" + StrengthWord(strength) + ")"
+                : ShortTitle();
 }
 
 void CStudyQVS::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
@@ -118,11 +120,10 @@ void CStudyQVS::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& 
     if (!ctx || qvs.GetCount() == 0) return;
     DrawZeroLine(*ctx, zeroLineColor);
     if (showDivergences)
-        plot::DrawSignalFlags(*ctx, *GetOutput(kDivergence), *GetOutput(kUpperPivot),
-                              *GetOutput(kLowerPivot),
-                              {divergenceColor1, divergenceColor2, divergenceColor3,
-                               divergenceColor4},
-                              divergenceWidth);
+        plot::DrawSignalFlags(
+            *ctx, *GetOutput(kDivergence), *GetOutput(kUpperPivot), *GetOutput(kLowerPivot),
+            {divergenceColor1, divergenceColor2, divergenceColor3, divergenceColor4},
+            divergenceWidth);
     plot::DrawLine(*ctx, qvs, style);
     if (!showPivotMarks) return;
     plot::DrawSignalMarks(*ctx, *GetOutput(kUpperPivotPrice), *GetOutput(kLowerPivotPrice),

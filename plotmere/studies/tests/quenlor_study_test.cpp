@@ -466,8 +466,7 @@ TEST_F(QuenlorStudies, TheDialogEditsFormatOverrideAndBands) {
     EXPECT_EQ(quenlor.overrideBaseSymbol, 1);
     EXPECT_EQ(quenlor.overrideSymbol, "ACME");
     // The override is asked for at once.
-    CDataSeries* pending =
-        chart.Data().subscriber.GetPendingSeries(quenlor.GetSubscriptionId());
+    CDataSeries* pending = chart.Data().subscriber.GetPendingSeries(quenlor.GetSubscriptionId());
     ASSERT_NE(pending, nullptr);
     EXPECT_EQ(pending->GetSymbol(), "ACME");
 

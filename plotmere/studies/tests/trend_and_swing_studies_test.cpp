@@ -10,10 +10,10 @@
 
 #include "platform/base/tests/temp_folder.h"
 #include "platform/ui/gdi/recording_context.h"
-#include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/chart_data/report_table.h"
 #include "plotmere/core/math/trend_direction.h"
 #include "plotmere/core/math/volume_swing_pivots.h"
+#include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/property_ids.h"
@@ -82,9 +82,9 @@ TEST_F(TrendAndSwing, EachShowsItsSeriesFunctions) {
     }
     EXPECT_EQ(qvs.GetOutput(0)->GetName(), "QVS(10-T)");
     EXPECT_EQ(qvs.OutputKey(0), "QVS");
-    EXPECT_GT(std::count_if(colors.GetBuffer(), colors.GetBuffer() + n,
-                            [](double v) { return v == -3; }),
-              0);
+    EXPECT_GT(
+        std::count_if(colors.GetBuffer(), colors.GetBuffer() + n, [](double v) { return v == -3; }),
+        0);
 }
 
 TEST_F(TrendAndSwing, BothFollowTicksOnTheChartsBarsAndWeeklyOnDaily) {
@@ -223,7 +223,8 @@ TEST_F(TrendAndSwing, TitlesAndTheStrengthWords) {
         qvs.longTitle = 1;
         EXPECT_EQ(TitleOf(qvs), test.longTitle);
     }
-    std::unique_ptr<CStudy> made = CreateStudy(CStudyQTD::kCommand, &chart.Root(), &chart.Data(), 5);
+    std::unique_ptr<CStudy> made =
+        CreateStudy(CStudyQTD::kCommand, &chart.Root(), &chart.Data(), 5);
     ASSERT_NE(dynamic_cast<CStudyQTD*>(made.get()), nullptr);
     ASSERT_NE(dynamic_cast<CStudyQVS*>(
                   CreateStudy(CStudyQVS::kCommand, &chart.Root(), &chart.Data(), 6).get()),
@@ -310,26 +311,26 @@ TEST_F(TrendAndSwing, RecordsHoldTheirItemsInOrderAndRoundTrip) {
                            .Int(103, kWeekly)
                            .Get(),
                        {SavedGroup(qtd.valueScale), SavedGroup(qtd.GetLineTools())});
-    ExpectRecordLayout(qvs,
-                       TaggedBytes()
-                           .Int(133, 14)
-                           .Int(217, 0)
-                           .Int(242, 2)
-                           .Int(243, 1)
-                           .Int(244, 0x0000FF)
-                           .Int(245, 0x00FF00)
-                           .Int(246, 0x3366CC)
-                           .Int(247, 0x339966)
-                           .Int(180, 3)
-                           .Int(248, 0)
-                           .Int(249, 0xFF0000)
-                           .Int(250, 0)
-                           .Int(333, 0x3366CC)
-                           .Int(335, 0)
-                           .Int(103, 0)
-                           .Get(),
-                       {SavedGroup(qvs.style), SavedGroup(qvs.valueScale),
-                        SavedGroup(qvs.GetLineTools())});
+    ExpectRecordLayout(
+        qvs,
+        TaggedBytes()
+            .Int(133, 14)
+            .Int(217, 0)
+            .Int(242, 2)
+            .Int(243, 1)
+            .Int(244, 0x0000FF)
+            .Int(245, 0x00FF00)
+            .Int(246, 0x3366CC)
+            .Int(247, 0x339966)
+            .Int(180, 3)
+            .Int(248, 0)
+            .Int(249, 0xFF0000)
+            .Int(250, 0)
+            .Int(333, 0x3366CC)
+            .Int(335, 0)
+            .Int(103, 0)
+            .Get(),
+        {SavedGroup(qvs.style), SavedGroup(qvs.valueScale), SavedGroup(qvs.GetLineTools())});
     CStudyQTD loadedQTD(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, qtd, loadedQTD);
     EXPECT_EQ(loadedQTD.interval, kWeekly);
