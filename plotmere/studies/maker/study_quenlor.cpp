@@ -81,13 +81,17 @@ void CStudyQuenlor::Calculate() {
     SeriesLock lock(series);
     const int32_t kind = series->GetKind();
     const bool ordinary = kind == kKindStock || kind == kKindSectorIndex || kind == kKindGroupIndex;
-    if (!ordinary && key.rfind("Mkt", 0) != 0) return;
-    std::optional<DataTypeTitle> made = MakeDataTypeTitle(
-        key, titleFormat, *series, overrideBaseSymbol != 0, firstNames != 0, m_title);
+    std::optional<DataTypeTitle> made;
+    if (ordinary || key.rfind("Mkt", 0) == 0)
+        made = MakeDataTypeTitle(key, titleFormat, *series, overrideBaseSymbol != 0,
+                                 firstNames != 0, m_title);
+    // A series the study can't show (a new symbol of another kind, or
+    // without the group or sector the key names) shows nothing, not the
+    // values of the series before it.
+    Blank();
     if (!made) return;
     m_title = std::move(made->title);
     m_requestKey = std::move(made->requestKey);
-    MutableOutput(0)->SetCount(0);
     // Looked up by the key actually asked for, so a "Mkt" fallback is asked
     // for once and not added again at every calculation.
     m_arrayIndex = series->FindArray(m_requestKey);
@@ -96,6 +100,14 @@ void CStudyQuenlor::Calculate() {
         return;
     }
     OnSeriesReloaded(overrideBaseSymbol ? m_override.GetId() : m_chart->subscriptionId);
+}
+
+void CStudyQuenlor::Blank() {
+    m_arrayIndex = -1;
+    if (GetOutput(0)->GetCount() == 0) return;
+    MutableOutput(0)->SetCount(0);
+    m_lastComputedBar = 0;
+    ResetDependents();
 }
 
 void CStudyQuenlor::OnSeriesLoaded(int32_t subscriptionId) {

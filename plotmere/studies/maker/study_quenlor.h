@@ -49,11 +49,12 @@ public:
     // level set, the style's conditional colours on that set.
     void FillFromDataType(const DataTypeEntry& entry);
 
-    // Nothing while the key is empty or the series is missing; a series of
-    // another kind than a stock, sector or group index only for "Mkt" keys.
-    // Builds the title (MakeDataTypeTitle), empties the output and either
-    // asks for the array through the chart's subscriber (the server fills it
-    // and reloads the series) or, when the series has it, takes its values.
+    // Nothing while the key is empty or the series is missing. Empties the
+    // output; a series of another kind than a stock, sector or group index
+    // goes on only for "Mkt" keys. Builds the title (MakeDataTypeTitle;
+    // without a title nothing more) and either asks for the array through
+    // the chart's subscriber (the server fills it and reloads the series)
+    // or, when the series has it, takes its values.
     void Calculate() override;
     // Without the override: the chart's series, calculated; the drawing tools
     // re-bound. With it: the override series, calculated afresh with the
@@ -122,6 +123,8 @@ private:
     // the override, else the chart's.
     bool InUse(int32_t subscriptionId) const;
     CDataSeries* SeriesInUse() const;
+    // No array and no values; the dependents, which read them, start again.
+    void Blank();
     // The array's values from bar `from` on into the output, then the end of
     // a calculation. The values are copied, not borrowed: the feed thread may
     // grow the array of an override series while the pane draws.

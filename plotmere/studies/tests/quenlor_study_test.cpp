@@ -257,6 +257,17 @@ TEST_F(QuenlorStudies, AsksForTheMarketOrNothing) {
     EXPECT_EQ(series.FindArray("MktNH"), -1);
     EXPECT_EQ(sector.GetArrayIndex(), -1);
 
+    // Shown, then a series without a sector: nothing, not the old values.
+    series.SetSectorNumber(2);
+    sector.Calculate();
+    Serve(chart, "SectorNH", 1.0);
+    EXPECT_EQ(TitleOf(sector), "Technology New Highs");
+    EXPECT_EQ(sector.GetOutput(0)->GetValue(11), 11.0);
+    series.SetSectorNumber(-1);
+    sector.Calculate();
+    EXPECT_EQ(sector.GetOutput(0)->GetCount(), 0);
+    EXPECT_EQ(sector.GetArrayIndex(), -1);
+
     series.SetKind(kKindPair);
     CStudyQuenlor& ratio = AddStudy(chart, Catalog(0));
     ratio.Calculate();
