@@ -13,7 +13,7 @@
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/factory/study_factory.h"
-#include "plotmere/studies/maker/study_quenlor.h"
+#include "plotmere/studies/quenlor/study_quenlor.h"
 
 using namespace platform::ui;
 

@@ -12,7 +12,7 @@
 #include "plotmere/charts/window/tests/chart_test_support.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/tests/fake_server_services.h"
-#include "plotmere/studies/maker/study_quenlor.h"
+#include "plotmere/studies/quenlor/study_quenlor.h"
 
 namespace chart_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "plotmere/studies/maker/data_type_title.h"
+#include "plotmere/studies/quenlor/data_type_title.h"
 
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/data_series.h"

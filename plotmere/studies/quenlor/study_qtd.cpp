@@ -1,4 +1,4 @@
-#include "plotmere/studies/maker/study_qtd.h"
+#include "plotmere/studies/quenlor/study_qtd.h"
 
 #include <algorithm>
 #include <cmath>

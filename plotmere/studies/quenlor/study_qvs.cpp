@@ -1,4 +1,4 @@
-#include "plotmere/studies/maker/study_qvs.h"
+#include "plotmere/studies/quenlor/study_qvs.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "plotmere/studies/maker/study_quenlor.h"
+#include "plotmere/studies/quenlor/study_quenlor.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@
 #include "plotmere/studies/base/study_ranges.h"
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/base/study_report_rows.h"
-#include "plotmere/studies/maker/data_type_title.h"
+#include "plotmere/studies/quenlor/data_type_title.h"
 #include "plotmere/studies/sources/script_quenlor_source.h"
 
 namespace {
