@@ -48,9 +48,9 @@ DataTypeEntry Entry(const char* key, const char* name, const char* format, uint3
     return entry;
 }
 
-class QuenlorStudies : public StudyTest {
+class DataTypeStudy : public StudyTest {
 protected:
-    QuenlorStudies() {
+    DataTypeStudy() {
         DataTypeEntry shortRatio = Entry("ShortRatio", "Short Ratio", nullptr);
         shortRatio.displayName = "Short Ratio %";
         shortRatio.valueFormat = 4;
@@ -117,7 +117,7 @@ protected:
 // chart's subscriber, shows nothing until the server fills it, then the
 // values; a refill reaches the study and a study on it exactly as a chart
 // loaded once with the refilled array.
-TEST_F(QuenlorStudies, ShowsTheServedArrayAndFollowsARefill) {
+TEST_F(DataTypeStudy, ShowsTheServedArrayAndFollowsARefill) {
     CStudyQuenlor& quenlor = AddStudy(chart, Catalog(0));
     auto& average = chart.Add<CStudyMA>(chart.PaneCount() - 1, &quenlor);
     chart.Load(bars, bars.Size());
@@ -149,7 +149,7 @@ TEST_F(QuenlorStudies, ShowsTheServedArrayAndFollowsARefill) {
     ExpectSameOutputs(fresh, chart);
 }
 
-TEST_F(QuenlorStudies, TakesWhatTheCatalogueRecordSays) {
+TEST_F(DataTypeStudy, TakesWhatTheCatalogueRecordSays) {
     CStudyQuenlor& quenlor = AddStudy(chart, Catalog(0));
     EXPECT_EQ(quenlor.key, "ShortRatio");
     EXPECT_EQ(quenlor.titleFormat, "Short Ratio");  // no format: the name
@@ -185,7 +185,7 @@ TEST_F(QuenlorStudies, TakesWhatTheCatalogueRecordSays) {
 
 // Titles by format and series. Formats are never printf formats: a
 // "%s%s%n" record shows its other marks as text.
-TEST_F(QuenlorStudies, TitlesNameTheGroupOrSectorOrFallBackToTheMarket) {
+TEST_F(DataTypeStudy, TitlesNameTheGroupOrSectorOrFallBackToTheMarket) {
     chart.Load(bars, bars.Size());
     CDataSeries& series = *chart.Series();
     struct Case {
@@ -236,7 +236,7 @@ TEST_F(QuenlorStudies, TitlesNameTheGroupOrSectorOrFallBackToTheMarket) {
 // A stock without a group asks for the market's array, once; a series
 // without a sector and no market record, or of another kind with a key that
 // isn't the market's, asks for nothing.
-TEST_F(QuenlorStudies, AsksForTheMarketOrNothing) {
+TEST_F(DataTypeStudy, AsksForTheMarketOrNothing) {
     chart.Load(bars, bars.Size());
     CDataSeries& series = *chart.Series();
     series.SetGroupNumber(-1);
@@ -280,7 +280,7 @@ TEST_F(QuenlorStudies, AsksForTheMarketOrNothing) {
 
 // With the override the array comes from the override symbol's series,
 // loaded through the study's own subscription, which goes with the study.
-TEST_F(QuenlorStudies, TheOverrideSymbolsSeriesIsTheStudysOwn) {
+TEST_F(DataTypeStudy, TheOverrideSymbolsSeriesIsTheStudysOwn) {
     CStudyQuenlor& quenlor = AddStudy(chart, Catalog(0));
     quenlor.overrideBaseSymbol = 1;
     quenlor.overrideSymbol = "ACME";
@@ -311,7 +311,7 @@ TEST_F(QuenlorStudies, TheOverrideSymbolsSeriesIsTheStudysOwn) {
     EXPECT_EQ(chart.Data().subscriber.FindSubscription(id), -1);
 }
 
-TEST_F(QuenlorStudies, DrawsByItsDisplayTypeAndRangesFixedOrByItsValues) {
+TEST_F(DataTypeStudy, DrawsByItsDisplayTypeAndRangesFixedOrByItsValues) {
     CStudyQuenlor& quenlor = AddStudy(chart, Catalog(0));
     quenlor.style.m_penStyle = 0;
     quenlor.style.m_conditional = 0;  // one pen for the line, no markers
@@ -380,7 +380,7 @@ TEST_F(QuenlorStudies, DrawsByItsDisplayTypeAndRangesFixedOrByItsValues) {
     EXPECT_EQ(inputs.GetAt(0)->text, "Short Ratio");
 }
 
-TEST_F(QuenlorStudies, RecordsRoundTripAndAnUnknownKeyLoadsBlank) {
+TEST_F(DataTypeStudy, RecordsRoundTripAndAnUnknownKeyLoadsBlank) {
     CStudyQuenlor& saved = AddStudy(chart, Catalog(1));
     saved.firstNames = 1;
     saved.overrideBaseSymbol = 1;
@@ -427,7 +427,7 @@ TEST_F(QuenlorStudies, RecordsRoundTripAndAnUnknownKeyLoadsBlank) {
 }
 
 // Scripts read a data-type study through the catalogue record's source.
-TEST_F(QuenlorStudies, ItsScriptSourceIsTheRecordsArray) {
+TEST_F(DataTypeStudy, ItsScriptSourceIsTheRecordsArray) {
     chart.Load(bars, bars.Size());
     CScriptPriceSource price(chart.Data().subscriber, chart.Data().subscriptionId, false);
     price.OnSeriesLoaded(chart.Data().subscriptionId);
@@ -445,7 +445,7 @@ TEST_F(QuenlorStudies, ItsScriptSourceIsTheRecordsArray) {
 
 // The override symbol's edit is enabled only while its check is on; the
 // price list shows 3000 as its last entry.
-TEST_F(QuenlorStudies, TheDialogEditsFormatOverrideAndBands) {
+TEST_F(DataTypeStudy, TheDialogEditsFormatOverrideAndBands) {
     CStudyQuenlor& quenlor = AddStudy(chart, Catalog(0));
     quenlor.valueFormat = 3000;
     chart.Load(bars, bars.Size());
