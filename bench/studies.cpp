@@ -31,6 +31,8 @@
 //
 // A tick on the shadow box, which rebuilds only the boxes that reach the
 // last bar: the same at 1 000 and 1 000 000 bars.
+// A tick on QVS at 1 000 and 100 000 bars: its divergences are found over
+// the whole series at every calculation, so its tick grows with the bars.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
