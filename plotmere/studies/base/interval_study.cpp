@@ -177,37 +177,23 @@ void CIntervalStudy::MapAllIntervalValues(std::initializer_list<MappedOutput> ou
             mapped.output->GetBuffer()[i] = mapped.values->GetValue(j);
     }
     for (const MappedOutput& mapped : outputs) mapped.output->SetCount(count);
-    void CIntervalStudy::MapEveryIntervalValue(const CSeriesView& values, CSeries& output) const {
-        const CDataSeries* chartSeries = m_chart ? m_chart->GetSeries() : nullptr;
-        const int32_t chartCount = InputCount();
-        if (!m_priceSource || !chartSeries || output.GetCapacity() < chartCount) return;
-        const std::vector<int32_t>& dates = m_priceSource->GetDates();
-        double* out = output.GetBuffer();
-        auto j = static_cast<int32_t>(dates.size()) - 1;
-        for (int32_t i = chartCount - 1; i >= 0; --i) {
-            const int32_t t = chartSeries->GetDate(i);
-            while (j >= 0 && dates[static_cast<size_t>(j)] > t) --j;
-            out[i] = j < 0 ? kNoValue : values.GetValue(j);
-        }
-        output.SetCount(chartCount);
-    }
+}
 
-    void CIntervalStudy::FinishSourceCalculation(int32_t sourceCount,
-                                                 std::initializer_list<StyledOutput> styled) {
-        if (m_firstMappedBar < m_lastComputedBar) RewindDependents(m_firstMappedBar);
-        m_sourceLastComputedBar = std::max(sourceCount - 1, 0);
-        m_sourcesRecalculated = false;
-        FinishCalculation(InputCount(), styled);
-    }
+void CIntervalStudy::FinishSourceCalculation(int32_t sourceCount,
+                                             std::initializer_list<StyledOutput> styled) {
+    if (m_firstMappedBar < m_lastComputedBar) RewindDependents(m_firstMappedBar);
+    m_sourceLastComputedBar = std::max(sourceCount - 1, 0);
+    m_sourcesRecalculated = false;
+    FinishCalculation(InputCount(), styled);
+}
 
-    bool CIntervalStudy::SourceHighLow(const CSeries*& high, const CSeries*& low) const {
-        if (!GetInputStudy() || GetInputStudy()->GetOutputs().GetSize() < kPriceOutputs)
-            return false;
-        if (m_sources.empty()) return false;
-        const CSeries* sourceHigh = m_sources.back()->GetSeriesAt(kHighOutput);
-        const CSeries* sourceLow = m_sources.back()->GetSeriesAt(kLowOutput);
-        if (!sourceHigh || !sourceLow) return false;
-        high = sourceHigh;
-        low = sourceLow;
-        return true;
-    }
+bool CIntervalStudy::SourceHighLow(const CSeries*& high, const CSeries*& low) const {
+    if (!GetInputStudy() || GetInputStudy()->GetOutputs().GetSize() < kPriceOutputs) return false;
+    if (m_sources.empty()) return false;
+    const CSeries* sourceHigh = m_sources.back()->GetSeriesAt(kHighOutput);
+    const CSeries* sourceLow = m_sources.back()->GetSeriesAt(kLowOutput);
+    if (!sourceHigh || !sourceLow) return false;
+    high = sourceHigh;
+    low = sourceLow;
+    return true;
+}

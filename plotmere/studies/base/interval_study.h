@@ -91,12 +91,6 @@ protected:
     // rescaled to its whole range, divergences rebuilt), which
     // MapIntervalValues would leave stale before the last computed bar.
     void MapAllIntervalValues(std::initializer_list<MappedOutput> outputs) const;
-    // The same for every chart bar, for outputs whose interval values a
-    // calculation may change anywhere (pivots a later bar confirms,
-    // divergences marked over the whole series); chart bars earlier than the
-    // interval series get no value. Nothing before BeginSourceCalculation
-    // found a chain.
-    void MapEveryIntervalValue(const CSeriesView& values, CSeries& output) const;
     // The last steps: the source's last computed bar becomes its count - 1,
     // dependents recompute the re-mapped bars, then as FinishCalculation
     // with the input's count.

@@ -93,8 +93,11 @@ void CStudyQVS::CalculateFromSources() {
     // and divergences anywhere a new interval bar confirms or undoes them.
     for (int32_t i : {kQVS, kTrueRange})
         MapIntervalValues(*GetOutput(kTwins + i), *MutableOutput(i));
-    for (int32_t i = kDivergence; i < kTwins; ++i)
-        MapEveryIntervalValue(*GetOutput(kTwins + i), *MutableOutput(i));
+    auto mapped = [this](int32_t i) -> MappedOutput {
+        return {GetOutput(kTwins + i), MutableOutput(i)};
+    };
+    MapAllIntervalValues({mapped(kDivergence), mapped(kUpperPivot), mapped(kLowerPivot),
+                          mapped(kUpperPivotPrice), mapped(kLowerPivotPrice)});
     FinishSourceCalculation(close->GetCount(), {{GetOutput(kQVS), &style}});
 }
 
