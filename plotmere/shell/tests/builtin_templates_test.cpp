@@ -22,6 +22,11 @@ protected:
     void SetUp() override {
         MainFrameTest::SetUp();
         InstallChartView();
+        // As the program has it: a chart's change marks the workspace.
+        GetViewServices().markMainFrameModified = [this]() -> platform::ui::Window* {
+            Workspace().SetModified(true);
+            return frame.get();
+        };
         std::string error;
         ASSERT_TRUE(WriteBuiltInTemplates(Templates(), &error)) << error;
     }
@@ -61,6 +66,7 @@ TEST_F(BuiltInTemplatesTest, EveryKindHasAFileForEachIntervalThatOpensAndTakesTh
             SCOPED_TRACE(name + " " + std::to_string(interval));
             ASSERT_TRUE(Workspace().LoadTemplate(entry.kind, interval, 0));
             EXPECT_EQ(Workspace().GetTitle(), "Template: " + name);
+            EXPECT_FALSE(Workspace().IsModified()) << "the next tab asks nothing";
             const std::vector<CBaseFrame*> charts = Workspace().ChildrenFrontToBack();
             ASSERT_EQ(charts.size(), entry.charts.size());
             for (size_t i = 0; i < charts.size(); ++i) {

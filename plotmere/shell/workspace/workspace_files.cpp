@@ -217,6 +217,9 @@ bool CWorkspaceManager::LoadTemplate(int32_t templateIndex, int32_t interval, in
     m_templateIndex = templateIndex;
     m_frame->MdiTile(kMdiTileVertical);
     ApplyInterval(interval, second);
+    // The windows lock to the interval as part of the template: nothing the
+    // user changed, which switching to another tab would ask to save.
+    m_modified = false;
     return true;
 }
 
