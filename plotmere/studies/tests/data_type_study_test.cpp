@@ -149,6 +149,32 @@ TEST_F(DataTypeStudy, ShowsTheServedArrayAndFollowsARefill) {
     ExpectSameOutputs(fresh, chart);
 }
 
+// A new bar whose value the server has put in the array reaches the study
+// and a study on it as a fresh load would.
+TEST_F(DataTypeStudy, ANewBarsValueFollows) {
+    CStudyQuenlor& quenlor = AddStudy(chart, Catalog(0));
+    chart.Add<CStudyMA>(chart.PaneCount() - 1, &quenlor);
+    chart.Load(bars, 40);
+    Serve(chart, "ShortRatio", 1.0);
+    CDataSeries& series = *chart.Series();
+    CSeries& values = *series.GetArray(series.FindArray("ShortRatio"));
+    for (int32_t i = 40; i < 45; ++i) {
+        ASSERT_GT(values.GetCapacity(), i);
+        values.GetBuffer()[i] = Served(i, 1.0);
+        values.SetCount(i + 1);
+        chart.AppendBar(bars, i);
+    }
+    ASSERT_EQ(quenlor.GetOutput(0)->GetCount(), 45);
+    EXPECT_EQ(quenlor.GetOutput(0)->GetValue(44), 44.0);
+
+    FakeChart fresh(router);
+    CStudyQuenlor& once = AddStudy(fresh, Catalog(0));
+    fresh.Add<CStudyMA>(fresh.PaneCount() - 1, &once);
+    fresh.Load(bars, 45);
+    Serve(fresh, "ShortRatio", 1.0);
+    ExpectSameOutputs(fresh, chart);
+}
+
 TEST_F(DataTypeStudy, TakesWhatTheCatalogueRecordSays) {
     CStudyQuenlor& quenlor = AddStudy(chart, Catalog(0));
     EXPECT_EQ(quenlor.key, "ShortRatio");

@@ -171,6 +171,16 @@ TEST_F(TrendAndSwing, QTDsRowNamesTheTrendAndItsRangeIsFixed) {
     EXPECT_EQ(qtd.rangeMin, -1.0);
     EXPECT_EQ(qtd.GetValueFormat(), 22);
 
+    // The columns behind the grid, nothing over it.
+    DrawingRig rig(chart);
+    rig.Fit(qtd);
+    rig.Context().ClearLog();
+    EXPECT_EQ(qtd.DrawBackground(rig.Context(), rig.PaneRect(), rig.Scale(), rig.TimeScale()), 0);
+    EXPECT_FALSE(rig.Context().Calls("FillSolidRect").empty());
+    rig.Context().ClearLog();
+    qtd.Draw(rig.Context(), rig.PaneRect(), rig.Scale(), rig.TimeScale());
+    EXPECT_TRUE(rig.Context().Calls("FillSolidRect").empty());
+
     const CSeries& colors = *qtd.GetOutput(1);
     struct Case {
         double value;
