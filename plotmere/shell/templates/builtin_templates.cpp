@@ -44,7 +44,9 @@
 #include "plotmere/studies/quenlor/study_qfm.h"
 #include "plotmere/studies/quenlor/study_qmf.h"
 #include "plotmere/studies/quenlor/study_qroc.h"
+#include "plotmere/studies/quenlor/study_qtd.h"
 #include "plotmere/studies/quenlor/study_qts.h"
+#include "plotmere/studies/quenlor/study_qvs.h"
 #include "plotmere/studies/quenlor/study_qzlm.h"
 #include "plotmere/studies/volume/study_eom.h"
 #include "plotmere/studies/volume/study_obv.h"
@@ -69,7 +71,7 @@ const std::vector<BuiltInTemplate>& Table() {
          {{{Overlay(CStudyMA::kCommand), Overlay(CStudyHullMA::kCommand),
             Pane(CStudyADX::kCommand, 25)}},
           {{Overlay(CStudyDMAChannel::kCommand), Overlay(CStudyPSAR::kCommand),
-            Pane(CStudyAroon::kCommand, 25)}}}},
+            Pane(CStudyAroon::kCommand, 25), Pane(CStudyQTD::kCommand, 15)}}}},
         {2,  // Momentum
          {{{Overlay(CStudyMA::kCommand), Pane(CStudyMACD::kCommand), Pane(CStudyRSI::kCommand)}},
           {{Pane(CStudyQROC::kCommand), Pane(CStudyQFM::kCommand), Pane(CStudyTSI::kCommand)}}}},
@@ -95,7 +97,7 @@ const std::vector<BuiltInTemplate>& Table() {
           {{Overlay(CStudyMA::kCommand), Pane(CStudyROC::kCommand, 25)}}}},
         {8,  // Volume
          {{{Overlay(CStudyMA::kCommand), Pane(CStudyVolume::kCommand, 15),
-            Pane(CStudyOBV::kCommand)}},
+            Pane(CStudyOBV::kCommand), Pane(CStudyQVS::kCommand)}},
           {{Pane(CStudyQMF::kCommand), Pane(CStudyVFI::kCommand), Pane(CStudyEOM::kCommand)}}}},
         {9,  // Futures
          {{{Overlay(CStudyDonchian::kCommand), Pane(CStudyATR::kCommand),
