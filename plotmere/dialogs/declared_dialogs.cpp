@@ -35,6 +35,9 @@
 #include "plotmere/dialogs/pairs/dlg_destination_folder.h"
 #include "plotmere/dialogs/printing/auto_print_dialogs.h"
 #include "plotmere/dialogs/script_editor/dlg_script_editor.h"
+#include "plotmere/dialogs/seasonality/dlg_seasonality.h"
+#include "plotmere/dialogs/seasonality/dlg_seasonality_colors.h"
+#include "plotmere/dialogs/seasonality/dlg_seasonality_lines.h"
 #include "plotmere/dialogs/sessions/dlg_session.h"
 #include "plotmere/dialogs/sessions/dlg_sessions.h"
 #include "plotmere/dialogs/settings/dlg_auto_chart.h"
@@ -208,6 +211,9 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropQuenlorStudy::Declaration(),
         &CDlgPropQTD::Declaration(),
         &CDlgPropQVS::Declaration(),
+        &CDlgSeasonality::Declaration(),
+        &CDlgSeasonalityColors::Declaration(),
+        &CDlgSeasonalityLines::Declaration(),
     };
     return all;
 }
