@@ -5,6 +5,7 @@
 #include "plotmere/charts/view/child_view_kinds.h"
 #include "plotmere/windows/level2/level2_wnd.h"
 #include "plotmere/windows/reports/report_panes.h"
+#include "plotmere/windows/seasonality/seas_view.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
 #include "plotmere/windows/snapshot/snapshot_wnd.h"
 
@@ -12,6 +13,7 @@ void InstallMarketWindows() {
     InstallChildViewKind(kViewKindLevel2, {[] { return std::make_unique<CLevel2Wnd>(); }, {}});
     InstallChildViewKind(kViewKindQuoteSheet,
                          {[] { return std::make_unique<CQuoteSheetWnd>(); }, {}});
+    InstallChildViewKind(kViewKindSeasonality, {[] { return std::make_unique<CSeasView>(); }, {}});
     InstallSnapshotPanel();
     SetReportWndMaker(MakeReportWnd);
 }

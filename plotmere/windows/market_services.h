@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class CPairList;
@@ -33,3 +34,9 @@ struct MarketServices {
 };
 
 MarketServices& GetMarketServices();
+
+// The layout file dialog of a market window (filter as the file dialog takes
+// it, extension without the dot), starting in the last folder, which the
+// chosen file then sets. Nothing when the user cancelled.
+std::optional<std::string> AskForMarketLayoutFile(bool save, const char* filter,
+                                                  const char* extension);

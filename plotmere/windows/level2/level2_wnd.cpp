@@ -39,21 +39,6 @@ void Tell(const std::string& text) {
     GetDialogService().MessageBox(nullptr, text, "Plotmere", kMbOk | kMbIconExclamation);
 }
 
-std::optional<std::string> AskForLayoutFile(bool save) {
-    FileDialogRequest request;
-    request.save = save;
-    request.filter = kLayoutFilter;
-    request.defaultExtension = "llo";
-    if (const auto& lastFolder = GetMarketServices().lastFolder) {
-        request.initialFolder = lastFolder();
-    }
-    if (GetDialogService().PromptFileName(nullptr, request) != kIdOk) return std::nullopt;
-    if (const auto& setLastFolder = GetMarketServices().setLastFolder) {
-        setLastFolder(request.path);
-    }
-    return request.path;
-}
-
 FrameWindow* FrameOf(const Window& view) {
     return dynamic_cast<FrameWindow*>(view.GetParent());
 }
@@ -314,10 +299,12 @@ bool CLevel2Wnd::OnCommand(uint32_t id) {
             EditFont();
             return true;
         case kCmdLoadLayout:
-            if (const auto path = AskForLayoutFile(false)) LoadLayoutFile(*path);
+            if (const auto path = AskForMarketLayoutFile(false, kLayoutFilter, "llo"))
+                LoadLayoutFile(*path);
             return true;
         case kCmdSaveLayout:
-            if (const auto path = AskForLayoutFile(true)) SaveLayoutFile(*path);
+            if (const auto path = AskForMarketLayoutFile(true, kLayoutFilter, "llo"))
+                SaveLayoutFile(*path);
             return true;
         case kCmdClose:
             CloseParentFrame();
