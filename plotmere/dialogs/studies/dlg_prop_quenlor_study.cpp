@@ -4,6 +4,21 @@
 
 using Q = CDlgPropQuenlorStudy;
 
+namespace {
+
+// The band group with this dialog's own texts.
+dialogs::decl::Controls QuenlorBandGroup() {
+    dialogs::decl::Controls band = dialogs::decl::BandGroup(dialogs::FixedList::kDisplayTypeLong);
+    for (dialogs::ControlDecl& control : band) {
+        if (control.id == dialogs::study_ids::kBandDisplay) control.label = "Display Type:";
+        if (control.id == dialogs::study_ids::kUpperBand) control.label = "Upper Band";
+        if (control.id == dialogs::study_ids::kLowerBand) control.label = "Lower Band";
+    }
+    return band;
+}
+
+}  // namespace
+
 const dialogs::DialogDecl& CDlgPropQuenlorStudy::Declaration() {
     using namespace dialogs::decl;
     using dialogs::ControlRule;
@@ -11,7 +26,7 @@ const dialogs::DialogDecl& CDlgPropQuenlorStudy::Declaration() {
         IDD,
         "Quenlor Study",
         dialogs::BaseKind::kHelp,
-        Join({BandGroup(dialogs::FixedList::kDisplayTypeLong),
+        Join({QuenlorBandGroup(),
               {FixedDropList(dialogs::property_ids::kPriceFormat, "Price Format",
                              dialogs::FixedList::kPriceFormat),
                Check(Q::kIdUseFixedScale, "Use Fixed Scale"), DoubleEdit(Q::kIdFixedMax, "Max:"),
