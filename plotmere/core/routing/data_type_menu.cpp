@@ -1,5 +1,6 @@
 #include "plotmere/core/routing/data_type_menu.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "plotmere/core/routing/server_services.h"
@@ -14,12 +15,15 @@ bool Offered(const DataTypeEntry& entry, uint32_t mask, bool includeHidden) {
 }  // namespace
 
 void BuildDataTypeMenu(platform::ui::Menu& menu, int32_t position, uint32_t mask,
-                       uint32_t firstCommand, const std::string& caption, bool includeHidden) {
+                       uint32_t firstCommand, const std::string& caption, bool includeHidden,
+                       uint32_t lastCommand) {
     const IServerServices& services = GetServerServices();
     auto popup = std::make_unique<platform::ui::Menu>();
     platform::ui::Menu* group = nullptr;
     int32_t groupIndex = 0;
-    const int32_t count = services.GetDataTypeCount();
+    const int64_t inRange = static_cast<int64_t>(lastCommand) - firstCommand + 1;
+    const auto count =
+        static_cast<int32_t>(std::min<int64_t>(services.GetDataTypeCount(), inRange));
     for (int32_t index = 0; index < count; ++index) {
         const DataTypeEntry* entry = services.GetDataType(index);
         if (entry == nullptr || !Offered(*entry, mask, includeHidden)) continue;

@@ -51,6 +51,19 @@ TEST(DataTypeMenuTest, ASubPopupAtEachChangeOfGroupOfTheOfferedRecords) {
     EXPECT_EQ(withHidden.FindItem(500), nullptr) << "group 0 is never offered";
 }
 
+TEST(DataTypeMenuTest, RecordsPastTheLastCommandAreLeftOut) {
+    FakeServerServices services;
+    services.groupNames = {{1, "One"}};
+    services.catalog = {Entry("A", "Alpha", 1), Entry("B", "Beta", 1), Entry("C", "Gamma", 1)};
+    platform::ui::Menu menu;
+    BuildDataTypeMenu(menu, 0, kAnyDataType, 500, "Catalogue", false, 501);
+    EXPECT_EQ(Texts(*menu.ItemAt(0)->popup->ItemAt(0)->popup),
+              (std::vector<std::string>{"Alpha", "Beta"}));
+    platform::ui::Menu none;
+    BuildDataTypeMenu(none, 0, kAnyDataType, 500, "Catalogue", false, 499);
+    EXPECT_EQ(none.GetItemCount(), 0);
+}
+
 TEST(DataTypeMenuTest, NothingOfferedInsertsNothing) {
     platform::ui::Menu menu;
     BuildDataTypeMenu(menu, 0, kAnyDataType, 40000, "Add Quenlor Study", true);
