@@ -135,6 +135,7 @@ bool CChartWnd::OnMenuCommand(uint32_t id) {
             m_data.snapshotWindow = Toggled(m_data.snapshotWindow);
             Publish(kSnapshotWindow, m_data.snapshotWindow != 0);
             m_snapshot->ShowWindow(m_data.snapshotWindow != 0);
+            if (m_data.dataWindow) ShowDataWindow();
             InvalidateAll();
             MarkModified();
             return true;

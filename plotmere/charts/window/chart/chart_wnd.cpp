@@ -136,12 +136,19 @@ bool CChartWnd::CreateLockBox(ButtonWindow& box, uint32_t id, const char* text, 
     return true;
 }
 
+// At the corner the snapshot panel may hold too: the data window then sits
+// just below the panel, so that neither hides the other's rows.
 void CChartWnd::ShowDataWindow() {
     if (!m_dataWindow.moved) {
         const Rect size = m_dataWindow.GetWindowRectInParent();
         const Rect bar = GetBarPane() ? GetBarPane()->GetWindowRectInParent() : Rect{};
-        m_dataWindow.MoveWindow(
-            {bar.left, bar.top, bar.left + size.Width(), bar.top + size.Height()});
+        Rect place{bar.left, bar.top, bar.left + size.Width(), bar.top + size.Height()};
+        if (m_snapshot->IsWindowVisible()) {
+            const Rect panel = m_snapshot->GetWindowRectInParent();
+            if (!panel.Intersect(place).IsEmpty())
+                place = {place.left, panel.bottom, place.right, panel.bottom + size.Height()};
+        }
+        m_dataWindow.MoveWindow(place);
         // The chart placed it, not the user.
         m_dataWindow.moved = 0;
     }

@@ -173,6 +173,19 @@ TEST_F(ChartCommandsTest, DataWindowOffHidesItAndClearsAndDisablesTheAnchor) {
     EXPECT_FALSE(checked[kDataWindow]);
 }
 
+// The snapshot panel shows at the bar pane's corner too: the data window
+// goes below it, and back to the corner once the panel is hidden.
+TEST_F(ChartCommandsTest, TheDataWindowShowsBelowTheSnapshotPanel) {
+    const ui::Rect bar = chart->GetBarPane()->GetWindowRectInParent();
+    ASSERT_TRUE(chart->GetSnapshot().IsWindowVisible());
+    chart->GetSnapshot().MoveWindow({bar.left, bar.top, bar.left + 120, bar.top + 40});
+    Command(kDataWindow);
+    EXPECT_EQ(chart->GetDataWindow().GetWindowRectInParent().top, bar.top + 40);
+    Command(kSnapshotWindow);
+    EXPECT_EQ(chart->GetDataWindow().GetWindowRectInParent().top, bar.top);
+    EXPECT_EQ(chart->GetDataWindow().moved, 0);
+}
+
 TEST_F(ChartCommandsTest, ReportsFromTheFactoryTakeTheSeriesAndFillTheColumn) {
     ScopedSpyReports reports;
     Command(33826);  // the toolbar's id for Sector Type 1s
