@@ -210,6 +210,11 @@ void CChartWnd::ChooseChartFont() {
     m_symbolLockBox.SendMessage(kWmSetFont, font, 1);
     m_intervalLockBox.SendMessage(kWmSetFont, font, 1);
     Relayout();
+    // The data window's columns fit the new font's texts.
+    if (m_data.dataWindow) {
+        m_dataWindow.ResetWidths();
+        RefillDataWindow();
+    }
     MarkModified();
 }
 

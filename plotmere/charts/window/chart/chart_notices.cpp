@@ -8,6 +8,7 @@
 #include "plotmere/charts/window/chart/chart_wnd.h"
 #include "plotmere/charts/window/chart/series_walk.h"
 #include "plotmere/charts/window/embedded/report_wnd.h"
+#include "plotmere/charts/window/embedded/snapshot_panel.h"
 #include "plotmere/charts/window/panes/bar_pane.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/studies/base/study.h"
@@ -111,6 +112,9 @@ LRESULT CChartWnd::OnChartNotify(uint32_t code, LPARAM lParam) {
             break;
         case kNotifyToolsModified:
             MarkModified();
+            break;
+        case CSnapshotPanel::kNotifySized:
+            if (m_data.dataWindow && !m_dataWindow.moved) ShowDataWindow();
             break;
         case kNotifyShareRange:
             ShareBarPaneRange();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/ui/message_ids.h"
 #include "plotmere/charts/themes/color_themes.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/stream/tagged_file.h"
@@ -23,6 +24,11 @@ CSnapshotPanel::~CSnapshotPanel() {
 
 bool CSnapshotPanel::CreatePanel(Window* chart) {
     return Create(chart, {0, 0, 100, 16}, kWsChild | kWsClipSiblings, kId, kCaption);
+}
+
+void CSnapshotPanel::OnSize(uint32_t type, int32_t cx, int32_t cy) {
+    CBufferedWnd::OnSize(type, cx, cy);
+    if (Window* chart = GetParent()) chart->PostMessage(kWmChartNotify, kNotifySized, 0);
 }
 
 void SetSnapshotPanelMaker(SnapshotPanelMaker maker) {

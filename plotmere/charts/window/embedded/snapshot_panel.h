@@ -17,6 +17,10 @@ class CSnapshotPanel : public CBufferedWnd {
 public:
     static constexpr uint32_t kId = 1001;
     static constexpr const char* kCaption = "Snapshot";
+    // Posted to the chart (kWmChartNotify, lParam 0) whenever the panel's
+    // size changed: a real panel sizes itself to its cells as it paints, and
+    // the chart keeps its data window clear of it.
+    static constexpr uint32_t kNotifySized = 0x10A;
 
     // The chart record is not owned and must outlive the panel.
     explicit CSnapshotPanel(CChartData* chart) : m_chart(chart) {}
@@ -31,6 +35,8 @@ public:
     virtual void Load(CTaggedFile& file) = 0;
 
 protected:
+    void OnSize(uint32_t type, int32_t cx, int32_t cy) override;
+
     CChartData* m_chart;
 };
 

@@ -11,6 +11,7 @@
 
 #include "platform/ui/font_dialog.h"
 #include "platform/ui/message_ids.h"
+#include "platform/ui/message_queue.h"
 #include "platform/ui/window/window_input.h"
 #include "platform/ui/window/window_messages.h"
 #include "plotmere/charts/scales/time_scale.h"
@@ -173,17 +174,28 @@ TEST_F(ChartCommandsTest, DataWindowOffHidesItAndClearsAndDisablesTheAnchor) {
     EXPECT_FALSE(checked[kDataWindow]);
 }
 
-// The snapshot panel shows at the bar pane's corner too: the data window
-// goes below it, and back to the corner once the panel is hidden.
+// The snapshot panel shows at the bar pane's corner too, sizing itself as
+// it paints: the data window goes below it, back to the corner once the
+// panel is hidden, and stays where the user put it.
 TEST_F(ChartCommandsTest, TheDataWindowShowsBelowTheSnapshotPanel) {
     const ui::Rect bar = chart->GetBarPane()->GetWindowRectInParent();
-    ASSERT_TRUE(chart->GetSnapshot().IsWindowVisible());
-    chart->GetSnapshot().MoveWindow({bar.left, bar.top, bar.left + 120, bar.top + 40});
+    CSnapshotPanel& panel = chart->GetSnapshot();
+    const CDataWindow& data = chart->GetDataWindow();
+    ASSERT_TRUE(panel.IsWindowVisible());
     Command(kDataWindow);
-    EXPECT_EQ(chart->GetDataWindow().GetWindowRectInParent().top, bar.top + 40);
+    ASSERT_EQ(data.GetWindowRectInParent().top, bar.top);
+    panel.MoveWindow({bar.left, bar.top, bar.left + 120, bar.top + 40});
+    ui::PumpPostedMessages();
+    EXPECT_EQ(data.GetWindowRectInParent().top, bar.top + 40);
     Command(kSnapshotWindow);
-    EXPECT_EQ(chart->GetDataWindow().GetWindowRectInParent().top, bar.top);
-    EXPECT_EQ(chart->GetDataWindow().moved, 0);
+    EXPECT_EQ(data.GetWindowRectInParent().top, bar.top);
+    EXPECT_EQ(data.moved, 0);
+    Command(kSnapshotWindow);
+
+    chart->GetDataWindow().MoveWindow({300, 200, 360, 260});
+    panel.MoveWindow({bar.left, bar.top, bar.left + 120, bar.top + 60});
+    ui::PumpPostedMessages();
+    EXPECT_EQ(data.GetWindowRectInParent().top, 200);
 }
 
 TEST_F(ChartCommandsTest, ReportsFromTheFactoryTakeTheSeriesAndFillTheColumn) {
