@@ -251,10 +251,11 @@ public:
     // modified. A refused kind or a cancelled dialog changes nothing but the
     // next study id.
     void InsertStudy(uint32_t commandId);
-    // A data-type item of "Add Quenlor Study" (40000-41000): the study of
-    // the catalogue record at id - 40000 (none outside the catalogue) in a
-    // new pane at the bottom, given the series when the chart has one; the
-    // server is asked for the array it added; the workspace is modified.
+    // A data-type item of "Add Quenlor Study" (40000 up to 40000 + the
+    // catalogue's size - 1): the study of the catalogue record at id - 40000
+    // (none outside the catalogue) in a new pane at the bottom, given the
+    // series when the chart has one; the server is asked for the array it
+    // added; the workspace is modified.
     void InsertDataTypeStudy(uint32_t commandId);
     // Every study pane's share the same (at most 15), relayout and repaint.
     void EqualisePanes();

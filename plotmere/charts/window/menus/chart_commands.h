@@ -67,7 +67,9 @@ inline constexpr uint32_t kReportPowerRankLow = 34871;
 // and the session list's (CStudyPane, sessions_menu.h).
 inline constexpr uint32_t kFirstStudy = 32800;
 inline constexpr uint32_t kLastStudy = 33801;
+// The catalogue holds more than a thousand records: the range reaches up to
+// the "Edit Study" items, and the menu leaves out what would pass its end.
 inline constexpr uint32_t kFirstDataType = 40000;
-inline constexpr uint32_t kLastDataType = 41000;
+inline constexpr uint32_t kLastDataType = 49999;
 
 }  // namespace chart_ids

@@ -44,7 +44,7 @@ std::unique_ptr<Menu> CBarPane::BuildMenu() const {
     if (m_chart->menuId != kFullChartMenu) return menu;
     PrepareFullMenu(*menu);
     BuildDataTypeMenu(*menu, kDataTypesPosition, kAnyDataType, kFirstDataType, "Add Quenlor Study",
-                      false);
+                      false, kLastDataType);
     BuildStudyMenus(*menu, kStudiesPosition);
     InsertSessionsMenu(*menu, kSessionsPosition);
     return menu;

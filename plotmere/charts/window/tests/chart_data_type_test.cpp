@@ -84,5 +84,28 @@ TEST_F(ChartDataTypeTest, AnIdPastTheCatalogueAddsNothing) {
     EXPECT_TRUE(router.fieldRequests.empty());
 }
 
+// The last records of a catalogue past a thousand entries are offered and
+// handled like the first: the items run to 40000 + size - 1, below the
+// "Edit Study" items.
+TEST_F(ChartDataTypeTest, EveryRecordOfALargeCatalogueAddsItsStudy) {
+    constexpr int32_t kRecords = 1052;
+    std::vector<std::string> keys;
+    for (int32_t i = 0; i < kRecords; ++i) keys.push_back("Field" + std::to_string(i));
+    server.catalog.clear();
+    for (const std::string& key : keys) server.catalog.push_back(Entry(key.c_str(), "%s"));
+    const int32_t panes = chart->GetPaneCount();
+    for (const int32_t index : {1000, kRecords - 1}) {
+        Command(chart_ids::kFirstDataType + static_cast<uint32_t>(index));
+        ASSERT_EQ(chart->GetPaneCount(), panes + (index == 1000 ? 1 : 2)) << index;
+        std::vector<CStudy*> studies;
+        chart->GetPane(chart->GetPaneCount() - 1)->CollectStudies(studies);
+        ASSERT_EQ(studies.size(), 1u);
+        EXPECT_EQ(dynamic_cast<CStudyQuenlor&>(*studies[0]).key, keys[static_cast<size_t>(index)]);
+    }
+    Command(chart_ids::kFirstDataType + kRecords);
+    EXPECT_EQ(chart->GetPaneCount(), panes + 2);
+    EXPECT_LT(chart_ids::kFirstDataType + kRecords - 1, CStudyPane::kCmdEditStudy);
+}
+
 }  // namespace
 }  // namespace chart_test
