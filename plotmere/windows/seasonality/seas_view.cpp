@@ -132,11 +132,19 @@ void CSeasView::OnSeriesUpdate(uint32_t code, CDataSeries* series) {
         case kSeriesLoaded:
             if (m_subscriber.OnSeriesLoaded(series) == 0 && series != GetCurrentSeries()) return;
             break;
+        case kSeriesReloaded:
+            if (series != GetCurrentSeries()) return;
+            break;
         case kSeriesFailed:
             m_subscriber.DropPending(series, false);
             return;
         case kSeriesRerequest:
             m_subscriber.Rerequest(series);
+            return;
+        // The cache lets the series go: the window must not keep its pointer,
+        // but the pattern already computed stays on show.
+        case kSeriesRelease:
+            m_subscriber.ReleaseSeries(series);
             return;
         default:
             return;

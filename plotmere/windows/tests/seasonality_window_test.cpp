@@ -220,6 +220,17 @@ TEST_F(SeasonalityWindow, PendingBecomesCurrentAndAFailureIsForgotten) {
     EXPECT_EQ(view.GetCurrentSeries(), third);
     EXPECT_NE(std::find(router.releases.begin(), router.releases.end(), second),
               router.releases.end());
+
+    // A reload of the history computes again; a series the cache lets go is
+    // forgotten, and new settings then compute nothing from it.
+    third->ClearBars();
+    Fill(*third, 2010, 16 * 365 + 200);
+    view.SendMessage(kWmSeriesUpdate, kSeriesReloaded, reinterpret_cast<LPARAM>(third));
+    EXPECT_TRUE(view.HasResult());
+    view.SendMessage(kWmSeriesUpdate, kSeriesRelease, reinterpret_cast<LPARAM>(third));
+    EXPECT_EQ(view.GetCurrentSeries(), nullptr);
+    view.ApplySettings(view.Settings());
+    EXPECT_TRUE(view.HasResult());
 }
 
 TEST_F(SeasonalityWindow, TheLockStopsBroadcastsButNotChangeSymbol) {
