@@ -144,9 +144,7 @@ void CSeasView::DrawGrid(DeviceContext& dc, const SeasPlotArea& area) const {
 void CSeasView::DrawLines(DeviceContext& dc, const SeasPlotArea& area) const {
     if (m_settings.showHistory != 0) {
         for (int32_t row = FirstShownRow(); row < m_data.yearCount; ++row) {
-            const int32_t* flag = HighlightOf(row);
-            const bool highlighted = flag != nullptr && *flag != 0;
-            if (highlighted) {
+            if (IsHighlighted(row)) {
                 DrawRow(dc, area, m_data.Row(row), m_settings.highlightedLine);
             } else if (m_settings.onlyHighlighted == 0) {
                 DrawRow(dc, area, m_data.Row(row), m_settings.historicalLine);
@@ -180,9 +178,8 @@ void CSeasView::DrawLegend(DeviceContext& dc, const SeasPlotArea& area) const {
     char year[16];
     int32_t y = area.Top();
     for (int32_t row = FirstShownRow(); row < m_data.yearCount; ++row, y += m_textHeight) {
-        const int32_t* flag = HighlightOf(row);
-        const COLORREF back = flag != nullptr && *flag != 0 ? m_settings.highlightedLine.m_penColor
-                                                            : m_settings.historicalLine.m_penColor;
+        const COLORREF back = IsHighlighted(row) ? m_settings.highlightedLine.m_penColor
+                                                 : m_settings.historicalLine.m_penColor;
         dc.FillSolidRect({0, y, m_legendWidth, y + m_textHeight}, back);
         dc.SetTextColor(dialogs::ContrastTextColor(back));
         std::snprintf(year, sizeof year, "%d", m_data.firstYear + row);

@@ -181,14 +181,14 @@ int32_t CSeasView::FirstShownRow() const {
     return std::max(m_data.yearCount - m_data.yearsUsedPlusOne, 0);
 }
 
-int32_t* CSeasView::HighlightOf(int32_t row) {
+int32_t CSeasView::FlagIndexOf(int32_t row) const {
     const int32_t back = m_data.yearCount - 1 - row;
-    if (back < 0 || back >= SeasSettings::kHighlightedYears) return nullptr;
-    return &m_settings.highlighted[static_cast<size_t>(back)];
+    return row >= 0 && back >= 0 && back < SeasSettings::kHighlightedYears ? back : -1;
 }
 
-const int32_t* CSeasView::HighlightOf(int32_t row) const {
-    return const_cast<CSeasView*>(this)->HighlightOf(row);
+bool CSeasView::IsHighlighted(int32_t row) const {
+    const int32_t index = FlagIndexOf(row);
+    return index >= 0 && m_settings.highlighted[static_cast<size_t>(index)] != 0;
 }
 
 int32_t CSeasView::LegendRowAt(int32_t y) const {
@@ -201,8 +201,9 @@ int32_t CSeasView::LegendRowAt(int32_t y) const {
 
 void CSeasView::OnMouse(uint32_t message, uint32_t flags, Point point) {
     if (message == kWmLButtonUp && point.x < m_legendWidth) {
-        if (int32_t* flag = HighlightOf(LegendRowAt(point.y))) {
-            *flag = *flag != 0 ? 0 : 1;
+        if (const int32_t index = FlagIndexOf(LegendRowAt(point.y)); index >= 0) {
+            int32_t& flag = m_settings.highlighted[static_cast<size_t>(index)];
+            flag = flag != 0 ? 0 : 1;
             MarkModified();
             Invalidate();
             return;

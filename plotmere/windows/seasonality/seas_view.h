@@ -94,9 +94,10 @@ private:
     void MeasureFont();
     // The year rows the lines and the legend show, oldest first: [first, end).
     int32_t FirstShownRow() const;
-    // The highlighted flag of a year row; null for a row older than 16 years.
-    int32_t* HighlightOf(int32_t row);
-    const int32_t* HighlightOf(int32_t row) const;
+    // The entry of the highlighted flags for a year row (0 the current
+    // year); -1 for a row older than 16 years or no row.
+    int32_t FlagIndexOf(int32_t row) const;
+    bool IsHighlighted(int32_t row) const;
 
     void DrawHeatMap(platform::ui::DeviceContext& dc, const SeasPlotArea& area) const;
     void DrawZones(platform::ui::DeviceContext& dc, const SeasPlotArea& area) const;
