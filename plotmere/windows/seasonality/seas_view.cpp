@@ -52,7 +52,6 @@ SeasonSettings ComputeSettings(const SeasSettings& s) {
 
 CSeasView::CSeasView() : CChildView(kViewKindSeasonality) {
     m_subscription = m_subscriber.Register();
-    MeasureFont();
 }
 
 CSeasView::~CSeasView() {

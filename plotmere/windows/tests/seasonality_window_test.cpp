@@ -421,6 +421,16 @@ TEST_F(SeasonalityWindow, TheContextMenuChecksItsFlagsAndGraysClose) {
     SetMenuRunner(nullptr);
     EXPECT_EQ(runner.checks, (std::vector<bool>{true, true, false, false}));
     EXPECT_FALSE(runner.closeEnabled);
+
+    // "Close Seasonality" closes the frame and lets the series go.
+    view.SetSymbol("SEAS", 0, 0, true);
+    CDataSeries* pending = view.GetPendingSeries();
+    ASSERT_EQ(main.GetChildFrames().size(), 1u);
+    view.SendMessage(kWmCommand, CSeasView::kCmdClose, 0);
+    PumpPostedMessages();
+    EXPECT_TRUE(main.GetChildFrames().empty());
+    EXPECT_NE(std::find(router.releases.begin(), router.releases.end(), pending),
+              router.releases.end());
 }
 
 // Writes the record into a file of the version, then reads it into a new
