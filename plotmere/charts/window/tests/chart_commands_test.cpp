@@ -60,7 +60,7 @@ struct FlagCase {
     uint32_t id;
     const char* name;
     // The state the command changes, as a number.
-    std::function<int32_t(const CChartWnd&)> read;
+    std::function<int32_t(CChartWnd&)> read;
     // The value afterwards; none: the flag toggled.
     std::optional<int32_t> after;
     bool marksModified;
@@ -78,19 +78,16 @@ TEST_F(ChartCommandsTest, EachCommandChangesItsStateMarksAndPublishes) {
     const CChartData& d = chart->Data();
     const FlagCase cases[] = {
         {kCandles, "candles", data(&CChartData::chartType), CChartData::kCandles, true, 0},
-        {kEquivolume, "equivolume", data(&CChartData::chartType), CChartData::kEquivolume, true,
-         0},
+        {kEquivolume, "equivolume", data(&CChartData::chartType), CChartData::kEquivolume, true, 0},
         {kSymbolLock, "symbol lock",
-         [](const CChartWnd& c) {
-             return static_cast<int32_t>(
-                 const_cast<CChartWnd&>(c).GetSymbolLockBox().SendMessage(ui::kBmGetCheck));
+         [](CChartWnd& c) {
+             return static_cast<int32_t>(c.GetSymbolLockBox().SendMessage(ui::kBmGetCheck));
          },
          std::nullopt, true, 0},
         {kIntervalLock, "interval lock", data(&CChartData::intervalLock), std::nullopt, true, 0},
         {kDisplayLocks, "display locks",
-         [](const CChartWnd& c) {
-             return static_cast<int32_t>(
-                 const_cast<CChartWnd&>(c).GetIntervalLockBox().IsWindowVisible());
+         [](CChartWnd& c) {
+             return static_cast<int32_t>(c.GetIntervalLockBox().IsWindowVisible());
          },
          std::nullopt, true, 0},
         {kLogScale, "log scale",
@@ -111,10 +108,8 @@ TEST_F(ChartCommandsTest, EachCommandChangesItsStateMarksAndPublishes) {
         {kHideReports, "hide reports", data(&CChartData::hideReports), std::nullopt, true, 0},
         {kCrosshairs, "crosshairs", data(&CChartData::crosshairs), 1, true, kCrosshairs},
         {kDataWindow, "data window",
-         [](const CChartWnd& c) {
-             return static_cast<int32_t>(const_cast<CChartWnd&>(c).GetDataWindow().IsWindowVisible());
-         },
-         1, true, kDataWindow},
+         [](CChartWnd& c) { return static_cast<int32_t>(c.GetDataWindow().IsWindowVisible()); }, 1,
+         true, kDataWindow},
         // Anchoring reads the data window differently; the workspace keeps
         // nothing of it.
         {kAnchor, "anchor", data(&CChartData::anchor), 1, false, kAnchor},
@@ -264,8 +259,8 @@ class ChartSessionsTest : public ChartCommandsTest {
 protected:
     ChartSessionsTest() : saved(GetSessions()) {
         GetSessions().clear();
-        for (const auto& [name, start, end] : {std::tuple{"Day", 9 * 3600, 16 * 3600},
-                                               std::tuple{"Night", 18 * 3600, 23 * 3600}}) {
+        for (const auto& [name, start, end] :
+             {std::tuple{"Day", 9 * 3600, 16 * 3600}, std::tuple{"Night", 18 * 3600, 23 * 3600}}) {
             CTradingSession session;
             session.name = name;
             session.start = start;
