@@ -12,9 +12,11 @@
 #include "platform/ui/font_dialog.h"
 #include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/print/print_dialog.h"
 #include "platform/ui/window/window_input.h"
 #include "platform/ui/window/window_messages.h"
 #include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/charts/view/print_view_window.h"
 #include "plotmere/charts/window/embedded/snapshot_panel.h"
 #include "plotmere/charts/window/menus/chart_commands.h"
 #include "plotmere/charts/window/panes/bar_pane.h"
@@ -296,6 +298,25 @@ TEST_F(ChartCommandsTest, BarPanePopupsEditAndRemoveItsStudies) {
     Command(CStudyPane::kCmdRemoveStudy + 1);
     EXPECT_EQ(chart->GetBarPane()->GetStudyCount(), 1);
     EXPECT_EQ(modified, 1);
+}
+
+// Cancelled here: the window printing asked for its dialog, nothing else.
+class CancelledPrint final : public ui::PrintDialogService {
+public:
+    ui::PrintJob DoPrintDialog(uint32_t flags) override {
+        asked.push_back(flags);
+        return {};
+    }
+    std::vector<uint32_t> asked;
+};
+
+TEST_F(ChartCommandsTest, PrintChartPrintsTheWindow) {
+    CancelledPrint dialog;
+    ui::SetPrintDialogService(&dialog);
+    Command(kPrintChart);
+    ui::SetPrintDialogService(nullptr);
+    EXPECT_EQ(dialog.asked, std::vector<uint32_t>{kPrintWindowFlags});
+    EXPECT_EQ(modified, 0);
 }
 
 TEST_F(ChartCommandsTest, CloseChartClosesTheFrameAndTemplateHelpNamesTheChart) {
