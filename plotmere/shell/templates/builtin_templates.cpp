@@ -29,7 +29,6 @@
 #include "plotmere/studies/momentum/study_dti.h"
 #include "plotmere/studies/momentum/study_ergodic.h"
 #include "plotmere/studies/momentum/study_macd.h"
-#include "plotmere/studies/momentum/study_roc.h"
 #include "plotmere/studies/momentum/study_roc_adj.h"
 #include "plotmere/studies/momentum/study_trix.h"
 #include "plotmere/studies/momentum/study_tsi.h"
@@ -48,6 +47,8 @@
 #include "plotmere/studies/quenlor/study_qts.h"
 #include "plotmere/studies/quenlor/study_qvs.h"
 #include "plotmere/studies/quenlor/study_qzlm.h"
+#include "plotmere/studies/seasonality/study_hist_seasonality.h"
+#include "plotmere/studies/seasonality/study_seasonality.h"
 #include "plotmere/studies/volume/study_eom.h"
 #include "plotmere/studies/volume/study_obv.h"
 #include "plotmere/studies/volume/study_vfi.h"
@@ -92,9 +93,9 @@ const std::vector<BuiltInTemplate>& Table() {
          {{{Overlay(CStudyMA::kCommand), Pane(CStudyRSI::kCommand, 25)}},
           {{Overlay(CStudyMA::kCommand), Pane(CStudyVolume::kCommand, 15)}},
           {{Overlay(CStudyMA::kCommand), Pane(CStudyVolume::kCommand, 15)}}}},
-        {7,  // Seasonality
-         {{{Overlay(CStudyLRC::kCommand), Pane(CStudyROCAdj::kCommand, 25)}},
-          {{Overlay(CStudyMA::kCommand), Pane(CStudyROC::kCommand, 25)}}}},
+        {7,  // Seasonality: the pattern the program computes and the server's
+         {{{Overlay(CStudyMA::kCommand), Pane(CStudySeasonality::kCommand, 35)}},
+          {{Overlay(CStudyLRC::kCommand), Pane(CStudyHistoricalSeasonality::kCommand, 35)}}}},
         {8,  // Volume
          {{{Overlay(CStudyMA::kCommand), Pane(CStudyVolume::kCommand, 15),
             Pane(CStudyOBV::kCommand), Pane(CStudyQVS::kCommand)}},

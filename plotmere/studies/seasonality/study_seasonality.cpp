@@ -78,9 +78,11 @@ void CStudySeasonality::OnSeriesLoaded(int32_t subscriptionId) {
         for (int32_t i = 0; i < m_outputs.GetSize(); ++i) MutableOutput(i)->SetCount(0);
         m_daily.Register();
         const CDataSeries* series = m_chart->GetSeries();
-        // Intraday charts have no calendar year to lay the pattern on.
+        // Intraday charts have no calendar year to lay the pattern on. The
+        // history is a close-only series of its own: a daily chart's cached
+        // series holds only the bars the chart asked for.
         if (series && !series->GetSymbol().empty() && series->GetInterval() < 0)
-            m_daily.Request(series->GetSymbol(), kIntervalDaily, kDailyBars);
+            m_daily.Request(series->GetSymbol(), kIntervalDaily, kDailyBars, true);
         RebindLineTools();
     } else if (m_daily.Is(subscriptionId)) {
         m_lastComputedBar = 0;
@@ -210,8 +212,12 @@ void CStudySeasonality::LayOut(const CSeasonData& data, const CDataSeries& chart
         out[kLastHalf][bar] = row(yc + CSeasonData::kSmoothed + 2)[slot];
         if (data.riseZones[s] > 0) out[kZoneLong][bar] = zoneLongColor;
         if (data.fallZones[s] > 0) out[kZoneShort][bar] = zoneShortColor;
-        out[kHeatLong][bar] = ScaleColor(heatLongColor, data.riseHeat[s] / 100.0);
-        out[kHeatShort][bar] = ScaleColor(heatShortColor, data.fallHeat[s] / 100.0);
+        // A day without heat has no cell: scaled to nothing its colour would
+        // be black, a band across the pane.
+        if (data.riseHeat[s] > 0)
+            out[kHeatLong][bar] = ScaleColor(heatLongColor, data.riseHeat[s] / 100.0);
+        if (data.fallHeat[s] > 0)
+            out[kHeatShort][bar] = ScaleColor(heatShortColor, data.fallHeat[s] / 100.0);
     }
 }
 

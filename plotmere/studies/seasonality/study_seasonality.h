@@ -13,8 +13,8 @@ class CSeasonData;
 class StudyRecord;
 
 // "Seasonality" (32829): the symbol's average year, computed from a daily
-// history of the chart's symbol (4200 bars, requested through a subscription
-// of its own on daily or longer charts) and laid over the chart's bars by
+// history of the chart's symbol (4200 closes, a seasonality series requested
+// through a subscription of its own on daily or longer charts) and laid over the chart's bars by
 // calendar day: the year rows in use (newest first), the smoothed average
 // ("Seasonality", main), its older and recent halves, the zones of the
 // average and a heat map of the years' zones, in a pane of its own fixed at

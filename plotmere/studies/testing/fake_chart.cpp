@@ -6,6 +6,7 @@
 #include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/tests/test_series_router.h"
 #include "plotmere/core/time/time_value.h"
 #include "plotmere/studies/testing/test_studies.h"
@@ -233,15 +234,18 @@ void FakeChart::ServeOtherIntervalSeries() {
         std::lock_guard guard(m_router.cache.GetLock());
         for (size_t i = 0; i < m_router.cache.GetCount(); ++i) {
             CDataSeries* series = m_router.cache.GetAt(i)->GetSeries();
-            if (series->GetSymbol() == m_data.symbol && series->GetInterval() != m_data.interval)
+            if (series->GetSymbol() == m_data.symbol &&
+                (series->GetInterval() != m_data.interval || series->GetKind() == kKindSeasonality))
                 served.push_back(series);
         }
     }
     if (served.empty()) return;
     const SyntheticBars bars = BarsOf(*Series());
     for (CDataSeries* series : served) {
-        const SyntheticBars folded =
-            WithoutFirst(FoldToInterval(bars, series->GetInterval()), m_otherIntervalSkip);
+        const SyntheticBars folded = WithoutFirst(
+            series->GetInterval() == m_data.interval ? bars
+                                                     : FoldToInterval(bars, series->GetInterval()),
+            m_otherIntervalSkip);
         const int32_t held = series->GetBarCount();
         if (folded.Size() == 0 || held > folded.Size()) continue;
         if (!series->IsLoaded()) {

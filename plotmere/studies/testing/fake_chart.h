@@ -88,7 +88,9 @@ public:
     size_t Pump();
     // From now on fills every series the chart's studies ask for of the
     // chart's symbol at a coarser interval (interval studies' chains) with
-    // the chart's bars folded into that interval (FoldToInterval), less its
+    // the chart's bars folded into that interval (FoldToInterval), and its
+    // seasonality series at the chart's interval with the bars as they are,
+    // less its
     // first `skip` bars, and keeps it in step with the chart's bars as a
     // feed would: each change of the chart's bars reaches those series first
     // (a new folded bar or new values of the last one), then the chart. That

@@ -12,6 +12,7 @@
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/time/time_value.h"
 #include "plotmere/core/tests/fake_server_services.h"
@@ -69,13 +70,19 @@ void LoadRecord(const std::vector<uint8_t>& bytes, CStudy& study) {
 
 class SeasonalityStudies : public StudyTest {
 protected:
-    // A daily chart holds the history itself: the study's request finds the
-    // chart's series.
+    // The history the study asks for arrives: the same bars as the chart's.
+    static void DeliverHistory(FakeChart& on, const S& study, const SyntheticBars& bars) {
+        CDataSeries* history = on.Data().subscriber.GetPendingSeries(study.GetSubscriptionId());
+        ASSERT_NE(history, nullptr);
+        EXPECT_EQ(history->GetInterval(), kIntervalDaily);
+        EXPECT_EQ(history->GetKind(), kKindSeasonality);
+        on.Deliver(*history, bars, bars.Size());
+    }
     S& AddLoaded(const SyntheticBars& bars) {
         chart.Load(bars, bars.Size());
         S& study = chart.Add<S>(chart.AddPane(), nullptr);
         study.OnSeriesLoaded(chart.Data().subscriptionId);
-        chart.Pump();
+        DeliverHistory(chart, study, bars);
         return study;
     }
     const SyntheticBars fifteenYears = SeasonalBars(2010, 1, 4, 15 * 365 + 100);
@@ -117,6 +124,13 @@ TEST_F(SeasonalityStudies, DailyChartShowsTheAverageYear) {
     EXPECT_EQ(study.valueScale.Label(16).value, 2025);
     EXPECT_EQ(study.valueScale.Label(16).background, study.highlightedStyle.m_penColor);
     EXPECT_EQ(study.valueScale.Label(1).background, study.historyStyle.m_penColor);
+    // Heat cells only where there is heat: no black band of empty days.
+    for (int32_t i = 0; i < count; ++i) {
+        const double heat = study.GetOutput(S::kHeatLong)->GetValue(i);
+        if (!IsNoValue(heat)) {
+            ASSERT_NE(heat, 0.0) << i;
+        }
+    }
     // Fixed 0 to 100.
     study.ComputeValueRange(0, count - 1);
     EXPECT_EQ(study.rangeMax, 100.0);
@@ -133,9 +147,9 @@ TEST_F(SeasonalityStudies, IntradayChartAsksForNothing) {
     FakeChart intraday(router, 5);
     intraday.Load(MakeCompleteBars(200, 3, 5), 200);
     S& study = intraday.Add<S>(intraday.AddPane(), nullptr);
+    const size_t cached = router.cache.GetCount();
     study.OnSeriesLoaded(intraday.Data().subscriptionId);
     intraday.Pump();
-    const size_t cached = router.cache.GetCount();
     EXPECT_EQ(intraday.Data().subscriber.GetPendingSeries(study.GetSubscriptionId()), nullptr);
     EXPECT_EQ(intraday.Data().subscriber.GetSeries(study.GetSubscriptionId()), nullptr);
     EXPECT_EQ(study.GetOutput(S::kSeasonality)->GetCount(), 0);
@@ -153,7 +167,7 @@ TEST_F(SeasonalityStudies, YearsNeverExceedTheData) {
         S& study = other.Add<S>(other.AddPane(), nullptr);
         study.automaticYears = automatic;
         study.OnSeriesLoaded(other.Data().subscriptionId);
-        other.Pump();
+        DeliverHistory(other, study, fourYears);
         EXPECT_EQ(study.RowsInUse(), 5);  // four complete years and 2023
         std::string title;
         study.GetTitle(title);
@@ -202,10 +216,7 @@ TEST_F(SeasonalityStudies, WhereThePatternStarts) {
         S& study = weekly.Add<S>(weekly.AddPane(), nullptr);
         study.currentYearOnly = c.currentYearOnly;
         study.OnSeriesLoaded(weekly.Data().subscriptionId);
-        CDataSeries* pending = weekly.Data().subscriber.GetPendingSeries(study.GetSubscriptionId());
-        ASSERT_NE(pending, nullptr);
-        EXPECT_EQ(pending->GetInterval(), kIntervalDaily);
-        weekly.Deliver(*pending, daily, daily.Size());
+        DeliverHistory(weekly, study, daily);
         const int32_t first = FirstValue(*study.GetOutput(S::kSeasonality));
         ASSERT_GE(first, 0);
         int32_t y, m, d, h, mi, s;
@@ -250,6 +261,7 @@ TEST_F(SeasonalityStudies, TicksEqualAFullRun) {
     ExpectIncrementalEqualsFull(
         router, bars,
         [](FakeChart& c) {
+            c.ServeOtherIntervals();
             const int32_t pane = c.AddPane();
             S& study = c.Add<S>(pane, nullptr);
             c.Add<CStudyMA>(pane, &study);
