@@ -85,6 +85,8 @@ public:
     CServerLists& operator=(const CServerLists&) = delete;
 
     CListFolder& GetFolder(Folder folder) { return *m_folders[folder]; }
+    // The sectors and groups the directories named (FindSectorId).
+    const CSectorGroupTable& GetSectorTable() const { return m_sectors; }
     const CListFolder& GetFolder(Folder folder) const { return *m_folders[folder]; }
 
     // The window that hears 0x81F6 of the folders (the control panel). Also

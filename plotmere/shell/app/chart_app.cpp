@@ -212,6 +212,9 @@ void CChartApp::InstallServices() {
         return m_connection.GetPairList().GetFirstLongSymbol(pair, symbol);
     };
     market.pairList = [this] { return &m_connection.GetPairList(); };
+    market.startAutoChart = [panel](CQuoteSheetWnd& sheet) {
+        if (CControlPanel* p = panel()) p->StartAutoChart(sheet);
+    };
     platform::ui::SetApplicationCommandHandler([this](uint32_t id) { return OnCommand(id); });
     platform::ui::SetApplicationCommandUiHandler(
         [this](platform::ui::CommandUi& ui) { return OnUpdateCommandUi(ui); });
@@ -323,6 +326,7 @@ void CChartApp::ExitInstance() {
     market.lastFolder = {};
     market.setLastFolder = {};
     market.refreshMyLists = {};
+    market.startAutoChart = {};
 
     m_connection.GetPairList().SaveAll();
     m_connection.Shutdown();

@@ -44,18 +44,6 @@ PanelReportMaker& ReportMaker() {
     return maker;
 }
 
-// The library tree's place until the tree comes.
-class EmptyField final : public Window {
-public:
-    ~EmptyField() override { DestroyWindow(); }
-
-protected:
-    bool OnEraseBkgnd(DeviceContext& dc) override {
-        dc.FillSolidRect(GetClientRect(), GetSysColor(kColorWindow));
-        return true;
-    }
-};
-
 constexpr const char* kSettingsSection = "SETTINGS";
 
 }  // namespace
@@ -64,10 +52,16 @@ void SetPanelReportMaker(PanelReportMaker maker) {
     ReportMaker() = std::move(maker);
 }
 
+std::unique_ptr<CPanelReport> MakePanelReport() {
+    std::unique_ptr<CPanelReport> report = ReportMaker() ? ReportMaker()() : nullptr;
+    return report ? std::move(report) : std::make_unique<CPanelReport>();
+}
+
 CControlPanel::CControlPanel(MdiFrame& frame, platform::ProfileStore& profile, CPairList* pairs,
                              CServerLists* lists)
     : m_frame(frame),
       m_profile(profile),
+      m_pairs(pairs),
       m_lists(lists),
       m_userDataFolder(FoldersOfApplication().userData),
       m_workspace([&] {
@@ -127,14 +121,13 @@ bool CControlPanel::CreateChildren() {
     CreateSymbolBoxes();
     if (!CreateBars()) return false;
     ComputeMetrics();
-    m_report = ReportMaker() ? ReportMaker()() : nullptr;
-    if (!m_report) m_report = std::make_unique<CPanelReport>();
+    m_report = MakePanelReport();
     constexpr uint32_t kVisibleChild = kWsChild | kWsVisible | kWsClipSiblings;
     m_report->Create(this, {}, kVisibleChild | kWsClipChildren, panel_ids::kReport, "Report");
     m_panelsView.Create(this, {}, kWsChild | kWsClipSiblings, panel_ids::kPanelsView,
                         CPanelView::kCaption);
-    m_tree = std::make_unique<EmptyField>();
-    m_tree->Create(this, {}, kVisibleChild | kWsBorder, panel_ids::kTree);
+    m_tree = std::make_unique<CLibraryTree>();
+    m_tree->Create(this, {}, kVisibleChild | kWsBorder | kWsVScroll, panel_ids::kTree);
     return true;
 }
 
@@ -257,6 +250,8 @@ void CControlPanel::ComputeMetrics() {
 }
 
 void CControlPanel::OnDestroy() {
+    StopAutoRun();
+    ReleaseAwaitedList();
     if (m_tradeWindow != 0) {
         ZEBTWDestroy(m_tradeWindow);
         m_tradeWindow = 0;
@@ -322,6 +317,12 @@ bool CControlPanel::HandlePanelMessage(uint32_t message, WPARAM wParam, LPARAM l
             return true;
         case kWmDrawItem:
             OnDrawItem(*reinterpret_cast<const DrawItemRecord*>(lParam));
+            return true;
+        case kWmListNotify:
+            OnListNotice(wParam, lParam);
+            return true;
+        case panel_msg::kReportNotice:
+            OnReportNotice(wParam, lParam);
             return true;
         default:
             return false;

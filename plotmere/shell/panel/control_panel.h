@@ -9,11 +9,14 @@
 #include "platform/ui/menu_runner.h"
 #include "platform/ui/window/button_window.h"
 #include "platform/ui/window/command_ui.h"
+#include "platform/ui/window/tree_view.h"
 #include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/window.h"
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/dialogs/controls/notify_combo_box.h"
 #include "plotmere/dialogs/controls/notify_edit.h"
+#include "plotmere/shell/panel/auto_run.h"
+#include "plotmere/shell/panel/library_tree.h"
 #include "plotmere/shell/panel/panel_report.h"
 #include "plotmere/shell/panel/panel_tool_bar.h"
 #include "plotmere/shell/panel/panel_view.h"
@@ -21,7 +24,9 @@
 #include "plotmere/shell/workspace/workspace_manager.h"
 
 class CChartData;
+class CListModel;
 class CPairList;
+class CQuoteSheetWnd;
 class CServerLists;
 namespace platform {
 class ProfileStore;
@@ -61,12 +66,22 @@ inline constexpr uint32_t kRestoreDefaultTabs = 35033;
 inline constexpr uint32_t kAddQuickLoad = 34838;
 inline constexpr uint32_t kRemoveQuickLoad = 34839;
 inline constexpr uint32_t kEditQuickLoad = 34840;
+// The library tree's pop-up menus.
+inline constexpr uint32_t kAddToBatch = 34857;
+inline constexpr uint32_t kRemoveFromBatch = 34858;
+inline constexpr uint32_t kAddToFavorites = 35140;
+inline constexpr uint32_t kRemoveFromFavorites = 35141;
+inline constexpr uint32_t kRemoveFavoriteList = 35142;
+inline constexpr uint32_t kRemovePairFolder = 34878;
+inline constexpr uint32_t kRemoveList = 35139;
 }  // namespace panel_cmd
 
 // The report window of the navigator column: the market lane installs the
 // maker of the real one at start-up; unset, the column shows an empty field.
 using PanelReportMaker = std::function<std::unique_ptr<CPanelReport>()>;
 void SetPanelReportMaker(PanelReportMaker maker);
+// A report window from the installed maker, else the empty one.
+std::unique_ptr<CPanelReport> MakePanelReport();
 
 // The child that fills the main frame above its status bar: at the left the
 // vertical mode bar (CHARTS, REPORTS, PANELS) and the navigator column (the
@@ -157,8 +172,42 @@ public:
     // the current symbol applied; not yet modified.
     void OpenInitialWorkspace();
     // Ends the automatic run, if any: its timer, its toolbar buttons hidden,
-    // the status bar's first part back to the connection's state.
+    // its printer document closed, the status bar's first part back to the
+    // connection's state.
     void StopAutoRun();
+
+    // --- Automatic runs (control_panel_auto_run.cpp). One at a time: each
+    // start stops the run before it. Each step that waits for views or a
+    // report gives up after the "AUTOTIMEOUT" seconds ("SETTINGS", default
+    // 60), says so in the status bar and goes on with the next.
+    // The "Auto Chart" dialog, then the symbols one after another, every
+    // chosen number of seconds, forever with repeat.
+    void StartAutoChart(std::vector<std::string> symbols);
+    void StartAutoChart(const CQuoteSheetWnd& sheet);
+    void StartAutoChart(const CPanelReport& report);
+    // The report's symbols charted in a hidden print frame and printed,
+    // several to a page; the custom list's likewise.
+    void StartReportAutoPrint(const CPanelReport& report);
+    void StartCustomAutoPrint();
+    // Every report of the batch list loaded and printed.
+    void StartBatchPrint();
+    // Auto Pause: a running chart run holds its place (its timer runs on).
+    void TogglePause();
+    // The report's symbols in a new quote sheet.
+    void ReportToQuoteSheet(const CPanelReport& report);
+    int32_t GetRunKind() const { return m_run.kind; }
+    const AutoSymbolList* GetAutoSymbols() const { return m_run.symbols.get(); }
+    const ChartPageContext* GetPageContext() const { return m_run.page.get(); }
+    const BatchContext* GetBatchContext() const { return m_run.batch.get(); }
+
+    // --- The library (control_panel_library.cpp).
+    CLibraryTree& LibraryTree() { return *m_tree; }
+    // 0x81F6 from the lists and 0x8006 from the report windows.
+    void OnListNotice(platform::ui::WPARAM code, platform::ui::LPARAM object);
+    void OnReportNotice(platform::ui::WPARAM code, platform::ui::LPARAM value);
+    // The sector or group member list the panel waits for, to chart its
+    // largest member; null when none.
+    const CListModel* GetAwaitedList() const { return m_awaitedList; }
     // The drawing tools' drop-down below the "Line Tools" button (its arrow
     // pressed, or the command).
     void ShowLineToolMenu();
@@ -178,6 +227,7 @@ public:
     platform::ui::ButtonWindow& AllBox() { return m_allBox; }
     CPanelView& PanelsView() { return m_panelsView; }
     platform::ui::Window& Tree() { return *m_tree; }
+    CPairList* GetPairs() const { return m_pairs; }
     CPanelReport& ReportWindow() { return *m_report; }
     bool QuickLoadsShown() const { return m_showQuickLoads; }
     bool SingleTabLine() const { return m_singleTabLine; }
@@ -198,6 +248,8 @@ protected:
     void OnMouse(uint32_t message, uint32_t flags, platform::ui::Point point) override;
     bool OnSetCursor(uint32_t hitTest) override;
     bool OnCommand(uint32_t id) override;
+    bool OnNotify(uint32_t id, platform::ui::NotifyHeader& header) override;
+    void OnTimer(uintptr_t id) override;
 
 private:
     // control_panel.cpp
@@ -225,6 +277,38 @@ private:
     void OpenNewBrowser();
     const CChartData* ActiveChartData() const;
     bool ActiveChartAutoScales() const;
+
+    // control_panel_library.cpp
+    void OnTreeSelection(platform::ui::TreeItem item);
+    void OnTreeExpanded(platform::ui::TreeItem item, bool expanded);
+    void OnTreeRightClick();
+    void ReplaceFolder(CListFolder& folder, int32_t leafImage, bool insert);
+    void ReshowEntry(CListFolder& folder, int32_t listType);
+    void ClearTree();
+    void ListForSector(int32_t kind, int32_t id);
+    void ConsumeAwaitedList();
+    void ReleaseAwaitedList();
+    bool IsListFolder(const void* object) const;
+    bool OnLibraryCommand(uint32_t id);
+    void LibraryPopup(uint32_t resource, platform::ui::Point screen);
+
+    // control_panel_auto_run.cpp
+    int32_t AutoStepTimeoutMs() const;
+    void ShowProgress(const std::string& text);
+    void ShowRunButtons(bool pause);
+    void OnAutoTimer();
+    void AutoChartStep();
+    void ChartPrintStep();
+    void ChartPrintTick();
+    void PrintChartCell();
+    void BatchStep();
+    void BatchTick();
+    bool StartChartPrinting(std::vector<std::string> symbols, const AutoPrintValues& values,
+                            platform::ui::PrintJob job, const std::string& title);
+    bool BeginChartPrinting(const std::string& title, const std::string& workspace,
+                            bool useCurrent);
+    void ReadAutoPrintValues(AutoPrintValues& values) const;
+    void WriteAutoPrintValues(const AutoPrintValues& values);
 
     // control_panel_layout.cpp
     void Layout();
@@ -276,6 +360,7 @@ private:
 
     platform::ui::MdiFrame& m_frame;
     platform::ProfileStore& m_profile;
+    CPairList* m_pairs;
     CServerLists* m_lists;
     // Where the tab files are.
     std::string m_userDataFolder;
@@ -294,7 +379,7 @@ private:
     CQuickLoadBar m_modeBar;
     CPanelView m_panelsView;
     std::unique_ptr<CPanelReport> m_report;
-    std::unique_ptr<platform::ui::Window> m_tree;
+    std::unique_ptr<CLibraryTree> m_tree;
     std::unique_ptr<platform::ui::Menu> m_reportMenu;  // menu 254
     std::unique_ptr<platform::ui::Menu> m_panelsMenu;  // menu 315
     platform::ui::LogFont m_boldFont;
@@ -325,4 +410,10 @@ private:
     // mouse's last coordinate along it.
     int32_t m_splitter = 0;
     int32_t m_splitterLast = 0;
+
+    // The library item a right click chose, for its menu's commands.
+    platform::ui::TreeItem m_menuItem = platform::ui::kTviNone;
+    // The sector or group member list awaited for automatic symbol choice.
+    CListModel* m_awaitedList = nullptr;
+    AutoRunState m_run;
 };

@@ -57,7 +57,6 @@ constexpr WebPage kWebPages[] = {
 
 constexpr const char* kSettingsSection = "SETTINGS";
 constexpr const char* kBatchReportsFile = "BatchReports.dat";
-constexpr COLORREF kReportPrintPen = 0x7F7F7F;
 
 // The toolbar's chart-type buttons and the chart type each stands for.
 constexpr uint32_t kChartTypeButtons[] = {chart_ids::kBars, chart_ids::kCandles, chart_ids::kLine,
@@ -83,15 +82,6 @@ void CControlPanel::OpenNewBrowser() {
     std::string url = ProductSite(&m_profile);
     if (!m_current.symbol.empty()) url += "/q?s=" + m_current.symbol;
     GetDialogService().OpenUrl(url);
-}
-
-// Automatic runs are the library's (Auto Chart, Auto Print, Batch Print);
-// a stop hides their buttons and gives part 0 back to the connection's real
-// state, which a run's progress had taken (not always "Connected").
-void CControlPanel::StopAutoRun() {
-    m_toolBar.HideButton(shell_ids::kAutoHalt, true);
-    m_toolBar.HideButton(shell_ids::kAutoPause, true);
-    if (CMainFrame* frame = GetMainFrame()) frame->ShowConnectionState();
 }
 
 void CControlPanel::OpenRecentFile(int32_t index) {
@@ -162,25 +152,18 @@ void CControlPanel::PrintWorkspace() {
     }
 }
 
-// The report prints its own pages on the application's font at 8 points and
-// a grey pen, numbered from 1.
+// The report prints its own pages, numbered from 1, selecting its font and
+// pen on each: a printer's drawing context exists only within a page (the
+// one taken before the document began was none on a real printer).
 void CControlPanel::PrintReport() {
     if (!m_report || !m_report->HasList()) return;
     PrintJob job = GetPrintDialogService().DoPrintDialog(kPrintWindowFlags);
     if (!job.printer) return;
     PrintTarget& printer = *job.printer;
-    DeviceContext& dc = printer.Dc();
-    LogFont font = GetSharedGdiResources().chartFont;
-    font.height = MulDiv(-8, printer.GetDeviceCaps(kLogPixelsY), 72);
-    const LogFont oldFont = dc.SelectFont(font);
-    const Pen oldPen = dc.SelectPen(Pen{kPsSolid, 1, kReportPrintPen});
-    if (printer.StartDoc(m_report->GetReportTitle()) > 0) {
-        int32_t page = 1;
-        m_report->Print(printer, true, page, job.copies, job.collate);
-        printer.EndDoc();
-    }
-    dc.SelectPen(oldPen);
-    dc.SelectFont(oldFont);
+    if (printer.StartDoc(m_report->GetReportTitle()) <= 0) return;
+    int32_t page = 1;
+    m_report->Print(printer, true, page, job.copies, job.collate);
+    printer.EndDoc();
 }
 
 // The colours of the report columns; the lists' copies and the report shown
@@ -254,7 +237,20 @@ bool CControlPanel::OnCmdMsg(uint32_t id) {
         SelectLineTool(id);
         return true;
     }
+    if (OnLibraryCommand(id)) return true;
     switch (id) {
+        case kAutoHalt:
+            StopAutoRun();
+            return true;
+        case kAutoPause:
+            TogglePause();
+            return true;
+        case kBatchPrintReports:
+            StartBatchPrint();
+            return true;
+        case kAutoPrintCustom:
+            StartCustomAutoPrint();
+            return true;
         case kNewBrowser:
             OpenNewBrowser();
             return true;
@@ -360,6 +356,19 @@ bool CControlPanel::OnCmdUi(CommandUi& ui) {
         return true;
     }
     switch (ui.id) {
+        case kAutoHalt:
+            ui.Enable(m_run.kind != kRunNone);
+            return true;
+        case kAutoPause:
+            ui.Enable(m_run.kind == kRunAutoChart);
+            ui.Check(m_run.symbols && m_run.symbols->paused);
+            return true;
+        case kBatchPrintReports:
+            ui.Enable(m_lists != nullptr);
+            return true;
+        case kAutoPrintCustom:
+            ui.Enable();
+            return true;
         case kNewBrowser:
         case kAppExit:
         case kNewWorkspace:

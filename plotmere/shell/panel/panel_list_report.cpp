@@ -1,6 +1,7 @@
 #include "plotmere/shell/panel/panel_list_report.h"
 
 #include "plotmere/shell/panel/control_panel.h"
+#include "plotmere/windows/lists/list_entry.h"
 
 using namespace platform::ui;
 
@@ -25,8 +26,40 @@ void CPanelListReport::Print(PrintTarget& printer, bool pageNumbers, int32_t& pa
     page = m_list.PrintPages(printer, copies, collate, page - 1, pageNumbers) + 1;
 }
 
+void CPanelListReport::ShowEntry(CListEntry* entry) {
+    if (entry != nullptr && entry->GetModel() != nullptr) {
+        Remember(entry->GetName(), entry->GetModel()->GetListType());
+    } else {
+        ForgetRemembered();
+    }
+    m_list.ShowEntry(entry);
+}
+
+void CPanelListReport::OnListLoaded(CListModel* model) {
+    if (model != nullptr && model == m_list.GetPendingModel()) m_list.OnListLoaded(model);
+}
+
+bool CPanelListReport::ShowsModel(const CListModel* model) const {
+    return model != nullptr &&
+           (model == m_list.GetCurrentModel() || model == m_list.GetPendingModel());
+}
+
+bool CPanelListReport::GetSymbols(std::vector<std::string>& values) const {
+    if (m_list.GetDisplayCopy() == nullptr || m_list.GetKeyColumn(kRoleSymbol) < 0) return false;
+    m_list.GetColumnValues(values);
+    return true;
+}
+
+void CPanelListReport::CopyFrom(WindowHandle other) {
+    const CListReportWnd* source = ListReportFromHandle(other);
+    if (source != nullptr && source != &m_list) m_list.CopyFrom(*source);
+}
+
+// A click on a row tells the panel the row's key: a symbol becomes current,
+// a sector or group loads its template with its largest member.
 void CPanelListReport::OnCreate() {
     m_list.SetTarget(GetParent(), panel_msg::kReportNotice);
+    m_list.SetClickMode(1);
     m_list.Create(this, GetClientRect(), kListId);
 }
 

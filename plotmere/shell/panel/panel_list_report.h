@@ -20,6 +20,12 @@ public:
     std::string GetReportTitle() const override;
     void Print(platform::ui::PrintTarget& printer, bool pageNumbers, int32_t& page,
                int32_t copies, bool collate) override;
+    void ShowEntry(CListEntry* entry) override;
+    void OnListLoaded(CListModel* model) override;
+    bool IsWaiting() const override { return m_list.GetPendingModel() != nullptr; }
+    bool ShowsModel(const CListModel* model) const override;
+    bool GetSymbols(std::vector<std::string>& values) const override;
+    void CopyFrom(platform::ui::WindowHandle other) override;
 
 protected:
     void OnCreate() override;

@@ -385,17 +385,14 @@ public:
         int32_t page;
         int32_t copies;
         bool collate;
-        int32_t fontHeight;
     };
     static inline std::vector<Printed> printed;
 
     bool HasList() const override { return true; }
     std::string GetReportTitle() const override { return "Top Gainers"; }
-    void Print(PrintTarget& printer, bool pageNumbers, int32_t& page, int32_t copies,
+    void Print(PrintTarget&, bool pageNumbers, int32_t& page, int32_t copies,
                bool collate) override {
-        const LogFont font = printer.Dc().SelectFont(LogFont{});
-        printer.Dc().SelectFont(font);
-        printed.push_back({pageNumbers, page, copies, collate, font.height});
+        printed.push_back({pageNumbers, page, copies, collate});
         page += 2;
     }
 };
@@ -417,7 +414,7 @@ private:
 
 // In Reports mode "Print Workspace..." prints the report shown: its title
 // names the document, its pages numbered from 1, the dialog's copies and
-// collation, on the application's font at 8 points.
+// collation.
 TEST_F(PanelFlowTest, ReportsModePrintsTheReportShown) {
     SetPanelReportMaker([] { return std::make_unique<FakeReport>(); });
     frame.reset();
@@ -443,7 +440,6 @@ TEST_F(PanelFlowTest, ReportsModePrintsTheReportShown) {
     EXPECT_EQ(p.page, 1);
     EXPECT_EQ(p.copies, 3);
     EXPECT_TRUE(p.collate);
-    EXPECT_EQ(p.fontHeight, -16);
     EXPECT_EQ(printer.Log().front(), "StartDoc(Top Gainers)");
     EXPECT_EQ(printer.Log().back(), "EndDoc()");
 }

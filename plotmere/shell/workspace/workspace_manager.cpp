@@ -239,6 +239,14 @@ bool CWorkspaceManager::HasPendingWork() const {
 
 // Crosshairs and data windows follow the setting at once only in a template
 // workspace; elsewhere each chart keeps its own.
+void CWorkspaceManager::StoreSettings(const WorkspaceSettings& settings) {
+    const WorkspaceSettings before = m_settings;
+    m_settings = settings;
+    if (!m_context.profile) return;
+    WriteChangedSettings(*m_context.profile, before, m_settings);
+    m_context.profile->Save();
+}
+
 void CWorkspaceManager::EditSettings() {
     if (!m_context.settingsDialog) return;
     SettingsValues values = ToSettingsValues(m_settings);

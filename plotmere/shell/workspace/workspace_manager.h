@@ -184,6 +184,11 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
     const WorkspaceSettings& Settings() const { return m_settings; }
+    // New defaults (the automatic runs' "make default"): what changed is
+    // written to the profile and saved.
+    void StoreSettings(const WorkspaceSettings& settings);
+    // What the manager was made with, for a print frame's manager.
+    const WorkspaceContext& Context() const { return m_context; }
     CRecentFileList& RecentFiles() { return m_recentFiles; }
 
 private:
