@@ -56,17 +56,6 @@ uint32_t BlockId(int64_t key) {
     return static_cast<uint32_t>(key) & 0xFFFFFF;
 }
 
-const char* KindText(market::SecurityKind kind) {
-    switch (kind) {
-        case market::SecurityKind::Fund:
-            return "Fund";
-        case market::SecurityKind::Index:
-            return "Index";
-        case market::SecurityKind::Stock:
-            break;
-    }
-    return "Stock";
-}
 
 // Where the close stands in the range of the last bars (a 14-bar %K), and
 // for how many bars the close has moved the same way (negative: down); for
@@ -94,6 +83,28 @@ std::vector<std::pair<double, int>> SqueezeValues(const std::vector<market::Dail
 
 }  // namespace
 
+const char* SecurityKindText(market::SecurityKind kind) {
+    switch (kind) {
+        case market::SecurityKind::Fund:
+            return "Fund";
+        case market::SecurityKind::Index:
+            return "Index";
+        case market::SecurityKind::Stock:
+            break;
+    }
+    return "Stock";
+}
+
+std::optional<std::string> SymbolSecurity(market::MarketData& market, const std::string& symbol) {
+    auto known = [&](std::string security) -> std::optional<std::string> {
+        if (!market.Knows(security)) return std::nullopt;
+        return security;
+    };
+    if (symbol.starts_with('$')) return known(market::IndexSecurityText(symbol.substr(1)));
+    if (auto stock = known(market::StockSecurityText(symbol))) return stock;
+    return known(market::IndexSecurityText(symbol));
+}
+
 std::optional<std::string> DataAnswers::SeriesSecurity(const DataRequest& request) {
     auto known = [&](std::string security) -> std::optional<std::string> {
         if (!m_market.Knows(security)) return std::nullopt;
@@ -119,12 +130,7 @@ std::optional<std::string> DataAnswers::SeriesSecurity(const DataRequest& reques
         default:
             break;
     }
-    // The other requests name a symbol as the program holds it: "$PMX" is an
-    // index; a symbol without '$' is a stock or fund, else an index.
-    if (request.symbol.starts_with('$'))
-        return known(market::IndexSecurityText(request.symbol.substr(1)));
-    if (auto stock = known(market::StockSecurityText(request.symbol))) return stock;
-    return known(market::IndexSecurityText(request.symbol));
+    return SymbolSecurity(m_market, request.symbol);
 }
 
 std::vector<market::DailyBar> DataAnswers::NewestBars(const std::string& security, char interval,
@@ -232,7 +238,7 @@ std::vector<Reply> DataAnswers::SymbolInfo(const DataRequest& request) {
         if (group != nullptr && sector != nullptr)
             fields.insert(fields.end(), {std::to_string(group->id), std::string(group->name),
                                          std::to_string(sector->id), std::string(sector->name),
-                                         KindText(profile->kind)});
+                                         SecurityKindText(profile->kind)});
         items.push_back(ListItem(fields));
     }
     return {{"XGS", ListBody(request.key, true, 0, items)}};

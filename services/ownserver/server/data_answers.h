@@ -26,6 +26,14 @@ struct Reply {
 // last trading day; every answer gives the newest bars asked for, newest
 // first. Whatever cannot be served (an unknown symbol, a malformed request)
 // gets the answer "no data".
+// "Stock", "Fund" or "Index".
+const char* SecurityKindText(market::SecurityKind kind);
+
+// The security a symbol names as the program holds it: "$PMX" is an index;
+// a symbol without '$' is a stock or fund, else an index. Nullopt for one the
+// market lacks.
+std::optional<std::string> SymbolSecurity(market::MarketData& market, const std::string& symbol);
+
 class DataAnswers {
 public:
     DataAnswers(market::MarketData& market, size_t blockBytes = kDefaultBlockBytes)

@@ -40,7 +40,8 @@ OwnServer::OwnServer(ServerConfig config, std::unique_ptr<market::MarketData> ma
       m_market(std::move(marketData)),
       m_clock(std::move(clock)),
       m_answers(*m_market, blockBytes),
-      m_lists(*m_market, m_config.sendSectors) {
+      m_lists(*m_market, m_config.sendSectors),
+      m_web(WebPages(*m_market, m_config.latestVersion)) {
     m_log.SetFile(m_config.requestLogFile);
 }
 
@@ -48,8 +49,29 @@ bool OwnServer::Listen() {
     std::lock_guard lock(m_mutex);
     if (!m_listener.Listen(m_config.host, m_config.port)) return false;
     m_port = m_listener.Port();
+    const uint16_t webPort = m_config.port == 0 ? 0 : m_config.httpPort;
+    if (!m_web.Listen(m_config.host, webPort)) {
+        std::fprintf(stderr, "ownserver: cannot listen for web pages on %s:%u\n",
+                     m_config.host.c_str(), webPort);
+    }
     ++m_generation;
     return true;
+}
+
+uint16_t OwnServer::WebPort() const {
+    std::lock_guard lock(m_mutex);
+    return m_web.IsListening() ? m_web.Port() : 0;
+}
+
+std::string OwnServer::UpgradeUrl() const {
+    std::lock_guard lock(m_mutex);
+    return UpgradeUrlLocked();
+}
+
+std::string OwnServer::UpgradeUrlLocked() const {
+    if (!m_config.upgradeUrl.empty() || !m_web.IsListening()) return m_config.upgradeUrl;
+    const std::string host = m_config.host == "0.0.0.0" ? "127.0.0.1" : m_config.host;
+    return "http://" + host + ":" + std::to_string(m_web.Port()) + "/upgrade/Fetchwell";
 }
 
 size_t OwnServer::LoggedOnClients() const {
@@ -66,11 +88,13 @@ void OwnServer::Run() {
     while (!m_stopRequested) {
         platform::PollSet poll;
         BuildPoll(poll);
+        m_web.AddToPoll(poll);
         const uint64_t generation = m_generation;
         lock.unlock();
         const int ready = poll.Wait(moreLines ? 0 : kPassMs);
         lock.lock();
         if (ready > 0 && generation == m_generation) ServeReadiness(poll);
+        m_web.Serve(poll, m_clock.steadyMs(), m_clock.utcSeconds());
         moreLines = false;
         for (auto& client : m_clients) moreLines = ServeLines(*client) || moreLines;
         SendBreadthWhenDue();
@@ -192,7 +216,7 @@ void OwnServer::Logon(ClientSession& client, const std::string& payload) {
     QueueReply(client,
                {"LRE", LogonAcceptedBody({logon->user, client.id, now.date, now.secondsOfDay,
                                           m_config.latestVersion, m_config.oldestVersion,
-                                          m_config.upgradeUrl, m_config.statusText})});
+                                          UpgradeUrlLocked(), m_config.statusText})});
     if (!m_config.message.empty()) QueueReply(client, {"XBD", ServerMessageBody(m_config.message)});
     QueueReply(client, {"XZD", BreadthBody(m_answers.MarketBreadth(utcSeconds))});
 }
@@ -228,6 +252,7 @@ void OwnServer::CloseAll() {
     for (auto& client : m_clients) client->Flush();
     m_clients.clear();
     m_listener.Close();
+    m_web.Close();
     ++m_generation;
 }
 

@@ -19,6 +19,7 @@
 #include "services/ownserver/server/list_answers.h"
 #include "services/ownserver/server/request_log.h"
 #include "services/ownserver/server/server_config.h"
+#include "services/ownserver/web/web_site.h"
 
 namespace ownserver {
 
@@ -52,9 +53,16 @@ public:
               market::MarketClock clock = market::MarketClock::System(),
               size_t blockBytes = kDefaultBlockBytes);
 
-    // Binds the configured address (port 0: a free one).
+    // Binds the configured address (port 0: a free one), and the web pages'
+    // port beside it. The web side failing to bind is reported and the data
+    // side serves without it.
     bool Listen();
     uint16_t Port() const { return m_port; }
+    // The web pages' port; 0 while the web side isn't listening.
+    uint16_t WebPort() const;
+    // What logons send as the upgrade file's address: the configured one,
+    // else the web side's "/upgrade/Fetchwell".
+    std::string UpgradeUrl() const;
     // Serves until RequestStop.
     void Run();
     void RequestStop() { m_stopRequested = true; }
@@ -85,6 +93,7 @@ public:
     bool Restart();
 
 private:
+    std::string UpgradeUrlLocked() const;
     void BuildPoll(platform::PollSet& poll) const;
     void ServeReadiness(const platform::PollSet& poll);
     void AcceptClients();
@@ -106,6 +115,7 @@ private:
     DataAnswers m_answers;
     ListAnswers m_lists;
     RequestLog m_log;
+    WebSite m_web;
 
     // Held by Run except while it waits; the controls take it.
     mutable std::mutex m_mutex;

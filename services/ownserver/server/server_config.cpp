@@ -71,6 +71,7 @@ bool ParseSwitch(const std::string& text, bool* on) {
 bool ApplyKey(const std::string& key, const std::string& value, ServerConfig* c) {
     if (key == "host") return !(c->host = value).empty();
     if (key == "port") return ParsePort(value, &c->port);
+    if (key == "http_port") return ParsePort(value, &c->httpPort);
     if (key == "seed") return ParseNumber(std::string_view(value), &c->seed);
     if (key == "data_file") return (c->dataFile = value), true;
     if (key == "users") return ParseUsers(value, &c->users);

@@ -9,6 +9,9 @@ namespace ownserver {
 struct ServerConfig {
     std::string host = "127.0.0.1";
     uint16_t port = 3990;
+    // The web pages' HTTP port on the same address. When `port` is 0 (any
+    // free port, as tests ask) the web side takes any free port too.
+    uint16_t httpPort = 3991;
     uint64_t seed = 1;
     // A data file in kqocomm's format to serve instead of the generated market.
     std::string dataFile;
@@ -17,6 +20,7 @@ struct ServerConfig {
     // Sent with every accepted logon; the program compares its own version.
     std::string latestVersion = "0.0.0";
     std::string oldestVersion = "0.0.0";
+    // Empty: the upgrader the web side serves ("/upgrade/Fetchwell").
     std::string upgradeUrl;
     std::string statusText = "Connected";
     // A server message (XBD) after every accepted logon; empty for none.
