@@ -16,6 +16,7 @@ inline constexpr uint32_t kWmServerNumbers = 0x800A;  // server connection -> it
 inline constexpr uint32_t kWmFrameTitle = 0x800B;     // chart -> frame, wParam 1
 inline constexpr uint32_t kWmIndexTicker = 0x8010;    // index ticker update
 inline constexpr uint32_t kWmCellEditDone = 0x802A;   // in-place cell editor finished
+inline constexpr uint32_t kWmUpgradeDownload = 0x8032;  // download worker -> its dialog
 inline constexpr uint32_t kWmConnection = 0x81F4;     // server connection and feed status
 inline constexpr uint32_t kWmSeriesUpdate = 0x81F5;   // series cache -> client windows
 inline constexpr uint32_t kWmListNotify = 0x81F6;     // list notifications

@@ -28,7 +28,10 @@
 #include "plotmere/shell/app/frame_placement.h"
 #include "plotmere/shell/app/printer_profile.h"
 #include "plotmere/shell/app/profile_binary.h"
+#include "plotmere/shell/app/product_site.h"
 #include "plotmere/shell/app/shell_hooks.h"
+#include "plotmere/shell/browser/browser_view.h"
+#include "plotmere/shell/browser/url_templates.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/frame/main_frame.h"
 #include "plotmere/shell/panel/chart_tool_bar_buttons.h"
@@ -36,6 +39,7 @@
 #include "plotmere/shell/panel/panel_list_report.h"
 #include "plotmere/shell/resources/panel_resources.h"
 #include "plotmere/shell/resources/shell_icons.h"
+#include "plotmere/shell/upgrade/upgrade_download_dlg.h"
 #include "plotmere/windows/conditions/column_conditions_file.h"
 #include "plotmere/windows/install_market_windows.h"
 #include "plotmere/windows/market_services.h"
@@ -56,6 +60,8 @@ std::atomic<int32_t> g_lastFeedStatus{0};
 
 constexpr const char* kSettings = "SETTINGS";
 constexpr const char* kImportPath = "IMPORTPATH";
+// A new browser window's page, on the product site: the quote of "%s".
+constexpr const char* kBrowserQuotePage = "/quote?s=%s";
 
 void Tell(const std::string& text) {
     platform::ui::GetDialogService().MessageBox(nullptr, text, CChartApp::kAppName,
@@ -105,6 +111,8 @@ bool CChartApp::InitInstance() {
     if (const auto& init = GetShellHooks().initScriptEngine) init();
 
     m_folders = PrepareUserFolders();
+    InstallBrowserView({ProductSite(&m_profile) + kBrowserQuotePage,
+                        m_folders.program + "Templates/URL.cfg"});
     m_lastFolder = m_profile.GetString(kSettings, kImportPath).value_or(m_folders.userData);
 
     m_connection.SetProgramVersion(GetVersion());
@@ -336,6 +344,7 @@ void CChartApp::ExitInstance() {
         save(m_folders.userData + "/BatchReports.dat");
     if (const auto& free = GetShellHooks().freeReportList) free();
     DestroySharedCursors();
+    FreeUrlTemplates();
     SavePrinterSettings();
     SaveLineDefaults();
     FreeSessions();
@@ -410,9 +419,12 @@ void CChartApp::ShowAbout() {
 }
 
 void CChartApp::StartUpgrader() {
+    const std::string target = m_folders.userData + "/" + kUpgraderFileName;
     if (const auto& download = GetShellHooks().downloadUpgrader) {
-        download(m_connection.GetUpgradeAddress(), m_folders.userData + "/" + kUpgraderFileName);
+        download(m_connection.GetUpgradeAddress(), target);
+        return;
     }
+    RunUpgradeDownload(m_connection.GetUpgradeAddress(), target);
 }
 
 // The type library is left where every new script session finds it.

@@ -53,7 +53,7 @@ struct ShellHooks {
     std::function<std::vector<const DataTypeEntry*>()> dataTypeCatalogue;
 
     // The upgrade download: fetches the upgrader from `address` into `target`
-    // and starts it.
+    // and starts it. Unset, the download dialog does it.
     std::function<void(const std::string& address, const std::string& target)> downloadUpgrader;
 };
 
