@@ -56,11 +56,16 @@ struct WebViewWindow::Impl {
     QPointer<QNetworkReply> reply;
     QUrl current;
 
-    ~Impl() {
-        if (reply) {
-            reply->abort();
-            delete reply.data();
-        }
+    ~Impl() { Abandon(); }
+
+    // The load under way goes without telling anyone.
+    void Abandon() {
+        if (!reply) return;
+        QNetworkReply* old = reply;
+        reply = nullptr;
+        old->disconnect();
+        old->abort();
+        old->deleteLater();
     }
 };
 
@@ -99,6 +104,10 @@ void WebViewWindow::OnCreate() {
     if (!m_location.empty()) Navigate(m_location);
 }
 
+void WebViewWindow::OnDestroy() {
+    m_impl->Abandon();
+}
+
 void WebViewWindow::OnSize(uint32_t, int32_t cx, int32_t cy) {
     if (m_impl->browser) m_impl->browser->setGeometry(0, 0, cx, cy);
 }
@@ -110,13 +119,7 @@ bool WebViewWindow::IsLoading() const {
 void WebViewWindow::Navigate(const std::string& url) {
     m_location = url;
     if (!m_impl->browser) return;
-    if (m_impl->reply) {
-        QNetworkReply* old = m_impl->reply;
-        m_impl->reply = nullptr;
-        old->disconnect();
-        old->abort();
-        old->deleteLater();
-    }
+    m_impl->Abandon();
     const QUrl address(QString::fromStdString(url));
     if (!IsWebAddress(address)) {
         if (address.isValid() && !address.scheme().isEmpty()) {
@@ -141,14 +144,20 @@ void WebViewWindow::Navigate(const std::string& url) {
         reply->deleteLater();
         if (m_impl->reply != reply) return;
         m_impl->reply = nullptr;
+        if (!m_impl->browser) return;
         const QUrl finalUrl = reply->url();
         const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-        const QByteArray body = reply->readAll();
         QTextBrowser& browser = *m_impl->browser;
+        // A server's own error page (404 and the like) is a page to show;
+        // a failed connection is not.
         if (reply->error() != QNetworkReply::NoError &&
             reply->error() < QNetworkReply::ContentAccessDenied) {
             browser.setHtml(ProblemPage(finalUrl.toString(), reply->errorString()));
-        } else if (contentType.isEmpty() || contentType.startsWith("text/html") ||
+            if (m_loaded) m_loaded();
+            return;
+        }
+        const QByteArray body = reply->readAll();
+        if (contentType.isEmpty() || contentType.startsWith("text/html") ||
                    contentType.startsWith("application/xhtml")) {
             m_impl->current = finalUrl;
             browser.setHtml(DecodePage(body, contentType));

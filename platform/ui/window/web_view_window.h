@@ -48,6 +48,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
     void OnSize(uint32_t type, int32_t cx, int32_t cy) override;
     bool OnEraseBkgnd(DeviceContext&) override { return true; }
 
