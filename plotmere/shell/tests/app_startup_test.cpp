@@ -38,6 +38,7 @@
 #include "plotmere/shell/templates/builtin_templates.h"
 #include "plotmere/shell/tests/shell_test_support.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
+#include "plotmere/shell/upgrade/upgrade_download_dlg.h"
 #include "plotmere/windows/market_services.h"
 #include "plotmere/windows/quotes/quote_item.h"
 #include "plotmere/windows/sheet/quote_sheet_commands.h"
@@ -87,6 +88,7 @@ protected:
         // Start-up installed the market windows' views.
         InstallChildViewKind(kViewKindQuoteSheet, {});
         InstallChildViewKind(kViewKindLevel2, {});
+        InstallChildViewKind(kViewKindBrowser, {});
         connection.reset();
         server.reset();
         ShellTest::TearDown();
@@ -178,6 +180,35 @@ TEST_F(StartUpTest, AnUpgradeChosenAtTheLogonDownloadsTheUpgraderAndQuits) {
                                                    UserData() + "/" + kUpgraderFileName}));
     EXPECT_EQ(log, (std::vector<std::string>{"script engine", "logon"}));
     EXPECT_EQ(app->GetMainFrame(), nullptr);
+}
+
+// Without a hook of the test's, the download dialog fetches the own server's
+// upgrader, shows its progress, starts it and the program quits.
+TEST_F(StartUpTest, TheLogonsYesDownloadsTheOwnServersUpgraderAndQuits) {
+    ownserver::ServerConfig config;
+    config.latestVersion = "9.1.0";
+    config.oldestVersion = "9.0.0";
+    Start(std::move(config));
+    dialogs.answer = platform::ui::kIdYes;
+    std::string bytesShown;
+    modal.script = [&](dialogs::FakeControls& c) {
+        if (c.Decl().templateId == CLogonDlg::IDD) {
+            c.Click(dialogs::kIdOk);
+            EXPECT_TRUE(server_test::PumpUntil([&] { return c.IsEnded(); }));
+            return;
+        }
+        ASSERT_EQ(c.Decl().templateId, CUpgradeDownloadDlg::IDD);
+        EXPECT_NE(c.GetText(CUpgradeDownloadDlg::kIdAddress).find("/upgrade/Fetchwell"),
+                  std::string::npos);
+        EXPECT_TRUE(server_test::PumpUntil([&] { return c.IsEnded(); }));
+        bytesShown = c.GetText(CUpgradeDownloadDlg::kIdBytes);
+    };
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(app->GetMainFrame(), nullptr);
+    const fs::path upgrader = fs::path(UserData()) / kUpgraderFileName;
+    ASSERT_TRUE(fs::exists(upgrader));
+    EXPECT_EQ(bytesShown, std::to_string(fs::file_size(upgrader)));
+    EXPECT_TRUE(server_test::PumpUntil([&] { return fs::exists(fs::path(UserData()) / "Upgrade.txt"); }));
 }
 
 TEST_F(StartUpTest, ALogonGivenUpQuitsBeforeAnythingElse) {
