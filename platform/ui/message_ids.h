@@ -17,9 +17,9 @@ inline constexpr uint32_t kWmFrameTitle = 0x800B;     // chart -> frame, wParam 
 inline constexpr uint32_t kWmIndexTicker = 0x8010;    // index ticker update
 inline constexpr uint32_t kWmCellEditDone = 0x802A;   // in-place cell editor finished
 inline constexpr uint32_t kWmUpgradeDownload = 0x8032;  // download worker -> its dialog
-inline constexpr uint32_t kWmConnection = 0x81F4;     // server connection and feed status
-inline constexpr uint32_t kWmSeriesUpdate = 0x81F5;   // series cache -> client windows
-inline constexpr uint32_t kWmListNotify = 0x81F6;     // list notifications
+inline constexpr uint32_t kWmConnection = 0x81F4;       // server connection and feed status
+inline constexpr uint32_t kWmSeriesUpdate = 0x81F5;     // series cache -> client windows
+inline constexpr uint32_t kWmListNotify = 0x81F6;       // list notifications
 
 // wParam of kWmConnection from the server connection.
 inline constexpr uint32_t kConnectionLoggedOn = 1;  // lParam: 1 current, 2 newer, 3 unsupported

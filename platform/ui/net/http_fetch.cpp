@@ -28,7 +28,9 @@ class Fetch {
 public:
     Fetch(QNetworkReply& reply, size_t chunkBytes, const FetchCallbacks& callbacks,
           QEventLoop& loop)
-        : m_reply(reply), m_chunk(std::max<size_t>(chunkBytes, 1)), m_callbacks(callbacks),
+        : m_reply(reply),
+          m_chunk(std::max<size_t>(chunkBytes, 1)),
+          m_callbacks(callbacks),
           m_loop(loop) {}
 
     void OnHead() {
@@ -53,7 +55,8 @@ public:
             const qint64 read = m_reply.read(buffer.data(), static_cast<qint64>(m_chunk));
             if (read <= 0) return;
             m_result.received += read;
-            if (m_callbacks.onChunk && !m_callbacks.onChunk(buffer.data(), static_cast<size_t>(read)))
+            if (m_callbacks.onChunk &&
+                !m_callbacks.onChunk(buffer.data(), static_cast<size_t>(read)))
                 return Stop(FetchOutcome::kStoppedByCaller);
         }
     }
@@ -68,7 +71,8 @@ public:
                     const bool whole =
                         m_result.contentLength < 0 || m_result.received == m_result.contentLength;
                     if (!m_stopped) {
-                        m_result.outcome = whole ? FetchOutcome::kComplete : FetchOutcome::kIncomplete;
+                        m_result.outcome =
+                            whole ? FetchOutcome::kComplete : FetchOutcome::kIncomplete;
                     }
                 }
             } else {
@@ -142,8 +146,10 @@ FetchResult FetchUrl(const std::string& url, const std::string& agent, size_t ch
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &loop, [&fetch] { fetch.OnTick(); });
     ticker.start(kCancelPollMs);
-    if (!reply->isFinished()) loop.exec();
-    else fetch.OnFinished();
+    if (!reply->isFinished())
+        loop.exec();
+    else
+        fetch.OnFinished();
     delete reply;
     return fetch.Result();
 }

@@ -94,12 +94,11 @@ void WebViewWindow::OnCreate() {
     // A right click asks the window's parents for their menu, as a click on
     // any window of the program does.
     browser->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(browser, &QWidget::customContextMenuRequested, browser,
-                     [this, browser](const QPoint& at) {
-                         const QPoint screen = browser->mapToGlobal(at);
-                         SendMessage(kWmContextMenu, GetHandle(),
-                                     MakePointParam(screen.x(), screen.y()));
-                     });
+    QObject::connect(
+        browser, &QWidget::customContextMenuRequested, browser, [this, browser](const QPoint& at) {
+            const QPoint screen = browser->mapToGlobal(at);
+            SendMessage(kWmContextMenu, GetHandle(), MakePointParam(screen.x(), screen.y()));
+        });
     m_impl->browser = browser;
     if (!m_location.empty()) Navigate(m_location);
 }
@@ -125,8 +124,8 @@ void WebViewWindow::Navigate(const std::string& url) {
         if (address.isValid() && !address.scheme().isEmpty()) {
             GetDialogService().OpenUrl(url);
         } else {
-            m_impl->browser->setHtml(ProblemPage(QString::fromStdString(url),
-                                                 "This is not a web address."));
+            m_impl->browser->setHtml(
+                ProblemPage(QString::fromStdString(url), "This is not a web address."));
         }
         if (m_loaded) m_loaded();
         return;
@@ -136,10 +135,10 @@ void WebViewWindow::Navigate(const std::string& url) {
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = m_impl->network.get(request);
     m_impl->reply = reply;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received,
-                                                                           qint64) {
-        if (received > kMostPageBytes) reply->abort();
-    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply](qint64 received, qint64) {
+                         if (received > kMostPageBytes) reply->abort();
+                     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
         reply->deleteLater();
         if (m_impl->reply != reply) return;
@@ -158,7 +157,7 @@ void WebViewWindow::Navigate(const std::string& url) {
         }
         const QByteArray body = reply->readAll();
         if (contentType.isEmpty() || contentType.startsWith("text/html") ||
-                   contentType.startsWith("application/xhtml")) {
+            contentType.startsWith("application/xhtml")) {
             m_impl->current = finalUrl;
             browser.setHtml(DecodePage(body, contentType));
         } else if (contentType.startsWith("text/plain")) {

@@ -27,8 +27,8 @@
 #include "plotmere/shell/app/file_prompt.h"
 #include "plotmere/shell/app/frame_placement.h"
 #include "plotmere/shell/app/printer_profile.h"
-#include "plotmere/shell/app/profile_binary.h"
 #include "plotmere/shell/app/product_site.h"
+#include "plotmere/shell/app/profile_binary.h"
 #include "plotmere/shell/app/shell_hooks.h"
 #include "plotmere/shell/browser/browser_view.h"
 #include "plotmere/shell/browser/url_templates.h"
@@ -111,8 +111,8 @@ bool CChartApp::InitInstance() {
     if (const auto& init = GetShellHooks().initScriptEngine) init();
 
     m_folders = PrepareUserFolders();
-    InstallBrowserView({ProductSite(&m_profile) + kBrowserQuotePage,
-                        m_folders.program + "Templates/URL.cfg"});
+    InstallBrowserView(
+        {ProductSite(&m_profile) + kBrowserQuotePage, m_folders.program + "Templates/URL.cfg"});
     m_lastFolder = m_profile.GetString(kSettings, kImportPath).value_or(m_folders.userData);
 
     m_connection.SetProgramVersion(GetVersion());

@@ -94,8 +94,8 @@ bool ReadBrowserRecord(CTaggedFile& file, BrowserRecord& record, std::string* er
     file.EndGroup();
     file.EndGroup();
     const char* reason = file.HasError() ? "The browser window's record is damaged or cut short."
-                         : clean        ? nullptr
-                                        : "The browser window's record holds a value it can't have.";
+                         : clean         ? nullptr
+                                 : "The browser window's record holds a value it can't have.";
     if (reason != nullptr && error != nullptr) *error = reason;
     return reason == nullptr;
 }

@@ -208,7 +208,8 @@ TEST_F(StartUpTest, TheLogonsYesDownloadsTheOwnServersUpgraderAndQuits) {
     const fs::path upgrader = fs::path(UserData()) / kUpgraderFileName;
     ASSERT_TRUE(fs::exists(upgrader));
     EXPECT_EQ(bytesShown, std::to_string(fs::file_size(upgrader)));
-    EXPECT_TRUE(server_test::PumpUntil([&] { return fs::exists(fs::path(UserData()) / "Upgrade.txt"); }));
+    EXPECT_TRUE(
+        server_test::PumpUntil([&] { return fs::exists(fs::path(UserData()) / "Upgrade.txt"); }));
 }
 
 TEST_F(StartUpTest, ALogonGivenUpQuitsBeforeAnythingElse) {

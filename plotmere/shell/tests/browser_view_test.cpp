@@ -143,7 +143,8 @@ TEST_F(BrowserTest, ALockedBrowserKeepsItsSymbolUnlessForced) {
     EXPECT_TRUE(view->IsLocked());
 
     platform::ui::CommandUi ui{CBrowserView::kCmdSymbolLock};
-    view->SendMessage(platform::ui::kWmUpdateCommandUi, 0, reinterpret_cast<platform::ui::LPARAM>(&ui));
+    view->SendMessage(platform::ui::kWmUpdateCommandUi, 0,
+                      reinterpret_cast<platform::ui::LPARAM>(&ui));
     EXPECT_TRUE(ui.handled);
     EXPECT_TRUE(ui.checked);
 }
@@ -235,7 +236,8 @@ TEST_F(BrowserTest, PrintsThePageShown) {
     platform::ui::RecordingPrintTarget printer({100, 100, 850, 1100, 25, 25});
     EXPECT_EQ(view->Browser().PrintPage(printer), 1);
     bool found = false;
-    for (const std::string& line : printer.Log()) found |= line.find("PLOTMERE LABS") != std::string::npos;
+    for (const std::string& line : printer.Log())
+        found |= line.find("PLOTMERE LABS") != std::string::npos;
     EXPECT_TRUE(found);
 
     // Print Web Page asks for a printer; cancelled, nothing prints.

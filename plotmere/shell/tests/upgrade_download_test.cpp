@@ -243,7 +243,8 @@ TEST(UpgradeAddressTest, HttpsAnywhereHttpOnlyOnThisComputer) {
         {"", false},
         {"https://a.example.com/x y", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsAcceptedUpgradeAddress(c.address), c.accepted) << c.address;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsAcceptedUpgradeAddress(c.address), c.accepted) << c.address;
 }
 
 }  // namespace

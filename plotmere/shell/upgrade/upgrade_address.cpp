@@ -19,7 +19,8 @@ std::string_view HostOf(std::string_view authority) {
         authority.remove_prefix(at + 1);
     if (authority.starts_with('[')) {
         const size_t close = authority.find(']');
-        return close == std::string_view::npos ? std::string_view() : authority.substr(0, close + 1);
+        return close == std::string_view::npos ? std::string_view()
+                                               : authority.substr(0, close + 1);
     }
     return authority.substr(0, authority.find(':'));
 }

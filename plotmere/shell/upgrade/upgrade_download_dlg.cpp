@@ -42,8 +42,8 @@ const dialogs::DialogDecl& CUpgradeDownloadDlg::Declaration() {
         IDD,
         "Downloading Upgrade",
         dialogs::BaseKind::kPlain,
-        {WithSize(ValueStatic(kIdAddress, "From:"), 320, 0), ValueStatic(kIdBytes, "Bytes received:"),
-         Button(dialogs::kIdCancel, "Cancel")},
+        {WithSize(ValueStatic(kIdAddress, "From:"), 320, 0),
+         ValueStatic(kIdBytes, "Bytes received:"), Button(dialogs::kIdCancel, "Cancel")},
         {}};
     return decl;
 }

@@ -56,7 +56,6 @@ uint32_t BlockId(int64_t key) {
     return static_cast<uint32_t>(key) & 0xFFFFFF;
 }
 
-
 // Where the close stands in the range of the last bars (a 14-bar %K), and
 // for how many bars the close has moved the same way (negative: down); for
 // bars oldest first.

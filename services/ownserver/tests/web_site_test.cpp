@@ -83,7 +83,8 @@ TEST_F(WebSiteTest, UnknownSymbolsPathsAndMethodsAreRefused) {
         {"GET / HTTP/1.0\n\n", 200},
         {"GET /" + std::string(9000, 'a') + " HTTP/1.0\r\n\r\n", 431},
     };
-    for (const Case& c : cases) EXPECT_EQ(Exchange(WebPort(), c.request).status, c.status) << c.request.substr(0, 60);
+    for (const Case& c : cases)
+        EXPECT_EQ(Exchange(WebPort(), c.request).status, c.status) << c.request.substr(0, 60);
 }
 
 TEST_F(WebSiteTest, ShowsTheRequestsTextsEscaped) {
@@ -95,9 +96,9 @@ TEST_F(WebSiteTest, ShowsTheRequestsTextsEscaped) {
 
 TEST_F(WebSiteTest, ServesTheProgramsProductPagesAndTheUpgrader) {
     for (const char* target :
-         {"/help/QFeed/inst/Help.htm", "/Help/ProTemplates/Trend%20Daily", "/Help/new/newfeatures.asp",
-          "/Help/provideos/QSVideos.asp", "/Help/provideos/IndicatorVideos.asp",
-          "/Help/provideos/StrategyVideos.asp"}) {
+         {"/help/QFeed/inst/Help.htm", "/Help/ProTemplates/Trend%20Daily",
+          "/Help/new/newfeatures.asp", "/Help/provideos/QSVideos.asp",
+          "/Help/provideos/IndicatorVideos.asp", "/Help/provideos/StrategyVideos.asp"}) {
         EXPECT_EQ(Get(WebPort(), target).status, 200) << target;
     }
     EXPECT_NE(Get(WebPort(), "/Help/ProTemplates/Trend%20Daily").body.find("Template: Trend Daily"),
@@ -136,8 +137,8 @@ TEST_F(WebSiteTest, AClientThatNeverEndsItsHeadIsTimedOut) {
 // the server answers every one with a status and goes on serving pages.
 TEST_F(WebSiteTest, RandomBytesGetAnAnswerAndHarmNothing) {
     std::mt19937 random(7);
-    const std::string pieces[] = {"GET ", "/", "quote", "?s=", "%", "..", " HTTP/1.0", "\r\n",
-                                  "\n", "&", "+", std::string(1, '\0')};
+    const std::string pieces[] = {"GET ",      "/",    "quote", "?s=", "%", "..",
+                                  " HTTP/1.0", "\r\n", "\n",    "&",   "+", std::string(1, '\0')};
     for (int round = 0; round < 300; ++round) {
         std::string head;
         const int parts = static_cast<int>(random() % 12);

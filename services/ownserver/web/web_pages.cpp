@@ -208,9 +208,8 @@ HttpAnswer WebPages::QuotePage(const std::string& symbol, int64_t utcSeconds) {
                        HtmlEscape(symbol) + ")</b></p>";
     body += "<p style=\"font-size:xx-large\"><b>" + Number("%.2f", quote.last) + "</b> &nbsp; ";
     if (hasChange) {
-        body += std::string("<span style=\"color:") + colour + "\"><b>" +
-                Number("%+.2f", change) + " (" +
-                Number("%+.2f%%", 100.0 * change / quote.previousClose) + ")</b></span>";
+        body += std::string("<span style=\"color:") + colour + "\"><b>" + Number("%+.2f", change) +
+                " (" + Number("%+.2f%%", 100.0 * change / quote.previousClose) + ")</b></span>";
     }
     body += "</p><table cellspacing=\"0\" cellpadding=\"3\">";
     body += Row("Previous Close", Number("%.2f", quote.previousClose));
@@ -263,8 +262,7 @@ std::string WebPages::UpgraderScript() const {
            "# Fetchwell: the upgrader of PlotmereRT.\n"
            "cd \"$(dirname \"$0\")\" || exit 1\n"
            "printf 'Upgrade to PlotmereRT " +
-           m_latestVersion +
-           " requested on %s\\n' \"$(date)\" > Upgrade.txt\n";
+           m_latestVersion + " requested on %s\\n' \"$(date)\" > Upgrade.txt\n";
 }
 
 }  // namespace ownserver

@@ -22,8 +22,7 @@ bool WebSite::Listen(const std::string& host, uint16_t port) {
 void WebSite::AddToPoll(platform::PollSet& poll) {
     m_firstPollIndex = poll.Add(m_listener.Handle(), m_listener.IsValid(), false);
     for (const auto& client : m_clients) {
-        poll.Add(client->session.socket.Handle(), !client->answered,
-                 client->session.Queued() > 0);
+        poll.Add(client->session.socket.Handle(), !client->answered, client->session.Queued() > 0);
     }
 }
 
@@ -69,12 +68,13 @@ void WebSite::Read(WebClient& client, int64_t utcSeconds) {
             return;
         }
         // Only what may still end the head is kept.
-        const size_t room = kMostHttpHeadBytes + 1 - std::min(client.head.size(), kMostHttpHeadBytes);
+        const size_t room =
+            kMostHttpHeadBytes + 1 - std::min(client.head.size(), kMostHttpHeadBytes);
         client.head.append(buffer, std::min<size_t>(result.bytes, room));
         if (const auto end = FindHttpHeadEnd(client.head)) {
             const auto request = ParseHttpHead(std::string_view(client.head).substr(0, *end));
-            Respond(client, request ? m_pages.Answer(*request, utcSeconds)
-                                    : Refusal(400, "Bad Request"));
+            Respond(client,
+                    request ? m_pages.Answer(*request, utcSeconds) : Refusal(400, "Bad Request"));
         } else if (client.head.size() > kMostHttpHeadBytes) {
             Respond(client, Refusal(431, "Request Header Fields Too Large"));
         }
