@@ -60,6 +60,7 @@ TEST_F(WebSiteTest, QuotePageHoldsTheSymbolsNameLastAndRecentBars) {
         EXPECT_NE(reply.body.find("+0.50 (+4.35%)"), std::string::npos);
         EXPECT_NE(reply.body.find("11.00 - 12.25"), std::string::npos);
         EXPECT_NE(reply.body.find("12/10/2025"), std::string::npos);  // the oldest bar
+        EXPECT_NE(reply.body.find("As of 12/12/2025 "), std::string::npos);
     }
     const HttpReply profile = Get(WebPort(), "/profile?s=PLMT");
     EXPECT_EQ(profile.status, 200);

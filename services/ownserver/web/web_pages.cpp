@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/market/calendar.h"
 #include "services/market/industry_tables.h"
 #include "services/ownserver/protocol/text_replies.h"
 #include "services/ownserver/server/data_answers.h"
@@ -211,7 +212,13 @@ HttpAnswer WebPages::QuotePage(const std::string& symbol, int64_t utcSeconds) {
         body += std::string("<span style=\"color:") + colour + "\"><b>" + Number("%+.2f", change) +
                 " (" + Number("%+.2f%%", 100.0 * change / quote.previousClose) + ")</b></span>";
     }
-    body += "</p><table cellspacing=\"0\" cellpadding=\"3\">";
+    // A page is a snapshot, while the program's quotes tick on: it says when.
+    const market::LocalMoment now = market::ToLocalMoment(utcSeconds);
+    char time[40];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", now.secondsOfDay / 3600,
+                  now.secondsOfDay / 60 % 60, now.secondsOfDay % 60);
+    body += "</p><p style=\"font-size:small; color:#606060\">As of " + DateText(now.date) + " " +
+            time + "</p><table cellspacing=\"0\" cellpadding=\"3\">";
     body += Row("Previous Close", Number("%.2f", quote.previousClose));
     body += Row("Open", Number("%.2f", quote.open));
     body += Row("Day's Range", Number("%.2f", quote.low) + " - " + Number("%.2f", quote.high));
