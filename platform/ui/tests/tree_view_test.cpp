@@ -7,6 +7,7 @@
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/gdi/system_colors.h"
 #include "platform/ui/window/frame_window.h"
+#include "platform/ui/window/scroll_bars.h"
 #include "platform/ui/window/tree_view.h"
 #include "platform/ui/window/window_input.h"
 
@@ -123,6 +124,7 @@ TEST_F(TreeViews, ExpandAndSelectionTellTheParentAndDeletingTheCaretClearsIt) {
 
 TEST_F(TreeViews, HitTestFindsStateIconIconAndLabelAndClicksActOnThem) {
     const TreeItem folder = tree.InsertItem(kTviRoot, {"Folder", 0, 0, 0, IndexToStateImageMask(1)});
+    const TreeItem plain = Add(kTviRoot, "Plain");
     const TreeItem leaf = Add(folder, "Leaf");
     const int32_t y = tree.GetItemHeight() / 2;
     uint32_t where = 0;
@@ -136,6 +138,11 @@ TEST_F(TreeViews, HitTestFindsStateIconIconAndLabelAndClicksActOnThem) {
     EXPECT_EQ(where, kTvhtOnItemLabel);
     EXPECT_EQ(tree.HitTest({190, y}, &where), folder);
     EXPECT_EQ(where, kTvhtOnItemRight);
+    // A sibling without a state image keeps its icon in line.
+    EXPECT_EQ(tree.HitTest({TreeView::kIndent + 16 + 5, y + tree.GetItemHeight()}, &where), plain);
+    EXPECT_EQ(where, kTvhtOnItemIcon);
+    EXPECT_EQ(tree.HitTest({TreeView::kIndent + 4, y + tree.GetItemHeight()}, &where), plain);
+    EXPECT_EQ(where, kTvhtOnItemIndent);
     EXPECT_EQ(tree.HitTest({4, 150}, &where), kTviNone);
     EXPECT_EQ(where, kTvhtNowhere);
 
@@ -172,6 +179,24 @@ TEST_F(TreeViews, PaintsImagesOverlayButtonAndSelectedLabel) {
     // Selected: the selected image (green) and a highlighted label.
     EXPECT_EQ(shot.At(TreeView::kIndent + 17 + 8, top + 8), 0x00FF00u);
     EXPECT_EQ(shot.At(TreeView::kIndent + 17 + 16 + 4, 1), GetSysColor(kColorHighlight));
+}
+
+// The bar appears once the rows outgrow the window and scrolls them; it
+// goes again when they fit.
+TEST_F(TreeViews, TheScrollBarFollowsTheRows) {
+    TreeView scrolled;
+    ASSERT_TRUE(scrolled.Create(&host, {0, 0, 200, 100}, kWsChild | kWsVisible | kWsVScroll, 102));
+    EXPECT_EQ(scrolled.GetStyle() & kWsVScroll, 0u);
+    const TreeItem folder = scrolled.InsertItem(kTviRoot, {"Folder"});
+    for (int i = 0; i < 20; ++i) scrolled.InsertItem(folder, {"Leaf " + std::to_string(i)});
+    scrolled.Expand(folder, kTveExpand);
+    EXPECT_NE(scrolled.GetStyle() & kWsVScroll, 0u);
+    DispatchScroll(scrolled, kSbVert, kSbLineDown);
+    uint32_t where = 0;
+    EXPECT_EQ(scrolled.GetItemText(scrolled.HitTest({60, 2}, &where)), "Leaf 0");
+    scrolled.Expand(folder, kTveCollapse);
+    EXPECT_EQ(scrolled.GetStyle() & kWsVScroll, 0u);
+    EXPECT_EQ(scrolled.HitTest({60, 2}, &where), folder);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ void TreeView::SetFont(const LogFont& font) {
 }
 
 void TreeView::OnCreate() {
+    m_scrolls = (GetStyle() & kWsVScroll) != 0;
     SetFont(m_font);
 }
 
@@ -258,8 +259,13 @@ std::vector<TreeView::Row> TreeView::VisibleRows() const {
     std::vector<Row> rows;
     const auto walk = [&](const auto& self, const std::vector<TreeItem>& items,
                           int32_t depth) -> void {
+        const bool stateSpace =
+            m_stateImages.GetImageCount() > 0 &&
+            std::any_of(items.begin(), items.end(), [this](TreeItem id) {
+                return (m_items.at(id).state & kTvisStateImageMask) != 0;
+            });
         for (const TreeItem id : items) {
-            rows.push_back({id, depth});
+            rows.push_back({id, depth, stateSpace});
             const Item& item = m_items.at(id);
             if ((item.state & kTvisExpanded) != 0) self(self, item.children, depth + 1);
         }
@@ -268,15 +274,13 @@ std::vector<TreeView::Row> TreeView::VisibleRows() const {
     return rows;
 }
 
-int32_t TreeView::IconLeft(const Item& item, int32_t depth) const {
-    const bool hasState = (item.state & kTvisStateImageMask) != 0 &&
-                          m_stateImages.GetImageCount() > 0;
-    return StateLeft(depth) + (hasState ? m_stateImages.GetImageSize() + 1 : 0);
+int32_t TreeView::IconLeft(const Row& row) const {
+    return StateLeft(row.depth) + (row.stateSpace ? m_stateImages.GetImageSize() + 1 : 0);
 }
 
-int32_t TreeView::TextLeft(const Item& item, int32_t depth) const {
+int32_t TreeView::TextLeft(const Row& row) const {
     const int32_t iconWidth = m_images.GetImageCount() > 0 ? m_images.GetImageSize() : 0;
-    return IconLeft(item, depth) + iconWidth + kTextGap;
+    return IconLeft(row) + iconWidth + kTextGap;
 }
 
 TreeItem TreeView::HitTest(Point point, uint32_t* flags) const {
@@ -294,12 +298,16 @@ TreeItem TreeView::HitTest(Point point, uint32_t* flags) const {
     if (point.x < StateLeft(row.depth)) {
         return answer(item.children.empty() ? kTvhtOnItemIndent : kTvhtOnItemButton, row.item);
     }
-    if (point.x < IconLeft(item, row.depth)) return answer(kTvhtOnItemStateIcon, row.item);
-    if (point.x < TextLeft(item, row.depth)) return answer(kTvhtOnItemIcon, row.item);
+    if (point.x < IconLeft(row)) {
+        return answer((item.state & kTvisStateImageMask) != 0 ? kTvhtOnItemStateIcon
+                                                               : kTvhtOnItemIndent,
+                      row.item);
+    }
+    if (point.x < TextLeft(row)) return answer(kTvhtOnItemIcon, row.item);
     ImageContext measure(1, 1);
     measure.SelectFont(m_font);
     const int32_t textRight =
-        TextLeft(item, row.depth) + measure.GetTextExtent(item.text).cx + 2 * kTextGap;
+        TextLeft(row) + measure.GetTextExtent(item.text).cx + 2 * kTextGap;
     return answer(point.x < textRight ? kTvhtOnItemLabel : kTvhtOnItemRight, row.item);
 }
 
@@ -313,7 +321,7 @@ bool TreeView::GetItemRect(TreeItem item, Rect& rect, bool textOnly) const {
     if (!textOnly) return true;
     ImageContext measure(1, 1);
     measure.SelectFont(m_font);
-    rect.left = TextLeft(m_items.at(item), it->depth);
+    rect.left = TextLeft(*it);
     rect.right = rect.left + measure.GetTextExtent(m_items.at(item).text).cx + 2 * kTextGap;
     return true;
 }
@@ -321,7 +329,7 @@ bool TreeView::GetItemRect(TreeItem item, Rect& rect, bool textOnly) const {
 // --- Scrolling ---------------------------------------------------------------
 
 void TreeView::UpdateScrollBar() {
-    if (!IsCreated() || (GetStyle() & kWsVScroll) == 0) return;
+    if (!IsCreated() || !m_scrolls) return;
     ScrollInfo info;
     info.mask = kSifRange | kSifPage | kSifPos;
     info.max = std::max(0, static_cast<int32_t>(VisibleRows().size()) - 1);
@@ -498,7 +506,7 @@ void TreeView::DrawRow(DeviceContext& dc, const Row& row, int32_t top, int32_t /
         }
     }
     const bool selected = row.item == m_caret;
-    const int32_t iconLeft = IconLeft(item, row.depth);
+    const int32_t iconLeft = IconLeft(row);
     const Bitmap icon = m_images.GetImage(selected ? item.selectedImage : item.image);
     if (!icon.IsNull()) {
         const int32_t y = top + (m_itemHeight - icon.Height()) / 2;
@@ -507,7 +515,7 @@ void TreeView::DrawRow(DeviceContext& dc, const Row& row, int32_t top, int32_t /
         const int32_t overlayImage = overlay > 0 ? m_images.GetOverlayImage(overlay) : -1;
         if (overlayImage >= 0) DrawIcon(dc, iconLeft, y, m_images.GetImage(overlayImage));
     }
-    const int32_t textLeft = TextLeft(item, row.depth);
+    const int32_t textLeft = TextLeft(row);
     const Size extent = dc.GetTextExtent(item.text);
     const Rect label{textLeft, top, textLeft + extent.cx + 2 * kTextGap, top + m_itemHeight};
     if (selected) dc.FillSolidRect(label, GetSysColor(kColorHighlight));

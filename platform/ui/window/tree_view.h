@@ -170,6 +170,9 @@ private:
     struct Row {
         TreeItem item;
         int32_t depth;
+        // Some sibling has a state image: the icons of all of them leave
+        // room for it, so they stay in line.
+        bool stateSpace;
     };
 
     std::vector<TreeItem>& ChildrenOf(TreeItem parent);
@@ -183,8 +186,8 @@ private:
     // Where the parts of a row at a depth begin.
     int32_t ButtonLeft(int32_t depth) const { return depth * kIndent; }
     int32_t StateLeft(int32_t depth) const { return ButtonLeft(depth) + kIndent; }
-    int32_t IconLeft(const Item& item, int32_t depth) const;
-    int32_t TextLeft(const Item& item, int32_t depth) const;
+    int32_t IconLeft(const Row& row) const;
+    int32_t TextLeft(const Row& row) const;
     void DrawRow(DeviceContext& dc, const Row& row, int32_t top, int32_t width);
     void DrawButton(DeviceContext& dc, int32_t left, int32_t top, bool expanded);
     void UpdateScrollBar();
@@ -201,6 +204,9 @@ private:
     LogFont m_font;
     int32_t m_itemHeight = 18;
     int32_t m_firstRow = 0;
+    // Made with kWsVScroll: the bar comes and goes with the rows (its style
+    // bit with it).
+    bool m_scrolls = false;
 };
 
 }  // namespace platform::ui
