@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +43,11 @@ public:
         return "http://127.0.0.1:" + std::to_string(m_listener.Port()) + "/upgrade/Fetchwell";
     }
     void Release() { m_release = true; }
+    // The request head as it came, once the answer went out.
+    std::string Head() {
+        std::lock_guard lock(m_mutex);
+        return m_head;
+    }
 
 private:
     void Serve() {
@@ -56,6 +62,10 @@ private:
         bool gone = false;
         while (head.find("\r\n\r\n") == std::string::npos && !gone && Clock::now() < deadline)
             platform::ReadUntil(client, head, head.size() + 1, 100, &gone);
+        {
+            std::lock_guard lock(m_mutex);
+            m_head = head;
+        }
         client.WriteAll(m_answer.data(), m_answer.size(), 5000);
         while (m_holdOpen && !m_release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -63,6 +73,8 @@ private:
     std::string m_answer;
     bool m_holdOpen;
     std::atomic<bool> m_release{false};
+    std::mutex m_mutex;
+    std::string m_head;
     platform::TcpListener m_listener;
     std::thread m_thread;
 };
@@ -124,6 +136,8 @@ TEST_F(UpgradeDownloadTest, AWholeFileIsKeptStartedAndShownAsItCame) {
         posted = platform::ui::PostedMessageCount();
     });
     EXPECT_EQ(result, dialogs::kIdOk);
+    EXPECT_TRUE(server.Head().starts_with("GET /upgrade/Fetchwell HTTP/1.1\r\n"));
+    EXPECT_NE(server.Head().find("User-Agent: QPMUpgrade\r\n"), std::string::npos);
     EXPECT_EQ(shownBeforePumping, "0");
     EXPECT_EQ(started, std::vector<std::string>{Target()});
     std::ifstream file(Target(), std::ios::binary);
