@@ -157,7 +157,8 @@ TEST_F(TreeViews, HitTestFindsStateIconIconAndLabelAndClicksActOnThem) {
     EXPECT_EQ(host.notices, (std::vector<std::pair<int32_t, TreeItem>>{{kNmRClick, kTviNone}}));
 }
 
-TEST_F(TreeViews, PaintsImagesOverlayButtonAndSelectedLabel) {
+TEST_F(TreeViews, PaintsImagesOverlayButtonLinesAndSelectedLabel) {
+    const COLORREF shadow = GetSysColor(kColorBtnShadow);
     const TreeItem folder = tree.InsertItem(
         kTviRoot, {"Folder", 0, 0, 1, IndexToStateImageMask(1) | IndexToOverlayMask(1)});
     Add(folder, "Leaf");
@@ -173,6 +174,18 @@ TEST_F(TreeViews, PaintsImagesOverlayButtonAndSelectedLabel) {
     EXPECT_EQ(shot.At(TreeView::kIndent / 2, h / 2 - 2), GetSysColor(kColorWindowText));
     // Below the one row the background.
     EXPECT_EQ(shot.At(50, h + 4), GetSysColor(kColorWindow));
+    // Opened, a dotted line comes down to the leaf under its parent's icon
+    // and turns right to the leaf's own.
+    tree.Expand(folder, kTveExpand);
+    shot = tree.RenderClient();
+    const int32_t line = TreeView::kIndent + TreeView::kIndent / 2;
+    int32_t dots = 0;
+    for (int32_t y = h; y < h + h / 2; ++y) dots += shot.At(line, y) == shadow;
+    EXPECT_GE(dots, 3);
+    int32_t stub = 0;
+    for (int32_t x = line; x < 2 * TreeView::kIndent; ++x) stub += shot.At(x, h + h / 2) == shadow;
+    EXPECT_GE(stub, 4);
+    tree.Expand(folder, kTveCollapse);
 
     tree.SelectItem(folder);
     shot = tree.RenderClient();

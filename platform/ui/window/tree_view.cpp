@@ -257,20 +257,25 @@ void TreeView::Notify(int32_t code, uint32_t action, TreeItem oldItem, TreeItem 
 
 std::vector<TreeView::Row> TreeView::VisibleRows() const {
     std::vector<Row> rows;
-    const auto walk = [&](const auto& self, const std::vector<TreeItem>& items,
-                          int32_t depth) -> void {
+    const auto walk = [&](const auto& self, const std::vector<TreeItem>& items, int32_t depth,
+                          uint64_t outer) -> void {
         const bool stateSpace =
             m_stateImages.GetImageCount() > 0 &&
             std::any_of(items.begin(), items.end(), [this](TreeItem id) {
                 return (m_items.at(id).state & kTvisStateImageMask) != 0;
             });
-        for (const TreeItem id : items) {
-            rows.push_back({id, depth, stateSpace});
-            const Item& item = m_items.at(id);
-            if ((item.state & kTvisExpanded) != 0) self(self, item.children, depth + 1);
+        for (size_t i = 0; i < items.size(); ++i) {
+            const bool more = i + 1 < items.size();
+            const uint64_t bit = depth < 64 ? uint64_t{1} << depth : 0;
+            const uint64_t continues = more ? outer | bit : outer & ~bit;
+            rows.push_back({items[i], depth, stateSpace, continues, depth > 0 || i > 0});
+            const Item& item = m_items.at(items[i]);
+            if ((item.state & kTvisExpanded) != 0) {
+                self(self, item.children, depth + 1, continues);
+            }
         }
     };
-    walk(walk, m_roots, 0);
+    walk(walk, m_roots, 0, 0);
     return rows;
 }
 
@@ -493,8 +498,30 @@ void TreeView::DrawButton(DeviceContext& dc, int32_t left, int32_t top, bool exp
     if (!expanded) dc.FillSolidRect({x + middle, y + 2, x + middle + 1, y + kButtonSize - 2}, sign);
 }
 
+// Dotted lines join each item to its parent and its siblings, as the window
+// system's trees draw them.
+void TreeView::DrawLines(DeviceContext& dc, const Row& row, int32_t top) {
+    const COLORREF color = GetSysColor(kColorBtnShadow);
+    const int32_t middle = top + m_itemHeight / 2;
+    const auto vertical = [&](int32_t x, int32_t from, int32_t to) {
+        for (int32_t y = from + ((from + x) & 1); y < to; y += 2) dc.SetPixel(x, y, color);
+    };
+    for (int32_t depth = 0; depth < row.depth && depth < 64; ++depth) {
+        if ((row.continues >> depth & 1) != 0) {
+            vertical(ButtonLeft(depth) + kIndent / 2, top, top + m_itemHeight);
+        }
+    }
+    const int32_t x = ButtonLeft(row.depth) + kIndent / 2;
+    const bool below = row.depth < 64 && (row.continues >> row.depth & 1) != 0;
+    vertical(x, row.lineAbove ? top : middle, below ? top + m_itemHeight : middle + 1);
+    for (int32_t h = x + ((x + middle) & 1); h < StateLeft(row.depth); h += 2) {
+        dc.SetPixel(h, middle, color);
+    }
+}
+
 void TreeView::DrawRow(DeviceContext& dc, const Row& row, int32_t top, int32_t /*width*/) {
     const Item& item = m_items.at(row.item);
+    DrawLines(dc, row, top);
     if (!item.children.empty()) {
         DrawButton(dc, ButtonLeft(row.depth), top, (item.state & kTvisExpanded) != 0);
     }

@@ -173,6 +173,11 @@ private:
         // Some sibling has a state image: the icons of all of them leave
         // room for it, so they stay in line.
         bool stateSpace;
+        // The connecting lines: bit k set when the line of depth k goes on
+        // below this row (a later sibling of the item or of its ancestor at
+        // that depth); whether a line comes from above into this row.
+        uint64_t continues;
+        bool lineAbove;
     };
 
     std::vector<TreeItem>& ChildrenOf(TreeItem parent);
@@ -190,6 +195,7 @@ private:
     int32_t TextLeft(const Row& row) const;
     void DrawRow(DeviceContext& dc, const Row& row, int32_t top, int32_t width);
     void DrawButton(DeviceContext& dc, int32_t left, int32_t top, bool expanded);
+    void DrawLines(DeviceContext& dc, const Row& row, int32_t top);
     void UpdateScrollBar();
     void ScrollTo(int32_t firstRow);
     void EnsureVisible(TreeItem item);
