@@ -103,7 +103,7 @@ private:
     void Stop(FetchOutcome outcome) {
         m_stopped = true;
         m_result.outcome = outcome;
-        m_reply.abort();
+        if (!m_reply.isFinished()) m_reply.abort();
     }
 
     QNetworkReply& m_reply;

@@ -17,6 +17,9 @@ UserFolders PrepareUserFolders() {
     }
     fs::create_directories(fs::path(folders.userData) / "Scripts", error);
     fs::remove(fs::path(folders.userData) / kUpgraderFileName, error);
+    fs::remove(
+        fs::path(folders.userData) / (std::string(kUpgraderFileName) + kPartialDownloadSuffix),
+        error);
     return folders;
 }
 

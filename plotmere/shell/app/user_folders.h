@@ -8,6 +8,9 @@
 // The upgrader a download leaves in the user data folder; start-up deletes a
 // leftover copy.
 inline constexpr char kUpgraderFileName[] = "Fetchwell";
+// What a download writes under until the file is whole; a download cut short
+// by the program's end can leave it.
+inline constexpr char kPartialDownloadSuffix[] = ".part";
 
 // The program's folders as start-up prepares them.
 struct UserFolders {
@@ -19,7 +22,7 @@ struct UserFolders {
 };
 
 // Makes the user data folder and its "Scripts" and deletes a leftover
-// upgrader (errors ignored).
+// upgrader, whole or partial (errors ignored).
 UserFolders PrepareUserFolders();
 
 // The folder a chosen file lies in: the text before the last '/', or "/" for

@@ -107,6 +107,8 @@ TEST_F(StartUpTest, AfterALogonTheFrameAndTheFeedComeUpInOrder) {
     zebfake::SetNeedsAppInfo(true);
     fs::create_directories(UserData());
     std::ofstream(fs::path(UserData()) / kUpgraderFileName) << "left over";
+    std::ofstream(fs::path(UserData()) / (std::string(kUpgraderFileName) + kPartialDownloadSuffix))
+        << "cut short";
     zebfake::SetCallObserver([this](const std::string& call) {
         log.push_back(call);
         if (call == "ZEBGetServices") {
@@ -132,6 +134,8 @@ TEST_F(StartUpTest, AfterALogonTheFrameAndTheFeedComeUpInOrder) {
                        "ZEBNeedsAppInfo", "ZEBSetAppInfo", "ZEBSetStatusCallback", "ZEBConnect",
                        "trade window", "initial workspace"}));
     EXPECT_FALSE(fs::exists(fs::path(UserData()) / kUpgraderFileName));
+    EXPECT_FALSE(fs::exists(fs::path(UserData()) /
+                            (std::string(kUpgraderFileName) + kPartialDownloadSuffix)));
     EXPECT_EQ(GetFeedServices(), 3u);
     const zebfake::AppInfo info = zebfake::GetAppInfo();
     EXPECT_EQ(info.name, "QuenlorPlotmere 1.0.0");

@@ -109,6 +109,9 @@ protected:
                 bytesShown.push_back(c.GetText(CUpgradeDownloadDlg::kIdBytes));
             }
         };
+        // Posts left by earlier tests go first, so what is queued later is
+        // this dialog's.
+        platform::ui::PumpPostedMessages();
         const int32_t result = dialog.DoModal();
         partial = dialog.PartialPath();
         return result;

@@ -11,6 +11,7 @@
 #include "platform/ui/window/window.h"
 #include "plotmere/dialogs/engine/decl_builders.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/shell/app/user_folders.h"
 #include "plotmere/shell/upgrade/upgrade_address.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +54,10 @@ CUpgradeDownloadDlg::CUpgradeDownloadDlg(std::string address, std::string target
       startUpgrader(platform::LaunchDetached),
       m_address(std::move(address)),
       m_target(std::move(target)) {}
+
+std::string CUpgradeDownloadDlg::PartialPath() const {
+    return m_target + kPartialDownloadSuffix;
+}
 
 CUpgradeDownloadDlg::~CUpgradeDownloadDlg() {
     StopWorker();

@@ -58,7 +58,7 @@ public:
     // The worker's messages, as the message window passes them on.
     void OnDownloadMessage(uint32_t code, int64_t bytes);
     // The temporary name the file is written under.
-    std::string PartialPath() const { return m_target + ".part"; }
+    std::string PartialPath() const;
 
 protected:
     void OnInitDone() override;
