@@ -63,7 +63,11 @@ ChartPageGeometry ComputeChartPageGeometry(const platform::ui::PrinterCaps& caps
 
 struct ChartPageContext {
     std::unique_ptr<platform::ui::PrintTarget> printer;
+    // The printer leaves copies to the caller: each copy is a whole pass
+    // over the symbols (collated), numbered from the starting page again.
     int32_t copies = 1;
+    int32_t copiesLeft = 1;
+    int32_t startingPage = 1;
     ChartPageGeometry page;
     // Charts placed on the open page; 0 when no page is open.
     int32_t onPage = 0;

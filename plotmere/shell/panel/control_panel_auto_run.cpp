@@ -312,6 +312,8 @@ bool CControlPanel::StartChartPrinting(std::vector<std::string> symbols,
     auto page = std::make_unique<ChartPageContext>();
     page->printer = std::move(job.printer);
     page->copies = std::max(1, job.copies);
+    page->copiesLeft = page->copies;
+    page->startingPage = values.startingPage;
     page->title = values.printTitle != 0;
     page->pageNumbers = values.pageNumbers != 0;
     page->nextPage = values.startingPage;
@@ -381,12 +383,23 @@ bool CControlPanel::BeginChartPrinting(const std::string& title, const std::stri
 
 void CControlPanel::ChartPrintStep() {
     AutoSymbolList* list = m_run.symbols.get();
+    ChartPageContext& context = *m_run.page;
+    if (list != nullptr && list->next >= list->symbols.size() && context.copiesLeft > 1) {
+        --context.copiesLeft;
+        if (context.onPage > 0) {
+            context.printer->EndPage();
+            context.onPage = 0;
+            ++context.pagesPrinted;
+        }
+        list->next = 0;
+        context.nextPage = context.startingPage;
+    }
     if (list == nullptr || list->next >= list->symbols.size()) {
         StopAutoRun();
         return;
     }
     m_current.symbol = list->symbols[list->next];
-    m_run.page->frame->Workspace().BroadcastToViews(kBroadcastApplySymbol, 0);
+    context.frame->Workspace().BroadcastToViews(kBroadcastApplySymbol, 0);
     ++list->next;
     m_run.stepName = m_current.symbol;
     m_run.stepStarted = platform::MonotonicMilliseconds();

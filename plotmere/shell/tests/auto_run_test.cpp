@@ -197,6 +197,33 @@ TEST_F(AutoRunTest, ChartPrintingSkipsAViewThatNeverFinishesAndClosesTheDocument
     EXPECT_TRUE(printed("Fake Report"));
 }
 
+// The printer leaves copies to the program: two copies are two collated
+// passes, each numbered from the starting page.
+TEST_F(AutoRunTest, ChartPrintingPrintsEachCopyAsAWholePass) {
+    Panel().Workspace().NewChart();
+    WorkspaceSettings settings = Panel().Workspace().Settings();
+    settings.autoPrintPerPage = 1;
+    settings.autoPrintPageNumber = 1;
+    Panel().Workspace().StoreSettings(settings);
+    RecordingPrinting printing(Sheet(true));
+    SetPrintDialogService(&printing);
+    modal.script = [](dialogs::FakeControls& c) {
+        c.SetText(CAutoPrintDialogBase::kIdCopies, "2");
+        c.Click(kIdOk);
+    };
+    report.symbols = {"AAA", "BBB"};
+    Panel().StartReportAutoPrint(Panel().ReportWindow());
+    ASSERT_EQ(Panel().GetRunKind(), kRunChartPrint);
+    for (int i = 0; i < 6; ++i) Advance(500);
+    EXPECT_EQ(Panel().GetRunKind(), kRunNone);
+    EXPECT_EQ(printing.Count("StartPage"), 4u);
+    EXPECT_EQ(printing.Count("EndDoc"), 1u);
+    size_t firstPages = 0;
+    for (const std::string& line : printing.printer.Log())
+        firstPages += line.find("\"Page 1\"") != std::string::npos;
+    EXPECT_EQ(firstPages, 2u);
+}
+
 TEST_F(AutoRunTest, AReportWithoutSymbolsCannotBePrintedOrMadeAQuoteSheet) {
     report.hasSymbols = false;
     Panel().StartReportAutoPrint(Panel().ReportWindow());

@@ -95,8 +95,10 @@ public:
     platform::ui::PrintJob DoPrintDialog(uint32_t) override { return Job(); }
     std::vector<std::string> PrinterNames() override { return {"Recorder"}; }
     std::string CurrentPrinterName() override { return "Recorder"; }
-    platform::ui::PrintJob OpenPrinter(const std::string&, int32_t, bool) override {
-        return Job();
+    platform::ui::PrintJob OpenPrinter(const std::string&, int32_t copies, bool) override {
+        platform::ui::PrintJob job = Job();
+        job.copies = copies;
+        return job;
     }
     platform::ui::PrintJob Job() {
         platform::ui::PrintJob job;
