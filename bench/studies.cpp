@@ -33,6 +33,11 @@
 // last bar: the same at 1 000 and 1 000 000 bars.
 // A tick on QVS at 1 000 and 100 000 bars: its divergences are found over
 // the whole series at every calculation, so its tick grows with the bars.
+//
+// A tick on Auto Support/Resistance Lines (over RSI by thresholds, over the
+// close by pivots and by thresholds): the walk takes again what its steps
+// decided before the changed bar and goes on from there, so a tick costs the
+// same at 1 000 and 1 000 000 bars.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -88,6 +93,7 @@
 #include "plotmere/studies/oscillators/study_rsi.h"
 #include "plotmere/studies/oscillators/study_stochastic.h"
 #include "plotmere/studies/oscillators/study_williams_r.h"
+#include "plotmere/studies/overlays/study_asrl.h"
 #include "plotmere/studies/overlays/study_psar.h"
 #include "plotmere/studies/quenlor/study_qtd.h"
 #include "plotmere/studies/quenlor/study_qvs.h"
@@ -600,6 +606,41 @@ void BM_ShadowBoxTick(benchmark::State& state) {
     if (qsb.Boxes().Boxes().empty()) state.SkipWithError("no boxes");
 }
 BENCHMARK(BM_ShadowBoxTick)->Arg(1000)->Arg(1000000);
+
+// The ASRL layouts measured: pivots over the close, thresholds over RSI, and
+// thresholds over the close as the menu makes it (prices never inside the
+// default band, so its one scan reads on across the whole series).
+enum AsrlLayout : int64_t { kPivotsOverClose, kThresholdsOverRsi, kThresholdsOverClose };
+
+void BM_ASRLTick(benchmark::State& state) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    const auto layout = static_cast<AsrlLayout>(state.range(1));
+    TestSeriesRouter router;
+    FakeChart chart(router, 1);
+    CStudy* input = &chart.Root();
+    if (layout == kThresholdsOverRsi) {
+        auto& rsi = chart.Add<CStudyRSI>(chart.AddPane(), &chart.Root());
+        rsi.length = 5;
+        input = &rsi;
+    }
+    auto& asrl = chart.Add<CStudyASRL>(layout == kThresholdsOverRsi ? 1 : 0, input);
+    asrl.method = layout == kPivotsOverClose ? CStudyASRL::kPivots : CStudyASRL::kThresholds;
+    chart.Load(MakeSyntheticBars(bars, 9, 1), bars);
+    CDataSeries& series = *chart.Series();
+    double* close = series.GetArray(CDataSeries::kClose)->GetBuffer();
+    const int32_t last = series.GetBarCount() - 1;
+    const int32_t mainSeries = chart.Data().subscriptionId;
+    int64_t n = 0;
+    for (auto _ : state) {
+        close[last] = 100.0 + 2.0 * static_cast<double>((++n & 7) - 4);
+        chart.Root().OnSeriesUpdated(mainSeries);
+        benchmark::DoNotOptimize(asrl.Segments().size());
+    }
+    if (layout != kThresholdsOverClose && asrl.Segments().size() < 10)
+        state.SkipWithError("the walk found no segments");
+}
+BENCHMARK(BM_ASRLTick)->ArgsProduct({{1000, 1000000},
+                                     {kPivotsOverClose, kThresholdsOverRsi, kThresholdsOverClose}});
 
 }  // namespace
 

@@ -55,6 +55,8 @@
 #include "plotmere/dialogs/studies/dlg_prop_cci.h"
 #include "plotmere/dialogs/studies/dlg_prop_choppiness.h"
 #include "plotmere/dialogs/studies/dlg_prop_dma_channel.h"
+#include "plotmere/dialogs/studies/dlg_prop_asrl.h"
+#include "plotmere/dialogs/studies/dlg_prop_bat.h"
 #include "plotmere/dialogs/studies/dlg_prop_dma_osc.h"
 #include "plotmere/dialogs/studies/dlg_prop_donchian.h"
 #include "plotmere/dialogs/studies/dlg_prop_dti.h"
@@ -89,6 +91,7 @@
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
 #include "plotmere/dialogs/studies/dlg_prop_seasonality.h"
 #include "plotmere/dialogs/studies/dlg_prop_secondary_chart.h"
+#include "plotmere/dialogs/studies/dlg_prop_spreader.h"
 #include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
 #include "plotmere/dialogs/studies/dlg_prop_trix.h"
 #include "plotmere/dialogs/studies/dlg_prop_tsi.h"
@@ -173,6 +176,9 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgPropBowTie::Declaration(),
         &CDlgPropHorizontalBands::Declaration(),
         &CDlgPropBand::Declaration(),
+        &CDlgPropASRL::Declaration(),
+        &CDlgPropBAT::Declaration(),
+        &CDlgPropSpreader::Declaration(),
         &CDlgPropExtensionLines::Declaration(),
         &CDlgPropLevelLine::Declaration(),
         &CDlgSettings::Declaration(),

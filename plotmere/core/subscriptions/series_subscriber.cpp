@@ -5,6 +5,7 @@
 
 #include "platform/ui/dialog_service.h"
 #include "plotmere/core/routing/series_router.h"
+#include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
 
@@ -201,6 +202,23 @@ void CSeriesSubscriber::ResumeRouting() {
         s->pending = Get(call.ask);
     }
     if (std::exchange(addedArraysAsked_, false)) RequestAddedArrays();
+    for (CDataSeries* series : std::exchange(squeezeAsked_, {})) {
+        // A series released meanwhile may be gone already.
+        const bool held = std::any_of(
+            subscriptions_.begin(), subscriptions_.end(),
+            [&](const Subscription& s) { return s.active == series || s.pending == series; });
+        if (held) GetServerServices().RequestSqueezeData(*series);
+    }
+}
+
+int32_t CSeriesSubscriber::RequestSqueezeData(CDataSeries* series) {
+    if (!series) return 0;
+    if (holds_ > 0) {
+        if (std::find(squeezeAsked_.begin(), squeezeAsked_.end(), series) == squeezeAsked_.end())
+            squeezeAsked_.push_back(series);
+        return 0;
+    }
+    return GetServerServices().RequestSqueezeData(*series);
 }
 
 int32_t CSeriesSubscriber::AddSeriesArray(CDataSeries* series, const std::string& name) {

@@ -82,6 +82,13 @@ public:
     const AddedArrays* FindAddedArrays(const CDataSeries* series) const;
     void RequestAddedArrays();
 
+    // The server's squeeze arrays for a series a slot holds
+    // (IServerServices::RequestSqueezeData, which takes the cache's lock):
+    // asked at once when routing isn't held, giving the services' answer;
+    // while held, asked when the last hold ends if a slot still holds the
+    // series, giving 0 now. A null series asks nothing.
+    int32_t RequestSqueezeData(CDataSeries* series);
+
 private:
     // What a request asks the router for.
     struct Ask {
@@ -117,4 +124,5 @@ private:
     int32_t holds_ = 0;
     std::vector<HeldCall> held_;
     bool addedArraysAsked_ = false;
+    std::vector<CDataSeries*> squeezeAsked_;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/message_queue.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/subscriptions/series_subscriber.h"
+#include "fake_server_services.h"
 #include "test_series_router.h"
 #include "zeb/fake/fake_adapter.h"
 
@@ -301,6 +302,32 @@ TEST_F(SeriesSubscriberTest, HeldRoutingGoesOutInOrderWhenTheHoldEnds) {
     EXPECT_EQ(chart.subscriber.GetSeries(a), ibm);
     ASSERT_EQ(router_.fieldRequests.size(), 1u);
     EXPECT_EQ(router_.fieldRequests[0].series, ibm);
+    chart.registered = {a};
+}
+
+// The squeeze request takes the cache's lock too: while held it waits for
+// the hold's end, and goes only for a series a slot still holds.
+TEST_F(SeriesSubscriberTest, SqueezeRequestsWaitForTheHold) {
+    FakeServerServices server;
+    SubscribingWindow chart;
+    const int32_t a = chart.Register();
+    const int32_t b = chart.Register();
+    chart.subscriber.Request("IBM", -1, 0, 0, 510, a, false);
+    chart.subscriber.Request("AAA", -1, 0, 0, 510, b, false);
+    CDataSeries* ibm = chart.subscriber.GetPendingSeries(a);
+    CDataSeries* aaa = chart.subscriber.GetPendingSeries(b);
+    EXPECT_EQ(chart.subscriber.RequestSqueezeData(nullptr), 0);
+    EXPECT_EQ(chart.subscriber.RequestSqueezeData(ibm), 1);
+    ASSERT_EQ(server.squeezeRequests.size(), 1u);
+
+    chart.subscriber.HoldRouting();
+    EXPECT_EQ(chart.subscriber.RequestSqueezeData(ibm), 0);
+    EXPECT_EQ(chart.subscriber.RequestSqueezeData(ibm), 0);
+    EXPECT_EQ(chart.subscriber.RequestSqueezeData(aaa), 0);
+    chart.subscriber.Unsubscribe(b);
+    EXPECT_EQ(server.squeezeRequests.size(), 1u);
+    chart.subscriber.ResumeRouting();
+    EXPECT_EQ(server.squeezeRequests, (std::vector<CDataSeries*>{ibm, ibm}));
     chart.registered = {a};
 }
 

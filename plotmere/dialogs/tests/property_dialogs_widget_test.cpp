@@ -46,6 +46,8 @@
 #include "plotmere/dialogs/studies/dlg_prop_acc_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
 #include "plotmere/dialogs/studies/dlg_prop_adx.h"
+#include "plotmere/dialogs/studies/dlg_prop_asrl.h"
+#include "plotmere/dialogs/studies/dlg_prop_bat.h"
 #include "plotmere/dialogs/studies/dlg_prop_aroon.h"
 #include "plotmere/dialogs/studies/dlg_prop_atr.h"
 #include "plotmere/dialogs/studies/dlg_prop_band.h"
@@ -79,6 +81,7 @@
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
 #include "plotmere/dialogs/studies/dlg_prop_secondary_chart.h"
+#include "plotmere/dialogs/studies/dlg_prop_spreader.h"
 #include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
 #include "plotmere/dialogs/studies/dlg_prop_trix.h"
 #include "plotmere/dialogs/studies/dlg_prop_tsi.h"
@@ -828,6 +831,37 @@ TEST_F(PropertyDialogsWidgetTest, MakerAndCrossoverStudiesAsOpened) {
     SetLine(qpas.Values().signalLine, MakeRgb(0, 51, 153), 2);
     SetLine(qpas.Values().zeroLine, MakeRgb(0, 0, 0), 2);
     Shoot(service, qpas, "study_qpas_dialog.png");
+}
+
+// Auto Support/Resistance Lines with its fan-level list, and the two
+// studies with two sources.
+TEST_F(PropertyDialogsWidgetTest, SupportResistanceAndTwoInputStudiesAsOpened) {
+    const std::vector<std::string> sources{"Price:Open", "Price:High", "Price:Low", "Price:Close",
+                                           "MA(Close,10)"};
+    CDlgPropASRL asrl;
+    asrl.SetSourceNames(&sources);
+    asrl.SetSourceEntry(3);
+    ASRLValues& a = asrl.Values();
+    a.levels = CFanLevelList::Defaults();
+    a.upBox.m_penColor = kLightGray;
+    a.downBox.m_penColor = kDarkRed;
+    Shoot(service, asrl, "study_asrl_dialog.png");
+
+    CDlgPropBAT bat;
+    bat.SetSourceNames(&sources);
+    bat.SetSourceEntry(3);
+    bat.SetSecondSourceEntry(4);
+    bat.Values().bands = {3, 50.0, -50.0, kLightGray, kLightGray};
+    SetLine(bat.Values().line, MakeRgb(0, 102, 51));
+    Shoot(service, bat, "study_bat_dialog.png");
+
+    CDlgPropSpreader spreader;
+    spreader.SetSourceNames(&sources);
+    spreader.SetSourceEntry(3);
+    spreader.SetSecondSourceEntry(4);
+    spreader.Values().bands = {0, 0.0, 0.0, kLightGray, kLightGray};
+    SetLine(spreader.Values().line, kRed);
+    Shoot(service, spreader, "study_spreader_dialog.png");
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "plotmere/studies/oscillators/study_rsi.h"
 #include "plotmere/studies/oscillators/study_stochastic.h"
 #include "plotmere/studies/oscillators/study_williams_r.h"
+#include "plotmere/studies/overlays/study_asrl.h"
 #include "plotmere/studies/overlays/study_bow_tie.h"
 #include "plotmere/studies/overlays/study_horizontal_bands.h"
 #include "plotmere/studies/overlays/study_psar.h"
@@ -51,6 +52,9 @@
 #include "plotmere/studies/quenlor/study_qzlm.h"
 #include "plotmere/studies/seasonality/study_hist_seasonality.h"
 #include "plotmere/studies/seasonality/study_seasonality.h"
+#include "plotmere/studies/server_data/study_confidence.h"
+#include "plotmere/studies/two_input/study_bat.h"
+#include "plotmere/studies/two_input/study_spreader.h"
 #include "plotmere/studies/volume/study_eom.h"
 #include "plotmere/studies/volume/study_obv.h"
 #include "plotmere/studies/volume/study_vfi.h"
@@ -113,4 +117,8 @@ void RegisterBuiltInStudies() {
     RegisterStudyMaker(CStudyQuenlor::kCommand, MakeStudy<CStudyQuenlor>);
     RegisterStudyMaker(CStudyQTD::kCommand, MakeStudy<CStudyQTD>);
     RegisterStudyMaker(CStudyQVS::kCommand, MakeStudy<CStudyQVS>);
+    RegisterStudyMaker(CStudyASRL::kCommand, MakeStudy<CStudyASRL>);
+    RegisterStudyMaker(CStudyBAT::kCommand, MakeStudy<CStudyBAT>);
+    RegisterStudyMaker(CStudySpreader::kCommand, MakeStudy<CStudySpreader>);
+    RegisterStudyMaker(CStudyConfidence::kCommand, MakeStudy<CStudyConfidence>);
 }

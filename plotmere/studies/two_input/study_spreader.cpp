@@ -1,0 +1,74 @@
+#include "plotmere/studies/two_input/study_spreader.h"
+
+#include "plotmere/core/math/series_transforms.h"
+#include "plotmere/dialogs/studies/dlg_prop_spreader.h"
+#include "plotmere/studies/base/study_properties.h"
+#include "plotmere/studies/base/study_record.h"
+
+CStudySpreader::CStudySpreader(CStudy* input, CChartData* chart, int32_t id)
+    : CTwoInputLineStudy(input, chart, id, "Spread") {
+    commandId = kCommand;
+    style.m_penColor = 0x0000FF;
+}
+
+void CStudySpreader::Calculate() {
+    const CSeries* two = SecondInputOutput(m_second.outputIndex);
+    if (!two || two->GetCount() < 1) return;
+    const CSeries* one = BeginCalculation(1);
+    if (!one) return;
+    CalcPairValueSeries(*one, *two, *MutableOutput(0), m_lastComputedBar, multiplierOne,
+                        multiplierTwo, logOne != 0, logTwo != 0, mode);
+    FinishLine(one->GetCount());
+}
+
+void CStudySpreader::GetTitle(std::string& title) const {
+    title = "Spread(" + InputOutputName() + (mode == kDifference ? " - " : " / ") +
+            SecondInputOutputName() + ")";
+}
+
+int32_t CStudySpreader::EditProperties(CStudyInputList& inputs) {
+    CDlgPropSpreader dialog;
+    return EditTwoInputStudyProperties(
+        *this, inputs, dialog,
+        [this](CDlgPropSpreader& d) {
+            SpreaderValues& v = d.Values();
+            v.multiplierOne = multiplierOne;
+            v.multiplierTwo = multiplierTwo;
+            v.logOne = logOne;
+            v.logTwo = logTwo;
+            v.mode = mode;
+            v.bands = ToBandValues();
+            v.line.Copy(style);
+        },
+        [this](CDlgPropSpreader& d) {
+            const SpreaderValues& v = d.Values();
+            multiplierOne = v.multiplierOne;
+            multiplierTwo = v.multiplierTwo;
+            logOne = v.logOne;
+            logTwo = v.logTwo;
+            if (v.mode == kRatio || v.mode == kDifference) mode = v.mode;
+            FromBandValues(v.bands);
+            style.Copy(v.line);
+        });
+}
+
+const StudyRecord& CStudySpreader::Record() {
+    using S = CStudySpreader;
+    static const StudyRecord shape{
+        StudyRecord::CommonItems::kAll,
+        JoinItems({{record::Double(kTagMultiplierOne, &S::multiplierOne),
+                    record::Double(kTagMultiplierTwo, &S::multiplierTwo),
+                    record::Int(kTagLogOne, &S::logOne), record::Int(kTagLogTwo, &S::logTwo),
+                    record::OneOf(kTagMode, &S::mode, {kRatio, kDifference})},
+                   DisplayItems()}),
+        Groups()};
+    return shape;
+}
+
+void CStudySpreader::Load(CTaggedFile& file) {
+    Record().Load(*this, file);
+}
+
+void CStudySpreader::Save(CTaggedFile& file) const {
+    Record().Save(*this, file);
+}
