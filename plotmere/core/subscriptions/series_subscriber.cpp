@@ -202,12 +202,17 @@ void CSeriesSubscriber::ResumeRouting() {
         s->pending = Get(call.ask);
     }
     if (std::exchange(addedArraysAsked_, false)) RequestAddedArrays();
-    for (CDataSeries* series : std::exchange(squeezeAsked_, {})) {
-        // A series released meanwhile may be gone already.
-        const bool held = std::any_of(
+    // A series released meanwhile may be gone already.
+    const auto held = [this](const CDataSeries* series) {
+        return std::any_of(
             subscriptions_.begin(), subscriptions_.end(),
             [&](const Subscription& s) { return s.active == series || s.pending == series; });
-        if (held) GetServerServices().RequestSqueezeData(*series);
+    };
+    for (CDataSeries* series : std::exchange(squeezeAsked_, {})) {
+        if (held(series)) GetServerServices().RequestSqueezeData(*series);
+    }
+    for (const auto& [series, firstArray] : std::exchange(seasonalityAsked_, {})) {
+        if (held(series)) GetServerServices().RequestSeasonality(*series, firstArray);
     }
 }
 
@@ -219,6 +224,15 @@ int32_t CSeriesSubscriber::RequestSqueezeData(CDataSeries* series) {
         return 0;
     }
     return GetServerServices().RequestSqueezeData(*series);
+}
+
+int32_t CSeriesSubscriber::RequestSeasonality(CDataSeries* series, int32_t firstArray) {
+    if (!series) return 0;
+    if (holds_ > 0) {
+        seasonalityAsked_.emplace_back(series, firstArray);
+        return -1;
+    }
+    return GetServerServices().RequestSeasonality(*series, firstArray) != nullptr ? 1 : 0;
 }
 
 int32_t CSeriesSubscriber::AddSeriesArray(CDataSeries* series, const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/window_handle.h"
@@ -88,6 +89,13 @@ public:
     // while held, asked when the last hold ends if a slot still holds the
     // series, giving 0 now. A null series asks nothing.
     int32_t RequestSqueezeData(CDataSeries* series);
+    // The server's nine seasonality arrays from firstArray on for a series a
+    // slot holds (IServerServices::RequestSeasonality, which takes the
+    // cache's lock): asked at once when routing isn't held, giving 1 when
+    // the request was queued and 0 when not (the cache doesn't hold the
+    // series); while held, asked when the last hold ends if a slot still
+    // holds the series, giving -1 now. A null series asks nothing (0).
+    int32_t RequestSeasonality(CDataSeries* series, int32_t firstArray);
 
 private:
     // What a request asks the router for.
@@ -125,4 +133,5 @@ private:
     std::vector<HeldCall> held_;
     bool addedArraysAsked_ = false;
     std::vector<CDataSeries*> squeezeAsked_;
+    std::vector<std::pair<CDataSeries*, int32_t>> seasonalityAsked_;
 };

@@ -6,7 +6,6 @@
 #include "plotmere/charts/plot/season_cells.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/format/colors.h"
-#include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/dialogs/studies/dlg_prop_seasonality.h"
 #include "plotmere/studies/base/study_drawing.h"
@@ -77,6 +76,8 @@ CStudyHistoricalSeasonality::CStudyHistoricalSeasonality(CStudy*, CChartData* ch
 
 void CStudyHistoricalSeasonality::OnSeriesLoaded(int32_t subscriptionId) {
     if (!IsMainSeries(subscriptionId)) return;
+    // Another series: its arrays are asked for anew.
+    m_asked = false;
     Calculate();
     RebindLineTools();
 }
@@ -124,21 +125,29 @@ void CStudyHistoricalSeasonality::OnSeriesUpdated(int32_t subscriptionId) {
 void CStudyHistoricalSeasonality::Calculate() {
     CDataSeries* series = m_chart ? m_chart->GetSeries() : nullptr;
     if (!series) return;
-    const int32_t found = series->FindArray(kOutputs[kSeasonality].name);
     ReleaseArrays();
+    const int32_t found = series->FindArray(kOutputs[kSeasonality].name);
     if (found >= 0) {
         m_arrayIndex = found;
-        OnSeriesReloaded(m_chart->subscriptionId);
-        return;
+        if (ArraysValid(*series)) {
+            OnSeriesReloaded(m_chart->subscriptionId);
+            return;
+        }
+    } else {
+        m_arrayIndex = series->GetArrayCount();
+        for (const ArrayOutput& o : kOutputs) series->AddArrayByDates(o.name);
+        m_asked = false;
     }
-    const int32_t first = series->GetArrayCount();
-    if (GetServerServices().RequestSeasonality(*series, first) == nullptr) return;
-    for (const ArrayOutput& o : kOutputs) series->AddArrayByDates(o.name);
-    m_arrayIndex = first;
+    // Until the server has the request queued (a series not yet cached
+    // can't be asked for), every calculation asks again. The request waits
+    // for the end of the chart's routing hold: it takes the cache's lock,
+    // which must never be taken under the series' lock the chart holds.
+    if (!m_asked) m_asked = m_chart->subscriber.RequestSeasonality(series, m_arrayIndex) != 0;
 }
 
 void CStudyHistoricalSeasonality::ResetCalculation() {
     m_arrayIndex = -1;
+    m_asked = false;
     m_lastComputedBar = 0;
     ReleaseArrays();
 }

@@ -35,10 +35,10 @@ public:
     void OnSeriesReloaded(int32_t subscriptionId) override;
     // New bars may move the arrays: the outputs follow them.
     void OnSeriesUpdated(int32_t subscriptionId) override;
-    // The outputs let go of the arrays; when the series has them, bound
-    // again; else the nine arrays are added and asked of the own server,
-    // only once the request is queued (a series not yet cached asks again
-    // at the next calculation).
+    // The outputs let go of the arrays; when the series has them filled,
+    // bound again; else the nine arrays are added once and asked of the own
+    // server (through the chart's subscriber, after its routing hold), again
+    // at each calculation until the request is queued.
     void Calculate() override;
     // Nothing until the arrays are known: the heat map around 50, the zones
     // along the line, then the line joined across missing values.
@@ -78,4 +78,6 @@ private:
     void ReleaseArrays();
 
     int32_t m_arrayIndex = -1;
+    // The server has (or will have, after the hold) the request queued.
+    bool m_asked = false;
 };

@@ -14,6 +14,7 @@
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core/subscriptions/series_subscriber.h"
 #include "plotmere/core/time/time_value.h"
 #include "plotmere/core/tests/fake_server_services.h"
 #include "plotmere/core/tests/season_bars.h"
@@ -407,18 +408,38 @@ TEST_F(HistoricalSeasonality, AddsTheArraysOnceAndBindsThemOnReload) {
 }
 
 // A series the cache doesn't hold asks again at the next calculation rather
-// than leaving empty arrays that would never be filled.
+// than leaving empty arrays that would never be filled; the arrays are added
+// once.
 TEST_F(HistoricalSeasonality, AsksAgainUntilTheRequestIsQueued) {
     chart.Load(bars, bars.Size());
     auto& study = chart.Add<CStudyHistoricalSeasonality>(chart.AddPane(), nullptr);
     const int32_t arraysBefore = chart.Series()->GetArrayCount();
     study.Calculate();
-    EXPECT_EQ(chart.Series()->GetArrayCount(), arraysBefore);
-    EXPECT_EQ(study.ArrayIndex(), -1);
-    server.seasonalityEntry = router.cache.GetAt(0);
+    ASSERT_EQ(server.seasonalityRequests.size(), 1u);
     study.Calculate();
     EXPECT_EQ(server.seasonalityRequests.size(), 2u);
+    server.seasonalityEntry = router.cache.GetAt(0);
+    study.Calculate();
+    study.Calculate();
+    EXPECT_EQ(server.seasonalityRequests.size(), 3u);
     EXPECT_EQ(chart.Series()->GetArrayCount(), arraysBefore + 9);
+    EXPECT_EQ(study.ArrayIndex(), arraysBefore);
+}
+
+// While the chart holds routing (it keeps the series locked) the request,
+// which takes the cache's lock, waits for the hold's end.
+TEST_F(HistoricalSeasonality, TheRequestWaitsForTheRoutingHold) {
+    chart.Load(bars, bars.Size());
+    server.seasonalityEntry = router.cache.GetAt(0);
+    auto& study = chart.Add<CStudyHistoricalSeasonality>(chart.AddPane(), nullptr);
+    CSeriesSubscriber& subscriber = chart.Data().subscriber;
+    subscriber.HoldRouting();
+    study.Calculate();
+    EXPECT_TRUE(server.seasonalityRequests.empty());
+    study.Calculate();
+    subscriber.ResumeRouting();
+    ASSERT_EQ(server.seasonalityRequests.size(), 1u);
+    EXPECT_EQ(server.seasonalityRequests[0].firstArray, study.ArrayIndex());
 }
 
 }  // namespace
