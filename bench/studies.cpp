@@ -568,6 +568,7 @@ void BM_SeasonCompute(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SeasonCompute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // A tick on QVS: its divergences are found again over the whole series at
 // every calculation (a later pivot can undo an earlier divergence), so a
 // tick grows with the bars, unlike the common studies'.
