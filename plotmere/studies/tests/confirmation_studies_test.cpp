@@ -39,6 +39,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
+#include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -165,13 +166,6 @@ TEST(ShadowBoxes, UpdatesFromTheLastBarEqualAFullBuild) {
 class ConfirmationStudies : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(160, 41);
-
-    static std::unique_ptr<CSeries> Scratch(int32_t size) {
-        auto series = std::make_unique<CSeries>();
-        series->Reserve(size, 64);
-        series->ClearTail();
-        return series;
-    }
 };
 
 // The study's boxes follow ticks and new bars exactly as a chart loaded
@@ -249,14 +243,15 @@ TEST_F(ConfirmationStudies, LinesShowTheirSeriesFunctions) {
     const CSeries& close = *chart.Root().GetOutput(3);
     const int32_t n = bars.Size();
 
-    auto tema1 = Scratch(n), tema2 = Scratch(n), zltp = Scratch(n);
+    auto tema1 = MakeScratchSeries(n), tema2 = MakeScratchSeries(n), zltp = MakeScratchSeries(n);
     double state[2][3] = {};
     const CTypicalPriceView typical(&high, &low, &close);
     CalcTEMASeries(typical, *tema1, 0, 6, state[0]);
     CalcTEMASeries(*tema1, *tema2, 0, 6, state[1]);
     CalcZeroLagSeries(*tema1, *tema2, *zltp, 0);
     ExpectSameSeries(*zltp, *qhal.GetOutput(0));
-    auto ha = Scratch(n), haTema1 = Scratch(n), haTema2 = Scratch(n), zlha = Scratch(n);
+    auto ha = MakeScratchSeries(n), haTema1 = MakeScratchSeries(n), haTema2 = MakeScratchSeries(n),
+         zlha = MakeScratchSeries(n);
     double haOpen = kNoValue;
     CalcHeikinAshiCloseSeries(open, high, low, close, *ha, haOpen, 0);
     CalcTEMASeries(*ha, *haTema1, 0, 6, state[0]);
@@ -264,17 +259,18 @@ TEST_F(ConfirmationStudies, LinesShowTheirSeriesFunctions) {
     CalcZeroLagSeries(*haTema1, *haTema2, *zlha, 0);
     ExpectSameSeries(*zlha, *qhal.GetOutput(1));
 
-    auto osc = Scratch(n), k = Scratch(n), one = Scratch(n);
+    auto osc = MakeScratchSeries(n), k = MakeScratchSeries(n), one = MakeScratchSeries(n);
     CalcStochasticSeries(high, low, close, *osc, *k, *one, 0, 6, 1, 5);
     ExpectSameSeries(*one, *qcl.GetOutput(0));
-    auto ma1 = Scratch(n), ma2 = Scratch(n), macd = Scratch(n), two = Scratch(n);
+    auto ma1 = MakeScratchSeries(n), ma2 = MakeScratchSeries(n), macd = MakeScratchSeries(n),
+         two = MakeScratchSeries(n);
     CalcEMASeries(close, *ma1, 0, 3, 0);
     CalcEMASeries(close, *ma2, 0, 13, 0);
     SubtractSeries(*ma1, *ma2, *macd, 0);
     RescaleSeries(*macd, *two, 0.0, 100.0);
     ExpectSameSeries(*two, *qcl.GetOutput(1));
-    auto upper = Scratch(n), lower = Scratch(n), flags = Scratch(n), peaks = Scratch(n),
-         troughs = Scratch(n);
+    auto upper = MakeScratchSeries(n), lower = MakeScratchSeries(n), flags = MakeScratchSeries(n),
+         peaks = MakeScratchSeries(n), troughs = MakeScratchSeries(n);
     FindPivots(high, low, *upper, *lower, 0, 7);
     FindDivergences(*upper, *lower, *two, *flags, *peaks, *troughs, 7);
     ExpectSameSeries(*flags, *qcl.GetOutput(5));

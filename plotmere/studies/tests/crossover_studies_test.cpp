@@ -30,6 +30,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
+#include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -42,13 +43,6 @@ using dialogs::FakeControls;
 constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kInterval = dialogs::property_ids::kInterval;
 constexpr int32_t kWeekly = -2;
-
-std::unique_ptr<CSeries> Scratch(int32_t size) {
-    auto series = std::make_unique<CSeries>();
-    series->Reserve(size, 64);
-    series->ClearTail();
-    return series;
-}
 
 class CrossoverStudies : public StudyTest {
 protected:
@@ -72,20 +66,21 @@ TEST_F(CrossoverStudies, EachShowsItsSeriesFunctions) {
     const int32_t n = bars.Size();
 
     const CTypicalPriceView typical(&high, &low, &close);
-    auto average = Scratch(n), cci = Scratch(n), fast = Scratch(n), slow = Scratch(n);
+    auto average = MakeScratchSeries(n), cci = MakeScratchSeries(n), fast = MakeScratchSeries(n),
+         slow = MakeScratchSeries(n);
     CalcCCISeries(typical, *average, *cci, 0, 40);
     CalcEMASeries(*cci, *fast, 0, 10, 0);
     CalcEMASeries(*cci, *slow, 0, 40, 0);
     ExpectSameSeries(*fast, *qc.GetOutput(0));
     ExpectSameSeries(*slow, *qc.GetOutput(1));
     ExpectSameSeries(*cci, *qc.GetOutput(3));
-    auto difference = Scratch(n);
+    auto difference = MakeScratchSeries(n);
     SubtractSeries(*fast, *slow, *difference, 0);
     ExpectSameSeries(*difference, *spread.GetOutput(0));
     ExpectMatchesMath(*spread.GetOutput(1),
                       [&](CSeries& out) { CalcEMASeries(*difference, out, 0, 10, 0); });
 
-    auto top = Scratch(n), bottom = Scratch(n);
+    auto top = MakeScratchSeries(n), bottom = MakeScratchSeries(n);
     for (int32_t i = 0; i < n; ++i) {
         const double o = open.GetValue(i), h = high.GetValue(i), l = low.GetValue(i),
                      c = close.GetValue(i);
@@ -97,7 +92,7 @@ TEST_F(CrossoverStudies, EachShowsItsSeriesFunctions) {
     bottom->SetCount(n);
     ExpectSameSeries(*top, *qpas.GetOutput(0));
     ExpectSameSeries(*bottom, *qpas.GetOutput(1));
-    auto sell = Scratch(n), buy = Scratch(n), oscillator = Scratch(n);
+    auto sell = MakeScratchSeries(n), buy = MakeScratchSeries(n), oscillator = MakeScratchSeries(n);
     CalcSMASeries(*top, *sell, 0, 10, 0);
     CalcSMASeries(*bottom, *buy, 0, 10, 0);
     SubtractSeries(*sell, *buy, *oscillator, 0);

@@ -37,6 +37,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
+#include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -54,15 +55,6 @@ class DirectionalStudies : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(120, 33);
     const CSeries& Price(int32_t output) const { return *chart.Root().GetOutput(output); }
-
-    // A fresh series as a study's output starts: `size` slots, 64 spare, all
-    // missing.
-    static std::unique_ptr<CSeries> Scratch(int32_t size) {
-        auto series = std::make_unique<CSeries>();
-        series->Reserve(size, 64);
-        series->ClearTail();
-        return series;
-    }
 };
 
 // Each study shows its series function's values bit for bit, gaps and flat
@@ -84,7 +76,7 @@ TEST_F(DirectionalStudies, EachShowsItsSeriesFunction) {
     const CSeries& close = Price(CStudyBars::kClose);
     const int32_t n = bars.Size();
 
-    auto plus = Scratch(n), minus = Scratch(n), index = Scratch(n);
+    auto plus = MakeScratchSeries(n), minus = MakeScratchSeries(n), index = MakeScratchSeries(n);
     double tr = kNoValue, plusDM = 0.0, minusDM = 0.0;
     CalcADXSeries(high, low, close, *plus, *minus, *index, 0, 10, 6, tr, plusDM, minusDM);
     ExpectSameSeries(*plus, *adx.GetOutput(0));
@@ -98,13 +90,14 @@ TEST_F(DirectionalStudies, EachShowsItsSeriesFunction) {
                       [&](CSeries& out) { CalcMASeriesByType(trueRange, out, 0, 14, 5, 1); });
     EXPECT_EQ(shifted.GetOutput(0)->GetCount(), n + 5);
 
-    auto chopOut = Scratch(n), trueHigh = Scratch(n), trueLow = Scratch(n);
+    auto chopOut = MakeScratchSeries(n), trueHigh = MakeScratchSeries(n),
+         trueLow = MakeScratchSeries(n);
     CalcChopSeries(high, low, close, *chopOut, *trueHigh, *trueLow, 0, 14);
     ExpectSameSeries(*chopOut, *chop.GetOutput(0));
     ExpectSameSeries(*trueHigh, *chop.GetOutput(1));
     ExpectSameSeries(*trueLow, *chop.GetOutput(2));
 
-    auto up = Scratch(n), down = Scratch(n);
+    auto up = MakeScratchSeries(n), down = MakeScratchSeries(n);
     CalcAroonSeries(high, low, *up, *down, 0, 25);
     ExpectSameSeries(*up, *aroon.GetOutput(0));
     ExpectSameSeries(*down, *aroon.GetOutput(1));

@@ -32,6 +32,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
+#include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -46,13 +47,6 @@ constexpr int32_t kOffset = dialogs::property_ids::kOffset;
 constexpr int32_t kOffsetSpin = dialogs::property_ids::kOffsetSpin;
 constexpr int32_t kInterval = dialogs::property_ids::kInterval;
 constexpr int32_t kWeekly = -2;
-
-CSeries Scratch(int32_t size) {
-    CSeries series;
-    series.Reserve(size, 64);
-    series.ClearTail();
-    return series;
-}
 
 class MomentumOscillators : public StudyTest {
 protected:
@@ -78,8 +72,8 @@ TEST_F(MomentumOscillators, EachShowsItsSeriesFunctions) {
     chart.Load(bars, bars.Size());
     const int32_t n = bars.Size();
 
-    CSeries macdLine = Scratch(n), signal = Scratch(n), diff = Scratch(n);
-    CSeries fast = Scratch(n), slow = Scratch(n);
+    ScratchSeries macdLine(n), signal(n), diff(n);
+    ScratchSeries fast(n), slow(n);
     CalcMACDSeries(Close(), macdLine, &signal, &diff, fast, slow, 0, 12, 26, 9);
     const CSeries* expected[] = {&macdLine, &signal, &diff, &fast, &slow};
     for (int32_t i = 0; i < 5; ++i) ExpectSameSeries(*expected[i], *macd.GetOutput(i));
@@ -87,12 +81,12 @@ TEST_F(MomentumOscillators, EachShowsItsSeriesFunctions) {
     ExpectMatchesMath(*roc.GetOutput(0), [&](CSeries& out) { CalcROCSeries(Close(), out, 0, 18); });
     ExpectMatchesMath(*mom.GetOutput(0),
                       [&](CSeries& out) { CalcMomentumSeries(Close(), out, 0, 7); });
-    CSeries raw = Scratch(n);
+    ScratchSeries raw(n);
     CalcROCSeries(Close(), raw, 0, 1);
     ExpectSameSeries(raw, *adjusted.GetOutput(2));
     ExpectMatchesMath(*adjusted.GetOutput(0),
                       [&](CSeries& out) { CalcEMASeries(raw, out, 0, 21, 3); });
-    CSeries change = Scratch(n);
+    ScratchSeries change(n);
     CalcMomentumSeries(Close(), change, 0, 1);
     ExpectMatchesMath(*momAdjusted.GetOutput(0),
                       [&](CSeries& out) { CalcEMASeries(change, out, 0, 21, 0); });
@@ -100,7 +94,7 @@ TEST_F(MomentumOscillators, EachShowsItsSeriesFunctions) {
     ExpectMatchesMath(*dma.GetOutput(2),
                       [&](CSeries& out) { CalcSMASeries(High(), out, 0, 6, 4); });
     ExpectMatchesMath(*dma.GetOutput(3), [&](CSeries& out) { CalcSMASeries(Low(), out, 0, 6, 4); });
-    CSeries oscillator = Scratch(n), marks = Scratch(n);
+    ScratchSeries oscillator(n), marks(n);
     CalcDMAOscillator(Close(), *dma.GetOutput(2), *dma.GetOutput(3), oscillator, &marks, 0, 3, 2);
     ExpectSameSeries(oscillator, *dma.GetOutput(0));
     ExpectSameSeries(marks, *dma.GetOutput(1));
@@ -390,7 +384,7 @@ TEST_F(MomentumOscillators, ROCAdjKeepsAnOffsetBeyondTheSpareSlots) {
     const CSeries& out = *adjusted.GetOutput(0);
     ASSERT_EQ(out.GetCount(), bars.Size() + 100);
     EXPECT_FALSE(IsNoValue(out.GetValue(bars.Size() + 99)));
-    CSeries raw = Scratch(bars.Size());
+    ScratchSeries raw(bars.Size());
     CalcROCSeries(Close(), raw, 0, 1);
     CSeries whole;
     whole.Reserve(bars.Size() + 100, 64);

@@ -34,6 +34,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
+#include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -50,13 +51,6 @@ constexpr int32_t kWeekly = -2;
 constexpr ui::COLORREF kUpperPen = 0x0000AA;
 constexpr ui::COLORREF kLowerPen = 0x00AA00;
 constexpr ui::COLORREF kMiddlePen = 0xAA0000;
-
-CSeries Scratch(int32_t size) {
-    CSeries series;
-    series.Reserve(size, 64);
-    series.ClearTail();
-    return series;
-}
 
 class PriceBands : public StudyTest {
 protected:
@@ -77,13 +71,13 @@ TEST_F(PriceBands, EachShowsItsSeriesFunction) {
     chart.Load(bars, bars.Size());
     const int32_t n = bars.Size();
 
-    CSeries basis = Scratch(n), upper = Scratch(n), lower = Scratch(n);
+    ScratchSeries basis(n), upper(n), lower(n);
     CalcBollingerSeries(Close(), basis, upper, lower, 0, 20, 2.0);
     ExpectSameSeries(upper, *bollinger.GetOutput(0));
     ExpectSameSeries(lower, *bollinger.GetOutput(1));
     ExpectSameSeries(basis, *bollinger.GetOutput(2));
 
-    CSeries average = Scratch(n + 5), envUpper = Scratch(n + 5), envLower = Scratch(n + 5);
+    ScratchSeries average(n + 5), envUpper(n + 5), envLower(n + 5);
     CalcEnvelopeSeries(Close(), average, envUpper, envLower, 0, 20, 5, CStudyMA::kWeighted, 4.5,
                        10.0);
     ExpectSameSeries(envUpper, *envelope.GetOutput(0));
@@ -100,7 +94,7 @@ TEST_F(PriceBands, EachShowsItsSeriesFunction) {
                               steps[8], steps[9], 8, 13, 3.55, 0.9);
     for (int32_t i = 0; i < 10; ++i) ExpectSameSeries(steps[i], *volatility.GetOutput(i));
 
-    CSeries accUpper = Scratch(n), accLower = Scratch(n), accMid = Scratch(n);
+    ScratchSeries accUpper(n), accLower(n), accMid(n);
     CalcAccBandsSeries(Price(CStudyBars::kHigh), Price(CStudyBars::kLow), Close(), accUpper,
                        accLower, accMid, 0, 9);
     ExpectSameSeries(accUpper, *acceleration.GetOutput(0));

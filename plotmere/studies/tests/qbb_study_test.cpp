@@ -22,6 +22,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
+#include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -64,12 +65,6 @@ protected:
     CDataSeries& Series(const B& qbb, int32_t symbol) {
         return *Subscriber().GetSeries(qbb.GetSubscriptionId(symbol));
     }
-    static std::unique_ptr<CSeries> Scratch(int32_t size) {
-        auto series = std::make_unique<CSeries>();
-        series->Reserve(size, 64);
-        series->ClearTail();
-        return series;
-    }
 };
 
 // Nothing is computed until both indexes are there; then each close is
@@ -97,13 +92,13 @@ TEST_F(QBBStudy, EmptyUntilBothArriveThenTheSeriesFunctions) {
     Deliver(qbb, 1, two, two.Size());
     EXPECT_EQ(qbb.GetLastComputedBar(), 69);
     const int32_t n = 70;
-    auto closeOne = Scratch(n), closeTwo = Scratch(n);
+    auto closeOne = MakeScratchSeries(n), closeTwo = MakeScratchSeries(n);
     AlignSeriesByTime(*chart.Series(), Series(qbb, 0), *closeOne, CDataSeries::kClose, 0);
     AlignSeriesByTime(*chart.Series(), Series(qbb, 1), *closeTwo, CDataSeries::kClose, 0);
     ExpectSameSeries(*closeOne, *qbb.GetOutput(B::kCloseOne));
     EXPECT_TRUE(IsNoValue(closeOne->GetValue(1)));
     EXPECT_EQ(closeOne->GetValue(30), one.close[27]);  // bar 30's date is missing: bar 29's
-    auto roc = Scratch(n), mom = Scratch(n);
+    auto roc = MakeScratchSeries(n), mom = MakeScratchSeries(n);
     CalcROCSeries(*closeOne, *roc, 0, 14);
     CalcMomentumSeries(*closeTwo, *mom, 0, 14);
     ExpectMatchesMath(*qbb.GetOutput(B::kQBB),

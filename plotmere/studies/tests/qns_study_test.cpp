@@ -19,6 +19,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
+#include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -27,21 +28,14 @@ namespace {
 
 using dialogs::FakeControls;
 
-std::unique_ptr<CSeries> Scratch(int32_t size) {
-    auto series = std::make_unique<CSeries>();
-    series->Reserve(size, 64);
-    series->ClearTail();
-    return series;
-}
-
 // The mode's QNS from scratch by the series functions: the directional
 // movement over 14 bars, then the stochastic of the close against -DI (and
 // for the fast modes against the previous step, inverted).
 void QnsMath(const CSeriesView& high, const CSeriesView& low, const CSeriesView& close,
              int32_t mode, CSeries& out) {
     const int32_t n = close.GetCount();
-    auto plus = Scratch(n), minus = Scratch(n), adx = Scratch(n);
-    auto first = Scratch(n), second = Scratch(n);
+    auto plus = MakeScratchSeries(n), minus = MakeScratchSeries(n), adx = MakeScratchSeries(n);
+    auto first = MakeScratchSeries(n), second = MakeScratchSeries(n);
     double tr = kNoValue, plusDM = 0.0, minusDM = 0.0;
     CalcADXSeries(high, low, close, *plus, *minus, *adx, 0, 14, 14, tr, plusDM, minusDM);
     const auto qns = [&](const CSeriesView& x, CSeries& dst, int32_t length, bool invert) {

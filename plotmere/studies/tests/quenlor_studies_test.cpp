@@ -42,6 +42,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
+#include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -54,15 +55,6 @@ using dialogs::FakeControls;
 constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kInterval = dialogs::property_ids::kInterval;
 constexpr int32_t kWeekly = -2;
-
-// A fresh series as a study's output starts: `size` slots, 64 spare, all
-// missing.
-std::unique_ptr<CSeries> Scratch(int32_t size) {
-    auto series = std::make_unique<CSeries>();
-    series->Reserve(size, 64);
-    series->ClearTail();
-    return series;
-}
 
 class QuenlorStudies : public StudyTest {
 protected:
@@ -88,7 +80,7 @@ TEST_F(QuenlorStudies, EachShowsItsSeriesFunctions) {
     const CSeries& volume = Price(CStudyBars::kVolume);
     const int32_t n = bars.Size();
 
-    auto raw = Scratch(n), line = Scratch(n), signal = Scratch(n);
+    auto raw = MakeScratchSeries(n), line = MakeScratchSeries(n), signal = MakeScratchSeries(n);
     CalcROCSeries(close, *raw, 0, 1);
     CalcEMASeries(*raw, *line, 0, 21, 0);
     CalcEMASeries(*line, *signal, 0, 21, 0);
@@ -97,7 +89,8 @@ TEST_F(QuenlorStudies, EachShowsItsSeriesFunctions) {
     ExpectSameSeries(*raw, *qroc.GetOutput(2));
 
     const CTypicalPriceView typical(&high, &low, &close);
-    auto first = Scratch(n), second = Scratch(n), zeroLag = Scratch(n), momentum = Scratch(n);
+    auto first = MakeScratchSeries(n), second = MakeScratchSeries(n),
+         zeroLag = MakeScratchSeries(n), momentum = MakeScratchSeries(n);
     double firstState[3] = {kNoValue, kNoValue, kNoValue};
     double secondState[3] = {kNoValue, kNoValue, kNoValue};
     CalcTEMASeries(typical, *first, 0, 21, firstState);
@@ -108,7 +101,7 @@ TEST_F(QuenlorStudies, EachShowsItsSeriesFunctions) {
     ExpectSameSeries(*zeroLag, *qzlm.GetOutput(1));
     ExpectSameSeries(*second, *qzlm.GetOutput(3));
 
-    auto rsi = Scratch(n), average = Scratch(n);
+    auto rsi = MakeScratchSeries(n), average = MakeScratchSeries(n);
     double gain = kNoValue, loss = 0.0;
     CalcRSISeries(close, *rsi, 0, 6, gain, loss);
     CalcSMASeries(*rsi, *average, 0, 2, 0);
@@ -117,7 +110,8 @@ TEST_F(QuenlorStudies, EachShowsItsSeriesFunctions) {
 
     for (const CStudyQMF* study : {&qmf, &advanced}) {
         const auto routine = study->advanced ? CalcQMFSeriesAlt : CalcQMFSeries;
-        auto pf = Scratch(n), nf = Scratch(n), pr = Scratch(n), nr = Scratch(n);
+        auto pf = MakeScratchSeries(n), nf = MakeScratchSeries(n), pr = MakeScratchSeries(n),
+             nr = MakeScratchSeries(n);
         routine(high, low, close, volume, *pf, *nf, *pr, *nr, 0, study->period);
         for (int32_t i = 0; i < 4; ++i)
             ExpectSameSeries(*std::vector{pf.get(), nf.get(), pr.get(), nr.get()}[i],
@@ -143,7 +137,7 @@ TEST_F(QuenlorStudies, QTSComputesTheRecipeOfItsMode) {
     const int32_t lengths[] = {14, 8, 55};
     for (int32_t mode = 0; mode < 3; ++mode) {
         SCOPED_TRACE(mode);
-        auto raw = Scratch(n), line = Scratch(n);
+        auto raw = MakeScratchSeries(n), line = MakeScratchSeries(n);
         CalcWilliamsRSeries(high, low, close, *raw, 0, lengths[mode], true);
         CalcEMASeries(*raw, *line, 0, 2, 0);
         ExpectSameSeries(*raw, *qts[mode]->GetOutput(2));
@@ -152,7 +146,7 @@ TEST_F(QuenlorStudies, QTSComputesTheRecipeOfItsMode) {
             ExpectMatchesMath(*qts[2]->GetOutput(1),
                               [&](CSeries& out) { CalcEMASeries(*line, out, 0, 30, 0); });
     }
-    auto fast = Scratch(n), slow = Scratch(n);
+    auto fast = MakeScratchSeries(n), slow = MakeScratchSeries(n);
     CalcSMASeries(close, *fast, 0, 5, 0);
     CalcSMASeries(close, *slow, 0, 20, 0);
     ExpectMatchesMath(*qts[3]->GetOutput(0), [&](CSeries& out) {

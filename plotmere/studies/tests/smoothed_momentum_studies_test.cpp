@@ -33,6 +33,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
+#include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -49,13 +50,6 @@ class SmoothedMomentum : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(150, 44);
     const CSeries& Price(int32_t output) const { return *chart.Root().GetOutput(output); }
-
-    static std::unique_ptr<CSeries> Scratch(int32_t size) {
-        auto series = std::make_unique<CSeries>();
-        series->Reserve(size, 64);
-        series->ClearTail();
-        return series;
-    }
 };
 
 // Each shows its series function bit for bit; TSI passes its colours as
@@ -89,7 +83,7 @@ TEST_F(SmoothedMomentum, EachShowsItsSeriesFunction) {
     };
     const auto scratches = [&](int32_t k) {
         std::vector<std::unique_ptr<CSeries>> out;
-        for (int32_t i = 0; i < k; ++i) out.push_back(Scratch(n));
+        for (int32_t i = 0; i < k; ++i) out.push_back(MakeScratchSeries(n));
         return out;
     };
 

@@ -26,6 +26,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
+#include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -35,13 +36,6 @@ namespace {
 namespace ui = platform::ui;
 using dialogs::FakeControls;
 constexpr int32_t kWeekly = -2;
-
-CSeries Scratch(int32_t size) {
-    CSeries series;
-    series.Reserve(size, 64);
-    series.ClearTail();
-    return series;
-}
 
 class TrendAndSwing : public StudyTest {
 protected:
@@ -64,14 +58,13 @@ TEST_F(TrendAndSwing, EachShowsItsSeriesFunctions) {
     chart.Load(bars, bars.Size());
     const int32_t n = bars.Size();
 
-    CSeries line = Scratch(n), colors = Scratch(n);
+    ScratchSeries line(n), colors(n);
     double trendState[6] = {};
     CalcQTDSeries(Price(1), Price(2), line, colors, 0, 25, 13, 5, 1, 2, -3, -4, 0.3, trendState);
     ExpectSameSeries(line, *qtd.GetOutput(0));
     ExpectSameSeries(colors, *qtd.GetOutput(1));
 
-    CSeries swing = Scratch(n), range = Scratch(n), flags = Scratch(n), peaks = Scratch(n),
-            troughs = Scratch(n), highs = Scratch(n), lows = Scratch(n);
+    ScratchSeries swing(n), range(n), flags(n), peaks(n), troughs(n), highs(n), lows(n);
     double swingState[3] = {};
     CalcQVSPivotSeries(Price(1), Price(2), Price(3), Price(4),
                        {swing, range, flags, peaks, troughs, highs, lows}, 0, 10, 2, swingState);
