@@ -9,6 +9,7 @@
 
 #include "platform/base/folders.h"
 #include "platform/base/profile_store.h"
+#include "platform/base/user_temp_folder.h"
 #include "platform/base/tests/temp_folder.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/resources/resource_table.h"
@@ -59,15 +60,18 @@ public:
     }
 };
 
-// One test's world: the user data, program and configuration folders in a
-// temporary folder, the fake data feed reset, the user's answers scripted, the
-// shell's icons loaded; the hooks and the views' services emptied after.
+// One test's world: the user data, program, scratch and configuration
+// folders in a temporary folder (tests run side by side, and the scratch
+// workspace has one fixed name), the fake data feed reset, the user's
+// answers scripted, the shell's icons loaded; the hooks and the views'
+// services emptied after.
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest()
         : m_root("shell"),
           m_userData((m_root.Path() / "docs" / "QPM User Files").string()),
-          m_program(MadeFolder(m_root.Path() / "program")) {}
+          m_program(MadeFolder(m_root.Path() / "program")),
+          m_scratch(MadeFolder(m_root.Path() / "scratch")) {}
 
     void SetUp() override {
         zebfake::Reset();
@@ -107,6 +111,7 @@ private:
     TempFolder m_root;
     UserDataScope m_userData;
     platform::ScopedProgramFolder m_program;
+    platform::ScopedUserTempFolder m_scratch;
 };
 
 }  // namespace shell_test
