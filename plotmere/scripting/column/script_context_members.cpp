@@ -1,6 +1,5 @@
 // The row runner's function library: the members column scripts call
 // without a qualifier.
-#include "enable/automation/class_builder.h"
 #include "plotmere/core/math/window_functions.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/no_value.h"
@@ -8,6 +7,7 @@
 #include "plotmere/scripting/column/script_column_sheet.h"
 #include "plotmere/scripting/column/script_context.h"
 #include "plotmere/scripting/functions/field_arguments.h"
+#include "plotmere/scripting/functions/script_library_members.h"
 #include "plotmere/scripting/objects/script_quote.h"
 #include "plotmere/studies/sources/script_field.h"
 #include "zeb/zeb.h"
@@ -34,78 +34,18 @@ int32_t EndBar(const CScriptField& src, std::int32_t offset) {
 const enable::ClassInfo& CScriptContext::AutomationClass() {
     using enable::Optional;
     using P = CScriptContext;
-    static const enable::ClassInfo info =
-        enable::ClassBuilder<P>("Quote", "IQuote")
-            .Method<&P::SetValue>("SetValue", {"Value"}, "SetValue(Value)")
+    static const enable::ClassInfo info = [] {
+        enable::ClassBuilder<P> builder("Quote", "IQuote");
+        builder.Method<&P::SetValue>("SetValue", {"Value"}, "SetValue(Value)")
             .Method<&P::GetValue>("GetValue", {}, "GetValue()")
             .Method<&P::SetDecimal>("SetDecimal", {"Decimal"}, "SetDecimal(Decimal)")
             .Method<&P::GetDecimal>("GetDecimal", {}, "GetDecimal()")
             .Method<&P::SetTextColor>("SetTextColor", {"Color"}, "SetTextColor(Color)")
             .Method<&P::GetTextColor>("GetTextColor", {}, "GetTextColor()")
             .Method<&P::SetCellColor>("SetCellColor", {"Color"}, "SetCellColor(Color)")
-            .Method<&P::GetCellColor>("GetCellColor", {}, "GetCellColor()")
-            .Method<&P::CalcMA>("CalcMA", {"Dest", "Src", "Length", "Offset"},
-                                "CalcMA(Dest,Src,Length,Offset)")
-            .Method<&P::CalcEMA>("CalcEMA", {"Dest", "Src", "Length", "Offset"},
-                                 "CalcEMA(Dest,Src,Length,Offset)")
-            .Method<&P::CalcWMA>("CalcWMA", {"Dest", "Src", "Length", "Offset"},
-                                 "CalcWMA(Dest,Src,Length,Offset)")
-            .Method<&P::MA>("MA", {"Length", "Offset", Optional("Src")}, "MA(Length,Offset,[Src])")
-            .Method<&P::Data>("Data", {"Symbol", "Period"}, "Data(\"Symbol\",\"Period\")")
-            .Method<&P::EMA>("EMA", {"Length", "Offset", Optional("Src")},
-                             "EMA(Length,Offset,[Src])")
-            .Method<&P::WMA>("WMA", {"Length", "Offset", Optional("Src")},
-                             "WMA(Length,Offset,[Src])")
-            .Method<&P::AccBnd>("AccBnd", {"Length", Optional("Src")}, "AccBnd(Length,[Src])")
-            .Method<&P::AMA>("AMA", {"Length", "Fast", "Slow", Optional("Src")},
-                             "AMA(Length,Fast,Slow,[Src])")
-            .Method<&P::BolBnd>("BolBnd", {"Length", "StdDev", Optional("Src")},
-                                "BolBnd(Length,StdDev,[Src])")
-            .Method<&P::Donch>("Donch", {"Length", "Offset", Optional("Src")},
-                               "Donch(Length,Offset,[Src])")
-            .Method<&P::PSAR>("PSAR", {"Start", "Max", "Inc", Optional("Src")},
-                              "PSAR(Start,Max,Inc,[Src])")
-            .Method<&P::CalcAMA>("CalcAMA", {"Dest", "Src", "Length", "Fast", "Slow"},
-                                 "CalcAMA(Dest,Src,Length,Fast,Slow)")
-            .Method<&P::CalcStdDev>("CalcStdDev", {"Src", "Offset", "Length"},
-                                    "CalcStdDev(Src,Offset,Length)")
-            .Method<&P::Sum>("Sum", {"Src", "Offset", "Length"}, "Sum(Src,Offset,Length)")
-            .Method<&P::Quenlor>("Quenlor", {"Name", Optional("Src")}, "Quenlor(\"Name\",[Src])")
-            .Method<&P::ADX>("ADX", {"Length", "Smoothing", Optional("Src")},
-                             "ADX(Length,Smoothing,[Src])")
-            .Method<&P::ATR>("ATR", {"Length", "Offset", "Type", Optional("Src")},
-                             "ATR(Length,Offset,Type,[Src])")
-            .Method<&P::Chop>("Chop", {"Length", Optional("Src")}, "Chop(Length,[Src])")
-            .Method<&P::DMAOsc>("DMAOsc", {"Length", "Offset", Optional("Src")},
-                                "DMAOsc(Length,Offset,[Src])")
-            .Method<&P::EOM>("EOM", {"Smoothing", "Type", Optional("Src")},
-                             "EOM(Smoothing,Type,[Src])")
-            .Method<&P::DTI>("DTI", {"EMA1", "EMA2", "EMA3", Optional("Src")},
-                             "DTI(EMA1,EMA2,EMA3,[Src])")
-            .Method<&P::ErgOsc>("ErgOsc", {"Length1", "Length2", "Smoothing", Optional("Src")},
-                                "ErgOsc(Length1,Length2,Smoothing,[Src])")
-            .Method<&P::QMF>("QMF", {"Length", "Advanced", Optional("Src")},
-                             "QMF(Length,Advanced,[Src])")
-            .Method<&P::MACD>("MACD", {"Length1", "Length2", "Smoothing", Optional("Src")},
-                              "MACD(Length1,Length2,Smoothing,[Src])")
-            .Method<&P::OBV>("OBV", {"OnlyExpanding", Optional("Src")}, "OBV(OnlyExpanding,[Src])")
-            .Method<&P::ROC>("ROC", {"Length", Optional("Src")}, "ROC(Length,[Src])")
-            .Method<&P::MOM>("MOM", {"Length", Optional("Src")}, "MOM(Length,[Src])")
-            .Method<&P::RSI>("RSI", {"Length", Optional("Src")}, "RSI(Length,[Src])")
-            .Method<&P::Stoch>("Stoch", {"LengthK", "SpeedK", "LengthD", Optional("Src")},
-                               "Stoch(LengthK,SpeedK,LengthD,[Src])")
-            .Method<&P::TRIX>("TRIX",
-                              {"Length", "UseLog", "Smoothing", "UseOffset", Optional("Src")},
-                              "TRIX(Length,UseLog,Smoothing,UseOffset,[Src])")
-            .Method<&P::VFI>("VFI",
-                             {"VFIPeriod", "Smoothing", "StdDevPeriod", "MinChngCutoff",
-                              "MaxVolCutoff", "UseSimple", Optional("Src")},
-                             "VFI(VFIPeriod,Smoothing,StdDevPeriod,MinChngCutoff,MaxVolCutoff,"
-                             "UseSimple,[Src])")
-            .Method<&P::WPR>("WPR", {"Length", "Invert", Optional("Src")},
-                             "WPR(Length,Invert,[Src])")
-            .Method<&P::TSI>("TSI", {"Length1", "Length2", "Smoothing", Optional("Src")},
-                             "TSI(Length1,Length2,Smoothing,[Src])")
+            .Method<&P::GetCellColor>("GetCellColor", {}, "GetCellColor()");
+        AddMembersCalcMAToSum(builder);
+        AddMembersQuenlorToTSI(builder)
             .Method<&P::RS>("RS", {"Symbol", Optional("Src")}, "RS(\"Symbol\",[Src])")
             .Method<&P::QFM>("QFM", {"LengthQFM", "Length", Optional("Src")},
                              "QFM(LengthQFM,Length,[Src])")
@@ -115,8 +55,9 @@ const enable::ClassInfo& CScriptContext::AutomationClass() {
             .Method<&P::SetText>("SetText", {"NewText"}, "SetText(\"NewText\")")
             .Method<&P::Max>("Max", {"Src", "Offset", "Length"}, "Max(Src,Offset,Length)")
             .Method<&P::Min>("Min", {"Src", "Offset", "Length"}, "Min(Src,Offset,Length)")
-            .DetachedNumber(kNoValue)
-            .Build();
+            .DetachedNumber(kNoValue);
+        return builder.Build();
+    }();
     return info;
 }
 
