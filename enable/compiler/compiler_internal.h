@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "enable/compiler/compiler.h"
+#include "enable/compiler/literal_value.h"
 #include "enable/values/variant_array.h"
 
 namespace enable::compiling {
@@ -24,9 +25,6 @@ struct CompileError {
 // The raw type of a declared variable: the element type with the array flag for an array.
 VarType ElementTypeOf(const TypeName& type);
 std::uint16_t SlotTypeOf(const TypeName& type, bool isArray);
-
-// The value a literal stands for.
-Variant LiteralValue(const LiteralExpression& literal);
 
 // A constant expression's value: literals, constants (found by lookup; null for a name that is
 // none) and operators. CompileError for anything else or an operation that fails.

@@ -168,28 +168,7 @@ Resolved ProcedureCompiler::ResolveOrCreate(const std::string& name, char suffix
     if (r.kind != Resolved::Kind::None) return r;
     if (m_optionExplicit || m_evaluation) Fail("Variable not defined: " + name, position);
     TypeName type;
-    switch (suffix) {
-        case '%':
-            type.type = BasicType::Integer;
-            break;
-        case '&':
-            type.type = BasicType::Long;
-            break;
-        case '!':
-            type.type = BasicType::Single;
-            break;
-        case '#':
-            type.type = BasicType::Double;
-            break;
-        case '@':
-            type.type = BasicType::Currency;
-            break;
-        case '$':
-            type.type = BasicType::String;
-            break;
-        default:
-            break;
-    }
+    type.type = TypeOfSuffix(suffix);
     NameBinding binding;
     binding.kind = NameBinding::Kind::Local;
     binding.rawType = SlotTypeOf(type, false);

@@ -21,6 +21,26 @@ enum class BasicType : unsigned char {
     Object,
 };
 
+// The type a name's suffix (% & ! # @ $) gives it; Variant for 0, which is no suffix.
+constexpr BasicType TypeOfSuffix(char suffix) {
+    switch (suffix) {
+        case '%':
+            return BasicType::Integer;
+        case '&':
+            return BasicType::Long;
+        case '!':
+            return BasicType::Single;
+        case '#':
+            return BasicType::Double;
+        case '@':
+            return BasicType::Currency;
+        case '$':
+            return BasicType::String;
+        default:
+            return BasicType::Variant;
+    }
+}
+
 // A declared type: from an As clause, else from the name's type suffix, else Variant. An As
 // clause naming no built-in type ("As FieldScript") is an object type of that name.
 struct TypeName {

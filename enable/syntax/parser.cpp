@@ -12,34 +12,6 @@ namespace parsing {
 
 namespace {
 
-TypeName TypeOfSuffix(char suffix, SourcePosition position) {
-    TypeName type;
-    type.position = position;
-    switch (suffix) {
-        case '%':
-            type.type = BasicType::Integer;
-            break;
-        case '&':
-            type.type = BasicType::Long;
-            break;
-        case '!':
-            type.type = BasicType::Single;
-            break;
-        case '#':
-            type.type = BasicType::Double;
-            break;
-        case '@':
-            type.type = BasicType::Currency;
-            break;
-        case '$':
-            type.type = BasicType::String;
-            break;
-        default:
-            break;
-    }
-    return type;
-}
-
 struct NamedType {
     std::string_view name;
     BasicType type;
@@ -376,7 +348,7 @@ Parameter Parser::ParseParameter() {
 }
 
 TypeName Parser::ParseAsClause(char suffix, SourcePosition position) {
-    if (!Peek().Is(Keyword::As)) return TypeOfSuffix(suffix, position);
+    if (!Peek().Is(Keyword::As)) return TypeName{TypeOfSuffix(suffix), {}, position};
     if (suffix != 0) Fail("Type given twice");
     Take();
     const Token& name = ExpectName("Expected type name");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "enable/automation/dispatch.h"
+#include "enable/compiler/literal_value.h"
 #include "enable/syntax/parser.h"
 #include "enable/values/coercion.h"
 #include "enable/values/operators.h"
@@ -34,34 +35,6 @@ struct Evaluator {
         return Variant();
     }
 
-    Variant Literal(const LiteralExpression& literal) {
-        switch (literal.type) {
-            case LiteralType::Integer:
-                return Variant::Integer(static_cast<std::int16_t>(literal.integer));
-            case LiteralType::Long:
-                return Variant::Long(static_cast<std::int32_t>(literal.integer));
-            case LiteralType::Single:
-                return Variant::Single(static_cast<float>(literal.real));
-            case LiteralType::Double:
-                return Variant::Double(literal.real);
-            case LiteralType::Currency:
-                return Variant::Currency(literal.integer);
-            case LiteralType::String:
-                return Variant::String(literal.text);
-            case LiteralType::Date:
-                return Variant::Date(literal.real);
-            case LiteralType::Boolean:
-                return Variant::Boolean(literal.integer != 0);
-            case LiteralType::Nothing:
-                return Variant::Nothing();
-            case LiteralType::Null:
-                return Variant::Null();
-            case LiteralType::Empty:
-                return Variant();
-        }
-        return Variant();
-    }
-
     Variant Call(std::string_view name, char suffix, const std::vector<ExpressionPtr>* arguments) {
         const BuiltinBinding binding = FindBuiltin(name, suffix);
         if (!binding) return Fail(ErrorCode::SubOrFunctionNotDefined);
@@ -80,7 +53,7 @@ struct Evaluator {
     Variant Value(const Expression& e) {
         switch (e.kind) {
             case ExpressionKind::Literal:
-                return Literal(e.As<LiteralExpression>());
+                return LiteralValue(e.As<LiteralExpression>());
             case ExpressionKind::Paren:
                 return Value(*e.As<ParenExpression>().inner);
             case ExpressionKind::Name: {

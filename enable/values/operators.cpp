@@ -21,6 +21,11 @@ struct Number {
     double real = 0;         // Single, Double, Date
 
     bool IsWhole() const { return rank <= Rank::Long; }
+    // Whole numbers and Currency, which compute exactly in ten-thousandths (Units).
+    bool IsExact() const { return IsWhole() || rank == Rank::Currency; }
+    __int128 Units() const {
+        return rank == Rank::Currency ? __int128{whole} : __int128{whole} * 10000;
+    }
     double Real() const {
         if (IsWhole()) return static_cast<double>(whole);
         if (rank == Rank::Currency) return static_cast<double>(whole) / 10000.0;
@@ -68,6 +73,18 @@ ErrorCode ToNumber(const Variant& value, Number& out) {
         default:
             return NoValueError(value);
     }
+}
+
+// Both operands as numbers; the left one's error when both fail.
+ErrorCode ToNumbers(const Variant& a, const Variant& b, Number& x, Number& y) {
+    if (const ErrorCode e = ToNumber(a, x); e != ErrorCode::None) return e;
+    return ToNumber(b, y);
+}
+
+bool NullEither(const Variant& a, const Variant& b, Variant& out) {
+    if (!a.IsNull() && !b.IsNull()) return false;
+    out = Variant::Null();
+    return true;
 }
 
 // A whole result in the narrowest type from rank up to Long that holds it, else a Double.
@@ -135,24 +152,19 @@ ErrorCode DateArithmetic(Step step, const Number& a, const Number& b, Variant& o
 }
 
 ErrorCode CurrencyArithmetic(Step step, const Number& a, const Number& b, Variant& out) {
-    const bool exact =
-        (a.IsWhole() || a.rank == Rank::Currency) && (b.IsWhole() || b.rank == Rank::Currency);
-    if (!exact) {
+    if (!a.IsExact() || !b.IsExact()) {
         std::int64_t amount = 0;
         const ErrorCode e = ToCurrency(Variant::Double(Apply(step, a.Real(), b.Real())), amount);
         if (e == ErrorCode::None) out = Variant::Currency(amount);
         return e;
     }
-    auto units = [](const Number& n) -> __int128 {
-        return n.rank == Rank::Currency ? __int128{n.whole} : __int128{n.whole} * 10000;
-    };
     switch (step) {
         case Step::Add:
-            return FromCurrency(units(a) + units(b), out);
+            return FromCurrency(a.Units() + b.Units(), out);
         case Step::Subtract:
-            return FromCurrency(units(a) - units(b), out);
+            return FromCurrency(a.Units() - b.Units(), out);
         case Step::Multiply:
-            return FromCurrency(DivideRounded(units(a) * units(b)), out);
+            return FromCurrency(DivideRounded(a.Units() * b.Units()), out);
     }
     return ErrorCode::None;
 }
@@ -160,14 +172,10 @@ ErrorCode CurrencyArithmetic(Step step, const Number& a, const Number& b, Varian
 ErrorCode Arithmetic(Step step, const Variant& left, const Variant& right, Variant& out) {
     const Variant& a = left.Deref();
     const Variant& b = right.Deref();
-    if (a.IsNull() || b.IsNull()) {
-        out = Variant::Null();
-        return ErrorCode::None;
-    }
+    if (NullEither(a, b, out)) return ErrorCode::None;
     Number x;
     Number y;
-    if (const ErrorCode e = ToNumber(a, x); e != ErrorCode::None) return e;
-    if (const ErrorCode e = ToNumber(b, y); e != ErrorCode::None) return e;
+    if (const ErrorCode e = ToNumbers(a, b, x, y); e != ErrorCode::None) return e;
     if (x.rank == Rank::Date || y.rank == Rank::Date) return DateArithmetic(step, x, y, out);
     if (x.rank == Rank::Currency || y.rank == Rank::Currency)
         return CurrencyArithmetic(step, x, y, out);
@@ -186,12 +194,6 @@ ErrorCode Arithmetic(Step step, const Variant& left, const Variant& right, Varia
         return ErrorCode::None;
     }
     return FromReal(Apply(step, x.Real(), y.Real()), rank, out);
-}
-
-bool NullEither(const Variant& a, const Variant& b, Variant& out) {
-    if (!a.IsNull() && !b.IsNull()) return false;
-    out = Variant::Null();
-    return true;
 }
 
 // A number rounded to a 32-bit whole number, as \, Mod and the bitwise operators take them.
@@ -220,8 +222,7 @@ ErrorCode WholeDivision(bool remainder, const Variant& left, const Variant& righ
     if (NullEither(a, b, out)) return ErrorCode::None;
     Number x;
     Number y;
-    if (const ErrorCode e = ToNumber(a, x); e != ErrorCode::None) return e;
-    if (const ErrorCode e = ToNumber(b, y); e != ErrorCode::None) return e;
+    if (const ErrorCode e = ToNumbers(a, b, x, y); e != ErrorCode::None) return e;
     std::int64_t p = 0;
     std::int64_t q = 0;
     if (const ErrorCode e = ToWholeOperand(x, p); e != ErrorCode::None) return e;
@@ -304,14 +305,9 @@ bool IsTruthValue(const Variant& v) {
 }
 
 int CompareNumbers(const Number& x, const Number& y) {
-    const bool exact =
-        (x.IsWhole() || x.rank == Rank::Currency) && (y.IsWhole() || y.rank == Rank::Currency);
-    if (exact) {
-        auto units = [](const Number& n) -> __int128 {
-            return n.rank == Rank::Currency ? __int128{n.whole} : __int128{n.whole} * 10000;
-        };
-        const __int128 a = units(x);
-        const __int128 b = units(y);
+    if (x.IsExact() && y.IsExact()) {
+        const __int128 a = x.Units();
+        const __int128 b = y.Units();
         return a < b ? -1 : a > b ? 1 : 0;
     }
     const double a = x.Real();
@@ -375,6 +371,17 @@ bool PatternIsValid(std::string_view pattern) {
     return true;
 }
 
+// + and the comparisons work on texts when both sides are texts or Empty (as ""), one a text.
+bool AreTextOperands(const Variant& a, const Variant& b) {
+    const bool aText = a.IsString() || a.IsEmpty();
+    const bool bText = b.IsString() || b.IsEmpty();
+    return aText && bText && (a.IsString() || b.IsString());
+}
+
+std::string_view TextOperand(const Variant& v) {
+    return v.IsString() ? v.AsString() : std::string_view();
+}
+
 // Two texts joined; OutOfMemory past the longest text a script may make.
 ErrorCode Join(std::string_view first, std::string_view second, Variant& out) {
     if (first.size() + second.size() > kMaxStringLength) return ErrorCode::OutOfMemory;
@@ -419,12 +426,7 @@ bool MatchesLikePattern(std::string_view text, std::string_view pattern, bool& v
 ErrorCode Add(const Variant& left, const Variant& right, Variant& out) {
     const Variant& a = left.Deref();
     const Variant& b = right.Deref();
-    const bool aText = a.IsString() || a.IsEmpty();
-    const bool bText = b.IsString() || b.IsEmpty();
-    if (aText && bText && (a.IsString() || b.IsString())) {
-        return Join(a.IsString() ? a.AsString() : std::string_view(),
-                    b.IsString() ? b.AsString() : std::string_view(), out);
-    }
+    if (AreTextOperands(a, b)) return Join(TextOperand(a), TextOperand(b), out);
     return Arithmetic(Step::Add, a, b, out);
 }
 
@@ -442,8 +444,7 @@ ErrorCode Divide(const Variant& left, const Variant& right, Variant& out) {
     if (NullEither(a, b, out)) return ErrorCode::None;
     Number x;
     Number y;
-    if (const ErrorCode e = ToNumber(a, x); e != ErrorCode::None) return e;
-    if (const ErrorCode e = ToNumber(b, y); e != ErrorCode::None) return e;
+    if (const ErrorCode e = ToNumbers(a, b, x, y); e != ErrorCode::None) return e;
     const double divisor = y.Real();
     if (divisor == 0) return x.Real() == 0 ? ErrorCode::Overflow : ErrorCode::DivisionByZero;
     // A Single only beside a Single: two whole numbers divide into a Double.
@@ -571,18 +572,13 @@ ErrorCode Compare(BinaryOperator op, const Variant& left, const Variant& right, 
     const Variant& a = left.Deref();
     const Variant& b = right.Deref();
     if (NullEither(a, b, out)) return ErrorCode::None;
-    const bool aText = a.IsString() || a.IsEmpty();
-    const bool bText = b.IsString() || b.IsEmpty();
-    if (aText && bText && (a.IsString() || b.IsString())) {
-        const std::string_view x = a.IsString() ? a.AsString() : std::string_view();
-        const std::string_view y = b.IsString() ? b.AsString() : std::string_view();
-        out = Variant::Boolean(Holds(op, x.compare(y)));
+    if (AreTextOperands(a, b)) {
+        out = Variant::Boolean(Holds(op, TextOperand(a).compare(TextOperand(b))));
         return ErrorCode::None;
     }
     Number x;
     Number y;
-    if (const ErrorCode e = ToNumber(a, x); e != ErrorCode::None) return e;
-    if (const ErrorCode e = ToNumber(b, y); e != ErrorCode::None) return e;
+    if (const ErrorCode e = ToNumbers(a, b, x, y); e != ErrorCode::None) return e;
     out = Variant::Boolean(Holds(op, CompareNumbers(x, y)));
     return ErrorCode::None;
 }
