@@ -23,22 +23,17 @@ enum class BasicType : unsigned char {
 
 // The type a name's suffix (% & ! # @ $) gives it; Variant for 0, which is no suffix.
 constexpr BasicType TypeOfSuffix(char suffix) {
-    switch (suffix) {
-        case '%':
-            return BasicType::Integer;
-        case '&':
-            return BasicType::Long;
-        case '!':
-            return BasicType::Single;
-        case '#':
-            return BasicType::Double;
-        case '@':
-            return BasicType::Currency;
-        case '$':
-            return BasicType::String;
-        default:
-            return BasicType::Variant;
+    constexpr struct {
+        char suffix;
+        BasicType type;
+    } kSuffixTypes[] = {
+        {'%', BasicType::Integer}, {'&', BasicType::Long},     {'!', BasicType::Single},
+        {'#', BasicType::Double},  {'@', BasicType::Currency}, {'$', BasicType::String},
+    };
+    for (const auto& entry : kSuffixTypes) {
+        if (entry.suffix == suffix) return entry.type;
     }
+    return BasicType::Variant;
 }
 
 // A declared type: from an As clause, else from the name's type suffix, else Variant. An As

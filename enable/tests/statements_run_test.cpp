@@ -21,6 +21,13 @@ const Case kCases[] = {
     {"ImplicitVariantLocals",
      "Sub Main()\nx = 1: y$ = 2\nDebug.Print TypeName(x); TypeName(y$); x + y$\nEnd Sub\n",
      "IntegerString 3 \n"},
+    {"TypeSuffixesOfDeclaredAndImplicitVariables",
+     "Sub Main()\nDim a%, b&, c!, d#, e@, f$\n"
+     "Debug.Print TypeName(a); TypeName(b); TypeName(c); TypeName(d); TypeName(e); TypeName(f)\n"
+     "g% = 1: h& = 1: i! = 1: j# = 1: k@ = 1: l$ = 1\n"
+     "Debug.Print TypeName(g%); TypeName(h&); TypeName(i!); TypeName(j#); TypeName(k@); "
+     "TypeName(l$)\nEnd Sub\n",
+     "IntegerLongSingleDoubleCurrencyString\nIntegerLongSingleDoubleCurrencyString\n"},
     {"ArithmeticResultTypes",
      "Sub Main()\nDebug.Print TypeName(1 + 1); TypeName(32767 + 1); TypeName(2147483647 + 1); "
      "TypeName(1 / 2); TypeName(7 \\ 2); 7 Mod 3; 2 ^ 10\nEnd Sub\n",
