@@ -25,6 +25,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
+#include "plotmere/studies/testing/study_layout_test.h"
 #include "plotmere/studies/testing/study_test.h"
 #include "plotmere/studies/testing/tick_driver.h"
 
@@ -338,14 +339,8 @@ TEST_F(AsrlStudy, RecordRoundTripsInItsOrder) {
     EXPECT_EQ(loaded.fanLevels.GetAt(3)->style.m_penColor, 0x0000FFu);
 }
 
-class AsrlLayouts : public TaggedFileTest {
+class AsrlLayouts : public StudyLayoutTest {
 protected:
-    void LoadInto(CStudyASRL& study, const std::vector<uint8_t>& bytes) {
-        CTaggedFile file;
-        ASSERT_TRUE(file.Open(WriteFile(bytes), CTaggedFile::kModeRead));
-        study.Load(file);
-    }
-
     // A record holding the items and, after the three styles, the fan-level
     // group claiming `count` levels and holding the percents.
     static std::vector<uint8_t> Record(const std::vector<uint8_t>& items, int32_t count,
@@ -360,9 +355,6 @@ protected:
         bytes.End().End();
         return bytes.Get();
     }
-
-    TestSeriesRouter router;
-    FakeChart chart{router};
 };
 
 // The count a layout claims drives nothing: the levels read are the level
@@ -381,8 +373,8 @@ TEST_F(AsrlLayouts, TheFanLevelCountIsNotTrusted) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         CStudyASRL asrl(nullptr, &chart.Data(), -1);
-        LoadInto(asrl, Record(TaggedBytes().Int(242, 1000000).Int(132, 0).Get(), test.count,
-                              test.percents));
+        LoadRecord(asrl, Record(TaggedBytes().Int(242, 1000000).Int(132, 0).Get(), test.count,
+                                test.percents));
         ASSERT_EQ(asrl.fanLevels.GetCount(), static_cast<int32_t>(test.percents.size()));
         int32_t i = 0;
         for (double percent : test.percents) EXPECT_EQ(asrl.fanLevels.GetAt(i++)->percent, percent);

@@ -40,6 +40,7 @@
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
+#include "plotmere/studies/testing/study_layout_test.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -619,22 +620,7 @@ TEST_F(ConfirmationStudies, RecordsRoundTripInTheirOrder) {
     EXPECT_EQ(loadedQCL.strength, 14);
 }
 
-class ConfirmationLayouts : public TaggedFileTest {
-protected:
-    template <class Study>
-    void LoadInto(Study& study, const std::vector<uint8_t>& items) {
-        TaggedBytes bytes;
-        bytes.Begin().Begin();
-        for (uint8_t b : items) bytes.Raw({b});
-        bytes.End().End();
-        CTaggedFile file;
-        ASSERT_TRUE(file.Open(WriteFile(bytes.Get()), CTaggedFile::kModeRead));
-        study.Load(file);
-    }
-
-    TestSeriesRouter router;
-    FakeChart chart{router};
-};
+using ConfirmationLayouts = StudyLayoutTest;
 
 // What older or damaged layouts hold: QSB's N below 1 reads as 1, its
 // missing common items keep the defaults; QCL's strength other than 2, 7
@@ -642,7 +628,7 @@ protected:
 TEST_F(ConfirmationLayouts, DamagedAndOlderItems) {
     for (const int32_t n : {0, -7}) {
         CStudyQSB qsb(nullptr, &chart.Data(), -1);
-        LoadInto(qsb, TaggedBytes().Int(198, 3).Int(133, n).Int(260, 1).Get());
+        LoadItems(qsb, TaggedBytes().Int(198, 3).Int(133, n).Int(260, 1).Get());
         EXPECT_EQ(qsb.length, 1);
         EXPECT_EQ(qsb.reverse, 1);
         EXPECT_EQ(qsb.scaleFlags, CStudy::kScaleRight);
@@ -653,13 +639,13 @@ TEST_F(ConfirmationLayouts, DamagedAndOlderItems) {
           std::pair{700, 7}, std::pair{21, 7}}) {
         SCOPED_TRACE(stored);
         CStudyQCL qcl(nullptr, &chart.Data(), -1);
-        LoadInto(qcl, TaggedBytes().Int(242, stored).Int(180, 100000).Get());
+        LoadItems(qcl, TaggedBytes().Int(242, stored).Int(180, 100000).Get());
         EXPECT_EQ(qcl.strength, read);
         EXPECT_EQ(qcl.thickness, 3);
         EXPECT_EQ(TitleOf(qcl), std::string("QCL(") + "TML"[read / 7] + ")");
     }
     CStudyQHAL qhal(nullptr, &chart.Data(), -1);
-    LoadInto(qhal, TaggedBytes().Int(133, -3).Get());
+    LoadItems(qhal, TaggedBytes().Int(133, -3).Get());
     EXPECT_EQ(qhal.length, 1);
 }
 

@@ -31,6 +31,7 @@
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
+#include "plotmere/studies/testing/study_layout_test.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -348,23 +349,15 @@ TEST_F(CrossoverStudies, RecordsHoldTheirItemsInOrderAndRoundTrip) {
     EXPECT_EQ(loadedQPAS.zeroLineStyle.m_penWidth, 1);
 }
 
-class CrossoverLayouts : public TaggedFileTest {
-protected:
-    TestSeriesRouter router;
-    FakeChart chart{router};
-};
+using CrossoverLayouts = StudyLayoutTest;
 
 // A QPAS length below 1 from a layout reads as 1 and computes.
 TEST_F(CrossoverLayouts, QPASLengthFromALayoutIsAtLeastOne) {
     auto& qpas = chart.Add<CStudyQPAS>(chart.AddPane(), &chart.Root());
     for (int32_t length : {0, -5}) {
         SCOPED_TRACE(length);
-        TaggedBytes bytes;
-        bytes.Begin().Begin().Int(133, length).End().End();
-        CTaggedFile file;
-        ASSERT_TRUE(file.Open(WriteFile(bytes.Get()), CTaggedFile::kModeRead));
         qpas.length = 10;
-        qpas.Load(file);
+        LoadItems(qpas, TaggedBytes().Int(133, length).Get());
         EXPECT_EQ(qpas.length, 1);
     }
     chart.Load(MakeCompleteBars(30, 2), 30);

@@ -38,6 +38,7 @@
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
+#include "plotmere/studies/testing/study_layout_test.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -550,23 +551,7 @@ TEST_F(DirectionalStudies, RecordsHoldTheirItemsInOrderAndRoundTrip) {
     EXPECT_EQ(loadedAroon.lowStyle.m_penWidth, 1);
 }
 
-class DirectionalLayouts : public TaggedFileTest {
-protected:
-    // Loads a record holding only the item group (the common items left
-    // out) with the items given.
-    void LoadItems(CStudy& study, const std::vector<uint8_t>& items) {
-        TaggedBytes bytes;
-        bytes.Begin().Begin();
-        for (uint8_t b : items) bytes.Raw({b});
-        bytes.End().End();
-        CTaggedFile file;
-        ASSERT_TRUE(file.Open(WriteFile(bytes.Get()), CTaggedFile::kModeRead));
-        study.Load(file);
-    }
-
-    TestSeriesRouter router;
-    FakeChart chart{router};
-};
+using DirectionalLayouts = StudyLayoutTest;
 
 // Periods below 1 read as 1 (they divide); an unknown method or display
 // mode, or a shift past the dialogs' limit, keeps the default.

@@ -33,6 +33,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
+#include "plotmere/studies/testing/study_layout_test.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -374,15 +375,8 @@ std::vector<uint8_t> Layout(const std::vector<uint8_t>& items,
     return bytes.Get();
 }
 
-class OverlayLayouts : public TaggedFileTest {
+class OverlayLayouts : public StudyLayoutTest {
 protected:
-    template <class Study>
-    void LoadInto(Study& study, const std::vector<uint8_t>& bytes) {
-        CTaggedFile file;
-        ASSERT_TRUE(file.Open(WriteFile(bytes), CTaggedFile::kModeRead));
-        study.Load(file);
-    }
-
     // A band list claiming `count` bands and holding the values' groups.
     static std::vector<uint8_t> BandList(int32_t count, std::initializer_list<double> values) {
         TaggedBytes bytes;
@@ -395,9 +389,6 @@ protected:
         bytes.End().End();
         return bytes.Get();
     }
-
-    TestSeriesRouter router;
-    FakeChart chart{router};
 };
 
 // The count a layout claims drives nothing: the bands read are the band
@@ -419,7 +410,7 @@ TEST_F(OverlayLayouts, TheBandCountIsNotTrusted) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         CStudyHorizontalBands bands(nullptr, &chart.Data(), -1);
-        LoadInto(bands, Layout({}, {BandList(test.count, test.values)}));
+        LoadRecord(bands, Layout({}, {BandList(test.count, test.values)}));
         ASSERT_EQ(bands.bands.GetCount(), static_cast<int32_t>(test.values.size()));
         int32_t i = 0;
         for (double value : test.values) {
@@ -433,8 +424,8 @@ TEST_F(OverlayLayouts, TheBandCountIsNotTrusted) {
 // Lengths below 1 read as 1; 146 in the item group is the input's output.
 TEST_F(OverlayLayouts, BowTieLengthsAreClampedAndTakesTheOldInputIndex) {
     CStudyBowTie bowTie(nullptr, &chart.Data(), -1);
-    LoadInto(bowTie,
-             Layout(TaggedBytes().Int(133, 0).Int(151, -40).Int(181, 12).Int(146, 1).Get(), {}));
+    LoadRecord(bowTie,
+               Layout(TaggedBytes().Int(133, 0).Int(151, -40).Int(181, 12).Int(146, 1).Get(), {}));
     EXPECT_EQ(bowTie.length1, 1);
     EXPECT_EQ(bowTie.length2, 1);
     EXPECT_EQ(bowTie.length3, 12);

@@ -43,6 +43,7 @@
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
+#include "plotmere/studies/testing/study_layout_test.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -528,22 +529,7 @@ TEST_F(QuenlorStudies, RecordsHoldTheirItemsInOrderAndRoundTrip) {
     EXPECT_EQ(loadedQTS.scaleFlags, 2);
 }
 
-class QuenlorLayouts : public TaggedFileTest {
-protected:
-    // Loads a record whose item group holds only the items given.
-    void LoadItems(CStudy& study, const std::vector<uint8_t>& items) {
-        TaggedBytes bytes;
-        bytes.Begin().Begin();
-        for (uint8_t b : items) bytes.Raw({b});
-        bytes.End().End();
-        CTaggedFile file;
-        ASSERT_TRUE(file.Open(WriteFile(bytes.Get()), CTaggedFile::kModeRead));
-        study.Load(file);
-    }
-
-    TestSeriesRouter router;
-    FakeChart chart{router};
-};
+using QuenlorLayouts = StudyLayoutTest;
 
 // A QTS mode outside the four reads as Standard and never indexes past the
 // title and style tables; a layout holding only 198 (as older ones do)

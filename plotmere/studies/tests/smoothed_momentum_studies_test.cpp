@@ -34,6 +34,7 @@
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
+#include "plotmere/studies/testing/study_layout_test.h"
 #include "plotmere/studies/testing/study_test.h"
 
 using namespace study_kit;
@@ -528,21 +529,7 @@ TEST_F(SmoothedMomentum, RecordsHoldTheirItemsInOrderAndRoundTrip) {
     EXPECT_EQ(loadedDTI.GetInput().outputIndex, CStudyBars::kHigh);
 }
 
-class SmoothedMomentumLayouts : public TaggedFileTest {
-protected:
-    void LoadItems(CStudy& study, const std::vector<uint8_t>& items) {
-        TaggedBytes bytes;
-        bytes.Begin().Begin();
-        for (uint8_t b : items) bytes.Raw({b});
-        bytes.End().End();
-        CTaggedFile file;
-        ASSERT_TRUE(file.Open(WriteFile(bytes.Get()), CTaggedFile::kModeRead));
-        study.Load(file);
-    }
-
-    TestSeriesRouter router;
-    FakeChart chart{router};
-};
+using SmoothedMomentumLayouts = StudyLayoutTest;
 
 // Periods below 1 read as 1: TRIX's minimum 9n + 3s and every average
 // divide by them. TRIX takes 146, the input's output index older layouts
