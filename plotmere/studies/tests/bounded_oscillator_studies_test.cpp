@@ -36,6 +36,7 @@
 #include "plotmere/studies/sources/script_wpr_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/study_test.h"
 
@@ -387,34 +388,16 @@ TEST_F(BoundedOscillators, RowsNameTheirValuesInTheirFormats) {
     auto& cci = chart.Add<CStudyCCI>(0, &chart.Root());
     cci.style.m_penColor = 0x00FF00;
     chart.Load(bars, 80);
-    CReportTable& table = chart.Data().reportTable;
-    table.Rewind();
-    for (CStudy* study : std::initializer_list<CStudy*>{&rsi, &stochastic, &wpr, &cci})
-        study->AddReportRows(70, 60, chart.Data());
-    struct Row {
-        const char* name;
-        int32_t format;
-        const CSeries& output;
-        ui::COLORREF color;
-    };
-    const Row rows[] = {{"RSI", 2, *rsi.GetOutput(0), 0xFF0000},
-                        {"%K", 4, *stochastic.GetOutput(0), 0xFF0000},
-                        {"%D", 4, *stochastic.GetOutput(1), 0x0000FF},
-                        {"W%R", 102, *wpr.GetOutput(0), 0xFF0000},
-                        {"CCI", 4, *cci.GetOutput(1), 0x00FF00}};
-    ASSERT_EQ(table.GetCursor(), 5);
-    for (int32_t r = 0; r < 5; ++r) {
-        SCOPED_TRACE(rows[r].name);
-        const CReportTable::Row& row = table.GetRow(r);
-        EXPECT_EQ(row.name, rows[r].name);
-        EXPECT_EQ(row.format, rows[r].format);
-        EXPECT_EQ(row.value, rows[r].output.GetValue(70));
-        EXPECT_EQ(row.prior, rows[r].output.GetValue(60));
-        EXPECT_EQ(row.valueColor, rows[r].color);
-    }
+    ExpectReportRows(chart, {&rsi, &stochastic, &wpr, &cci}, 70, 60,
+                     {{"RSI", 2, *rsi.GetOutput(0), 0xFF0000},
+                      {"%K", 4, *stochastic.GetOutput(0), 0xFF0000},
+                      {"%D", 4, *stochastic.GetOutput(1), 0x0000FF},
+                      {"W%R", 102, *wpr.GetOutput(0), 0xFF0000},
+                      {"CCI", 4, *cci.GetOutput(1), 0x00FF00}});
     EXPECT_EQ(rsi.GetValueFormat(), 2);
     // No anchor: no comparison value. A bar past the values, or the flag
     // off: no row.
+    CReportTable& table = chart.Data().reportTable;
     table.Rewind();
     rsi.AddReportRows(70, INT_MAX, chart.Data());
     ASSERT_EQ(table.GetCursor(), 1);

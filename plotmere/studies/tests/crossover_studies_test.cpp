@@ -29,6 +29,7 @@
 #include "plotmere/studies/factory/study_factory.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_layout_test.h"
@@ -258,33 +259,15 @@ TEST_F(CrossoverStudies, RowsAndRanges) {
     auto& spread = chart.Add<CStudyQCSpread>(pane, &chart.Root());
     auto& qpas = chart.Add<CStudyQPAS>(pane, &chart.Root());
     chart.Load(MakeCompleteBars(120, 6), 120);
-    CReportTable& table = chart.Data().reportTable;
-    table.Rewind();
-    for (CStudy* study : std::initializer_list<CStudy*>{&qc, &spread, &qpas})
-        study->AddReportRows(110, 100, chart.Data());
-    struct Row {
-        const char* name;
-        const CSeries& output;
-        ui::COLORREF color;
-    };
-    const Row rows[] = {{"QC1", *qc.GetOutput(0), 0xFF00FF},
-                        {"QC2", *qc.GetOutput(1), 0x0000FF},
-                        {"QC Spread", *spread.GetOutput(0), 0x000000},
-                        {"Signal", *spread.GetOutput(1), 0xFF0000},
-                        {"QPAS Sell", *qpas.GetOutput(2), 0x0000FF},
-                        {"QPAS Osc", *qpas.GetOutput(4), 0xFF0099},
-                        {"QPAS Buy", *qpas.GetOutput(3), 0x008000},
-                        {"QPAS Signal", *qpas.GetOutput(5), 0x993300}};
-    ASSERT_EQ(table.GetCursor(), 8);
-    for (int32_t r = 0; r < 8; ++r) {
-        SCOPED_TRACE(rows[r].name);
-        const CReportTable::Row& row = table.GetRow(r);
-        EXPECT_EQ(row.name, rows[r].name);
-        EXPECT_EQ(row.format, 4);
-        EXPECT_EQ(row.value, rows[r].output.GetValue(110));
-        EXPECT_EQ(row.prior, rows[r].output.GetValue(100));
-        EXPECT_EQ(row.valueColor, rows[r].color);
-    }
+    ExpectReportRows(chart, {&qc, &spread, &qpas}, 110, 100,
+                     {{"QC1", 4, *qc.GetOutput(0), 0xFF00FF},
+                      {"QC2", 4, *qc.GetOutput(1), 0x0000FF},
+                      {"QC Spread", 4, *spread.GetOutput(0), 0x000000},
+                      {"Signal", 4, *spread.GetOutput(1), 0xFF0000},
+                      {"QPAS Sell", 4, *qpas.GetOutput(2), 0x0000FF},
+                      {"QPAS Osc", 4, *qpas.GetOutput(4), 0xFF0099},
+                      {"QPAS Buy", 4, *qpas.GetOutput(3), 0x008000},
+                      {"QPAS Signal", 4, *qpas.GetOutput(5), 0x993300}});
 
     qpas.ComputeValueRange(60, 500);
     double max = -1e300, min = 1e300;

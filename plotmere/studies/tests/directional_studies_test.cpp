@@ -36,6 +36,7 @@
 #include "plotmere/studies/sources/script_chop_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_layout_test.h"
@@ -341,34 +342,16 @@ TEST_F(DirectionalStudies, RowsNameTheirValuesInTheirFormats) {
     auto& chop = chart.Add<CStudyChoppiness>(pane, &chart.Root());
     auto& aroon = chart.Add<CStudyAroon>(pane, &chart.Root());
     chart.Load(bars, 80);
-    CReportTable& table = chart.Data().reportTable;
-    table.Rewind();
-    for (CStudy* study : std::initializer_list<CStudy*>{&adx, &atr, &chop, &aroon})
-        study->AddReportRows(70, 60, chart.Data());
-    struct Row {
-        const char* name;
-        int32_t format;
-        const CSeries& output;
-        ui::COLORREF color;
-    };
-    const Row rows[] = {{"+DI", 2, *adx.GetOutput(0), 0x008000},
-                        {"-DI", 2, *adx.GetOutput(1), 0x0000FF},
-                        {"ADX", 2, *adx.GetOutput(2), 0xFF00FF},
-                        {"ATR", 4, *atr.GetOutput(0), 0xFF0000},
-                        {"Chop", 0, *chop.GetOutput(0), 0xFF0000},
-                        {"AroonHigh", 4, *aroon.GetOutput(0), 0x00FF00},
-                        {"AroonLow", 4, *aroon.GetOutput(1), 0x0000FF}};
-    ASSERT_EQ(table.GetCursor(), 7);
-    for (int32_t r = 0; r < 7; ++r) {
-        SCOPED_TRACE(rows[r].name);
-        const CReportTable::Row& row = table.GetRow(r);
-        EXPECT_EQ(row.name, rows[r].name);
-        EXPECT_EQ(row.format, rows[r].format);
-        EXPECT_EQ(row.value, rows[r].output.GetValue(70));
-        EXPECT_EQ(row.prior, rows[r].output.GetValue(60));
-        EXPECT_EQ(row.valueColor, rows[r].color);
-    }
+    ExpectReportRows(chart, {&adx, &atr, &chop, &aroon}, 70, 60,
+                     {{"+DI", 2, *adx.GetOutput(0), 0x008000},
+                      {"-DI", 2, *adx.GetOutput(1), 0x0000FF},
+                      {"ADX", 2, *adx.GetOutput(2), 0xFF00FF},
+                      {"ATR", 4, *atr.GetOutput(0), 0xFF0000},
+                      {"Chop", 0, *chop.GetOutput(0), 0xFF0000},
+                      {"AroonHigh", 4, *aroon.GetOutput(0), 0x00FF00},
+                      {"AroonLow", 4, *aroon.GetOutput(1), 0x0000FF}});
 
+    CReportTable& table = chart.Data().reportTable;
     struct Shown {
         int32_t dmi;
         int32_t adx;

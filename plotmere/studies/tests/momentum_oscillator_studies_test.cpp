@@ -31,6 +31,7 @@
 #include "plotmere/studies/sources/script_roc_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_test.h"
@@ -427,31 +428,14 @@ TEST_F(MomentumOscillators, TitlesFormatsAndRows) {
     EXPECT_EQ(macd.GetOutput(1)->GetName(), "Signal(9)");
     EXPECT_EQ(dma.GetOutput(1)->GetName(), "DMAOSignal(6,4)");
 
-    CReportTable& table = chart.Data().reportTable;
-    table.Rewind();
-    for (CStudy* study : std::initializer_list<CStudy*>{&macd, &roc, &mom, &adjusted, &momAdjusted})
-        study->AddReportRows(80, 70, chart.Data());
-    struct Row {
-        const char* name;
-        int32_t format;
-        const CSeries& output;
-        ui::COLORREF color;
-    };
-    const Row rows[] = {
-        {"MACD", 4, *macd.GetOutput(0), 0xFF0000},  {"Sig", 4, *macd.GetOutput(1), 0xFF00FF},
-        {"Diff", 4, *macd.GetOutput(2), 0},         {"ROC", 102, *roc.GetOutput(0), 0},
-        {"MOM", 2, *mom.GetOutput(0), 0},           {"ROCAdj", 102, *adjusted.GetOutput(0), 0},
-        {"MOMAdj", 2, *momAdjusted.GetOutput(0), 0}};
-    ASSERT_EQ(table.GetCursor(), 7);
-    for (int32_t r = 0; r < 7; ++r) {
-        SCOPED_TRACE(rows[r].name);
-        const CReportTable::Row& row = table.GetRow(r);
-        EXPECT_EQ(row.name, rows[r].name);
-        EXPECT_EQ(row.format, rows[r].format);
-        EXPECT_EQ(row.value, rows[r].output.GetValue(80));
-        EXPECT_EQ(row.prior, rows[r].output.GetValue(70));
-        EXPECT_EQ(row.valueColor, rows[r].color);
-    }
+    ExpectReportRows(chart, {&macd, &roc, &mom, &adjusted, &momAdjusted}, 80, 70,
+                     {{"MACD", 4, *macd.GetOutput(0), 0xFF0000},
+                      {"Sig", 4, *macd.GetOutput(1), 0xFF00FF},
+                      {"Diff", 4, *macd.GetOutput(2), 0},
+                      {"ROC", 102, *roc.GetOutput(0), 0},
+                      {"MOM", 2, *mom.GetOutput(0), 0},
+                      {"ROCAdj", 102, *adjusted.GetOutput(0), 0},
+                      {"MOMAdj", 2, *momAdjusted.GetOutput(0), 0}});
 }
 
 // The DMA oscillator's row takes the colours of the signals at the bar and

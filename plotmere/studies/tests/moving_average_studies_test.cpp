@@ -28,6 +28,7 @@
 #include "plotmere/studies/sources/script_price_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/study_test.h"
 
@@ -211,21 +212,11 @@ TEST_F(MovingAverageStudies, RowsNameTheOutputInTheStyleColour) {
     auto& hull = chart.Add<CStudyHullMA>(0, &chart.Root());
     hull.style.m_penColor = 0x00FF00;
     chart.Load(bars, 80);
+    ExpectReportRows(chart, {&ma, &adaptive, &hull}, 70, 60,
+                     {{"MA(Close,10,0,Exp)", 4, *ma.GetOutput(0), ma.GetColor()},
+                      {"AMA", 4, *adaptive.GetOutput(0), adaptive.GetColor()},
+                      {"HMA", 4, *hull.GetOutput(0), hull.GetColor()}});
     CReportTable& table = chart.Data().reportTable;
-    table.Rewind();
-    for (CStudy* study : std::initializer_list<CStudy*>{&ma, &adaptive, &hull})
-        study->AddReportRows(70, 60, chart.Data());
-    ASSERT_EQ(table.GetCursor(), 3);
-    const std::string names[] = {"MA(Close,10,0,Exp)", "AMA", "HMA"};
-    const CStudy* studies[] = {&ma, &adaptive, &hull};
-    for (int32_t r = 0; r < 3; ++r) {
-        const CReportTable::Row& row = table.GetRow(r);
-        EXPECT_EQ(row.name, names[r]);
-        EXPECT_EQ(row.format, 4);
-        EXPECT_EQ(row.value, studies[r]->GetOutput(0)->GetValue(70));
-        EXPECT_EQ(row.prior, studies[r]->GetOutput(0)->GetValue(60));
-        EXPECT_EQ(row.valueColor, studies[r]->GetColor());
-    }
     // No input, no row.
     CStudyMA orphan(nullptr, &chart.Data(), -1);
     table.Rewind();

@@ -41,6 +41,7 @@
 #include "plotmere/studies/sources/script_qmf_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_layout_test.h"
@@ -402,35 +403,17 @@ TEST_F(QuenlorStudies, RowsAndRanges) {
     auto& qts = chart.Add<CStudyQTS>(pane, &chart.Root());
     qts.mode = CStudyQTS::kBias;
     chart.Load(MakeCompleteBars(100, 6), 100);
-    CReportTable& table = chart.Data().reportTable;
-    table.Rewind();
-    for (CStudy* study : std::initializer_list<CStudy*>{&qroc, &qzlm, &qfm, &qmf, &qts})
-        study->AddReportRows(90, 80, chart.Data());
-    struct Row {
-        const char* name;
-        int32_t format;
-        const CSeries& output;
-        ui::COLORREF color;
-    };
-    const Row rows[] = {{"QROC", 102, *qroc.GetOutput(0), 0},
-                        {"Signal", 102, *qroc.GetOutput(1), 0xFFCC00},
-                        {"QZLM", 102, *qzlm.GetOutput(0), 0xFFCC00},
-                        {"QFM", 2, *qfm.GetOutput(2), 0xFF0000},
-                        {"PosQMF", 4, *qmf.GetOutput(2), 0xFF0000},
-                        {"NegQMF", 4, *qmf.GetOutput(3), 0x0000FF},
-                        {"QTS Bias", 4, *qts.GetOutput(0), 0xFF0000},
-                        {"QTS Bias Signal", 4, *qts.GetOutput(1), 0xFF0000}};
-    ASSERT_EQ(table.GetCursor(), 8);
-    for (int32_t r = 0; r < 8; ++r) {
-        SCOPED_TRACE(rows[r].name);
-        const CReportTable::Row& row = table.GetRow(r);
-        EXPECT_EQ(row.name, rows[r].name);
-        EXPECT_EQ(row.format, rows[r].format);
-        EXPECT_EQ(row.value, rows[r].output.GetValue(90));
-        EXPECT_EQ(row.prior, rows[r].output.GetValue(80));
-        EXPECT_EQ(row.valueColor, rows[r].color);
-    }
+    ExpectReportRows(chart, {&qroc, &qzlm, &qfm, &qmf, &qts}, 90, 80,
+                     {{"QROC", 102, *qroc.GetOutput(0), 0},
+                      {"Signal", 102, *qroc.GetOutput(1), 0xFFCC00},
+                      {"QZLM", 102, *qzlm.GetOutput(0), 0xFFCC00},
+                      {"QFM", 2, *qfm.GetOutput(2), 0xFF0000},
+                      {"PosQMF", 4, *qmf.GetOutput(2), 0xFF0000},
+                      {"NegQMF", 4, *qmf.GetOutput(3), 0x0000FF},
+                      {"QTS Bias", 4, *qts.GetOutput(0), 0xFF0000},
+                      {"QTS Bias Signal", 4, *qts.GetOutput(1), 0xFF0000}});
     // Past the last computed bar QROC reports nothing.
+    CReportTable& table = chart.Data().reportTable;
     table.Rewind();
     qroc.AddReportRows(100, 80, chart.Data());
     EXPECT_EQ(table.GetCursor(), 0);

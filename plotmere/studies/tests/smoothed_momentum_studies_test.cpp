@@ -32,6 +32,7 @@
 #include "plotmere/studies/sources/script_tsi_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_layout_test.h"
@@ -386,28 +387,18 @@ TEST_F(SmoothedMomentum, RowsNameTheirValuesInFormatFour) {
     auto& ergodic = chart.Add<CStudyErgodic>(pane, &chart.Root());
     auto& dti = chart.Add<CStudyDTI>(pane, &chart.Root());
     chart.Load(bars, bars.Size());
+    ExpectReportRows(chart, {&trix, &tsi, &ergodic, &dti}, 140, 120,
+                     {{"TRIX", 4, *trix.GetOutput(0)},
+                      {"Sig", 4, *trix.GetOutput(1)},
+                      {"Diff", 4, *trix.GetOutput(2)},
+                      {"TSI", 4, *tsi.GetOutput(0)},
+                      {"Sig", 4, *tsi.GetOutput(1)},
+                      {"Diff", 4, *tsi.GetOutput(2)},
+                      {"EO", 4, *ergodic.GetOutput(0)},
+                      {"Sig", 4, *ergodic.GetOutput(1)},
+                      {"Diff", 4, *ergodic.GetOutput(2)},
+                      {"DTI", 4, *dti.GetOutput(0)}});
     CReportTable& table = chart.Data().reportTable;
-    table.Rewind();
-    for (CStudy* study : std::initializer_list<CStudy*>{&trix, &tsi, &ergodic, &dti})
-        study->AddReportRows(140, 120, chart.Data());
-    struct Row {
-        const char* name;
-        const CSeries& output;
-    };
-    const Row rows[] = {{"TRIX", *trix.GetOutput(0)},    {"Sig", *trix.GetOutput(1)},
-                        {"Diff", *trix.GetOutput(2)},    {"TSI", *tsi.GetOutput(0)},
-                        {"Sig", *tsi.GetOutput(1)},      {"Diff", *tsi.GetOutput(2)},
-                        {"EO", *ergodic.GetOutput(0)},   {"Sig", *ergodic.GetOutput(1)},
-                        {"Diff", *ergodic.GetOutput(2)}, {"DTI", *dti.GetOutput(0)}};
-    ASSERT_EQ(table.GetCursor(), 10);
-    for (int32_t r = 0; r < 10; ++r) {
-        SCOPED_TRACE(r);
-        const CReportTable::Row& row = table.GetRow(r);
-        EXPECT_EQ(row.name, rows[r].name);
-        EXPECT_EQ(row.format, 4);
-        EXPECT_EQ(row.value, rows[r].output.GetValue(140));
-        EXPECT_EQ(row.prior, rows[r].output.GetValue(120));
-    }
     table.Rewind();
     trix.AddReportRows(bars.Size(), 120, chart.Data());
     EXPECT_EQ(table.GetCursor(), 0);
