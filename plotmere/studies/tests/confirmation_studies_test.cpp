@@ -38,6 +38,7 @@
 #include "plotmere/studies/factory/study_factory.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_factory.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_layout_test.h"
@@ -650,23 +651,11 @@ TEST_F(ConfirmationLayouts, DamagedAndOlderItems) {
 }
 
 TEST_F(ConfirmationStudies, EachComesFromTheFactory) {
-    struct Case {
-        int32_t command;
-        int32_t overlay;
-    };
     std::vector<CStudy*> added;
-    for (const Case test : {Case{32837, 1}, Case{32848, 0}, Case{32838, 0}}) {
-        std::unique_ptr<CStudy> study =
-            CreateStudy(test.command, &chart.Root(), &chart.Data(), chart.NextStudyId());
-        ASSERT_NE(study, nullptr) << test.command;
-        EXPECT_EQ(study->overlay, test.overlay);
-        const int32_t pane = test.overlay ? 0 : chart.AddPane();
-        added.push_back(&chart.Insert(pane, std::move(study)));
-    }
+    ASSERT_NO_FATAL_FAILURE(AddFromFactory(chart, {32837}, 1, added));
+    ASSERT_NO_FATAL_FAILURE(AddFromFactory(chart, {32848, 32838}, 0, added));
     static_cast<CStudyQHAL*>(added[1])->length = 10;
-    chart.Load(bars, 100);
-    chart.AppendBar(bars, 100);
-    chart.SetLastBar(100, 104, 97, 101, 1000);
+    LoadThenTickLastBar(chart, bars, 101);
     EXPECT_FALSE(static_cast<CStudyQSB*>(added[0])->Boxes().Boxes().empty());
     for (CStudy* study : {added[1], added[2]}) {
         SCOPED_TRACE(TitleOf(*study));

@@ -29,6 +29,7 @@
 #include "plotmere/studies/factory/study_factory.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_factory.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
@@ -351,25 +352,9 @@ TEST_F(CrossoverLayouts, QPASLengthFromALayoutIsAtLeastOne) {
 // a tick.
 TEST_F(CrossoverStudies, EachComesFromTheFactoryIntoAPaneOfItsOwn) {
     std::vector<CStudy*> added;
-    for (int32_t command : {32855, 32856, 32858}) {
-        std::unique_ptr<CStudy> study =
-            CreateStudy(command, &chart.Root(), &chart.Data(), chart.NextStudyId());
-        ASSERT_NE(study, nullptr) << command;
-        EXPECT_EQ(study->overlay, 0) << command;
-        EXPECT_EQ(study->commandId, command);
-        added.push_back(&chart.Insert(chart.AddPane(), std::move(study)));
-    }
-    const SyntheticBars complete = MakeCompleteBars(100, 9);
-    chart.Load(complete, 99);
-    chart.AppendBar(complete, 99);
-    chart.SetLastBar(100, 104, 97, 101, 1000);
-    for (const CStudy* study : added) {
-        SCOPED_TRACE(TitleOf(*study));
-        const CSeries& main = *study->GetOutput(study->MainOutputIndex());
-        ASSERT_GE(main.GetCount(), 100);
-        EXPECT_FALSE(IsNoValue(main.GetValue(99)));
-        EXPECT_EQ(study->GetLastComputedBar(), 99);
-    }
+    ASSERT_NO_FATAL_FAILURE(AddFromFactory(chart, {32855, 32856, 32858}, 0, added));
+    LoadThenTickLastBar(chart, MakeCompleteBars(100, 9), 100);
+    ExpectEachComputedTheLastBar(added, 100);
 }
 
 using CrossoverDialogs = CrossoverStudies;

@@ -36,6 +36,7 @@
 #include "plotmere/studies/sources/script_chop_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_factory.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
@@ -561,24 +562,9 @@ TEST_F(DirectionalLayouts, DamagedItemsAreClampedOrRefused) {
 // in panes of their own, computing and following a tick.
 TEST_F(DirectionalStudies, EachComesFromTheFactoryIntoAPaneOfItsOwn) {
     std::vector<CStudy*> added;
-    for (int32_t command : {32816, 32831, 32826, 32849}) {
-        std::unique_ptr<CStudy> study =
-            CreateStudy(command, &chart.Root(), &chart.Data(), chart.NextStudyId());
-        ASSERT_NE(study, nullptr) << command;
-        EXPECT_EQ(study->overlay, 0) << command;
-        added.push_back(&chart.Insert(chart.AddPane(), std::move(study)));
-    }
-    const SyntheticBars complete = MakeCompleteBars(80, 9);
-    chart.Load(complete, 79);
-    chart.AppendBar(complete, 79);
-    chart.SetLastBar(100, 104, 97, 101, 1000);
-    for (const CStudy* study : added) {
-        SCOPED_TRACE(TitleOf(*study));
-        const CSeries& main = *study->GetOutput(study->MainOutputIndex());
-        ASSERT_GE(main.GetCount(), 80);
-        EXPECT_FALSE(IsNoValue(main.GetValue(79)));
-        EXPECT_EQ(study->GetLastComputedBar(), 79);
-    }
+    ASSERT_NO_FATAL_FAILURE(AddFromFactory(chart, {32816, 32831, 32826, 32849}, 0, added));
+    LoadThenTickLastBar(chart, MakeCompleteBars(80, 9), 80);
+    ExpectEachComputedTheLastBar(added, 80);
 }
 
 using DirectionalDialogs = DirectionalStudies;

@@ -32,6 +32,7 @@
 #include "plotmere/studies/overlays/study_psar.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_factory.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/study_layout_test.h"
 #include "plotmere/studies/testing/study_test.h"
@@ -436,23 +437,11 @@ TEST_F(OverlayLayouts, BowTieLengthsAreClampedAndTakesTheOldInputIndex) {
 // over the prices, computing with the chart's bars and following a tick.
 TEST_F(OverlayStudies, EachComesFromTheFactoryOntoThePricePane) {
     std::vector<CStudy*> added;
-    for (int32_t command : {32819, 32841, 32813}) {
-        std::unique_ptr<CStudy> study =
-            CreateStudy(command, &chart.Root(), &chart.Data(), chart.NextStudyId());
-        ASSERT_NE(study, nullptr) << command;
-        EXPECT_EQ(study->overlay, 1) << command;
-        added.push_back(&chart.Insert(0, std::move(study)));
-    }
-    chart.Load(bars, 79);
-    chart.AppendBar(bars, 79);
-    chart.SetLastBar(100, 104, 97, 101, 1000);
+    ASSERT_NO_FATAL_FAILURE(AddFromFactory(chart, {32819, 32841, 32813}, 1, added));
+    LoadThenTickLastBar(chart, bars, 80);
     EXPECT_EQ(static_cast<CStudyHorizontalBands*>(added[1])->bands.GetCount(), 3);
-    for (CStudy* study : {added[0], added[2]}) {
-        SCOPED_TRACE(TitleOf(*study));
-        ASSERT_EQ(study->GetOutput(0)->GetCount(), 80);
-        EXPECT_FALSE(IsNoValue(study->GetOutput(0)->GetValue(79)));
-        EXPECT_EQ(study->GetLastComputedBar(), 79);
-    }
+    // The main outputs of PSAR and Bow Tie are their first.
+    ExpectEachComputedTheLastBar({added[0], added[2]}, 80);
 }
 
 using OverlayDialogs = OverlayStudies;

@@ -30,6 +30,7 @@
 #include "plotmere/studies/oscillators/study_rsi.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_factory.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/study_test.h"
 
@@ -437,26 +438,12 @@ TEST_F(PriceChannels, RecordsRoundTripInTheirOrder) {
 // their command ids, on the price study, drawn over the prices, computing
 // when the chart's bars come and following a tick.
 TEST_F(PriceChannels, EachComesFromTheFactoryOntoThePricePane) {
-    const int32_t commands[] = {32811, 32818, 32857, 32824, 32817, 32814, 32850};
     std::vector<CStudy*> added;
-    for (int32_t command : commands) {
-        std::unique_ptr<CStudy> study =
-            CreateStudy(command, &chart.Root(), &chart.Data(), chart.NextStudyId());
-        ASSERT_NE(study, nullptr) << command;
-        EXPECT_EQ(study->overlay, 1) << command;
-        added.push_back(&chart.Insert(0, std::move(study)));
-    }
-    const SyntheticBars complete = MakeCompleteBars(80, 9);
-    chart.Load(complete, 79);
-    chart.AppendBar(complete, 79);
-    chart.SetLastBar(100, 104, 97, 101, 1000);
-    for (const CStudy* study : added) {
-        SCOPED_TRACE(TitleOf(*study));
-        const CSeries& main = *study->GetOutput(study->MainOutputIndex());
-        ASSERT_GE(main.GetCount(), 80);
-        EXPECT_FALSE(IsNoValue(main.GetValue(79)));
-        EXPECT_EQ(study->GetLastComputedBar(), 79);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        AddFromFactory(chart, {32811, 32818, 32857, 32824, 32817, 32814, 32850}, 1, added));
+    LoadThenTickLastBar(chart, MakeCompleteBars(80, 9), 80);
+    // The DMA channel, displaced by its offset, reaches past the last bar.
+    ExpectEachComputedTheLastBar(added, 80, true);
 }
 
 using PriceChannelDialogs = PriceChannels;

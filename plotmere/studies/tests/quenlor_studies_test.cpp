@@ -41,6 +41,7 @@
 #include "plotmere/studies/sources/script_qmf_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_factory.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
@@ -551,26 +552,10 @@ TEST_F(QuenlorLayouts, DamagedOrOlderItemsLoadSafely) {
 // in panes of their own, computing and following a tick.
 TEST_F(QuenlorStudies, EachComesFromTheFactoryIntoAPaneOfItsOwn) {
     std::vector<CStudy*> added;
-    for (int32_t command : {32853, 33800, 32859, 32830, 33799}) {
-        std::unique_ptr<CStudy> study =
-            CreateStudy(command, &chart.Root(), &chart.Data(), chart.NextStudyId());
-        ASSERT_NE(study, nullptr) << command;
-        EXPECT_EQ(study->overlay, 0) << command;
-        EXPECT_EQ(study->commandId, command);
-        added.push_back(&chart.Insert(chart.AddPane(), std::move(study)));
-    }
+    ASSERT_NO_FATAL_FAILURE(AddFromFactory(chart, {32853, 33800, 32859, 32830, 33799}, 0, added));
     // QZLM's second triple average of the first shows from about bar 120.
-    const SyntheticBars complete = MakeCompleteBars(160, 9);
-    chart.Load(complete, 159);
-    chart.AppendBar(complete, 159);
-    chart.SetLastBar(100, 104, 97, 101, 1000);
-    for (const CStudy* study : added) {
-        SCOPED_TRACE(TitleOf(*study));
-        const CSeries& main = *study->GetOutput(study->MainOutputIndex());
-        ASSERT_GE(main.GetCount(), 160);
-        EXPECT_FALSE(IsNoValue(main.GetValue(159)));
-        EXPECT_EQ(study->GetLastComputedBar(), 159);
-    }
+    LoadThenTickLastBar(chart, MakeCompleteBars(160, 9), 160);
+    ExpectEachComputedTheLastBar(added, 160);
 }
 
 using QuenlorDialogs = QuenlorStudies;

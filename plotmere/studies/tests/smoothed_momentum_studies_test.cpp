@@ -32,6 +32,7 @@
 #include "plotmere/studies/sources/script_tsi_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_factory.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
@@ -544,24 +545,9 @@ TEST_F(SmoothedMomentumLayouts, PeriodsAreClampedAndTRIXTakesTheOldInputIndex) {
 
 TEST_F(SmoothedMomentum, EachComesFromTheFactoryIntoAPaneOfItsOwn) {
     std::vector<CStudy*> added;
-    for (int32_t command : {32833, 32822, 32821, 32823}) {
-        std::unique_ptr<CStudy> study =
-            CreateStudy(command, &chart.Root(), &chart.Data(), chart.NextStudyId());
-        ASSERT_NE(study, nullptr) << command;
-        EXPECT_EQ(study->overlay, 0) << command;
-        added.push_back(&chart.Insert(chart.AddPane(), std::move(study)));
-    }
-    const SyntheticBars complete = MakeCompleteBars(120, 9);
-    chart.Load(complete, 119);
-    chart.AppendBar(complete, 119);
-    chart.SetLastBar(100, 104, 97, 101, 1000);
-    for (const CStudy* study : added) {
-        SCOPED_TRACE(TitleOf(*study));
-        const CSeries& main = *study->GetOutput(study->MainOutputIndex());
-        ASSERT_EQ(main.GetCount(), 120);
-        EXPECT_FALSE(IsNoValue(main.GetValue(119)));
-        EXPECT_EQ(study->GetLastComputedBar(), 119);
-    }
+    ASSERT_NO_FATAL_FAILURE(AddFromFactory(chart, {32833, 32822, 32821, 32823}, 0, added));
+    LoadThenTickLastBar(chart, MakeCompleteBars(120, 9), 120);
+    ExpectEachComputedTheLastBar(added, 120);
 }
 
 using SmoothedMomentumDialogs = SmoothedMomentum;

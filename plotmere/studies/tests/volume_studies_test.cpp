@@ -26,6 +26,7 @@
 #include "plotmere/studies/sources/script_vfi_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_factory.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/study_test.h"
 #include "plotmere/studies/volume/study_eom.h"
@@ -335,17 +336,10 @@ TEST_F(VolumeStudies, RecordsHoldTheirItemsInOrderAndRoundTrip) {
 // From their command ids, in panes of their own; EOM reads the price
 // study's high, the others its close.
 TEST_F(VolumeStudies, EachComesFromTheFactoryWithItsDefaults) {
-    const int32_t commands[] = {32807, 32828, 32820};
-    const int32_t inputs[] = {3, 3, 1};
     std::vector<CStudy*> added;
-    for (int32_t i = 0; i < 3; ++i) {
-        std::unique_ptr<CStudy> study =
-            CreateStudy(commands[i], &chart.Root(), &chart.Data(), chart.NextStudyId());
-        ASSERT_NE(study, nullptr) << commands[i];
-        EXPECT_EQ(study->overlay, 0);
-        EXPECT_EQ(study->GetInput().outputIndex, inputs[i]);
-        added.push_back(&chart.Insert(chart.AddPane(), std::move(study)));
-    }
+    ASSERT_NO_FATAL_FAILURE(AddFromFactory(chart, {32807, 32828, 32820}, 0, added));
+    const int32_t inputs[] = {3, 3, 1};
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(added[i]->GetInput().outputIndex, inputs[i]);
     EXPECT_EQ(added[0]->GetValueFormat(), 0);
     EXPECT_EQ(added[1]->GetValueFormat(), 2);
     EXPECT_EQ(added[2]->GetValueFormat(), 4);
