@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "plotmere/core/tests/test_series_router.h"
@@ -21,6 +22,9 @@ inline std::string TitleOf(const CStudy& study) {
 // test's life and a chart with its price study on it.
 class StudyTest : public ::testing::Test {
 protected:
+    // An output of the chart's price study (CStudyBars::kOpen .. kVolume).
+    const CSeries& Price(int32_t output) const { return *chart.Root().GetOutput(output); }
+
     TestSeriesRouter router;
     FakeChart chart{router};
 };

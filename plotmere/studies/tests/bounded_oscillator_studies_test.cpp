@@ -13,6 +13,7 @@
 #include "plotmere/core/math/commodity_channel.h"
 #include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/core/math/relative_strength.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/property_ids.h"
@@ -49,7 +50,6 @@ namespace ui = platform::ui;
 using dialogs::FakeControls;
 constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kInterval = dialogs::property_ids::kInterval;
-constexpr int32_t kWeekly = -2;
 
 class BoundedOscillators : public StudyTest {
 protected:
@@ -122,13 +122,13 @@ TEST_F(BoundedOscillators, AllFollowTicksOnTheChartsBarsAndWeeklyOnDaily) {
                                     c.Add<CStudyCCI>(pane, &root);
                                     // A study on an oscillator follows it.
                                     c.Add<CStudyCCI>(pane, &rsi).length = 5;
-                                    c.Add<CStudyRSI>(pane, &root).interval = kWeekly;
+                                    c.Add<CStudyRSI>(pane, &root).interval = kIntervalWeekly;
                                     auto& weekly = c.Add<CStudyStochastic>(pane, &root);
-                                    weekly.interval = kWeekly;
+                                    weekly.interval = kIntervalWeekly;
                                     weekly.kLength = 5;
                                     // The oscillator becomes a source of the
                                     // chain of a weekly study on it.
-                                    c.Add<IntervalAverageStudy>(pane, &rsi, 2, kWeekly);
+                                    c.Add<IntervalAverageStudy>(pane, &rsi, 2, kIntervalWeekly);
                                 },
                                 {.initialBars = 30, .checkEvery = 17});
 }
@@ -139,25 +139,25 @@ TEST_F(BoundedOscillators, AllFollowTicksOnTheChartsBarsAndWeeklyOnDaily) {
 TEST_F(BoundedOscillators, WeeklyOnDailyIsTheStudyOnTheWeeklyBars) {
     chart.ServeOtherIntervals();
     auto& rsi = chart.Add<CStudyRSI>(0, &chart.Root());
-    rsi.interval = kWeekly;
+    rsi.interval = kIntervalWeekly;
     rsi.length = 5;
     auto& stochastic = chart.Add<CStudyStochastic>(0, &chart.Root());
-    stochastic.interval = kWeekly;
+    stochastic.interval = kIntervalWeekly;
     stochastic.kLength = 4;
     chart.Load(bars, bars.Size());
 
-    FakeChart weeklyChart(router, kWeekly);
+    FakeChart weeklyChart(router, kIntervalWeekly);
     auto& weeklyRSI = weeklyChart.Add<CStudyRSI>(0, &weeklyChart.Root());
     weeklyRSI.length = 5;
     auto& weeklyStochastic = weeklyChart.Add<CStudyStochastic>(0, &weeklyChart.Root());
     weeklyStochastic.kLength = 4;
-    weeklyChart.Load(FoldToInterval(bars, kWeekly), bars.Size());
+    weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
 
     ExpectSameSeries(*weeklyRSI.GetOutput(0), *rsi.GetOutput(1));
     ExpectSameSeries(*weeklyStochastic.GetOutput(0), *stochastic.GetOutput(3));
     ExpectSameSeries(*weeklyStochastic.GetOutput(1), *stochastic.GetOutput(4));
     ExpectSameSeries(*weeklyStochastic.GetOutput(2), *stochastic.GetOutput(2));
-    const SyntheticBars weeks = FoldToInterval(bars, kWeekly);
+    const SyntheticBars weeks = FoldToInterval(bars, kIntervalWeekly);
     ASSERT_EQ(rsi.GetOutput(0)->GetCount(), bars.Size());
     int32_t week = 0;
     for (int32_t day = 0; day < bars.Size(); ++day) {
@@ -186,10 +186,10 @@ TEST_F(BoundedOscillators, EachBecomesItsScriptSourceInAnIntervalChain) {
     auto& cci = chart.Add<CStudyCCI>(0, &chart.Root());
     std::vector<IntervalAverageStudy*> weekly;
     for (CStudy* study : std::initializer_list<CStudy*>{&rsi, &stochastic, &wpr, &cci})
-        weekly.push_back(&chart.Add<IntervalAverageStudy>(0, study, 2, kWeekly));
+        weekly.push_back(&chart.Add<IntervalAverageStudy>(0, study, 2, kIntervalWeekly));
     chart.Load(bars, bars.Size());
 
-    FakeChart weeklyChart(router, kWeekly);
+    FakeChart weeklyChart(router, kIntervalWeekly);
     CStudy& root = weeklyChart.Root();
     auto& weeklyRSI = weeklyChart.Add<CStudyRSI>(0, &root);
     weeklyRSI.length = 5;
@@ -197,7 +197,7 @@ TEST_F(BoundedOscillators, EachBecomesItsScriptSourceInAnIntervalChain) {
     weeklyStochastic.kLength = 5;
     auto& weeklyWPR = weeklyChart.Add<CStudyWilliamsR>(0, &root);
     weeklyWPR.length = 5;
-    weeklyChart.Load(FoldToInterval(bars, kWeekly), bars.Size());
+    weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
 
     struct Case {
         IntervalAverageStudy* study;
@@ -315,7 +315,7 @@ TEST_F(BoundedOscillators, TitlesAndRetitledOutputs) {
     EXPECT_EQ(stochastic.GetOutput(1)->GetName(), "%D(3)");
     EXPECT_EQ(TitleOf(wpr), "W%R(14)");
     EXPECT_EQ(wpr.GetOutput(0)->GetName(), "WPR");
-    rsi.interval = kWeekly;
+    rsi.interval = kIntervalWeekly;
     EXPECT_EQ(TitleOf(rsi), "RSI(14)-Weekly");
     rsi.interval = 0;
     EXPECT_EQ(TitleOf(rsi), "RSI(14)");
@@ -477,7 +477,7 @@ TEST_F(BoundedOscillators, RecordsRoundTripWithTheirOwnItems) {
     const int32_t pane = chart.AddPane();
     auto& rsi = chart.Add<CStudyRSI>(pane, &chart.Root());
     rsi.length = 9;
-    rsi.interval = kWeekly;
+    rsi.interval = kIntervalWeekly;
     rsi.levels = {LevelDisplay::kShading, 75.5, 25.5, 0x112233, 0x445566};
     rsi.style.m_penWidth = 2;
     rsi.scaleFlags = 3;
@@ -495,7 +495,7 @@ TEST_F(BoundedOscillators, RecordsRoundTripWithTheirOwnItems) {
     CStudyRSI loadedRSI(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, rsi, loadedRSI);
     EXPECT_EQ(loadedRSI.length, 9);
-    EXPECT_EQ(loadedRSI.interval, kWeekly);
+    EXPECT_EQ(loadedRSI.interval, kIntervalWeekly);
     EXPECT_EQ(loadedRSI.levels.mode, LevelDisplay::kShading);
     EXPECT_EQ(loadedRSI.levels.upper, 75.5);
     EXPECT_EQ(loadedRSI.levels.lowerColor, 0x445566u);
@@ -638,7 +638,7 @@ TEST_F(BoundedOscillatorDialogs, TheRSIDialogEditsLevelsAndInterval) {
     EXPECT_EQ(rsi.length, 1);
     EXPECT_EQ(rsi.levels.mode, LevelDisplay::kShading);
     EXPECT_EQ(rsi.levels.upper, 80.0);
-    EXPECT_EQ(rsi.interval, kWeekly);
+    EXPECT_EQ(rsi.interval, kIntervalWeekly);
 
     for (const int32_t index : {0, 1, 2, 3}) {
         DialogDriver pick([&](FakeControls& c) {

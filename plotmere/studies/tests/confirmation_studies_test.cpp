@@ -18,6 +18,7 @@
 #include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/core/math/series_transforms.h"
 #include "plotmere/core/math/triple_average.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/typical_price_view.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/tests/tagged_bytes.h"
@@ -51,7 +52,6 @@ namespace {
 namespace ids = dialogs::study_ids;
 namespace ui = platform::ui;
 using dialogs::FakeControls;
-constexpr int32_t kWeekly = -2;
 
 // Bars of the given highs and lows, open and close at their midpoints.
 SyntheticBars BarsOfRanges(const std::vector<double>& highs, const std::vector<double>& lows) {
@@ -218,8 +218,8 @@ TEST_F(ConfirmationStudies, LinesFollowTicksOnTheChartsBarsAndWeekly) {
             c.Add<CStudyQHAL>(pane, &root).length = 5;
             auto& weeklyQHAL = c.Add<CStudyQHAL>(pane, &root);
             weeklyQHAL.length = 3;
-            weeklyQHAL.interval = kWeekly;
-            for (const int32_t interval : {0, kWeekly}) {
+            weeklyQHAL.interval = kIntervalWeekly;
+            for (const int32_t interval : {0, kIntervalWeekly}) {
                 auto& qcl = c.Add<CStudyQCL>(pane, &root);
                 qcl.strength = interval == 0 ? CStudyQCL::kTight : CStudyQCL::kMedium;
                 qcl.interval = interval;
@@ -318,7 +318,7 @@ TEST_F(ConfirmationStudies, TitlesAndDefaults) {
 
     CStudyQHAL qhal(nullptr, &chart.Data(), -1);
     EXPECT_EQ(TitleOf(qhal), "QHAL(55)");
-    qhal.interval = kWeekly;
+    qhal.interval = kIntervalWeekly;
     EXPECT_EQ(TitleOf(qhal), "QHAL(55)-Weekly");
     EXPECT_EQ(qhal.GetOutputs().GetSize(), 9);
     EXPECT_EQ(qhal.GetColor(), 0xFF0000u);
@@ -587,9 +587,9 @@ TEST_F(ConfirmationStudies, RecordsRoundTripInTheirOrder) {
     const int32_t pane = chart.AddPane();
     auto& qhal = chart.Add<CStudyQHAL>(pane, &chart.Root());
     qhal.length = 21;
-    qhal.interval = kWeekly;
+    qhal.interval = kIntervalWeekly;
     qhal.zlhaStyle.m_penWidth = 2;
-    ExpectRecordLayout(qhal, TaggedBytes().Int(133, 21).Int(103, kWeekly).Get(),
+    ExpectRecordLayout(qhal, TaggedBytes().Int(133, 21).Int(103, kIntervalWeekly).Get(),
                        {SavedGroup(qhal.zltpStyle), SavedGroup(qhal.zlhaStyle),
                         SavedGroup(qhal.valueScale), SavedGroup(qhal.GetLineTools())});
     CStudyQHAL loadedQHAL(nullptr, &chart.Data(), -1);
@@ -739,7 +739,7 @@ TEST_F(ConfirmationDialogs, TheHeikinAshiLinesDialog) {
     });
     EXPECT_EQ(chart.EditProperties(qhal), dialogs::kIdOk);
     EXPECT_EQ(qhal.length, 34);
-    EXPECT_EQ(qhal.interval, kWeekly);
+    EXPECT_EQ(qhal.interval, kIntervalWeekly);
     EXPECT_EQ(qhal.zlhaStyle.m_penWidth, 4);
     EXPECT_EQ(qhal.zltpStyle.m_penWidth, 1);
 }

@@ -11,6 +11,7 @@
 #include "plotmere/core/math/commodity_channel.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/series_transforms.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/typical_price_view.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/tests/tagged_bytes.h"
@@ -45,12 +46,10 @@ namespace ui = platform::ui;
 using dialogs::FakeControls;
 constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kInterval = dialogs::property_ids::kInterval;
-constexpr int32_t kWeekly = -2;
 
 class CrossoverStudies : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(200, 71);
-    const CSeries& Price(int32_t output) const { return *chart.Root().GetOutput(output); }
 };
 
 // QC is the CCI of the typical price over 40 bars smoothed over 10 and 40;
@@ -120,8 +119,8 @@ TEST_F(CrossoverStudies, AllFollowTicksAndWeeklyOnDaily) {
             auto& spread = c.Add<CStudyQCSpread>(pane, &root);
             auto& qpas = c.Add<CStudyQPAS>(pane, &root);
             c.Add<CStudyQPAS>(pane, &root).length = 3;
-            c.Add<CStudyQC>(pane, &root).interval = kWeekly;
-            c.Add<CStudyQCSpread>(pane, &root).interval = kWeekly;
+            c.Add<CStudyQC>(pane, &root).interval = kIntervalWeekly;
+            c.Add<CStudyQCSpread>(pane, &root).interval = kIntervalWeekly;
             for (CStudy* study : std::initializer_list<CStudy*>{&qc, &spread, &qpas})
                 c.Add<CStudyMA>(pane, study);
         },
@@ -161,15 +160,15 @@ TEST_F(CrossoverStudies, WeeklyQCRepeatsEachWeeksValueOverItsDays) {
     const SyntheticBars days = MakeSyntheticBars(560, 5);
     chart.ServeOtherIntervals();
     auto& qc = chart.Add<CStudyQC>(0, &chart.Root());
-    qc.interval = kWeekly;
+    qc.interval = kIntervalWeekly;
     auto& spread = chart.Add<CStudyQCSpread>(0, &chart.Root());
-    spread.interval = kWeekly;
+    spread.interval = kIntervalWeekly;
     chart.Load(days, days.Size());
 
-    FakeChart weeklyChart(router, kWeekly);
+    FakeChart weeklyChart(router, kIntervalWeekly);
     auto& weeklyQC = weeklyChart.Add<CStudyQC>(0, &weeklyChart.Root());
     auto& weeklySpread = weeklyChart.Add<CStudyQCSpread>(0, &weeklyChart.Root());
-    const SyntheticBars weeks = FoldToInterval(days, kWeekly);
+    const SyntheticBars weeks = FoldToInterval(days, kIntervalWeekly);
     weeklyChart.Load(weeks, weeks.Size());
 
     ExpectSameSeries(*weeklyQC.GetOutput(0), *qc.GetOutput(4));
@@ -291,7 +290,7 @@ TEST_F(CrossoverStudies, RowsAndRanges) {
 TEST_F(CrossoverStudies, RecordsHoldTheirItemsInOrderAndRoundTrip) {
     const int32_t pane = chart.AddPane();
     auto& qc = chart.Add<CStudyQC>(pane, &chart.Root());
-    qc.interval = kWeekly;
+    qc.interval = kIntervalWeekly;
     qc.zeroLineColor = 0xFFFFFFFF;
     auto& spread = chart.Add<CStudyQCSpread>(pane, &chart.Root());
     spread.levels = {LevelDisplay::kLines, 20.0, -20.0, 0x112233, 0x445566};
@@ -322,7 +321,7 @@ TEST_F(CrossoverStudies, RecordsHoldTheirItemsInOrderAndRoundTrip) {
 
     CStudyQC loadedQC(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, qc, loadedQC);
-    EXPECT_EQ(loadedQC.interval, kWeekly);
+    EXPECT_EQ(loadedQC.interval, kIntervalWeekly);
     EXPECT_EQ(loadedQC.zeroLineColor, 0xFFFFFFFFu);
     CStudyQCSpread loadedSpread(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, spread, loadedSpread);
@@ -377,7 +376,7 @@ TEST_F(CrossoverDialogs, TheQCDialogEditsZeroLineIntervalAndLines) {
     });
     EXPECT_EQ(chart.EditProperties(qc), dialogs::kIdOk);
     EXPECT_EQ(qc.zeroLineColor, 0xFFFFFFFFu);
-    EXPECT_EQ(qc.interval, kWeekly);
+    EXPECT_EQ(qc.interval, kIntervalWeekly);
     EXPECT_EQ(qc.firstStyle.m_penWidth, 2);
     EXPECT_EQ(TitleOf(qc), "QC-Weekly");
 }

@@ -14,6 +14,7 @@
 #include "plotmere/core/math/choppiness.h"
 #include "plotmere/core/math/directional_movement.h"
 #include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/tests/tagged_bytes.h"
@@ -52,12 +53,10 @@ namespace ui = platform::ui;
 using dialogs::FakeControls;
 constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kOffset = dialogs::property_ids::kOffset;
-constexpr int32_t kWeekly = -2;
 
 class DirectionalStudies : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(120, 33);
-    const CSeries& Price(int32_t output) const { return *chart.Root().GetOutput(output); }
 };
 
 // Each study shows its series function's values bit for bit, gaps and flat
@@ -130,7 +129,7 @@ TEST_F(DirectionalStudies, AllFollowTicksAndCarryWeeklyStudiesOnThem) {
             for (CStudy* study : std::initializer_list<CStudy*>{&adx, &atr, &chop})
                 c.Add<CStudyMA>(pane, study);
             for (CStudy* study : std::initializer_list<CStudy*>{&atr, &chop})
-                c.Add<IntervalAverageStudy>(pane, study, 2, kWeekly);
+                c.Add<IntervalAverageStudy>(pane, study, 2, kIntervalWeekly);
         },
         {.initialBars = 30, .checkEvery = 29});
 }
@@ -149,17 +148,17 @@ TEST_F(DirectionalStudies, EachBecomesItsScriptSourceInAnIntervalChain) {
     auto& aroon = chart.Add<CStudyAroon>(0, &chart.Root());
     std::vector<IntervalAverageStudy*> weekly;
     for (CStudy* study : std::initializer_list<CStudy*>{&adx, &atr, &chop, &aroon})
-        weekly.push_back(&chart.Add<IntervalAverageStudy>(0, study, 2, kWeekly));
+        weekly.push_back(&chart.Add<IntervalAverageStudy>(0, study, 2, kIntervalWeekly));
     chart.Load(bars, bars.Size());
 
-    FakeChart weeklyChart(router, kWeekly);
+    FakeChart weeklyChart(router, kIntervalWeekly);
     CStudy& root = weeklyChart.Root();
     auto& weeklyADX = weeklyChart.Add<CStudyADX>(0, &root);
     weeklyADX.dmiPeriod = 4;
     weeklyADX.adxPeriod = 3;
     weeklyChart.Add<CStudyATR>(0, &root).period = 4;
     weeklyChart.Add<CStudyChoppiness>(0, &root).period = 4;
-    weeklyChart.Load(FoldToInterval(bars, kWeekly), bars.Size());
+    weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
     const auto weeklyStudies = weeklyChart.Studies();
 
     for (int32_t i = 0; i < 3; ++i) {

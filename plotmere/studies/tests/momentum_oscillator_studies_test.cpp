@@ -13,6 +13,7 @@
 #include "plotmere/core/math/macd.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/rate_of_change.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/property_ids.h"
@@ -47,7 +48,6 @@ constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kOffset = dialogs::property_ids::kOffset;
 constexpr int32_t kOffsetSpin = dialogs::property_ids::kOffsetSpin;
 constexpr int32_t kInterval = dialogs::property_ids::kInterval;
-constexpr int32_t kWeekly = -2;
 
 class MomentumOscillators : public StudyTest {
 protected:
@@ -130,25 +130,25 @@ TEST_F(MomentumOscillators, AllFollowTicksOnTheChartsBarsAndWeeklyOnDaily) {
                                     c.Add<CStudyROCAdj>(pane, &root).mode = CStudyROC::kMomentum;
                                     // Weekly: each on the weekly bars.
                                     auto& weeklyMACD = c.Add<CStudyMACD>(pane, &root);
-                                    weeklyMACD.interval = kWeekly;
+                                    weeklyMACD.interval = kIntervalWeekly;
                                     weeklyMACD.fast = 3;
                                     weeklyMACD.slow = 5;
                                     weeklyMACD.signal = 2;
                                     auto& weeklyDMA = c.Add<CStudyDMAOsc>(pane, &root);
-                                    weeklyDMA.interval = kWeekly;
+                                    weeklyDMA.interval = kIntervalWeekly;
                                     weeklyDMA.length = 3;
                                     weeklyDMA.offset = 2;
                                     weeklyDMA.buyFilter = 2;
                                     auto& weeklyROC = c.Add<CStudyROC>(pane, &root);
-                                    weeklyROC.interval = kWeekly;
+                                    weeklyROC.interval = kIntervalWeekly;
                                     weeklyROC.length = 4;
                                     auto& weeklyAdjusted = c.Add<CStudyROCAdj>(pane, &root);
-                                    weeklyAdjusted.interval = kWeekly;
+                                    weeklyAdjusted.interval = kIntervalWeekly;
                                     weeklyAdjusted.length = 4;
                                     weeklyAdjusted.offset = 2;
                                     // A weekly study on the MACD's signal.
                                     auto& onSignal = c.Add<CStudyROC>(pane, &macd);
-                                    onSignal.interval = kWeekly;
+                                    onSignal.interval = kIntervalWeekly;
                                     onSignal.length = 2;
                                 },
                                 {.initialBars = 30, .checkEvery = 17});
@@ -161,19 +161,19 @@ TEST_F(MomentumOscillators, WeeklyOnDailyIsTheStudyOnTheWeeklyBars) {
     chart.ServeOtherIntervals();
     const int32_t pane = chart.AddPane();
     auto& macd = chart.Add<CStudyMACD>(pane, &chart.Root());
-    macd.interval = kWeekly;
+    macd.interval = kIntervalWeekly;
     macd.fast = 3;
     macd.slow = 6;
     macd.signal = 3;
     auto& dma = chart.Add<CStudyDMAOsc>(pane, &chart.Root());
-    dma.interval = kWeekly;
+    dma.interval = kIntervalWeekly;
     dma.length = 3;
     dma.offset = 2;
     auto& roc = chart.Add<CStudyROC>(pane, &chart.Root());
-    roc.interval = kWeekly;
+    roc.interval = kIntervalWeekly;
     roc.length = 3;
     auto& adjusted = chart.Add<CStudyROCAdj>(pane, &chart.Root());
-    adjusted.interval = kWeekly;
+    adjusted.interval = kIntervalWeekly;
     adjusted.length = 3;
     adjusted.offset = 2;
     auto& dailyMACD = chart.Add<CStudyMACD>(pane, &chart.Root());
@@ -183,11 +183,11 @@ TEST_F(MomentumOscillators, WeeklyOnDailyIsTheStudyOnTheWeeklyBars) {
     auto& onSignal = chart.Add<CStudyROC>(pane, &dailyMACD);
     CStudyInputList inputs = chart.InputsForLoading();
     ASSERT_TRUE(onSignal.SetInputFromList(inputs, inputs.IndexOf(&dailyMACD, 1)));
-    onSignal.interval = kWeekly;
+    onSignal.interval = kIntervalWeekly;
     onSignal.length = 2;
     chart.Load(bars, bars.Size());
 
-    FakeChart weeklyChart(router, kWeekly);
+    FakeChart weeklyChart(router, kIntervalWeekly);
     CStudy& root = weeklyChart.Root();
     auto& wMACD = weeklyChart.Add<CStudyMACD>(0, &root);
     wMACD.fast = 3;
@@ -205,7 +205,7 @@ TEST_F(MomentumOscillators, WeeklyOnDailyIsTheStudyOnTheWeeklyBars) {
     CStudyInputList weeklyInputs = weeklyChart.InputsForLoading();
     ASSERT_TRUE(wOnSignal.SetInputFromList(weeklyInputs, weeklyInputs.IndexOf(&wMACD, 1)));
     wOnSignal.length = 2;
-    weeklyChart.Load(FoldToInterval(bars, kWeekly), bars.Size());
+    weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
 
     // The working outputs are the weekly chart's studies, bar for bar.
     ExpectSameSeries(*wMACD.GetOutput(0), *macd.GetOutput(5));
@@ -217,7 +217,7 @@ TEST_F(MomentumOscillators, WeeklyOnDailyIsTheStudyOnTheWeeklyBars) {
     ExpectSameSeries(*wAdjusted.GetOutput(0), *adjusted.GetOutput(1));
     ExpectSameSeries(*wOnSignal.GetOutput(0), *onSignal.GetOutput(1));
 
-    const SyntheticBars weeks = FoldToInterval(bars, kWeekly);
+    const SyntheticBars weeks = FoldToInterval(bars, kIntervalWeekly);
     int32_t week = 0;
     for (int32_t day = 0; day < bars.Size(); ++day) {
         while (week + 1 < weeks.Size() && weeks.dates[week + 1] <= bars.dates[day]) ++week;
@@ -244,10 +244,10 @@ TEST_F(MomentumOscillators, EachBecomesItsScriptSourceInAnIntervalChain) {
     adjusted.offset = 2;
     std::vector<IntervalAverageStudy*> weekly;
     for (CStudy* study : std::initializer_list<CStudy*>{&dma, &roc, &adjusted})
-        weekly.push_back(&chart.Add<IntervalAverageStudy>(0, study, 2, kWeekly));
+        weekly.push_back(&chart.Add<IntervalAverageStudy>(0, study, 2, kIntervalWeekly));
     chart.Load(bars, bars.Size());
 
-    FakeChart weeklyChart(router, kWeekly);
+    FakeChart weeklyChart(router, kIntervalWeekly);
     CStudy& root = weeklyChart.Root();
     auto& wDMA = weeklyChart.Add<CStudyDMAOsc>(0, &root);
     auto& wROC = weeklyChart.Add<CStudyROC>(0, &root);
@@ -255,7 +255,7 @@ TEST_F(MomentumOscillators, EachBecomesItsScriptSourceInAnIntervalChain) {
     auto& wAdjusted = weeklyChart.Add<CStudyROCAdj>(0, &root);
     wAdjusted.length = 4;
     wAdjusted.offset = 2;
-    weeklyChart.Load(FoldToInterval(bars, kWeekly), bars.Size());
+    weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
 
     const CSeries* expected[] = {wDMA.GetOutput(0), wROC.GetOutput(0), wAdjusted.GetOutput(0)};
     for (size_t i = 0; i < 3; ++i) {
@@ -593,7 +593,7 @@ TEST_F(MomentumOscillators, RecordsRoundTripWithTheirOwnItems) {
     macd.showHistogram = 0;
     macd.linesWithHistogram = 0;
     macd.zeroLineColor = ui::kColorNone;
-    macd.interval = kWeekly;
+    macd.interval = kIntervalWeekly;
     macd.diffStyle.m_penWidth = 4;
     auto& dma = chart.Add<CStudyDMAOsc>(pane, &chart.Root());
     dma.length = 9;
@@ -616,7 +616,7 @@ TEST_F(MomentumOscillators, RecordsRoundTripWithTheirOwnItems) {
     EXPECT_EQ(loadedMACD.slow, 35);
     EXPECT_EQ(loadedMACD.showHistogram, 0);
     EXPECT_EQ(loadedMACD.zeroLineColor, ui::kColorNone);
-    EXPECT_EQ(loadedMACD.interval, kWeekly);
+    EXPECT_EQ(loadedMACD.interval, kIntervalWeekly);
     EXPECT_EQ(loadedMACD.diffStyle.m_penWidth, 4);
     CStudyDMAOsc loadedDMA(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, dma, loadedDMA);

@@ -12,6 +12,7 @@
 #include "plotmere/core/math/adaptive_average.h"
 #include "plotmere/core/math/hull_average.h"
 #include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/property_ids.h"
 #include "plotmere/dialogs/studies/dlg_prop_adaptive_ma.h"
@@ -40,7 +41,6 @@ namespace ids = dialogs::study_ids;
 using dialogs::FakeControls;
 constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kOffset = dialogs::property_ids::kOffset;
-constexpr int32_t kWeekly = -2;
 
 CStudyMA& AddMA(FakeChart& chart, CStudy* input, int32_t type, int32_t length, int32_t offset) {
     auto& ma = chart.Add<CStudyMA>(0, input);
@@ -306,15 +306,15 @@ TEST_F(MovingAverageStudies, EachBecomesItsScriptSourceInAnIntervalChain) {
     CStudy* averages[] = {&ma, &adaptive, &hull};
     std::vector<IntervalAverageStudy*> weekly;
     for (CStudy* average : averages)
-        weekly.push_back(&chart.Add<IntervalAverageStudy>(0, average, 2, kWeekly));
+        weekly.push_back(&chart.Add<IntervalAverageStudy>(0, average, 2, kIntervalWeekly));
     chart.Load(bars, bars.Size());
 
-    FakeChart weeklyChart(router, kWeekly);
+    FakeChart weeklyChart(router, kIntervalWeekly);
     auto& weeklyMA = AddMA(weeklyChart, &weeklyChart.Root(), CStudyMA::kExponential, 4, 0);
     auto& weeklyAdaptive = weeklyChart.Add<CStudyAdaptiveMA>(0, &weeklyChart.Root());
     auto& weeklyHull = weeklyChart.Add<CStudyHullMA>(0, &weeklyChart.Root());
     weeklyHull.length = 6;
-    weeklyChart.Load(FoldToInterval(bars, kWeekly), bars.Size());
+    weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
     const CStudy* onWeekly[] = {&weeklyMA, &weeklyAdaptive, &weeklyHull};
 
     for (size_t i = 0; i < 3; ++i) {

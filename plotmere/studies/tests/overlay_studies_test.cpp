@@ -13,6 +13,7 @@
 
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/parabolic_sar.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
@@ -44,12 +45,10 @@ namespace {
 namespace ids = dialogs::study_ids;
 namespace ui = platform::ui;
 using dialogs::FakeControls;
-constexpr int32_t kWeekly = -2;
 
 class OverlayStudies : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(120, 31);
-    const CSeries& Price(int32_t output) const { return *chart.Root().GetOutput(output); }
 
     // The log lines of a drawing that start with the operation.
     static std::vector<std::string> Calls(const std::vector<std::string>& log,
@@ -109,14 +108,14 @@ TEST_F(OverlayStudies, AWeeklyStudyOnPSARReadsTheWeeklyPSAR) {
     auto& psar = chart.Add<CStudyPSAR>(0, &chart.Root());
     const int32_t pane = chart.AddPane();
     auto& rsi = chart.Add<CStudyRSI>(pane, &psar);
-    rsi.interval = kWeekly;
+    rsi.interval = kIntervalWeekly;
     rsi.length = 3;
     chart.Load(bars, bars.Size());
-    FakeChart weeklyChart(router, kWeekly);
+    FakeChart weeklyChart(router, kIntervalWeekly);
     auto& weeklyPSAR = weeklyChart.Add<CStudyPSAR>(0, &weeklyChart.Root());
     auto& weeklyRSI = weeklyChart.Add<CStudyRSI>(weeklyChart.AddPane(), &weeklyPSAR);
     weeklyRSI.length = 3;
-    const SyntheticBars weeks = FoldToInterval(bars, kWeekly);
+    const SyntheticBars weeks = FoldToInterval(bars, kIntervalWeekly);
     weeklyChart.Load(weeks, weeks.Size());
     ASSERT_GT(weeklyRSI.GetOutput(0)->GetCount(), 5);
     ASSERT_EQ(rsi.GetOutput(0)->GetCount(), bars.Size());

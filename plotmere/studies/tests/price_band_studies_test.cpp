@@ -16,6 +16,7 @@
 #include "plotmere/charts/themes/color_themes.h"
 #include "plotmere/core/math/price_bands.h"
 #include "plotmere/core/math/volatility_bands.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/property_ids.h"
@@ -46,7 +47,6 @@ namespace ui = platform::ui;
 using dialogs::FakeControls;
 constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kOffset = dialogs::property_ids::kOffset;
-constexpr int32_t kWeekly = -2;
 // Pens the tests give the three lines, to tell them apart in a drawing.
 constexpr ui::COLORREF kUpperPen = 0x0000AA;
 constexpr ui::COLORREF kLowerPen = 0x00AA00;
@@ -55,7 +55,6 @@ constexpr ui::COLORREF kMiddlePen = 0xAA0000;
 class PriceBands : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(120, 41);
-    const CSeries& Price(int32_t output) const { return *chart.Root().GetOutput(output); }
     const CSeries& Close() const { return Price(CStudyBars::kClose); }
 };
 
@@ -564,18 +563,18 @@ TEST_F(PriceBands, BollingerAndAccelerationBandsBecomeTheirScriptSources) {
     bollinger.length = 4;
     auto& acceleration = chart.Add<CStudyAccBands>(0, &chart.Root());
     acceleration.length = 4;
-    auto& onBollinger = chart.Add<IntervalAverageStudy>(0, &bollinger, 2, kWeekly);
-    auto& onAcceleration = chart.Add<IntervalAverageStudy>(0, &acceleration, 2, kWeekly);
+    auto& onBollinger = chart.Add<IntervalAverageStudy>(0, &bollinger, 2, kIntervalWeekly);
+    auto& onAcceleration = chart.Add<IntervalAverageStudy>(0, &acceleration, 2, kIntervalWeekly);
     CStudyInputList inputs = chart.InputsForLoading();
     ASSERT_TRUE(onBollinger.SetInputFromList(inputs, inputs.IndexOf(&bollinger, 0)));
     chart.Load(bars, bars.Size());
 
-    FakeChart weekly(router, kWeekly);
+    FakeChart weekly(router, kIntervalWeekly);
     auto& wBollinger = weekly.Add<CStudyBollinger>(0, &weekly.Root());
     wBollinger.length = 4;
     auto& wAcceleration = weekly.Add<CStudyAccBands>(0, &weekly.Root());
     wAcceleration.length = 4;
-    weekly.Load(FoldToInterval(bars, kWeekly), bars.Size());
+    weekly.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
 
     ASSERT_EQ(onBollinger.GetScriptSources().size(), 2u);
     ASSERT_EQ(onAcceleration.GetScriptSources().size(), 2u);

@@ -14,6 +14,7 @@
 #include "plotmere/charts/themes/color_themes.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/price_channels.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/property_ids.h"
@@ -44,7 +45,6 @@ using dialogs::FakeControls;
 constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kOffset = dialogs::property_ids::kOffset;
 constexpr int32_t kInterval = dialogs::property_ids::kInterval;
-constexpr int32_t kWeekly = -2;
 
 std::string Pen(ui::COLORREF color, int32_t width = 1) {
     return "SelectPen(0," + std::to_string(width) + "," + ui::ColorText(color) + ")";
@@ -53,7 +53,6 @@ std::string Pen(ui::COLORREF color, int32_t width = 1) {
 class PriceChannels : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(120, 57);
-    const CSeries& Price(int32_t output) const { return *chart.Root().GetOutput(output); }
     // The pens of the colours given that a drawing selects.
     std::set<std::string> PensDrawn(DrawingRig& rig, CStudy& study,
                                     std::initializer_list<std::string> pens) {
@@ -112,11 +111,11 @@ TEST_F(PriceChannels, AllFollowTicksAndDMAChannelWeeklyOnDaily) {
                                     bollinger.length = 5;
                                     c.Add<CStudyDMAChannel>(0, &bollinger).offset = 2;
                                     auto& weekly = c.Add<CStudyDMAChannel>(0, &root);
-                                    weekly.interval = kWeekly;
+                                    weekly.interval = kIntervalWeekly;
                                     weekly.length = 3;
                                     weekly.offset = 2;
                                     auto& weeklyOnBands = c.Add<CStudyDMAChannel>(0, &bollinger);
-                                    weeklyOnBands.interval = kWeekly;
+                                    weeklyOnBands.interval = kIntervalWeekly;
                                     weeklyOnBands.length = 2;
                                     weeklyOnBands.offset = 1;
                                 },
@@ -129,15 +128,15 @@ TEST_F(PriceChannels, AllFollowTicksAndDMAChannelWeeklyOnDaily) {
 TEST_F(PriceChannels, WeeklyDMAChannelIsTheWeeklyChartsOnTheDays) {
     chart.ServeOtherIntervals();
     auto& dma = chart.Add<CStudyDMAChannel>(0, &chart.Root());
-    dma.interval = kWeekly;
+    dma.interval = kIntervalWeekly;
     dma.length = 3;
     dma.offset = 2;
     chart.Load(bars, bars.Size());
-    FakeChart weeklyChart(router, kWeekly);
+    FakeChart weeklyChart(router, kIntervalWeekly);
     auto& weekly = weeklyChart.Add<CStudyDMAChannel>(0, &weeklyChart.Root());
     weekly.length = 3;
     weekly.offset = 2;
-    const SyntheticBars weeks = FoldToInterval(bars, kWeekly);
+    const SyntheticBars weeks = FoldToInterval(bars, kIntervalWeekly);
     weeklyChart.Load(weeks, weeks.Size());
 
     ExpectSameSeries(*weekly.GetOutput(0), *dma.GetOutput(2));
@@ -380,7 +379,7 @@ TEST_F(PriceChannels, RecordsRoundTripInTheirOrder) {
     dma.length = 7;
     dma.showFill = 0;
     dma.fillColor = 0x010203;
-    dma.interval = kWeekly;
+    dma.interval = kIntervalWeekly;
     dma.lowStyle.m_penWidth = 2;
     auto& lrc = chart.Add<CStudyLRC>(0, &chart.Root());
     CStudyInputList inputs = chart.InputsForLoading();
@@ -401,7 +400,7 @@ TEST_F(PriceChannels, RecordsRoundTripInTheirOrder) {
             .Int(145, 4)
             .Int(185, 0)
             .Int(163, 0x010203)
-            .Int(103, kWeekly)
+            .Int(103, kIntervalWeekly)
             .Get(),
         {SavedGroup(dma.highStyle), SavedGroup(dma.lowStyle), SavedGroup(dma.valueScale),
          SavedGroup(dma.GetLineTools()), InputRefBytes(dma)});
@@ -424,7 +423,7 @@ TEST_F(PriceChannels, RecordsRoundTripInTheirOrder) {
     CStudyDMAChannel loadedDMA(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, dma, loadedDMA);
     EXPECT_EQ(loadedDMA.GetInputStudy(), &bollinger);
-    EXPECT_EQ(loadedDMA.interval, kWeekly);
+    EXPECT_EQ(loadedDMA.interval, kIntervalWeekly);
     EXPECT_EQ(loadedDMA.fillColor, 0x010203u);
     EXPECT_EQ(loadedDMA.lowStyle.m_penWidth, 2);
     CStudyLRC loadedLRC(nullptr, &chart.Data(), -1);
@@ -489,7 +488,7 @@ TEST_F(PriceChannelDialogs, TheDMAChannelDialogEditsFillAndInterval) {
     EXPECT_EQ(driver.service.messages,
               std::vector<std::string>{"Please enter an integer between 1 and 1000."});
     EXPECT_EQ(dma.length, 8);
-    EXPECT_EQ(dma.interval, kWeekly);
+    EXPECT_EQ(dma.interval, kIntervalWeekly);
     EXPECT_EQ(dma.fillColor, 0x808080u);
     EXPECT_EQ(dma.showFill, 0);
     EXPECT_EQ(TitleOf(dma), "DMAChnl(8,4)-Weekly");

@@ -51,7 +51,6 @@ void QnsMath(const CSeriesView& high, const CSeriesView& low, const CSeriesView&
 class QNSStudy : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(160, 81);
-    const CSeries& Price(int32_t output) const { return *chart.Root().GetOutput(output); }
 };
 
 // Each mode equals the series functions, and names output 0 and the title.

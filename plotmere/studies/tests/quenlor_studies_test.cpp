@@ -16,6 +16,7 @@
 #include "plotmere/core/math/series_transforms.h"
 #include "plotmere/core/math/triple_average.h"
 #include "plotmere/core/math/volume_flow.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/typical_price_view.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/tests/tagged_bytes.h"
@@ -57,12 +58,10 @@ namespace ui = platform::ui;
 using dialogs::FakeControls;
 constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kInterval = dialogs::property_ids::kInterval;
-constexpr int32_t kWeekly = -2;
 
 class QuenlorStudies : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(160, 54);
-    const CSeries& Price(int32_t output) const { return *chart.Root().GetOutput(output); }
 };
 
 // Each shows the recipe of its series functions bit for bit, gaps and flat
@@ -177,10 +176,10 @@ TEST_F(QuenlorStudies, AllFollowTicksAndWeeklyOnDaily) {
             c.Add<CStudyQMF>(pane, &root).advanced = 1;
             c.Add<CStudyQMF>(pane, &root).period = 5;
             for (int32_t mode = 0; mode < 4; ++mode) c.Add<CStudyQTS>(pane, &root).mode = mode;
-            c.Add<CStudyQROC>(pane, &root).interval = kWeekly;
-            c.Add<CStudyQZLM>(pane, &root).interval = kWeekly;
+            c.Add<CStudyQROC>(pane, &root).interval = kIntervalWeekly;
+            c.Add<CStudyQZLM>(pane, &root).interval = kIntervalWeekly;
             auto& weeklyQFM = c.Add<CStudyQFM>(pane, &root);
-            weeklyQFM.interval = kWeekly;
+            weeklyQFM.interval = kIntervalWeekly;
             for (CStudy* study : std::initializer_list<CStudy*>{&qroc, &qzlm, &qfm, &weeklyQFM})
                 c.Add<CStudyMA>(pane, study);
             // QROC on an RSI: any output of any study.
@@ -199,15 +198,15 @@ TEST_F(QuenlorStudies, WeeklyOnDailyIsTheStudyOnTheWeeklyBars) {
     auto& qzlm = chart.Add<CStudyQZLM>(0, &chart.Root());
     auto& qfm = chart.Add<CStudyQFM>(0, &chart.Root());
     for (CIntervalStudy* study : std::initializer_list<CIntervalStudy*>{&qroc, &qzlm, &qfm})
-        study->interval = kWeekly;
+        study->interval = kIntervalWeekly;
     chart.Load(days, days.Size());
 
-    FakeChart weeklyChart(router, kWeekly);
+    FakeChart weeklyChart(router, kIntervalWeekly);
     CStudy& root = weeklyChart.Root();
     auto& weeklyQROC = weeklyChart.Add<CStudyQROC>(0, &root);
     auto& weeklyQZLM = weeklyChart.Add<CStudyQZLM>(0, &root);
     auto& weeklyQFM = weeklyChart.Add<CStudyQFM>(0, &root);
-    const SyntheticBars weeks = FoldToInterval(days, kWeekly);
+    const SyntheticBars weeks = FoldToInterval(days, kIntervalWeekly);
     weeklyChart.Load(weeks, weeks.Size());
 
     ExpectSameSeries(*weeklyQROC.GetOutput(0), *qroc.GetOutput(3));
@@ -239,18 +238,18 @@ TEST_F(QuenlorStudies, QFMAndQMFBecomeTheirScriptSourcesInAnIntervalChain) {
     auto& qmf = chart.Add<CStudyQMF>(0, &chart.Root());
     qmf.period = 4;
     qmf.advanced = 1;
-    auto& onQFM = chart.Add<IntervalAverageStudy>(0, &qfm, 2, kWeekly);
-    auto& onQMF = chart.Add<IntervalAverageStudy>(0, &qmf, 2, kWeekly);
-    auto& onQROC =
-        chart.Add<IntervalAverageStudy>(0, &chart.Add<CStudyQROC>(0, &chart.Root()), 2, kWeekly);
+    auto& onQFM = chart.Add<IntervalAverageStudy>(0, &qfm, 2, kIntervalWeekly);
+    auto& onQMF = chart.Add<IntervalAverageStudy>(0, &qmf, 2, kIntervalWeekly);
+    auto& onQROC = chart.Add<IntervalAverageStudy>(0, &chart.Add<CStudyQROC>(0, &chart.Root()), 2,
+                                                   kIntervalWeekly);
     chart.Load(bars, bars.Size());
 
-    FakeChart weeklyChart(router, kWeekly);
+    FakeChart weeklyChart(router, kIntervalWeekly);
     auto& weeklyQFM = weeklyChart.Add<CStudyQFM>(0, &weeklyChart.Root());
     auto& weeklyQMF = weeklyChart.Add<CStudyQMF>(0, &weeklyChart.Root());
     weeklyQMF.period = 4;
     weeklyQMF.advanced = 1;
-    weeklyChart.Load(FoldToInterval(bars, kWeekly), bars.Size());
+    weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
 
     ASSERT_EQ(onQFM.GetScriptSources().size(), 2u);
     EXPECT_NE(dynamic_cast<const CScriptQFMSource*>(onQFM.GetScriptSources()[1].get()), nullptr);
@@ -442,7 +441,7 @@ TEST_F(QuenlorStudies, RowsAndRanges) {
 TEST_F(QuenlorStudies, RecordsHoldTheirItemsInOrderAndRoundTrip) {
     const int32_t pane = chart.AddPane();
     auto& qroc = chart.Add<CStudyQROC>(pane, &chart.Root());
-    qroc.interval = kWeekly;
+    qroc.interval = kIntervalWeekly;
     qroc.aboveColor = 0x112233;
     auto& qzlm = chart.Add<CStudyQZLM>(pane, &chart.Root());
     qzlm.zeroLineColor = 0xFFFFFFFF;
@@ -494,7 +493,7 @@ TEST_F(QuenlorStudies, RecordsHoldTheirItemsInOrderAndRoundTrip) {
 
     CStudyQROC loadedQROC(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, qroc, loadedQROC);
-    EXPECT_EQ(loadedQROC.interval, kWeekly);
+    EXPECT_EQ(loadedQROC.interval, kIntervalWeekly);
     CStudyQZLM loadedQZLM(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, qzlm, loadedQZLM);
     EXPECT_EQ(loadedQZLM.zeroLineColor, 0xFFFFFFFFu);
@@ -584,7 +583,7 @@ TEST_F(QuenlorDialogs, TheQROCDialogEditsInputColoursIntervalAndLines) {
     EXPECT_EQ(chart.EditProperties(qroc), dialogs::kIdOk);
     EXPECT_EQ(qroc.GetInputStudy(), &rsi);
     EXPECT_EQ(qroc.belowColor, 0x808080u);
-    EXPECT_EQ(qroc.interval, kWeekly);
+    EXPECT_EQ(qroc.interval, kIntervalWeekly);
     EXPECT_EQ(qroc.signalStyle.m_penWidth, 4);
     EXPECT_EQ(TitleOf(qroc), "QROC(RSI(14))-Weekly");
 }

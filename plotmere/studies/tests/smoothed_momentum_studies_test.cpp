@@ -10,6 +10,7 @@
 
 #include "plotmere/core/math/chained_smoothing.h"
 #include "plotmere/core/math/trend_direction.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
@@ -47,12 +48,10 @@ namespace ids = dialogs::study_ids;
 namespace ui = platform::ui;
 using dialogs::FakeControls;
 constexpr int32_t kLength = dialogs::property_ids::kLength;
-constexpr int32_t kWeekly = -2;
 
 class SmoothedMomentum : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(150, 44);
-    const CSeries& Price(int32_t output) const { return *chart.Root().GetOutput(output); }
 };
 
 // Each shows its series function bit for bit; TSI passes its colours as
@@ -152,7 +151,7 @@ TEST_F(SmoothedMomentum, AllFollowTicksAndCarryWeeklyStudiesOnThem) {
             rsi.length = 4;
             c.Add<CStudyTRIX>(pane, &rsi).period = 2;
             for (CStudy* study : std::initializer_list<CStudy*>{&trix, &tsi, &ergodic, &dti})
-                c.Add<IntervalAverageStudy>(pane, study, 2, kWeekly);
+                c.Add<IntervalAverageStudy>(pane, study, 2, kIntervalWeekly);
         },
         {.initialBars = 40, .checkEvery = 37});
 }
@@ -182,11 +181,11 @@ TEST_F(SmoothedMomentum, EachBecomesItsScriptSourceInAnIntervalChain) {
     const std::vector<CStudy*> studies = chart.Studies();
     std::vector<IntervalAverageStudy*> weekly;
     for (size_t i = 1; i < studies.size(); ++i)
-        weekly.push_back(&chart.Add<IntervalAverageStudy>(0, studies[i], 2, kWeekly));
+        weekly.push_back(&chart.Add<IntervalAverageStudy>(0, studies[i], 2, kIntervalWeekly));
     chart.Load(bars, bars.Size());
-    FakeChart weeklyChart(router, kWeekly);
+    FakeChart weeklyChart(router, kIntervalWeekly);
     configure(weeklyChart);
-    weeklyChart.Load(FoldToInterval(bars, kWeekly), bars.Size());
+    weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
     const std::vector<CStudy*> expected = weeklyChart.Studies();
 
     for (size_t i = 0; i < weekly.size(); ++i) {

@@ -13,6 +13,7 @@
 #include "plotmere/core/chart_data/report_table.h"
 #include "plotmere/core/math/trend_direction.h"
 #include "plotmere/core/math/volume_swing_pivots.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
@@ -35,7 +36,6 @@ namespace {
 
 namespace ui = platform::ui;
 using dialogs::FakeControls;
-constexpr int32_t kWeekly = -2;
 
 class TrendAndSwing : public StudyTest {
 protected:
@@ -90,9 +90,9 @@ TEST_F(TrendAndSwing, BothFollowTicksOnTheChartsBarsAndWeeklyOnDaily) {
                                     auto& qvs = c.Add<CStudyQVS>(pane, &c.Root());
                                     qvs.period = 9;
                                     auto& weeklyQTD = c.Add<CStudyQTD>(pane, &c.Root());
-                                    weeklyQTD.interval = kWeekly;
+                                    weeklyQTD.interval = kIntervalWeekly;
                                     auto& weeklyQVS = c.Add<CStudyQVS>(pane, &c.Root());
-                                    weeklyQVS.interval = kWeekly;
+                                    weeklyQVS.interval = kIntervalWeekly;
                                     weeklyQVS.period = 4;
                                     weeklyQVS.strength = CStudyQVS::kTight;
                                 },
@@ -106,17 +106,17 @@ TEST_F(TrendAndSwing, WeeklyOnDailyIsTheStudyOnTheWeeklyBars) {
     chart.ServeOtherIntervals();
     const int32_t pane = chart.AddPane();
     auto& qtd = chart.Add<CStudyQTD>(pane, &chart.Root());
-    qtd.interval = kWeekly;
+    qtd.interval = kIntervalWeekly;
     auto& qvs = chart.Add<CStudyQVS>(pane, &chart.Root());
-    qvs.interval = kWeekly;
+    qvs.interval = kIntervalWeekly;
     qvs.period = 5;
     chart.Load(days, days.Size());
 
-    FakeChart weeklyChart(router, kWeekly);
+    FakeChart weeklyChart(router, kIntervalWeekly);
     auto& wQTD = weeklyChart.Add<CStudyQTD>(0, &weeklyChart.Root());
     auto& wQVS = weeklyChart.Add<CStudyQVS>(0, &weeklyChart.Root());
     wQVS.period = 5;
-    const SyntheticBars weeks = FoldToInterval(days, kWeekly);
+    const SyntheticBars weeks = FoldToInterval(days, kIntervalWeekly);
     weeklyChart.Load(weeks, weeks.Size());
 
     ASSERT_GT(wQTD.GetOutput(0)->GetCount(), 43);
@@ -301,7 +301,7 @@ TEST_F(TrendAndSwing, RecordsHoldTheirItemsInOrderAndRoundTrip) {
     const int32_t pane = chart.AddPane();
     auto& qtd = chart.Add<CStudyQTD>(pane, &chart.Root());
     qtd.longTitle = 1;
-    qtd.interval = kWeekly;
+    qtd.interval = kIntervalWeekly;
     auto& qvs = chart.Add<CStudyQVS>(pane, &chart.Root());
     qvs.strength = CStudyQVS::kTight;
     ExpectRecordLayout(qtd,
@@ -311,7 +311,7 @@ TEST_F(TrendAndSwing, RecordsHoldTheirItemsInOrderAndRoundTrip) {
                            .Int(204, 0x0000FF)
                            .Int(205, 0x00FF00)
                            .Int(217, 1)
-                           .Int(103, kWeekly)
+                           .Int(103, kIntervalWeekly)
                            .Get(),
                        {SavedGroup(qtd.valueScale), SavedGroup(qtd.GetLineTools())});
     ExpectRecordLayout(
@@ -336,7 +336,7 @@ TEST_F(TrendAndSwing, RecordsHoldTheirItemsInOrderAndRoundTrip) {
         {SavedGroup(qvs.style), SavedGroup(qvs.valueScale), SavedGroup(qvs.GetLineTools())});
     CStudyQTD loadedQTD(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, qtd, loadedQTD);
-    EXPECT_EQ(loadedQTD.interval, kWeekly);
+    EXPECT_EQ(loadedQTD.interval, kIntervalWeekly);
     CStudyQVS loadedQVS(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, qvs, loadedQVS);
     EXPECT_EQ(loadedQVS.strength, CStudyQVS::kTight);
@@ -368,7 +368,7 @@ TEST_F(TrendAndSwing, RecordsHoldTheirItemsInOrderAndRoundTrip) {
 TEST_F(TrendAndSwing, QTDBecomesTheTrendIndexInAnIntervalChain) {
     chart.ServeOtherIntervals();
     auto& qtd = chart.Add<CStudyQTD>(0, &chart.Root());
-    auto& weekly = chart.Add<IntervalAverageStudy>(0, &qtd, 2, kWeekly);
+    auto& weekly = chart.Add<IntervalAverageStudy>(0, &qtd, 2, kIntervalWeekly);
     chart.Load(bars, bars.Size());
     const auto& sources = weekly.GetScriptSources();
     ASSERT_EQ(sources.size(), 2u);
@@ -391,7 +391,7 @@ TEST_F(TrendAndSwing, TheDialogs) {
     EXPECT_EQ(qtd.longTitle, 1);
     EXPECT_EQ(qtd.pullbackColor, 0x0000FFu);
     EXPECT_EQ(qtd.rallyColor, 0x00FF00u);
-    EXPECT_EQ(qtd.interval, kWeekly);
+    EXPECT_EQ(qtd.interval, kIntervalWeekly);
 
     DialogDriver qvsUser([&](FakeControls& c) {
         EXPECT_EQ(c.GetCaption(), "Quenlor Volume Swing");

@@ -34,7 +34,6 @@ using dialogs::FakeControls;
 class TwoInputStudies : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(160, 23);
-    const CSeries& Price(int32_t output) const { return *chart.Root().GetOutput(output); }
 
     // Points the study's second input at the study's output.
     static void SetSecond(FakeChart& c, CTwoInputStudy& study, const CStudy& second,

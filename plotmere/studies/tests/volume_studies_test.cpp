@@ -11,6 +11,7 @@
 
 #include "plotmere/core/math/volume_flow.h"
 #include "plotmere/core/math/volume_oscillators.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/typical_price_view.h"
 #include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
@@ -40,12 +41,10 @@ namespace {
 namespace ids = dialogs::study_ids;
 namespace ui = platform::ui;
 using dialogs::FakeControls;
-constexpr int32_t kWeekly = -2;
 
 class VolumeStudies : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(160, 52);
-    const CSeries& Price(int32_t output) const { return *chart.Root().GetOutput(output); }
 };
 
 // Each shows its series function bit for bit, gaps and flat runs included.
@@ -127,7 +126,8 @@ TEST_F(VolumeStudies, AllFollowTicksAndCarryStudiesOnThem) {
                                     for (CStudy* study : std::initializer_list<CStudy*>{
                                              &obv, &qvobv, &vfi, &simple, &eom, &simpleEOM}) {
                                         c.Add<CStudyMA>(pane, study);
-                                        c.Add<IntervalAverageStudy>(pane, study, 2, kWeekly);
+                                        c.Add<IntervalAverageStudy>(pane, study, 2,
+                                                                    kIntervalWeekly);
                                     }
                                 },
                                 {.initialBars = 30, .checkEvery = 43});
@@ -365,15 +365,15 @@ TEST_F(VolumeStudies, EachBecomesItsScriptSourceInAnIntervalChain) {
     eom.period = 3;
     std::vector<IntervalAverageStudy*> weekly;
     for (CStudy* study : std::initializer_list<CStudy*>{&obv, &vfi, &eom})
-        weekly.push_back(&chart.Add<IntervalAverageStudy>(0, study, 2, kWeekly));
+        weekly.push_back(&chart.Add<IntervalAverageStudy>(0, study, 2, kIntervalWeekly));
     chart.Load(bars, bars.Size());
 
-    FakeChart weeklyChart(router, kWeekly);
+    FakeChart weeklyChart(router, kIntervalWeekly);
     CStudy& root = weeklyChart.Root();
     weeklyChart.Add<CStudyOBV>(0, &root);
     weeklyChart.Add<CStudyVFI>(0, &root).period = 5;
     weeklyChart.Add<CStudyEOM>(0, &root).period = 3;
-    weeklyChart.Load(FoldToInterval(bars, kWeekly), bars.Size());
+    weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
     const auto weeklyStudies = weeklyChart.Studies();
     for (int32_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(TitleOf(*weekly[i]));
