@@ -39,4 +39,16 @@ std::vector<std::string> DrawingRig::Draw(CStudy& study) {
     return m_dc.Log();
 }
 
+std::string SelectPenLine(platform::ui::COLORREF color, int32_t width, int32_t style) {
+    return "SelectPen(" + std::to_string(style) + "," + std::to_string(width) + "," +
+           platform::ui::ColorText(color) + ")";
+}
+
+std::vector<std::string> PensSelected(const std::vector<std::string>& log) {
+    std::vector<std::string> selected;
+    for (const std::string& line : log)
+        if (line.starts_with("SelectPen(") && line != SelectPenLine(0)) selected.push_back(line);
+    return selected;
+}
+
 }  // namespace study_kit

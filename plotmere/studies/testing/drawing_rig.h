@@ -47,4 +47,11 @@ private:
     platform::ui::RecordingContext m_dc;
 };
 
+// The log line of selecting a pen of the colour, width and style (0 solid).
+std::string SelectPenLine(platform::ui::COLORREF color, int32_t width = 1, int32_t style = 0);
+
+// The pens a drawing log selects, in order, leaving out the black hairline
+// that each drawing selects back when it ends.
+std::vector<std::string> PensSelected(const std::vector<std::string>& log);
+
 }  // namespace study_kit

@@ -503,10 +503,9 @@ TEST_F(ConfirmationStudies, ConfirmationLinesDrawInOrder) {
                    return l.find(text) != std::string::npos;
                }) - log.begin();
     };
-    const auto peakPen = first("SelectPen(0," + std::to_string(qcl.thickness) + "," +
-                               ui::ColorText(qcl.peakColor) + ")");
-    const auto twoPen = first("SelectPen(0,3," + ui::ColorText(qcl.twoStyle.m_penColor) + ")");
-    const auto onePen = first("SelectPen(0,3," + ui::ColorText(qcl.oneStyle.m_penColor) + ")");
+    const auto peakPen = first(SelectPenLine(qcl.peakColor, qcl.thickness));
+    const auto twoPen = first(SelectPenLine(qcl.twoStyle.m_penColor, 3));
+    const auto onePen = first(SelectPenLine(qcl.oneStyle.m_penColor, 3));
     const auto priceMark = first(ui::ColorText(0x123456));
     const auto size = static_cast<std::ptrdiff_t>(log.size());
     EXPECT_LT(peakPen, twoPen);

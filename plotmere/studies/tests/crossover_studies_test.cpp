@@ -213,18 +213,6 @@ TEST_F(CrossoverStudies, QPASShadowsNamesAndTitle) {
     EXPECT_EQ(qpas.MainOutputIndex(), 4);
 }
 
-std::string Pen(ui::COLORREF color, int32_t width = 1, int32_t style = 0) {
-    return "SelectPen(" + std::to_string(style) + "," + std::to_string(width) + "," +
-           ui::ColorText(color) + ")";
-}
-
-std::vector<std::string> Pens(const std::vector<std::string>& log) {
-    std::vector<std::string> selected;
-    for (const std::string& line : log)
-        if (line.starts_with("SelectPen(") && line != Pen(0)) selected.push_back(line);
-    return selected;
-}
-
 // The zero line first (none for colour -1), then the lines; QC Spread
 // shades its spread by default; QPAS draws its zero line last in its style.
 TEST_F(CrossoverStudies, DrawingZeroLinesLevelsAndLines) {
@@ -236,19 +224,23 @@ TEST_F(CrossoverStudies, DrawingZeroLinesLevelsAndLines) {
     EXPECT_TRUE(rig.Draw(qc).empty());
     chart.Load(bars, bars.Size());
     using Lines = std::vector<std::string>;
-    EXPECT_EQ(Pens(rig.Draw(qc)), (Lines{Pen(0x808080), Pen(0xFF00FF), Pen(0x0000FF, 1, 2)}));
+    EXPECT_EQ(PensSelected(rig.Draw(qc)), (Lines{SelectPenLine(0x808080), SelectPenLine(0xFF00FF),
+                                                 SelectPenLine(0x0000FF, 1, 2)}));
     qc.zeroLineColor = 0xFFFFFFFF;
-    EXPECT_EQ(Pens(rig.Draw(qc)), (Lines{Pen(0xFF00FF), Pen(0x0000FF, 1, 2)}));
+    EXPECT_EQ(PensSelected(rig.Draw(qc)),
+              (Lines{SelectPenLine(0xFF00FF), SelectPenLine(0x0000FF, 1, 2)}));
 
-    const Lines shaded = Pens(rig.Draw(spread));
-    EXPECT_EQ(shaded.front(), Pen(0x808080));
-    EXPECT_EQ(shaded.back(), Pen(0xFF0000, 3));
-    EXPECT_GT(std::count(shaded.begin(), shaded.end(), Pen(0x00FF00)), 0);
+    const Lines shaded = PensSelected(rig.Draw(spread));
+    EXPECT_EQ(shaded.front(), SelectPenLine(0x808080));
+    EXPECT_EQ(shaded.back(), SelectPenLine(0xFF0000, 3));
+    EXPECT_GT(std::count(shaded.begin(), shaded.end(), SelectPenLine(0x00FF00)), 0);
     spread.levels.mode = LevelDisplay::kNone;
-    EXPECT_EQ(Pens(rig.Draw(spread)), (Lines{Pen(0x808080), Pen(0xFF0000, 3)}));
+    EXPECT_EQ(PensSelected(rig.Draw(spread)),
+              (Lines{SelectPenLine(0x808080), SelectPenLine(0xFF0000, 3)}));
 
-    EXPECT_EQ(Pens(rig.Draw(qpas)), (Lines{Pen(0x0000FF, 1, 2), Pen(0x008000, 1, 2),
-                                           Pen(0xFF0099, 3), Pen(0x993300, 2), Pen(0, 2)}));
+    EXPECT_EQ(PensSelected(rig.Draw(qpas)),
+              (Lines{SelectPenLine(0x0000FF, 1, 2), SelectPenLine(0x008000, 1, 2),
+                     SelectPenLine(0xFF0099, 3), SelectPenLine(0x993300, 2), SelectPenLine(0, 2)}));
 }
 
 // Rows in their order and format; ranges over the plotted lines, labelled

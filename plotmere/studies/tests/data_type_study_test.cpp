@@ -347,28 +347,19 @@ TEST_F(DataTypeStudy, DrawsByItsDisplayTypeAndRangesFixedOrByItsValues) {
     EXPECT_TRUE(rig.Draw(quenlor).empty());  // no values yet
     Serve(chart, "ShortRatio", 1.0);
 
-    const auto pens = [&] {
-        std::vector<std::string> selected;
-        for (const std::string& line : rig.Draw(quenlor))
-            if (line.starts_with("SelectPen(") && line != "SelectPen(0,1,0x00000000)")
-                selected.push_back(line);
-        return selected;
-    };
-    const auto pen = [](ui::COLORREF color, int32_t width) {
-        return "SelectPen(0," + std::to_string(width) + "," + ui::ColorText(color) + ")";
-    };
+    const auto pens = [&] { return PensSelected(rig.Draw(quenlor)); };
     quenlor.displayType = 7;
     std::vector<std::string> drawn = pens();
     ASSERT_GE(drawn.size(), 4u);
-    EXPECT_EQ(drawn[0], pen(0x00AA00, 1));
-    EXPECT_EQ(drawn[1], pen(0x0000AA, 1));
-    EXPECT_EQ(drawn.back(), pen(0x808080, 1));
-    EXPECT_EQ(drawn[drawn.size() - 2], pen(0x123456, 2));
+    EXPECT_EQ(drawn[0], SelectPenLine(0x00AA00, 1));
+    EXPECT_EQ(drawn[1], SelectPenLine(0x0000AA, 1));
+    EXPECT_EQ(drawn.back(), SelectPenLine(0x808080, 1));
+    EXPECT_EQ(drawn[drawn.size() - 2], SelectPenLine(0x123456, 2));
     EXPECT_FALSE(rig.Context().Calls("Polyline").empty() && rig.Context().Calls("LineTo").empty());
     quenlor.displayType = 0;
     drawn = pens();
     ASSERT_FALSE(drawn.empty());
-    EXPECT_EQ(drawn.front(), pen(0x123456, 2));
+    EXPECT_EQ(drawn.front(), SelectPenLine(0x123456, 2));
 
     // Fixed, then by the visible values, labelled at the last value present.
     quenlor.ComputeValueRange(0, bars.Size() - 1);

@@ -382,30 +382,24 @@ TEST_F(DirectionalStudies, LinesAndLevelsDrawnByFlagsAndModes) {
     auto& aroon = chart.Add<CStudyAroon>(pane, &chart.Root());
     chart.Load(bars, 80);
     DrawingRig rig(chart);
-    const auto pen = [](ui::COLORREF color, int32_t width = 1) {
-        return "SelectPen(0," + std::to_string(width) + "," + ui::ColorText(color) + ")";
-    };
-    // The pens selected, leaving out the black one each drawing restores.
-    const auto pens = [&](CStudy& study) {
-        std::vector<std::string> selected;
-        for (const std::string& line : rig.Draw(study))
-            if (line.starts_with("SelectPen(") && line != pen(0)) selected.push_back(line);
-        return selected;
-    };
     using Pens = std::vector<std::string>;
-    EXPECT_EQ(pens(adx), (Pens{pen(0x008000), pen(0x0000FF), pen(0xFF00FF, 3)}));
+    EXPECT_EQ(PensSelected(rig.Draw(adx)),
+              (Pens{SelectPenLine(0x008000), SelectPenLine(0x0000FF), SelectPenLine(0xFF00FF, 3)}));
     adx.showDMI = 0;
-    EXPECT_EQ(pens(adx), (Pens{pen(0xFF00FF, 3)}));
+    EXPECT_EQ(PensSelected(rig.Draw(adx)), (Pens{SelectPenLine(0xFF00FF, 3)}));
     adx.showADX = 0;
-    EXPECT_TRUE(pens(adx).empty());
+    EXPECT_TRUE(PensSelected(rig.Draw(adx)).empty());
 
-    EXPECT_EQ(pens(chop), (Pens{pen(0xC0C0C0), pen(0xC0C0C0), pen(0xFF0000)}));
-    EXPECT_EQ(pens(aroon),
-              (Pens{pen(0x008000), pen(0x000080), pen(0x00FF00, 3), pen(0x0000FF, 3)}));
+    EXPECT_EQ(PensSelected(rig.Draw(chop)),
+              (Pens{SelectPenLine(0xC0C0C0), SelectPenLine(0xC0C0C0), SelectPenLine(0xFF0000)}));
+    EXPECT_EQ(PensSelected(rig.Draw(aroon)),
+              (Pens{SelectPenLine(0x008000), SelectPenLine(0x000080), SelectPenLine(0x00FF00, 3),
+                    SelectPenLine(0x0000FF, 3)}));
     chop.levels.mode = 0;
     aroon.levels.mode = 0;
-    EXPECT_EQ(pens(chop), (Pens{pen(0xFF0000)}));
-    EXPECT_EQ(pens(aroon), (Pens{pen(0x00FF00, 3), pen(0x0000FF, 3)}));
+    EXPECT_EQ(PensSelected(rig.Draw(chop)), (Pens{SelectPenLine(0xFF0000)}));
+    EXPECT_EQ(PensSelected(rig.Draw(aroon)),
+              (Pens{SelectPenLine(0x00FF00, 3), SelectPenLine(0x0000FF, 3)}));
 
     CStudyADX empty(nullptr, &chart.Data(), -1);
     EXPECT_TRUE(rig.Draw(empty).empty());

@@ -493,9 +493,9 @@ TEST_F(MomentumOscillators, MACDFlagsChooseWhatIsDrawnAndLabelled) {
                 if (line.starts_with(what)) return true;
             return false;
         };
-        EXPECT_TRUE(selected("SelectPen(0,1," + ui::ColorText(0x808080) + ")"));
-        EXPECT_EQ(selected("SelectPen(0,1," + ui::ColorText(0xFF0000) + ")"), test.drawsLines);
-        EXPECT_EQ(selected("SelectPen(0,1," + ui::ColorText(0xFF00FF) + ")"), test.drawsLines);
+        EXPECT_TRUE(selected(SelectPenLine(0x808080)));
+        EXPECT_EQ(selected(SelectPenLine(0xFF0000)), test.drawsLines);
+        EXPECT_EQ(selected(SelectPenLine(0xFF00FF)), test.drawsLines);
         EXPECT_EQ(selected("SelectBrush(solid," + ui::ColorText(0x00FF00) + ")"),
                   test.histogram == 1);
         const int32_t first = rig.TimeScale().firstVisibleBar;
@@ -565,17 +565,14 @@ TEST_F(MomentumOscillators, ROCDrawsZeroLineLevelsAndLine) {
         return pens;
     };
     std::vector<std::string> pens = pensOf();
-    const auto pen = [](ui::COLORREF color) {
-        return "SelectPen(0,1," + ui::ColorText(color) + ")";
-    };
     ASSERT_GE(pens.size(), 4u);
-    EXPECT_EQ(pens[0], pen(0x808080));
-    EXPECT_EQ(pens[1], pen(0x0000FF));
-    EXPECT_EQ(pens[2], pen(0xFF0000));
-    EXPECT_EQ(pens[3], pen(0x00FF00));
+    EXPECT_EQ(pens[0], SelectPenLine(0x808080));
+    EXPECT_EQ(pens[1], SelectPenLine(0x0000FF));
+    EXPECT_EQ(pens[2], SelectPenLine(0xFF0000));
+    EXPECT_EQ(pens[3], SelectPenLine(0x00FF00));
     roc.zeroLineColor = ui::kColorNone;
     pens = pensOf();
-    EXPECT_EQ(pens[0], pen(0x0000FF));
+    EXPECT_EQ(pens[0], SelectPenLine(0x0000FF));
     // Form B: the range stays when nothing computed is visible.
     const double max = roc.rangeMax;
     roc.ComputeValueRange(500, 600);

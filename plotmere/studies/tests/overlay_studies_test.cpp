@@ -295,7 +295,7 @@ TEST_F(OverlayStudies, BowTieRangesLabelsAndRows) {
     DrawingRig rig(chart);
     const std::vector<std::string> pens = Calls(rig.Draw(bowTie), "SelectPen");
     for (ui::COLORREF color : colors) {
-        const std::string pen = "SelectPen(0,1," + ui::ColorText(color) + ")";
+        const std::string pen = SelectPenLine(color);
         EXPECT_NE(std::find(pens.begin(), pens.end(), pen), pens.end()) << pen;
     }
 }

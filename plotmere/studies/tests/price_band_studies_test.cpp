@@ -367,7 +367,7 @@ TEST_F(PriceBands, ShowFlagsChooseLinesRowsAndLabels) {
         std::set<std::string> pens;
         for (const std::string& line : rig.Draw(test.study)) {
             for (ui::COLORREF color : {kUpperPen, kLowerPen, kMiddlePen})
-                if (line == "SelectPen(0,1," + ui::ColorText(color) + ")") pens.insert(line);
+                if (line == SelectPenLine(color)) pens.insert(line);
         }
         const int32_t labelled = test.study.valueScale.labelsInUse - 1;
         EXPECT_EQ(labelled, test.labels);
@@ -379,12 +379,11 @@ TEST_F(PriceBands, ShowFlagsChooseLinesRowsAndLabels) {
             const CReportTable::Row& row = table.GetRow(r);
             EXPECT_EQ(row.name, test.rows[r]);
             EXPECT_EQ(row.format, 4);
-            colours.push_back("SelectPen(0,1," + ui::ColorText(row.valueColor) + ")");
+            colours.push_back(SelectPenLine(row.valueColor));
         }
         // The lines are drawn upper, lower, middle; the rows run upper, middle, lower.
         std::vector<std::string> drawn;
-        for (ui::COLORREF color : test.drawn)
-            drawn.push_back("SelectPen(0,1," + ui::ColorText(color) + ")");
+        for (ui::COLORREF color : test.drawn) drawn.push_back(SelectPenLine(color));
         EXPECT_EQ(colours, drawn);
         EXPECT_EQ(pens, std::set<std::string>(drawn.begin(), drawn.end()));
     }

@@ -46,10 +46,6 @@ constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kOffset = dialogs::property_ids::kOffset;
 constexpr int32_t kInterval = dialogs::property_ids::kInterval;
 
-std::string Pen(ui::COLORREF color, int32_t width = 1) {
-    return "SelectPen(0," + std::to_string(width) + "," + ui::ColorText(color) + ")";
-}
-
 class PriceChannels : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(120, 57);
@@ -277,8 +273,10 @@ TEST_F(PriceChannels, DonchianShowsItsChannelsAndNotItsMidpoint) {
     ASSERT_EQ(donchian.GetOutput(2)->GetCount(), bars.Size() + 3);
     EXPECT_FALSE(IsNoValue(donchian.GetOutput(2)->GetValue(bars.Size() + 2)));
     DrawingRig rig(chart);
-    EXPECT_EQ(PensDrawn(rig, donchian, {Pen(0x0000AA), Pen(0x00AA00), Pen(0x808080)}),
-              (std::set<std::string>{Pen(0x0000AA), Pen(0x00AA00)}));
+    EXPECT_EQ(
+        PensDrawn(rig, donchian,
+                  {SelectPenLine(0x0000AA), SelectPenLine(0x00AA00), SelectPenLine(0x808080)}),
+        (std::set<std::string>{SelectPenLine(0x0000AA), SelectPenLine(0x00AA00)}));
     EXPECT_EQ(donchian.valueScale.labelsInUse - 1, 2);
     CReportTable& table = chart.Data().reportTable;
     table.Rewind();
@@ -292,7 +290,8 @@ TEST_F(PriceChannels, DonchianShowsItsChannelsAndNotItsMidpoint) {
     EXPECT_EQ(donchian.rangeMax, donchian.GetOutput(0)->GetValue(bars.Size() + 2));
 
     donchian.showMidpoint = 1;
-    EXPECT_EQ(PensDrawn(rig, donchian, {Pen(0x808080)}), (std::set<std::string>{Pen(0x808080)}));
+    EXPECT_EQ(PensDrawn(rig, donchian, {SelectPenLine(0x808080)}),
+              (std::set<std::string>{SelectPenLine(0x808080)}));
     EXPECT_EQ(donchian.valueScale.labelsInUse - 1, 3);
 }
 
@@ -302,12 +301,13 @@ TEST_F(PriceChannels, LRCWithChannelsOffKeepsTheirRange) {
     auto& lrc = chart.Add<CStudyLRC>(0, &chart.Root());
     chart.Load(bars, bars.Size());
     DrawingRig rig(chart);
-    const std::initializer_list<std::string> pens{Pen(0x99CC33, 3), Pen(0x808080)};
+    const std::initializer_list<std::string> pens{SelectPenLine(0x99CC33, 3),
+                                                  SelectPenLine(0x808080)};
     EXPECT_EQ(PensDrawn(rig, lrc, pens), std::set<std::string>(pens));
     const double max = lrc.rangeMax;
     const double min = lrc.rangeMin;
     lrc.showChannels = 0;
-    EXPECT_EQ(PensDrawn(rig, lrc, pens), (std::set<std::string>{Pen(0x808080)}));
+    EXPECT_EQ(PensDrawn(rig, lrc, pens), (std::set<std::string>{SelectPenLine(0x808080)}));
     EXPECT_EQ(lrc.rangeMax, max);
     EXPECT_EQ(lrc.rangeMin, min);
     EXPECT_EQ(lrc.valueScale.labelsInUse - 1, 1);
@@ -331,12 +331,14 @@ TEST_F(PriceChannels, DMAChannelFillsItsChannel) {
     dma.fillColor = 0x123456;
     chart.Load(bars, bars.Size());
     DrawingRig rig(chart);
-    const std::initializer_list<std::string> pens{Pen(0x123456), Pen(0x00FF00), Pen(0x0000FF)};
+    const std::initializer_list<std::string> pens{SelectPenLine(0x123456), SelectPenLine(0x00FF00),
+                                                  SelectPenLine(0x0000FF)};
     EXPECT_EQ(PensDrawn(rig, dma, pens), std::set<std::string>(pens));
     ui::RecordingContext& dc = rig.Context();
     EXPECT_EQ(dma.DrawBackground(dc, rig.PaneRect(), rig.Scale(), rig.TimeScale()), 0);
     dma.showFill = 0;
-    EXPECT_EQ(PensDrawn(rig, dma, pens), (std::set<std::string>{Pen(0x00FF00), Pen(0x0000FF)}));
+    EXPECT_EQ(PensDrawn(rig, dma, pens),
+              (std::set<std::string>{SelectPenLine(0x00FF00), SelectPenLine(0x0000FF)}));
     EXPECT_EQ(dma.valueScale.labelsInUse - 1, 2);
 
     const int32_t first = rig.TimeScale().firstVisibleBar;

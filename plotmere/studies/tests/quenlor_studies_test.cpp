@@ -327,18 +327,8 @@ TEST_F(QuenlorStudies, QTSRangesByMode) {
     }
 }
 
-std::string Pen(ui::COLORREF color, int32_t width = 1) {
-    return "SelectPen(0," + std::to_string(width) + "," + ui::ColorText(color) + ")";
-}
-
 // The pens a drawing selects, leaving out the black one each drawing
 // restores.
-std::vector<std::string> Pens(const std::vector<std::string>& log) {
-    std::vector<std::string> selected;
-    for (const std::string& line : log)
-        if (line.starts_with("SelectPen(") && line != Pen(0)) selected.push_back(line);
-    return selected;
-}
 
 // QZLM by default shades against its two levels without level lines; QTS
 // sets its style by the mode and draws the mode's levels; in mode 3 its line
@@ -353,23 +343,26 @@ TEST_F(QuenlorStudies, DrawingByDisplayTypeAndMode) {
     using Lines = std::vector<std::string>;
     // Zero line, then the line: the shading draws with pens of its own
     // colours, never a level line.
-    const Lines zlm = Pens(rig.Draw(qzlm));
-    EXPECT_EQ(zlm.front(), Pen(0x808080));
-    EXPECT_EQ(zlm.back(), Pen(0xFFCC00));
-    EXPECT_TRUE(std::count(zlm.begin(), zlm.end(), Pen(0x66CC33)) +
-                    std::count(zlm.begin(), zlm.end(), Pen(0x0066FF)) >
+    const Lines zlm = PensSelected(rig.Draw(qzlm));
+    EXPECT_EQ(zlm.front(), SelectPenLine(0x808080));
+    EXPECT_EQ(zlm.back(), SelectPenLine(0xFFCC00));
+    EXPECT_TRUE(std::count(zlm.begin(), zlm.end(), SelectPenLine(0x66CC33)) +
+                    std::count(zlm.begin(), zlm.end(), SelectPenLine(0x0066FF)) >
                 0);
     qzlm.levels.mode = LevelDisplay::kNone;
-    EXPECT_EQ(Pens(rig.Draw(qzlm)), (Lines{Pen(0x808080), Pen(0xFFCC00)}));
+    EXPECT_EQ(PensSelected(rig.Draw(qzlm)),
+              (Lines{SelectPenLine(0x808080), SelectPenLine(0xFFCC00)}));
     qzlm.zeroLineColor = 0xFFFFFFFF;
-    EXPECT_EQ(Pens(rig.Draw(qzlm)), (Lines{Pen(0xFFCC00)}));
+    EXPECT_EQ(PensSelected(rig.Draw(qzlm)), (Lines{SelectPenLine(0xFFCC00)}));
 
     // The black level at 50 is left out with the black pen each drawing
     // restores.
-    EXPECT_EQ(Pens(rig.Draw(qts)), (Lines{Pen(0x0000FF), Pen(0xFF99FF), Pen(0xFF99FF),
-                                          Pen(0x339900), Pen(0xFF0000, 3)}));
+    EXPECT_EQ(PensSelected(rig.Draw(qts)),
+              (Lines{SelectPenLine(0x0000FF), SelectPenLine(0xFF99FF), SelectPenLine(0xFF99FF),
+                     SelectPenLine(0x339900), SelectPenLine(0xFF0000, 3)}));
     qts.mode = CStudyQTS::kBias;
-    EXPECT_EQ(Pens(rig.Draw(qts)), (Lines{Pen(0xFF0000), Pen(0xCC0099, 2)}));
+    EXPECT_EQ(PensSelected(rig.Draw(qts)),
+              (Lines{SelectPenLine(0xFF0000), SelectPenLine(0xCC0099, 2)}));
     EXPECT_EQ(qts.style.m_penColor, 0xCC0099u);
     EXPECT_EQ(qts.GetColor(), 0xCC0099u);
 
@@ -378,7 +371,7 @@ TEST_F(QuenlorStudies, DrawingByDisplayTypeAndMode) {
     qts.ResetCalculation();
     qts.Calculate();
     const Lines log = rig.Draw(qts);
-    const auto line = std::find(log.rbegin(), log.rend(), Pen(0x0000FF));
+    const auto line = std::find(log.rbegin(), log.rend(), SelectPenLine(0x0000FF));
     ASSERT_NE(line, log.rend());
     const auto moves = std::count_if(
         log.rbegin(), line, [](const std::string& entry) { return entry.starts_with("MoveTo("); });
@@ -386,10 +379,10 @@ TEST_F(QuenlorStudies, DrawingByDisplayTypeAndMode) {
     EXPECT_EQ(qts.style.m_penWidth, 1);
 
     // The shading in its two colours, then QROC (black) and its signal.
-    const Lines roc = Pens(rig.Draw(qroc));
-    EXPECT_EQ(roc.back(), Pen(0xFFCC00, 2));
-    EXPECT_TRUE(std::count(roc.begin(), roc.end(), Pen(0x339900)) > 0);
-    EXPECT_TRUE(std::count(roc.begin(), roc.end(), Pen(0x0000FF)) > 0);
+    const Lines roc = PensSelected(rig.Draw(qroc));
+    EXPECT_EQ(roc.back(), SelectPenLine(0xFFCC00, 2));
+    EXPECT_TRUE(std::count(roc.begin(), roc.end(), SelectPenLine(0x339900)) > 0);
+    EXPECT_TRUE(std::count(roc.begin(), roc.end(), SelectPenLine(0x0000FF)) > 0);
 }
 
 // Rows under their names and formats; QROC and QMF range both lines up to

@@ -282,9 +282,6 @@ TEST_F(SmoothedMomentum, HistogramAloneDrawsAndLabelsOnlyTheHistogram) {
             if (line.starts_with("SelectPen(0,")) selected.push_back(line);
         return selected;
     };
-    const auto pen = [](ui::COLORREF color, int32_t width = 1) {
-        return "SelectPen(0," + std::to_string(width) + "," + ui::ColorText(color) + ")";
-    };
     struct Case {
         CSignalOscillator& study;
         bool zeroLine;
@@ -295,18 +292,19 @@ TEST_F(SmoothedMomentum, HistogramAloneDrawsAndLabelsOnlyTheHistogram) {
         study.histogramStyle.m_penColor = 0x00AA00;
         study.zeroLineColor = 0x555555;
         const std::vector<std::string> both = pens(study);
-        EXPECT_NE(std::find(both.begin(), both.end(), pen(study.signalStyle.m_penColor)),
+        EXPECT_NE(std::find(both.begin(), both.end(), SelectPenLine(study.signalStyle.m_penColor)),
                   both.end());
         EXPECT_EQ(study.valueScale.labelsInUse, 4);
 
         study.showLines = 0;
         const std::vector<std::string> alone = pens(study);
-        EXPECT_EQ(std::find(alone.begin(), alone.end(), pen(study.signalStyle.m_penColor)),
-                  alone.end());
+        EXPECT_EQ(
+            std::find(alone.begin(), alone.end(), SelectPenLine(study.signalStyle.m_penColor)),
+            alone.end());
         EXPECT_EQ(std::find(alone.begin(), alone.end(),
-                            pen(study.mainStyle.m_penColor, study.mainStyle.m_penWidth)),
+                            SelectPenLine(study.mainStyle.m_penColor, study.mainStyle.m_penWidth)),
                   alone.end());
-        EXPECT_EQ(std::find(alone.begin(), alone.end(), pen(0x555555)) != alone.end(),
+        EXPECT_EQ(std::find(alone.begin(), alone.end(), SelectPenLine(0x555555)) != alone.end(),
                   test.zeroLine);
         ASSERT_EQ(study.valueScale.labelsInUse, 2);
         const CSeries& hist = *study.GetOutput(2);
@@ -315,8 +313,9 @@ TEST_F(SmoothedMomentum, HistogramAloneDrawsAndLabelsOnlyTheHistogram) {
         // Histogram off: the lines whatever the overlay flag says.
         study.showHistogram = 0;
         const std::vector<std::string> lines = pens(study);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), pen(study.signalStyle.m_penColor)),
-                  lines.end());
+        EXPECT_NE(
+            std::find(lines.begin(), lines.end(), SelectPenLine(study.signalStyle.m_penColor)),
+            lines.end());
         EXPECT_EQ(study.valueScale.labelsInUse, 3);
     }
 }

@@ -47,9 +47,6 @@ protected:
         }
         return out;
     }
-    static std::string Pen(ui::COLORREF color) {
-        return "SelectPen(0,1," + ui::ColorText(color) + ")";
-    }
 
     PassThroughStudy& study = chart.Add<PassThroughStudy>(0, &chart.Root());
     DrawingRig rig{chart};
@@ -98,15 +95,15 @@ TEST_F(StudyDrawing, LevelsShowByTheirMode) {
         EXPECT_EQ(dc.Calls("LineTo").size() > fromLeft, test.shaded);
         if (test.lines) {
             ASSERT_GE(selections.size(), 2u);
-            EXPECT_EQ(selections[0], Pen(kUpper));
-            EXPECT_EQ(selections[1], Pen(kLower));
+            EXPECT_EQ(selections[0], SelectPenLine(kUpper));
+            EXPECT_EQ(selections[1], SelectPenLine(kLower));
         }
     }
 }
 
 TEST_F(StudyDrawing, TheZeroLineIsOneLineUnlessTransparent) {
     EXPECT_EQ(Selections([](const plot::PlotContext& ctx) { DrawZeroLine(ctx, kLower); }),
-              Lines{Pen(kLower)});
+              Lines{SelectPenLine(kLower)});
     EXPECT_EQ(rig.Context().Calls("LineTo").size(), 1u);
     EXPECT_TRUE(Selections([](const plot::PlotContext& ctx) {
                     DrawZeroLine(ctx, ui::kColorNone);
@@ -125,7 +122,7 @@ TEST_F(StudyDrawing, DisplayTypesByWhatTheStudyOffers) {
         const Lines lineOnly = Selections([&](const plot::PlotContext& ctx) {
             DrawDisplayType(ctx, out, study.style, type, bands, DisplayChoices::kLineTypes);
         });
-        EXPECT_EQ(lineOnly, Lines{Pen(kStyle)});
+        EXPECT_EQ(lineOnly, Lines{SelectPenLine(kStyle)});
     }
     const Lines histogram = Selections([&](const plot::PlotContext& ctx) {
         DrawDisplayType(ctx, out, study.style, plot::kDisplayHistogram, bands);
@@ -135,7 +132,8 @@ TEST_F(StudyDrawing, DisplayTypesByWhatTheStudyOffers) {
         DrawDisplayType(ctx, out, study.style, plot::kDisplayBands, bands,
                         DisplayChoices::kLineTypes);
     });
-    EXPECT_EQ(bandsAndLine, (Lines{Pen(kUpper), Pen(kLower), Pen(kStyle)}));
+    EXPECT_EQ(bandsAndLine,
+              (Lines{SelectPenLine(kUpper), SelectPenLine(kLower), SelectPenLine(kStyle)}));
 }
 
 }  // namespace

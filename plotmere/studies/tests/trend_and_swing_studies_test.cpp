@@ -247,26 +247,17 @@ TEST_F(TrendAndSwing, QVSDrawsItsPartsInOrder) {
     EXPECT_TRUE(rig.Draw(qvs).empty());
     // Few enough bars to see them all, with divergences among them.
     chart.Load(bars, 45);
-    const auto pens = [&] {
-        std::vector<std::string> selected;
-        for (const std::string& line : rig.Draw(qvs))
-            if (line.starts_with("SelectPen(") && line != "SelectPen(0,1,0x00000000)")
-                selected.push_back(line);
-        return selected;
-    };
-    const auto pen = [](ui::COLORREF color, int32_t width) {
-        return "SelectPen(0," + std::to_string(width) + "," + ui::ColorText(color) + ")";
-    };
+    const auto pens = [&] { return PensSelected(rig.Draw(qvs)); };
     std::vector<std::string> drawn = pens();
     ASSERT_GE(drawn.size(), 3u);
-    EXPECT_EQ(drawn.front(), pen(0x111111, 1));
-    EXPECT_EQ(drawn[1], pen(0x222222, 4));
-    EXPECT_EQ(drawn.back(), pen(0x333333, 1));
+    EXPECT_EQ(drawn.front(), SelectPenLine(0x111111, 1));
+    EXPECT_EQ(drawn[1], SelectPenLine(0x222222, 4));
+    EXPECT_EQ(drawn.back(), SelectPenLine(0x333333, 1));
 
     qvs.showDivergences = 0;
     drawn = pens();
     ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn[1], pen(0x333333, 1));
+    EXPECT_EQ(drawn[1], SelectPenLine(0x333333, 1));
     qvs.showPivotMarks = 1;
     qvs.olderPricePivotColor = 0x444444;
     qvs.olderPivotColor = 0x555555;
@@ -274,9 +265,9 @@ TEST_F(TrendAndSwing, QVSDrawsItsPartsInOrder) {
     const auto at = [&](const std::string& wanted) {
         return std::find(drawn.begin(), drawn.end(), wanted) - drawn.begin();
     };
-    EXPECT_LT(at(pen(0x333333, 1)), at(pen(0x444444, 1)));
-    EXPECT_LT(at(pen(0x444444, 1)), at(pen(0x555555, 1)));
-    EXPECT_LT(at(pen(0x555555, 1)), static_cast<std::ptrdiff_t>(drawn.size()));
+    EXPECT_LT(at(SelectPenLine(0x333333, 1)), at(SelectPenLine(0x444444, 1)));
+    EXPECT_LT(at(SelectPenLine(0x444444, 1)), at(SelectPenLine(0x555555, 1)));
+    EXPECT_LT(at(SelectPenLine(0x555555, 1)), static_cast<std::ptrdiff_t>(drawn.size()));
 
     qvs.ComputeValueRange(0, 44);
     double high = -1e300, low = 1e300;

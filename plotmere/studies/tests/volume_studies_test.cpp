@@ -270,18 +270,11 @@ TEST_F(VolumeStudies, Drawing) {
     for (CStudy* study : std::initializer_list<CStudy*>{&obv, &vfi, &eom})
         EXPECT_TRUE(rig.Draw(*study).empty());
     chart.Load(bars, 80);
-    const auto pen = [](ui::COLORREF color) {
-        return "SelectPen(0,1," + ui::ColorText(color) + ")";
-    };
-    const auto pens = [&](CStudy& study) {
-        std::vector<std::string> selected;
-        for (const std::string& line : rig.Draw(study))
-            if (line.starts_with("SelectPen(") && line != pen(0)) selected.push_back(line);
-        return selected;
-    };
     using Pens = std::vector<std::string>;
-    EXPECT_EQ(pens(vfi), (Pens{pen(0x123456), pen(0x008000)}));
-    EXPECT_EQ(pens(eom), (Pens{pen(0x654321), pen(0xFF0000), pen(0xFF00FF)}));
+    EXPECT_EQ(PensSelected(rig.Draw(vfi)),
+              (Pens{SelectPenLine(0x123456), SelectPenLine(0x008000)}));
+    EXPECT_EQ(PensSelected(rig.Draw(eom)),
+              (Pens{SelectPenLine(0x654321), SelectPenLine(0xFF0000), SelectPenLine(0xFF00FF)}));
     const auto lines = rig.Draw(obv);
     obv.display = CStudyOBV::kHistogram;
     EXPECT_NE(rig.Draw(obv), lines);
