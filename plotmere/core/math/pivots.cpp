@@ -9,6 +9,14 @@ using namespace math_detail;
 
 namespace {
 
+bool Above(double a, double b) {
+    return a > b;
+}
+
+bool Below(double a, double b) {
+    return a < b;
+}
+
 // beyond(a, b): a lies beyond b in the pivot's direction (above for highs).
 template <class Beyond>
 bool IsPivot(const CSeriesView& src, int32_t bar, int32_t last, int32_t strength, Beyond beyond) {
@@ -45,25 +53,33 @@ void MarkPivots(const CSeriesView& src, CSeries& out, int32_t start, int32_t str
     SetOutputCount(out, count);
 }
 
+// The bar of the oscillator's best present value within window bars of bar
+// (the earliest of equal ones), -1 when there is none.
+template <class Better>
+int32_t BestBarNear(const CSeriesView& oscillator, int32_t bar, int32_t window, Better better) {
+    const int32_t last = oscillator.GetCount() - 1;
+    const int32_t first = static_cast<int32_t>(std::max<int64_t>(0, int64_t{bar} - window));
+    const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{bar} + window, last));
+    int32_t found = -1;
+    double best = kNoValue;
+    for (int32_t i = first; i <= end; ++i) {
+        const double y = oscillator.GetValue(i);
+        if (IsNoValue(y) || (found >= 0 && !better(y, best))) continue;
+        best = y;
+        found = i;
+    }
+    return found;
+}
+
 template <class Better>
 int32_t FindOscillatorPivot(const CSeriesView& pricePivots, const CSeriesView& oscillator,
                             CSeries& oscPivots, int32_t from, int32_t window, int32_t& priceBar,
                             int32_t& oscBar, Better better) {
-    const int32_t last = oscillator.GetCount() - 1;
     for (int32_t b = std::min(from, pricePivots.GetCount() - 1); b >= 0; --b) {
         if (IsNoValue(pricePivots.GetValue(b))) continue;
-        const int32_t first = static_cast<int32_t>(std::max<int64_t>(0, int64_t{b} - window));
-        const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{b} + window, last));
-        int32_t found = -1;
-        double best = kNoValue;
-        for (int32_t i = first; i <= end; ++i) {
-            const double y = oscillator.GetValue(i);
-            if (IsNoValue(y) || (found >= 0 && !better(y, best))) continue;
-            best = y;
-            found = i;
-        }
+        const int32_t found = BestBarNear(oscillator, b, window, better);
         if (found < 0) continue;
-        BoundedOutput(oscPivots).Put(found, best);
+        BoundedOutput(oscPivots).Put(found, oscillator.GetValue(found));
         priceBar = b;
         oscBar = found;
         return 1;
@@ -75,20 +91,28 @@ int32_t FindOscillatorPivot(const CSeriesView& pricePivots, const CSeriesView& o
 
 void FindPivots(const CSeriesView& high, const CSeriesView& low, CSeries& upper, CSeries& lower,
                 int32_t start, int32_t strength) {
-    MarkPivots(high, upper, start, strength, [](double a, double b) { return a > b; });
-    MarkPivots(low, lower, start, strength, [](double a, double b) { return a < b; });
+    MarkPivots(high, upper, start, strength, Above);
+    MarkPivots(low, lower, start, strength, Below);
 }
 
 int32_t FindPivotHigh(const CSeriesView& pricePivots, const CSeriesView& oscillator,
                       CSeries& oscPivots, int32_t from, int32_t window, int32_t& priceBar,
                       int32_t& oscBar) {
     return FindOscillatorPivot(pricePivots, oscillator, oscPivots, from, window, priceBar, oscBar,
-                               [](double a, double b) { return a > b; });
+                               Above);
 }
 
 int32_t FindPivotLow(const CSeriesView& pricePivots, const CSeriesView& oscillator,
                      CSeries& oscPivots, int32_t from, int32_t window, int32_t& priceBar,
                      int32_t& oscBar) {
     return FindOscillatorPivot(pricePivots, oscillator, oscPivots, from, window, priceBar, oscBar,
-                               [](double a, double b) { return a < b; });
+                               Below);
+}
+
+int32_t OscillatorPeakNear(const CSeriesView& oscillator, int32_t bar, int32_t window) {
+    return BestBarNear(oscillator, bar, window, Above);
+}
+
+int32_t OscillatorTroughNear(const CSeriesView& oscillator, int32_t bar, int32_t window) {
+    return BestBarNear(oscillator, bar, window, Below);
 }

@@ -27,3 +27,10 @@ int32_t FindPivotHigh(const CSeriesView& pricePivots, const CSeriesView& oscilla
 int32_t FindPivotLow(const CSeriesView& pricePivots, const CSeriesView& oscillator,
                      CSeries& oscPivots, int32_t from, int32_t window, int32_t& priceBar,
                      int32_t& oscBar);
+
+// The bar FindPivotHigh (FindPivotLow) takes for a price pivot at bar: the
+// oscillator's highest (lowest) present value within window bars of it,
+// clipped to the oscillator's bars, the earliest of equal ones; -1 when the
+// window holds none. Writes nothing.
+int32_t OscillatorPeakNear(const CSeriesView& oscillator, int32_t bar, int32_t window);
+int32_t OscillatorTroughNear(const CSeriesView& oscillator, int32_t bar, int32_t window);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "plotmere/core/math/divergences.h"
 #include "plotmere/core/series/series.h"
 
 // The volume swing with its pivots and divergences, as the QVS study and the
@@ -25,11 +26,12 @@ struct QVSPivotOutputs {
 // CalcQVSSeries over high, low, close and volume into qvs and trueRange from
 // start with n and the caller's state; the close's pivots of the strength
 // from start (FindPivots with the close as both high and low); then the
-// divergences of the whole series between those pivots and qvs, into a
-// divergence series emptied first. As the parts it runs, start > 0 gives
-// exactly the outputs of a run from scratch. Returns the shortest input's
-// count.
+// divergences between those pivots and qvs (FindDivergences into a
+// divergence series emptied first), carried on from the caller's trail
+// when it can resume (see DivergenceTrail), so a tick's cost does not grow
+// with the series. As the parts it runs, start > 0 gives exactly the outputs
+// of a run from scratch. Returns the shortest input's count.
 int32_t CalcQVSPivotSeries(const CSeriesView& high, const CSeriesView& low,
                            const CSeriesView& close, const CSeriesView& volume,
                            const QVSPivotOutputs& out, int32_t start, int32_t n, int32_t strength,
-                           double state[3]);
+                           double state[3], DivergenceTrail& divergences);

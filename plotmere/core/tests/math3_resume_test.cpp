@@ -210,6 +210,22 @@ std::vector<ResumeCase> PivotsAndDivergences() {
                          OUT(2).ClearTail();
                          FindDivergences(OUT(0), OUT(1), IN(2), OUT(2), OUT(3), OUT(4), strength);
                      }});
+        // The same, carried on by a trail that pairs again only the latest
+        // pivots.
+        c.push_back({"DivergenceTrail_strength" + std::to_string(strength),
+                     {kHigh, kLow, kClose2},
+                     5,
+                     0,
+                     strength + 1,
+                     [strength](const In& in, ResumeRun& r, int32_t s) {
+                         FindPivots(IN(0), IN(1), OUT(0), OUT(1), s, strength);
+                         if (!r.divergences.Resumes(s, strength)) {
+                             OUT(2).SetCount(0);
+                             OUT(2).ClearTail();
+                         }
+                         r.divergences.Update(OUT(0), OUT(1), IN(2), OUT(2), OUT(3), OUT(4), s,
+                                              strength);
+                     }});
     }
     c.push_back({"QVSPivots",
                  {kHigh, kLow, kClose, kVolume},
@@ -219,7 +235,8 @@ std::vector<ResumeCase> PivotsAndDivergences() {
                  [](const In& in, ResumeRun& r, int32_t s) {
                      CalcQVSPivotSeries(IN(0), IN(1), IN(2), IN(3),
                                         {OUT(0), OUT(1), OUT(2), OUT(3), OUT(4), OUT(5), OUT(6)}, s,
-                                        14, kQVSPivotStrength, r.state.data());
+                                        14, kQVSPivotStrength, r.state.data(),
+                                        r.divergences);
                  }});
     return c;
 }

@@ -16,16 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "plotmere/core/math/divergences.h"
 #include "plotmere/core/tests/math_test_support.h"
 
 namespace math_test {
 
 using ResumeInputs = std::vector<const CSeriesView*>;
 
-// Outputs and state doubles of one sequence of runs.
+// Outputs and state of one sequence of runs.
 struct ResumeRun {
     std::vector<std::unique_ptr<CSeries>> out;
     std::vector<double> state;
+    DivergenceTrail divergences;  // for the functions that carry divergences
 };
 
 // The candidates that lie inside a series of bars, rising; a run to one of

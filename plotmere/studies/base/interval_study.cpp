@@ -1,6 +1,7 @@
 #include "plotmere/studies/base/interval_study.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/series/bar_interval.h"
@@ -141,7 +142,7 @@ const CSeries* CIntervalStudy::BeginSourceCalculation(int32_t minimumBars, int32
     for (; i >= 0; --i) {
         const int32_t t = chartSeries->GetDate(i);
         while (j >= 0 && dates[static_cast<size_t>(j)] > t) --j;
-        if (j < 0) break;
+        if (j < 0 || j < firstIntervalBar) break;
         const bool recomputed = m_sourcesRecalculated && j >= m_sourceLastComputedBar;
         if (i < m_lastComputedBar && !recomputed) break;
         m_intervalBars.push_back(j);
@@ -160,7 +161,8 @@ void CIntervalStudy::MapIntervalValues(const CSeriesView& values, CSeries& outpu
     output.SetCount(InputCount());
 }
 
-void CIntervalStudy::MapAllIntervalValues(std::initializer_list<MappedOutput> outputs) const {
+void CIntervalStudy::MapAllIntervalValues(std::initializer_list<MappedOutput> outputs,
+                                          int32_t firstIntervalBar) const {
     const CDataSeries* chartSeries = m_chart->GetSeries();
     if (!m_priceSource || !chartSeries) return;
     const int32_t count = InputCount();
@@ -172,11 +174,36 @@ void CIntervalStudy::MapAllIntervalValues(std::initializer_list<MappedOutput> ou
     for (int32_t i = std::min(count, chartSeries->GetBarCount()) - 1; i >= 0; --i) {
         const int32_t t = chartSeries->GetDate(i);
         while (j >= 0 && dates[static_cast<size_t>(j)] > t) --j;
-        if (j < 0) break;
+        if (j < 0 || j < firstIntervalBar) break;
         for (const MappedOutput& mapped : outputs)
             mapped.output->GetBuffer()[i] = mapped.values->GetValue(j);
     }
     for (const MappedOutput& mapped : outputs) mapped.output->SetCount(count);
+}
+
+void CIntervalStudy::MapIntervalBar(std::initializer_list<MappedOutput> outputs,
+                                    int32_t intervalBar) const {
+    const CDataSeries* chartSeries = m_chart->GetSeries();
+    if (!m_priceSource || !chartSeries) return;
+    const std::vector<int32_t>& dates = m_priceSource->GetDates();
+    const auto bar = static_cast<size_t>(intervalBar);
+    if (intervalBar < 0 || bar >= dates.size()) return;
+    const int32_t count = std::min(InputCount(), chartSeries->GetBarCount());
+    for (const MappedOutput& mapped : outputs) {
+        if (mapped.output->GetCapacity() < count) return;
+    }
+    // The chart's bars rise in time: those inside the interval bar are the
+    // ones from its time up to the next interval bar's.
+    const auto firstAt = [&](int32_t t) {
+        return *std::ranges::partition_point(std::views::iota(0, count), [&](int32_t i) {
+            return chartSeries->GetDate(i) < t;
+        });
+    };
+    const int32_t first = firstAt(dates[bar]);
+    const int32_t end = bar + 1 < dates.size() ? firstAt(dates[bar + 1]) : count;
+    for (int32_t i = first; i < end; ++i)
+        for (const MappedOutput& mapped : outputs)
+            mapped.output->GetBuffer()[i] = mapped.values->GetValue(intervalBar);
 }
 
 void CIntervalStudy::FinishSourceCalculation(int32_t sourceCount,

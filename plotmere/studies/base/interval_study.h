@@ -89,8 +89,15 @@ protected:
     // all the outputs, whose counts become the input's count: for outputs
     // whose every interval bar may change at each calculation (a series
     // rescaled to its whole range, divergences rebuilt), which
-    // MapIntervalValues would leave stale before the last computed bar.
-    void MapAllIntervalValues(std::initializer_list<MappedOutput> outputs) const;
+    // MapIntervalValues would leave stale before the last computed bar. With
+    // firstIntervalBar > 0 the walk stops at the chart bars of interval bars
+    // before it, for outputs whose values there have not changed.
+    void MapAllIntervalValues(std::initializer_list<MappedOutput> outputs,
+                              int32_t firstIntervalBar = 0) const;
+    // Gives the chart bars inside one interval bar its value, found by
+    // their times (no walk over the others); nothing for a bar outside the
+    // interval series.
+    void MapIntervalBar(std::initializer_list<MappedOutput> outputs, int32_t intervalBar) const;
     // The last steps: the source's last computed bar becomes its count - 1,
     // dependents recompute the re-mapped bars, then as FinishCalculation
     // with the input's count.

@@ -1,6 +1,7 @@
 #include "plotmere/studies/quenlor/study_qvs.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 #include "plotmere/charts/plot/plot_lines.h"
@@ -68,7 +69,7 @@ void CStudyQVS::CalculateBuiltIn() {
                        *InputOutput(kVolumeOutput),
                        {out(kQVS), out(kTrueRange), out(kDivergence), out(kUpperPivot),
                         out(kLowerPivot), out(kUpperPivotPrice), out(kLowerPivotPrice)},
-                       m_lastComputedBar, period, strength, m_state);
+                       m_lastComputedBar, period, strength, m_state, m_divergences);
     RetitleOutput(kQVS, ShortTitle());
     FinishCalculation(close->GetCount(), {{GetOutput(kQVS), &style}});
 }
@@ -88,22 +89,29 @@ void CStudyQVS::CalculateFromSources() {
     CalcQVSPivotSeries(*high, *low, *close, *volume,
                        {out(kQVS), out(kTrueRange), out(kDivergence), out(kUpperPivot),
                         out(kLowerPivot), out(kUpperPivotPrice), out(kLowerPivotPrice)},
-                       GetSourceLastComputedBar(), period, strength, m_state);
+                       GetSourceLastComputedBar(), period, strength, m_state, m_divergences);
     // The swing and its range change only from the resumed bar on; pivots
-    // and divergences anywhere a new interval bar confirms or undoes them.
+    // and divergences from a few interval bars before it, and at the earlier
+    // pivots of the first pairs made again.
     for (int32_t i : {kQVS, kTrueRange})
         MapIntervalValues(*GetOutput(kTwins + i), *MutableOutput(i));
     auto mapped = [this](int32_t i) -> MappedOutput {
         return {GetOutput(kTwins + i), MutableOutput(i)};
     };
-    MapAllIntervalValues({mapped(kDivergence), mapped(kUpperPivot), mapped(kLowerPivot),
-                          mapped(kUpperPivotPrice), mapped(kLowerPivotPrice)});
+    const std::initializer_list<MappedOutput> pivotOutputs = {
+        mapped(kDivergence), mapped(kUpperPivot), mapped(kLowerPivot), mapped(kUpperPivotPrice),
+        mapped(kLowerPivotPrice)};
+    const DivergenceTrail::Rewrite& rewritten = m_divergences.LastRewrite();
+    MapAllIntervalValues(pivotOutputs, rewritten.from);
+    for (int32_t bar : rewritten.earlierBars)
+        if (bar >= 0) MapIntervalBar(pivotOutputs, bar);
     FinishSourceCalculation(close->GetCount(), {{GetOutput(kQVS), &style}});
 }
 
 void CStudyQVS::ResetCalculation() {
     CIntervalStudy::ResetCalculation();
     std::fill(std::begin(m_state), std::end(m_state), 0.0);
+    m_divergences.Reset();
 }
 
 std::string CStudyQVS::ShortTitle() const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/gdi/color_ref.h"
+#include "plotmere/core/math/divergences.h"
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
 
@@ -98,4 +99,7 @@ private:
 
     // Average volume, up and down averages as the last run left them.
     double m_state[3] = {};
+    // The divergences of the outputs being computed (the chart's bars' or
+    // the interval's), so that a tick pairs again only the latest pivots.
+    DivergenceTrail m_divergences;
 };

@@ -17,5 +17,5 @@ CScriptQVSSource::CScriptQVSSource(const CScriptSource& prices, int32_t length)
 void CScriptQVSSource::Compute(const CSeriesView& close, int32_t start) {
     CalcQVSPivotSeries(m_high, m_low, close, m_volume,
                        {Field(0), Field(1), Field(2), Field(3), Field(4), Field(5), Field(6)},
-                       start, m_length, kQVSPivotStrength, m_state);
+                       start, m_length, kQVSPivotStrength, m_state, m_divergences);
 }

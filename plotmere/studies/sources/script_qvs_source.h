@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "plotmere/core/math/divergences.h"
 #include "plotmere/studies/sources/script_indicator_source.h"
 
 // The volume swing of the high, low, close and volume of the source it is
@@ -21,4 +22,5 @@ private:
     const CSeriesView& m_volume;
     int32_t m_length;
     double m_state[3] = {};
+    DivergenceTrail m_divergences;
 };

@@ -365,9 +365,10 @@ std::vector<SourceKind> Kinds() {
          "QVS",
          [](const Prices& p, Outputs& out) {
              double state[3] = {};
+             DivergenceTrail divergences;
              CalcQVSPivotSeries(p.high, p.low, p.close, p.volume,
                                 {OUT(0), OUT(1), OUT(2), OUT(3), OUT(4), OUT(5), OUT(6)}, 0, 14,
-                                kQVSPivotStrength, state);
+                                kQVSPivotStrength, state, divergences);
          }},
     };
     for (const bool advanced : {false, true}) {

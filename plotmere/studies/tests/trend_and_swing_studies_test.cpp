@@ -66,8 +66,10 @@ TEST_F(TrendAndSwing, EachShowsItsSeriesFunctions) {
 
     ScratchSeries swing(n), range(n), flags(n), peaks(n), troughs(n), highs(n), lows(n);
     double swingState[3] = {};
+    DivergenceTrail divergences;
     CalcQVSPivotSeries(Price(1), Price(2), Price(3), Price(4),
-                       {swing, range, flags, peaks, troughs, highs, lows}, 0, 10, 2, swingState);
+                       {swing, range, flags, peaks, troughs, highs, lows}, 0, 10, 2, swingState,
+                       divergences);
     const CSeries* expected[] = {&swing, &range, &flags, &peaks, &troughs, &highs, &lows};
     for (int32_t i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
