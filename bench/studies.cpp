@@ -31,8 +31,9 @@
 //
 // A tick on the shadow box, which rebuilds only the boxes that reach the
 // last bar: the same at 1 000 and 1 000 000 bars.
-// A tick on QVS at 1 000 and 100 000 bars: its divergences are found over
-// the whole series at every calculation, so its tick grows with the bars.
+// A tick on QVS, on the chart's bars and on an interval of its own: its
+// divergences are carried from one calculation to the next, so a tick costs
+// the same at 1 000 and 1 000 000 bars.
 //
 // A tick on Auto Support/Resistance Lines (over RSI by thresholds, over the
 // close by pivots and by thresholds): the walk takes again what its steps
@@ -74,6 +75,7 @@
 #include "plotmere/studies/averages/study_ma.h"
 #include "plotmere/studies/bands/study_bollinger.h"
 #include "plotmere/studies/bands/study_envelope.h"
+#include "plotmere/studies/base/interval_study.h"
 #include "plotmere/studies/channels/study_donchian.h"
 #include "plotmere/studies/channels/study_lrc.h"
 #include "plotmere/studies/comparison/study_qbb.h"
@@ -171,13 +173,11 @@ CDataSeries* IntervalSeries(TestSeriesRouter& router, const FakeChart& chart) {
     return nullptr;
 }
 
-void BM_IntervalTick(benchmark::State& state) {
-    const auto bars = static_cast<int32_t>(state.range(0));
-    TestSeriesRouter router;
-    FakeChart chart(router, 1);
-    chart.ServeOtherIntervals();
-    auto& study = chart.Add<IntervalAverageStudy>(0, &chart.Root(), 5, kStudyInterval);
-    chart.Load(MakeSyntheticBars(bars, 1, 1), bars);
+// Ticks the last bar of the study's interval series and then the chart's,
+// the study recalculating on each; `out` must show the tick on the chart's
+// bars of the last interval bar.
+void TickIntervalAndChart(benchmark::State& state, TestSeriesRouter& router, FakeChart& chart,
+                          CIntervalStudy& study, const CSeries& out) {
     CDataSeries* interval = IntervalSeries(router, chart);
     if (!interval || study.GetScriptSources().empty()) {
         state.SkipWithError("the study has no interval series");
@@ -190,7 +190,6 @@ void BM_IntervalTick(benchmark::State& state) {
     const int32_t last = chart.Series()->GetBarCount() - 1;
     const int32_t intervalLast = interval->GetBarCount() - 1;
     const int32_t mainSeries = chart.Data().subscriptionId;
-    const CSeries& out = *study.GetOutput(0);
     int64_t n = 0;
     for (auto _ : state) {
         const double value = 100.0 + 0.01 * static_cast<double>(++n & 7);
@@ -201,6 +200,16 @@ void BM_IntervalTick(benchmark::State& state) {
         benchmark::DoNotOptimize(out.GetValue(last));
     }
     if (IsNoValue(out.GetValue(last - 9))) state.SkipWithError("the tick was not mapped");
+}
+
+void BM_IntervalTick(benchmark::State& state) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    TestSeriesRouter router;
+    FakeChart chart(router, 1);
+    chart.ServeOtherIntervals();
+    auto& study = chart.Add<IntervalAverageStudy>(0, &chart.Root(), 5, kStudyInterval);
+    chart.Load(MakeSyntheticBars(bars, 1, 1), bars);
+    TickIntervalAndChart(state, router, chart, study, *study.GetOutput(0));
 }
 BENCHMARK(BM_IntervalTick)->Arg(1000)->Arg(1000000);
 
@@ -569,9 +578,10 @@ void BM_SeasonCompute(benchmark::State& state) {
 }
 BENCHMARK(BM_SeasonCompute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A tick on QVS: its divergences are found again over the whole series at
-// every calculation (a later pivot can undo an earlier divergence), so a
-// tick grows with the bars, unlike the common studies'.
+// A tick on QVS: its divergences are carried from the last calculation and
+// only the latest pivots paired again, so a tick costs the same at 1 000 and
+// 1 000 000 bars; also on 30-minute bars of a minute chart, where only the
+// chart bars of the interval bars that changed are mapped again.
 void BM_QVSTick(benchmark::State& state) {
     const auto bars = static_cast<int32_t>(state.range(0));
     TestSeriesRouter router;
@@ -579,7 +589,19 @@ void BM_QVSTick(benchmark::State& state) {
     auto& qvs = chart.Add<CStudyQVS>(chart.AddPane(), &chart.Root());
     TickLastClose(state, chart, bars, *qvs.GetOutput(0), 0.01, "QVS computed nothing");
 }
-BENCHMARK(BM_QVSTick)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_QVSTick)->Arg(1000)->Arg(1000000);
+
+void BM_QVSIntervalTick(benchmark::State& state) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    TestSeriesRouter router;
+    FakeChart chart(router, 1);
+    chart.ServeOtherIntervals();
+    auto& qvs = chart.Add<CStudyQVS>(chart.AddPane(), &chart.Root());
+    qvs.interval = kStudyInterval;
+    chart.Load(MakeSyntheticBars(bars, 5, 1), bars);
+    TickIntervalAndChart(state, router, chart, qvs, *qvs.GetOutput(0));
+}
+BENCHMARK(BM_QVSIntervalTick)->Arg(1000)->Arg(1000000);
 
 // A tick on the shadow box keeping the last of each overlapping run: the
 // last bar's range swings wide and narrow, so its boxes come and go.

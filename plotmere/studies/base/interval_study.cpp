@@ -142,7 +142,7 @@ const CSeries* CIntervalStudy::BeginSourceCalculation(int32_t minimumBars, int32
     for (; i >= 0; --i) {
         const int32_t t = chartSeries->GetDate(i);
         while (j >= 0 && dates[static_cast<size_t>(j)] > t) --j;
-        if (j < 0 || j < firstIntervalBar) break;
+        if (j < 0) break;
         const bool recomputed = m_sourcesRecalculated && j >= m_sourceLastComputedBar;
         if (i < m_lastComputedBar && !recomputed) break;
         m_intervalBars.push_back(j);
@@ -174,7 +174,7 @@ void CIntervalStudy::MapAllIntervalValues(std::initializer_list<MappedOutput> ou
     for (int32_t i = std::min(count, chartSeries->GetBarCount()) - 1; i >= 0; --i) {
         const int32_t t = chartSeries->GetDate(i);
         while (j >= 0 && dates[static_cast<size_t>(j)] > t) --j;
-        if (j < 0 || j < firstIntervalBar) break;
+        if (j < std::max(firstIntervalBar, 0)) break;
         for (const MappedOutput& mapped : outputs)
             mapped.output->GetBuffer()[i] = mapped.values->GetValue(j);
     }

@@ -22,6 +22,7 @@
 #include "plotmere/studies/comparison/study_rel_strength.h"
 #include "plotmere/studies/comparison/study_secondary_chart.h"
 #include "plotmere/studies/factory/study_factory.h"
+#include "plotmere/studies/quenlor/study_qvs.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_studies.h"
@@ -145,7 +146,8 @@ TEST_F(ComparisonStudies, RelativeStrengthSourcesAndWhatAsksForNothing) {
 
 // Ticks and new bars on either symbol, in either order, give what a chart
 // loaded once with the final bars of both gives, for each study and an
-// average on it.
+// average on it; and for QVS on the second symbol, which a late bar of it
+// makes compute again from that bar's first chart bar.
 TEST_F(ComparisonStudies, TicksOnEitherSymbolEqualAFullRun) {
     const SyntheticBars complete = MakeCompleteBars(80, 63);
     const auto build = [](FakeChart& c) {
@@ -154,6 +156,9 @@ TEST_F(ComparisonStudies, TicksOnEitherSymbolEqualAFullRun) {
         auto& second = c.Add<CStudySecondaryChart>(pane, nullptr);
         c.Add<CStudyMA>(pane, &rs).length = 3;
         c.Add<CStudyMA>(pane, &second).length = 3;
+        auto& qvs = c.Add<CStudyQVS>(pane, &second);
+        qvs.period = 5;
+        qvs.strength = CStudyQVS::kTight;
     };
     build(chart);
     chart.Load(complete, 30);
@@ -198,6 +203,7 @@ TEST_F(ComparisonStudies, TicksOnEitherSymbolEqualAFullRun) {
     ExpectSameOutputs(full, chart);
     EXPECT_GT(rs.GetOutput(0)->GetCount(), 0);
     EXPECT_FALSE(IsNoValue(second.GetOutput(CStudySecondaryChart::kClose)->GetValue(79)));
+    EXPECT_FALSE(IsNoValue(studies[5]->GetOutput(0)->GetValue(79)));
 }
 
 // Chart bars before the second series stay empty; a chart bar on a date

@@ -101,6 +101,33 @@ TEST_F(TrendAndSwing, BothFollowTicksOnTheChartsBarsAndWeeklyOnDaily) {
                                 {.initialBars = 50, .checkEvery = 23});
 }
 
+// QVS carries its divergences from tick to tick: at every pivot strength,
+// on the chart's bars and weekly on daily (where a new day re-ticks its
+// week and a new week re-pairs the latest weekly pivots), checked after
+// every few bars against a chart loaded once.
+TEST_F(TrendAndSwing, QVSDivergencesFollowTicksAtEveryStrength) {
+    for (const int32_t strength : {CStudyQVS::kTight, CStudyQVS::kMedium, CStudyQVS::kLoose}) {
+        for (const uint32_t seed : {2u, 9u}) {
+            SCOPED_TRACE("strength " + std::to_string(strength) + " seed " +
+                         std::to_string(seed));
+            ExpectIncrementalEqualsFull(
+                router, MakeSyntheticBars(320, 40 + seed),
+                [strength](FakeChart& c) {
+                    c.ServeOtherIntervals();
+                    const int32_t pane = c.AddPane();
+                    auto& daily = c.Add<CStudyQVS>(pane, &c.Root());
+                    daily.period = 6;
+                    daily.strength = strength;
+                    auto& weekly = c.Add<CStudyQVS>(pane, &c.Root());
+                    weekly.interval = kWeekly;
+                    weekly.period = 3;
+                    weekly.strength = strength;
+                },
+                {.initialBars = 30, .reticks = 3, .checkEvery = 7, .seed = seed});
+        }
+    }
+}
+
 // Weekly on a daily chart: the working outputs are the studies on a weekly
 // chart, and each day shows its week's values.
 TEST_F(TrendAndSwing, WeeklyOnDailyIsTheStudyOnTheWeeklyBars) {
