@@ -26,10 +26,10 @@ struct Side {
     int32_t divergence, laterBit, earlierBit;
 };
 
-constexpr Side kBearish{FindPivotHigh,      OscillatorPeakNear, true, kBearishDivergence,
-                        kBearishLaterPeak,  kBearishEarlierPeak};
-constexpr Side kBullish{FindPivotLow,        OscillatorTroughNear, false, kBullishDivergence,
-                        kBullishLaterTrough, kBullishEarlierTrough};
+constexpr Side kBearish{FindPivotHigh,      OscillatorPeakNear, true,
+                        kBearishDivergence, kBearishLaterPeak,  kBearishEarlierPeak};
+constexpr Side kBullish{FindPivotLow,       OscillatorTroughNear, false,
+                        kBullishDivergence, kBullishLaterTrough,  kBullishEarlierTrough};
 
 int64_t FlagBits(const BoundedOutput& flags, int32_t bar) {
     const double old = flags.Get(bar);
@@ -121,8 +121,8 @@ void DivergenceTrail::Update(const CSeriesView& priceUpper, const CSeriesView& p
     ClearSlots(oscUpper, rewriteFrom, count);
     ClearSlots(oscLower, rewriteFrom, count);
     m_rewrite = {rewriteFrom,
-                 {RepairSide(true, priceUpper, oscillator, oscUpper, flags, repairFrom,
-                             rewriteFrom, strength),
+                 {RepairSide(true, priceUpper, oscillator, oscUpper, flags, repairFrom, rewriteFrom,
+                             strength),
                   RepairSide(false, priceLower, oscillator, oscLower, flags, repairFrom,
                              rewriteFrom, strength)}};
     m_bars = std::min({priceUpper.GetCount(), priceLower.GetCount(), count});

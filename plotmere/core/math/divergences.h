@@ -54,8 +54,8 @@ public:
     // can change; from scratch they are OR-ed in as FindDivergences does, so
     // the caller passes them cleared.
     void Update(const CSeriesView& priceUpper, const CSeriesView& priceLower,
-                const CSeriesView& oscillator, CSeries& flags, CSeries& oscUpper,
-                CSeries& oscLower, int32_t start, int32_t strength);
+                const CSeriesView& oscillator, CSeries& flags, CSeries& oscUpper, CSeries& oscLower,
+                int32_t start, int32_t strength);
     const Rewrite& LastRewrite() const { return m_rewrite; }
     // Forgets every run: the next Update runs from scratch.
     void Reset() { *this = {}; }
@@ -71,9 +71,9 @@ private:
     // Pairs one side again from the bar `repairFrom` on and rewrites its
     // slots from `rewriteFrom` on; returns the earlier pivot's oscillator bar
     // when it lies before that (its earlier bit may have changed), else -1.
-    int32_t RepairSide(bool bearish, const CSeriesView& pricePivots,
-                       const CSeriesView& oscillator, CSeries& oscPivots, CSeries& flags,
-                       int32_t repairFrom, int32_t rewriteFrom, int32_t strength);
+    int32_t RepairSide(bool bearish, const CSeriesView& pricePivots, const CSeriesView& oscillator,
+                       CSeries& oscPivots, CSeries& flags, int32_t repairFrom, int32_t rewriteFrom,
+                       int32_t strength);
 
     std::vector<Pivot> m_upper, m_lower;
     int32_t m_bars = 0;  // the fewest bars of the inputs the last run paired

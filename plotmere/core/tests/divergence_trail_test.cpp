@@ -28,12 +28,11 @@ struct Outputs {
 // FindPivots over the price from start, then the divergences with the
 // oscillator: from scratch when trail is null.
 void FindAll(const std::vector<double>& price, const std::vector<double>& osc, Outputs& out,
-         DivergenceTrail* trail, int32_t start, int32_t strength) {
+             DivergenceTrail* trail, int32_t start, int32_t strength) {
     const auto p = Stored(price), o = Stored(osc);
     FindPivots(*p, *p, *out.upper, *out.lower, trail ? start : 0, strength);
     if (!trail) {
-        FindDivergences(*out.upper, *out.lower, *o, *out.flags, *out.peaks, *out.troughs,
-                        strength);
+        FindDivergences(*out.upper, *out.lower, *o, *out.flags, *out.peaks, *out.troughs, strength);
         return;
     }
     if (!trail->Resumes(start, strength)) {
@@ -95,14 +94,14 @@ TEST(DivergenceTrail, ALiveSeriesGivesTheFullRunsOutputs) {
                     }
                 } else if (kind < 8) {
                     // A tick on the last bar, now and then without a value.
-                    price.back() = rng() % 9 ? priceFeed[static_cast<size_t>(n - 1)] + jitter(rng)
-                                             : kNoValue;
+                    price.back() =
+                        rng() % 9 ? priceFeed[static_cast<size_t>(n - 1)] + jitter(rng) : kNoValue;
                     osc.back() = oscFeed[static_cast<size_t>(n - 1)] + jitter(rng);
                 } else {
                     // The bars from an earlier one on edited, some taken back.
                     start = static_cast<int32_t>(1 + rng() % static_cast<uint32_t>(n - 1));
-                    const auto keep = static_cast<int32_t>(
-                        start + rng() % static_cast<uint32_t>(n - start + 1));
+                    const auto keep =
+                        static_cast<int32_t>(start + rng() % static_cast<uint32_t>(n - start + 1));
                     price.resize(static_cast<size_t>(std::max(keep, start + 1)));
                     osc.resize(price.size());
                     for (size_t i = static_cast<size_t>(start); i < price.size(); ++i) {
@@ -116,8 +115,8 @@ TEST(DivergenceTrail, ALiveSeriesGivesTheFullRunsOutputs) {
                 FindAll(price, osc, live, &trail, start, strength);
                 Outputs full;
                 FindAll(price, osc, full, nullptr, 0, strength);
-                SCOPED_TRACE("step " + std::to_string(step) + " from bar " +
-                             std::to_string(start) + " of " + std::to_string(price.size()));
+                SCOPED_TRACE("step " + std::to_string(step) + " from bar " + std::to_string(start) +
+                             " of " + std::to_string(price.size()));
                 ExpectSame(*full.flags, *live.flags, "flags", true);
                 ExpectSame(*full.peaks, *live.peaks, "peaks", false);
                 ExpectSame(*full.troughs, *live.troughs, "troughs", false);

@@ -235,8 +235,7 @@ std::vector<ResumeCase> PivotsAndDivergences() {
                  [](const In& in, ResumeRun& r, int32_t s) {
                      CalcQVSPivotSeries(IN(0), IN(1), IN(2), IN(3),
                                         {OUT(0), OUT(1), OUT(2), OUT(3), OUT(4), OUT(5), OUT(6)}, s,
-                                        14, kQVSPivotStrength, r.state.data(),
-                                        r.divergences);
+                                        14, kQVSPivotStrength, r.state.data(), r.divergences);
                  }});
     return c;
 }

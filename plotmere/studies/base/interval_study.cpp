@@ -195,9 +195,8 @@ void CIntervalStudy::MapIntervalBar(std::initializer_list<MappedOutput> outputs,
     // The chart's bars rise in time: those inside the interval bar are the
     // ones from its time up to the next interval bar's.
     const auto firstAt = [&](int32_t t) {
-        return *std::ranges::partition_point(std::views::iota(0, count), [&](int32_t i) {
-            return chartSeries->GetDate(i) < t;
-        });
+        return *std::ranges::partition_point(
+            std::views::iota(0, count), [&](int32_t i) { return chartSeries->GetDate(i) < t; });
     };
     const int32_t first = firstAt(dates[bar]);
     const int32_t end = bar + 1 < dates.size() ? firstAt(dates[bar + 1]) : count;

@@ -108,8 +108,7 @@ TEST_F(TrendAndSwing, BothFollowTicksOnTheChartsBarsAndWeeklyOnDaily) {
 TEST_F(TrendAndSwing, QVSDivergencesFollowTicksAtEveryStrength) {
     for (const int32_t strength : {CStudyQVS::kTight, CStudyQVS::kMedium, CStudyQVS::kLoose}) {
         for (const uint32_t seed : {2u, 9u}) {
-            SCOPED_TRACE("strength " + std::to_string(strength) + " seed " +
-                         std::to_string(seed));
+            SCOPED_TRACE("strength " + std::to_string(strength) + " seed " + std::to_string(seed));
             ExpectIncrementalEqualsFull(
                 router, MakeSyntheticBars(320, 40 + seed),
                 [strength](FakeChart& c) {
