@@ -4,24 +4,6 @@
 
 using namespace math_detail;
 
-namespace {
-
-// The bar of the first value in first .. last that no later one beats, or -1.
-template <class Beats>
-int32_t ExtremeBar(const CSeriesView& s, int32_t first, int32_t last, Beats beats) {
-    int32_t best = -1;
-    double value = 0.0;
-    for (int32_t i = first; i <= last; ++i) {
-        const double x = s.GetValue(i);
-        if (IsNoValue(x) || (best >= 0 && !beats(x, value))) continue;
-        best = i;
-        value = x;
-    }
-    return best;
-}
-
-}  // namespace
-
 int32_t CalcAroonSeries(const CSeriesView& high, const CSeriesView& low, CSeries& up, CSeries& down,
                         int32_t start, int32_t n) {
     const int32_t count = ShortestCount({&high, &low});

@@ -23,6 +23,21 @@ bool AllPresent(V... values) {
     return (!IsNoValue(values) && ...);
 }
 
+// The bar of the first present value in first .. last that no later one
+// beats (the earliest of equal ones), or -1.
+template <class Beats>
+int32_t ExtremeBar(const CSeriesView& s, int32_t first, int32_t last, Beats beats) {
+    int32_t best = -1;
+    double value = 0.0;
+    for (int32_t i = first; i <= last; ++i) {
+        const double x = s.GetValue(i);
+        if (IsNoValue(x) || (best >= 0 && !beats(x, value))) continue;
+        best = i;
+        value = x;
+    }
+    return best;
+}
+
 // The first bar a run must (re)compute for a function without caller-held
 // state: first from scratch; else start, or the first bar the last run did
 // not reach when that lies earlier, never before first (bars before it get no

@@ -60,15 +60,7 @@ int32_t BestBarNear(const CSeriesView& oscillator, int32_t bar, int32_t window, 
     const int32_t last = oscillator.GetCount() - 1;
     const int32_t first = static_cast<int32_t>(std::max<int64_t>(0, int64_t{bar} - window));
     const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{bar} + window, last));
-    int32_t found = -1;
-    double best = kNoValue;
-    for (int32_t i = first; i <= end; ++i) {
-        const double y = oscillator.GetValue(i);
-        if (IsNoValue(y) || (found >= 0 && !better(y, best))) continue;
-        best = y;
-        found = i;
-    }
-    return found;
+    return ExtremeBar(oscillator, first, end, better);
 }
 
 template <class Better>
