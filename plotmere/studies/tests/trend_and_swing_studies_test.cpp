@@ -118,7 +118,7 @@ TEST_F(TrendAndSwing, QVSDivergencesFollowTicksAtEveryStrength) {
                     daily.period = 6;
                     daily.strength = strength;
                     auto& weekly = c.Add<CStudyQVS>(pane, &c.Root());
-                    weekly.interval = kWeekly;
+                    weekly.interval = kIntervalWeekly;
                     weekly.period = 3;
                     weekly.strength = strength;
                 },
