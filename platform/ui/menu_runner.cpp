@@ -158,4 +158,12 @@ uint32_t TrackPopupMenu(const Menu& menu, uint32_t flags, Point screen, Window& 
     return id != 0 ? 1 : 0;
 }
 
+uint32_t TrackContextMenu(const Menu& menu, Point screen, Window& owner) {
+    if (screen == Point{-1, -1}) {
+        screen = {0, 0};
+        owner.ClientToScreen(screen);
+    }
+    return TrackPopupMenu(menu, kTpmRightButton, screen, owner);
+}
+
 }  // namespace platform::ui

@@ -60,4 +60,10 @@ void SetMenuRunner(MenuRunner* runner);
 // whether one was chosen.
 uint32_t TrackPopupMenu(const Menu& menu, uint32_t flags, Point screen, Window& owner);
 
+// A window's own context menu at kWmContextMenu's screen point, tracked as
+// TrackPopupMenu does with kTpmRightButton (the chosen command goes to the
+// owner). The keyboard gives no point ({-1, -1}): the menu then opens at the
+// owner's client top-left corner.
+uint32_t TrackContextMenu(const Menu& menu, Point screen, Window& owner);
+
 }  // namespace platform::ui

@@ -127,7 +127,11 @@ class ScriptedMenu final : public MenuRunner {
 public:
     uint32_t choice = 0;
     std::vector<std::string> seen;
-    uint32_t Track(const Menu& menu, uint32_t, Point, WindowHandle) override {
+    Point at;
+    uint32_t flags = 0;
+    uint32_t Track(const Menu& menu, uint32_t trackFlags, Point screen, WindowHandle) override {
+        at = screen;
+        flags = trackFlags;
         for (int32_t i = 0; i < menu.GetItemCount(); ++i) {
             const Menu::Item& item = *menu.ItemAt(i);
             seen.push_back(item.text + (item.checked ? "+" : "") + (item.grayed ? "~" : ""));
@@ -159,6 +163,33 @@ TEST_F(Frames, PopupMenusReportOrSendTheChoiceButNeverAGrayedItem) {
     EXPECT_EQ(runner.seen.back(), "Close Chart~");
     SetMenuRunner(nullptr);
     EXPECT_EQ(TrackPopupMenu(menu, kTpmReturnCmd, {}, owner), 0u);  // headless: nothing chosen
+}
+
+// The menu key gives no point: a context menu then opens at the window's
+// client corner; a click's point is kept.
+TEST_F(Frames, ContextMenusFromTheKeyboardOpenAtTheClientCorner) {
+    std::vector<std::string> log;
+    Handler<Window> top("top", log, {});
+    ASSERT_TRUE(top.Create(nullptr, {40, 30, 340, 230}, 0));
+    Handler<Window> view("view", log, {7});
+    ASSERT_TRUE(view.Create(&top, {15, 25, 115, 125}, kWsChild | kWsVisible));
+    Menu menu;
+    menu.AppendItem(7, "Symbol Lock");
+    ScriptedMenu runner;
+    runner.choice = 7;
+    SetMenuRunner(&runner);
+
+    EXPECT_EQ(TrackContextMenu(menu, {-1, -1}, view), 1u);
+    Point corner;
+    view.ClientToScreen(corner);
+    EXPECT_EQ(runner.at, corner);
+    EXPECT_NE(corner, (Point{0, 0}));
+    EXPECT_EQ(runner.flags, kTpmRightButton);
+    EXPECT_EQ(log, std::vector<std::string>{"view:7"});
+
+    EXPECT_EQ(TrackContextMenu(menu, {200, 150}, view), 1u);
+    EXPECT_EQ(runner.at, (Point{200, 150}));
+    SetMenuRunner(nullptr);
 }
 
 }  // namespace

@@ -189,10 +189,6 @@ void CBrowserView::AddMenuItems(Menu& menu) {
 }
 
 bool CBrowserView::OnContextMenu(WindowHandle, Point screen) {
-    if (screen.x == -1 && screen.y == -1) {
-        screen = {0, 0};
-        ClientToScreen(screen);
-    }
     Menu menu;
     menu.AppendItem(kCmdChangeSymbol, "Change Symbol...");
     menu.AppendItem(kCmdSymbolLock, "Symbol Lock");
@@ -202,7 +198,7 @@ bool CBrowserView::OnContextMenu(WindowHandle, Point screen) {
     menu.AppendItem(kCmdCustomWebPage, "Custom Web Page...");
     menu.AppendSeparator();
     menu.AppendItem(kCmdPrintWebPage, "Print Web Page...");
-    TrackPopupMenu(menu, kTpmRightButton, screen, *this);
+    TrackContextMenu(menu, screen, *this);
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/ui/dialog_service.h"
 #include "platform/ui/font_dialog.h"
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/gdi/system_colors.h"
@@ -13,11 +12,11 @@
 #include "platform/ui/message_ids.h"
 #include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/invalidate.h"
+#include "plotmere/charts/view/view_layout_file.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/format/drawing_routines.h"
 #include "plotmere/core/format/value_format.h"
 #include "plotmere/core/stream/tagged_file.h"
-#include "plotmere/core/stream/tagged_file_replace.h"
 #include "plotmere/core/stream/workspace_exception.h"
 #include "plotmere/dialogs/chart/dlg_expression.h"
 #include "plotmere/dialogs/engine/owner_steps.h"
@@ -34,10 +33,6 @@ constexpr const char* kLayoutFilter = "Level 2 Layout(*.llo)|*.llo|All Files (*.
 constexpr int32_t kPriceFormat = 2;
 // A source id fills its 8 bytes without a terminator when it is 8 long.
 constexpr size_t kSourceSize = sizeof(L2_DATA::source);
-
-void Tell(const std::string& text) {
-    GetDialogService().MessageBox(nullptr, text, "Plotmere", kMbOk | kMbIconExclamation);
-}
 
 FrameWindow* FrameOf(const Window& view) {
     return dynamic_cast<FrameWindow*>(view.GetParent());
@@ -225,49 +220,18 @@ void CLevel2Wnd::LoadLayout(CTaggedFile& file, bool applySymbol, bool layoutOnly
 }
 
 bool CLevel2Wnd::LoadLayoutFile(const std::string& path) {
-    CTaggedFile file;
-    std::string error;
-    if (!file.Open(path, CTaggedFile::kModeRead, &error)) {
-        Tell("The level 2 layout \"" + path + "\" could not be opened.\n" + error);
-        return false;
-    }
-    const CTaggedItem* version = file.ReadItem();
-    if (version == nullptr || version->GetTag() != kLayoutFileTagVersion ||
-        version->GetType() != CTaggedItem::kInt) {
-        Tell("\"" + path + "\" is not a level 2 layout.");
-        return false;
-    }
-    file.SetVersion(version->GetInt());
-    try {
-        LoadLayout(file, false, true);
-    } catch (const CWorkspaceException& e) {
-        Tell("Load Error: " + std::string(e.what()));
-        return false;
-    }
+    if (!LoadViewLayoutFile(*this, path, "level 2")) return false;
     Invalidate();
     return true;
 }
 
 bool CLevel2Wnd::SaveLayoutFile(const std::string& path) {
-    std::string error;
-    const bool saved = WriteTaggedFileReplacing(
-        path,
-        [this](CTaggedFile& file) {
-            file.WriteInt(kLayoutFileTagVersion, kLayoutFileVersion);
-            SaveLayout(file, true);
-        },
-        &error);
-    if (!saved) Tell("The level 2 layout could not be saved to \"" + path + "\".\n" + error);
-    return saved;
+    return SaveViewLayoutFile(*this, path, kLayoutFileVersion, true, "level 2");
 }
 
 // --- Menu and commands -----------------------------------------------------
 
 bool CLevel2Wnd::OnContextMenu(WindowHandle, Point screen) {
-    if (screen.x == -1 && screen.y == -1) {
-        screen = {0, 0};
-        ClientToScreen(screen);
-    }
     Menu menu;
     menu.AppendItem(kCmdChangeSymbol, "Change Symbol...");
     menu.AppendItem(kCmdSymbolLock, "Symbol Lock");
@@ -279,7 +243,7 @@ bool CLevel2Wnd::OnContextMenu(WindowHandle, Point screen) {
     layout->AppendItem(kCmdSaveLayout, "Save Layout...");
     menu.AppendPopup(std::move(layout), "Layout");
     menu.AppendItem(kCmdClose, "Close Level 2");
-    TrackPopupMenu(menu, kTpmRightButton, screen, *this);
+    TrackContextMenu(menu, screen, *this);
     return true;
 }
 

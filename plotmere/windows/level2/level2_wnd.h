@@ -27,8 +27,7 @@ public:
     static constexpr uint32_t kCmdSaveLayout = 34867;
     // Width of the raised bar between the halves.
     static constexpr int32_t kSeparatorWidth = 6;
-    // The ".llo" file's first item: its version.
-    static constexpr int32_t kLayoutFileTagVersion = 100;
+    // The ".llo" file's record version.
     static constexpr int32_t kLayoutFileVersion = 1000;
 
     CLevel2Wnd();

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/ui/dialog_service.h"
 #include "platform/ui/font_dialog.h"
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/menu.h"
@@ -12,10 +11,10 @@
 #include "platform/ui/message_ids.h"
 #include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/window_messages.h"
+#include "plotmere/charts/view/view_layout_file.h"
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/stream/tagged_file.h"
-#include "plotmere/core/stream/tagged_file_replace.h"
 #include "plotmere/core/stream/workspace_exception.h"
 #include "plotmere/dialogs/chart/dlg_expression.h"
 #include "plotmere/dialogs/engine/owner_steps.h"
@@ -31,10 +30,6 @@ namespace {
 
 constexpr const char* kLayoutFilter = "Seasonality Layout(*.slo)|*.slo|All Files (*.*)|*.*||";
 constexpr const char* kTitle = "Seasonality";
-
-void Tell(const std::string& text) {
-    GetDialogService().MessageBox(nullptr, text, "Plotmere", kMbOk | kMbIconExclamation);
-}
 
 FrameWindow* FrameOf(const Window& view) {
     return dynamic_cast<FrameWindow*>(view.GetParent());
@@ -242,48 +237,16 @@ void CSeasView::LoadLayout(CTaggedFile& file, bool applySymbol, bool layoutOnly)
 }
 
 bool CSeasView::LoadLayoutFile(const std::string& path) {
-    CTaggedFile file;
-    std::string error;
-    if (!file.Open(path, CTaggedFile::kModeRead, &error)) {
-        Tell("The seasonality layout \"" + path + "\" could not be opened.\n" + error);
-        return false;
-    }
-    const CTaggedItem* version = file.ReadItem();
-    if (version == nullptr || version->GetTag() != kLayoutFileTagVersion ||
-        version->GetType() != CTaggedItem::kInt) {
-        Tell("\"" + path + "\" is not a seasonality layout.");
-        return false;
-    }
-    file.SetVersion(version->GetInt());
-    try {
-        LoadLayout(file, false, true);
-    } catch (const CWorkspaceException& e) {
-        Tell("Load Error: " + std::string(e.what()));
-        return false;
-    }
-    return true;
+    return LoadViewLayoutFile(*this, path, "seasonality");
 }
 
 bool CSeasView::SaveLayoutFile(const std::string& path) {
-    std::string error;
-    const bool saved = WriteTaggedFileReplacing(
-        path,
-        [this](CTaggedFile& file) {
-            file.WriteInt(kLayoutFileTagVersion, kSeasLayoutVersion);
-            SaveLayout(file, true);
-        },
-        &error);
-    if (!saved) Tell("The seasonality layout could not be saved to \"" + path + "\".\n" + error);
-    return saved;
+    return SaveViewLayoutFile(*this, path, kSeasLayoutVersion, true, "seasonality");
 }
 
 // --- Menu and commands --------------------------------------------------------------
 
 bool CSeasView::OnContextMenu(WindowHandle, Point screen) {
-    if (screen.x == -1 && screen.y == -1) {
-        screen = {0, 0};
-        ClientToScreen(screen);
-    }
     Menu menu;
     menu.AppendItem(kCmdProperties, "Properties...");
     menu.AppendItem(kCmdChangeSymbol, "Change Symbol...");
@@ -310,7 +273,7 @@ bool CSeasView::OnContextMenu(WindowHandle, Point screen) {
     menu.AppendItem(kCmdClose, "Close Seasonality");
     const auto& closeDisabled = GetViewServices().closeDisabled;
     if (closeDisabled && closeDisabled()) menu.EnableItem(kCmdClose, false);
-    TrackPopupMenu(menu, kTpmRightButton, screen, *this);
+    TrackContextMenu(menu, screen, *this);
     return true;
 }
 

@@ -35,7 +35,6 @@ public:
     // What the window asks the router for: daily bars, this many, closes only.
     static constexpr int32_t kDailyInterval = -1;
     static constexpr int32_t kBarCount = 4200;
-    static constexpr int32_t kLayoutFileTagVersion = 100;
 
     CSeasView();
     ~CSeasView() override;

@@ -7,11 +7,11 @@
 
 #include "platform/base/folders.h"
 #include "platform/ui/dialog_service.h"
+#include "plotmere/charts/view/view_layout_file.h"
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/charts/window/chart/chart_wnd.h"
 #include "plotmere/charts/window/menus/chart_commands.h"
 #include "plotmere/core/stream/tagged_file.h"
-#include "plotmere/core/stream/tagged_file_replace.h"
 #include "plotmere/core/stream/workspace_exception.h"
 
 using namespace platform::ui;
@@ -34,7 +34,7 @@ bool CChartWnd::LoadLayoutFile(const std::string& path, bool keepSymbol, bool ig
     CTaggedFile file;
     if (!file.Open(path, CTaggedFile::kModeRead)) return false;
     const CTaggedItem* first = file.ReadItem();
-    if (!first || first->GetTag() != kTagVersion || first->GetType() != CTaggedItem::kInt)
+    if (!first || first->GetTag() != kLayoutFileTagVersion || first->GetType() != CTaggedItem::kInt)
         return false;
     file.SetVersion(first->GetInt());
     ClearForLoad();
@@ -49,16 +49,7 @@ bool CChartWnd::LoadLayoutFile(const std::string& path, bool keepSymbol, bool ig
 }
 
 bool CChartWnd::SaveLayoutFile(const std::string& path, bool withoutPlacement) {
-    std::string error;
-    const bool saved = WriteTaggedFileReplacing(
-        path,
-        [&](CTaggedFile& file) {
-            file.WriteInt(kTagVersion, kLayoutVersion);
-            SaveLayout(file, withoutPlacement);
-        },
-        &error);
-    if (!saved) Tell("The chart layout could not be saved to \"" + path + "\".\n" + error);
-    return saved;
+    return SaveViewLayoutFile(*this, path, kLayoutVersion, withoutPlacement, "chart");
 }
 
 // The layout without its symbol: the chart shows the application's.

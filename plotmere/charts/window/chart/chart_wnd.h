@@ -113,8 +113,8 @@ public:
     };
     // The file code 17 writes the main series to.
     static constexpr const char* kDataDumpFile = "DataDump.txt";
-    // Layout files: the version item first, then the chart's record.
-    static constexpr int32_t kTagVersion = 100;
+    // Layout files: the version item first (view_layout_file.h), then the
+    // chart's record.
     static constexpr int32_t kLayoutVersion = 2000;
     // Records of this version or older have no frame group.
     static constexpr int32_t kLastFramelessVersion = 1000;
@@ -190,7 +190,7 @@ public:
 
     // Layout files.
     // Reads the file into the chart: when it opens and starts with the
-    // version item (kTagVersion), the chart is cleared and LoadLayout runs.
+    // version item (kLayoutFileTagVersion), the chart is cleared and LoadLayout runs.
     // False (the chart unchanged) otherwise. A damaged file keeps what was
     // read and tells the user.
     bool LoadLayoutFile(const std::string& path, bool keepSymbol, bool ignorePlacement);
