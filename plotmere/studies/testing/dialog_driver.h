@@ -4,10 +4,19 @@
 
 #include "plotmere/core/styles/style_dialog_service.h"
 #include "plotmere/dialogs/engine/fake_controls.h"
+#include "plotmere/dialogs/engine/property_ids.h"
+#include "plotmere/dialogs/studies/study_dialog_ids.h"
 #include "plotmere/dialogs/style/style_dialog_service_impl.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
 
 namespace study_kit {
+
+// The names a study dialog's script uses: the controls it drives, the ids
+// the study dialogs share and their length and interval fields.
+using dialogs::FakeControls;
+namespace ids = dialogs::study_ids;
+using dialogs::property_ids::kInterval;
+using dialogs::property_ids::kLength;
 
 // Plays the user of every dialog a study opens, for the driver's life: each
 // modal dialog runs on the fake controls with the script as the user (a

@@ -33,7 +33,6 @@ using namespace study_kit;
 
 namespace {
 
-using dialogs::FakeControls;
 constexpr double X = kNoValue;
 
 // The values as the series holds them (room kept, as a study's output has).

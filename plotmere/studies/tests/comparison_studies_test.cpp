@@ -33,8 +33,6 @@ using namespace study_kit;
 
 namespace {
 
-using dialogs::FakeControls;
-
 // The bars less those at the indexes.
 SyntheticBars Without(const SyntheticBars& bars, std::vector<int32_t> drop) {
     SyntheticBars kept;

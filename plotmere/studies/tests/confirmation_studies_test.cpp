@@ -49,9 +49,7 @@ using namespace study_kit;
 
 namespace {
 
-namespace ids = dialogs::study_ids;
 namespace ui = platform::ui;
-using dialogs::FakeControls;
 
 // Bars of the given highs and lows, open and close at their midpoints.
 SyntheticBars BarsOfRanges(const std::vector<double>& highs, const std::vector<double>& lows) {

@@ -36,7 +36,6 @@ using namespace study_kit;
 namespace {
 
 namespace ui = platform::ui;
-using dialogs::FakeControls;
 using Q = CDlgPropQuenlorStudy;
 
 DataTypeEntry Entry(const char* key, const char* name, const char* format, uint32_t flags = 3) {

@@ -48,10 +48,7 @@ using namespace study_kit;
 
 namespace {
 
-namespace ids = dialogs::study_ids;
 namespace ui = platform::ui;
-using dialogs::FakeControls;
-constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kOffset = dialogs::property_ids::kOffset;
 
 class DirectionalStudies : public StudyTest {

@@ -41,13 +41,9 @@ using namespace study_kit;
 
 namespace {
 
-namespace ids = dialogs::study_ids;
 namespace ui = platform::ui;
-using dialogs::FakeControls;
-constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kOffset = dialogs::property_ids::kOffset;
 constexpr int32_t kOffsetSpin = dialogs::property_ids::kOffsetSpin;
-constexpr int32_t kInterval = dialogs::property_ids::kInterval;
 
 class MomentumOscillators : public StudyTest {
 protected:

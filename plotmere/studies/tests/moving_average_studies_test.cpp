@@ -37,9 +37,6 @@ using namespace study_kit;
 
 namespace {
 
-namespace ids = dialogs::study_ids;
-using dialogs::FakeControls;
-constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kOffset = dialogs::property_ids::kOffset;
 
 CStudyMA& AddMA(FakeChart& chart, CStudy* input, int32_t type, int32_t length, int32_t offset) {

@@ -42,10 +42,7 @@ using namespace study_kit;
 
 namespace {
 
-namespace ids = dialogs::study_ids;
 namespace ui = platform::ui;
-using dialogs::FakeControls;
-constexpr int32_t kLength = dialogs::property_ids::kLength;
 constexpr int32_t kOffset = dialogs::property_ids::kOffset;
 // Pens the tests give the three lines, to tell them apart in a drawing.
 constexpr ui::COLORREF kUpperPen = 0x0000AA;

@@ -496,7 +496,6 @@ TEST_F(VolumeTest, SavesNoInputAndFindsThePriceVolumeAfterLoading) {
 }
 
 TEST_F(VolumeTest, TheDialogEditsDisplayStyleAndScales) {
-    namespace ids = dialogs::study_ids;
     CStudyInputList inputs = chart.InputsForDialog(volume);
     DialogDriver ok([&](dialogs::FakeControls& c) {
         if (c.Decl().templateId == CDlgLine::IDD) {

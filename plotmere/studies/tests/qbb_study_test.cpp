@@ -29,7 +29,6 @@ using namespace study_kit;
 
 namespace {
 
-using dialogs::FakeControls;
 using B = CStudyQBB;
 
 // The bars less those at the indexes.

@@ -26,8 +26,6 @@ using namespace study_kit;
 
 namespace {
 
-using dialogs::FakeControls;
-
 // The mode's QNS from scratch by the series functions: the directional
 // movement over 14 bars, then the stochastic of the close against -DI (and
 // for the fast modes against the previous step, inverted).

@@ -34,7 +34,6 @@ using namespace study_kit;
 
 namespace {
 
-using dialogs::FakeControls;
 using S = CStudySeasonality;
 
 // Seasonal daily bars from the date as the chart and the study read them.

@@ -44,10 +44,7 @@ using namespace study_kit;
 
 namespace {
 
-namespace ids = dialogs::study_ids;
 namespace ui = platform::ui;
-using dialogs::FakeControls;
-constexpr int32_t kLength = dialogs::property_ids::kLength;
 
 class SmoothedMomentum : public StudyTest {
 protected:

@@ -35,7 +35,6 @@ using namespace study_kit;
 namespace {
 
 namespace ui = platform::ui;
-using dialogs::FakeControls;
 
 class TrendAndSwing : public StudyTest {
 protected:

@@ -28,9 +28,6 @@ using namespace study_kit;
 
 namespace {
 
-namespace ids = dialogs::study_ids;
-using dialogs::FakeControls;
-
 class TwoInputStudies : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(160, 23);

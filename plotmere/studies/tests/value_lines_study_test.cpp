@@ -28,7 +28,6 @@ using namespace study_kit;
 namespace {
 
 using Q = CStudyQVL;
-using dialogs::FakeControls;
 
 // A minute chart's bars: 390 a day from 09:30, three whole days and the
 // first 40 minutes of a fourth.

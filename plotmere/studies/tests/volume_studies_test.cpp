@@ -38,9 +38,7 @@ using namespace study_kit;
 
 namespace {
 
-namespace ids = dialogs::study_ids;
 namespace ui = platform::ui;
-using dialogs::FakeControls;
 
 class VolumeStudies : public StudyTest {
 protected:
