@@ -37,6 +37,7 @@
 #include "plotmere/studies/sources/script_wpr_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_interval_chain.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/study_test.h"
@@ -195,29 +196,11 @@ TEST_F(BoundedOscillators, EachBecomesItsScriptSourceInAnIntervalChain) {
     weeklyWPR.length = 5;
     weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
 
-    struct Case {
-        IntervalAverageStudy* study;
-        const CSeries& expected;
-    };
-    const Case cases[] = {{weekly[0], *weeklyRSI.GetOutput(0)},
-                          {weekly[1], *weeklyStochastic.GetOutput(1)},
-                          {weekly[2], *weeklyWPR.GetOutput(0)}};
-    for (const Case& test : cases) {
-        SCOPED_TRACE(TitleOf(*test.study));
-        const auto& sources = test.study->GetScriptSources();
-        ASSERT_EQ(sources.size(), 2u);
-        // The stochastic's main output is %D, which its source keeps apart
-        // from its default %K.
-        const CSeries* read = test.study->GetInputScriptSource(*sources[1]);
-        ASSERT_NE(read, nullptr);
-        ExpectSameSeries(test.expected, *read);
-    }
-    EXPECT_NE(dynamic_cast<const CScriptRSISource*>(weekly[0]->GetScriptSources()[1].get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<const CScriptStochSource*>(weekly[1]->GetScriptSources()[1].get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<const CScriptWPRSource*>(weekly[2]->GetScriptSources()[1].get()),
-              nullptr);
+    ExpectReadsThroughSource<CScriptRSISource>(*weekly[0], *weeklyRSI.GetOutput(0));
+    // The stochastic's main output is %D, which its source keeps apart from
+    // its default %K.
+    ExpectReadsThroughSource<CScriptStochSource>(*weekly[1], *weeklyStochastic.GetOutput(1));
+    ExpectReadsThroughSource<CScriptWPRSource>(*weekly[2], *weeklyWPR.GetOutput(0));
     // The CCI has no source: the study on it stays on the chart's bars.
     EXPECT_TRUE(weekly[3]->GetScriptSources().empty());
 }

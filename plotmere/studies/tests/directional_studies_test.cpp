@@ -38,6 +38,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_factory.h"
+#include "plotmere/studies/testing/expect_interval_chain.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
@@ -156,23 +157,13 @@ TEST_F(DirectionalStudies, EachBecomesItsScriptSourceInAnIntervalChain) {
     weeklyChart.Add<CStudyATR>(0, &root).period = 4;
     weeklyChart.Add<CStudyChoppiness>(0, &root).period = 4;
     weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
-    const auto weeklyStudies = weeklyChart.Studies();
-
-    for (int32_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(TitleOf(*weekly[i]));
-        const auto& sources = weekly[i]->GetScriptSources();
-        ASSERT_EQ(sources.size(), 2u);
-        const CSeries* read = weekly[i]->GetInputScriptSource(*sources[1]);
-        ASSERT_NE(read, nullptr);
-        const CStudy& expected = *weeklyStudies[i + 1];
-        ExpectSameSeries(*expected.GetOutput(expected.MainOutputIndex()), *read);
-    }
-    EXPECT_NE(dynamic_cast<const CScriptADXSource*>(weekly[0]->GetScriptSources()[1].get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<const CScriptATRSource*>(weekly[1]->GetScriptSources()[1].get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<const CScriptChopSource*>(weekly[2]->GetScriptSources()[1].get()),
-              nullptr);
+    const auto main = [&](int32_t i) {
+        const CStudy& study = *weeklyChart.Studies()[i];
+        return study.GetOutput(study.MainOutputIndex());
+    };
+    ExpectReadsThroughSource<CScriptADXSource>(*weekly[0], *main(1));
+    ExpectReadsThroughSource<CScriptATRSource>(*weekly[1], *main(2));
+    ExpectReadsThroughSource<CScriptChopSource>(*weekly[2], *main(3));
     // Aroon has no source: the study on it stays on the chart's bars.
     EXPECT_TRUE(weekly[3]->GetScriptSources().empty());
 }

@@ -32,6 +32,7 @@
 #include "plotmere/studies/sources/script_roc_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_interval_chain.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
@@ -253,19 +254,9 @@ TEST_F(MomentumOscillators, EachBecomesItsScriptSourceInAnIntervalChain) {
     wAdjusted.offset = 2;
     weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
 
-    const CSeries* expected[] = {wDMA.GetOutput(0), wROC.GetOutput(0), wAdjusted.GetOutput(0)};
-    for (size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(TitleOf(*weekly[i]));
-        const auto& sources = weekly[i]->GetScriptSources();
-        ASSERT_EQ(sources.size(), 2u);
-        ExpectSameSeries(*expected[i], *weekly[i]->GetInputScriptSource(*sources[1]));
-    }
-    EXPECT_NE(dynamic_cast<const CScriptDMAOscSource*>(weekly[0]->GetScriptSources()[1].get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<const CScriptROCSource*>(weekly[1]->GetScriptSources()[1].get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<const CScriptROCAdjSource*>(weekly[2]->GetScriptSources()[1].get()),
-              nullptr);
+    ExpectReadsThroughSource<CScriptDMAOscSource>(*weekly[0], *wDMA.GetOutput(0));
+    ExpectReadsThroughSource<CScriptROCSource>(*weekly[1], *wROC.GetOutput(0));
+    ExpectReadsThroughSource<CScriptROCAdjSource>(*weekly[2], *wAdjusted.GetOutput(0));
 }
 
 // Bars with a close and highs and lows set by hand, one a day.

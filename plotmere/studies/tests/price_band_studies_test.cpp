@@ -34,6 +34,7 @@
 #include "plotmere/studies/sources/script_bol_bnd_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_interval_chain.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
 #include "plotmere/studies/testing/study_test.h"
@@ -572,17 +573,9 @@ TEST_F(PriceBands, BollingerAndAccelerationBandsBecomeTheirScriptSources) {
     wAcceleration.length = 4;
     weekly.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
 
-    ASSERT_EQ(onBollinger.GetScriptSources().size(), 2u);
-    ASSERT_EQ(onAcceleration.GetScriptSources().size(), 2u);
-    EXPECT_NE(dynamic_cast<const CScriptBolBndSource*>(onBollinger.GetScriptSources()[1].get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<const CScriptAccBndSource*>(onAcceleration.GetScriptSources()[1].get()),
-              nullptr);
     // The Bollinger study reads its upper band, the other its main output.
-    ExpectSameSeries(*wBollinger.GetOutput(0),
-                     *onBollinger.GetInputScriptSource(*onBollinger.GetScriptSources()[1]));
-    ExpectSameSeries(*wAcceleration.GetOutput(2),
-                     *onAcceleration.GetInputScriptSource(*onAcceleration.GetScriptSources()[1]));
+    ExpectReadsThroughSource<CScriptBolBndSource>(onBollinger, *wBollinger.GetOutput(0));
+    ExpectReadsThroughSource<CScriptAccBndSource>(onAcceleration, *wAcceleration.GetOutput(2));
 }
 
 using PriceBandDialogs = PriceBands;

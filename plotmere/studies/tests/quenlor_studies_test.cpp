@@ -43,6 +43,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_factory.h"
+#include "plotmere/studies/testing/expect_interval_chain.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
@@ -247,14 +248,8 @@ TEST_F(QuenlorStudies, QFMAndQMFBecomeTheirScriptSourcesInAnIntervalChain) {
     weeklyQMF.advanced = 1;
     weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
 
-    ASSERT_EQ(onQFM.GetScriptSources().size(), 2u);
-    EXPECT_NE(dynamic_cast<const CScriptQFMSource*>(onQFM.GetScriptSources()[1].get()), nullptr);
-    ExpectSameSeries(*weeklyQFM.GetOutput(2),
-                     *onQFM.GetInputScriptSource(*onQFM.GetScriptSources()[1]));
-    ASSERT_EQ(onQMF.GetScriptSources().size(), 2u);
-    EXPECT_NE(dynamic_cast<const CScriptQMFSource*>(onQMF.GetScriptSources()[1].get()), nullptr);
-    ExpectSameSeries(*weeklyQMF.GetOutput(2),
-                     *onQMF.GetInputScriptSource(*onQMF.GetScriptSources()[1]));
+    ExpectReadsThroughSource<CScriptQFMSource>(onQFM, *weeklyQFM.GetOutput(2));
+    ExpectReadsThroughSource<CScriptQMFSource>(onQMF, *weeklyQMF.GetOutput(2));
     // QROC has no source: a weekly study on it stays on the chart's bars.
     EXPECT_TRUE(onQROC.GetScriptSources().empty());
 }

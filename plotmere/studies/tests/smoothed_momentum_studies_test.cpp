@@ -34,6 +34,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_factory.h"
+#include "plotmere/studies/testing/expect_interval_chain.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
@@ -185,22 +186,11 @@ TEST_F(SmoothedMomentum, EachBecomesItsScriptSourceInAnIntervalChain) {
     weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
     const std::vector<CStudy*> expected = weeklyChart.Studies();
 
-    for (size_t i = 0; i < weekly.size(); ++i) {
-        SCOPED_TRACE(TitleOf(*weekly[i]));
-        const auto& sources = weekly[i]->GetScriptSources();
-        ASSERT_EQ(sources.size(), 2u);
-        const CSeries* read = weekly[i]->GetInputScriptSource(*sources[1]);
-        ASSERT_NE(read, nullptr);
-        ExpectSameSeries(*expected[i + 1]->GetOutput(0), *read);
-    }
-    EXPECT_NE(dynamic_cast<const CScriptTRIXSource*>(weekly[0]->GetScriptSources()[1].get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<const CScriptTSISource*>(weekly[1]->GetScriptSources()[1].get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<const CScriptErgOscSource*>(weekly[2]->GetScriptSources()[1].get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<const CScriptDTISource*>(weekly[3]->GetScriptSources()[1].get()),
-              nullptr);
+    ASSERT_EQ(weekly.size(), 4u);
+    ExpectReadsThroughSource<CScriptTRIXSource>(*weekly[0], *expected[1]->GetOutput(0));
+    ExpectReadsThroughSource<CScriptTSISource>(*weekly[1], *expected[2]->GetOutput(0));
+    ExpectReadsThroughSource<CScriptErgOscSource>(*weekly[2], *expected[3]->GetOutput(0));
+    ExpectReadsThroughSource<CScriptDTISource>(*weekly[3], *expected[4]->GetOutput(0));
 }
 
 // The bars each waits for: TRIX 9 x 9 + 3 x 3 = 90, the others the sum of

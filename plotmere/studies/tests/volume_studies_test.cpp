@@ -28,6 +28,7 @@
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
 #include "plotmere/studies/testing/expect_factory.h"
+#include "plotmere/studies/testing/expect_interval_chain.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/study_test.h"
 #include "plotmere/studies/volume/study_eom.h"
@@ -365,22 +366,13 @@ TEST_F(VolumeStudies, EachBecomesItsScriptSourceInAnIntervalChain) {
     weeklyChart.Add<CStudyVFI>(0, &root).period = 5;
     weeklyChart.Add<CStudyEOM>(0, &root).period = 3;
     weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
-    const auto weeklyStudies = weeklyChart.Studies();
-    for (int32_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(TitleOf(*weekly[i]));
-        const auto& sources = weekly[i]->GetScriptSources();
-        ASSERT_EQ(sources.size(), 2u);
-        const CSeries* read = weekly[i]->GetInputScriptSource(*sources[1]);
-        ASSERT_NE(read, nullptr);
-        const CStudy& expected = *weeklyStudies[i + 1];
-        ExpectSameSeries(*expected.GetOutput(expected.MainOutputIndex()), *read);
-    }
-    EXPECT_NE(dynamic_cast<const CScriptOBVSource*>(weekly[0]->GetScriptSources()[1].get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<const CScriptVFISource*>(weekly[1]->GetScriptSources()[1].get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<const CScriptEOMSource*>(weekly[2]->GetScriptSources()[1].get()),
-              nullptr);
+    const auto main = [&](int32_t i) {
+        const CStudy& study = *weeklyChart.Studies()[i];
+        return study.GetOutput(study.MainOutputIndex());
+    };
+    ExpectReadsThroughSource<CScriptOBVSource>(*weekly[0], *main(1));
+    ExpectReadsThroughSource<CScriptVFISource>(*weekly[1], *main(2));
+    ExpectReadsThroughSource<CScriptEOMSource>(*weekly[2], *main(3));
 }
 
 using VolumeDialogs = VolumeStudies;
