@@ -17,7 +17,6 @@ namespace {
 using namespace series_math_bench;
 
 constexpr int32_t kLength = 20;
-constexpr int32_t kMillion = 1000000;
 
 std::vector<double> Prices(int32_t bars) {
     RandomWalk walk;

@@ -16,7 +16,6 @@ namespace {
 using namespace series_math_bench;
 
 constexpr int32_t kLength = 14;
-constexpr int32_t kMillion = 1000000;
 
 // Close, high and low of a random walk with 2% missing bars.
 struct Bars {
@@ -45,6 +44,16 @@ struct Study {
         for (auto& o : out) o = Output(bars);
     }
 
+    double LastClose() const { return data.close.back(); }
+    // A tick changes the last bar's close, high and low; the study
+    // recomputes that bar only.
+    void Tick(double x) {
+        const int32_t last = count - 1;
+        close->GetBuffer()[last] = x;
+        high->GetBuffer()[last] = x + 0.5;
+        low->GetBuffer()[last] = x - 0.5;
+    }
+
     Bars data;
     int32_t count;
     std::unique_ptr<CSeries> close, high, low;
@@ -65,42 +74,14 @@ void Adx(Study& s, int32_t start) {
                   kLength, s.state[0], s.state[1], s.state[2]);
 }
 
-template <void (*Calc)(Study&, int32_t)>
-void WholeSeries(benchmark::State& state) {
-    Study s(kMillion);
-    for (auto _ : state) {
-        Calc(s, 0);
-        benchmark::DoNotOptimize(s.out[0]->GetBuffer());
-    }
-    PerBar(state, kMillion);
-}
-
-// A tick changes the last bar's close, high and low; the study recomputes
-// that bar only.
-template <void (*Calc)(Study&, int32_t)>
-void LastBar(benchmark::State& state) {
-    const auto bars = static_cast<int32_t>(state.range(0));
-    Study s(bars);
-    const int32_t last = bars - 1;
-    LastBarUpdates(
-        state, bars, s.data.close[last],
-        [&](int32_t start) {
-            Calc(s, start);
-            return s.out[0]->GetBuffer();
-        },
-        [&](double x) {
-            s.close->GetBuffer()[last] = x;
-            s.high->GetBuffer()[last] = x + 0.5;
-            s.low->GetBuffer()[last] = x - 0.5;
-        });
-}
-
-BENCHMARK(WholeSeries<Rsi>)->Name("CalcRSISeries")->Unit(benchmark::kMillisecond);
-BENCHMARK(WholeSeries<Bollinger>)->Name("CalcBollingerSeries")->Unit(benchmark::kMillisecond);
-BENCHMARK(WholeSeries<Adx>)->Name("CalcADXSeries")->Unit(benchmark::kMillisecond);
-BENCHMARK(LastBar<Rsi>)->Name("RSILastBar")->Arg(1000)->Arg(kMillion);
-BENCHMARK(LastBar<Bollinger>)->Name("BollingerLastBar")->Arg(1000)->Arg(kMillion);
-BENCHMARK(LastBar<Adx>)->Name("ADXLastBar")->Arg(1000)->Arg(kMillion);
+BENCHMARK(RunOverWholeSeries<Study, Rsi>)->Name("CalcRSISeries")->Unit(benchmark::kMillisecond);
+BENCHMARK(RunOverWholeSeries<Study, Bollinger>)
+    ->Name("CalcBollingerSeries")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RunOverWholeSeries<Study, Adx>)->Name("CalcADXSeries")->Unit(benchmark::kMillisecond);
+BENCHMARK(RunLastBarTicks<Study, Rsi>)->Name("RSILastBar")->Arg(1000)->Arg(kMillion);
+BENCHMARK(RunLastBarTicks<Study, Bollinger>)->Name("BollingerLastBar")->Arg(1000)->Arg(kMillion);
+BENCHMARK(RunLastBarTicks<Study, Adx>)->Name("ADXLastBar")->Arg(1000)->Arg(kMillion);
 
 }  // namespace
 

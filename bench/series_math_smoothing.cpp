@@ -14,8 +14,6 @@ namespace {
 
 using namespace series_math_bench;
 
-constexpr int32_t kMillion = 1000000;
-
 // Close, typical price and volume of a random walk with 2% missing bars.
 struct Bars {
     std::vector<double> close, typical, volume;
@@ -36,14 +34,24 @@ Bars RandomBars(int32_t bars) {
 
 // The inputs and outputs of one study.
 struct Study {
-    explicit Study(int32_t bars) : data(RandomBars(bars)) {
+    explicit Study(int32_t bars) : data(RandomBars(bars)), count(bars) {
         close = Stored(data.close);
         typical = Stored(data.typical);
         volume = Stored(data.volume);
         for (auto& o : out) o = Output(bars);
     }
 
+    double LastClose() const { return data.close.back(); }
+    // A tick changes the last bar's close and typical price; the study
+    // recomputes from that bar with the state its last run saved.
+    void Tick(double x) {
+        const int32_t last = count - 1;
+        close->GetBuffer()[last] = x;
+        typical->GetBuffer()[last] = x + 0.1;
+    }
+
     Bars data;
+    int32_t count;
     std::unique_ptr<CSeries> close, typical, volume;
     std::unique_ptr<CSeries> out[5];
     double state[4] = {0, 0, 0, 0};
@@ -63,41 +71,14 @@ void Vfi(Study& s, int32_t start) {
                   *s.out[4], start, 0.2, 2.5, 130, 3, 30);
 }
 
-template <void (*Calc)(Study&, int32_t)>
-void WholeSeries(benchmark::State& state) {
-    Study s(kMillion);
-    for (auto _ : state) {
-        Calc(s, 0);
-        benchmark::DoNotOptimize(s.out[0]->GetBuffer());
-    }
-    PerBar(state, kMillion);
-}
-
-// A tick changes the last bar's close and typical price; the study
-// recomputes from that bar with the state its last run saved.
-template <void (*Calc)(Study&, int32_t)>
-void LastBar(benchmark::State& state) {
-    const auto bars = static_cast<int32_t>(state.range(0));
-    Study s(bars);
-    const int32_t last = bars - 1;
-    LastBarUpdates(
-        state, bars, s.data.close[last],
-        [&](int32_t start) {
-            Calc(s, start);
-            return s.out[0]->GetBuffer();
-        },
-        [&](double x) {
-            s.close->GetBuffer()[last] = x;
-            s.typical->GetBuffer()[last] = x + 0.1;
-        });
-}
-
-BENCHMARK(WholeSeries<Trix>)->Name("CalcTRIXSeries")->Unit(benchmark::kMillisecond);
-BENCHMARK(WholeSeries<Tsi>)->Name("CalcTSIBasicSeries")->Unit(benchmark::kMillisecond);
-BENCHMARK(WholeSeries<Vfi>)->Name("CalcVFISeries")->Unit(benchmark::kMillisecond);
-BENCHMARK(LastBar<Trix>)->Name("TRIXLastBar")->Arg(1000)->Arg(kMillion);
-BENCHMARK(LastBar<Tsi>)->Name("TSILastBar")->Arg(1000)->Arg(kMillion);
-BENCHMARK(LastBar<Vfi>)->Name("VFILastBar")->Arg(1000)->Arg(kMillion);
+BENCHMARK(RunOverWholeSeries<Study, Trix>)->Name("CalcTRIXSeries")->Unit(benchmark::kMillisecond);
+BENCHMARK(RunOverWholeSeries<Study, Tsi>)
+    ->Name("CalcTSIBasicSeries")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RunOverWholeSeries<Study, Vfi>)->Name("CalcVFISeries")->Unit(benchmark::kMillisecond);
+BENCHMARK(RunLastBarTicks<Study, Trix>)->Name("TRIXLastBar")->Arg(1000)->Arg(kMillion);
+BENCHMARK(RunLastBarTicks<Study, Tsi>)->Name("TSILastBar")->Arg(1000)->Arg(kMillion);
+BENCHMARK(RunLastBarTicks<Study, Vfi>)->Name("VFILastBar")->Arg(1000)->Arg(kMillion);
 
 }  // namespace
 

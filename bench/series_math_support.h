@@ -15,6 +15,8 @@
 
 namespace series_math_bench {
 
+constexpr int32_t kMillion = 1000000;
+
 // A random walk from 100 with 2% of its bars missing, the same on every run.
 class RandomWalk {
 public:
@@ -67,6 +69,38 @@ void LastBarUpdates(benchmark::State& state, int32_t bars, double close, Run run
         tick(close + 0.01 * static_cast<double>(++n & 7));
         benchmark::DoNotOptimize(run(bars - 1));
     }
+}
+
+// The benchmarks of a study's series function, over a Study: one study's
+// inputs and outputs over the bars it is made with (Study(bars)), its first
+// output in out[0], LastClose() the last bar's close and Tick(close) a new
+// close for the last bar with the other inputs moved along. Calc(study,
+// start) runs the function from bar `start` with the state the last run kept.
+
+// A run over a whole series of a million bars, per bar.
+template <class Study, void (*Calc)(Study&, int32_t)>
+void RunOverWholeSeries(benchmark::State& state) {
+    Study s(kMillion);
+    for (auto _ : state) {
+        Calc(s, 0);
+        benchmark::DoNotOptimize(s.out[0]->GetBuffer());
+    }
+    PerBar(state, kMillion);
+}
+
+// Ticks on the last bar of state.range(0) bars, each followed by a run from
+// that bar alone.
+template <class Study, void (*Calc)(Study&, int32_t)>
+void RunLastBarTicks(benchmark::State& state) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    Study s(bars);
+    LastBarUpdates(
+        state, bars, s.LastClose(),
+        [&](int32_t start) {
+            Calc(s, start);
+            return s.out[0]->GetBuffer();
+        },
+        [&](double close) { s.Tick(close); });
 }
 
 }  // namespace series_math_bench
