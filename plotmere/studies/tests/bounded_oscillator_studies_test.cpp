@@ -37,6 +37,7 @@
 #include "plotmere/studies/sources/script_wpr_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_bars_needed.h"
 #include "plotmere/studies/testing/expect_interval_chain.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
@@ -207,38 +208,24 @@ TEST_F(BoundedOscillators, EachBecomesItsScriptSourceInAnIntervalChain) {
 
 // The bars each study waits for before it computes anything.
 TEST_F(BoundedOscillators, EachWaitsForItsBars) {
-    struct Case {
-        const char* name;
-        std::function<CStudy&(FakeChart&)> add;
-        int32_t needed;
-    };
-    const Case cases[] = {
-        {"RSI 14", [](FakeChart& c) -> CStudy& { return c.Add<CStudyRSI>(0, &c.Root()); }, 14},
-        {"STOCH 14,1,3",
-         [](FakeChart& c) -> CStudy& { return c.Add<CStudyStochastic>(0, &c.Root()); }, 16},
-        {"STOCH 5,3,4",
-         [](FakeChart& c) -> CStudy& {
-             auto& s = c.Add<CStudyStochastic>(0, &c.Root());
-             s.kLength = 5;
-             s.kSpeed = 3;
-             s.dLength = 4;
-             return s;
-         },
-         10},
-        {"W%R 14", [](FakeChart& c) -> CStudy& { return c.Add<CStudyWilliamsR>(0, &c.Root()); },
-         14},
-        {"CCI 20", [](FakeChart& c) -> CStudy& { return c.Add<CStudyCCI>(0, &c.Root()); }, 20},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        FakeChart c(router);
-        CStudy& study = test.add(c);
-        c.Load(bars, test.needed - 1);
-        for (int32_t i = 0; i < study.GetOutputs().GetSize(); ++i)
-            EXPECT_EQ(study.GetOutput(i)->GetCount(), 0);
-        c.AppendBar(bars, test.needed - 1);
-        EXPECT_EQ(study.GetOutput(study.MainOutputIndex())->GetCount(), test.needed);
-    }
+    ExpectEachWaitsForItsBars(
+        {
+            {"RSI 14", AddOverPrices<CStudyRSI>, 14},
+            {"STOCH 14,1,3", AddOverPrices<CStudyStochastic>, 16},
+            {"STOCH 5,3,4",
+             [](FakeChart& c) -> CStudy& {
+                 auto& s = c.Add<CStudyStochastic>(0, &c.Root());
+                 s.kLength = 5;
+                 s.kSpeed = 3;
+                 s.dLength = 4;
+                 return s;
+             },
+             10},
+            {"W%R 14", [](FakeChart& c) -> CStudy& { return c.Add<CStudyWilliamsR>(0, &c.Root()); },
+             14},
+            {"CCI 20", [](FakeChart& c) -> CStudy& { return c.Add<CStudyCCI>(0, &c.Root()); }, 20},
+        },
+        bars);
 }
 
 // RSI, Stochastic and Williams %R read their input's main output (the price

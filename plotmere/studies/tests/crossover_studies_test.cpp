@@ -30,6 +30,7 @@
 #include "plotmere/studies/factory/study_factory.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_bars_needed.h"
 #include "plotmere/studies/testing/expect_factory.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
@@ -125,29 +126,13 @@ TEST_F(CrossoverStudies, AllFollowTicksAndWeeklyOnDaily) {
 
 // The bars each waits for: QC 80 (79 show nothing), QC Spread 90, QPAS 2.
 TEST_F(CrossoverStudies, MinimumBars) {
-    struct Case {
-        const char* name;
-        std::function<CStudy&(FakeChart&)> add;
-        int32_t needed;
-    };
-    const Case cases[] = {
-        {"QC", [](FakeChart& c) -> CStudy& { return c.Add<CStudyQC>(0, &c.Root()); }, 80},
-        {"QC Spread", [](FakeChart& c) -> CStudy& { return c.Add<CStudyQCSpread>(0, &c.Root()); },
-         90},
-        {"QPAS", [](FakeChart& c) -> CStudy& { return c.Add<CStudyQPAS>(0, &c.Root()); }, 2},
-    };
-    const SyntheticBars complete = MakeCompleteBars(100, 4);
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        TestSeriesRouter caseRouter;
-        FakeChart c(caseRouter);
-        CStudy& study = test.add(c);
-        c.Load(complete, test.needed - 1);
-        EXPECT_EQ(study.GetOutput(study.MainOutputIndex())->GetCount(), 0);
-        c.AppendBar(complete, test.needed - 1);
-        EXPECT_EQ(study.GetOutput(study.MainOutputIndex())->GetCount(), test.needed);
-        EXPECT_EQ(study.GetLastComputedBar(), test.needed - 1);
-    }
+    ExpectEachWaitsForItsBars(
+        {
+            {"QC", AddOverPrices<CStudyQC>, 80},
+            {"QC Spread", AddOverPrices<CStudyQCSpread>, 90},
+            {"QPAS", AddOverPrices<CStudyQPAS>, 2},
+        },
+        MakeCompleteBars(100, 4));
 }
 
 // Weekly on a daily chart QC titles itself "QC-Weekly" and shows each

@@ -32,6 +32,7 @@
 #include "plotmere/studies/sources/script_roc_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_bars_needed.h"
 #include "plotmere/studies/testing/expect_interval_chain.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
@@ -331,36 +332,20 @@ TEST_F(MomentumOscillators, DMAOscOnAnInputWithoutHighAndLowComputesNothing) {
 }
 
 TEST_F(MomentumOscillators, EachWaitsForItsBars) {
-    struct Case {
-        const char* name;
-        std::function<CStudy&(FakeChart&)> add;
-        int32_t needed;
-        int32_t count;  // the main output's once computed
-    };
-    const Case cases[] = {
-        {"MACD 12,26,9", [](FakeChart& c) -> CStudy& { return c.Add<CStudyMACD>(0, &c.Root()); },
-         35, 35},
-        {"DMA Osc 6,4", [](FakeChart& c) -> CStudy& { return c.Add<CStudyDMAOsc>(0, &c.Root()); },
-         10, 10},
-        {"ROC 18", [](FakeChart& c) -> CStudy& { return c.Add<CStudyROC>(0, &c.Root()); }, 18, 18},
-        {"ROCAdj 21,100",
-         [](FakeChart& c) -> CStudy& {
-             auto& s = c.Add<CStudyROCAdj>(0, &c.Root());
-             s.offset = 100;
-             return s;
-         },
-         21, 121},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        FakeChart c(router);
-        CStudy& study = test.add(c);
-        c.Load(bars, test.needed - 1);
-        for (int32_t i = 0; i < study.GetOutputs().GetSize(); ++i)
-            EXPECT_EQ(study.GetOutput(i)->GetCount(), 0);
-        c.AppendBar(bars, test.needed - 1);
-        EXPECT_EQ(study.GetOutput(0)->GetCount(), test.count);
-    }
+    ExpectEachWaitsForItsBars(
+        {
+            {"MACD 12,26,9", AddOverPrices<CStudyMACD>, 35, 35},
+            {"DMA Osc 6,4", AddOverPrices<CStudyDMAOsc>, 10, 10},
+            {"ROC 18", AddOverPrices<CStudyROC>, 18, 18},
+            {"ROCAdj 21,100",
+             [](FakeChart& c) -> CStudy& {
+                 auto& s = c.Add<CStudyROCAdj>(0, &c.Root());
+                 s.offset = 100;
+                 return s;
+             },
+             21, 121},
+        },
+        bars);
 }
 
 // An offset past the 64 spare slots still holds every value it moves

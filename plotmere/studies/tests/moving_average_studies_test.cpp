@@ -29,6 +29,7 @@
 #include "plotmere/studies/sources/script_price_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_bars_needed.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/study_test.h"
@@ -99,30 +100,15 @@ TEST_F(MovingAverageStudies, AllFollowTicksIncrementallyAlsoInAChain) {
 // Length + offset bars for the average; more than length for the adaptive
 // and Hull averages. An offset carries the line past the last price bar.
 TEST_F(MovingAverageStudies, EachWaitsForItsBarsAndTheOffsetRunsPastTheLastBar) {
-    struct Case {
-        const char* name;
-        std::function<CStudy&(FakeChart&)> add;
-        int32_t tooFew;
-        int32_t outputs;  // values once one bar more arrives
-    };
-    const Case cases[] = {
-        {"MA 10", [](FakeChart& c) -> CStudy& { return AddMA(c, &c.Root(), 0, 10, 0); }, 9, 10},
-        {"MA 10 offset 5", [](FakeChart& c) -> CStudy& { return AddMA(c, &c.Root(), 0, 10, 5); },
-         14, 20},
-        {"AMA 9", [](FakeChart& c) -> CStudy& { return c.Add<CStudyAdaptiveMA>(0, &c.Root()); }, 9,
-         10},
-        {"HMA 20", [](FakeChart& c) -> CStudy& { return c.Add<CStudyHullMA>(0, &c.Root()); }, 20,
-         21},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        FakeChart c(router);
-        CStudy& study = test.add(c);
-        c.Load(bars, test.tooFew);
-        EXPECT_EQ(study.GetOutput(0)->GetCount(), 0);
-        c.AppendBar(bars, test.tooFew);
-        EXPECT_EQ(study.GetOutput(0)->GetCount(), test.outputs);
-    }
+    ExpectEachWaitsForItsBars(
+        {
+            {"MA 10", [](FakeChart& c) -> CStudy& { return AddMA(c, &c.Root(), 0, 10, 0); }, 10},
+            {"MA 10 offset 5",
+             [](FakeChart& c) -> CStudy& { return AddMA(c, &c.Root(), 0, 10, 5); }, 15, 20},
+            {"AMA 9", AddOverPrices<CStudyAdaptiveMA>, 10},
+            {"HMA 20", AddOverPrices<CStudyHullMA>, 21},
+        },
+        bars);
 
     auto& shifted = AddMA(chart, &chart.Root(), CStudyMA::kSimple, 10, 5);
     chart.Load(bars, 100);

@@ -34,6 +34,7 @@
 #include "plotmere/studies/sources/script_bol_bnd_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_bars_needed.h"
 #include "plotmere/studies/testing/expect_interval_chain.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/scratch_series.h"
@@ -123,38 +124,23 @@ TEST_F(PriceBands, AllFollowTicks) {
 // Each computes nothing before it has its bars, then every output at once;
 // the Envelope's run `offset` bars past the last bar.
 TEST_F(PriceBands, EachWaitsForItsBars) {
-    struct Case {
-        const char* name;
-        std::function<CStudy&(FakeChart&)> add;
-        int32_t needed;
-        int32_t count;
-    };
-    const Case cases[] = {
-        {"Bollinger 20",
-         [](FakeChart& c) -> CStudy& { return c.Add<CStudyBollinger>(0, &c.Root()); }, 20, 20},
-        {"Envelope 20, offset 5",
-         [](FakeChart& c) -> CStudy& {
-             auto& s = c.Add<CStudyEnvelope>(0, &c.Root());
-             s.offset = 5;
-             return s;
-         },
-         25, 30},
-        {"Volatility Bands",
-         [](FakeChart& c) -> CStudy& { return c.Add<CStudyVolatilityBands>(0, &c.Root()); }, 2, 2},
-        {"Acceleration Bands 20",
-         [](FakeChart& c) -> CStudy& { return c.Add<CStudyAccBands>(0, &c.Root()); }, 20, 20},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        FakeChart c(router);
-        CStudy& study = test.add(c);
-        c.Load(bars, test.needed - 1);
-        for (int32_t i = 0; i < study.GetOutputs().GetSize(); ++i)
-            EXPECT_EQ(study.GetOutput(i)->GetCount(), 0);
-        c.AppendBar(bars, test.needed - 1);
-        for (int32_t i = 0; i < study.GetOutputs().GetSize(); ++i)
-            EXPECT_EQ(study.GetOutput(i)->GetCount(), test.count);
-    }
+    ExpectEachWaitsForItsBars(
+        {
+            {"Bollinger 20", AddOverPrices<CStudyBollinger>, 20, 20},
+            {"Envelope 20, offset 5",
+             [](FakeChart& c) -> CStudy& {
+                 auto& s = c.Add<CStudyEnvelope>(0, &c.Root());
+                 s.offset = 5;
+                 return s;
+             },
+             25, 30},
+            {"Volatility Bands",
+             [](FakeChart& c) -> CStudy& { return c.Add<CStudyVolatilityBands>(0, &c.Root()); }, 2,
+             2},
+            {"Acceleration Bands 20",
+             [](FakeChart& c) -> CStudy& { return c.Add<CStudyAccBands>(0, &c.Root()); }, 20, 20},
+        },
+        bars, Filled::kEveryOutput);
 }
 
 // With the defaults the bands and the median have no value through bar 50.

@@ -31,6 +31,7 @@
 #include "plotmere/studies/oscillators/study_rsi.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_bars_needed.h"
 #include "plotmere/studies/testing/expect_factory.h"
 #include "plotmere/studies/testing/expect_studies.h"
 #include "plotmere/studies/testing/study_test.h"
@@ -183,35 +184,21 @@ TEST_F(PriceChannels, DMAChannelAveragesItsInputsSides) {
 // past the last bar. Donchian reads the low at output 2: on an input without
 // it, nothing.
 TEST_F(PriceChannels, EachWaitsForItsBarsAndDonchianForALow) {
-    struct Case {
-        const char* name;
-        std::function<CStudy&(FakeChart&)> add;
-        int32_t needed;
-        int32_t count;
-    };
-    const Case cases[] = {
-        {"Donchian 20, offset 3",
-         [](FakeChart& c) -> CStudy& {
-             auto& s = c.Add<CStudyDonchian>(0, &c.Root());
-             s.offset = 3;
-             return s;
-         },
-         23, 26},
-        {"DMA Channel 6, offset 4",
-         [](FakeChart& c) -> CStudy& { return c.Add<CStudyDMAChannel>(0, &c.Root()); }, 10, 14},
-        {"LRC 14", [](FakeChart& c) -> CStudy& { return c.Add<CStudyLRC>(0, &c.Root()); }, 14, 14},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        FakeChart c(router);
-        CStudy& study = test.add(c);
-        c.Load(bars, test.needed - 1);
-        for (int32_t i = 0; i < study.GetOutputs().GetSize(); ++i)
-            EXPECT_EQ(study.GetOutput(i)->GetCount(), 0);
-        c.AppendBar(bars, test.needed - 1);
-        EXPECT_EQ(study.GetOutput(0)->GetCount(), test.count);
-        EXPECT_EQ(study.GetOutput(1)->GetCount(), test.count);
-    }
+    ExpectEachWaitsForItsBars(
+        {
+            {"Donchian 20, offset 3",
+             [](FakeChart& c) -> CStudy& {
+                 auto& s = c.Add<CStudyDonchian>(0, &c.Root());
+                 s.offset = 3;
+                 return s;
+             },
+             23, 26},
+            {"DMA Channel 6, offset 4",
+             [](FakeChart& c) -> CStudy& { return c.Add<CStudyDMAChannel>(0, &c.Root()); }, 10, 14},
+            {"LRC 14", [](FakeChart& c) -> CStudy& { return c.Add<CStudyLRC>(0, &c.Root()); }, 14,
+             14},
+        },
+        bars, Filled::kShownOutputs);
     auto& ma = chart.Add<CStudyMA>(0, &chart.Root());
     auto& onAverage = chart.Add<CStudyDonchian>(0, &ma);
     chart.Load(bars, bars.Size());

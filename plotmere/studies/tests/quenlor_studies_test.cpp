@@ -42,6 +42,7 @@
 #include "plotmere/studies/sources/script_qmf_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_bars_needed.h"
 #include "plotmere/studies/testing/expect_factory.h"
 #include "plotmere/studies/testing/expect_interval_chain.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
@@ -256,29 +257,14 @@ TEST_F(QuenlorStudies, QFMAndQMFBecomeTheirScriptSourcesInAnIntervalChain) {
 
 // The bars each waits for, and the titles and names of the edge cases.
 TEST_F(QuenlorStudies, MinimumBarsTitlesAndNames) {
-    struct Case {
-        const char* name;
-        std::function<CStudy&(FakeChart&)> add;
-        int32_t needed;
-    };
-    const Case cases[] = {
-        {"QROC", [](FakeChart& c) -> CStudy& { return c.Add<CStudyQROC>(0, &c.Root()); }, 21},
-        {"QZLM", [](FakeChart& c) -> CStudy& { return c.Add<CStudyQZLM>(0, &c.Root()); }, 22},
-        {"QFM", [](FakeChart& c) -> CStudy& { return c.Add<CStudyQFM>(0, &c.Root()); }, 6},
-        {"QMF", [](FakeChart& c) -> CStudy& { return c.Add<CStudyQMF>(0, &c.Root()); }, 20},
-    };
-    const SyntheticBars complete = MakeCompleteBars(40, 4);
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        TestSeriesRouter caseRouter;
-        FakeChart c(caseRouter);
-        CStudy& study = test.add(c);
-        c.Load(complete, test.needed - 1);
-        EXPECT_EQ(study.GetOutput(study.MainOutputIndex())->GetCount(), 0);
-        c.AppendBar(complete, test.needed - 1);
-        EXPECT_EQ(study.GetOutput(study.MainOutputIndex())->GetCount(), test.needed);
-        EXPECT_EQ(study.GetLastComputedBar(), test.needed - 1);
-    }
+    ExpectEachWaitsForItsBars(
+        {
+            {"QROC", AddOverPrices<CStudyQROC>, 21},
+            {"QZLM", AddOverPrices<CStudyQZLM>, 22},
+            {"QFM", AddOverPrices<CStudyQFM>, 6},
+            {"QMF", AddOverPrices<CStudyQMF>, 20},
+        },
+        MakeCompleteBars(40, 4));
 
     CStudyQROC loose(nullptr, &chart.Data(), -1);
     EXPECT_EQ(TitleOf(loose), "QROC()");

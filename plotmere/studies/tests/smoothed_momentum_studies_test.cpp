@@ -33,6 +33,7 @@
 #include "plotmere/studies/sources/script_tsi_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_bars_needed.h"
 #include "plotmere/studies/testing/expect_factory.h"
 #include "plotmere/studies/testing/expect_interval_chain.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
@@ -196,29 +197,14 @@ TEST_F(SmoothedMomentum, EachBecomesItsScriptSourceInAnIntervalChain) {
 // The bars each waits for: TRIX 9 x 9 + 3 x 3 = 90, the others the sum of
 // their periods.
 TEST_F(SmoothedMomentum, EachWaitsForItsBars) {
-    struct Case {
-        const char* name;
-        std::function<CStudy&(FakeChart&)> add;
-        int32_t needed;
-    };
-    const Case cases[] = {
-        {"TRIX 9/3", [](FakeChart& c) -> CStudy& { return c.Add<CStudyTRIX>(0, &c.Root()); }, 90},
-        {"TSI", [](FakeChart& c) -> CStudy& { return c.Add<CStudyTSI>(0, &c.Root()); }, 43},
-        {"Ergodic", [](FakeChart& c) -> CStudy& { return c.Add<CStudyErgodic>(0, &c.Root()); }, 42},
-        {"DTI", [](FakeChart& c) -> CStudy& { return c.Add<CStudyDTI>(0, &c.Root()); }, 39},
-    };
-    const SyntheticBars complete = MakeCompleteBars(100, 4);
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        TestSeriesRouter caseRouter;
-        FakeChart c(caseRouter);
-        CStudy& study = test.add(c);
-        c.Load(complete, test.needed - 1);
-        EXPECT_EQ(study.GetOutput(0)->GetCount(), 0);
-        c.AppendBar(complete, test.needed - 1);
-        EXPECT_EQ(study.GetOutput(0)->GetCount(), test.needed);
-        EXPECT_EQ(study.GetLastComputedBar(), test.needed - 1);
-    }
+    ExpectEachWaitsForItsBars(
+        {
+            {"TRIX 9/3", AddOverPrices<CStudyTRIX>, 90},
+            {"TSI", AddOverPrices<CStudyTSI>, 43},
+            {"Ergodic", AddOverPrices<CStudyErgodic>, 42},
+            {"DTI", AddOverPrices<CStudyDTI>, 39},
+        },
+        MakeCompleteBars(100, 4));
 }
 
 // Titles and the names the outputs take; a TRIX whose input goes names
