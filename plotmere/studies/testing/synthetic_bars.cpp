@@ -184,6 +184,22 @@ SyntheticBars MakeSyntheticBars(int32_t count, uint32_t seed, int32_t interval) 
     return bars;
 }
 
+SyntheticBars WithoutBars(const SyntheticBars& bars, const std::vector<int32_t>& drop) {
+    SyntheticBars kept;
+    kept.interval = bars.interval;
+    for (int32_t i = 0; i < bars.Size(); ++i) {
+        if (std::find(drop.begin(), drop.end(), i) != drop.end()) continue;
+        const auto k = static_cast<size_t>(i);
+        kept.dates.push_back(bars.dates[k]);
+        kept.open.push_back(bars.open[k]);
+        kept.high.push_back(bars.high[k]);
+        kept.low.push_back(bars.low[k]);
+        kept.close.push_back(bars.close[k]);
+        kept.volume.push_back(bars.volume[k]);
+    }
+    return kept;
+}
+
 SyntheticBars BarsOf(const CDataSeries& series) {
     SyntheticBars bars;
     bars.interval = series.GetInterval();

@@ -39,6 +39,10 @@ SyntheticBars MakeCompleteBars(int32_t count, uint32_t seed, int32_t interval = 
 // but never vanish. No bars for an interval that is not coarser.
 SyntheticBars FoldToInterval(const SyntheticBars& bars, int32_t interval);
 
+// The bars less those at the indexes `drop`, as a series of another symbol
+// lacks some of the chart's bars.
+SyntheticBars WithoutBars(const SyntheticBars& bars, const std::vector<int32_t>& drop);
+
 // The bars a data series holds now.
 SyntheticBars BarsOf(const CDataSeries& series);
 

@@ -33,28 +33,11 @@ using namespace study_kit;
 
 namespace {
 
-// The bars less those at the indexes.
-SyntheticBars Without(const SyntheticBars& bars, std::vector<int32_t> drop) {
-    SyntheticBars kept;
-    kept.interval = bars.interval;
-    for (int32_t i = 0; i < bars.Size(); ++i) {
-        if (std::find(drop.begin(), drop.end(), i) != drop.end()) continue;
-        const auto k = static_cast<size_t>(i);
-        kept.dates.push_back(bars.dates[k]);
-        kept.open.push_back(bars.open[k]);
-        kept.high.push_back(bars.high[k]);
-        kept.low.push_back(bars.low[k]);
-        kept.close.push_back(bars.close[k]);
-        kept.volume.push_back(bars.volume[k]);
-    }
-    return kept;
-}
-
 class ComparisonStudies : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(80, 61);
     // The second symbol lacks chart bars 10, 11 and 40 and starts at bar 3.
-    const SyntheticBars other = Without(MakeCompleteBars(80, 62), {0, 1, 2, 10, 11, 40});
+    const SyntheticBars other = WithoutBars(MakeCompleteBars(80, 62), {0, 1, 2, 10, 11, 40});
 
     CSeriesSubscriber& Subscriber() { return chart.Data().subscriber; }
     CDataSeries* Pending(int32_t id) { return Subscriber().GetPendingSeries(id); }

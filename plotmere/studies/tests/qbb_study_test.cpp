@@ -31,29 +31,12 @@ namespace {
 
 using B = CStudyQBB;
 
-// The bars less those at the indexes.
-SyntheticBars Without(const SyntheticBars& bars, const std::vector<int32_t>& drop) {
-    SyntheticBars kept;
-    kept.interval = bars.interval;
-    for (int32_t i = 0; i < bars.Size(); ++i) {
-        if (std::find(drop.begin(), drop.end(), i) != drop.end()) continue;
-        const auto k = static_cast<size_t>(i);
-        kept.dates.push_back(bars.dates[k]);
-        kept.open.push_back(bars.open[k]);
-        kept.high.push_back(bars.high[k]);
-        kept.low.push_back(bars.low[k]);
-        kept.close.push_back(bars.close[k]);
-        kept.volume.push_back(bars.volume[k]);
-    }
-    return kept;
-}
-
 class QBBStudy : public StudyTest {
 protected:
     const SyntheticBars bars = MakeCompleteBars(90, 91);
     // The first index lacks chart bars 0, 1 and 30; the second 0 and 55.
-    const SyntheticBars one = Without(MakeCompleteBars(90, 92), {0, 1, 30});
-    const SyntheticBars two = Without(MakeCompleteBars(90, 93), {0, 55});
+    const SyntheticBars one = WithoutBars(MakeCompleteBars(90, 92), {0, 1, 30});
+    const SyntheticBars two = WithoutBars(MakeCompleteBars(90, 93), {0, 55});
 
     CSeriesSubscriber& Subscriber() { return chart.Data().subscriber; }
     void Deliver(const B& qbb, int32_t symbol, const SyntheticBars& from, int32_t count) {
