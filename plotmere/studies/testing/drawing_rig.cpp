@@ -51,4 +51,12 @@ std::vector<std::string> PensSelected(const std::vector<std::string>& log) {
     return selected;
 }
 
+std::vector<std::string> CallsOf(const std::vector<std::string>& log,
+                                 const std::string& operation) {
+    std::vector<std::string> calls;
+    for (const std::string& line : log)
+        if (line.starts_with(operation + "(")) calls.push_back(line);
+    return calls;
+}
+
 }  // namespace study_kit

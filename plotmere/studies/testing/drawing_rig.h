@@ -54,4 +54,8 @@ std::string SelectPenLine(platform::ui::COLORREF color, int32_t width = 1, int32
 // that each drawing selects back when it ends.
 std::vector<std::string> PensSelected(const std::vector<std::string>& log);
 
+// The lines of a drawing log that call the operation ("LineTo", ...), in
+// order.
+std::vector<std::string> CallsOf(const std::vector<std::string>& log, const std::string& operation);
+
 }  // namespace study_kit

@@ -151,14 +151,6 @@ TEST(AsrlWalk, UpdatesEqualAFullWalk) {
 class AsrlStudy : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(400, 5);
-
-    static std::vector<std::string> Calls(const std::vector<std::string>& log,
-                                          const std::string& operation) {
-        std::vector<std::string> calls;
-        for (const std::string& line : log)
-            if (line.rfind(operation + "(", 0) == 0) calls.push_back(line);
-        return calls;
-    }
 };
 
 // A walk resumed on every tick finds the segments a walk over the final
@@ -214,7 +206,7 @@ TEST_F(AsrlStudy, DrawsSegmentsBoxesAndFanLines) {
     DrawingRig rig(chart);
     // Per segment: the trend line (1), the box (4) and, for the three shown
     // levels, a line across the box and a fan line each.
-    EXPECT_EQ(Calls(rig.Draw(asrl), "LineTo").size(), 2u * (1 + 4 + 3 * 2));
+    EXPECT_EQ(CallsOf(rig.Draw(asrl), "LineTo").size(), 2u * (1 + 4 + 3 * 2));
     EXPECT_EQ(asrl.rangeMax, 89.0);
     EXPECT_EQ(asrl.rangeMin, 10.0);
 
@@ -223,7 +215,7 @@ TEST_F(AsrlStudy, DrawsSegmentsBoxesAndFanLines) {
     asrl.lastOnly = 1;
     asrl.boxes = 0;
     asrl.trendLine = 0;
-    const std::vector<std::string> fans = Calls(rig.Draw(asrl), "LineTo");
+    const std::vector<std::string> fans = CallsOf(rig.Draw(asrl), "LineTo");
     ASSERT_EQ(fans.size(), 3u);  // the last segment only
     for (const std::string& fan : fans) {
         int32_t x = 0, y = 0;
@@ -235,7 +227,7 @@ TEST_F(AsrlStudy, DrawsSegmentsBoxesAndFanLines) {
     CFanLevel& full = asrl.fanLevels.Add();
     full.percent = 100.0;
     full.shown = 1;
-    EXPECT_TRUE(Calls(rig.Draw(asrl), "LineTo").empty());
+    EXPECT_TRUE(CallsOf(rig.Draw(asrl), "LineTo").empty());
 }
 
 // The fan line's end: on the top value rising, the bottom falling; held to

@@ -37,12 +37,6 @@ protected:
         for (int32_t i = 0; i < array->GetCount(); ++i) array->GetBuffer()[i] = first + step * i;
         array->GetBuffer()[array->GetCount() - 1] = kNoValue;
     }
-
-    static size_t CountOf(const std::vector<std::string>& log, const std::string& operation) {
-        size_t n = 0;
-        for (const std::string& line : log) n += line.rfind(operation + "(", 0) == 0;
-        return n;
-    }
 };
 
 // Asked once when the chart's series loads, not again on ticks; the array
@@ -59,11 +53,12 @@ TEST_F(ConfidenceStudy, AsksOnceAndDrawsWhenTheReplyFillsTheArray) {
 
     chart.Data().barThickness = 3;
     DrawingRig rig(chart);
-    const size_t emptyLines = CountOf(rig.Draw(conf), "LineTo") + CountOf(rig.Draw(conf), "Polyline");
+    const size_t emptyLines =
+        CallsOf(rig.Draw(conf), "LineTo").size() + CallsOf(rig.Draw(conf), "Polyline").size();
     EXPECT_EQ(emptyLines, 0u);
     Fill(20.0, 0.5);
     const std::vector<std::string> log = rig.Draw(conf);
-    EXPECT_GT(CountOf(log, "LineTo") + CountOf(log, "Polyline"), 0u);
+    EXPECT_GT(CallsOf(log, "LineTo").size() + CallsOf(log, "Polyline").size(), 0u);
     EXPECT_EQ(conf.buy.m_penWidth, 3);
     EXPECT_EQ(conf.sell.m_penWidth, 3);
 }

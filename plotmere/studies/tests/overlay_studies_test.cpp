@@ -47,15 +47,6 @@ namespace ui = platform::ui;
 class OverlayStudies : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(120, 31);
-
-    // The log lines of a drawing that start with the operation.
-    static std::vector<std::string> Calls(const std::vector<std::string>& log,
-                                          const std::string& operation) {
-        std::vector<std::string> calls;
-        for (const std::string& line : log)
-            if (line.rfind(operation + "(", 0) == 0) calls.push_back(line);
-        return calls;
-    }
 };
 
 TEST_F(OverlayStudies, PSARAndBowTieShowTheirSeriesFunctions) {
@@ -181,9 +172,9 @@ TEST_F(OverlayStudies, PSARDrawsOnlyItsMarkers) {
     chart.Load(bars, bars.Size());
     DrawingRig rig(chart);
     const std::vector<std::string> log = rig.Draw(psar);
-    EXPECT_TRUE(Calls(log, "LineTo").empty());
-    EXPECT_TRUE(Calls(log, "Polyline").empty());
-    const std::vector<std::string> circles = Calls(log, "Ellipse");
+    EXPECT_TRUE(CallsOf(log, "LineTo").empty());
+    EXPECT_TRUE(CallsOf(log, "Polyline").empty());
+    const std::vector<std::string> circles = CallsOf(log, "Ellipse");
     ASSERT_FALSE(circles.empty());
     const int32_t visible = rig.TimeScale().lastVisibleBar - rig.TimeScale().firstVisibleBar + 1;
     EXPECT_LE(static_cast<int32_t>(circles.size()), visible);
@@ -195,7 +186,7 @@ TEST_F(OverlayStudies, PSARDrawsOnlyItsMarkers) {
         EXPECT_EQ(right - left, 5);
         EXPECT_EQ(bottom - top, 5);
     }
-    EXPECT_EQ(Calls(log, "SelectBrush")[0], "SelectBrush(solid," + ui::ColorText(0xFF0000) + ")");
+    EXPECT_EQ(CallsOf(log, "SelectBrush")[0], "SelectBrush(solid," + ui::ColorText(0xFF0000) + ")");
 
     CStudyPSAR empty(nullptr, &chart.Data(), -1);
     EXPECT_TRUE(rig.Draw(empty).empty());
@@ -207,7 +198,7 @@ TEST_F(OverlayStudies, NewHorizontalBandsShowTheirThreeLinesAndNoRows) {
     auto& bands = chart.Add<CStudyHorizontalBands>(0, &chart.Root());
     chart.Load(bars, bars.Size());
     DrawingRig rig(chart);
-    const std::vector<std::string> lines = Calls(rig.Draw(bands), "LineTo");
+    const std::vector<std::string> lines = CallsOf(rig.Draw(bands), "LineTo");
     ASSERT_EQ(lines.size(), 3u);
     const auto y = [&](double value) { return rig.Scale().ValueToY(&bands.valueScale, value); };
     EXPECT_EQ(lines[0], "LineTo(" + std::to_string(rig.PaneRect().right) + "," +
@@ -291,7 +282,7 @@ TEST_F(OverlayStudies, BowTieRangesLabelsAndRows) {
         EXPECT_EQ(table.GetRow(i).valueColor, colors[i]);
     }
     DrawingRig rig(chart);
-    const std::vector<std::string> pens = Calls(rig.Draw(bowTie), "SelectPen");
+    const std::vector<std::string> pens = CallsOf(rig.Draw(bowTie), "SelectPen");
     for (ui::COLORREF color : colors) {
         const std::string pen = SelectPenLine(color);
         EXPECT_NE(std::find(pens.begin(), pens.end(), pen), pens.end()) << pen;
