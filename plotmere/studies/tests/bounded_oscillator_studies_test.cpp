@@ -52,10 +52,6 @@ namespace ui = platform::ui;
 class BoundedOscillators : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(120, 21);
-    const CSeries& High() const { return *chart.Root().GetOutput(CStudyBars::kHigh); }
-    const CSeries& Low() const { return *chart.Root().GetOutput(CStudyBars::kLow); }
-    const CSeries& Close() const { return *chart.Root().GetOutput(CStudyBars::kClose); }
-    const CSeries& Average() const { return *chart.Root().GetOutput(CStudyBars::kAverage); }
 };
 
 // Each study shows its series function's values bit for bit, whatever the
@@ -77,7 +73,7 @@ TEST_F(BoundedOscillators, EachShowsItsOscillatorFunction) {
     ExpectMatchesMath(*rsi.GetOutput(0), [&](CSeries& out) {
         double gain = kNoValue;
         double loss = 0.0;
-        CalcRSISeries(Close(), out, 0, 14, gain, loss);
+        CalcRSISeries(Price(CStudyBars::kClose), out, 0, 14, gain, loss);
     });
     for (const CStudyStochastic* s : {&stochastic, &slow}) {
         SCOPED_TRACE(TitleOf(*s));
@@ -88,7 +84,8 @@ TEST_F(BoundedOscillators, EachShowsItsOscillatorFunction) {
             out->Reserve(bars.Size(), 64);
             out->ClearTail();
         }
-        CalcStochasticSeries(High(), Low(), Close(), raw, k, d, 0, s->kLength, s->kSpeed,
+        CalcStochasticSeries(Price(CStudyBars::kHigh), Price(CStudyBars::kLow),
+                             Price(CStudyBars::kClose), raw, k, d, 0, s->kLength, s->kSpeed,
                              s->dLength);
         ExpectSameSeries(raw, *s->GetOutput(2));
         ExpectSameSeries(k, *s->GetOutput(0));
@@ -96,15 +93,18 @@ TEST_F(BoundedOscillators, EachShowsItsOscillatorFunction) {
     }
     ExpectSameSeries(*stochastic.GetOutput(2), *stochastic.GetOutput(0));
     ExpectMatchesMath(*inverted.GetOutput(0), [&](CSeries& out) {
-        CalcWilliamsRSeries(High(), Low(), Close(), out, 0, 14, true);
+        CalcWilliamsRSeries(Price(CStudyBars::kHigh), Price(CStudyBars::kLow),
+                            Price(CStudyBars::kClose), out, 0, 14, true);
     });
     ExpectMatchesMath(*plain.GetOutput(0), [&](CSeries& out) {
-        CalcWilliamsRSeries(High(), Low(), Close(), out, 0, 9, false);
+        CalcWilliamsRSeries(Price(CStudyBars::kHigh), Price(CStudyBars::kLow),
+                            Price(CStudyBars::kClose), out, 0, 9, false);
     });
     CSeries average;
     average.Reserve(bars.Size(), 64);
-    ExpectMatchesMath(*cci.GetOutput(1),
-                      [&](CSeries& out) { CalcCCISeries(Average(), average, out, 0, 20); });
+    ExpectMatchesMath(*cci.GetOutput(1), [&](CSeries& out) {
+        CalcCCISeries(Price(CStudyBars::kAverage), average, out, 0, 20);
+    });
     ExpectSameSeries(average, *cci.GetOutput(0));
 }
 

@@ -48,7 +48,6 @@ protected:
         ASSERT_NE(pending, nullptr);
         chart.Deliver(*pending, other, count);
     }
-    const CSeries& Close() const { return *chart.Root().GetOutput(CStudyBars::kClose); }
 };
 
 // The comparison is asked for at the chart's interval once the chart loads;
@@ -79,7 +78,7 @@ TEST_F(ComparisonStudies, RelativeStrengthMatchesTheComparisonByDate) {
         double theirs = 0;
         const bool dated =
             comparison.GetValueAtDate(CStudyBars::kClose, chart.Series()->GetDate(i), theirs);
-        const double own = Close().GetValue(i);
+        const double own = Price(CStudyBars::kClose).GetValue(i);
         if (!dated || IsNoValue(own) || theirs == 0) {
             EXPECT_TRUE(IsNoValue(values.GetValue(i))) << i;
         } else {

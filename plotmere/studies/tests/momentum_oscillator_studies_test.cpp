@@ -50,9 +50,6 @@ constexpr int32_t kOffsetSpin = dialogs::property_ids::kOffsetSpin;
 class MomentumOscillators : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(120, 33);
-    const CSeries& High() const { return *chart.Root().GetOutput(CStudyBars::kHigh); }
-    const CSeries& Low() const { return *chart.Root().GetOutput(CStudyBars::kLow); }
-    const CSeries& Close() const { return *chart.Root().GetOutput(CStudyBars::kClose); }
 };
 
 TEST_F(MomentumOscillators, EachShowsItsSeriesFunctions) {
@@ -73,28 +70,32 @@ TEST_F(MomentumOscillators, EachShowsItsSeriesFunctions) {
 
     ScratchSeries macdLine(n), signal(n), diff(n);
     ScratchSeries fast(n), slow(n);
-    CalcMACDSeries(Close(), macdLine, &signal, &diff, fast, slow, 0, 12, 26, 9);
+    CalcMACDSeries(Price(CStudyBars::kClose), macdLine, &signal, &diff, fast, slow, 0, 12, 26, 9);
     const CSeries* expected[] = {&macdLine, &signal, &diff, &fast, &slow};
     for (int32_t i = 0; i < 5; ++i) ExpectSameSeries(*expected[i], *macd.GetOutput(i));
 
-    ExpectMatchesMath(*roc.GetOutput(0), [&](CSeries& out) { CalcROCSeries(Close(), out, 0, 18); });
-    ExpectMatchesMath(*mom.GetOutput(0),
-                      [&](CSeries& out) { CalcMomentumSeries(Close(), out, 0, 7); });
+    ExpectMatchesMath(*roc.GetOutput(0),
+                      [&](CSeries& out) { CalcROCSeries(Price(CStudyBars::kClose), out, 0, 18); });
+    ExpectMatchesMath(*mom.GetOutput(0), [&](CSeries& out) {
+        CalcMomentumSeries(Price(CStudyBars::kClose), out, 0, 7);
+    });
     ScratchSeries raw(n);
-    CalcROCSeries(Close(), raw, 0, 1);
+    CalcROCSeries(Price(CStudyBars::kClose), raw, 0, 1);
     ExpectSameSeries(raw, *adjusted.GetOutput(2));
     ExpectMatchesMath(*adjusted.GetOutput(0),
                       [&](CSeries& out) { CalcEMASeries(raw, out, 0, 21, 3); });
     ScratchSeries change(n);
-    CalcMomentumSeries(Close(), change, 0, 1);
+    CalcMomentumSeries(Price(CStudyBars::kClose), change, 0, 1);
     ExpectMatchesMath(*momAdjusted.GetOutput(0),
                       [&](CSeries& out) { CalcEMASeries(change, out, 0, 21, 0); });
 
     ExpectMatchesMath(*dma.GetOutput(2),
-                      [&](CSeries& out) { CalcSMASeries(High(), out, 0, 6, 4); });
-    ExpectMatchesMath(*dma.GetOutput(3), [&](CSeries& out) { CalcSMASeries(Low(), out, 0, 6, 4); });
+                      [&](CSeries& out) { CalcSMASeries(Price(CStudyBars::kHigh), out, 0, 6, 4); });
+    ExpectMatchesMath(*dma.GetOutput(3),
+                      [&](CSeries& out) { CalcSMASeries(Price(CStudyBars::kLow), out, 0, 6, 4); });
     ScratchSeries oscillator(n), marks(n);
-    CalcDMAOscillator(Close(), *dma.GetOutput(2), *dma.GetOutput(3), oscillator, &marks, 0, 3, 2);
+    CalcDMAOscillator(Price(CStudyBars::kClose), *dma.GetOutput(2), *dma.GetOutput(3), oscillator,
+                      &marks, 0, 3, 2);
     ExpectSameSeries(oscillator, *dma.GetOutput(0));
     ExpectSameSeries(marks, *dma.GetOutput(1));
     int32_t buys = 0;
@@ -358,7 +359,7 @@ TEST_F(MomentumOscillators, ROCAdjKeepsAnOffsetBeyondTheSpareSlots) {
     ASSERT_EQ(out.GetCount(), bars.Size() + 100);
     EXPECT_FALSE(IsNoValue(out.GetValue(bars.Size() + 99)));
     ScratchSeries raw(bars.Size());
-    CalcROCSeries(Close(), raw, 0, 1);
+    CalcROCSeries(Price(CStudyBars::kClose), raw, 0, 1);
     CSeries whole;
     whole.Reserve(bars.Size() + 100, 64);
     whole.ClearTail();

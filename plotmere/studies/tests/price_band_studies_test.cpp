@@ -54,7 +54,6 @@ constexpr ui::COLORREF kMiddlePen = 0xAA0000;
 class PriceBands : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(120, 41);
-    const CSeries& Close() const { return Price(CStudyBars::kClose); }
 };
 
 TEST_F(PriceBands, EachShowsItsSeriesFunction) {
@@ -70,14 +69,14 @@ TEST_F(PriceBands, EachShowsItsSeriesFunction) {
     const int32_t n = bars.Size();
 
     ScratchSeries basis(n), upper(n), lower(n);
-    CalcBollingerSeries(Close(), basis, upper, lower, 0, 20, 2.0);
+    CalcBollingerSeries(Price(CStudyBars::kClose), basis, upper, lower, 0, 20, 2.0);
     ExpectSameSeries(upper, *bollinger.GetOutput(0));
     ExpectSameSeries(lower, *bollinger.GetOutput(1));
     ExpectSameSeries(basis, *bollinger.GetOutput(2));
 
     ScratchSeries average(n + 5), envUpper(n + 5), envLower(n + 5);
-    CalcEnvelopeSeries(Close(), average, envUpper, envLower, 0, 20, 5, CStudyMA::kWeighted, 4.5,
-                       10.0);
+    CalcEnvelopeSeries(Price(CStudyBars::kClose), average, envUpper, envLower, 0, 20, 5,
+                       CStudyMA::kWeighted, 4.5, 10.0);
     ExpectSameSeries(envUpper, *envelope.GetOutput(0));
     ExpectSameSeries(envLower, *envelope.GetOutput(1));
     ExpectSameSeries(average, *envelope.GetOutput(2));
@@ -87,14 +86,15 @@ TEST_F(PriceBands, EachShowsItsSeriesFunction) {
         step.Reserve(n, 64);
         step.ClearTail();
     }
-    CalcVolatilityBandsSeries(Close(), Price(CStudyBars::kHigh), Price(CStudyBars::kLow), steps[0],
-                              steps[1], steps[2], steps[3], steps[4], steps[5], steps[6], steps[7],
-                              steps[8], steps[9], 8, 13, 3.55, 0.9);
+    CalcVolatilityBandsSeries(Price(CStudyBars::kClose), Price(CStudyBars::kHigh),
+                              Price(CStudyBars::kLow), steps[0], steps[1], steps[2], steps[3],
+                              steps[4], steps[5], steps[6], steps[7], steps[8], steps[9], 8, 13,
+                              3.55, 0.9);
     for (int32_t i = 0; i < 10; ++i) ExpectSameSeries(steps[i], *volatility.GetOutput(i));
 
     ScratchSeries accUpper(n), accLower(n), accMid(n);
-    CalcAccBandsSeries(Price(CStudyBars::kHigh), Price(CStudyBars::kLow), Close(), accUpper,
-                       accLower, accMid, 0, 9);
+    CalcAccBandsSeries(Price(CStudyBars::kHigh), Price(CStudyBars::kLow), Price(CStudyBars::kClose),
+                       accUpper, accLower, accMid, 0, 9);
     ExpectSameSeries(accUpper, *acceleration.GetOutput(0));
     ExpectSameSeries(accLower, *acceleration.GetOutput(1));
     ExpectSameSeries(accMid, *acceleration.GetOutput(2));
