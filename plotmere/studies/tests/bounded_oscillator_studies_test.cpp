@@ -575,13 +575,7 @@ TEST_F(BoundedOscillators, OscillatorsOnMACDSurviveAReload) {
     }
 }
 
-class BoundedOscillatorDialogs : public BoundedOscillators {
-protected:
-    int32_t Edit(CStudy& study) {
-        CStudyInputList inputs = chart.InputsForDialog(study);
-        return study.EditProperties(inputs);
-    }
-};
+using BoundedOscillatorDialogs = BoundedOscillators;
 
 // The band list shows modes 0, 3, 4, 5 as 0-3 and stores them back; the
 // interval goes in as its text and comes back as its code.
@@ -600,7 +594,7 @@ TEST_F(BoundedOscillatorDialogs, TheRSIDialogEditsLevelsAndInterval) {
         c.Type(kInterval, "Weekly");
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(rsi), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(rsi), dialogs::kIdOk);
     EXPECT_EQ(rsi.length, 1);
     EXPECT_EQ(rsi.levels.mode, LevelDisplay::kShading);
     EXPECT_EQ(rsi.levels.upper, 80.0);
@@ -611,7 +605,7 @@ TEST_F(BoundedOscillatorDialogs, TheRSIDialogEditsLevelsAndInterval) {
             c.Select(ids::kBandDisplay, index);
             c.Click(dialogs::kIdOk);
         });
-        EXPECT_EQ(Edit(rsi), dialogs::kIdOk);
+        EXPECT_EQ(chart.EditProperties(rsi), dialogs::kIdOk);
         EXPECT_EQ(rsi.levels.mode, index == 0 ? 0 : index + 2);
     }
 }
@@ -636,7 +630,7 @@ TEST_F(BoundedOscillatorDialogs, TheStochasticDialogEditsLengthsAndBothLines) {
         c.Click(ids::kSecondSampleEdit);
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(stochastic), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(stochastic), dialogs::kIdOk);
     EXPECT_EQ(driver.service.messages,
               std::vector<std::string>{"Please enter an integer between 1 and 1000."});
     EXPECT_EQ(stochastic.kSpeed, 3);
@@ -656,7 +650,7 @@ TEST_F(BoundedOscillatorDialogs, TheWilliamsRDialogInvertsAndCancelChangesNothin
             c.Click(dialogs::kIdScaleLeft);
             c.Click(ending);
         });
-        EXPECT_EQ(Edit(wpr), ending);
+        EXPECT_EQ(chart.EditProperties(wpr), ending);
         if (ending == dialogs::kIdOk) break;
         EXPECT_EQ(wpr.inverted, 1);
         EXPECT_EQ(wpr.length, 14);
@@ -685,7 +679,7 @@ TEST_F(BoundedOscillatorDialogs, TheCCIDialogRebindsTheInput) {
         c.Type(kLength, "14");
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(cci), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(cci), dialogs::kIdOk);
     EXPECT_EQ(cci.GetInputStudy(), &macd);
     EXPECT_EQ(TitleOf(cci), "CCI(Signal(9),14)");
 }

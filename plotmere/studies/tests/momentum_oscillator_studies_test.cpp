@@ -655,13 +655,7 @@ TEST_F(MomentumOscillators, DefaultsOfTheTable) {
     EXPECT_EQ(dma.neutralColor, 0x00FFFFu);
 }
 
-class MomentumOscillatorDialogs : public MomentumOscillators {
-protected:
-    int32_t Edit(CStudy& study) {
-        CStudyInputList inputs = chart.InputsForDialog(study);
-        return study.EditProperties(inputs);
-    }
-};
+using MomentumOscillatorDialogs = MomentumOscillators;
 
 TEST_F(MomentumOscillatorDialogs, TheMACDDialogEditsFlagsColoursAndInput) {
     auto& macd = chart.Add<CStudyMACD>(0, &chart.Root());
@@ -682,7 +676,7 @@ TEST_F(MomentumOscillatorDialogs, TheMACDDialogEditsFlagsColoursAndInput) {
         c.SetColor(CDlgPropMACD::kZeroLineColor, ui::kColorNone);
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(macd), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(macd), dialogs::kIdOk);
     EXPECT_EQ(macd.linesWithHistogram, 0);
     EXPECT_EQ(macd.slow, 30);
     EXPECT_EQ(macd.interval, -3);
@@ -707,7 +701,7 @@ TEST_F(MomentumOscillatorDialogs, TheDMAOscDialogChecksItsFilters) {
         c.Click(CDlgPropDMAOsc::kShowOscillator);
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(dma), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(dma), dialogs::kIdOk);
     EXPECT_EQ(driver.service.messages,
               std::vector<std::string>{"Please enter an integer between 1 and 500."});
     EXPECT_EQ(dma.buyFilter, 3);
@@ -732,7 +726,7 @@ TEST_F(MomentumOscillatorDialogs, TheROCDialogShowsTheOffsetOnlyWhenAdjusted) {
         c.Select(ids::kBandDisplay, 2);
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(roc), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(roc), dialogs::kIdOk);
     EXPECT_EQ(roc.mode, CStudyROC::kMomentum);
     EXPECT_EQ(roc.levels.mode, LevelDisplay::kLinesAndShading);
     EXPECT_EQ(TitleOf(roc), "MOM(Close,18)");
@@ -748,7 +742,7 @@ TEST_F(MomentumOscillatorDialogs, TheROCDialogShowsTheOffsetOnlyWhenAdjusted) {
         c.Type(kOffset, "12");
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(adjusted), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(adjusted), dialogs::kIdOk);
     EXPECT_EQ(adjusted.offset, 12);
 }
 
