@@ -126,8 +126,7 @@ TEST_F(ConfidenceStudy, NoDialogAndAnEmptyRecord) {
     CStudyConfidence& conf = Add();
     EXPECT_EQ(TitleOf(conf), "CONF");
     EXPECT_EQ(conf.GetValueFormat(), 2);
-    CStudyInputList inputs = chart.InputsForDialog(conf);
-    EXPECT_EQ(conf.EditProperties(inputs), 100);
+    EXPECT_EQ(chart.EditProperties(conf), 100);
     EXPECT_EQ(SavedBytes([&](CTaggedFile& f) { conf.Save(f); }), TaggedBytes().Begin().End().Get());
     CStudyConfidence loaded(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, conf, loaded);

@@ -319,10 +319,6 @@ TEST_F(MovingAverageStudies, EachBecomesItsScriptSourceInAnIntervalChain) {
 
 class MovingAverageDialogs : public MovingAverageStudies {
 protected:
-    int32_t Edit(CStudy& study) {
-        CStudyInputList inputs = chart.InputsForDialog(study);
-        return study.EditProperties(inputs);
-    }
     int32_t EntryOf(const CStudy& edited, const CStudy& input, int32_t output) {
         return chart.InputsForDialog(edited).IndexOf(&input, output);
     }
@@ -355,7 +351,7 @@ TEST_F(MovingAverageDialogs, TheMovingAverageDialogEditsEverythingAndRebinds) {
         c.Click(ids::kSampleEdit);
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(ma), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(ma), dialogs::kIdOk);
     EXPECT_EQ(ma.length, 20);
     EXPECT_EQ(ma.offset, 3);
     EXPECT_EQ(ma.type, CStudyMA::kWeighted);
@@ -383,7 +379,7 @@ TEST_F(MovingAverageDialogs, TheAdaptiveDialogChecksItsPeriods) {
         c.Type(kLength, "14");
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(adaptive), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(adaptive), dialogs::kIdOk);
     EXPECT_EQ(driver.service.messages,
               (std::vector<std::string>{"Please enter an integer between 1 and 1000.",
                                         "Please enter an integer between 1 and 1000."}));
@@ -402,7 +398,7 @@ TEST_F(MovingAverageDialogs, TheHullDialogEditsLengthAndSource) {
         c.Select(ids::kSource, low);
         c.Click(dialogs::kIdOk);
     });
-    EXPECT_EQ(Edit(hull), dialogs::kIdOk);
+    EXPECT_EQ(chart.EditProperties(hull), dialogs::kIdOk);
     EXPECT_EQ(hull.length, 9);
     EXPECT_EQ(hull.GetInput().outputIndex, 2);
     EXPECT_EQ(TitleOf(hull), "HMA(Low,9)");
@@ -434,7 +430,7 @@ TEST_F(MovingAverageDialogs, CancelAndRemoveChangeNothing) {
                 c.Click(dialogs::kIdScaleLeft);
                 c.Click(ending);
             });
-            EXPECT_EQ(Edit(*study), ending);
+            EXPECT_EQ(chart.EditProperties(*study), ending);
             EXPECT_EQ(TitleOf(*study), before);
             EXPECT_EQ(line->style.m_penWidth, width);
             EXPECT_EQ(study->scaleFlags, CStudy::kScaleRight);

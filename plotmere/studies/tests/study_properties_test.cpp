@@ -61,10 +61,7 @@ void NewThickness(FakeControls& c, const std::string& thickness) {
 
 class StudyPropertiesTest : public study_kit::StudyTest {
 protected:
-    int32_t Edit(const DialogDriver&) {
-        CStudyInputList inputs = chart.InputsForDialog(study);
-        return study.EditProperties(inputs);
-    }
+    int32_t Edit(const DialogDriver&) { return chart.EditProperties(study); }
     int32_t EntryOf(const CStudy& input, int32_t output) {
         return chart.InputsForDialog(study).IndexOf(&input, output);
     }
