@@ -11,14 +11,25 @@ class CStudy;
 
 namespace study_kit {
 
-// Puts a case's study on a chart, over the chart's price study, with the
+// Puts a case's study on the chart's price pane over `input`, with the
 // settings the case needs.
-using AddStudy = std::function<CStudy&(FakeChart&)>;
+using AddStudy = std::function<CStudy&(FakeChart& chart, CStudy& input)>;
 
 // The plain AddStudy: a T with its defaults.
 template <class T>
-CStudy& AddOverPrices(FakeChart& chart) {
-    return chart.Add<T>(0, &chart.Root());
+CStudy& AddOver(FakeChart& chart, CStudy& input) {
+    return chart.Add<T>(0, &input);
+}
+
+// An AddStudy of a T that `set` (void(T&)) changes before the chart has
+// bars: AddWith<CStudyATR>([](auto& atr) { atr.shift = 5; }).
+template <class T, class Set>
+AddStudy AddWith(Set set) {
+    return [set](FakeChart& chart, CStudy& input) -> CStudy& {
+        T& study = chart.Add<T>(0, &input);
+        set(study);
+        return study;
+    };
 }
 
 // A study that waits for its bars before it computes anything.
@@ -39,11 +50,18 @@ enum class Filled {
     kEveryOutput,
 };
 
-// Each case's study, on a chart of its own loaded with needed - 1 of the
-// bars, holds nothing in any output; bar needed - 1, arriving as a new bar,
-// is then the last bar it computed, and the `filled` outputs hold `count`
-// slots.
+// Each case's study over the price study, on a chart of its own loaded with
+// needed - 1 of the bars, holds nothing in any output; bar needed - 1,
+// arriving as a new bar, is then the last bar it computed, and the `filled`
+// outputs hold `count` slots.
 void ExpectEachWaitsForItsBars(const std::vector<BarsNeeded>& cases, const SyntheticBars& bars,
                                Filled filled = Filled::kMainOutput);
+
+// The same for studies that read their input's high and low or its volume
+// (its outputs 1 to 4): each also put over an RSI, whose one output has none
+// of them, holds nothing in any output with three bars more than it needs.
+void ExpectEachWaitsForItsBarsAndPrices(const std::vector<BarsNeeded>& cases,
+                                        const SyntheticBars& bars,
+                                        Filled filled = Filled::kMainOutput);
 
 }  // namespace study_kit

@@ -210,20 +210,16 @@ TEST_F(BoundedOscillators, EachBecomesItsScriptSourceInAnIntervalChain) {
 TEST_F(BoundedOscillators, EachWaitsForItsBars) {
     ExpectEachWaitsForItsBars(
         {
-            {"RSI 14", AddOverPrices<CStudyRSI>, 14},
-            {"STOCH 14,1,3", AddOverPrices<CStudyStochastic>, 16},
-            {"STOCH 5,3,4",
-             [](FakeChart& c) -> CStudy& {
-                 auto& s = c.Add<CStudyStochastic>(0, &c.Root());
+            {"RSI 14", AddOver<CStudyRSI>, 14},
+            {"STOCH 14,1,3", AddOver<CStudyStochastic>, 16},
+            {"STOCH 5,3,4", AddWith<CStudyStochastic>([](auto& s) {
                  s.kLength = 5;
                  s.kSpeed = 3;
                  s.dLength = 4;
-                 return s;
-             },
+             }),
              10},
-            {"W%R 14", [](FakeChart& c) -> CStudy& { return c.Add<CStudyWilliamsR>(0, &c.Root()); },
-             14},
-            {"CCI 20", [](FakeChart& c) -> CStudy& { return c.Add<CStudyCCI>(0, &c.Root()); }, 20},
+            {"W%R 14", AddOver<CStudyWilliamsR>, 14},
+            {"CCI 20", AddOver<CStudyCCI>, 20},
         },
         bars);
 }

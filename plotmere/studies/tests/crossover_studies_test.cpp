@@ -128,9 +128,9 @@ TEST_F(CrossoverStudies, AllFollowTicksAndWeeklyOnDaily) {
 TEST_F(CrossoverStudies, MinimumBars) {
     ExpectEachWaitsForItsBars(
         {
-            {"QC", AddOverPrices<CStudyQC>, 80},
-            {"QC Spread", AddOverPrices<CStudyQCSpread>, 90},
-            {"QPAS", AddOverPrices<CStudyQPAS>, 2},
+            {"QC", AddOver<CStudyQC>, 80},
+            {"QC Spread", AddOver<CStudyQCSpread>, 90},
+            {"QPAS", AddOver<CStudyQPAS>, 2},
         },
         MakeCompleteBars(100, 4));
 }

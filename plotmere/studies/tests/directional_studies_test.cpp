@@ -37,6 +37,7 @@
 #include "plotmere/studies/sources/script_chop_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_bars_needed.h"
 #include "plotmere/studies/testing/expect_factory.h"
 #include "plotmere/studies/testing/expect_interval_chain.h"
 #include "plotmere/studies/testing/expect_report_rows.h"
@@ -171,50 +172,19 @@ TEST_F(DirectionalStudies, EachBecomesItsScriptSourceInAnIntervalChain) {
 // The bars each waits for; on an input without a high and a low (an RSI)
 // none computes at all.
 TEST_F(DirectionalStudies, EachWaitsForItsBarsAndForAHighAndLow) {
-    struct Case {
-        const char* name;
-        std::function<CStudy&(FakeChart&, CStudy&)> add;
-        int32_t needed;
-    };
-    const Case cases[] = {
-        {"ADX 14/14", [](FakeChart& c, CStudy& in) -> CStudy& { return c.Add<CStudyADX>(0, &in); },
-         27},
-        {"ADX 5/1",
-         [](FakeChart& c, CStudy& in) -> CStudy& {
-             auto& adx = c.Add<CStudyADX>(0, &in);
-             adx.dmiPeriod = 5;
-             adx.adxPeriod = 1;
-             return adx;
-         },
-         5},
-        {"ATR(14,5)",
-         [](FakeChart& c, CStudy& in) -> CStudy& {
-             auto& atr = c.Add<CStudyATR>(0, &in);
-             atr.shift = 5;
-             return atr;
-         },
-         19},
-        {"Choppiness",
-         [](FakeChart& c, CStudy& in) -> CStudy& { return c.Add<CStudyChoppiness>(0, &in); }, 14},
-        {"Aroon", [](FakeChart& c, CStudy& in) -> CStudy& { return c.Add<CStudyAroon>(0, &in); },
-         25},
-    };
-    const SyntheticBars complete = MakeCompleteBars(40, 4);
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        TestSeriesRouter caseRouter;
-        FakeChart c(caseRouter);
-        CStudy& study = test.add(c, c.Root());
-        auto& rsi = c.Add<CStudyRSI>(c.AddPane(), &c.Root());
-        rsi.length = 2;
-        CStudy& onRSI = test.add(c, rsi);
-        c.Load(complete, test.needed - 1);
-        EXPECT_EQ(study.GetOutput(0)->GetCount(), 0);
-        c.AppendBar(complete, test.needed - 1);
-        EXPECT_GE(study.GetOutput(0)->GetCount(), test.needed);
-        EXPECT_EQ(study.GetLastComputedBar(), test.needed - 1);
-        EXPECT_EQ(onRSI.GetOutput(0)->GetCount(), 0);
-    }
+    ExpectEachWaitsForItsBarsAndPrices(
+        {
+            {"ADX 14/14", AddOver<CStudyADX>, 27},
+            {"ADX 5/1", AddWith<CStudyADX>([](auto& adx) {
+                 adx.dmiPeriod = 5;
+                 adx.adxPeriod = 1;
+             }),
+             5},
+            {"ATR(14,5)", AddWith<CStudyATR>([](auto& atr) { atr.shift = 5; }), 19, 24},
+            {"Choppiness", AddOver<CStudyChoppiness>, 14},
+            {"Aroon", AddOver<CStudyAroon>, 25},
+        },
+        MakeCompleteBars(40, 4), Filled::kShownOutputs);
 }
 
 // Titles by parameters and flags; ADX names its lines after the first full

@@ -335,16 +335,10 @@ TEST_F(MomentumOscillators, DMAOscOnAnInputWithoutHighAndLowComputesNothing) {
 TEST_F(MomentumOscillators, EachWaitsForItsBars) {
     ExpectEachWaitsForItsBars(
         {
-            {"MACD 12,26,9", AddOverPrices<CStudyMACD>, 35, 35},
-            {"DMA Osc 6,4", AddOverPrices<CStudyDMAOsc>, 10, 10},
-            {"ROC 18", AddOverPrices<CStudyROC>, 18, 18},
-            {"ROCAdj 21,100",
-             [](FakeChart& c) -> CStudy& {
-                 auto& s = c.Add<CStudyROCAdj>(0, &c.Root());
-                 s.offset = 100;
-                 return s;
-             },
-             21, 121},
+            {"MACD 12,26,9", AddOver<CStudyMACD>, 35, 35},
+            {"DMA Osc 6,4", AddOver<CStudyDMAOsc>, 10, 10},
+            {"ROC 18", AddOver<CStudyROC>, 18, 18},
+            {"ROCAdj 21,100", AddWith<CStudyROCAdj>([](auto& s) { s.offset = 100; }), 21, 121},
         },
         bars);
 }

@@ -102,11 +102,12 @@ TEST_F(MovingAverageStudies, AllFollowTicksIncrementallyAlsoInAChain) {
 TEST_F(MovingAverageStudies, EachWaitsForItsBarsAndTheOffsetRunsPastTheLastBar) {
     ExpectEachWaitsForItsBars(
         {
-            {"MA 10", [](FakeChart& c) -> CStudy& { return AddMA(c, &c.Root(), 0, 10, 0); }, 10},
+            {"MA 10", [](FakeChart& c, CStudy& in) -> CStudy& { return AddMA(c, &in, 0, 10, 0); },
+             10},
             {"MA 10 offset 5",
-             [](FakeChart& c) -> CStudy& { return AddMA(c, &c.Root(), 0, 10, 5); }, 15, 20},
-            {"AMA 9", AddOverPrices<CStudyAdaptiveMA>, 10},
-            {"HMA 20", AddOverPrices<CStudyHullMA>, 21},
+             [](FakeChart& c, CStudy& in) -> CStudy& { return AddMA(c, &in, 0, 10, 5); }, 15, 20},
+            {"AMA 9", AddOver<CStudyAdaptiveMA>, 10},
+            {"HMA 20", AddOver<CStudyHullMA>, 21},
         },
         bars);
 

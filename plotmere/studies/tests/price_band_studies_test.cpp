@@ -126,19 +126,11 @@ TEST_F(PriceBands, AllFollowTicks) {
 TEST_F(PriceBands, EachWaitsForItsBars) {
     ExpectEachWaitsForItsBars(
         {
-            {"Bollinger 20", AddOverPrices<CStudyBollinger>, 20, 20},
-            {"Envelope 20, offset 5",
-             [](FakeChart& c) -> CStudy& {
-                 auto& s = c.Add<CStudyEnvelope>(0, &c.Root());
-                 s.offset = 5;
-                 return s;
-             },
-             25, 30},
-            {"Volatility Bands",
-             [](FakeChart& c) -> CStudy& { return c.Add<CStudyVolatilityBands>(0, &c.Root()); }, 2,
-             2},
-            {"Acceleration Bands 20",
-             [](FakeChart& c) -> CStudy& { return c.Add<CStudyAccBands>(0, &c.Root()); }, 20, 20},
+            {"Bollinger 20", AddOver<CStudyBollinger>, 20, 20},
+            {"Envelope 20, offset 5", AddWith<CStudyEnvelope>([](auto& s) { s.offset = 5; }), 25,
+             30},
+            {"Volatility Bands", AddOver<CStudyVolatilityBands>, 2, 2},
+            {"Acceleration Bands 20", AddOver<CStudyAccBands>, 20, 20},
         },
         bars, Filled::kEveryOutput);
 }

@@ -186,17 +186,10 @@ TEST_F(PriceChannels, DMAChannelAveragesItsInputsSides) {
 TEST_F(PriceChannels, EachWaitsForItsBarsAndDonchianForALow) {
     ExpectEachWaitsForItsBars(
         {
-            {"Donchian 20, offset 3",
-             [](FakeChart& c) -> CStudy& {
-                 auto& s = c.Add<CStudyDonchian>(0, &c.Root());
-                 s.offset = 3;
-                 return s;
-             },
-             23, 26},
-            {"DMA Channel 6, offset 4",
-             [](FakeChart& c) -> CStudy& { return c.Add<CStudyDMAChannel>(0, &c.Root()); }, 10, 14},
-            {"LRC 14", [](FakeChart& c) -> CStudy& { return c.Add<CStudyLRC>(0, &c.Root()); }, 14,
-             14},
+            {"Donchian 20, offset 3", AddWith<CStudyDonchian>([](auto& s) { s.offset = 3; }), 23,
+             26},
+            {"DMA Channel 6, offset 4", AddOver<CStudyDMAChannel>, 10, 14},
+            {"LRC 14", AddOver<CStudyLRC>, 14, 14},
         },
         bars, Filled::kShownOutputs);
     auto& ma = chart.Add<CStudyMA>(0, &chart.Root());

@@ -259,10 +259,10 @@ TEST_F(QuenlorStudies, QFMAndQMFBecomeTheirScriptSourcesInAnIntervalChain) {
 TEST_F(QuenlorStudies, MinimumBarsTitlesAndNames) {
     ExpectEachWaitsForItsBars(
         {
-            {"QROC", AddOverPrices<CStudyQROC>, 21},
-            {"QZLM", AddOverPrices<CStudyQZLM>, 22},
-            {"QFM", AddOverPrices<CStudyQFM>, 6},
-            {"QMF", AddOverPrices<CStudyQMF>, 20},
+            {"QROC", AddOver<CStudyQROC>, 21},
+            {"QZLM", AddOver<CStudyQZLM>, 22},
+            {"QFM", AddOver<CStudyQFM>, 6},
+            {"QMF", AddOver<CStudyQMF>, 20},
         },
         MakeCompleteBars(40, 4));
 

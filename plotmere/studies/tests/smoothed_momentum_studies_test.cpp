@@ -199,10 +199,10 @@ TEST_F(SmoothedMomentum, EachBecomesItsScriptSourceInAnIntervalChain) {
 TEST_F(SmoothedMomentum, EachWaitsForItsBars) {
     ExpectEachWaitsForItsBars(
         {
-            {"TRIX 9/3", AddOverPrices<CStudyTRIX>, 90},
-            {"TSI", AddOverPrices<CStudyTSI>, 43},
-            {"Ergodic", AddOverPrices<CStudyErgodic>, 42},
-            {"DTI", AddOverPrices<CStudyDTI>, 39},
+            {"TRIX 9/3", AddOver<CStudyTRIX>, 90},
+            {"TSI", AddOver<CStudyTSI>, 43},
+            {"Ergodic", AddOver<CStudyErgodic>, 42},
+            {"DTI", AddOver<CStudyDTI>, 39},
         },
         MakeCompleteBars(100, 4));
 }

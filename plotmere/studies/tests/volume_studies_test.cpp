@@ -27,6 +27,7 @@
 #include "plotmere/studies/sources/script_vfi_source.h"
 #include "plotmere/studies/testing/dialog_driver.h"
 #include "plotmere/studies/testing/drawing_rig.h"
+#include "plotmere/studies/testing/expect_bars_needed.h"
 #include "plotmere/studies/testing/expect_factory.h"
 #include "plotmere/studies/testing/expect_interval_chain.h"
 #include "plotmere/studies/testing/expect_studies.h"
@@ -135,41 +136,14 @@ TEST_F(VolumeStudies, AllFollowTicksAndCarryStudiesOnThem) {
 // EOM needs more bars than its period; none computes on an input without
 // volume (an RSI) or, for EOM, without a low.
 TEST_F(VolumeStudies, EachWaitsForItsBarsAndForVolume) {
-    struct Case {
-        const char* name;
-        std::function<CStudy&(FakeChart&, CStudy&)> add;
-        int32_t needed;
-    };
-    const Case cases[] = {
-        {"OBV", [](FakeChart& c, CStudy& in) -> CStudy& { return c.Add<CStudyOBV>(0, &in); }, 1},
-        {"VFI", [](FakeChart& c, CStudy& in) -> CStudy& { return c.Add<CStudyVFI>(0, &in); }, 1},
-        {"EOM 14", [](FakeChart& c, CStudy& in) -> CStudy& { return c.Add<CStudyEOM>(0, &in); },
-         15},
-        {"EOM 3",
-         [](FakeChart& c, CStudy& in) -> CStudy& {
-             auto& eom = c.Add<CStudyEOM>(0, &in);
-             eom.period = 3;
-             return eom;
-         },
-         4},
-    };
-    const SyntheticBars complete = MakeCompleteBars(40, 4);
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        TestSeriesRouter caseRouter;
-        FakeChart c(caseRouter);
-        CStudy& study = test.add(c, c.Root());
-        auto& rsi = c.Add<CStudyRSI>(c.AddPane(), &c.Root());
-        rsi.length = 2;
-        CStudy& onRSI = test.add(c, rsi);
-        c.Load(complete, test.needed - 1);
-        EXPECT_EQ(study.GetOutput(0)->GetCount(), 0);
-        c.AppendBar(complete, test.needed - 1);
-        EXPECT_GE(study.GetOutput(0)->GetCount(), test.needed);
-        EXPECT_EQ(study.GetLastComputedBar(), test.needed - 1);
-        for (int32_t i = 0; i < 3; ++i) c.AppendBar(complete, test.needed + i);
-        EXPECT_EQ(onRSI.GetOutput(0)->GetCount(), 0);
-    }
+    ExpectEachWaitsForItsBarsAndPrices(
+        {
+            {"OBV", AddOver<CStudyOBV>, 1},
+            {"VFI", AddOver<CStudyVFI>, 1},
+            {"EOM 14", AddOver<CStudyEOM>, 15},
+            {"EOM 3", AddWith<CStudyEOM>([](auto& eom) { eom.period = 3; }), 4},
+        },
+        MakeCompleteBars(40, 4), Filled::kShownOutputs);
 }
 
 // OBV starts without its label and row; the titles follow the parameters
