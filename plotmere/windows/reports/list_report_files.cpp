@@ -2,6 +2,7 @@
 #include <span>
 
 #include "platform/ui/dialog_service.h"
+#include "plotmere/core/files/file_problem.h"
 #include "plotmere/core/files/whole_file.h"
 #include "plotmere/core/format/file_names.h"
 #include "plotmere/windows/market_services.h"
@@ -14,15 +15,11 @@ namespace {
 
 constexpr const char* kCsvFilter = "Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*||";
 
-void Tell(const std::string& text) {
-    GetDialogService().MessageBox(nullptr, text, "Plotmere", kMbOk | kMbIconExclamation);
-}
-
 }  // namespace
 
 bool CListReportWnd::ExportCsv() {
     if (!m_copy || m_copy->GetColumnCount() == 0 || m_copy->GetRowCount() == 0) {
-        Tell("No data to export.");
+        ReportFileProblem("No data to export.");
         return false;
     }
     const MarketServices& market = GetMarketServices();
@@ -39,7 +36,7 @@ bool CListReportWnd::ExportCsv() {
     const std::string text = ReportCsvText(*m_copy);
     if (!ReplaceWholeFile(request.path, std::span(reinterpret_cast<const uint8_t*>(text.data()),
                                                   text.size()))) {
-        Tell("The file " + request.path + " could not be written.");
+        ReportFileProblem("The file " + request.path + " could not be written.");
         return false;
     }
     return true;

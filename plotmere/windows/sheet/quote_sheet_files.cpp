@@ -10,6 +10,7 @@
 
 #include "platform/base/folders.h"
 #include "platform/ui/dialog_service.h"
+#include "plotmere/core/files/file_problem.h"
 #include "plotmere/core/files/list_file_name.h"
 #include "plotmere/core/files/whole_file.h"
 #include "plotmere/core/format/file_names.h"
@@ -53,10 +54,6 @@ std::optional<std::string> AskForFile(bool save, const char* filter, const char*
     request.defaultExtension = extension;
     if (GetDialogService().PromptFileName(nullptr, request) != kIdOk) return std::nullopt;
     return request.path;
-}
-
-void Tell(const std::string& text) {
-    GetDialogService().MessageBox(nullptr, text, "Plotmere", kMbOk | kMbIconExclamation);
 }
 
 std::optional<std::string> ReadText(const std::string& path) {
@@ -233,7 +230,7 @@ void CQuoteSheetWnd::ExportSymbols() {
     const std::optional<std::string> path = AskForFile(true, kTextFilter, "txt");
     if (!path) return;
     if (!ExportSymbolsFile(*path)) {
-        Tell("The symbols could not be written to \"" + *path + "\".");
+        ReportFileProblem("The symbols could not be written to \"" + *path + "\".");
         return;
     }
     RememberFolder(*path);
@@ -254,7 +251,7 @@ void CQuoteSheetWnd::ExportData() {
     const std::optional<std::string> path = AskForFile(true, kCsvFilter, "csv", proposed);
     if (!path) return;
     if (!ExportDataFile(*path)) {
-        Tell("The quote sheet could not be written to \"" + *path + "\".");
+        ReportFileProblem("The quote sheet could not be written to \"" + *path + "\".");
         return;
     }
     RememberFolder(*path);
@@ -291,8 +288,8 @@ bool CQuoteSheetWnd::ExportDataFile(const std::string& path) const {
 
 void CQuoteSheetWnd::ToMyLists() {
     if (SaveToMyLists()) return;
-    Tell("The symbols could not be saved as a new list in \"" + platform::UserDataFolder() +
-         "/Lists\".");
+    ReportFileProblem("The symbols could not be saved as a new list in \"" +
+                      platform::UserDataFolder() + "/Lists\".");
 }
 
 std::optional<std::string> CQuoteSheetWnd::SaveToMyLists() const {

@@ -11,6 +11,7 @@
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/charts/window/chart/chart_wnd.h"
 #include "plotmere/charts/window/menus/chart_commands.h"
+#include "plotmere/core/files/file_problem.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/stream/workspace_exception.h"
 
@@ -19,10 +20,6 @@ using namespace platform::ui;
 namespace {
 
 constexpr const char* kDamagedFile = "Load Error: The file is damaged or incomplete.";
-
-void Tell(const std::string& text) {
-    GetDialogService().MessageBox(nullptr, text, "Plotmere", kMbOk | kMbIconExclamation);
-}
 
 std::string InUserData(const char* name) {
     return platform::UserDataFolder() + "/" + name;
@@ -41,10 +38,10 @@ bool CChartWnd::LoadLayoutFile(const std::string& path, bool keepSymbol, bool ig
     try {
         LoadLayout(file, keepSymbol, ignorePlacement);
     } catch (const CWorkspaceException& e) {
-        Tell(std::string("Load Error: ") + e.what());
+        ReportFileProblem(std::string("Load Error: ") + e.what());
         return true;
     }
-    if (file.HasError()) Tell(kDamagedFile);
+    if (file.HasError()) ReportFileProblem(kDamagedFile);
     return true;
 }
 
