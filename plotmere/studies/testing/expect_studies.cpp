@@ -53,6 +53,19 @@ void ExpectSameSeries(const CSeriesView& expected, const CSeriesView& actual) {
     }
 }
 
+void ExpectEachPeriodOnItsBars(const CSeriesView& onBars, const SyntheticBars& bars,
+                               const CSeriesView& onPeriods, const SyntheticBars& periods) {
+    int32_t period = 0;
+    for (int32_t bar = 0; bar < bars.Size(); ++bar) {
+        while (period + 1 < periods.Size() && periods.dates[period + 1] <= bars.dates[bar])
+            ++period;
+        if (SameBits(onBars.GetValue(bar), onPeriods.GetValue(period))) continue;
+        ADD_FAILURE() << "bar " << bar << " of period " << period << ": expected "
+                      << onPeriods.GetValue(period) << ", got " << onBars.GetValue(bar);
+        return;
+    }
+}
+
 void ExpectSameOutputs(const FakeChart& expected, const FakeChart& actual) {
     const std::vector<CStudy*> want = expected.Studies();
     const std::vector<CStudy*> got = actual.Studies();

@@ -34,6 +34,13 @@ struct TickPlan {
 // the first differing bar is reported.
 void ExpectSameSeries(const CSeriesView& expected, const CSeriesView& actual);
 
+// A study on a coarser interval repeats each period's value over the
+// period's bars: on every one of `bars`, `onBars` holds bit for bit the value
+// `onPeriods` holds for the last of `periods` (the bars folded into the
+// interval) dated on or before it. The first differing bar is reported.
+void ExpectEachPeriodOnItsBars(const CSeriesView& onBars, const SyntheticBars& bars,
+                               const CSeriesView& onPeriods, const SyntheticBars& periods);
+
 // Every study of the two charts, in order, has the same outputs: names,
 // counts and values bit for bit, missing markers included.
 void ExpectSameOutputs(const FakeChart& expected, const FakeChart& actual);

@@ -157,13 +157,9 @@ TEST_F(BoundedOscillators, WeeklyOnDailyIsTheStudyOnTheWeeklyBars) {
     ExpectSameSeries(*weeklyStochastic.GetOutput(2), *stochastic.GetOutput(2));
     const SyntheticBars weeks = FoldToInterval(bars, kIntervalWeekly);
     ASSERT_EQ(rsi.GetOutput(0)->GetCount(), bars.Size());
-    int32_t week = 0;
-    for (int32_t day = 0; day < bars.Size(); ++day) {
-        while (week + 1 < weeks.Size() && weeks.dates[week + 1] <= bars.dates[day]) ++week;
-        EXPECT_EQ(rsi.GetOutput(0)->GetValue(day), weeklyRSI.GetOutput(0)->GetValue(week));
-        EXPECT_EQ(stochastic.GetOutput(1)->GetValue(day),
-                  weeklyStochastic.GetOutput(1)->GetValue(week));
-    }
+    ExpectEachPeriodOnItsBars(*rsi.GetOutput(0), bars, *weeklyRSI.GetOutput(0), weeks);
+    ExpectEachPeriodOnItsBars(*stochastic.GetOutput(1), bars, *weeklyStochastic.GetOutput(1),
+                              weeks);
     EXPECT_EQ(TitleOf(rsi), "RSI(5)-Weekly");
     EXPECT_EQ(rsi.GetOutput(0)->GetName(), "RSI(5)-Weekly");
     EXPECT_EQ(TitleOf(stochastic), "STOCH(4,1,3)-Weekly");

@@ -157,12 +157,8 @@ TEST_F(CrossoverStudies, WeeklyQCRepeatsEachWeeksValueOverItsDays) {
     ExpectSameSeries(*weeklySpread.GetOutput(0), *spread.GetOutput(6));
     ExpectSameSeries(*weeklySpread.GetOutput(1), *spread.GetOutput(7));
     EXPECT_FALSE(IsNoValue(qc.GetOutput(0)->GetValue(days.Size() - 1)));
-    int32_t week = 0;
-    for (int32_t day = 0; day < days.Size(); ++day) {
-        while (week + 1 < weeks.Size() && weeks.dates[week + 1] <= days.dates[day]) ++week;
-        ASSERT_EQ(qc.GetOutput(0)->GetValue(day), weeklyQC.GetOutput(0)->GetValue(week));
-        ASSERT_EQ(spread.GetOutput(1)->GetValue(day), weeklySpread.GetOutput(1)->GetValue(week));
-    }
+    ExpectEachPeriodOnItsBars(*qc.GetOutput(0), days, *weeklyQC.GetOutput(0), weeks);
+    ExpectEachPeriodOnItsBars(*spread.GetOutput(1), days, *weeklySpread.GetOutput(1), weeks);
     EXPECT_EQ(TitleOf(qc), "QC-Weekly");
     EXPECT_EQ(TitleOf(spread), "QC Spread-Weekly");
     qc.interval = 0;

@@ -55,15 +55,9 @@ protected:
         const SyntheticBars weeks = FoldToInterval(bars, kWeekly);
         ASSERT_EQ(daily.GetCount(), bars.Size());
         ASSERT_EQ(weekly.GetCount(), weeks.Size());
-        int32_t week = 0;
+        ExpectEachPeriodOnItsBars(daily, bars, weekly, weeks);
         int32_t present = 0;
-        for (int32_t day = 0; day < bars.Size(); ++day) {
-            while (week + 1 < weeks.Size() && weeks.dates[week + 1] <= bars.dates[day]) ++week;
-            ASSERT_TRUE(SameBits(daily.GetValue(day), weekly.GetValue(week)))
-                << "day " << day << " week " << week << ": " << daily.GetValue(day) << " vs "
-                << weekly.GetValue(week);
-            present += !IsNoValue(daily.GetValue(day));
-        }
+        for (int32_t day = 0; day < bars.Size(); ++day) present += !IsNoValue(daily.GetValue(day));
         EXPECT_GT(present, bars.Size() / 2);
     }
 

@@ -217,13 +217,9 @@ TEST_F(MomentumOscillators, WeeklyOnDailyIsTheStudyOnTheWeeklyBars) {
     ExpectSameSeries(*wOnSignal.GetOutput(0), *onSignal.GetOutput(1));
 
     const SyntheticBars weeks = FoldToInterval(bars, kIntervalWeekly);
-    int32_t week = 0;
-    for (int32_t day = 0; day < bars.Size(); ++day) {
-        while (week + 1 < weeks.Size() && weeks.dates[week + 1] <= bars.dates[day]) ++week;
-        EXPECT_EQ(macd.GetOutput(1)->GetValue(day), wMACD.GetOutput(1)->GetValue(week));
-        EXPECT_EQ(dma.GetOutput(1)->GetValue(day), wDMA.GetOutput(1)->GetValue(week));
-        EXPECT_EQ(adjusted.GetOutput(0)->GetValue(day), wAdjusted.GetOutput(0)->GetValue(week));
-    }
+    ExpectEachPeriodOnItsBars(*macd.GetOutput(1), bars, *wMACD.GetOutput(1), weeks);
+    ExpectEachPeriodOnItsBars(*dma.GetOutput(1), bars, *wDMA.GetOutput(1), weeks);
+    ExpectEachPeriodOnItsBars(*adjusted.GetOutput(0), bars, *wAdjusted.GetOutput(0), weeks);
     EXPECT_EQ(TitleOf(macd), "MACD(Close,3,6,3)-Weekly");
     EXPECT_EQ(TitleOf(dma), "DMAOsc(3,2)-Weekly");
     EXPECT_EQ(TitleOf(roc), "ROC(Close,3)-Weekly");

@@ -108,11 +108,7 @@ TEST_F(OverlayStudies, AWeeklyStudyOnPSARReadsTheWeeklyPSAR) {
     weeklyChart.Load(weeks, weeks.Size());
     ASSERT_GT(weeklyRSI.GetOutput(0)->GetCount(), 5);
     ASSERT_EQ(rsi.GetOutput(0)->GetCount(), bars.Size());
-    int32_t week = 0;
-    for (int32_t day = 0; day < bars.Size(); ++day) {
-        while (week + 1 < weeks.Size() && weeks.dates[week + 1] <= bars.dates[day]) ++week;
-        EXPECT_EQ(rsi.GetOutput(0)->GetValue(day), weeklyRSI.GetOutput(0)->GetValue(week)) << day;
-    }
+    ExpectEachPeriodOnItsBars(*rsi.GetOutput(0), bars, *weeklyRSI.GetOutput(0), weeks);
 }
 
 // Bow Tie needs more bars than its longest length; PSAR starts at once but

@@ -135,12 +135,8 @@ TEST_F(PriceChannels, WeeklyDMAChannelIsTheWeeklyChartsOnTheDays) {
     ExpectSameSeries(*weekly.GetOutput(0), *dma.GetOutput(2));
     ExpectSameSeries(*weekly.GetOutput(1), *dma.GetOutput(3));
     ASSERT_EQ(dma.GetOutput(0)->GetCount(), bars.Size());
-    int32_t week = 0;
-    for (int32_t day = 0; day < bars.Size(); ++day) {
-        while (week + 1 < weeks.Size() && weeks.dates[week + 1] <= bars.dates[day]) ++week;
-        EXPECT_EQ(dma.GetOutput(0)->GetValue(day), weekly.GetOutput(0)->GetValue(week));
-        EXPECT_EQ(dma.GetOutput(1)->GetValue(day), weekly.GetOutput(1)->GetValue(week));
-    }
+    ExpectEachPeriodOnItsBars(*dma.GetOutput(0), bars, *weekly.GetOutput(0), weeks);
+    ExpectEachPeriodOnItsBars(*dma.GetOutput(1), bars, *weekly.GetOutput(1), weeks);
     EXPECT_EQ(TitleOf(dma), "DMAChnl(3,2)-Weekly");
     EXPECT_EQ(dma.GetOutput(0)->GetName(), "DMAHigh(3,2)");
     EXPECT_EQ(dma.GetOutput(1)->GetName(), "DMALow(3,2)");

@@ -212,13 +212,9 @@ TEST_F(QuenlorStudies, WeeklyOnDailyIsTheStudyOnTheWeeklyBars) {
     ExpectSameSeries(*weeklyQZLM.GetOutput(0), *qzlm.GetOutput(4));
     EXPECT_FALSE(IsNoValue(qzlm.GetOutput(0)->GetValue(days.Size() - 1)));
     ExpectSameSeries(*weeklyQFM.GetOutput(2), *qfm.GetOutput(3));
-    int32_t week = 0;
-    for (int32_t day = 0; day < days.Size(); ++day) {
-        while (week + 1 < weeks.Size() && weeks.dates[week + 1] <= days.dates[day]) ++week;
-        ASSERT_EQ(qroc.GetOutput(0)->GetValue(day), weeklyQROC.GetOutput(0)->GetValue(week));
-        ASSERT_EQ(qzlm.GetOutput(0)->GetValue(day), weeklyQZLM.GetOutput(0)->GetValue(week));
-        ASSERT_EQ(qfm.GetOutput(2)->GetValue(day), weeklyQFM.GetOutput(2)->GetValue(week));
-    }
+    ExpectEachPeriodOnItsBars(*qroc.GetOutput(0), days, *weeklyQROC.GetOutput(0), weeks);
+    ExpectEachPeriodOnItsBars(*qzlm.GetOutput(0), days, *weeklyQZLM.GetOutput(0), weeks);
+    ExpectEachPeriodOnItsBars(*qfm.GetOutput(2), days, *weeklyQFM.GetOutput(2), weeks);
     EXPECT_EQ(TitleOf(qroc), "QROC(Close)-Weekly");
     EXPECT_EQ(qroc.GetOutput(0)->GetName(), "QROC(Close)-Weekly");
     EXPECT_EQ(TitleOf(qzlm), "QZLM-Weekly");

@@ -153,12 +153,8 @@ TEST_F(TrendAndSwing, WeeklyOnDailyIsTheStudyOnTheWeeklyBars) {
         SCOPED_TRACE(i);
         ExpectSameSeries(*wQVS.GetOutput(i), *qvs.GetOutput(7 + i));
     }
-    int32_t week = 0;
-    for (int32_t day = 0; day < days.Size(); ++day) {
-        while (week + 1 < weeks.Size() && weeks.dates[week + 1] <= days.dates[day]) ++week;
-        EXPECT_EQ(qtd.GetOutput(1)->GetValue(day), wQTD.GetOutput(1)->GetValue(week)) << day;
-        EXPECT_EQ(qvs.GetOutput(0)->GetValue(day), wQVS.GetOutput(0)->GetValue(week)) << day;
-    }
+    ExpectEachPeriodOnItsBars(*qtd.GetOutput(1), days, *wQTD.GetOutput(1), weeks);
+    ExpectEachPeriodOnItsBars(*qvs.GetOutput(0), days, *wQVS.GetOutput(0), weeks);
     EXPECT_EQ(TitleOf(qtd), "QTD-Weekly");
     EXPECT_EQ(TitleOf(qvs), "QVS(5-M)-Weekly");
     // The interval mode keeps the registered name.
