@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "plotmere/core/styles/style_dialog_service.h"
 #include "plotmere/dialogs/engine/fake_controls.h"
 #include "plotmere/dialogs/engine/property_ids.h"
 #include "plotmere/dialogs/studies/study_dialog_ids.h"
+#include "plotmere/dialogs/style/dlg_line.h"
+#include "plotmere/dialogs/style/style_control_ids.h"
 #include "plotmere/dialogs/style/style_dialog_service_impl.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
 
@@ -41,5 +44,15 @@ private:
     dialogs::testing::DialogServiceScope m_serviceScope{service};
     dialogs::testing::ModalHostScope m_hostScope{m_host};
 };
+
+// Plays the nested "Line" editor (behind an "Edit..." button) when it is the
+// dialog the script is called for: types the thickness, clicks OK and
+// returns true. False, doing nothing, in any other dialog.
+inline bool EditLineThickness(FakeControls& c, const std::string& thickness) {
+    if (c.Decl().templateId != CDlgLine::IDD) return false;
+    c.Type(dialogs::style_ids::kThickness, thickness);
+    c.Click(dialogs::kIdOk);
+    return true;
+}
 
 }  // namespace study_kit

@@ -605,11 +605,7 @@ TEST_F(BoundedOscillatorDialogs, TheRSIDialogEditsLevelsAndInterval) {
 TEST_F(BoundedOscillatorDialogs, TheStochasticDialogEditsLengthsAndBothLines) {
     auto& stochastic = chart.Add<CStudyStochastic>(0, &chart.Root());
     DialogDriver driver([&](FakeControls& c) {
-        if (c.Decl().templateId == CDlgLine::IDD) {
-            c.Type(dialogs::style_ids::kThickness, "4");
-            c.Click(dialogs::kIdOk);
-            return;
-        }
+        if (EditLineThickness(c, "4")) return;
         EXPECT_EQ(c.GetCaption(), "Stochastic");
         EXPECT_EQ(c.GetText(CDlgPropStochastic::kKLength), "14");
         EXPECT_EQ(c.GetText(CDlgPropStochastic::kKSpeed), "1");

@@ -721,11 +721,7 @@ TEST_F(ConfirmationDialogs, TheHeikinAshiLinesDialog) {
     const int32_t pane = chart.AddPane();
     auto& qhal = chart.Add<CStudyQHAL>(pane, &chart.Root());
     DialogDriver driver([&](FakeControls& c) {
-        if (c.Decl().templateId == CDlgLine::IDD) {
-            c.Type(dialogs::style_ids::kThickness, "4");
-            c.Click(dialogs::kIdOk);
-            return;
-        }
+        if (EditLineThickness(c, "4")) return;
         EXPECT_EQ(c.GetCaption(), "Quenlor Heikin-Ashi Lines");
         EXPECT_EQ(c.GetText(dialogs::property_ids::kLength), "55");
         EXPECT_EQ(c.GetText(dialogs::property_ids::kInterval), "*(Default)");

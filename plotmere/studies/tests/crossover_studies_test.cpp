@@ -330,11 +330,7 @@ using CrossoverDialogs = CrossoverStudies;
 TEST_F(CrossoverDialogs, TheQCDialogEditsZeroLineIntervalAndLines) {
     auto& qc = chart.Add<CStudyQC>(chart.AddPane(), &chart.Root());
     DialogDriver driver([&](FakeControls& c) {
-        if (c.Decl().templateId == CDlgLine::IDD) {
-            c.Type(dialogs::style_ids::kThickness, "2");
-            c.Click(dialogs::kIdOk);
-            return;
-        }
+        if (EditLineThickness(c, "2")) return;
         EXPECT_EQ(c.GetCaption(), "QC");
         EXPECT_EQ(c.GetColor(CDlgPropQC::kZeroLineColor), 0x808080u);
         EXPECT_FALSE(c.Has(kLength));
@@ -354,11 +350,7 @@ TEST_F(CrossoverDialogs, TheQCDialogEditsZeroLineIntervalAndLines) {
 TEST_F(CrossoverDialogs, TheQCSpreadDialogEditsBandsAndLines) {
     auto& spread = chart.Add<CStudyQCSpread>(chart.AddPane(), &chart.Root());
     DialogDriver driver([&](FakeControls& c) {
-        if (c.Decl().templateId == CDlgLine::IDD) {
-            c.Type(dialogs::style_ids::kThickness, "5");
-            c.Click(dialogs::kIdOk);
-            return;
-        }
+        if (EditLineThickness(c, "5")) return;
         EXPECT_EQ(c.GetCaption(), "Quenlor Crossover Spread (QC Spread)");
         EXPECT_EQ(c.GetCurSel(ids::kBandDisplay), 3);
         EXPECT_EQ(c.GetColor(ids::kUpperBandColor), 0x00FF00u);
@@ -382,11 +374,7 @@ TEST_F(CrossoverDialogs, TheQPASDialogEditsInputLengthAndFiveLines) {
     chart.Load(bars, 60);
     const int32_t open = chart.InputsForDialog(qpas).IndexOf(&chart.Root(), CStudyBars::kOpen);
     DialogDriver driver([&](FakeControls& c) {
-        if (c.Decl().templateId == CDlgLine::IDD) {
-            c.Type(dialogs::style_ids::kThickness, "4");
-            c.Click(dialogs::kIdOk);
-            return;
-        }
+        if (EditLineThickness(c, "4")) return;
         EXPECT_EQ(c.GetCaption(), "Quenlor Price Action Setup");
         EXPECT_EQ(c.GetText(kLength), "10");
         EXPECT_FALSE(c.Has(1076));

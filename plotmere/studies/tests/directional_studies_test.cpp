@@ -523,11 +523,7 @@ using DirectionalDialogs = DirectionalStudies;
 TEST_F(DirectionalDialogs, TheADXDialogEditsPeriodsFlagsAndLines) {
     auto& adx = chart.Add<CStudyADX>(chart.AddPane(), &chart.Root());
     DialogDriver driver([&](FakeControls& c) {
-        if (c.Decl().templateId == CDlgLine::IDD) {
-            c.Type(dialogs::style_ids::kThickness, "4");
-            c.Click(dialogs::kIdOk);
-            return;
-        }
+        if (EditLineThickness(c, "4")) return;
         EXPECT_EQ(c.GetCaption(), "Average Directional Movement (ADX-DMI)");
         EXPECT_EQ(c.GetText(kLength), "14");
         EXPECT_EQ(c.GetText(CDlgPropADX::kSmoothing), "14");
@@ -599,11 +595,7 @@ TEST_F(DirectionalDialogs, TheChoppinessDialogEditsLevelsAndZone) {
 TEST_F(DirectionalDialogs, TheAroonDialogEditsPeriodLevelsAndBothLines) {
     auto& aroon = chart.Add<CStudyAroon>(chart.AddPane(), &chart.Root());
     DialogDriver driver([&](FakeControls& c) {
-        if (c.Decl().templateId == CDlgLine::IDD) {
-            c.Type(dialogs::style_ids::kThickness, "2");
-            c.Click(dialogs::kIdOk);
-            return;
-        }
+        if (EditLineThickness(c, "2")) return;
         EXPECT_EQ(c.GetCaption(), "Aroon");
         EXPECT_EQ(c.GetText(kLength), "25");
         EXPECT_EQ(c.GetCurSel(ids::kBandDisplay), 1);

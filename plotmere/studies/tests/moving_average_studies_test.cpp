@@ -333,11 +333,7 @@ TEST_F(MovingAverageDialogs, TheMovingAverageDialogEditsEverythingAndRebinds) {
     const int32_t hullEntry = EntryOf(ma, hull, 0);
     ASSERT_GE(hullEntry, 0);
     DialogDriver driver([&](FakeControls& c) {
-        if (c.Decl().templateId == CDlgLine::IDD) {
-            c.Type(dialogs::style_ids::kThickness, "3");
-            c.Click(dialogs::kIdOk);
-            return;
-        }
+        if (EditLineThickness(c, "3")) return;
         EXPECT_EQ(c.GetCaption(), "Moving Average");
         EXPECT_EQ(c.GetText(kLength), "10");
         EXPECT_EQ(c.GetText(kOffset), "0");
@@ -420,11 +416,7 @@ TEST_F(MovingAverageDialogs, CancelAndRemoveChangeNothing) {
             const int32_t width = line->style.m_penWidth;
             const int32_t high = EntryOf(*study, chart.Root(), 1);
             DialogDriver driver([&](FakeControls& c) {
-                if (c.Decl().templateId == CDlgLine::IDD) {
-                    c.Type(dialogs::style_ids::kThickness, "7");
-                    c.Click(dialogs::kIdOk);
-                    return;
-                }
+                if (EditLineThickness(c, "7")) return;
                 c.Type(kLength, "33");
                 c.Select(ids::kSource, high);
                 c.Click(ids::kSampleEdit);

@@ -433,11 +433,7 @@ using OverlayDialogs = OverlayStudies;
 TEST_F(OverlayDialogs, ThePSARDialogEditsTheFactorsAndStyle) {
     auto& psar = chart.Add<CStudyPSAR>(0, &chart.Root());
     DialogDriver driver([&](FakeControls& c) {
-        if (c.Decl().templateId == CDlgLine::IDD) {
-            c.Type(dialogs::style_ids::kThickness, "2");
-            c.Click(dialogs::kIdOk);
-            return;
-        }
+        if (EditLineThickness(c, "2")) return;
         EXPECT_EQ(c.GetCaption(), "Parabolic SAR");
         EXPECT_EQ(c.GetText(CDlgPropPSAR::kStart), "0.02");
         EXPECT_EQ(c.GetText(CDlgPropPSAR::kMaximum), "0.2");

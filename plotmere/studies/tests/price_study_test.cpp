@@ -498,11 +498,7 @@ TEST_F(VolumeTest, SavesNoInputAndFindsThePriceVolumeAfterLoading) {
 TEST_F(VolumeTest, TheDialogEditsDisplayStyleAndScales) {
     CStudyInputList inputs = chart.InputsForDialog(volume);
     DialogDriver ok([&](dialogs::FakeControls& c) {
-        if (c.Decl().templateId == CDlgLine::IDD) {
-            c.Type(dialogs::style_ids::kThickness, "5");
-            c.Click(dialogs::kIdOk);
-            return;
-        }
+        if (EditLineThickness(c, "5")) return;
         EXPECT_EQ(c.GetCaption(), "Volume");
         EXPECT_EQ(c.GetCurSel(ids::kDisplay), 1);
         EXPECT_EQ(c.GetStrings(ids::kDisplay), (Lines{"Line", "Histogram"}));

@@ -533,11 +533,7 @@ TEST_F(QuenlorDialogs, TheQROCDialogEditsInputColoursIntervalAndLines) {
     const int32_t entry = chart.InputsForDialog(qroc).IndexOf(&rsi, 0);
     ASSERT_GE(entry, 0);
     DialogDriver driver([&](FakeControls& c) {
-        if (c.Decl().templateId == CDlgLine::IDD) {
-            c.Type(dialogs::style_ids::kThickness, "4");
-            c.Click(dialogs::kIdOk);
-            return;
-        }
+        if (EditLineThickness(c, "4")) return;
         EXPECT_EQ(c.GetCaption(), "Quenlor Rate Of Change");
         EXPECT_EQ(c.GetColor(CDlgPropQROC::kAboveColor), 0x339900u);
         c.Select(ids::kSource, entry);
@@ -600,11 +596,7 @@ TEST_F(QuenlorDialogs, TheQFMDialogEditsBothLengthsAndCancelKeepsThem) {
 TEST_F(QuenlorDialogs, TheQMFDialogEditsLengthAdvancedAndLines) {
     auto& qmf = chart.Add<CStudyQMF>(chart.AddPane(), &chart.Root());
     DialogDriver driver([&](FakeControls& c) {
-        if (c.Decl().templateId == CDlgLine::IDD) {
-            c.Type(dialogs::style_ids::kThickness, "1");
-            c.Click(dialogs::kIdOk);
-            return;
-        }
+        if (EditLineThickness(c, "1")) return;
         EXPECT_EQ(c.GetCaption(), "Quenlor Money Flow");
         EXPECT_EQ(c.GetText(kLength), "20");
         EXPECT_EQ(c.GetCheck(CDlgPropQMF::kAdvanced), 0);

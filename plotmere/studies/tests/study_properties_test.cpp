@@ -18,6 +18,7 @@ namespace {
 using dialogs::FakeControls;
 using study_kit::AverageStudy;
 using study_kit::DialogDriver;
+using study_kit::EditLineThickness;
 using study_kit::PropertiesDialog;
 using study_kit::PropertiesStudy;
 namespace ids = dialogs::study_ids;
@@ -51,13 +52,6 @@ struct Snapshot {
           outputIndex(s.GetInput().outputIndex) {}
     bool operator==(const Snapshot&) const = default;
 };
-
-// The nested "Line" dialog behind an "Edit..." button: a new thickness, then
-// OK.
-void NewThickness(FakeControls& c, const std::string& thickness) {
-    c.Type(dialogs::style_ids::kThickness, thickness);
-    c.Click(dialogs::kIdOk);
-}
 
 class StudyPropertiesTest : public study_kit::StudyTest {
 protected:
@@ -102,7 +96,7 @@ TEST_F(StudyPropertiesTest, OkTakesEverythingBackAndRebindsToAnotherSource) {
     const int32_t averageEntry = EntryOf(average, 0);
     ASSERT_GE(averageEntry, 0);
     DialogDriver driver([&](FakeControls& c) {
-        if (c.Decl().templateId == CDlgLine::IDD) return NewThickness(c, "4");
+        if (EditLineThickness(c, "4")) return;
         c.Select(ids::kSource, averageEntry);
         c.Type(kLength, "20");
         c.Type(PropertiesDialog::kShift, "-0.5");
@@ -142,7 +136,7 @@ TEST_F(StudyPropertiesTest, CancelAndRemoveLeaveTheStudyAsItWas) {
         SCOPED_TRACE(ending);
         const Snapshot before(study);
         DialogDriver driver([&](FakeControls& c) {
-            if (c.Decl().templateId == CDlgLine::IDD) return NewThickness(c, "9");
+            if (EditLineThickness(c, "9")) return;
             c.Select(ids::kSource, averageEntry);
             c.Type(kLength, "30");
             c.Select(ids::kBandDisplay, 3);
