@@ -48,4 +48,14 @@ void ExpectEachComputedTheLastBar(const std::vector<CStudy*>& studies, int32_t c
     }
 }
 
+void ExpectEachFromTheFactoryFollowsTheBars(FakeChart& chart,
+                                            std::initializer_list<int32_t> commands,
+                                            int32_t overlay, const SyntheticBars& bars,
+                                            int32_t count, bool shifted) {
+    std::vector<CStudy*> added;
+    ASSERT_NO_FATAL_FAILURE(AddFromFactory(chart, commands, overlay, added));
+    LoadThenTickLastBar(chart, bars, count);
+    ExpectEachComputedTheLastBar(added, count, shifted);
+}
+
 }  // namespace study_kit

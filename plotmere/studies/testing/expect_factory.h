@@ -33,4 +33,11 @@ void LoadThenTickLastBar(FakeChart& chart, const SyntheticBars& bars, int32_t co
 void ExpectEachComputedTheLastBar(const std::vector<CStudy*>& studies, int32_t count,
                                   bool shifted = false);
 
+// The three above in a row: the commands' studies, made and placed, follow
+// `count` of the bars, the last one ticked, to the last bar.
+void ExpectEachFromTheFactoryFollowsTheBars(FakeChart& chart,
+                                            std::initializer_list<int32_t> commands,
+                                            int32_t overlay, const SyntheticBars& bars,
+                                            int32_t count, bool shifted = false);
+
 }  // namespace study_kit

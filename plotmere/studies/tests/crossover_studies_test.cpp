@@ -319,10 +319,8 @@ TEST_F(CrossoverLayouts, QPASLengthFromALayoutIsAtLeastOne) {
 // The three as the chart's "Add Study" makes them, computing and following
 // a tick.
 TEST_F(CrossoverStudies, EachComesFromTheFactoryIntoAPaneOfItsOwn) {
-    std::vector<CStudy*> added;
-    ASSERT_NO_FATAL_FAILURE(AddFromFactory(chart, {32855, 32856, 32858}, 0, added));
-    LoadThenTickLastBar(chart, MakeCompleteBars(100, 9), 100);
-    ExpectEachComputedTheLastBar(added, 100);
+    ExpectEachFromTheFactoryFollowsTheBars(chart, {32855, 32856, 32858}, 0,
+                                           MakeCompleteBars(100, 9), 100);
 }
 
 using CrossoverDialogs = CrossoverStudies;

@@ -512,10 +512,8 @@ TEST_F(DirectionalLayouts, DamagedItemsAreClampedOrRefused) {
 // The four as the chart's "Add Study" makes them: from their command ids,
 // in panes of their own, computing and following a tick.
 TEST_F(DirectionalStudies, EachComesFromTheFactoryIntoAPaneOfItsOwn) {
-    std::vector<CStudy*> added;
-    ASSERT_NO_FATAL_FAILURE(AddFromFactory(chart, {32816, 32831, 32826, 32849}, 0, added));
-    LoadThenTickLastBar(chart, MakeCompleteBars(80, 9), 80);
-    ExpectEachComputedTheLastBar(added, 80);
+    ExpectEachFromTheFactoryFollowsTheBars(chart, {32816, 32831, 32826, 32849}, 0,
+                                           MakeCompleteBars(80, 9), 80);
 }
 
 using DirectionalDialogs = DirectionalStudies;

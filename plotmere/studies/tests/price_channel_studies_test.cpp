@@ -411,12 +411,9 @@ TEST_F(PriceChannels, RecordsRoundTripInTheirOrder) {
 // their command ids, on the price study, drawn over the prices, computing
 // when the chart's bars come and following a tick.
 TEST_F(PriceChannels, EachComesFromTheFactoryOntoThePricePane) {
-    std::vector<CStudy*> added;
-    ASSERT_NO_FATAL_FAILURE(
-        AddFromFactory(chart, {32811, 32818, 32857, 32824, 32817, 32814, 32850}, 1, added));
-    LoadThenTickLastBar(chart, MakeCompleteBars(80, 9), 80);
     // The DMA channel, displaced by its offset, reaches past the last bar.
-    ExpectEachComputedTheLastBar(added, 80, true);
+    ExpectEachFromTheFactoryFollowsTheBars(chart, {32811, 32818, 32857, 32824, 32817, 32814, 32850},
+                                           1, MakeCompleteBars(80, 9), 80, true);
 }
 
 using PriceChannelDialogs = PriceChannels;

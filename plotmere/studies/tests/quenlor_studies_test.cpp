@@ -516,11 +516,9 @@ TEST_F(QuenlorLayouts, DamagedOrOlderItemsLoadSafely) {
 // The five as the chart's "Add Study" makes them: from their command ids,
 // in panes of their own, computing and following a tick.
 TEST_F(QuenlorStudies, EachComesFromTheFactoryIntoAPaneOfItsOwn) {
-    std::vector<CStudy*> added;
-    ASSERT_NO_FATAL_FAILURE(AddFromFactory(chart, {32853, 33800, 32859, 32830, 33799}, 0, added));
     // QZLM's second triple average of the first shows from about bar 120.
-    LoadThenTickLastBar(chart, MakeCompleteBars(160, 9), 160);
-    ExpectEachComputedTheLastBar(added, 160);
+    ExpectEachFromTheFactoryFollowsTheBars(chart, {32853, 33800, 32859, 32830, 33799}, 0,
+                                           MakeCompleteBars(160, 9), 160);
 }
 
 using QuenlorDialogs = QuenlorStudies;

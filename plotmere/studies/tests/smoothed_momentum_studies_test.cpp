@@ -515,10 +515,8 @@ TEST_F(SmoothedMomentumLayouts, PeriodsAreClampedAndTRIXTakesTheOldInputIndex) {
 }
 
 TEST_F(SmoothedMomentum, EachComesFromTheFactoryIntoAPaneOfItsOwn) {
-    std::vector<CStudy*> added;
-    ASSERT_NO_FATAL_FAILURE(AddFromFactory(chart, {32833, 32822, 32821, 32823}, 0, added));
-    LoadThenTickLastBar(chart, MakeCompleteBars(120, 9), 120);
-    ExpectEachComputedTheLastBar(added, 120);
+    ExpectEachFromTheFactoryFollowsTheBars(chart, {32833, 32822, 32821, 32823}, 0,
+                                           MakeCompleteBars(120, 9), 120);
 }
 
 using SmoothedMomentumDialogs = SmoothedMomentum;
