@@ -29,4 +29,12 @@ protected:
     FakeChart chart{router};
 };
 
+// A StudyTest with reproducible bars for its studies, loaded by each test as
+// it needs them: MakeSyntheticBars(Count, Seed).
+template <int32_t Count, uint32_t Seed>
+class StudyTestWithBars : public StudyTest {
+protected:
+    const SyntheticBars bars = MakeSyntheticBars(Count, Seed);
+};
+
 }  // namespace study_kit

@@ -148,10 +148,7 @@ TEST(AsrlWalk, UpdatesEqualAFullWalk) {
     }
 }
 
-class AsrlStudy : public StudyTest {
-protected:
-    const SyntheticBars bars = MakeSyntheticBars(400, 5);
-};
+using AsrlStudy = StudyTestWithBars<400, 5>;
 
 // A walk resumed on every tick finds the segments a walk over the final
 // values finds, by either method, over an oscillator and over the prices.

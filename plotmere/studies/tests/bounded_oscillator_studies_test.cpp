@@ -49,10 +49,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-class BoundedOscillators : public StudyTest {
-protected:
-    const SyntheticBars bars = MakeSyntheticBars(120, 21);
-};
+using BoundedOscillators = StudyTestWithBars<120, 21>;
 
 // Each study shows its series function's values bit for bit, whatever the
 // gaps and flat runs of the bars; with %K speed 1, %K is the raw stochastic.

@@ -163,10 +163,7 @@ TEST(ShadowBoxes, UpdatesFromTheLastBarEqualAFullBuild) {
     }
 }
 
-class ConfirmationStudies : public StudyTest {
-protected:
-    const SyntheticBars bars = MakeSyntheticBars(160, 41);
-};
+using ConfirmationStudies = StudyTestWithBars<160, 41>;
 
 // The study's boxes follow ticks and new bars exactly as a chart loaded
 // once builds them, whatever the rules.

@@ -44,10 +44,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-class CrossoverStudies : public StudyTest {
-protected:
-    const SyntheticBars bars = MakeSyntheticBars(200, 71);
-};
+using CrossoverStudies = StudyTestWithBars<200, 71>;
 
 // QC is the CCI of the typical price over 40 bars smoothed over 10 and 40;
 // QC Spread their difference and its average over 10; QPAS the averaged

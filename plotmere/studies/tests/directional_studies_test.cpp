@@ -53,10 +53,7 @@ namespace {
 namespace ui = platform::ui;
 constexpr int32_t kOffset = dialogs::property_ids::kOffset;
 
-class DirectionalStudies : public StudyTest {
-protected:
-    const SyntheticBars bars = MakeSyntheticBars(120, 33);
-};
+using DirectionalStudies = StudyTestWithBars<120, 33>;
 
 // Each study shows its series function's values bit for bit, gaps and flat
 // runs included; ATR averages the true range by its method, shift bars on.

@@ -47,10 +47,7 @@ namespace ui = platform::ui;
 constexpr int32_t kOffset = dialogs::property_ids::kOffset;
 constexpr int32_t kOffsetSpin = dialogs::property_ids::kOffsetSpin;
 
-class MomentumOscillators : public StudyTest {
-protected:
-    const SyntheticBars bars = MakeSyntheticBars(120, 33);
-};
+using MomentumOscillators = StudyTestWithBars<120, 33>;
 
 TEST_F(MomentumOscillators, EachShowsItsSeriesFunctions) {
     auto& macd = chart.Add<CStudyMACD>(0, &chart.Root());

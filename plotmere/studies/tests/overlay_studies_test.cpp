@@ -44,10 +44,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-class OverlayStudies : public StudyTest {
-protected:
-    const SyntheticBars bars = MakeSyntheticBars(120, 31);
-};
+using OverlayStudies = StudyTestWithBars<120, 31>;
 
 TEST_F(OverlayStudies, PSARAndBowTieShowTheirSeriesFunctions) {
     auto& psar = chart.Add<CStudyPSAR>(0, &chart.Root());

@@ -51,10 +51,7 @@ constexpr ui::COLORREF kUpperPen = 0x0000AA;
 constexpr ui::COLORREF kLowerPen = 0x00AA00;
 constexpr ui::COLORREF kMiddlePen = 0xAA0000;
 
-class PriceBands : public StudyTest {
-protected:
-    const SyntheticBars bars = MakeSyntheticBars(120, 41);
-};
+using PriceBands = StudyTestWithBars<120, 41>;
 
 TEST_F(PriceBands, EachShowsItsSeriesFunction) {
     auto& bollinger = chart.Add<CStudyBollinger>(0, &chart.Root());

@@ -46,10 +46,7 @@ void QnsMath(const CSeriesView& high, const CSeriesView& low, const CSeriesView&
     qns(*second, out, 10, false);
 }
 
-class QNSStudy : public StudyTest {
-protected:
-    const SyntheticBars bars = MakeSyntheticBars(160, 81);
-};
+using QNSStudy = StudyTestWithBars<160, 81>;
 
 // Each mode equals the series functions, and names output 0 and the title.
 TEST_F(QNSStudy, EachModeEqualsTheSeriesFunctions) {

@@ -57,10 +57,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-class QuenlorStudies : public StudyTest {
-protected:
-    const SyntheticBars bars = MakeSyntheticBars(160, 54);
-};
+using QuenlorStudies = StudyTestWithBars<160, 54>;
 
 // Each shows the recipe of its series functions bit for bit, gaps and flat
 // runs included; QMF is CalcQMFSeries, or CalcQMFSeriesAlt when advanced.

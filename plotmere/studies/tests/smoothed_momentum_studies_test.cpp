@@ -48,10 +48,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-class SmoothedMomentum : public StudyTest {
-protected:
-    const SyntheticBars bars = MakeSyntheticBars(150, 44);
-};
+using SmoothedMomentum = StudyTestWithBars<150, 44>;
 
 // Each shows its series function bit for bit; TSI passes its colours as
 // (+, -, +, -), DTI as (+, +, -, -), each with the threshold only when it is

@@ -39,7 +39,6 @@ namespace ui = platform::ui;
 class TrendAndSwing : public StudyTest {
 protected:
     const SyntheticBars bars = MakeSyntheticBars(160, 17);
-    const CSeries& Price(int32_t i) const { return *chart.Root().GetOutput(i); }
 };
 
 // QTD's "QTD" and "Colors" are CalcQTDSeries with the maker's constants;

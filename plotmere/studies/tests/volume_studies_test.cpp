@@ -42,10 +42,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-class VolumeStudies : public StudyTest {
-protected:
-    const SyntheticBars bars = MakeSyntheticBars(160, 52);
-};
+using VolumeStudies = StudyTestWithBars<160, 52>;
 
 // Each shows its series function bit for bit, gaps and flat runs included.
 TEST_F(VolumeStudies, EachShowsItsSeriesFunction) {
