@@ -37,7 +37,7 @@ void ExpectEachComputedTheLastBar(const std::vector<CStudy*>& studies, int32_t c
                                   bool shifted) {
     for (const CStudy* study : studies) {
         SCOPED_TRACE(TitleOf(*study));
-        const CSeries& main = *study->GetOutput(study->MainOutputIndex());
+        const CSeries& main = MainOutputOf(*study);
         if (shifted) {
             ASSERT_GE(main.GetCount(), count);
         } else {

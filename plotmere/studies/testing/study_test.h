@@ -18,6 +18,11 @@ inline std::string TitleOf(const CStudy& study) {
     return title;
 }
 
+// The study's main output (MainOutputIndex).
+inline const CSeries& MainOutputOf(const CStudy& study) {
+    return *study.GetOutput(study.MainOutputIndex());
+}
+
 // The usual start of a studies test: the test router installed for the
 // test's life and a chart with its price study on it.
 class StudyTest : public ::testing::Test {

@@ -155,13 +155,10 @@ TEST_F(DirectionalStudies, EachBecomesItsScriptSourceInAnIntervalChain) {
     weeklyChart.Add<CStudyATR>(0, &root).period = 4;
     weeklyChart.Add<CStudyChoppiness>(0, &root).period = 4;
     weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
-    const auto main = [&](int32_t i) {
-        const CStudy& study = *weeklyChart.Studies()[i];
-        return study.GetOutput(study.MainOutputIndex());
-    };
-    ExpectReadsThroughSource<CScriptADXSource>(*weekly[0], *main(1));
-    ExpectReadsThroughSource<CScriptATRSource>(*weekly[1], *main(2));
-    ExpectReadsThroughSource<CScriptChopSource>(*weekly[2], *main(3));
+    const std::vector<CStudy*> expected = weeklyChart.Studies();
+    ExpectReadsThroughSource<CScriptADXSource>(*weekly[0], MainOutputOf(*expected[1]));
+    ExpectReadsThroughSource<CScriptATRSource>(*weekly[1], MainOutputOf(*expected[2]));
+    ExpectReadsThroughSource<CScriptChopSource>(*weekly[2], MainOutputOf(*expected[3]));
     // Aroon has no source: the study on it stays on the chart's bars.
     EXPECT_TRUE(weekly[3]->GetScriptSources().empty());
 }

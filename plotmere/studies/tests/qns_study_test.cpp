@@ -93,7 +93,7 @@ TEST_F(QNSStudy, TakesTheInputsHighAndLowSides) {
     const CSeries* lower = bollinger.FindOutputByFlags(CStudy::kLowField);
     ASSERT_NE(upper, nullptr);
     ASSERT_NE(lower, nullptr);
-    const CSeries& middle = *bollinger.GetOutput(bollinger.MainOutputIndex());
+    const CSeries& middle = MainOutputOf(bollinger);
     ExpectMatchesMath(*qns.GetOutput(CStudyQNS::kQNS),
                       [&](CSeries& out) { QnsMath(*upper, *lower, middle, 0, out); });
     EXPECT_GT(qns.GetLastComputedBar(), 0);

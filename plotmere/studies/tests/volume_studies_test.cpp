@@ -337,13 +337,10 @@ TEST_F(VolumeStudies, EachBecomesItsScriptSourceInAnIntervalChain) {
     weeklyChart.Add<CStudyVFI>(0, &root).period = 5;
     weeklyChart.Add<CStudyEOM>(0, &root).period = 3;
     weeklyChart.Load(FoldToInterval(bars, kIntervalWeekly), bars.Size());
-    const auto main = [&](int32_t i) {
-        const CStudy& study = *weeklyChart.Studies()[i];
-        return study.GetOutput(study.MainOutputIndex());
-    };
-    ExpectReadsThroughSource<CScriptOBVSource>(*weekly[0], *main(1));
-    ExpectReadsThroughSource<CScriptVFISource>(*weekly[1], *main(2));
-    ExpectReadsThroughSource<CScriptEOMSource>(*weekly[2], *main(3));
+    const std::vector<CStudy*> expected = weeklyChart.Studies();
+    ExpectReadsThroughSource<CScriptOBVSource>(*weekly[0], MainOutputOf(*expected[1]));
+    ExpectReadsThroughSource<CScriptVFISource>(*weekly[1], MainOutputOf(*expected[2]));
+    ExpectReadsThroughSource<CScriptEOMSource>(*weekly[2], MainOutputOf(*expected[3]));
 }
 
 using VolumeDialogs = VolumeStudies;
