@@ -26,6 +26,7 @@
 #include "plotmere/dialogs/chart/dlg_expression.h"
 #include "plotmere/dialogs/engine/fake_controls.h"
 #include "plotmere/dialogs/engine/modal_host.h"
+#include "plotmere/dialogs/tests/scripted_services.h"
 #include "plotmere/windows/install_market_windows.h"
 #include "plotmere/windows/level2/level2_bands.h"
 #include "plotmere/windows/level2/level2_layout.h"
@@ -80,24 +81,6 @@ TEST(Level2Bands, ConsecutiveEqualPricesShareALevelColour) {
     EXPECT_EQ(ColoredLevelCount(all), 10);
 }
 
-// Answers the file dialog with one path and keeps every message.
-class Answers final : public DialogService {
-public:
-    int32_t PromptFileName(QWidget*, FileDialogRequest& request) override {
-        asked.push_back(request);
-        if (answer.empty()) return kIdCancel;
-        request.path = answer;
-        return kIdOk;
-    }
-    int32_t MessageBox(QWidget*, const std::string& text, const std::string&, uint32_t) override {
-        messages.push_back(text);
-        return kIdOk;
-    }
-    std::string answer;
-    std::vector<FileDialogRequest> asked;
-    std::vector<std::string> messages;
-};
-
 class Level2Window : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -149,7 +132,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    Answers answers;
+    dialogs::testing::ScriptedDialogService answers;
     MdiFrame main;
     std::string current = "MSFT";
     int modified = 0;
@@ -307,11 +290,11 @@ TEST_F(Level2Window, LayoutsRoundTripWithAndWithoutThePlacement) {
               dynamic_cast<FrameWindow*>(source.GetParent())->GetWindowPlacement().normalPosition);
 
     const std::string llo = TempPath("depth.llo");
-    answers.answer = llo;
+    answers.fileAnswer = llo;
     source.SendMessage(kWmCommand, CLevel2Wnd::kCmdSaveLayout, 0);
-    ASSERT_EQ(answers.asked.size(), 1u);
-    EXPECT_EQ(answers.asked[0].filter, "Level 2 Layout(*.llo)|*.llo|All Files (*.*)|*.*||");
-    EXPECT_TRUE(answers.asked[0].save);
+    ASSERT_EQ(answers.fileAsks, 1);
+    EXPECT_EQ(answers.lastFileRequest.filter, "Level 2 Layout(*.llo)|*.llo|All Files (*.*)|*.*||");
+    EXPECT_TRUE(answers.lastFileRequest.save);
     CLevel2Wnd& other = Make();
     other.SetSymbol("ORCL", 0, 0, false);
     other.SendMessage(kWmCommand, CLevel2Wnd::kCmdLoadLayout, 0);

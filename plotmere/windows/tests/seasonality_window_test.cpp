@@ -35,6 +35,7 @@
 #include "plotmere/dialogs/seasonality/dlg_seasonality.h"
 #include "plotmere/dialogs/seasonality/dlg_seasonality_colors.h"
 #include "plotmere/dialogs/seasonality/dlg_seasonality_lines.h"
+#include "plotmere/dialogs/tests/scripted_services.h"
 #include "plotmere/windows/install_market_windows.h"
 #include "plotmere/windows/seasonality/seas_plot_area.h"
 #include "plotmere/windows/seasonality/seas_view.h"
@@ -68,23 +69,6 @@ public:
     std::vector<Ask> asks;
     std::vector<std::unique_ptr<CDataSeries>> series;
     std::vector<CDataSeries*> releases;
-};
-
-class Answers final : public DialogService {
-public:
-    int32_t PromptFileName(QWidget*, FileDialogRequest& request) override {
-        asked.push_back(request);
-        if (answer.empty()) return kIdCancel;
-        request.path = answer;
-        return kIdOk;
-    }
-    int32_t MessageBox(QWidget*, const std::string& text, const std::string&, uint32_t) override {
-        messages.push_back(text);
-        return kIdOk;
-    }
-    std::string answer;
-    std::vector<FileDialogRequest> asked;
-    std::vector<std::string> messages;
 };
 
 // Weekday closes with a yearly wave from the first of January.
@@ -153,7 +137,7 @@ protected:
     }
 
     Router router;
-    Answers answers;
+    dialogs::testing::ScriptedDialogService answers;
     MdiFrame main;
     QTemporaryDir dir;
     std::string current = "MSFT";
@@ -516,10 +500,11 @@ TEST_F(SeasonalityWindow, LayoutFilesKeepTheSymbolAndADamagedOneChangesNothing) 
     s.grid = 0x010203;
     view.ApplySettings(s);
     const std::string path = TempPath("a.slo");
-    answers.answer = path;
+    answers.fileAnswer = path;
     view.SendMessage(kWmCommand, CSeasView::kCmdSaveLayout, 0);
-    ASSERT_EQ(answers.asked.size(), 1u);
-    EXPECT_EQ(answers.asked[0].filter, "Seasonality Layout(*.slo)|*.slo|All Files (*.*)|*.*||");
+    ASSERT_EQ(answers.fileAsks, 1);
+    EXPECT_EQ(answers.lastFileRequest.filter,
+              "Seasonality Layout(*.slo)|*.slo|All Files (*.*)|*.*||");
 
     CSeasView& other = Make();
     other.SetSymbol("KEEP", 0, 0, true);
