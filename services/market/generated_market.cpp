@@ -16,7 +16,6 @@ constexpr int32_t kFirstHistoryDate = 20000103;
 // walk in a plausible band (about a factor of 1.6 either way) instead of
 // drifting to a cent, where rounding would freeze it.
 constexpr double kPullToTypical = 0.0008;
-constexpr double kTickVolatility = 0.0004;
 
 double DailyVolatility(const SecurityInfo& info) {
     switch (info.kind) {
@@ -32,6 +31,18 @@ double DailyVolatility(const SecurityInfo& info) {
 
 double MinuteVolatility(const SecurityInfo& info) {
     return info.kind == SecurityKind::Fund ? 0.0 : DailyVolatility(info) / std::sqrt(1440.0);
+}
+
+// The market trades around the clock, so a minute's share of the day.
+double MinuteVolume(const SecurityInfo& info) {
+    return static_cast<double>(info.dailyVolume) / 1440.0;
+}
+
+// Half the live events are trades; a burst (no rate) counts as the default
+// rate. Trades scaled by it walk with the minute bars' volatility and trade
+// their volume, so live bars look like the history before them at any rate.
+double TradesPerMinute(double ticksPerSecond) {
+    return 30.0 * (ticksPerSecond > 0 ? ticksPerSecond : GeneratedMarketOptions{}.ticksPerSecond);
 }
 
 DailyBar MakeDay(RandomSource& random, const SecurityInfo& info, int32_t date,
@@ -132,7 +143,7 @@ std::vector<IntradayBar> GeneratedMarket::DayMinutes(const SecurityInfo& info, i
     RandomSource random(MixSeed(m_options.seed ^ 0x6D696E75ull,
                                 HashText(info.security) ^ static_cast<uint64_t>(date)));
     const double sigma = MinuteVolatility(info);
-    const double minuteVolume = static_cast<double>(info.dailyVolume) / 1440.0;
+    const double minuteVolume = MinuteVolume(info);
     std::vector<IntradayBar> bars;
     bars.reserve(1440);
     double price = open;
@@ -181,7 +192,7 @@ GeneratedMarket::Live& GeneratedMarket::LiveState(const SecurityInfo& info, int6
         q.low = std::min(q.low, minutes[i].low);
         q.volume += minutes[i].volume;
     }
-    q.last = minutes[done - 1].close;
+    q.last = live.walk = minutes[done - 1].close;
     q.tradeSize = 100;
     q.bid = Cents(q.last - QuoteSpread(q.last));
     q.ask = Cents(q.last + QuoteSpread(q.last));
@@ -235,8 +246,12 @@ void GeneratedMarket::Emit(const SecurityInfo& info, Live& live, int32_t timeOfD
     QuoteSnapshot& q = live.quote;
     const uint64_t kind = live.random.Next() % 4;
     if (kind < 2) {
-        q.last = Cents(q.last * std::exp(kTickVolatility * live.random.Normal()));
-        q.tradeSize = static_cast<int32_t>(100 * (1 + live.random.Next() % 10));
+        const double trades = TradesPerMinute(m_options.ticksPerSecond);
+        live.walk *= std::exp(MinuteVolatility(info) / std::sqrt(trades) * live.random.Normal());
+        q.last = Cents(live.walk);
+        const double size = MinuteVolume(info) / trades * (0.5 + live.random.Uniform());
+        q.tradeSize = static_cast<int32_t>(std::clamp(
+            std::llround(size), 1LL, static_cast<long long>(std::numeric_limits<int32_t>::max())));
         q.volume += q.tradeSize;
         q.high = std::max(q.high, q.last);
         q.low = std::min(q.low, q.last);

@@ -65,6 +65,9 @@ private:
         // The day whose start its watchers were told about; 0 before it was first watched.
         int32_t announcedDate = 0;
         QuoteSnapshot quote;
+        // The trade price's walk before rounding to cents: at a high tick
+        // rate each step is a fraction of a cent and would round away.
+        double walk = 0;
         double carry = 0;
         RandomSource random{0};
         uint64_t lastUse = 0;

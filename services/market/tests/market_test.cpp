@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "services/market/bar_folding.h"
 #include "services/market/calendar.h"
@@ -85,6 +87,49 @@ TEST(GeneratedMarketTest, QuoteAgreesWithTodaysBarsAndTicksMoveIt) {
     GeneratedMarket burst({3, 0});
     EXPECT_GE(burst.AdvanceTo(0, kNoonUtc, {"ACME Stock"}).size(),
               static_cast<size_t>(GeneratedMarket::kBurstEvents));
+}
+
+// A live hour at any tick rate moves and trades about as much as an hour of
+// the minute history, so live bars don't jump out of the chart before them.
+TEST(GeneratedMarketTest, LiveMinutesLookLikeTheMinuteHistory) {
+    const auto spread = [](const std::vector<double>& closes) {
+        double sum = 0, squares = 0;
+        for (size_t i = 1; i < closes.size(); ++i) {
+            const double change = std::log(closes[i] / closes[i - 1]);
+            sum += change;
+            squares += change * change;
+        }
+        const double n = static_cast<double>(closes.size() - 1);
+        return std::sqrt(squares / n - (sum / n) * (sum / n));
+    };
+    for (const double rate : {2.0, 10.0}) {
+        GeneratedMarket market({5, rate});
+        std::vector<double> historyCloses;
+        double historyVolume = 0;
+        const auto history =
+            market.MinuteBars("ACME Stock", kNoonUtc - 6 * 3600, kNoonUtc, kNoonUtc);
+        for (const IntradayBar& bar : history) {
+            historyCloses.push_back(bar.close);
+            historyVolume += static_cast<double>(bar.volume);
+        }
+        std::vector<double> liveCloses{market.Quote("ACME Stock", kNoonUtc).last};
+        const int64_t startVolume = market.Quote("ACME Stock", kNoonUtc).volume;
+        constexpr int kMinutes = 120;
+        market.AdvanceTo(0, kNoonUtc, {"ACME Stock"});
+        for (int second = 1; second <= kMinutes * 60; ++second) {
+            market.AdvanceTo(second * 1000, kNoonUtc + second, {"ACME Stock"});
+            if (second % 60 == 0) liveCloses.push_back(market.Quote("ACME Stock", kNoonUtc).last);
+        }
+        const double liveVolume =
+            static_cast<double>(market.Quote("ACME Stock", kNoonUtc).volume - startVolume);
+        const double volatility = spread(liveCloses) / spread(historyCloses);
+        const double volume =
+            (liveVolume / kMinutes) / (historyVolume / static_cast<double>(history.size()));
+        EXPECT_GT(volatility, 0.5) << rate;
+        EXPECT_LT(volatility, 2.0) << rate;
+        EXPECT_GT(volume, 0.5) << rate;
+        EXPECT_LT(volume, 2.0) << rate;
+    }
 }
 
 // A clock that stood still for a day (a suspended machine) or a rate beyond
