@@ -17,6 +17,11 @@ constexpr int32_t kFirstHistoryDate = 20000103;
 // drifting to a cent, where rounding would freeze it.
 constexpr double kPullToTypical = 0.0008;
 
+bool IsWeekend(int64_t dayNumber) {
+    const int weekday = Weekday(dayNumber);
+    return weekday == 0 || weekday == 6;
+}
+
 double DailyVolatility(const SecurityInfo& info) {
     switch (info.kind) {
         case SecurityKind::Index:
@@ -39,8 +44,8 @@ double MinuteVolume(const SecurityInfo& info) {
 }
 
 // Half the live events are trades; a burst (no rate) counts as the default
-// rate. Trades scaled by it walk with the minute bars' volatility and trade
-// their volume, so live bars look like the history before them at any rate.
+// rate. The trades of a minute share its volume, so live bars trade what the
+// history before them did at any rate.
 double TradesPerMinute(double ticksPerSecond) {
     return 30.0 * (ticksPerSecond > 0 ? ticksPerSecond : GeneratedMarketOptions{}.ticksPerSecond);
 }
@@ -109,50 +114,68 @@ const std::vector<DailyBar>& GeneratedMarket::PastBars(const SecurityInfo& info,
     bars.clear();
     RandomSource random(MixSeed(m_options.seed, HashText(info.security)));
     double close = info.startPrice;
+    const int64_t first = DayNumber(kFirstHistoryDate);
     const int64_t last = DayNumber(today) - 1;
-    for (int64_t day = DayNumber(kFirstHistoryDate); day <= last; ++day) {
-        if (Weekday(day) == 0 || Weekday(day) == 6) continue;
+    for (int64_t day = first; day <= last; ++day) {
+        if (IsWeekend(day)) continue;
         bars.push_back(MakeDay(random, info, DateOfDay(day), close));
         close = bars.back().close;
     }
+    // The same draw tomorrow's history makes for today, so the day keeps its
+    // open and close when it rolls into the history.
+    history.todayBar.reset();
+    if (!IsWeekend(DayNumber(today)) && DayNumber(today) >= first)
+        history.todayBar = MakeDay(random, info, today, close);
     return bars;
 }
 
-DailyBar GeneratedMarket::TodayBar(const SecurityInfo& info, int32_t today) {
+std::pair<double, double> GeneratedMarket::DayEnds(const SecurityInfo& info, int32_t date,
+                                                   int32_t today) {
     const auto& past = PastBars(info, today);
-    const double previous = past.empty() ? info.startPrice : past.back().close;
-    RandomSource random(
-        MixSeed(m_options.seed, HashText(info.security) ^ static_cast<uint64_t>(today)));
-    return MakeDay(random, info, today, previous);
-}
-
-double GeneratedMarket::DayOpen(const SecurityInfo& info, int32_t date, int32_t today) {
-    if (date >= today) return TodayBar(info, today).open;
-    const auto& past = PastBars(info, today);
-    // The last bar on or before the date: its open, or its close for a weekend.
+    if (date >= today) {
+        const History& history = m_history[info.security];
+        if (date == today && history.todayBar)
+            return {history.todayBar->open, history.todayBar->close};
+    }
+    // The last bar on or before the date: its open and close, or for a day
+    // without a bar (a weekend) its close, from which the day wanders and to
+    // which it comes back.
     const auto after =
         std::upper_bound(past.begin(), past.end(), date,
                          [](int32_t d, const DailyBar& bar) { return d < bar.date; });
-    if (after == past.begin()) return info.startPrice;
+    if (after == past.begin()) return {info.startPrice, info.startPrice};
     const DailyBar& bar = *(after - 1);
-    return bar.date == date ? bar.open : bar.close;
+    if (bar.date == date) return {bar.open, bar.close};
+    return {bar.close, bar.close};
 }
 
 std::vector<IntradayBar> GeneratedMarket::DayMinutes(const SecurityInfo& info, int32_t date,
-                                                     int32_t utcOffset, double open) {
+                                                     int32_t utcOffset,
+                                                     std::pair<double, double> ends) {
     RandomSource random(MixSeed(m_options.seed ^ 0x6D696E75ull,
                                 HashText(info.security) ^ static_cast<uint64_t>(date)));
     const double sigma = MinuteVolatility(info);
     const double minuteVolume = MinuteVolume(info);
+    constexpr int kMinutes = 1440;
+    // A free walk in log price, then bent so that it ends at the close: the
+    // day's minutes run from its open to its close.
+    std::vector<double> walk(kMinutes + 1, 0.0);
+    for (int minute = 1; minute <= kMinutes; ++minute)
+        walk[minute] = walk[minute - 1] + sigma * random.Normal();
+    const double bend = walk[kMinutes] - std::log(ends.second / ends.first);
+    const auto price = [&](int minute) {
+        if (minute == 0) return ends.first;
+        if (minute == kMinutes) return ends.second;
+        return Cents(ends.first * std::exp(walk[minute] - bend * minute / kMinutes));
+    };
     std::vector<IntradayBar> bars;
-    bars.reserve(1440);
-    double price = open;
+    bars.reserve(kMinutes);
     const int64_t midnight = DayNumber(date) * 86400 - utcOffset;
-    for (int minute = 0; minute < 1440; ++minute) {
+    for (int minute = 0; minute < kMinutes; ++minute) {
         IntradayBar bar;
         bar.time = static_cast<int32_t>(midnight + minute * 60);
-        bar.open = price;
-        bar.close = price = Cents(price * std::exp(sigma * random.Normal()));
+        bar.open = price(minute);
+        bar.close = price(minute + 1);
         bar.high =
             Cents(std::max(bar.open, bar.close) * (1 + 0.3 * sigma * std::fabs(random.Normal())));
         bar.low =
@@ -181,8 +204,8 @@ GeneratedMarket::Live& GeneratedMarket::LiveState(const SecurityInfo& info, int6
     q.known = true;
     q.name = info.name;
     q.previousClose = past.empty() ? info.startPrice : past.back().close;
-    const std::vector<IntradayBar> minutes =
-        DayMinutes(info, now.date, now.utcOffset, TodayBar(info, now.date).open);
+    live.minutes = DayMinutes(info, now.date, now.utcOffset, DayEnds(info, now.date, now.date));
+    const std::vector<IntradayBar>& minutes = live.minutes;
     const size_t done =
         std::min<size_t>(minutes.size(), static_cast<size_t>(now.secondsOfDay / 60 + 1));
     q.open = minutes.front().open;
@@ -192,7 +215,7 @@ GeneratedMarket::Live& GeneratedMarket::LiveState(const SecurityInfo& info, int6
         q.low = std::min(q.low, minutes[i].low);
         q.volume += minutes[i].volume;
     }
-    q.last = live.walk = minutes[done - 1].close;
+    q.last = minutes[done - 1].close;
     q.tradeSize = 100;
     q.bid = Cents(q.last - QuoteSpread(q.last));
     q.ask = Cents(q.last + QuoteSpread(q.last));
@@ -235,7 +258,7 @@ std::vector<IntradayBar> GeneratedMarket::MinuteBars(const std::string& security
     for (int64_t day = DayNumber(firstDate); day <= DayNumber(lastDate); ++day) {
         const int32_t date = DateOfDay(day);
         const int32_t offset = ToLocalMoment(day * 86400 + 43200).utcOffset;
-        for (const IntradayBar& bar : DayMinutes(*info, date, offset, DayOpen(*info, date, today)))
+        for (const IntradayBar& bar : DayMinutes(*info, date, offset, DayEnds(*info, date, today)))
             if (bar.time >= start && bar.time < last) bars.push_back(bar);
     }
     return bars;
@@ -246,10 +269,18 @@ void GeneratedMarket::Emit(const SecurityInfo& info, Live& live, int32_t timeOfD
     QuoteSnapshot& q = live.quote;
     const uint64_t kind = live.random.Next() % 4;
     if (kind < 2) {
+        // The trade lies on today's path: between its minute's open and close
+        // by the second, wandering inside the minute's high and low.
+        const IntradayBar& minute =
+            live.minutes[std::clamp<size_t>(timeOfDay / 60, 0, live.minutes.size() - 1)];
+        const double along = (timeOfDay % 60) / 60.0;
+        const double wander = MinuteVolatility(info) * std::sqrt(along * (1 - along));
+        const double onPath = minute.open * std::pow(minute.close / minute.open, along) *
+                              std::exp(wander * live.random.Normal());
+        q.last = Cents(std::clamp(onPath, minute.low, minute.high));
         const double trades = TradesPerMinute(m_options.ticksPerSecond);
-        live.walk *= std::exp(MinuteVolatility(info) / std::sqrt(trades) * live.random.Normal());
-        q.last = Cents(live.walk);
-        const double size = MinuteVolume(info) / trades * (0.5 + live.random.Uniform());
+        const double size =
+            static_cast<double>(minute.volume) / trades * (0.5 + live.random.Uniform());
         q.tradeSize = static_cast<int32_t>(std::clamp(
             std::llround(size), 1LL, static_cast<long long>(std::numeric_limits<int32_t>::max())));
         q.volume += q.tradeSize;

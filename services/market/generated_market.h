@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/market/market_data.h"
@@ -21,7 +22,10 @@ struct GeneratedMarketOptions {
 
 // A deterministic market: daily bars of every weekday since 2000 from a
 // seeded random walk, one-minute bars around the clock (the simulated
-// trading clock never closes), and live ticks that carry on from today's bars.
+// trading clock never closes), and live ticks. Each day is one path: its
+// minutes run from the day's open to its close (a weekend day from the
+// Friday close back to it), today's bar is the one the history will hold
+// tomorrow, and live trades follow today's minutes.
 // A fund prices once a day: its bars are flat and it never ticks. Besides the
 // securities of its tables it knows every well-formed name (invented_security.h).
 // When a watched security's day rolls, its first ticks of the new day are the
@@ -58,6 +62,8 @@ private:
     struct History {
         int32_t today = 0;  // the day the bars were made for: all bars before it
         std::vector<DailyBar> bars;
+        // Today's bar as the history goes on to make it; none on a weekend.
+        std::optional<DailyBar> todayBar;
         uint64_t lastUse = 0;
     };
     struct Live {
@@ -65,19 +71,18 @@ private:
         // The day whose start its watchers were told about; 0 before it was first watched.
         int32_t announcedDate = 0;
         QuoteSnapshot quote;
-        // The trade price's walk before rounding to cents: at a high tick
-        // rate each step is a fraction of a cent and would round away.
-        double walk = 0;
+        // Today's path, which the live trades follow.
+        std::vector<IntradayBar> minutes;
         double carry = 0;
         RandomSource random{0};
         uint64_t lastUse = 0;
     };
 
     const std::vector<DailyBar>& PastBars(const SecurityInfo& info, int32_t today);
-    DailyBar TodayBar(const SecurityInfo& info, int32_t today);
-    double DayOpen(const SecurityInfo& info, int32_t date, int32_t today);
+    // The open and close a day's minutes run between.
+    std::pair<double, double> DayEnds(const SecurityInfo& info, int32_t date, int32_t today);
     std::vector<IntradayBar> DayMinutes(const SecurityInfo& info, int32_t date, int32_t utcOffset,
-                                        double open);
+                                        std::pair<double, double> ends);
     Live& LiveState(const SecurityInfo& info, int64_t utcSeconds);
     void Emit(const SecurityInfo& info, Live& live, int32_t timeOfDay,
               std::vector<MarketTick>& out);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 #include <vector>
@@ -129,6 +130,64 @@ TEST(GeneratedMarketTest, LiveMinutesLookLikeTheMinuteHistory) {
         EXPECT_LT(volatility, 2.0) << rate;
         EXPECT_GT(volume, 0.5) << rate;
         EXPECT_LT(volume, 2.0) << rate;
+    }
+}
+
+// Each day is one path: its minutes run from its open to its close (a
+// weekend day from the Friday close back to it), the bar traded live is the
+// one the history holds the next day, and live trades stay on the minutes.
+TEST(GeneratedMarketTest, EachDayIsOnePathFromItsOpenToItsClose) {
+    GeneratedMarket market({4, 2.0});
+    const int64_t mondayNoon = kNoonUtc + 3 * 86400;
+    std::map<int32_t, std::vector<IntradayBar>> days;
+    for (const IntradayBar& bar :
+         market.MinuteBars("ACME Stock", kNoonUtc - 86400 * 3, mondayNoon, mondayNoon))
+        days[ToLocalMoment(bar.time).date].push_back(bar);
+    const auto daily = market.DailyBars("ACME Stock", 20251201, 20251231, mondayNoon);
+    const auto barOn = [&](int32_t date) {
+        return *std::find_if(daily.begin(), daily.end(),
+                             [&](const DailyBar& bar) { return bar.date == date; });
+    };
+    for (const int32_t date : {20251211, 20251212}) {
+        ASSERT_EQ(days[date].size(), 1440u) << date;
+        EXPECT_EQ(days[date].front().open, barOn(date).open) << date;
+        EXPECT_EQ(days[date].back().close, barOn(date).close) << date;
+    }
+    const double fridayClose = barOn(20251212).close;
+    for (const int32_t date : {20251213, 20251214}) {
+        ASSERT_EQ(days[date].size(), 1440u) << date;
+        EXPECT_EQ(days[date].front().open, fridayClose) << date;
+        EXPECT_EQ(days[date].back().close, fridayClose) << date;
+    }
+    for (const auto& [date, minutes] : days)
+        for (size_t i = 1; i < minutes.size(); ++i)
+            ASSERT_EQ(minutes[i].open, minutes[i - 1].close) << date << " minute " << i;
+
+    // Friday as it traded live on Friday is Friday's bar on Monday.
+    GeneratedMarket live({4, 2.0});
+    const DailyBar friday = live.DailyBars("ACME Stock", 20251212, 20251212, kNoonUtc).back();
+    EXPECT_EQ(friday.open, barOn(20251212).open);
+    const int64_t fridayEnd = kNoonUtc - ToLocalMoment(kNoonUtc).secondsOfDay + 86400;
+    const QuoteSnapshot lateFriday = GeneratedMarket({4, 2.0}).Quote("ACME Stock", fridayEnd - 30);
+    EXPECT_EQ(lateFriday.last, barOn(20251212).close);
+
+    // An hour of live trades lies within the minutes the history shows for it.
+    GeneratedMarket ticking({4, 2.0});
+    ticking.AdvanceTo(0, kNoonUtc, {"ACME Stock"});
+    std::vector<std::pair<int64_t, double>> trades;
+    for (int second = 1; second <= 3600; ++second)
+        for (const MarketTick& tick :
+             ticking.AdvanceTo(second * 1000, kNoonUtc + second, {"ACME Stock"}))
+            if (tick.type == kTickTrade) trades.push_back({kNoonUtc + second, tick.price});
+    ASSERT_GT(trades.size(), 1000u);
+    const auto hour = ticking.MinuteBars("ACME Stock", kNoonUtc, kNoonUtc + 3601, kNoonUtc + 3601);
+    for (const auto& [time, price] : trades) {
+        const auto minute = std::find_if(hour.begin(), hour.end(), [&](const IntradayBar& bar) {
+            return bar.time <= time && time < bar.time + 60;
+        });
+        ASSERT_NE(minute, hour.end()) << time;
+        EXPECT_GE(price, minute->low) << time;
+        EXPECT_LE(price, minute->high) << time;
     }
 }
 
