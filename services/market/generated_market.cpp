@@ -129,48 +129,45 @@ const std::vector<DailyBar>& GeneratedMarket::PastBars(const SecurityInfo& info,
     return bars;
 }
 
-std::pair<double, double> GeneratedMarket::DayEnds(const SecurityInfo& info, int32_t date,
-                                                   int32_t today) {
+DailyBar GeneratedMarket::DayShape(const SecurityInfo& info, int32_t date, int32_t today) {
     const auto& past = PastBars(info, today);
     if (date >= today) {
         const History& history = m_history[info.security];
-        if (date == today && history.todayBar)
-            return {history.todayBar->open, history.todayBar->close};
+        if (date == today && history.todayBar) return *history.todayBar;
     }
-    // The last bar on or before the date: its open and close, or for a day
-    // without a bar (a weekend) its close, from which the day wanders and to
-    // which it comes back.
+    // The last bar on or before the date; for a day without a bar its close,
+    // from which the day wanders and to which it comes back.
     const auto after =
         std::upper_bound(past.begin(), past.end(), date,
                          [](int32_t d, const DailyBar& bar) { return d < bar.date; });
-    if (after == past.begin()) return {info.startPrice, info.startPrice};
+    if (after == past.begin())
+        return {date, info.startPrice, info.startPrice, info.startPrice, info.startPrice, 0};
     const DailyBar& bar = *(after - 1);
-    if (bar.date == date) return {bar.open, bar.close};
-    return {bar.close, bar.close};
+    if (bar.date == date) return bar;
+    return {date, bar.close, bar.close, bar.close, bar.close, 0};
 }
 
 std::vector<IntradayBar> GeneratedMarket::DayMinutes(const SecurityInfo& info, int32_t date,
-                                                     int32_t utcOffset,
-                                                     std::pair<double, double> ends) {
+                                                     int32_t utcOffset, const DailyBar& day) {
     RandomSource random(MixSeed(m_options.seed ^ 0x6D696E75ull,
                                 HashText(info.security) ^ static_cast<uint64_t>(date)));
     const double sigma = MinuteVolatility(info);
-    const double minuteVolume = MinuteVolume(info);
     constexpr int kMinutes = 1440;
     // A free walk in log price, then bent so that it ends at the close: the
     // day's minutes run from its open to its close.
     std::vector<double> walk(kMinutes + 1, 0.0);
     for (int minute = 1; minute <= kMinutes; ++minute)
         walk[minute] = walk[minute - 1] + sigma * random.Normal();
-    const double bend = walk[kMinutes] - std::log(ends.second / ends.first);
+    const double bend = walk[kMinutes] - std::log(day.close / day.open);
     const auto price = [&](int minute) {
-        if (minute == 0) return ends.first;
-        if (minute == kMinutes) return ends.second;
-        return Cents(ends.first * std::exp(walk[minute] - bend * minute / kMinutes));
+        if (minute == 0) return day.open;
+        if (minute == kMinutes) return day.close;
+        return Cents(day.open * std::exp(walk[minute] - bend * minute / kMinutes));
     };
     std::vector<IntradayBar> bars;
     bars.reserve(kMinutes);
     const int64_t midnight = DayNumber(date) * 86400 - utcOffset;
+    double volumes = 0;
     for (int minute = 0; minute < kMinutes; ++minute) {
         IntradayBar bar;
         bar.time = static_cast<int32_t>(midnight + minute * 60);
@@ -180,9 +177,19 @@ std::vector<IntradayBar> GeneratedMarket::DayMinutes(const SecurityInfo& info, i
             Cents(std::max(bar.open, bar.close) * (1 + 0.3 * sigma * std::fabs(random.Normal())));
         bar.low =
             Cents(std::min(bar.open, bar.close) * (1 - 0.3 * sigma * std::fabs(random.Normal())));
-        bar.volume = std::llround(minuteVolume * std::exp(0.5 * random.Normal()));
+        bar.volume = std::llround(MinuteVolume(info) * std::exp(0.5 * random.Normal()));
+        volumes += static_cast<double>(bar.volume);
         bars.push_back(bar);
     }
+    if (day.volume <= 0 || volumes <= 0) return bars;
+    // The minutes trade the day's volume.
+    const double share = static_cast<double>(day.volume) / volumes;
+    int64_t traded = 0;
+    for (IntradayBar& bar : bars) {
+        bar.volume = std::llround(static_cast<double>(bar.volume) * share);
+        traded += bar.volume;
+    }
+    bars.back().volume = std::max<int64_t>(0, bars.back().volume + day.volume - traded);
     return bars;
 }
 
@@ -204,7 +211,7 @@ GeneratedMarket::Live& GeneratedMarket::LiveState(const SecurityInfo& info, int6
     q.known = true;
     q.name = info.name;
     q.previousClose = past.empty() ? info.startPrice : past.back().close;
-    live.minutes = DayMinutes(info, now.date, now.utcOffset, DayEnds(info, now.date, now.date));
+    live.minutes = DayMinutes(info, now.date, now.utcOffset, DayShape(info, now.date, now.date));
     const std::vector<IntradayBar>& minutes = live.minutes;
     const size_t done =
         std::min<size_t>(minutes.size(), static_cast<size_t>(now.secondsOfDay / 60 + 1));
@@ -258,7 +265,7 @@ std::vector<IntradayBar> GeneratedMarket::MinuteBars(const std::string& security
     for (int64_t day = DayNumber(firstDate); day <= DayNumber(lastDate); ++day) {
         const int32_t date = DateOfDay(day);
         const int32_t offset = ToLocalMoment(day * 86400 + 43200).utcOffset;
-        for (const IntradayBar& bar : DayMinutes(*info, date, offset, DayEnds(*info, date, today)))
+        for (const IntradayBar& bar : DayMinutes(*info, date, offset, DayShape(*info, date, today)))
             if (bar.time >= start && bar.time < last) bars.push_back(bar);
     }
     return bars;

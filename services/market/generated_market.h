@@ -4,7 +4,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "services/market/market_data.h"
@@ -23,9 +22,10 @@ struct GeneratedMarketOptions {
 // A deterministic market: daily bars of every weekday since 2000 from a
 // seeded random walk, one-minute bars around the clock (the simulated
 // trading clock never closes), and live ticks. Each day is one path: its
-// minutes run from the day's open to its close (a weekend day from the
-// Friday close back to it), today's bar is the one the history will hold
-// tomorrow, and live trades follow today's minutes.
+// minutes run from the day's open to its close and trade its volume (a
+// weekend day runs from the Friday close back to it), today's bar is the
+// one the history will hold tomorrow, and live trades follow today's
+// minutes. Only a finished day's high and low are the history's own.
 // A fund prices once a day: its bars are flat and it never ticks. Besides the
 // securities of its tables it knows every well-formed name (invented_security.h).
 // When a watched security's day rolls, its first ticks of the new day are the
@@ -79,10 +79,12 @@ private:
     };
 
     const std::vector<DailyBar>& PastBars(const SecurityInfo& info, int32_t today);
-    // The open and close a day's minutes run between.
-    std::pair<double, double> DayEnds(const SecurityInfo& info, int32_t date, int32_t today);
+    // The bar whose open, close and volume a day's minutes keep; a day
+    // without one (a weekend) gets the last close as open and close, and
+    // volume 0.
+    DailyBar DayShape(const SecurityInfo& info, int32_t date, int32_t today);
     std::vector<IntradayBar> DayMinutes(const SecurityInfo& info, int32_t date, int32_t utcOffset,
-                                        std::pair<double, double> ends);
+                                        const DailyBar& day);
     Live& LiveState(const SecurityInfo& info, int64_t utcSeconds);
     void Emit(const SecurityInfo& info, Live& live, int32_t timeOfDay,
               std::vector<MarketTick>& out);

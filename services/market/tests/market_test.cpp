@@ -133,9 +133,10 @@ TEST(GeneratedMarketTest, LiveMinutesLookLikeTheMinuteHistory) {
     }
 }
 
-// Each day is one path: its minutes run from its open to its close (a
-// weekend day from the Friday close back to it), the bar traded live is the
-// one the history holds the next day, and live trades stay on the minutes.
+// Each day is one path: its minutes run from its open to its close and
+// trade its volume (a weekend day runs from the Friday close back to it),
+// the bar traded live is the one the history holds the next day, and live
+// trades stay on the minutes.
 TEST(GeneratedMarketTest, EachDayIsOnePathFromItsOpenToItsClose) {
     GeneratedMarket market({4, 2.0});
     const int64_t mondayNoon = kNoonUtc + 3 * 86400;
@@ -149,9 +150,13 @@ TEST(GeneratedMarketTest, EachDayIsOnePathFromItsOpenToItsClose) {
                              [&](const DailyBar& bar) { return bar.date == date; });
     };
     for (const int32_t date : {20251211, 20251212}) {
-        ASSERT_EQ(days[date].size(), 1440u) << date;
-        EXPECT_EQ(days[date].front().open, barOn(date).open) << date;
-        EXPECT_EQ(days[date].back().close, barOn(date).close) << date;
+        const std::vector<IntradayBar>& minutes = days[date];
+        ASSERT_EQ(minutes.size(), 1440u) << date;
+        EXPECT_EQ(minutes.front().open, barOn(date).open) << date;
+        EXPECT_EQ(minutes.back().close, barOn(date).close) << date;
+        int64_t volume = 0;
+        for (const IntradayBar& minute : minutes) volume += minute.volume;
+        EXPECT_EQ(volume, barOn(date).volume) << date;
     }
     const double fridayClose = barOn(20251212).close;
     for (const int32_t date : {20251213, 20251214}) {
@@ -167,9 +172,12 @@ TEST(GeneratedMarketTest, EachDayIsOnePathFromItsOpenToItsClose) {
     GeneratedMarket live({4, 2.0});
     const DailyBar friday = live.DailyBars("ACME Stock", 20251212, 20251212, kNoonUtc).back();
     EXPECT_EQ(friday.open, barOn(20251212).open);
-    const int64_t fridayEnd = kNoonUtc - ToLocalMoment(kNoonUtc).secondsOfDay + 86400;
+    const LocalMoment noon = ToLocalMoment(kNoonUtc);
+    const int64_t fridayEnd =
+        kNoonUtc - noon.secondsOfDay + (DayNumber(20251212) - DayNumber(noon.date) + 1) * 86400;
     const QuoteSnapshot lateFriday = GeneratedMarket({4, 2.0}).Quote("ACME Stock", fridayEnd - 30);
     EXPECT_EQ(lateFriday.last, barOn(20251212).close);
+    EXPECT_EQ(lateFriday.volume, barOn(20251212).volume);
 
     // An hour of live trades lies within the minutes the history shows for it.
     GeneratedMarket ticking({4, 2.0});
