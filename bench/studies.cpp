@@ -497,9 +497,8 @@ void BM_DMAOscTick(benchmark::State& state) {
 BENCHMARK(BM_DMAOscTick)->Arg(1000)->Arg(1000000);
 
 // A tick on QPAS: its shadows, their averages, the oscillator and its
-// signal are recomputed from the last computed bar (the text recomputed
-// every bar on every tick), so a tick costs the same at 1 000 and 1 000 000
-// bars.
+// signal are recomputed from the last computed bar, not over every bar, so a
+// tick costs the same at 1 000 and 1 000 000 bars.
 void BM_QPASTick(benchmark::State& state) {
     const auto bars = static_cast<int32_t>(state.range(0));
     TestSeriesRouter router;

@@ -100,8 +100,7 @@ TEST_F(CrossoverStudies, EachShowsItsSeriesFunctions) {
 }
 
 // Ticks and new bars give what a full run gives: on the chart's bars (QPAS
-// from its last computed bar, where the text recomputed every bar), weekly on
-// daily, and studies on them.
+// resuming from its last computed bar), weekly on daily, and studies on them.
 TEST_F(CrossoverStudies, AllFollowTicksAndWeeklyOnDaily) {
     ExpectIncrementalEqualsFull(
         router, MakeSyntheticBars(560, 17),
