@@ -131,10 +131,8 @@ const std::vector<DailyBar>& GeneratedMarket::PastBars(const SecurityInfo& info,
 
 DailyBar GeneratedMarket::DayShape(const SecurityInfo& info, int32_t date, int32_t today) {
     const auto& past = PastBars(info, today);
-    if (date >= today) {
-        const History& history = m_history[info.security];
-        if (date == today && history.todayBar) return *history.todayBar;
-    }
+    if (const History& history = m_history.at(info.security); date == today && history.todayBar)
+        return *history.todayBar;
     // The last bar on or before the date; for a day without a bar its close,
     // from which the day wanders and to which it comes back.
     const auto after =
