@@ -256,13 +256,12 @@ void CServerConnection::ResubmitRequests() {
             entry.NotifyLoaded();
             continue;
         }
-        if (m_queue.TakenFor(entry.GetId(), generation)) continue;
         const std::vector<std::string> payloads =
             SeriesRequestPayloads(series, KeyOf(entry), entry.GetRequestedBarCount());
         if (payloads.empty()) continue;
         // Lines still waiting go again with the rest, once; bars of an
         // answer the lost connection cut short are not kept.
-        m_queue.Withdraw(entry.GetId());
+        if (!m_queue.WithdrawUnlessTaken(entry.GetId(), generation)) continue;
         if (series.GetFeedBarSeries() == 0) {
             series.Lock();
             series.ClearBars();

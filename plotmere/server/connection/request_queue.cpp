@@ -41,15 +41,12 @@ size_t RequestQueue::Size() const {
     return m_lines.size();
 }
 
-bool RequestQueue::TakenFor(uint32_t tag, uint64_t generation) const {
+bool RequestQueue::WithdrawUnlessTaken(uint32_t tag, uint64_t generation) {
     std::lock_guard lock(m_mutex);
-    const auto it = m_taken.find(tag);
-    return it != m_taken.end() && it->second == generation;
-}
-
-size_t RequestQueue::Withdraw(uint32_t tag) {
-    std::lock_guard lock(m_mutex);
-    return std::erase_if(m_lines, [tag](const QueuedLine& queued) { return queued.tag == tag; });
+    const auto taken = m_taken.find(tag);
+    if (taken != m_taken.end() && taken->second == generation) return false;
+    std::erase_if(m_lines, [tag](const QueuedLine& queued) { return queued.tag == tag; });
+    return true;
 }
 
 void RequestQueue::ForgetTakenBefore(uint64_t generation) {

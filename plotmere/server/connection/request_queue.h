@@ -37,10 +37,12 @@ public:
     void PutBack(QueuedLine line);
     size_t Size() const;
 
-    // Whether a line of the tag was taken for the connection `generation`.
-    bool TakenFor(uint32_t tag, uint64_t generation) const;
-    // Removes the tag's lines still waiting; returns how many.
-    size_t Withdraw(uint32_t tag);
+    // Removes the tag's lines still waiting, unless a line of the tag was
+    // taken for the connection `generation` already; returns whether none
+    // was, and so whether the tag's lines are to be queued again. One step
+    // under the lock: a line the sender takes between a check and a removal
+    // would go out twice.
+    bool WithdrawUnlessTaken(uint32_t tag, uint64_t generation);
     // Forgets what was taken for other connections than `generation`: only
     // the current connection's lines can be doubled.
     void ForgetTakenBefore(uint64_t generation);

@@ -72,16 +72,15 @@ TEST(RequestQueue, RemembersTheConnectionASeriesLineWentOutOn) {
     queue.Push({"DBR", "7,SGS,PLMT", 7});
     queue.Push({"DBR", "7,SY,PLMT:D", 7});
     queue.Push({"DBR", "8,SGS,ACME", 8});
-    EXPECT_FALSE(queue.TakenFor(7, 1)) << "still waiting";
     EXPECT_EQ(queue.TakeNext(true, 1)->tag, 7u);
-    EXPECT_TRUE(queue.TakenFor(7, 1));
-    EXPECT_FALSE(queue.TakenFor(7, 2));
-    EXPECT_EQ(queue.Withdraw(7), 1u);
-    EXPECT_EQ(queue.Withdraw(7), 0u);
+    EXPECT_FALSE(queue.WithdrawUnlessTaken(7, 1)) << "begun on this connection: the rest follows";
+    EXPECT_EQ(queue.Size(), 2u);
+    EXPECT_TRUE(queue.WithdrawUnlessTaken(7, 2)) << "begun on an older connection";
+    EXPECT_EQ(queue.Size(), 1u);
     EXPECT_EQ(queue.TakeNext(true, 2)->tag, 8u);
     queue.ForgetTakenBefore(2);
-    EXPECT_FALSE(queue.TakenFor(7, 1));
-    EXPECT_TRUE(queue.TakenFor(8, 2));
+    EXPECT_TRUE(queue.WithdrawUnlessTaken(7, 1));
+    EXPECT_FALSE(queue.WithdrawUnlessTaken(8, 2));
 }
 
 }  // namespace
