@@ -34,6 +34,9 @@
 // A tick on QVS, on the chart's bars and on an interval of its own: its
 // divergences are carried from one calculation to the next, so a tick costs
 // the same at 1 000 and 1 000 000 bars.
+// A tick on QCL: "Two" is rescaled from the MACD's range kept bar by bar and
+// both divergence sets are carried from one calculation to the next, so a
+// tick costs the same at 1 000 and 1 000 000 bars.
 //
 // A tick on Auto Support/Resistance Lines (over RSI by thresholds, over the
 // close by pivots and by thresholds): the walk takes again what its steps
@@ -80,6 +83,7 @@
 #include "plotmere/studies/channels/study_lrc.h"
 #include "plotmere/studies/comparison/study_qbb.h"
 #include "plotmere/studies/comparison/study_rel_strength.h"
+#include "plotmere/studies/confirmation/study_qcl.h"
 #include "plotmere/studies/confirmation/study_qsb.h"
 #include "plotmere/studies/crossover/study_qpas.h"
 #include "plotmere/studies/directional/study_adx.h"
@@ -601,6 +605,18 @@ void BM_QVSIntervalTick(benchmark::State& state) {
     TickIntervalAndChart(state, router, chart, qvs, *qvs.GetOutput(0));
 }
 BENCHMARK(BM_QVSIntervalTick)->Arg(1000)->Arg(1000000);
+
+// A tick on QCL: the MACD's range up to each bar is kept, so a tick that
+// leaves the range where it was rescales only the last bar, and its two
+// divergence sets pair again only the latest pivots.
+void BM_QCLTick(benchmark::State& state) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    TestSeriesRouter router;
+    FakeChart chart(router, 1);
+    auto& qcl = chart.Add<CStudyQCL>(chart.AddPane(), &chart.Root());
+    TickLastClose(state, chart, bars, *qcl.GetOutput(1), 0.01, "QCL computed nothing");
+}
+BENCHMARK(BM_QCLTick)->Arg(1000)->Arg(1000000);
 
 // A tick on the shadow box keeping the last of each overlapping run: the
 // last bar's range swings wide and narrow, so its boxes come and go.
