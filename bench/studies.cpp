@@ -469,17 +469,20 @@ BENCHMARK(BM_CommonStudiesMath)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Ticks the last close of a chart loaded with `bars` intraday bars, the
 // close moving around 100 by `step` in eight steps (above, between and below
-// the averages in turn), and reads `watched` at the last bar.
+// the averages in turn), or with aroundOwnClose around the bar's own close
+// (so a study's range over the whole series stays where it is), and reads
+// `watched` at the last bar.
 void TickLastClose(benchmark::State& state, FakeChart& chart, int32_t bars, const CSeries& watched,
-                   double step, const char* emptyError) {
+                   double step, const char* emptyError, bool aroundOwnClose = false) {
     chart.Load(MakeSyntheticBars(bars, 5, 1), bars);
     CDataSeries& series = *chart.Series();
     double* close = series.GetArray(CDataSeries::kClose)->GetBuffer();
     const int32_t last = series.GetBarCount() - 1;
     const int32_t mainSeries = chart.Data().subscriptionId;
+    const double around = aroundOwnClose && !IsNoValue(close[last]) ? close[last] : 100.0;
     int64_t n = 0;
     for (auto _ : state) {
-        close[last] = 100.0 + step * static_cast<double>((++n & 7) - 4);
+        close[last] = around + step * static_cast<double>((++n & 7) - 4);
         chart.Root().OnSeriesUpdated(mainSeries);
         benchmark::DoNotOptimize(watched.GetValue(last));
     }
@@ -607,14 +610,15 @@ void BM_QVSIntervalTick(benchmark::State& state) {
 BENCHMARK(BM_QVSIntervalTick)->Arg(1000)->Arg(1000000);
 
 // A tick on QCL: the MACD's range up to each bar is kept, so a tick that
-// leaves the range where it was rescales only the last bar, and its two
-// divergence sets pair again only the latest pivots.
+// leaves the range where it was (one around the bar's own close) rescales
+// only the last bar, and its two divergence sets pair again only the latest
+// pivots.
 void BM_QCLTick(benchmark::State& state) {
     const auto bars = static_cast<int32_t>(state.range(0));
     TestSeriesRouter router;
     FakeChart chart(router, 1);
     auto& qcl = chart.Add<CStudyQCL>(chart.AddPane(), &chart.Root());
-    TickLastClose(state, chart, bars, *qcl.GetOutput(1), 0.01, "QCL computed nothing");
+    TickLastClose(state, chart, bars, *qcl.GetOutput(1), 0.01, "QCL computed nothing", true);
 }
 BENCHMARK(BM_QCLTick)->Arg(1000)->Arg(1000000);
 

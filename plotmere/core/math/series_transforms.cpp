@@ -71,10 +71,15 @@ void RescaleSeries(const CSeriesView& src, CSeries& dst, double low, double high
         max = std::max(max, x);
         any = true;
     }
-    if (!any) return;
+    if (any) RescaleSeriesFrom(src, dst, low, high, min, max, 0);
+}
+
+void RescaleSeriesFrom(const CSeriesView& src, CSeries& dst, double low, double high, double min,
+                       double max, int32_t start) {
+    const int32_t count = src.GetCount();
     const double k = max > min ? (high - low) / (max - min) : 0.0;
     const BoundedOutput out(dst);
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = std::max(start, 0); i < count; ++i) {
         const double x = src.GetValue(i);
         if (IsNoValue(x)) continue;
         out.Put(i, max > min ? low - min * k + x * k : kNoValue);

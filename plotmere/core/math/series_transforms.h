@@ -28,6 +28,13 @@ void CalcSumSeries(const CSeriesView& src, int32_t n, CSeries& dst);
 // bars get the no-value marker.
 void RescaleSeries(const CSeriesView& src, CSeries& dst, double low, double high);
 
+// The present values from bar start on mapped as RescaleSeries maps them
+// once it has found min and max, the range of the whole series' present
+// values; dst's count becomes src's. The bars before start are left as they
+// are.
+void RescaleSeriesFrom(const CSeriesView& src, CSeries& dst, double low, double high, double min,
+                       double max, int32_t start);
+
 // kind 1: a*k1 - b*k2, any other kind: a*k1 / (b*k2), each leg first taken as
 // its base-10 logarithm when its log flag is set; from start to a's count.
 int32_t CalcPairValueSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, int32_t start,

@@ -60,23 +60,16 @@ constexpr int32_t kMACDMarkInset = 15;
 constexpr int32_t kStochMarkInset = 11;
 constexpr int32_t kPriceMarkInset = 7;
 
-// The lowest and highest present value; both missing without one.
-void PresentRange(const CSeriesView& series, double& low, double& high) {
-    low = kNoValue;
-    high = kNoValue;
-    const int32_t count = series.GetCount();
-    for (int32_t i = 0; i < count; ++i) {
-        const double v = series.GetValue(i);
-        if (IsNoValue(v)) continue;
-        if (IsNoValue(low) || v < low) low = v;
-        if (IsNoValue(high) || v > high) high = v;
+// The trail's divergences for an oscillator changed from start on; from
+// scratch its bits are OR-ed into the flags, which then start cleared.
+void CarryDivergences(DivergenceTrail& trail, const CSeriesView& upper, const CSeriesView& lower,
+                      const CSeriesView& oscillator, CSeries& flags, CSeries& peaks,
+                      CSeries& troughs, int32_t start, int32_t strength) {
+    if (!trail.Resumes(start, strength)) {
+        flags.SetCount(0);
+        flags.ClearTail();
     }
-}
-
-// FindDivergences ORs its bits into the flags: they start cleared.
-void ClearFlags(CSeries& flags) {
-    flags.SetCount(0);
-    flags.ClearTail();
+    trail.Update(upper, lower, oscillator, flags, peaks, troughs, start, strength);
 }
 
 }  // namespace
@@ -105,18 +98,17 @@ bool CStudyQCL::ComputeLines(const CSeriesView& high, const CSeriesView& low,
     CalcEMASeries(close, *MutableOutput(kMA1), start, kFastLength, 0);
     CalcEMASeries(close, *MutableOutput(kMA2), start, kSlowLength, 0);
     SubtractSeries(*GetOutput(kMA1), *GetOutput(kMA2), macd, start);
-    RescaleSeries(macd, out(kTwo), 0.0, 100.0);
+    // "Two" is the MACD rescaled to its whole range: when that moved, every
+    // bar of it did.
+    const int32_t twoFrom = std::min(start, m_rescale.Update(macd, out(kTwo), 0.0, 100.0, start));
 
     FindPivots(high, low, out(kUpperPivotPrice), out(kLowerPivotPrice), start, strength);
-    ClearFlags(out(kDivStoch));
-    FindDivergences(out(kUpperPivotPrice), out(kLowerPivotPrice), out(kOne), out(kDivStoch),
-                    out(kUpperPivStoch), out(kLowerPivStoch), strength);
-    ClearFlags(out(kDivMACD));
-    FindDivergences(out(kUpperPivotPrice), out(kLowerPivotPrice), out(kTwo), out(kDivMACD),
-                    out(kUpperPivMACD), out(kLowerPivMACD), strength);
+    CarryDivergences(m_stochDivergences, out(kUpperPivotPrice), out(kLowerPivotPrice), out(kOne),
+                     out(kDivStoch), out(kUpperPivStoch), out(kLowerPivStoch), start, strength);
+    CarryDivergences(m_macdDivergences, out(kUpperPivotPrice), out(kLowerPivotPrice), out(kTwo),
+                     out(kDivMACD), out(kUpperPivMACD), out(kLowerPivMACD), twoFrom, strength);
 
-    double macdLow = 0.0, macdHigh = 0.0;
-    PresentRange(macd, macdLow, macdHigh);
+    const double macdLow = m_rescale.Min(), macdHigh = m_rescale.Max();
     const bool moved = macdLow != m_macdLow || macdHigh != m_macdHigh;
     m_macdLow = macdLow;
     m_macdHigh = macdHigh;
@@ -144,14 +136,23 @@ void CStudyQCL::CalculateFromSources() {
     if (!close) return;
     const bool moved = ComputeLines(*high, *low, *close, GetSourceLastComputedBar(), kSourceSet);
     MapIntervalValues(*GetOutput(kSourceSet + kOne), *MutableOutput(kOne));
-    // The other nine change on every interval bar at each calculation.
+    // The other nine change from the interval bars the divergences were
+    // rewritten from (every bar when the rescaling of "Two" moved) and at the
+    // earlier pivots of the first pairs made again.
     const auto mapped = [this](int32_t line) -> MappedOutput {
         return {GetOutput(kSourceSet + line), MutableOutput(line)};
     };
-    MapAllIntervalValues({mapped(kTwo), mapped(kDivStoch), mapped(kUpperPivStoch),
-                          mapped(kLowerPivStoch), mapped(kDivMACD), mapped(kUpperPivMACD),
-                          mapped(kLowerPivMACD), mapped(kUpperPivotPrice),
-                          mapped(kLowerPivotPrice)});
+    const DivergenceTrail::Rewrite& stoch = m_stochDivergences.LastRewrite();
+    const DivergenceTrail::Rewrite& macd = m_macdDivergences.LastRewrite();
+    MapAllIntervalValues(
+        {mapped(kTwo), mapped(kDivStoch), mapped(kUpperPivStoch), mapped(kLowerPivStoch),
+         mapped(kDivMACD), mapped(kUpperPivMACD), mapped(kLowerPivMACD), mapped(kUpperPivotPrice),
+         mapped(kLowerPivotPrice)},
+        std::min(stoch.from, macd.from));
+    for (int32_t bar : stoch.earlierBars)
+        if (bar >= 0) MapIntervalBar({mapped(kDivStoch)}, bar);
+    for (int32_t bar : macd.earlierBars)
+        if (bar >= 0) MapIntervalBar({mapped(kDivMACD)}, bar);
     if (moved) RewindDependents(0);
     FinishSourceCalculation(close->GetCount(), {{GetOutput(kOne), &oneStyle}});
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/ui/gdi/color_ref.h"
+#include "plotmere/core/math/divergences.h"
+#include "plotmere/core/math/rescale_trail.h"
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
 
@@ -39,8 +41,10 @@ public:
 
     // Nothing until the input study has high, low and its selected output
     // kMinimumBars values; then the oscillators and pivots from the last
-    // computed bar, "Two" rescaled and the divergences rebuilt over every
-    // bar (dependents recompute from bar 0 when the rescaling moved).
+    // computed bar, "Two" rescaled to the whole MACD's range and the
+    // divergences of both lines as a run over every bar leaves them, only
+    // the bars a change can move being rewritten (all of "Two", and the
+    // dependents from bar 0, when the rescaling moved).
     void CalculateBuiltIn() override;
     // The same on the last source's high, low and the field named like the
     // input, from the source's last computed bar, into the second set and
@@ -90,4 +94,10 @@ private:
     // The MACD's range "Two" was last rescaled from.
     double m_macdLow = 0.0;
     double m_macdHigh = 0.0;
+    // "Two" and the divergences of both lines for the outputs being computed
+    // (the chart's bars' or the interval's), carried from one calculation to
+    // the next so that a tick rewrites only the bars it can move.
+    RescaleTrail m_rescale;
+    DivergenceTrail m_stochDivergences;
+    DivergenceTrail m_macdDivergences;
 };

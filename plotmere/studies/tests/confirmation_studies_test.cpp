@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "plotmere/core/math/series_transforms.h"
 #include "plotmere/core/math/triple_average.h"
 #include "plotmere/core/series/bar_interval.h"
+#include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/typical_price_view.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/tests/tagged_bytes.h"
@@ -32,6 +35,7 @@
 #include "plotmere/dialogs/style/dlg_line.h"
 #include "plotmere/dialogs/style/style_control_ids.h"
 #include "plotmere/studies/base/study_drawing.h"
+#include "plotmere/studies/comparison/study_secondary_chart.h"
 #include "plotmere/studies/confirmation/shadow_boxes.h"
 #include "plotmere/studies/confirmation/study_qcl.h"
 #include "plotmere/studies/confirmation/study_qhal.h"
@@ -227,6 +231,112 @@ TEST_F(ConfirmationStudies, LinesFollowTicksOnTheChartsBarsAndWeekly) {
         {.initialBars = 40, .checkEvery = 37});
 }
 
+// QCL carries "Two"'s range and both divergence sets from tick to tick: at
+// every strength, on the chart's bars and weekly on daily (where a new day
+// re-ticks its week and a new week re-pairs the latest weekly pivots), with
+// averages on both lines, checked after every few bars against a chart
+// loaded once.
+TEST_F(ConfirmationStudies, QCLFollowsTicksAtEveryStrength) {
+    for (const int32_t strength : {CStudyQCL::kTight, CStudyQCL::kMedium, CStudyQCL::kLoose}) {
+        for (const uint32_t seed : {5u, 12u}) {
+            SCOPED_TRACE("strength " + std::to_string(strength) + " seed " + std::to_string(seed));
+            ExpectIncrementalEqualsFull(
+                router, MakeSyntheticBars(320, 60 + seed),
+                [strength](FakeChart& c) {
+                    c.ServeOtherIntervals();
+                    const int32_t pane = c.AddPane();
+                    for (const int32_t interval : {0, kIntervalWeekly}) {
+                        auto& qcl = c.Add<CStudyQCL>(pane, &c.Root());
+                        qcl.strength = strength;
+                        qcl.interval = interval;
+                        c.Add<AverageStudy>(pane, &qcl, 3);
+                        auto& onTwo = c.Add<AverageStudy>(pane, &qcl, 3);
+                        ASSERT_TRUE(onTwo.SetInputFromList(
+                            c.InputsForDialog(onTwo), c.InputsForDialog(onTwo).IndexOf(&qcl, 1)));
+                    }
+                },
+                {.initialBars = 30, .reticks = 3, .checkEvery = 7, .seed = seed});
+        }
+    }
+}
+
+// QCL on a second symbol computes again from an earlier bar whenever a late
+// bar of that symbol arrives: fed at random (new bars on the chart, the
+// second symbol's on time or late, ticks on either), it gives what a chart
+// loaded once with the bars of both as they stand gives.
+TEST_F(ConfirmationStudies, QCLFollowsRewindsFromASecondSymbol) {
+    // A symbol of its own for each strength: the cache keeps the last one's.
+    const auto build = [](FakeChart& c, int32_t strength) {
+        const int32_t pane = c.AddPane();
+        auto& second = c.Add<CStudySecondaryChart>(pane, nullptr);
+        second.symbol = "$S" + std::to_string(strength);
+        auto& qcl = c.Add<CStudyQCL>(pane, &second);
+        qcl.strength = strength;
+        auto& onTwo = c.Add<AverageStudy>(pane, &qcl, 3);
+        ASSERT_TRUE(onTwo.SetInputFromList(c.InputsForDialog(onTwo),
+                                           c.InputsForDialog(onTwo).IndexOf(&qcl, 1)));
+    };
+    const SyntheticBars complete = MakeCompleteBars(220, 71);
+    for (const int32_t strength : {CStudyQCL::kTight, CStudyQCL::kMedium, CStudyQCL::kLoose}) {
+        SCOPED_TRACE("strength " + std::to_string(strength));
+        FakeChart live(router);
+        build(live, strength);
+        live.Load(complete, 25);
+        const SyntheticBars other = MakeCompleteBars(220, 72 + static_cast<uint32_t>(strength));
+        const auto* second = static_cast<const CStudySecondaryChart*>(live.Studies()[1]);
+        CDataSeries* pending = live.Data().subscriber.GetPendingSeries(second->GetSubscriptionId());
+        ASSERT_NE(pending, nullptr);
+        live.Deliver(*pending, other, 20);
+        CDataSeries& comparison = *live.Data().subscriber.GetSeries(second->GetSubscriptionId());
+        std::mt19937 rng(static_cast<uint32_t>(strength) * 31 + 7);
+        std::uniform_real_distribution<double> jitter(-2.0, 2.0);
+        const auto tick = [&](CDataSeries* series, const SyntheticBars& bars, int32_t i) {
+            const auto k = static_cast<size_t>(i);
+            const double d = jitter(rng);
+            if (series) {
+                live.SetLastBar(*series, bars.open[k], bars.high[k] + std::abs(d), bars.low[k],
+                                bars.close[k] + d, bars.volume[k]);
+            } else {
+                live.SetLastBar(bars.open[k], bars.high[k] + std::abs(d), bars.low[k],
+                                bars.close[k] + d, bars.volume[k]);
+            }
+        };
+        int32_t next = 20;
+        for (int32_t bar = 25; bar < complete.Size(); ++bar) {
+            live.AppendBar(complete, bar);
+            // The second symbol's bars up to this date come now or, one time
+            // in three, with a later chart bar.
+            const bool late = rng() % 3 == 0;
+            while (!late && next < other.Size() &&
+                   other.dates[static_cast<size_t>(next)] <=
+                       complete.dates[static_cast<size_t>(bar)]) {
+                live.AppendBar(comparison, other, next);
+                for (uint32_t t = rng() % 3; t > 0; --t) tick(&comparison, other, next);
+                live.SetLastBar(comparison, other.open[static_cast<size_t>(next)],
+                                other.high[static_cast<size_t>(next)],
+                                other.low[static_cast<size_t>(next)],
+                                other.close[static_cast<size_t>(next)],
+                                other.volume[static_cast<size_t>(next)]);
+                ++next;
+            }
+            for (uint32_t t = rng() % 3; t > 0; --t) tick(nullptr, complete, bar);
+            const auto c = static_cast<size_t>(bar);
+            live.SetLastBar(complete.open[c], complete.high[c], complete.low[c], complete.close[c],
+                            complete.volume[c]);
+            if (bar % 11 != 0 && bar + 1 < complete.Size()) continue;
+            SCOPED_TRACE("after " + std::to_string(bar + 1) + " bars");
+            FakeChart full(router);
+            build(full, strength);
+            full.Load(BarsOf(*live.Series()), live.Series()->GetBarCount());
+            // The second series is in the cache already: its notice is posted.
+            full.Pump();
+            ExpectSameOutputs(full, live);
+            if (HasFailure()) return;
+        }
+        EXPECT_FALSE(IsNoValue(live.Studies()[2]->GetOutput(1)->GetValue(complete.Size() - 1)));
+    }
+}
+
 // On the chart's bars each shows its series functions bit for bit.
 TEST_F(ConfirmationStudies, LinesShowTheirSeriesFunctions) {
     const int32_t pane = chart.AddPane();
@@ -321,8 +431,8 @@ TEST_F(ConfirmationStudies, TitlesAndDefaults) {
     CStudyQCL qcl(nullptr, &chart.Data(), -1);
     EXPECT_EQ(qcl.GetOutputs().GetSize(), 25);
     EXPECT_EQ(qcl.MainOutputIndex(), 0);
-    for (const auto& [strength, title] : {std::pair{2, "QCL(T)"}, std::pair{7, "QCL(M)"},
-                                          std::pair{14, "QCL(L)"}}) {
+    for (const auto& [strength, title] :
+         {std::pair{2, "QCL(T)"}, std::pair{7, "QCL(M)"}, std::pair{14, "QCL(L)"}}) {
         qcl.strength = strength;
         EXPECT_EQ(TitleOf(qcl), title);
     }
@@ -494,9 +604,10 @@ TEST_F(ConfirmationStudies, ConfirmationLinesDrawInOrder) {
     DrawingRig rig(chart);
     const std::vector<std::string> log = rig.Draw(qcl);
     const auto first = [&](const std::string& text) {
-        return std::find_if(log.begin(), log.end(), [&](const std::string& l) {
-                   return l.find(text) != std::string::npos;
-               }) - log.begin();
+        return std::find_if(
+                   log.begin(), log.end(),
+                   [&](const std::string& l) { return l.find(text) != std::string::npos; }) -
+               log.begin();
     };
     const auto peakPen = first(SelectPenLine(qcl.peakColor, qcl.thickness));
     const auto twoPen = first(SelectPenLine(qcl.twoStyle.m_penColor, 3));
@@ -560,18 +671,11 @@ TEST_F(ConfirmationStudies, RecordsRoundTripInTheirOrder) {
     qsb.keepLast = 1;
     qsb.scaleFlags = CStudy::kScaleLeft;
     qsb.highStyle.m_fillStyle = 4;
-    ExpectRecordLayout(qsb,
-                       TaggedBytes()
-                           .Int(133, 6)
-                           .Int(260, 1)
-                           .Int(257, 1)
-                           .Int(131, 3)
-                           .Int(215, 1)
-                           .Int(261, 1)
-                           .Get(),
-                       {SavedGroup(qsb.backStyle), SavedGroup(qsb.frontStyle),
-                        SavedGroup(qsb.highStyle), SavedGroup(qsb.lowStyle),
-                        SavedGroup(qsb.valueScale), SavedGroup(qsb.GetLineTools())});
+    ExpectRecordLayout(
+        qsb,
+        TaggedBytes().Int(133, 6).Int(260, 1).Int(257, 1).Int(131, 3).Int(215, 1).Int(261, 1).Get(),
+        {SavedGroup(qsb.backStyle), SavedGroup(qsb.frontStyle), SavedGroup(qsb.highStyle),
+         SavedGroup(qsb.lowStyle), SavedGroup(qsb.valueScale), SavedGroup(qsb.GetLineTools())});
     CStudyQSB loadedQSB(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, qsb, loadedQSB);
     EXPECT_EQ(loadedQSB.scaleFlags, CStudy::kScaleLeft);
@@ -629,9 +733,8 @@ TEST_F(ConfirmationLayouts, DamagedAndOlderItems) {
         EXPECT_EQ(qsb.scaleFlags, CStudy::kScaleRight);
         EXPECT_EQ(qsb.lastValueLabel, 1);
     }
-    for (const auto& [stored, read] :
-         {std::pair{2, 2}, std::pair{14, 14}, std::pair{5, 7}, std::pair{-1, 7},
-          std::pair{700, 7}, std::pair{21, 7}}) {
+    for (const auto& [stored, read] : {std::pair{2, 2}, std::pair{14, 14}, std::pair{5, 7},
+                                       std::pair{-1, 7}, std::pair{700, 7}, std::pair{21, 7}}) {
         SCOPED_TRACE(stored);
         CStudyQCL qcl(nullptr, &chart.Data(), -1);
         LoadItems(qcl, TaggedBytes().Int(242, stored).Int(180, 100000).Get());
