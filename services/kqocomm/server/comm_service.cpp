@@ -51,9 +51,11 @@ void CommService::Run() {
     // Unlimited tick rates are for load tests: the loop then never waits.
     const int passMs = m_config.ticksPerSecond > 0 ? kPassMs : 0;
     while (!m_stop && !m_exitRequested) RunPass(passMs);
+    // Refusing before the clients hear of the end: one that reconnects at
+    // once is not parked in the closing listener's backlog.
+    m_listener.Close();
     for (auto& client : m_clients) client->Flush();
     m_clients.clear();
-    m_listener.Close();
 }
 
 std::future<void> CommService::Post(std::function<void()> command) {

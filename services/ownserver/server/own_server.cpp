@@ -330,8 +330,11 @@ void OwnServer::DropConnections() {
 
 void OwnServer::Stop() {
     std::lock_guard lock(m_mutex);
-    m_clients.clear();
+    // No longer listening before any client hears of the stop: a client that
+    // reconnects at once must be refused, not parked in the old listener's
+    // backlog and reset with it.
     m_listener.Close();
+    m_clients.clear();
     ++m_generation;
 }
 
