@@ -15,8 +15,11 @@ protected:
         m_connection = std::make_unique<CServerConnection>(TestTimings(m_clock));
         m_connection->SetHostList(m_server.HostList());
         m_connection->SetNotifyWindow(m_window.Handle());
+        m_connection->SetListHandler(&m_lists);
         m_connection->Logon("demo", "demo");
-        ASSERT_TRUE(m_window.WaitFor(platform::ui::kConnectionLoggedOn));
+        // Not before the logon's handling is over: the series it asks for
+        // again would otherwise take in the entries a test adds.
+        ASSERT_TRUE(PumpUntil([&] { return m_lists.logons > 0; }));
     }
     void TearDown() override { m_connection->Shutdown(); }
 
@@ -33,6 +36,7 @@ protected:
 
     TestClock m_clock;
     EventWindow m_window;
+    LogonCounter m_lists;
     ServerRunner m_server;
     std::unique_ptr<CServerConnection> m_connection;
 };

@@ -232,6 +232,16 @@ private:
     platform::TcpSocket m_client;
 };
 
+// Counts the logons the list side hears of. It hears last, after the series
+// side asked again for what the cache holds, so a test that waits for it
+// knows the logon's handling is over (the notify window hears first).
+class LogonCounter : public ServerListHandler {
+public:
+    void OnListText(std::string_view, const ListBody&) override {}
+    void OnLoggedOn(bool) override { ++logons; }
+    std::atomic<int> logons{0};
+};
+
 // An accepted logon as a server writes it.
 inline constexpr const char* kAcceptedLogon =
     "LRE,1,1|1,demo,1,12/12/2025,13:00:00,ownserver,0,0,0.0.0,0.0.0,,Connected\r";

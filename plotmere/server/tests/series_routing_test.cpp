@@ -510,15 +510,6 @@ TEST_F(SeriesRouting, APairsCopyHasItsLegsLastCloses) {
 // logons are answered and where a connection ends.
 class SeriesResubmission : public ::testing::Test {
 protected:
-    // Counts the logons the list side hears of, which come after the series
-    // side asked again.
-    class LogonCounter : public ServerListHandler {
-    public:
-        void OnListText(std::string_view, const ListBody&) override {}
-        void OnLoggedOn(bool) override { ++logons; }
-        std::atomic<int> logons{0};
-    };
-
     void SetUp() override {
         zebfake::Reset();
         m_connection = std::make_unique<CServerConnection>(TestTimings(m_clock));
