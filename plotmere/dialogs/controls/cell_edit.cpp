@@ -62,7 +62,10 @@ void CCellEdit::ApplyOpeningKey(uint32_t key) {
     }
     SendMessage(kEmSetSel, 0, -1);
     SendMessage(kEmScrollCaret);
-    if (key == 0 || key == kKeyTab || key == kKeySpace || IsNavigationKey(key)) return;
+    // Owners open the editor with the character typed on them, so 33-40 are
+    // ! " # $ % & ' ( and typed like any other: '$' starts every index
+    // symbol. The navigation keys never open an editor.
+    if (key == 0 || key == kKeyTab || key == kKeySpace) return;
     SendMessage(kWmChar, key, 1);
 }
 

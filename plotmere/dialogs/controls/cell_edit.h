@@ -37,12 +37,11 @@ public:
     // opening key:
     // - 1 or 13: the caret at the end;
     // - 8 (Backspace): the caret at the end, and the last character erased;
-    // - 9, 32-40 (space, PageUp, PageDown, End, Home, the arrows): all
-    //   selected;
+    // - 9 and 32 (Tab, space): all selected;
     // - 0 (no key): all selected;
     // - any other: all selected, then the key typed as a character, so a
-    //   letter replaces the text (and Esc ends the edit at once, with its
-    //   notice sent before this returns).
+    //   letter or a '$' replaces the text (and Esc ends the edit at once,
+    //   with its notice sent before this returns).
     // kNoWindow when the parent does not exist.
     static platform::ui::WindowHandle Create(platform::ui::Window& parent,
                                              const platform::ui::Rect& rect, uint32_t id,

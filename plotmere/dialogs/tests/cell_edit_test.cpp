@@ -101,11 +101,13 @@ TEST_F(CellEditor, TheOpeningKeyDecidesTheStart) {
         {1, true, "XYZ", {3, 3}},       // the caret at the end
         {13, true, "XYZ", {3, 3}},
         {0, true, "XYZ", {0, 3}},  // no key: all selected, nothing typed
-        {9, true, "XYZ", {0, 3}},  // Tab, space and the navigation keys select all
+        {9, true, "XYZ", {0, 3}},  // Tab and space select all
         {32, true, "XYZ", {0, 3}},
-        {kVkPrior, true, "XYZ", {0, 3}},
-        {kVkHome, true, "XYZ", {0, 3}},
-        {kVkDown, true, "XYZ", {0, 3}},
+        // The characters that share their codes with the navigation keys
+        // are typed: '$' starts an index symbol.
+        {'!', true, "!", {1, 1}},
+        {'$', true, "$", {1, 1}},
+        {'(', true, "(", {1, 1}},
     };
     for (const auto& row : table) {
         EditWindow* editor = Open("XYZ", row.key, row.upperCase);

@@ -58,6 +58,9 @@ TEST_F(QuoteSheetInput, ALetterInANumberColumnEditsTheRowsSymbolUpperCased) {
     Type("dell\r");
     EXPECT_EQ(sheet->GetRowCount(), 31);
     EXPECT_EQ(Symbol(30), "DELL");
+    // An index symbol keeps the '$' it starts with.
+    Type("$pmx\r");
+    EXPECT_EQ(Symbol(31), "$PMX");
 }
 
 TEST_F(QuoteSheetInput, ClickingElsewhereDiscardsTheEdit) {

@@ -141,8 +141,14 @@ void QuoteSheetTest::Type(const std::string& text) {
         ui::Window* focus = ui::Window::FromHandle(ui::GetFocus());
         ASSERT_NE(focus, nullptr);
         const ui::WindowHandle target = focus->GetHandle();
-        const auto upper = static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(c)));
-        ui::DispatchKeyDown(*focus, c == '\r' ? ui::kVkReturn : upper, false, false);
+        // A letter's or digit's key is its upper case; a sign's last key
+        // down before its character is Shift ('$' is Shift and 4 on most
+        // keyboards, never the Home key that shares its code).
+        const auto uc = static_cast<unsigned char>(c);
+        const uint32_t key = c == '\r'          ? ui::kVkReturn
+                             : std::isalnum(uc) ? static_cast<uint32_t>(std::toupper(uc))
+                                                : ui::kVkShift;
+        ui::DispatchKeyDown(*focus, key, false, false);
         // The character goes where its key went, as the window system sends it.
         if (ui::Window* same = ui::Window::FromHandle(target))
             ui::DispatchChar(*same, static_cast<uint8_t>(c));
