@@ -232,14 +232,25 @@ private:
     platform::TcpSocket m_client;
 };
 
-// Counts the logons the list side hears of. It hears last, after the series
-// side asked again for what the cache holds, so a test that waits for it
-// knows the logon's handling is over (the notify window hears first).
+// Counts the logons the list side hears of, passing the list answers on to
+// `next` if given (the connection's own lists). The list side hears last,
+// after the series side asked again for what the cache holds, so a test that
+// waits for it knows the logon's handling is over (the notify window hears
+// first).
 class LogonCounter : public ServerListHandler {
 public:
-    void OnListText(std::string_view, const ListBody&) override {}
-    void OnLoggedOn(bool) override { ++logons; }
+    explicit LogonCounter(ServerListHandler* next = nullptr) : m_next(next) {}
+    void OnListText(std::string_view code, const ListBody& body) override {
+        if (m_next != nullptr) m_next->OnListText(code, body);
+    }
+    void OnLoggedOn(bool reloadAll) override {
+        if (m_next != nullptr) m_next->OnLoggedOn(reloadAll);
+        ++logons;
+    }
     std::atomic<int> logons{0};
+
+private:
+    ServerListHandler* m_next;
 };
 
 // An accepted logon as a server writes it.

@@ -73,8 +73,12 @@ protected:
         m_connection = std::make_unique<CServerConnection>(TestTimings(m_clock));
         m_connection->SetHostList(m_server->HostList());
         m_connection->SetNotifyWindow(m_events.Handle());
+        m_logons.emplace(&m_connection->GetLists());
+        m_connection->SetListHandler(&*m_logons);
         ASSERT_EQ(m_connection->Logon("demo", "demo"), 1);
-        ASSERT_TRUE(m_events.WaitFor(kConnectionLoggedOn));
+        // Not before the logon's handling is over: the series it asks for
+        // again would otherwise take in (and queue anew) what a test asks.
+        ASSERT_TRUE(PumpUntil([&] { return m_logons->logons > 0; }));
     }
     void TearDown() override {
         if (m_connection) m_connection->Shutdown();
@@ -116,6 +120,7 @@ protected:
     EventWindow m_chart;
     std::optional<ScopedFeedServices> m_services;
     std::unique_ptr<ServerRunner> m_server;
+    std::optional<LogonCounter> m_logons;
     std::unique_ptr<CServerConnection> m_connection;
     size_t m_linesSeen = 0;
     int m_markers = 0;
