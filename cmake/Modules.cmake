@@ -5,6 +5,13 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)
 
+# No test runs unbounded: one that hangs fails after this many seconds instead
+# of holding the run. It bounds a single GoogleTest case (each is a CTest test
+# of its own) under the sanitizers on a loaded machine. A test that needs longer
+# sets its own TIMEOUT beside a comment that says why; pm_bound_tests() gives
+# this one to every other test.
+set(PM_TEST_TIMEOUT 180)
+
 function(pm_module name)
   cmake_parse_arguments(ARG "QT" "DIR" "LIBS;TEST_LIBS;FUZZ_LIBS;EXCLUDE" ${ARGN})
   if(NOT ARG_DIR)
@@ -33,6 +40,7 @@ function(pm_module name)
   endif()
   pm_module_tests(${name} ${qt_flag} DIR ${ARG_DIR} LIBS ${ARG_TEST_LIBS})
   pm_module_fuzz(${name} DIR ${ARG_DIR} LIBS ${ARG_FUZZ_LIBS})
+  pm_bound_tests_later()
 endfunction()
 
 function(pm_module_tests name)
@@ -56,7 +64,29 @@ function(pm_module_tests name)
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${ARG_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+               TIMEOUT ${PM_TEST_TIMEOUT})
+endfunction()
+
+# Gives PM_TEST_TIMEOUT to every test of the calling folder added with
+# add_test() that has no time-out of its own, once the folder's CMakeLists.txt
+# is read. (Tests that GoogleTest discovers when CTest runs get theirs where
+# they are discovered.)
+function(pm_bound_tests_later)
+  cmake_language(DEFER GET_CALL_IDS deferred)
+  if(NOT "pm_bound_tests" IN_LIST deferred)
+    cmake_language(DEFER ID pm_bound_tests CALL pm_bound_tests)
+  endif()
+endfunction()
+
+function(pm_bound_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} TIMEOUT timeout)
+    if(NOT timeout)
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${PM_TEST_TIMEOUT})
+    endif()
+  endforeach()
 endfunction()
 
 # A Google Benchmark program from bench/<name>.cpp.

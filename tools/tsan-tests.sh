@@ -26,12 +26,25 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1${TSAN_OPTIONS:+:$TS
 # randomisation of newer kernels; run without it where setarch allows.
 run=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then run=(setarch "$(uname -m)" -R); fi
+# Each program ends within this many seconds (its race tests run for a fixed
+# amount of work, well under a minute each); one that does not is stopped, with
+# the name of the test it was running, so that no hang holds the run.
+limit=${PM_RACE_TIMEOUT:-600}
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 status=0
 for entry in "${race_tests[@]}"; do
   target=${entry%%:*}
   filter=${entry#*:}
   binary=$(find build/tsan -type f -name "$target" -perm -u+x -print -quit)
   echo "== $target ($filter)"
-  "${run[@]}" "$binary" --gtest_filter="$filter" || status=1
+  result=0
+  timeout --kill-after=10 "$limit" "${run[@]}" "$binary" --gtest_filter="$filter" 2>&1 | tee "$log" \
+    || result=${PIPESTATUS[0]}
+  if [ "$result" -eq 124 ] || [ "$result" -eq 137 ]; then
+    running=$(grep -a '^\[ RUN      \] ' "$log" | tail -n 1 | cut -c 14-)
+    echo "== $target did not end within $limit s; it was running ${running:-no test yet}" >&2
+  fi
+  [ "$result" -eq 0 ] || status=1
 done
 exit $status

@@ -22,15 +22,17 @@
 
 namespace kqoapi::testing {
 
-// Polls until `done` holds or about ten seconds passed; a loaded machine starts programs
-// slowly.
+// Polls until `done` holds or ten seconds passed; a loaded machine starts programs slowly.
+// The bound is a deadline, not a count of polls, so a wait nested in `done` adds to it
+// rather than multiplying it.
 template <typename Done>
 bool Eventually(Done done) {
-    for (int i = 0; i < 200; ++i) {
-        if (done()) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return done();
+    return true;
 }
 
 // A loopback port nobody listens on right now; 0 if none could be had.

@@ -404,13 +404,11 @@ void OnQuote(uint32_t handle, int32_t reason, uint32_t) {
     if (reason == ZEB_REASON_UPDATED) ++g_updates;
 }
 
-// Waits until the feed is connected and ticking.
+// Waits until the feed is connected, then until it ticks: one bounded wait after the other.
 bool Flowing() {
-    return Eventually([] {
-        const int updates = g_updates.load();
-        return TheAdapter().State() == kConnected &&
-               Eventually([&] { return g_updates.load() > updates; });
-    });
+    if (!Eventually([] { return TheAdapter().State() == kConnected; })) return false;
+    const int updates = g_updates.load();
+    return Eventually([&] { return g_updates.load() > updates; });
 }
 
 }  // namespace reconnect_race

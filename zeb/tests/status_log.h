@@ -63,14 +63,16 @@ private:
     std::vector<std::thread::id> m_threads;
 };
 
-// Polls until `done` holds or about ten seconds passed.
+// Polls until `done` holds or ten seconds passed. The bound is a deadline, not a count of
+// polls, so a wait nested in `done` adds to it rather than multiplying it.
 template <typename Done>
 bool Eventually(Done done) {
-    for (int i = 0; i < 1000; ++i) {
-        if (done()) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return done();
+    return true;
 }
 
 }  // namespace zeb::testing

@@ -27,14 +27,16 @@ namespace kqocomm::test {
 constexpr int64_t kLibraryTestNow = 1765540800 + 3600;  // 2025-12-12 13:00 UTC
 constexpr int32_t kLibraryRequestId = static_cast<int32_t>(0xC0000000u);
 
-// Polls until `done` holds or about ten seconds passed.
+// Polls until `done` holds or ten seconds passed. The bound is a deadline, not a count of
+// polls, so a wait nested in `done` adds to it rather than multiplying it.
 template <typename Done>
 bool Eventually(Done done) {
-    for (int i = 0; i < 1000; ++i) {
-        if (done()) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return done();
+    return true;
 }
 
 // A reply record as kqo_rcvdata filled it, in a buffer of exactly the size kqo_sizeof_nextmsg

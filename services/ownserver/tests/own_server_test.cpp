@@ -39,12 +39,16 @@ std::string NoDataBlockBody(uint32_t id) {
                        0};
 }
 
-// Polls until `done` holds or about five seconds passed.
+// Polls until `done` holds or five seconds passed. The bound is a deadline, not a count of
+// polls, so a slow `done` cannot stretch it.
 template <typename Done>
 bool Eventually(Done done) {
-    for (int i = 0; i < 500 && !done(); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return done();
+    }
+    return true;
 }
 
 TEST_F(ServerTest, LogonAcceptedNewerUnsupportedAndRefused) {
