@@ -1,5 +1,6 @@
 # One static library per module, built from every source below the module's
-# folder except its tests/ and fuzz/, one GoogleTest program from tests/ and
+# folder except its tests/ and fuzz/, GoogleTest programs from tests/ (the race
+# tests in one of their own, see pm_module_tests) and
 # one fuzzing harness per fuzz/<name>_fuzz.cpp (cmake/Fuzz.cmake).
 # Sources are globbed so that modules grow without touching shared lists.
 
@@ -13,7 +14,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)
 set(PM_TEST_TIMEOUT 180)
 
 function(pm_module name)
-  cmake_parse_arguments(ARG "QT" "DIR" "LIBS;TEST_LIBS;FUZZ_LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "DIR" "LIBS;TEST_LIBS;RACE_TESTS;FUZZ_LIBS;EXCLUDE" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -38,30 +39,60 @@ function(pm_module name)
   if(ARG_QT)
     set(qt_flag QT)
   endif()
-  pm_module_tests(${name} ${qt_flag} DIR ${ARG_DIR} LIBS ${ARG_TEST_LIBS})
+  pm_module_tests(${name} ${qt_flag} DIR ${ARG_DIR} LIBS ${ARG_TEST_LIBS}
+                  RACE_TESTS ${ARG_RACE_TESTS})
   pm_module_fuzz(${name} DIR ${ARG_DIR} LIBS ${ARG_FUZZ_LIBS})
   pm_bound_tests_later()
 endfunction()
 
+# The module's tests make two programs. <name>_race_tests holds its race tests:
+# tests/*_race_test.cpp and the files RACE_TESTS names (threaded tests that the
+# ThreadSanitizer tree runs as well), so that tree (tools/tsan-tests.sh) builds
+# them and the code they test alone. <name>_tests holds the others. Sources in
+# tests/ that are no tests (helpers, not *_test.cpp) go into both; CTest runs
+# every test of both.
 function(pm_module_tests name)
-  cmake_parse_arguments(ARG "QT" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "DIR" "LIBS;RACE_TESTS" ${ARGN})
   if(NOT PM_BUILD_TESTS)
     return()
   endif()
   file(GLOB test_sources CONFIGURE_DEPENDS ${ARG_DIR}/tests/*.cpp)
-  if(NOT test_sources)
-    return()
+  set(support_sources ${test_sources})
+  list(FILTER support_sources EXCLUDE REGEX "_test\\.cpp$")
+  set(race_sources ${test_sources})
+  list(FILTER race_sources INCLUDE REGEX "/([a-z0-9_]+_)?race_test\\.cpp$")
+  foreach(file IN LISTS ARG_RACE_TESTS)
+    list(APPEND race_sources ${ARG_DIR}/tests/${file})
+  endforeach()
+  set(plain_sources ${test_sources})
+  if(support_sources OR race_sources)
+    list(REMOVE_ITEM plain_sources ${support_sources} ${race_sources})
   endif()
-  add_executable(${name}_tests ${test_sources})
-  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  if(ARG_QT)
+    set(qt_flag QT)
+  endif()
+  if(plain_sources)
+    pm_test_program(${name}_tests ${qt_flag} MODULE ${name} DIR ${ARG_DIR}
+                    SOURCES ${plain_sources} ${support_sources} LIBS ${ARG_LIBS})
+  endif()
+  if(race_sources)
+    pm_test_program(${name}_race_tests ${qt_flag} MODULE ${name} DIR ${ARG_DIR}
+                    SOURCES ${race_sources} ${support_sources} LIBS ${ARG_LIBS})
+  endif()
+endfunction()
+
+function(pm_test_program target)
+  cmake_parse_arguments(ARG "QT" "MODULE;DIR" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_MODULE} ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   # Test code compiles unoptimised in the sanitizer trees: it is most of the
   # build's compile time and little of its run time, which the code under test
   # (optimised) spends.
-  target_compile_options(${name}_tests PRIVATE $<$<CONFIG:Debug>:-O0>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   if(ARG_QT)
-    set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
   endif()
-  gtest_discover_tests(${name}_tests
+  gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${ARG_DIR}/tests
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"

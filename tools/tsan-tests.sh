@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Builds the race tests with ThreadSanitizer in their own tree (build/tsan) and
-# runs them. Each entry names a test target and the GoogleTest filter that
-# selects its race tests; add a line to bring another module's in.
+# runs them. Each entry names a module's race test program (<module>_race_tests,
+# see cmake/Modules.cmake) and the GoogleTest filter that selects the tests to
+# run from it; add a line to bring another module's in. Only these programs and
+# the code they test are built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 race_tests=(
-  "kqo_ctq_tests:CtqRace.*:CtqmtQLock*"
-  "kqo_ctq_tests:CtqmtRace.*:RwLockScenario.*"
-  "kqo_apq_tests:ApqlRace.*"
-  "pm_core_tests:CacheRace.*:PairRace.*"
-  "pm_windows_tests:QuoteRace.*:QuoteSheetRace.*"
-  "pm_server_tests:ConnectionRace.*:ConnectionTest.*:RawPeerTest.*:RoutingRace.*:ListsRace.*:ListsOverTheWire.*"
-  "zeb_core_tests:ZebRace.*"
-  "enable_tests:SessionRace.*"
-  "pm_scripting_tests:ScriptQuoteRace.*:ScriptColumnRace.*"
+  "kqo_ctq_race_tests:CtqRace.*:CtqmtQLock*"
+  "kqo_ctq_race_tests:CtqmtRace.*:RwLockScenario.*"
+  "kqo_apq_race_tests:ApqlRace.*"
+  "pm_core_race_tests:CacheRace.*:PairRace.*"
+  "pm_windows_race_tests:QuoteRace.*:QuoteSheetRace.*"
+  "pm_server_race_tests:ConnectionRace.*:ConnectionTest.*:RawPeerTest.*:RoutingRace.*:ListsRace.*:ListsOverTheWire.*"
+  "zeb_core_race_tests:ZebRace.*"
+  "enable_race_tests:SessionRace.*"
+  "pm_scripting_race_tests:ScriptQuoteRace.*:ScriptColumnRace.*"
 )
 jobs=${PM_JOBS:-$(nproc)}
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
