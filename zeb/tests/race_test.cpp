@@ -87,8 +87,11 @@ TEST_F(ZebRace, Closure) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         service.Kill();
     });
+    // Requests until the closure is reported, for ten seconds at most: a closure never
+    // reported fails below rather than holding the test.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     OnThreads(3, [&](int) {
-        while (!done.load()) {
+        while (!done.load() && std::chrono::steady_clock::now() < giveUp) {
             RequestHeader(adapter, "BOLT Stock");
             if (statuses.Statuses().size() >= 2) done = true;
         }
@@ -380,6 +383,11 @@ TEST_F(ZebRace, Bars) {
 // the locks and release quotes and series through the exports; the callbacks take the program's
 // own lock as its series cache does (the bar series' lock first). The library starts the service
 // again each time, the adapter connects again, and everything made is freed.
+//
+// The threads do a fixed amount of work, and the kill and the exit come when they have done a
+// third and two thirds of it: nothing waits for the service to keep up with them. (Under
+// ThreadSanitizer the single-threaded service spends long on the histories they ask for, and
+// its ticks come late while they ask.) That the feed flows again is seen once they are done.
 namespace reconnect_race {
 
 // The program's cache lock: recursive, as its critical section is.
@@ -425,22 +433,23 @@ TEST_F(ZebRace, Reconnect) {
     ZEBQInit(quote);
     const uint32_t series = ZEBBSCreate("ACME", "1", 0, 0, 200, OnBars, 0);
     ASSERT_NE(series, 0u);
+    ASSERT_TRUE(Flowing());
 
-    std::atomic<bool> done{false};
+    constexpr int kThreads = 3;
+    constexpr int kRounds = 30;
+    std::atomic<int> rounds{0};
     std::thread killer([&] {
-        EXPECT_TRUE(Flowing());
+        EXPECT_TRUE(Eventually([&] { return rounds.load() >= kThreads * kRounds / 3; }));
         service.Kill();
         EXPECT_TRUE(statuses.WaitForCount(3));
-        EXPECT_TRUE(Flowing());
+        EXPECT_TRUE(Eventually([&] { return rounds.load() >= 2 * kThreads * kRounds / 3; }));
         service.AskToExit();
         EXPECT_TRUE(statuses.WaitForCount(5));
-        EXPECT_TRUE(Flowing());
-        done = true;
     });
-    OnThreads(3, [&](int index) {
+    OnThreads(kThreads, [&](int index) {
         std::mt19937 random(static_cast<unsigned>(index));
         const char* const symbols[] = {"ACME", "BOLT", "CRNX"};
-        while (!done.load()) {
+        for (int round = 0; round < kRounds; ++round, ++rounds) {
             const char* symbol = symbols[random() % std::size(symbols)];
             const uint32_t handle = ZEBQCreate(symbol, OnQuote, 0);
             ZEBQInit(handle);
@@ -471,7 +480,8 @@ TEST_F(ZebRace, Reconnect) {
     EXPECT_EQ(statuses.Statuses(),
               (std::vector<int32_t>{ZEB_STATUS_CONNECTED, ZEB_STATUS_CLOSED, ZEB_STATUS_CONNECTED,
                                     ZEB_STATUS_CLOSED, ZEB_STATUS_CONNECTED}));
-    EXPECT_GE(g_histories.load(), 3);
+    EXPECT_TRUE(Flowing());
+    EXPECT_TRUE(Eventually([] { return g_histories.load() >= 3; })) << g_histories.load();
     ZEBBSRelease(series);
     ZEBQRelease(quote);
     EXPECT_EQ(TheAdapter().BarSeries().Size(), 0u);
