@@ -37,13 +37,21 @@ std::vector<BarDay> SplitDays(const std::vector<int32_t>& times, int32_t count) 
     return days;
 }
 
+// The first bar opens a year when it is the year's first trading day: the
+// 2nd of January, or a Monday before the 5th of January. The Monday rule is
+// January's alone; read for any month it would start the first row in March
+// or June, and a row must begin in January.
+bool OpensYear(const BarDay& day) {
+    if (day.month != 1) return false;
+    return day.day == 2 || (day.day < 5 && day.weekday == 1);
+}
+
 // The first day a year row may start at: the first bar itself when it opens
-// a year (the 2nd of January, or a Monday before the 5th), else the first
-// bar of the next calendar year; -1 when there is none.
+// a year, else the first bar of the next calendar year; -1 when there is none.
 int32_t StartDay(const std::vector<BarDay>& days) {
     if (days.empty()) return -1;
     const BarDay& first = days.front();
-    if ((first.month == 1 && first.day == 2) || (first.day < 5 && first.weekday == 1)) return 0;
+    if (OpensYear(first)) return 0;
     for (size_t k = 1; k < days.size(); ++k)
         if (days[k].year != first.year) return static_cast<int32_t>(k);
     return -1;

@@ -35,14 +35,18 @@ struct StartCase {
 };
 
 // The first bar opens the first year on the 2nd of January or a Monday
-// before the 5th; otherwise the first year is the next calendar year, which
-// must begin in January and be followed by another.
+// before the 5th of January; otherwise the first year is the next calendar
+// year, which must be followed by another.
 TEST(SeasonData, FirstYearStartsWhereTheRulesSay) {
     const StartCase cases[] = {
         {"Friday 2 January starts at once", 2015, 1, 2, 800, 1, 2015},
         {"Tuesday 3 January waits for next year", 2017, 1, 3, 800, 1, 2018},
         {"Monday 4 January starts at once", 2016, 1, 4, 800, 1, 2016},
-        {"a Monday 2 March starts a year that is not January", 2015, 3, 2, 800, 0, 0},
+        {"Monday 1 January starts at once", 2018, 1, 1, 800, 1, 2018},
+        {"Monday 2 March folds from the next January", 2015, 3, 2, 800, 1, 2016},
+        {"Monday 1 June folds from the next January", 2015, 6, 1, 900, 1, 2016},
+        {"Monday 1 February folds from the next January", 2016, 2, 1, 800, 1, 2017},
+        {"Monday 1 May folds from the next January", 2017, 5, 1, 900, 1, 2018},
         {"mid-year start folds from the next January", 2015, 6, 10, 900, 1, 2016},
         {"no second calendar year", 2015, 3, 10, 200, 0, 0},
         {"only one year after the start", 2015, 6, 10, 400, 0, 0},
