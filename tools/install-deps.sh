@@ -12,5 +12,10 @@ done
 echo "installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# On a fresh machine the system's own updates often hold the package lock for a while: apt waits
+# for it rather than failing at once.
+lock_wait=600
+echo "waiting up to ${lock_wait} s whenever another package manager holds the package lock"
+apt=($sudo apt-get -o DPkg::Lock::Timeout="$lock_wait")
+"${apt[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "services/market/calendar.h"
-#include "services/market/invented_security.h"
 #include "services/market/price_steps.h"
 
 namespace market {
@@ -68,24 +67,14 @@ DailyBar MakeDay(RandomSource& random, const SecurityInfo& info, int32_t date,
     return bar;
 }
 
-// Drops the least recently used entry of a cache grown past its bound.
-template <typename Cache>
-void KeepWithin(Cache& cache, size_t most) {
-    if (cache.size() <= most) return;
-    auto oldest = cache.begin();
-    for (auto entry = cache.begin(); entry != cache.end(); ++entry)
-        if (entry->second.lastUse < oldest->second.lastUse) oldest = entry;
-    cache.erase(oldest);
-}
-
 }  // namespace
 
 bool GeneratedMarket::Knows(const std::string& security) {
-    return DescribeSecurity(security).has_value();
+    return FindSecurity(security) != nullptr;
 }
 
 std::optional<SecurityProfile> GeneratedMarket::Profile(const std::string& security) {
-    const auto info = DescribeSecurity(security);
+    const auto info = FindSecurity(security);
     if (!info) return std::nullopt;
     return SecurityProfile{info->name, info->kind, info->groupId};
 }
@@ -103,11 +92,7 @@ std::vector<std::string> GeneratedMarket::Listed() {
 }
 
 const std::vector<DailyBar>& GeneratedMarket::PastBars(const SecurityInfo& info, int32_t today) {
-    const bool cached = m_history.count(info.security) > 0;
     History& history = m_history[info.security];
-    history.lastUse = ++m_useCount;
-    // The entry just used is the newest, so the one dropped is another.
-    if (!cached) KeepWithin(m_history, kMostCachedHistories);
     auto& bars = history.bars;
     if (history.today == today) return bars;
     history.today = today;
@@ -193,10 +178,7 @@ std::vector<IntradayBar> GeneratedMarket::DayMinutes(const SecurityInfo& info, i
 
 GeneratedMarket::Live& GeneratedMarket::LiveState(const SecurityInfo& info, int64_t utcSeconds) {
     const LocalMoment now = ToLocalMoment(utcSeconds);
-    const bool cached = m_live.count(info.security) > 0;
     Live& live = m_live[info.security];
-    live.lastUse = ++m_useCount;
-    if (!cached) KeepWithin(m_live, kMostLiveQuotes);
     if (live.date == now.date) return live;
     // A new day (or the first look): today's quote is rebuilt from the
     // minute bars up to now, so header and bars agree.
@@ -231,14 +213,14 @@ GeneratedMarket::Live& GeneratedMarket::LiveState(const SecurityInfo& info, int6
 }
 
 QuoteSnapshot GeneratedMarket::Quote(const std::string& security, int64_t utcSeconds) {
-    const auto info = DescribeSecurity(security);
+    const auto info = FindSecurity(security);
     if (!info) return QuoteSnapshot{};
     return LiveState(*info, utcSeconds).quote;
 }
 
 std::vector<DailyBar> GeneratedMarket::DailyBars(const std::string& security, int32_t startDate,
                                                  int32_t endDate, int64_t utcSeconds) {
-    const auto info = DescribeSecurity(security);
+    const auto info = FindSecurity(security);
     if (!info) return {};
     const int32_t today = ToLocalMoment(utcSeconds).date;
     std::vector<DailyBar> bars;
@@ -253,7 +235,7 @@ std::vector<DailyBar> GeneratedMarket::DailyBars(const std::string& security, in
 
 std::vector<IntradayBar> GeneratedMarket::MinuteBars(const std::string& security, int32_t start,
                                                      int32_t end, int64_t utcSeconds) {
-    const auto info = DescribeSecurity(security);
+    const auto info = FindSecurity(security);
     if (!info || end <= start) return {};
     const int64_t last = std::min<int64_t>(end, utcSeconds);
     std::vector<IntradayBar> bars;
@@ -334,7 +316,7 @@ std::vector<MarketTick> GeneratedMarket::AdvanceTo(int64_t steadyMs, int64_t utc
     std::vector<MarketTick> ticks;
     const int32_t timeOfDay = ToLocalMoment(utcSeconds).secondsOfDay;
     for (const std::string& security : watched) {
-        const auto info = DescribeSecurity(security);
+        const auto info = FindSecurity(security);
         if (!info || info->kind == SecurityKind::Fund) continue;
         Live& live = LiveState(*info, utcSeconds);
         // A day that rolled while it was watched starts afresh for its followers; the first

@@ -26,8 +26,8 @@ struct GeneratedMarketOptions {
 // weekend day runs from the Friday close back to it), today's bar is the
 // one the history will hold tomorrow, and live trades follow today's
 // minutes. Only a finished day's high and low are the history's own.
-// A fund prices once a day: its bars are flat and it never ticks. Besides the
-// securities of its tables it knows every well-formed name (invented_security.h).
+// A fund prices once a day: its bars are flat and it never ticks. It knows the
+// securities of its tables alone (security_universe.h): any other name is unknown.
 // When a watched security's day rolls, its first ticks of the new day are the
 // open (45), high (9) and low (10), the volume, a trade, a bid and an ask, so a
 // follower of its quote starts the day afresh.
@@ -36,11 +36,6 @@ public:
     static constexpr int kBurstEvents = 64;
     // Events of one security that catch up at once after a stall.
     static constexpr int kMostCatchUpEvents = 1000;
-    // Securities whose past bars are kept; the least recently used go first (any name may be
-    // asked, and twenty-five years of bars are 300 KB).
-    static constexpr size_t kMostCachedHistories = 256;
-    // Securities whose live quote is kept; watched ones are used on every pass and stay.
-    static constexpr size_t kMostLiveQuotes = 65536;
 
     explicit GeneratedMarket(GeneratedMarketOptions options) : m_options(options) {}
 
@@ -64,7 +59,6 @@ private:
         std::vector<DailyBar> bars;
         // Today's bar as the history goes on to make it; none on a weekend.
         std::optional<DailyBar> todayBar;
-        uint64_t lastUse = 0;
     };
     struct Live {
         int32_t date = 0;
@@ -75,7 +69,6 @@ private:
         std::vector<IntradayBar> minutes;
         double carry = 0;
         RandomSource random{0};
-        uint64_t lastUse = 0;
     };
 
     const std::vector<DailyBar>& PastBars(const SecurityInfo& info, int32_t today);
@@ -94,7 +87,6 @@ private:
     GeneratedMarketOptions m_options;
     std::map<std::string, History> m_history;
     std::map<std::string, Live> m_live;
-    uint64_t m_useCount = 0;
     int64_t m_lastSteadyMs = -1;
 };
 

@@ -10,9 +10,9 @@ namespace market {
 // form: a '_' stands for a '/' that would split a '/'-separated field.
 // They hold the rows of the tables the program ships for a server that sends
 // none (plotmere/server/sectors/built_in_sectors.h), so its fallback lists
-// name indexes this market walks; they stay a copy of their own, because a
-// server's tables are its data, free to differ from the program's, and the
-// services never depend on the program.
+// name indexes this market walks; they stay a copy of their own, because the
+// services never depend on the program, and the program's server tests hold
+// the two copies to the same rows.
 struct Sector {
     int32_t id = 0;
     std::string_view code;  // the symbol of its index, "SIDX_..."

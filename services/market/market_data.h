@@ -20,9 +20,8 @@ public:
     // The securities it trades, for market-wide figures (industry indexes
     // are not among them).
     virtual std::vector<std::string> Securities() = 0;
-    // Every security it can name on its own, for look-ups: the traded ones and any it serves
-    // besides (industry indexes). A market that knows more (any well-formed name) lists only
-    // those it holds in its tables.
+    // Every security it knows, for look-ups: the traded ones and any it serves besides
+    // (industry indexes).
     virtual std::vector<std::string> Listed() { return Securities(); }
     // The quote as of now; known is false for a security the market lacks.
     virtual QuoteSnapshot Quote(const std::string& security, int64_t utcSeconds) = 0;

@@ -4,7 +4,6 @@
 
 #include "services/market/calendar.h"
 #include "services/market/generated_market.h"
-#include "services/market/invented_security.h"
 #include "services/market/market_queries.h"
 #include "services/market/scripted_market.h"
 
@@ -13,65 +12,29 @@ namespace {
 
 constexpr int64_t kNoonUtc = 1765540800;  // 2025-12-12, a Friday
 
-TEST(InventedSecurity, AnyWellFormedNameIsKnownUnlessReserved) {
+// The market knows what its lists, reports, indexes, sectors and funds hold and nothing more:
+// a typo gets no made-up walk.
+TEST(GeneratedMarketUniverse, OnlyTheListedSecuritiesAreKnown) {
     GeneratedMarket market({7, 2.0});
-    for (const char* known : {"ABCD Stock", "WXYZ Index", "IBM US Stock", "brk.b Stock", "A Stock",
-                              "X-1/B&C_D'E$ Index", "ABCDEFGHIJKLMNOPQRSTUVWXY Stock"}) {
+    const std::vector<std::string> listed = market.Listed();
+    EXPECT_EQ(listed.size(), SecurityUniverse().size() + IndustryIndexes().size());
+    for (const std::string& known : listed) {
         EXPECT_TRUE(market.Knows(known)) << known;
-        EXPECT_TRUE(market.Quote(known, kNoonUtc).known) << known;
+        EXPECT_TRUE(market.Profile(known).has_value()) << known;
     }
+    EXPECT_TRUE(market.Quote("GIDX_ALUMINUM Index", kNoonUtc).known);
     for (const char* unknown :
-         {"NONE Stock", "NONEXIST Index", "ABCD", "ABCD Equity", "ABCD stock", " ABCD Stock",
-          "ABCD  Stock", "AB  CD Stock", "$ABC Index", ".ABC Stock", "AB|C Stock", "AB,C Stock",
-          "AB\tC Stock", "ABCDEFGHIJKLMNOPQRSTUVWXYZ Stock", " Stock", "Stock", ""}) {
+         {"NONEXYZ Stock", "ABCD Stock", "WXYZ Index", "PMX Stock", "ACME Index", "acme Stock",
+          "ACME", "SIDX_NOWHERE Index", " Stock", ""}) {
         EXPECT_FALSE(market.Knows(unknown)) << unknown;
+        EXPECT_FALSE(market.Profile(unknown).has_value()) << unknown;
         EXPECT_FALSE(market.Quote(unknown, kNoonUtc).known) << unknown;
         EXPECT_TRUE(market.DailyBars(unknown, 20250101, 20251212, kNoonUtc).empty()) << unknown;
+        EXPECT_TRUE(market.MinuteBars(unknown, kNoonUtc - 600, kNoonUtc, kNoonUtc).empty())
+            << unknown;
     }
-    // The named securities keep their tables' profiles.
-    EXPECT_EQ(market.Profile("ACME Stock")->name, "ACME INDUSTRIES");
-    EXPECT_EQ(market.Profile("ABCD Stock")->name, "ABCD CORP");
-    EXPECT_EQ(market.Profile("wxyz Index")->name, "WXYZ INDEX");
-    EXPECT_EQ(market.Profile("wxyz Index")->kind, SecurityKind::Index);
-}
-
-// An invented security is a walk of its own, the same on every run, plausible around its
-// typical price, and its profile does not depend on the market's seed.
-TEST(InventedSecurity, BarsComeFromASeedOfItsName) {
-    GeneratedMarket a({7, 2.0});
-    GeneratedMarket b({7, 2.0});
-    const auto info = InventSecurity("ABCD Stock");
-    ASSERT_TRUE(info.has_value());
-    EXPECT_GE(info->startPrice, 5.0);
-    EXPECT_LE(info->startPrice, 300.0);
-    EXPECT_EQ(InventSecurity("ABCD Stock")->startPrice, info->startPrice);
-    const auto bars = a.DailyBars("ABCD Stock", 20000101, 20251212, kNoonUtc);
-    ASSERT_GT(bars.size(), 20u * 250u);
-    for (const DailyBar& bar : bars) {
-        ASSERT_GT(bar.close, info->startPrice / 8) << bar.date;
-        ASSERT_LT(bar.close, info->startPrice * 8) << bar.date;
-        ASSERT_GE(bar.high, std::max(bar.open, bar.close)) << bar.date;
-        ASSERT_LE(bar.low, std::min(bar.open, bar.close)) << bar.date;
-    }
-    const auto again = b.DailyBars("ABCD Stock", 20000101, 20251212, kNoonUtc);
-    ASSERT_EQ(again.size(), bars.size());
-    EXPECT_EQ(again[1234].close, bars[1234].close);
-    EXPECT_NE(a.DailyBars("ABCE Stock", 20251201, 20251212, kNoonUtc).back().close,
-              bars.back().close);
-}
-
-// Any name may be asked, so the market keeps a bounded number of histories; one that was
-// dropped comes back the same.
-TEST(InventedSecurity, ManyNamesStayWithinTheCacheAndComeBackTheSame) {
-    GeneratedMarket market({7, 2.0});
-    const auto first = market.DailyBars("AAA0 Stock", 20251101, 20251212, kNoonUtc);
-    for (size_t i = 1; i <= GeneratedMarket::kMostCachedHistories + 10; ++i)
-        ASSERT_FALSE(
-            market.DailyBars("AAA" + std::to_string(i) + " Stock", 20251201, 20251212, kNoonUtc)
-                .empty());
-    const auto again = market.DailyBars("AAA0 Stock", 20251101, 20251212, kNoonUtc);
-    ASSERT_EQ(again.size(), first.size());
-    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(again[i].close, first[i].close);
+    market.AdvanceTo(0, kNoonUtc, {"ABCD Stock"});
+    EXPECT_TRUE(market.AdvanceTo(1000, kNoonUtc, {"ABCD Stock"}).empty());
 }
 
 // When a watched security's day rolls, the new day's open, high and low come first, with the

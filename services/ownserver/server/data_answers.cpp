@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "services/market/bar_folding.h"
 #include "services/market/calendar.h"
@@ -190,23 +191,47 @@ std::vector<Reply> DataAnswers::BarRecords(const DataRequest& request, int64_t u
     return Blocks(request, records);
 }
 
+// A key without a figure for the security gets no value; as an empty value
+// would shift the values after it onto the wrong keys, each run of keys that
+// do have one is answered on its own, under the id of its first key (the id
+// counts the request's first key, key * 1000 + sub). Nothing to answer: no data.
 std::vector<Reply> DataAnswers::FieldRecords(const DataRequest& request, int64_t utcSeconds) {
     const auto security = SeriesSecurity(request);
     if (!security) return Blocks(request, {});
     // Values depend on what the series is, not on how its name was spelt.
+    const bool symbol = request.kind == DataKind::SymbolFields;
     const std::string subject =
-        request.kind == DataKind::SymbolFields
-            ? *security
-            : std::string(ReplyCode(request.kind)) + ":" + std::to_string(request.id);
-    std::vector<DataRecord> records;
-    for (const market::DailyBar& bar :
-         NewestBars(*security, request.interval, request.barCount, utcSeconds)) {
-        DataRecord& record = records.emplace_back();
-        record.date = bar.date;
-        for (const std::string& key : request.fieldKeys)
-            record.values.push_back(FieldValue(key, subject, bar.date));
+        symbol ? *security
+               : std::string(ReplyCode(request.kind)) + ":" + std::to_string(request.id);
+    const auto profile = symbol ? m_market.Profile(*security) : std::nullopt;
+    const auto applies = [&](size_t k) {
+        return !profile || FieldApplies(request.fieldKeys[k], profile->kind);
+    };
+    const std::vector<market::DailyBar> bars =
+        NewestBars(*security, request.interval, request.barCount, utcSeconds);
+    const size_t keys = request.fieldKeys.size();
+    std::vector<Reply> replies;
+    for (size_t first = 0; first < keys;) {
+        if (!applies(first)) {
+            ++first;
+            continue;
+        }
+        size_t end = first;
+        while (end < keys && applies(end)) ++end;
+        std::vector<DataRecord> records;
+        for (const market::DailyBar& bar : bars) {
+            DataRecord& record = records.emplace_back();
+            record.date = bar.date;
+            for (size_t k = first; k < end; ++k)
+                record.values.push_back(FieldValue(request.fieldKeys[k], subject, bar.date));
+        }
+        DataRequest run = request;
+        run.key += static_cast<int64_t>(first);
+        for (Reply& reply : Blocks(run, records)) replies.push_back(std::move(reply));
+        first = end;
     }
-    return Blocks(request, records);
+    if (replies.empty()) return Blocks(request, {});
+    return replies;
 }
 
 std::vector<Reply> DataAnswers::SeasonalityRecords(const DataRequest& request) {

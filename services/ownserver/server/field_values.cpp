@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -33,6 +34,16 @@ double FieldValue(std::string_view key, std::string_view subject, int32_t date) 
     const double day = static_cast<double>(market::DayNumber(date));
     const double wave = std::sin(2.0 * std::numbers::pi * day / period + phase);
     return Hundredths(50.0 + 35.0 * wave + 10.0 * Noise(seed, date));
+}
+
+bool FieldApplies(std::string_view key, market::SecurityKind kind) {
+    static constexpr std::string_view kCompanyKeys[] = {
+        "SharesShort",      "ShortRank",     "ShortRatio", "PriorSharesShort",
+        "PriorShortRank",   "PriorShortRatio", "InstOwnership", "MarketCap",
+        "SFloat",           "RealFloat"};
+    if (kind == market::SecurityKind::Stock) return true;
+    return std::find(std::begin(kCompanyKeys), std::end(kCompanyKeys), key) ==
+           std::end(kCompanyKeys);
 }
 
 double SeasonalValue(std::string_view symbol, int index, int32_t date) {

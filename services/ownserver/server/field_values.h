@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "services/market/market_types.h"
+
 namespace ownserver {
 
 // The figure the server gives for a catalogue key, a subject (a symbol, a
@@ -10,6 +12,12 @@ namespace ownserver {
 // same for the same inputs, a slow wave with some day-to-day noise between 0
 // and 100, in hundredths.
 double FieldValue(std::string_view key, std::string_view subject, int32_t date);
+
+// Whether the catalogue key has a figure for a security of the kind: short
+// interest, float, institutional ownership and market value describe a
+// company's shares, so an index or a fund has none of them; every other key
+// answers for any kind.
+bool FieldApplies(std::string_view key, market::SecurityKind kind);
 
 // Value `index` (0 to 8) of a symbol's seasonality on a day: a yearly wave,
 // so every year repeats the pattern, with a little noise; 0 to 100 in

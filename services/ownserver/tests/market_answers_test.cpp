@@ -149,6 +149,29 @@ TEST_F(MarketAnswers, FieldValuesForAnyKey) {
     EXPECT_NE(group[2].values[0], sector[2].values[0]);
 }
 
+// An index or a fund has no short interest, float or market value: those
+// keys get no value, and the keys around them come in answers of their own,
+// each under the id of its first key, so no value lands on another key.
+TEST_F(MarketAnswers, CompanyFiguresStayEmptyForIndexesAndFunds) {
+    for (const char* symbol : {"$PMX", "PLMGX"}) {
+        SCOPED_TRACE(symbol);
+        const std::string series = std::string(symbol) + ":D,";
+        const auto power = Ask("7000,S2K," + series + "1,PowerRank,5", "XS2K");
+        const auto tech = Ask("7001,S2K," + series + "1,TechRank,5", "XS2K");
+        ASSERT_TRUE(m_client.Request(
+            "DBR", "8000,S2K," + series + "4,SharesShort,PowerRank,RealFloat,TechRank,5"));
+        const auto second = ReceiveRecords(m_client, "XS2K", 8001);
+        const auto fourth = ReceiveRecords(m_client, "XS2K", 8003);
+        ASSERT_EQ(second.size(), 5u);
+        ASSERT_EQ(fourth.size(), 5u);
+        EXPECT_EQ(second[4].values, power[4].values);
+        EXPECT_EQ(fourth[4].values, tech[4].values);
+        EXPECT_TRUE(Ask("8100,S2K," + series + "2,ShortRatio,SFloat,5", "XS2K").empty())
+            << "no data";
+    }
+    EXPECT_EQ(Ask("8200,S2K,PLMT:D,2,ShortRatio,SFloat,5", "XS2K")[0].values.size(), 2u);
+}
+
 TEST_F(MarketAnswers, SeasonalityAndSqueeze) {
     const auto seasons = Ask("4001,RSEA,PLMT,,1/3/2024,12/31/2025", "XSEA");
     ASSERT_FALSE(seasons.empty());
