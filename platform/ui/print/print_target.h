@@ -46,6 +46,10 @@ public:
     virtual DeviceContext& Dc() = 0;
     virtual int32_t EndPage() = 0;
     virtual int32_t EndDoc() = 0;
+
+    // Why the last StartDoc failed, in words the user can act on; empty when
+    // it did not fail or the printer can't tell.
+    virtual std::string StartDocFailure() const { return {}; }
 };
 
 // Prints to a PDF file at the given resolution on A4 paper.

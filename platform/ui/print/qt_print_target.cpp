@@ -1,9 +1,12 @@
 #include "platform/ui/print/qt_print_target.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 
 #include "platform/ui/gdi/image_context_qt.h"
+#include "platform/ui/print/print_dialog.h"
+#include "platform/ui/qt_text.h"
 
 namespace platform::ui {
 namespace {
@@ -19,6 +22,22 @@ PrinterCaps CapsOf(QPrinter& printer) {
     caps.physicalOffsetX = qRound(page.left() - paper.left());
     caps.physicalOffsetY = qRound(page.top() - paper.top());
     return caps;
+}
+
+// Why the toolkit's printer would not begin a document.
+std::string WhyNotStarted(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QString file = printer.outputFileName();
+        if (file.isEmpty()) return "Printing could not start: no file was chosen for the PDF.";
+        return "Printing could not start: the file \"" +
+               TextFromQt(QDir::toNativeSeparators(file)) + "\" can't be written.";
+    }
+    const QString name = printer.printerName();
+    if (name.isEmpty() || !printer.isValid()) {
+        return std::string("Printing could not start: there is no printer. Choose \"") +
+               kPrintToPdfName + "\" to print to a PDF file.";
+    }
+    return "Printing could not start on the printer \"" + TextFromQt(name) + "\".";
 }
 
 }  // namespace
@@ -37,7 +56,11 @@ int32_t QtPrintTarget::StartDoc(const std::string& documentName) {
     if (m_painter.isActive()) return 0;
     m_printer->setDocName(QString::fromLatin1(documentName.c_str()));
     m_pages = 0;
-    return m_painter.begin(m_printer) ? 1 : 0;
+    m_startFailure.clear();
+    // A file that can't be written fails here as a missing printer does.
+    if (m_painter.begin(m_printer)) return 1;
+    m_startFailure = WhyNotStarted(*m_printer);
+    return 0;
 }
 
 int32_t QtPrintTarget::StartPage() {

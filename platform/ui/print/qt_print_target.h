@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <memory>
+#include <string>
 
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/print/print_target.h"
@@ -24,6 +25,7 @@ public:
     DeviceContext& Dc() override { return *m_page; }
     int32_t EndPage() override;
     int32_t EndDoc() override;
+    std::string StartDocFailure() const override { return m_startFailure; }
 
 private:
     std::unique_ptr<QPrinter> m_owned;
@@ -33,6 +35,7 @@ private:
     std::unique_ptr<ImageContext> m_page;
     int32_t m_pages = 0;
     bool m_inPage = false;
+    std::string m_startFailure;
 };
 
 }  // namespace platform::ui

@@ -15,6 +15,7 @@
 #include "platform/ui/gdi/image_context_qt.h"
 #include "platform/ui/print/print_dialog.h"
 #include "platform/ui/print/print_target.h"
+#include "platform/ui/print/start_print_document.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/window/window_host.h"
 
@@ -193,7 +194,7 @@ int32_t WebViewWindow::PrintPage(PrintTarget& printer, int32_t copies) const {
     const QSizeF page(width * kScreenDpi / dpiX, height * kScreenDpi / dpiY);
     document->setPageSize(page);
     const int32_t pages = std::max(document->pageCount(), 1);
-    if (printer.StartDoc(m_location) <= 0) return 0;
+    if (!StartPrintDocument(printer, m_location)) return 0;
     int32_t sheets = 0;
     for (int32_t copy = 0; copy < std::max(copies, 1); ++copy) {
         for (int32_t p = 0; p < pages; ++p) {
@@ -222,9 +223,7 @@ int32_t WebViewWindow::PrintPage(PrintTarget& printer, int32_t copies) const {
 
 bool WebViewWindow::PrintWithDialog() const {
     PrintJob job = GetPrintDialogService().DoPrintDialog(kPdNoSelection | kPdHidePrintToFile);
-    if (!job.printer) return false;
-    PrintPage(*job.printer, job.copies);
-    return true;
+    return job.printer && PrintPage(*job.printer, job.copies) > 0;
 }
 
 }  // namespace platform::ui

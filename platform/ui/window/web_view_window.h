@@ -41,9 +41,10 @@ public:
     // Prints the page shown, a sheet at a time, on the printer: with the
     // page's layout when the printer's pages are pictures, else as its
     // lines of text. Returns the number of sheets printed (0 when the
-    // printer refused the document).
+    // printer refused the document, which the user is told).
     int32_t PrintPage(PrintTarget& printer, int32_t copies = 1) const;
-    // The print dialog (DoPrintDialog), then PrintPage; false when cancelled.
+    // The print dialog (DoPrintDialog), then PrintPage; false when cancelled or
+    // nothing printed (a printer that can't start says why).
     bool PrintWithDialog() const;
 
 protected:
