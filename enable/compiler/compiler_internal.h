@@ -132,6 +132,9 @@ private:
     void Assign(const Expression& target, const Expression& value, bool isSet);
     void CallStatement(const enable::CallStatement& call);
     void If(const IfStatement& statement);
+    // Whether the statement is a block whose header emits code of its own (see BlockSpan).
+    static bool HasHeaderCode(const Statement& statement);
+    void StatementCode(const Statement& statement, std::size_t start);
     void Select(const SelectStatement& statement);
     void For(const ForStatement& statement);
     void ForEach(const ForEachStatement& statement);

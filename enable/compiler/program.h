@@ -66,6 +66,13 @@ struct LoopInfo {
     int hidden = 0;
 };
 
+// A block statement whose header computes something its body relies on (a loop, Select Case,
+// With): its header's first instruction and the first instruction after its end.
+struct BlockSpan {
+    std::size_t header = 0;
+    std::size_t end = 0;
+};
+
 // ReDim of one variable: the array's element type and whether its elements are kept.
 struct ReDimInfo {
     VarType element = VarType::Variant;
@@ -88,6 +95,8 @@ struct CompiledProcedure {
     std::vector<Instruction> code;
     std::vector<std::int32_t> statementAt;  // by instruction: the statement it starts, or -1
     std::vector<LoopInfo> loops;
+    // By header, in order: Resume Next after a failing header goes to the block's end.
+    std::vector<BlockSpan> blocks;
     std::vector<ReDimInfo> redims;
     std::vector<Variant> constants;
     std::vector<BuiltinBinding> builtins;

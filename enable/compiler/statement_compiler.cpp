@@ -165,6 +165,32 @@ void ProcedureCompiler::CompileStatement(const Statement& statement) {
     }
     const std::size_t start = Here();
     StatementStart(statement.position);
+    if (!HasHeaderCode(statement)) {
+        StatementCode(statement, start);
+        return;
+    }
+    const std::size_t block = m_out.blocks.size();
+    m_out.blocks.push_back({start, 0});
+    StatementCode(statement, start);
+    m_out.blocks[block].end = Here();
+}
+
+bool ProcedureCompiler::HasHeaderCode(const Statement& statement) {
+    switch (statement.kind) {
+        case StatementKind::Select:
+        case StatementKind::For:
+        case StatementKind::ForEach:
+        case StatementKind::While:
+        case StatementKind::With:
+            return true;
+        case StatementKind::Do:
+            return statement.As<DoStatement>().top.kind != LoopTestKind::None;
+        default:
+            return false;
+    }
+}
+
+void ProcedureCompiler::StatementCode(const Statement& statement, std::size_t start) {
     switch (statement.kind) {
         case StatementKind::Assign: {
             const auto& s = statement.As<AssignStatement>();

@@ -18,7 +18,11 @@ constexpr std::uint64_t kEvaluationBudget = 1'000'000;
 
 Instance::Instance(std::shared_ptr<const Program> program, ObjectRef globalObject,
                    RuntimeHost& host)
-    : m_program(std::move(program)), m_global(std::move(globalObject)), m_builtins(host) {
+    : m_program(std::move(program)),
+      m_global(std::move(globalObject)),
+      m_builtins(host),
+      m_memory(std::make_shared<MemoryAccount>(m_limits.memoryBytes)) {
+    m_memory->SetAlarm(&m_budget);
     m_globalValid = m_global && m_program->globalClass == &m_global->Class();
     m_errRef = MakeObject<ErrObject>();
     m_err = AutomationCast<ErrObject>(m_errRef);
@@ -29,6 +33,13 @@ Instance::Instance(std::shared_ptr<const Program> program, ObjectRef globalObjec
 
 Instance::~Instance() {
     while (!m_frames.empty()) PopFrame();
+    // Storage the script made may outlive it, and still credits the account when freed.
+    m_memory->SetAlarm(nullptr);
+}
+
+void Instance::SetLimits(const RuntimeLimits& limits) {
+    m_limits = limits;
+    m_memory->SetLimit(limits.memoryBytes);
 }
 
 RunResult Instance::Run(std::string_view name) {
@@ -82,6 +93,7 @@ RunResult Instance::Resume(Step step) {
     StartBudget();
     m_cancel.store(false, std::memory_order_relaxed);
     m_state = RunState::Running;
+    const ChargeScope charged(m_memory);
     return Finish(Execute(0));
 }
 
@@ -95,9 +107,12 @@ void Instance::StartBudget() {
     const std::uint64_t total = m_limits.statementBudget;
     m_budget = m_progressInterval != 0 ? std::min(total, m_progressInterval) : total;
     m_budgetRest = total - m_budget;
+    m_memory->TakeExceeded();
 }
 
 Status Instance::NextBudgetStep() {
+    if (m_memory->TakeExceeded())
+        return Status(ErrorCode::OutOfMemory, "The script ran past its memory limit");
     if (m_budgetRest == 0)
         return Status(ErrorCode::UserInterrupt, "The script ran past its statement limit");
     if (m_progress && !m_progress(m_limits.statementBudget - m_budgetRest))
@@ -210,6 +225,7 @@ Evaluation Instance::Evaluate(std::string_view expression) {
     m_budget = kEvaluationBudget;
     m_budgetRest = 0;
     m_cancel.store(false, std::memory_order_relaxed);
+    const ChargeScope charged(m_memory);
     const Outcome outcome = Execute(base);
     m_evaluating = false;
     m_state = savedState;

@@ -14,6 +14,7 @@
 #include "enable/runtime/err_object.h"
 #include "enable/runtime/run_result.h"
 #include "enable/runtime/slot_stack.h"
+#include "enable/values/memory_account.h"
 #include "enable/values/object_ref.h"
 
 namespace enable {
@@ -83,7 +84,7 @@ public:
     // turns it off. Takes effect from the next call.
     void SetProgress(std::uint64_t interval, std::function<bool(std::uint64_t executed)> progress);
 
-    void SetLimits(const RuntimeLimits& limits) { m_limits = limits; }
+    void SetLimits(const RuntimeLimits& limits);
     const RuntimeLimits& Limits() const { return m_limits; }
     // Ends the executing run at its next backward jump or call with "User interrupt occurred".
     // Any thread may call it; a run started later clears it.
@@ -143,6 +144,9 @@ private:
     // is never handled.
     bool HandleError(const Status& status, bool fatal, std::size_t baseDepth);
     std::size_t NextStatement(const Frame& frame, std::size_t pc) const;
+    // Where Resume Next goes after the statement at failedPc: past the block of a failing block
+    // header, so no loop runs on set-up that never happened.
+    std::size_t ResumeNextPc(const Frame& frame, std::size_t failedPc) const;
     bool ShouldBreak(int statement);
     bool StopsAfterReturn() const;
     void UpdateBreakpoints();
@@ -164,6 +168,7 @@ private:
 
     RunState m_state = RunState::Idle;
     RuntimeLimits m_limits;
+    std::shared_ptr<MemoryAccount> m_memory;
     std::uint64_t m_budget = 0;      // statements until the next budget event
     std::uint64_t m_budgetRest = 0;  // statements of the call's budget after that
     std::uint64_t m_progressInterval = 0;

@@ -1,4 +1,5 @@
 // The interpreter loop of Instance, its frames and its error handling.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -151,6 +152,15 @@ void Instance::PopFrame() {
     m_frames.pop_back();
 }
 
+std::size_t Instance::ResumeNextPc(const Frame& frame, std::size_t failedPc) const {
+    const std::vector<BlockSpan>& blocks = frame.procedure->blocks;
+    const auto block = std::lower_bound(
+        blocks.begin(), blocks.end(), failedPc,
+        [](const BlockSpan& span, std::size_t pc) { return span.header < pc; });
+    if (block != blocks.end() && block->header == failedPc) return block->end;
+    return NextStatement(frame, failedPc);
+}
+
 std::size_t Instance::NextStatement(const Frame& frame, std::size_t pc) const {
     const std::vector<Instruction>& code = frame.procedure->code;
     for (std::size_t i = pc + 1; i < code.size(); ++i) {
@@ -168,7 +178,7 @@ bool Instance::HandleError(const Status& status, bool fatal, std::size_t baseDep
             for (std::size_t i = frame.stackBase; i < m_sp; ++i) m_stack[i] = Variant();
             m_sp = frame.stackBase;
             if (frame.handler == Handler::ResumeNext) {
-                frame.pc = NextStatement(frame, frame.statementPc);
+                frame.pc = ResumeNextPc(frame, frame.statementPc);
             } else {
                 frame.failedStatementPc = frame.statementPc;
                 frame.inHandler = true;
@@ -260,15 +270,17 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
     for (;;) {
         const Instruction& in = code[pc++];
         if (in.startsStatement) {
-            frame->statementPc = pc - 1;
             if (--m_budget == 0) {
                 SAVE();
                 failure = NextBudgetStep();
                 if (!failure.Ok()) {
+                    // Memory ran out in the statement before; the budget at this one.
+                    if (failure.Code() != ErrorCode::OutOfMemory) frame->statementPc = pc - 1;
                     fatal = true;
                     goto fail;
                 }
             }
+            frame->statementPc = pc - 1;
             if (m_debugging && ShouldBreak(statementAt[pc - 1])) {
                 m_resumeSkip = true;
                 pc -= 1;
@@ -427,6 +439,8 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
                 Variant& counter = SlotOf(*frame, loop.variable);
                 const Variant& end = locals[loop.hidden];
                 const Variant& step = locals[loop.hidden + 1];
+                // Reached without its For (a jump into the body): no bounds to go by.
+                if (step.IsEmpty()) CHECK(ErrorCode::ForLoopNotInitialized);
                 if (CountOn(counter, loop.variableType, end, step)) {
                     CANCEL_POINT();
                     pc = static_cast<std::size_t>(in.a);
@@ -441,6 +455,9 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
                 if (more) {
                     CANCEL_POINT();
                     pc = static_cast<std::size_t>(in.a);
+                } else {
+                    locals[loop.hidden] = Variant();
+                    locals[loop.hidden + 1] = Variant();
                 }
                 break;
             }
@@ -462,6 +479,7 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
             case Op::ForEachNext: {
                 const LoopInfo& loop = frame->procedure->loops[in.b];
                 Variant& group = locals[loop.hidden];
+                if (!group.IsArray()) CHECK(ErrorCode::ForLoopNotInitialized);
                 const std::int32_t next = locals[loop.hidden + 1].AsLong() + 1;
                 if (static_cast<std::size_t>(next) >= group.AsArray().Size()) {
                     group = Variant();
@@ -609,7 +627,7 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
                 if (in.op == Op::Resume) {
                     pc = frame->failedStatementPc;
                 } else if (in.op == Op::ResumeNext) {
-                    pc = NextStatement(*frame, frame->failedStatementPc);
+                    pc = ResumeNextPc(*frame, frame->failedStatementPc);
                 } else {
                     pc = static_cast<std::size_t>(in.a);
                 }
@@ -638,6 +656,8 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
                     if (!variable.IsArray()) CHECK(ErrorCode::TypeMismatch);
                     CHECK(variable.MutableArray().Resize(written, info.preserve));
                 } else {
+                    // The old array goes first so that its memory counts toward the new one's.
+                    variable = Variant();
                     VariantArray array(info.element);
                     CHECK(VariantArray::Make(info.element, written, array));
                     variable = Variant::Array(std::move(array));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -52,6 +53,9 @@ struct RuntimeLimits {
     std::uint64_t statementBudget = 100'000'000;
     // Frames of script procedures on the stack at once ("Out of stack space" past it).
     int maxDepth = 4096;
+    // Bytes of strings and arrays the script holds at once, its module variables' included
+    // ("Out of memory" past it).
+    std::size_t memoryBytes = std::size_t{512} << 20;
 };
 
 }  // namespace enable

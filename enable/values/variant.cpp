@@ -3,6 +3,7 @@
 #include <atomic>
 #include <utility>
 
+#include "enable/values/memory_account.h"
 #include "enable/values/variant_array.h"
 
 namespace enable {
@@ -10,9 +11,11 @@ namespace enable {
 namespace detail {
 
 struct StringBody {
-    explicit StringBody(std::string t) : text(std::move(t)) {}
+    explicit StringBody(std::string t)
+        : text(std::move(t)), charge(MemoryCharge::Take(sizeof(StringBody) + text.size())) {}
     std::atomic<int> references{1};
     const std::string text;
+    MemoryCharge charge;
 };
 
 struct ArrayBody {

@@ -21,15 +21,28 @@ ErrorCode CheckBounds(std::span<const ArrayBound> bounds, std::size_t& size) {
     return ErrorCode::None;
 }
 
+std::size_t StorageBytes(std::size_t elements) {
+    return elements * sizeof(Variant);
+}
+
 }  // namespace
+
+VariantArray::VariantArray(const VariantArray& other)
+    : m_element(other.m_element),
+      m_bounds(other.m_bounds),
+      m_elements(other.m_elements),
+      m_charge(MemoryCharge::Take(StorageBytes(other.m_elements.size()))) {}
+
+VariantArray& VariantArray::operator=(const VariantArray& other) {
+    if (this != &other) *this = VariantArray(other);
+    return *this;
+}
 
 ErrorCode VariantArray::Make(VarType element, std::span<const ArrayBound> bounds,
                              VariantArray& out) {
-    std::size_t size = 0;
-    if (const ErrorCode error = CheckBounds(bounds, size); error != ErrorCode::None) return error;
     VariantArray array(element);
-    array.m_bounds.assign(bounds.begin(), bounds.end());
-    array.m_elements.assign(size, DefaultValue(element));
+    if (const ErrorCode error = array.Resize(bounds, false); error != ErrorCode::None)
+        return error;
     out = std::move(array);
     return ErrorCode::None;
 }
@@ -54,7 +67,16 @@ ErrorCode VariantArray::Store(std::size_t offset, const Variant& value) {
 }
 
 ErrorCode VariantArray::Resize(std::span<const ArrayBound> bounds, bool preserve) {
-    if (!preserve || m_bounds.empty()) return Make(m_element, bounds, *this);
+    if (!preserve || m_bounds.empty()) {
+        // In place, so the old elements' charge counts toward the new ones.
+        std::size_t size = 0;
+        if (const ErrorCode error = CheckBounds(bounds, size); error != ErrorCode::None)
+            return error;
+        if (!m_charge.TryResize(StorageBytes(size))) return ErrorCode::OutOfMemory;
+        m_bounds.assign(bounds.begin(), bounds.end());
+        m_elements = std::vector<Variant>(size, DefaultValue(m_element));
+        return ErrorCode::None;
+    }
     // The first index varies fastest, so keeping all but the last dimension keeps every
     // element's offset: the storage only grows or shrinks at its end.
     if (bounds.size() != m_bounds.size()) return ErrorCode::SubscriptOutOfRange;
@@ -64,6 +86,7 @@ ErrorCode VariantArray::Resize(std::span<const ArrayBound> bounds, bool preserve
     if (bounds.back().lower != m_bounds.back().lower) return ErrorCode::SubscriptOutOfRange;
     std::size_t size = 0;
     if (const ErrorCode error = CheckBounds(bounds, size); error != ErrorCode::None) return error;
+    if (!m_charge.TryResize(StorageBytes(size))) return ErrorCode::OutOfMemory;
     m_bounds.back() = bounds.back();
     m_elements.resize(size, DefaultValue(m_element));
     return ErrorCode::None;
@@ -71,7 +94,8 @@ ErrorCode VariantArray::Resize(std::span<const ArrayBound> bounds, bool preserve
 
 void VariantArray::Clear() {
     m_bounds.clear();
-    m_elements.clear();
+    std::vector<Variant>().swap(m_elements);
+    m_charge.TryResize(0);
 }
 
 }  // namespace enable

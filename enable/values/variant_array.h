@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "enable/values/error_code.h"
+#include "enable/values/memory_account.h"
 #include "enable/values/variant.h"
 
 namespace enable {
@@ -22,11 +23,17 @@ struct ArrayBound {
 // An array of any rank: its element type (Variant for arrays of variants), its bounds per
 // dimension and its elements, the first index varying fastest. Typed elements always hold their
 // type: stores coerce. Sizes are checked against kMaxArrayElements, so no script can make one
-// past it.
+// past it. Element storage made in a run is charged to the script's memory account: an array
+// that the account can't hold is OutOfMemory too, and a copy is charged come what may.
 class VariantArray {
 public:
     // An array without dimensions, as a dynamic array is before its first ReDim.
     explicit VariantArray(VarType element = VarType::Variant) : m_element(element) {}
+    VariantArray(const VariantArray& other);
+    VariantArray& operator=(const VariantArray& other);
+    VariantArray(VariantArray&&) noexcept = default;
+    VariantArray& operator=(VariantArray&&) noexcept = default;
+    ~VariantArray() = default;
 
     // An array of the element type with the given bounds, every element the type's default.
     // Fails with SubscriptOutOfRange when a dimension's upper bound is below its lower bound
@@ -62,6 +69,7 @@ private:
     VarType m_element;
     std::vector<ArrayBound> m_bounds;
     std::vector<Variant> m_elements;
+    MemoryCharge m_charge;
 };
 
 }  // namespace enable
