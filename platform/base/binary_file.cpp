@@ -149,6 +149,16 @@ int64_t BinaryFile::GetLength() const {
     return std::max<int64_t>(info.st_size, m_position);
 }
 
+void BinaryFile::Sync() {
+    RequireMode(Mode::Write, "Cannot sync");
+    FlushBuffer();
+    int result;
+    do {
+        result = ::fsync(m_fd);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) Fail("Cannot sync");
+}
+
 void BinaryFile::Close() {
     if (!IsOpen()) return;
     const int fd = m_fd;

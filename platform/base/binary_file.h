@@ -38,6 +38,9 @@ public:
     // Reading: the size when opened, or as far as reading got if it grew since;
     // readers check lengths stored in the file against it on every item.
     int64_t GetLength() const;
+    // Writing: hands everything written so far to the disk (fsync), so a
+    // file renamed over another afterwards is whole even after a power cut.
+    void Sync();
     void Close();
 
 private:

@@ -1,6 +1,8 @@
 #include "plotmere/core/files/whole_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -23,13 +25,16 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t 
     }
 }
 
-bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
+namespace {
+
+bool WriteBytes(const std::string& path, std::span<const uint8_t> bytes, bool sync) {
     bool opened = false;
     try {
         platform::BinaryFile file;
         file.Open(path, platform::BinaryFile::Mode::Write);
         opened = true;
         file.Write(bytes.data(), bytes.size());
+        if (sync) file.Sync();
         file.Close();
         return true;
     } catch (const platform::FileError&) {
@@ -42,10 +47,21 @@ bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
     return false;
 }
 
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
+    return WriteBytes(path, bytes, false);
+}
+
 bool ReplaceWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
     const std::string temporary = path + ".tmp";
-    if (!WriteWholeFile(temporary, bytes)) return false;
+    return WriteBytes(temporary, bytes, true) && CommitTemporaryFile(temporary, path);
+}
+
+bool CommitTemporaryFile(const std::string& temporary, const std::string& path,
+                         std::string* error) {
     if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    if (error) *error = "Cannot replace \"" + path + "\": " + std::strerror(errno);
     std::remove(temporary.c_str());
     return false;
 }

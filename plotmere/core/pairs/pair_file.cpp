@@ -57,6 +57,8 @@ bool DecodePairFile(std::span<const uint8_t> bytes, CPairSeries& pair) {
     read.group = in.ReadString();
     if (!ReadLegs(in, read.longMultiplier, read.longLegs)) return false;
     if (!ReadLegs(in, read.shortMultiplier, read.shortLegs)) return false;
+    // Bytes after the pair are damage too (a changed length would leave them).
+    if (in.GetRemaining() != 0) return false;
     pair = std::move(read);
     return true;
 }

@@ -13,8 +13,8 @@ inline constexpr int32_t kPairFileVersion = 1;
 inline constexpr const char* kPairFileExtension = ".pmp";
 
 std::vector<uint8_t> EncodePairFile(const CPairSeries& pair);
-// False for another version or bytes that don't hold a whole pair; the pair
-// is then left as it was.
+// False for another version or bytes that don't hold exactly one whole pair
+// (cut short, or with bytes after it); the pair is then left as it was.
 bool DecodePairFile(std::span<const uint8_t> bytes, CPairSeries& pair);
 
 // The file's name in the pairs folder: the pair's name made safe, since a

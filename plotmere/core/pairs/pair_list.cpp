@@ -89,7 +89,7 @@ void CPairList::LoadFolder(const std::string& path) {
 }
 
 bool CPairList::Save(CPairSeries& pair) {
-    if (folder_.empty() || !WriteWholeFile(PathOf(pair.name), EncodePairFile(pair))) return false;
+    if (folder_.empty() || !ReplaceWholeFile(PathOf(pair.name), EncodePairFile(pair))) return false;
     pair.modified = 0;
     return true;
 }

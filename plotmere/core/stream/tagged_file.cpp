@@ -1,10 +1,12 @@
 #include "plotmere/core/stream/tagged_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 
 #include "platform/base/little_endian.h"
+#include "plotmere/core/stream/crc32.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ bool CTaggedFile::Open(const std::string& path, int mode, std::string* error) {
     m_mode = mode;
     m_path = path;
     m_version = 0;
+    m_checksum = 0;
     const bool reading = mode == kModeRead;
     try {
         m_file.Open(path,
@@ -58,6 +61,10 @@ void CTaggedFile::Close() {
     m_file.Close();
 }
 
+void CTaggedFile::Sync() {
+    m_file.Sync();
+}
+
 bool CTaggedFile::IsOpen() const {
     return m_file.IsOpen();
 }
@@ -69,37 +76,42 @@ bool CTaggedFile::AtEnd() const {
 
 // ---------------------------------------------------------------- writer
 
+void CTaggedFile::Put(const void* data, size_t count) {
+    m_file.Write(data, count);
+    m_checksum = Crc32({static_cast<const uint8_t*>(data), count}, m_checksum);
+}
+
 void CTaggedFile::WriteHeader(uint8_t type, int32_t tag) {
     uint8_t bytes[5] = {type};
     WriteLittleInt32(bytes + 1, tag);
-    m_file.Write(bytes, sizeof bytes);
+    Put(bytes, sizeof bytes);
 }
 
 void CTaggedFile::WriteInt32(int32_t value) {
     uint8_t bytes[4];
     WriteLittleInt32(bytes, value);
-    m_file.Write(bytes, sizeof bytes);
+    Put(bytes, sizeof bytes);
 }
 
 void CTaggedFile::WriteBlob(int32_t tag, const void* data, size_t length) {
     const int32_t n = CheckedLength(length);
     WriteHeader(CTaggedItem::kBlob, tag);
     WriteInt32(n);
-    if (length) m_file.Write(data, length);
+    if (length) Put(data, length);
 }
 
 void CTaggedFile::WriteInt(int32_t tag, int32_t value) {
     uint8_t bytes[9] = {CTaggedItem::kInt};
     WriteLittleInt32(bytes + 1, tag);
     WriteLittleInt32(bytes + 5, value);
-    m_file.Write(bytes, sizeof bytes);
+    Put(bytes, sizeof bytes);
 }
 
 void CTaggedFile::WriteDouble(int32_t tag, double value) {
     uint8_t bytes[13] = {CTaggedItem::kDouble};
     WriteLittleInt32(bytes + 1, tag);
     WriteLittleDouble(bytes + 5, value);
-    m_file.Write(bytes, sizeof bytes);
+    Put(bytes, sizeof bytes);
 }
 
 void CTaggedFile::WriteString(int32_t tag, std::string_view text) {
@@ -109,20 +121,20 @@ void CTaggedFile::WriteString(int32_t tag, std::string_view text) {
     uint8_t bytes[6] = {CTaggedItem::kString};
     WriteLittleInt32(bytes + 1, tag);
     bytes[5] = static_cast<uint8_t>(n);
-    m_file.Write(bytes, sizeof bytes);
-    if (n) m_file.Write(text.data(), n);
+    Put(bytes, sizeof bytes);
+    if (n) Put(text.data(), n);
 }
 
 void CTaggedFile::WriteLongString(int32_t tag, std::string_view text) {
     const int32_t n = CheckedLength(text.size());
     WriteHeader(CTaggedItem::kLongString, tag);
     WriteInt32(n);
-    if (n) m_file.Write(text.data(), text.size());
+    if (n) Put(text.data(), text.size());
 }
 
 void CTaggedFile::BeginGroup() {
     if (m_mode != kModeRead) {
-        m_file.Write(&kGroupBegin, 1);
+        Put(&kGroupBegin, 1);
         return;
     }
     if (m_missingDepth > 0 || m_endPending) {
@@ -139,7 +151,7 @@ void CTaggedFile::BeginGroup() {
 
 void CTaggedFile::EndGroup() {
     if (m_mode != kModeRead) {
-        m_file.Write(&kGroupEnd, 1);
+        Put(&kGroupEnd, 1);
         return;
     }
     if (m_missingDepth > 0) {
@@ -217,7 +229,10 @@ bool CTaggedFile::ReadText(int32_t length) {
 
 bool CTaggedFile::ReadExact(void* buffer, size_t count) {
     try {
-        if (m_file.Read(buffer, count) == count) return true;
+        if (m_file.Read(buffer, count) == count) {
+            m_checksum = Crc32({static_cast<const uint8_t*>(buffer), count}, m_checksum);
+            return true;
+        }
     } catch (const platform::FileError&) {
     }
     m_error = true;
@@ -239,16 +254,24 @@ bool CTaggedFile::ReadLength(int32_t* length) {
     return false;
 }
 
+// Skipped bytes are read all the same: the checksum covers them too.
 bool CTaggedFile::SkipBytes(int64_t count) {
     try {
-        if (count <= m_file.GetLength() - m_file.GetPosition()) {
-            m_file.Seek(count);
-            return true;
+        if (count > m_file.GetLength() - m_file.GetPosition()) {
+            m_error = true;
+            return false;
         }
     } catch (const platform::FileError&) {
+        m_error = true;
+        return false;
     }
-    m_error = true;
-    return false;
+    uint8_t chunk[4096];
+    while (count > 0) {
+        const size_t piece = static_cast<size_t>(std::min<int64_t>(count, sizeof chunk));
+        if (!ReadExact(chunk, piece)) return false;
+        count -= static_cast<int64_t>(piece);
+    }
+    return true;
 }
 
 bool CTaggedFile::SkipValue(uint8_t type) {

@@ -35,6 +35,9 @@ public:
     bool Open(const std::string& path, int mode, std::string* error = nullptr);
     // Flushes and closes; raises platform::FileError when the flush fails.
     void Close();
+    // Writing: puts everything written so far on the disk; raises
+    // platform::FileError when that fails.
+    void Sync();
     bool IsOpen() const;
     const std::string& GetPath() const { return m_path; }
     int GetMode() const { return m_mode; }
@@ -76,6 +79,14 @@ public:
     // Reading: every byte of the file has been consumed (and no group
     // marker read ahead is waiting).
     bool AtEnd() const;
+    // Reading: no error, and nothing is left after what was read. A reader
+    // that has read its whole file checks this: a changed group marker or
+    // length, or bytes after the record, leave the file out of step with it.
+    bool IsReadWhole() const { return !m_error && AtEnd(); }
+    // The CRC-32 (crc32.h) of every byte written, or read or passed over,
+    // since Open: a writer stores it in a checksum item, a reader takes it
+    // just before reading that item and compares.
+    uint32_t GetChecksum() const { return m_checksum; }
 
     // Accessors of the current item; GetInt and GetDouble don't check the type.
     int32_t GetInt() const { return m_item.GetInt(); }
@@ -95,6 +106,7 @@ private:
     void SkipToGroupEnd();
     void WriteHeader(uint8_t type, int32_t tag);
     void WriteInt32(int32_t value);
+    void Put(const void* data, size_t count);
 
     platform::BinaryFile m_file;
     std::string m_path;
@@ -104,5 +116,6 @@ private:
     bool m_endPending = false;
     bool m_beginPending = false;
     int32_t m_missingDepth = 0;
+    uint32_t m_checksum = 0;
     CTaggedItem m_item;
 };

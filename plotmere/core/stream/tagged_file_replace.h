@@ -6,7 +6,7 @@
 class CTaggedFile;
 
 // Writes a whole tagged file through a temporary file beside it, renamed over
-// the target only once every write and the close succeeded, so a failure
+// the target only once every write, the sync to the disk and the close succeeded, so a failure
 // never leaves a cut-off file in place of a good one. False on a failure,
 // with the reason in *error when given; the temporary file is removed and the
 // target is untouched.

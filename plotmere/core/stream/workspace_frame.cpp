@@ -13,69 +13,62 @@ bool IsIntItem(const CTaggedItem* item, int32_t tag) {
     return item->GetTag() == tag && item->GetType() == CTaggedItem::kInt;
 }
 
-// Reads the items of the group just entered; the arrangement counts only in
-// an old file's final group.
-void ReadGroupItems(CTaggedFile& file, WorkspaceLoadResult& result, bool isFinal) {
+// The final group ends the file. Old files keep their arrangement (and
+// whatever else they held) there; a new file holds its checksum only.
+void ReadFinalGroup(CTaggedFile& file, WorkspaceLoadResult& result) {
     const bool old = result.version <= kWorkspaceLastTiledVersion;
-    if (isFinal && old) result.hasArrangement = true;
-    while (const CTaggedItem* item = file.ReadItem()) {
-        if (isFinal && old && IsIntItem(item, kWorkspaceTagArrangement)) {
+    if (old) result.hasArrangement = true;
+    file.BeginGroup();
+    for (;;) {
+        const uint32_t checksum = file.GetChecksum();
+        const CTaggedItem* item = file.ReadItem();
+        if (item == nullptr) break;
+        if (IsIntItem(item, kWorkspaceTagChecksum)) {
+            if (static_cast<uint32_t>(item->GetInt()) != checksum) result.damaged = true;
+        } else if (old && IsIntItem(item, kWorkspaceTagArrangement)) {
             result.arrangement = item->GetInt();
+        } else if (!old) {
+            result.damaged = true;
         }
     }
-}
-
-enum class Skipped { kRecordGroup, kFinalGroup, kNoGroup };
-
-// Passes over one group of a record no window read. The file's last group is
-// not a record's but the end of the window list: its arrangement is taken.
-// A group end where a group should begin is no group at all.
-Skipped SkipRecordGroup(CTaggedFile& file, WorkspaceLoadResult& result) {
-    WorkspaceLoadResult group = result;
-    file.BeginGroup();
-    const bool missing = file.IsGroupMissing();
-    ReadGroupItems(file, group, true);
+    if (file.AtNestedGroup()) result.damaged = true;
     file.EndGroup();
-    if (missing) return Skipped::kNoGroup;
-    if (!file.AtEnd()) return Skipped::kRecordGroup;
-    result.hasArrangement = group.hasArrangement;
-    result.arrangement = group.arrangement;
-    return Skipped::kFinalGroup;
+    // What follows a file that is no workspace is none of the reader's business.
+    if (result.hasVersion && !file.HasError() && !file.AtEnd()) result.damaged = true;
 }
 
-// The window list ends where ReadItem meets the final group's begin byte;
-// false when that group was read already, after a record no window read.
+// The window list ends where ReadItem meets the final group's begin byte.
+// False when the load ends in the list: damage, or a read error the file's
+// flag tells.
 bool ReadWindows(CTaggedFile& file, const WorkspaceWindowLoader& loader,
                  WorkspaceLoadResult& result) {
-    bool skipping = false;
     for (;;) {
-        if (const CTaggedItem* item = file.ReadItem()) {
-            skipping = false;
-            if (!IsIntItem(item, kWorkspaceTagWindow)) continue;
-            bool made = false;
-            try {
-                made = loader(item->GetInt(), file);
-            } catch (...) {
-                // Only a window reading its record throws: it stays.
-                ++result.windowCount;
-                throw;
-            }
-            if (made) {
-                ++result.windowCount;
-            } else {
-                skipping = true;
-            }
-            continue;
+        const CTaggedItem* item = file.ReadItem();
+        if (item == nullptr) {
+            if (file.HasError()) return false;
+            if (file.AtNestedGroup()) return true;
+            result.damaged = true;  // a group end outside any group
+            return false;
         }
-        if (!skipping || file.HasError()) return true;
-        switch (SkipRecordGroup(file, result)) {
-            case Skipped::kRecordGroup:
-                continue;
-            case Skipped::kFinalGroup:
-                return false;
-            case Skipped::kNoGroup:
-                return true;
+        if (!IsIntItem(item, kWorkspaceTagWindow)) {
+            result.damaged = true;
+            return false;
         }
+        bool made = false;
+        try {
+            made = loader(item->GetInt(), file);
+        } catch (...) {
+            // Only a window reading its record throws: it stays.
+            ++result.windowCount;
+            throw;
+        }
+        // The record of a window that wasn't made has a layout only its own
+        // kind knows: nothing after it can be placed.
+        if (!made) {
+            result.damaged = true;
+            return false;
+        }
+        ++result.windowCount;
     }
 }
 
@@ -89,9 +82,7 @@ void ReadFrame(CTaggedFile& file, const WorkspaceWindowLoader& loader,
         if (beforeWindows) beforeWindows();
         if (!ReadWindows(file, loader, result)) return;
     }
-    file.BeginGroup();
-    ReadGroupItems(file, result, true);
-    file.EndGroup();
+    ReadFinalGroup(file, result);
 }
 
 }  // namespace
@@ -103,6 +94,7 @@ void WriteWorkspaceFrame(CTaggedFile& file, std::span<const WorkspaceWindowWrite
         if (window.saveRecord) window.saveRecord(file);
     }
     file.BeginGroup();
+    file.WriteInt(kWorkspaceTagChecksum, static_cast<int32_t>(file.GetChecksum()));
     file.EndGroup();
 }
 

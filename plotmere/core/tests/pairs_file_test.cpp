@@ -102,6 +102,10 @@ TEST(PairFile, OtherVersionsAndDamagedFilesAreSkipped) {
     for (size_t n = 0; n < bytes.size(); ++n) {
         EXPECT_FALSE(DecodePairFile(std::span(bytes.data(), n), untouched)) << n;
     }
+    // So does a byte after it.
+    std::vector<uint8_t> longer = bytes;
+    longer.push_back(0);
+    EXPECT_FALSE(DecodePairFile(longer, untouched));
     // A leg count no file could hold.
     std::vector<uint8_t> huge = EncodePairFile(CPairSeries());
     huge[4 + 2 + 8 + 8] = 0xFF;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/file_error.h"
+#include "plotmere/core/stream/crc32.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/tests/tagged_bytes.h"
 
@@ -40,20 +41,23 @@ protected:
     std::vector<Loaded> m_loaded;
 };
 
-TEST_F(WorkspaceFrame, AnEmptyWorkspaceIsTheVersionItemAndAnEmptyGroup) {
+TEST_F(WorkspaceFrame, AnEmptyWorkspaceIsTheVersionItemAndTheChecksumGroup) {
     const std::string path = PathOf("empty.pmw");
     CTaggedFile file;
     ASSERT_TRUE(file.Open(path, CTaggedFile::kModeWrite));
     WriteWorkspaceFrame(file, {});
     file.Close();
-    EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{0x02, 0x64, 0x00, 0x00, 0x00, 0xD0, 0x07, 0x00,
-                                                    0x00, 0xFE, 0xFF}));
+    // The checksum is the CRC-32 of the ten bytes before its item.
+    EXPECT_EQ(ReadFile(path),
+              (std::vector<uint8_t>{0x02, 0x64, 0x00, 0x00, 0x00, 0xD0, 0x07, 0x00, 0x00, 0xFE,
+                                    0x02, 0xD7, 0x00, 0x00, 0x00, 0x18, 0xF0, 0xD7, 0xA8, 0xFF}));
 
     const WorkspaceLoadResult result = Load(path);
     EXPECT_EQ(result.windowCount, 0);
     EXPECT_EQ(result.version, 2000);
     EXPECT_FALSE(result.hasArrangement);
     EXPECT_TRUE(result.error.empty());
+    EXPECT_FALSE(result.damaged);
 }
 
 TEST_F(WorkspaceFrame, WindowsAreWrittenInOrderAndLoadedWithTheFilesVersion) {
@@ -113,7 +117,7 @@ TEST_F(WorkspaceFrame, BeforeWindowsRunsOnceTheVersionItemIsRead) {
     }
 }
 
-TEST_F(WorkspaceFrame, OldFilesCarryTheArrangementAndOtherItemsAreIgnored) {
+TEST_F(WorkspaceFrame, OldFilesCarryTheArrangementInTheFinalGroup) {
     struct Case {
         const char* name;
         TaggedBytes bytes;
@@ -127,25 +131,12 @@ TEST_F(WorkspaceFrame, OldFilesCarryTheArrangementAndOtherItemsAreIgnored) {
          TaggedBytes().Int(100, 1000).Int(101, 9).Begin().Int(1, 3).End().Begin().Int(214, 2).End(),
          2, true, 1, 9},
         {"old without tiling", TaggedBytes().Int(100, 1000).Begin().End(), 1, true, 0, 0},
-        {"new ignores 214", TaggedBytes().Int(100, 2000).Begin().Int(214, 2).End(), 1, false, 0, 0},
-        {"unknown top-level items",
-         TaggedBytes()
-             .Int(100, 2000)
-             .String(102, "x")
-             .Int(101, 8)
-             .Begin()
-             .End()
-             .Double(103, 1.0)
-             .Int(101, 10)
-             .Begin()
-             .End()
-             .Begin()
-             .End(),
-         1, false, 2, 10},
         // Without the version item the file is version 0: no window, and its
         // first group is read as an old file's final group.
         {"no version item", TaggedBytes().Int(101, 1).Begin().Int(214, 2).End().Begin().End(), 2,
          true, 0, 0},
+        {"old with other items in the final group",
+         TaggedBytes().Int(100, 900).Begin().Int(213, 5).Int(214, 2).End(), 2, true, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,91 +146,99 @@ TEST_F(WorkspaceFrame, OldFilesCarryTheArrangementAndOtherItemsAreIgnored) {
         EXPECT_EQ(result.hasArrangement, c.hasArrangement);
         EXPECT_EQ(m_loaded.size(), c.windows);
         EXPECT_TRUE(result.error.empty());
+        EXPECT_FALSE(result.damaged);
         if (c.windows) {
             EXPECT_EQ(m_loaded.back().kind, c.lastKind);
         }
     }
 }
 
-// Kind 7 has no window: its record's groups are passed over, however many,
-// and the windows after it load; the file's last group stays the list's end.
-TEST_F(WorkspaceFrame, RecordsNoWindowReadsArePassedOver) {
+// What the reader can't place ends the load as damage, keeping the windows
+// read before it; a file without a checksum (an older version's) is taken on
+// its structure. Kind 7 has no window.
+TEST_F(WorkspaceFrame, WhatTheReaderCantPlaceIsDamage) {
+    const TaggedBytes window = TaggedBytes().Int(101, 1).Begin().Int(1, 11).End();
+    const TaggedBytes head = TaggedBytes().Int(100, 2000).Append(window);
+    auto withChecksum = [](TaggedBytes bytes, uint32_t change) {
+        bytes.Begin();
+        const uint32_t crc = Crc32(bytes.Get()) ^ change;
+        return bytes.Int(215, static_cast<int32_t>(crc)).End();
+    };
     struct Case {
         const char* name;
         TaggedBytes bytes;
-        std::vector<int32_t> values;
-        int32_t arrangement;
+        bool damaged;
+        bool readError;
     };
     const Case cases[] = {
-        {"two groups in the middle",
-         TaggedBytes()
-             .Int(100, 2000)
-             .Int(101, 7)
-             .Begin()
-             .Int(1, 70)
-             .Begin()
-             .End()
-             .End()
-             .Begin()
-             .Int(1, 71)
-             .End()
-             .Int(101, 1)
-             .Begin()
-             .Int(1, 11)
-             .End()
-             .Int(101, 7)
-             .Begin()
-             .End()
-             .Int(101, 5)
-             .Begin()
-             .Int(1, 55)
-             .End()
-             .Begin()
-             .End(),
-         {11, 55},
-         1},
-        {"last in an old file",
-         TaggedBytes()
-             .Int(100, 1000)
-             .Int(101, 1)
-             .Begin()
-             .Int(1, 11)
-             .End()
-             .Int(101, 7)
-             .Begin()
-             .Int(1, 72)
-             .End()
-             .Begin()
-             .Int(214, 2)
-             .End(),
-         {11},
-         2},
-        {"a group end where a record should be",
-         TaggedBytes().Int(100, 2000).Int(101, 7).End().Begin().End(),
-         {},
-         1},
-        {"cut off inside the record",
-         TaggedBytes().Int(100, 2000).Int(101, 7).Begin().Int(1, 3),
-         {},
-         1},
+        {"whole, no checksum", TaggedBytes(head).Begin().End(), false, false},
+        {"whole, checksum", withChecksum(head, 0), false, false},
+        {"checksum off by one bit", withChecksum(head, 0x100), true, false},
+        {"an item in the window list", TaggedBytes(head).String(102, "x").Begin().End(), true,
+         false},
+        {"a window of no kind made",
+         TaggedBytes(head).Int(101, 7).Begin().End().Append(window).Begin().End(), true, false},
+        {"a group end where the final group should begin", TaggedBytes(head).End().Begin().End(),
+         true, false},
+        {"an item in a new file's final group", TaggedBytes(head).Begin().Int(214, 2).End(), true,
+         false},
+        {"a group in the final group", TaggedBytes(head).Begin().Begin().End().End(), true, false},
+        {"bytes after the final group", TaggedBytes(head).Begin().End().Append(window), true,
+         false},
+        {"no final group", TaggedBytes(head), false, true},
+        {"cut off inside the final group", TaggedBytes(head).Begin().Raw({2, 215}), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        m_loaded.clear();
         CTaggedFile file;
         ASSERT_TRUE(file.Open(WriteFile(c.bytes.Get()), CTaggedFile::kModeRead));
-        std::vector<int32_t> values;
         const WorkspaceLoadResult result =
-            ReadWorkspaceFrame(file, [&](int32_t kind, CTaggedFile& in) {
+            ReadWorkspaceFrame(file, [this](int32_t kind, CTaggedFile& in) {
                 if (kind == 7) return false;
                 in.BeginGroup();
-                while (const CTaggedItem* item = in.ReadItem()) values.push_back(item->GetInt());
+                while (const CTaggedItem* item = in.ReadItem()) {
+                    m_loaded.push_back({kind, in.GetVersion(), item->GetInt()});
+                }
                 in.EndGroup();
                 return true;
             });
-        EXPECT_EQ(values, c.values);
-        EXPECT_EQ(result.windowCount, static_cast<int>(c.values.size()));
-        EXPECT_EQ(result.arrangement, c.arrangement);
+        EXPECT_EQ(result.damaged, c.damaged);
+        EXPECT_EQ(file.HasError(), c.readError);
+        EXPECT_EQ(m_loaded, (std::vector<Loaded>{{1, 2000, 11}}));
         EXPECT_TRUE(result.error.empty());
+    }
+}
+
+// No single changed bit of a written frame goes unnoticed: each one either
+// fails a read or is damage.
+TEST_F(WorkspaceFrame, EveryFlippedBitOfAWrittenFrameIsNoticed) {
+    auto record = [](int32_t value) {
+        return [value](CTaggedFile& out) {
+            out.BeginGroup();
+            out.WriteInt(1, value);
+            out.WriteString(102, "IBM");
+            out.EndGroup();
+        };
+    };
+    const WorkspaceWindowWriter windows[] = {{1, record(11)}, {9, record(99)}};
+    const std::string path = PathOf("good.pmw");
+    CTaggedFile writer;
+    ASSERT_TRUE(writer.Open(path, CTaggedFile::kModeWrite));
+    WriteWorkspaceFrame(writer, windows);
+    writer.Close();
+    const std::vector<uint8_t> good = ReadFile(path);
+    for (size_t bit = 0; bit < good.size() * 8; ++bit) {
+        std::vector<uint8_t> bytes = good;
+        bytes[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+        CTaggedFile file;
+        ASSERT_TRUE(file.Open(WriteFile(bytes), CTaggedFile::kModeRead));
+        const WorkspaceLoadResult result = ReadWorkspaceFrame(file, [](int32_t, CTaggedFile& in) {
+            in.BeginGroup();
+            in.EndGroup();
+            return true;
+        });
+        EXPECT_TRUE(!result.hasVersion || result.damaged || file.HasError()) << "bit " << bit;
     }
 }
 
