@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ struct ClientSession {
     // steady clock.
     int64_t connectedMs = 0;
     int64_t heardMs = 0;
+    // Since when it has had too much queued to be served or read; none while
+    // it reads.
+    std::optional<int64_t> fullSinceMs;
     bool loggedOn = false;
     // Closed once what is queued has had one more chance to go out.
     bool closing = false;

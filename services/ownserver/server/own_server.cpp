@@ -106,7 +106,7 @@ void OwnServer::Run() {
         ServeLogons();
         moreLines = ServeRequests();
         SendBreadthWhenDue();
-        FlushAndPrune();
+        FlushAndPrune(m_clock.steadyMs());
     }
     CloseAll();
 }
@@ -145,11 +145,19 @@ bool OwnServer::MakeRoomForNewcomer() {
     const auto open = std::count_if(m_clients.begin(), m_clients.end(),
                                     [](const auto& client) { return !client->closing; });
     if (static_cast<size_t>(open) < m_config.maxClients) return true;
-    const auto waiting = std::find_if(m_clients.begin(), m_clients.end(), [](const auto& client) {
+    auto displaced = std::find_if(m_clients.begin(), m_clients.end(), [](const auto& client) {
         return !client->loggedOn && !client->closing;
     });
-    if (waiting == m_clients.end()) return false;
-    (*waiting)->closing = true;
+    if (displaced == m_clients.end()) {
+        for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+            const auto& client = **it;
+            if (client.closing || !client.fullSinceMs) continue;
+            if (displaced == m_clients.end() || *client.fullSinceMs < *(*displaced)->fullSinceMs)
+                displaced = it;
+        }
+    }
+    if (displaced == m_clients.end()) return false;
+    (*displaced)->closing = true;
     return true;
 }
 
@@ -304,9 +312,14 @@ void OwnServer::SendBreadthWhenDue() {
     Push({"XZD", BreadthBody(m_answers.MarketBreadth(utcSeconds))});
 }
 
-void OwnServer::FlushAndPrune() {
-    for (auto& client : m_clients)
+void OwnServer::FlushAndPrune(int64_t nowMs) {
+    for (auto& client : m_clients) {
         if (!client->Flush()) client->closing = true;
+        if (client->Queued() <= kMostQueuedBytes)
+            client->fullSinceMs.reset();
+        else if (!client->fullSinceMs)
+            client->fullSinceMs = nowMs;
+    }
     std::erase_if(m_clients, [](const auto& client) { return client->closing; });
 }
 

@@ -97,8 +97,9 @@ private:
     void ServeReadiness(const platform::PollSet& poll);
     void AcceptClients();
     // Makes room for a newcomer at the limit by closing the connection that
-    // has waited longest without logging on; false when every place is held
-    // by a logged-on client.
+    // has waited longest without logging on, else the one that has gone
+    // longest without reading what is queued for it; false when neither is
+    // there.
     bool MakeRoomForNewcomer();
     void CloseSilentClients(int64_t nowMs);
     void ReadClient(ClientSession& client);
@@ -117,7 +118,7 @@ private:
     void QueueReply(ClientSession& client, const Reply& reply);
     void Push(const Reply& reply);
     void SendBreadthWhenDue();
-    void FlushAndPrune();
+    void FlushAndPrune(int64_t nowMs);
     void CloseAll();
 
     ServerConfig m_config;
