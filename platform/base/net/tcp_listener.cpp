@@ -5,10 +5,18 @@
 #include <unistd.h>
 #include <cerrno>
 
+#include "platform/base/monotonic_clock.h"
 #include "platform/base/net/socket_address.h"
 #include "platform/base/net/socket_calls.h"
 
 namespace platform {
+namespace {
+
+// Long enough for a loop to do real work meanwhile, short enough that a
+// descriptor freed is put to use at once in human terms.
+constexpr uint64_t kOutOfDescriptorsPauseMs = 100;
+
+}  // namespace
 
 TcpListener::~TcpListener() {
     Close();
@@ -43,8 +51,14 @@ TcpSocket TcpListener::Accept() {
         const int fd = ::accept4(m_handle, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) return TcpSocket(fd);
         if (errno == EINTR || errno == ECONNABORTED) continue;
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+            m_pausedUntilMs = MonotonicMilliseconds() + kOutOfDescriptorsPauseMs;
         return TcpSocket();
     }
+}
+
+bool TcpListener::Accepting() const {
+    return m_handle != kNoSocket && MonotonicMilliseconds() >= m_pausedUntilMs;
 }
 
 void TcpListener::Close() {

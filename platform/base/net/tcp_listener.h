@@ -21,6 +21,10 @@ public:
     uint16_t Port() const;
     // The next pending connection, or an invalid socket when none is waiting.
     TcpSocket Accept();
+    // False for a moment after Accept found no descriptor left for a waiting
+    // connection: the listener stays readable then, and a loop that polled it
+    // anyway would spin. The connection waits in the backlog meanwhile.
+    bool Accepting() const;
 
     bool IsValid() const { return m_handle != kNoSocket; }
     SocketHandle Handle() const { return m_handle; }
@@ -28,6 +32,7 @@ public:
 
 private:
     SocketHandle m_handle = kNoSocket;
+    uint64_t m_pausedUntilMs = 0;
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "services/kqocomm/server/comm_service.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "platform/base/monotonic_clock.h"
 #include "platform/base/net/poll_set.h"
 #include "platform/base/process/current_process.h"
 #include "services/kqocomm/codec/entitlement_requests.h"
@@ -15,9 +17,20 @@ constexpr int kPassMs = 10;
 constexpr size_t kReadChunk = 64 * 1024;
 // Reading stops for a pass after this much, so one busy client cannot starve the others.
 constexpr size_t kReadPerPass = 1u << 20;
-// A client that sends without reading is read no further while this much is
-// queued for it: its requests wait in its socket, not as replies in memory.
-constexpr size_t kMostQueuedWhileReading = 8u << 20;
+// A client's bytes held before they are messages: beyond this (or the one
+// message that is longer) they wait in its socket.
+constexpr size_t kMostUnframedBytes = 64u << 10;
+// A client that sends without reading is served and read no further while
+// this much is queued for it: its requests wait in its socket, not as replies
+// in memory.
+constexpr size_t kMostQueuedWhileReading = 256u << 10;
+// One client's slice of a pass: this many messages, or the first whose
+// replies pass this many bytes, so a busy client cannot starve the others.
+constexpr int kMessagesPerSlice = 32;
+constexpr size_t kSliceBytes = 64u << 10;
+// Time of a pass spent on requests before the loop turns to accepting,
+// reading and writing again. One answer in progress is always finished.
+constexpr uint64_t kServeBudgetMs = 20;
 constexpr std::array<uint8_t, 4> kServiceAddress{127, 0, 0, 1};
 constexpr int32_t kTypeParameters = 993;
 // Parameters of message 993 and the words each takes besides its name.
@@ -26,6 +39,17 @@ constexpr int32_t kParameterTickBacklog = 2;
 
 bool Reading(const ClientConnection& client) {
     return !client.closeAfterFlush && client.Queued() <= kMostQueuedWhileReading;
+}
+
+bool RoomToRead(const ClientConnection& client) {
+    return client.reader.Buffered() < std::max(kMostUnframedBytes, client.reader.NextLength());
+}
+
+void NoteWhetherFull(ClientConnection& client, int64_t nowMs) {
+    if (client.Queued() <= kMostQueuedWhileReading)
+        client.fullSinceMs.reset();
+    else if (!client.fullSinceMs)
+        client.fullSinceMs = nowMs;
 }
 
 }  // namespace
@@ -95,29 +119,31 @@ void CommService::RunPass(int timeoutMs) {
     RunCommands();
     int64_t nowMs = m_clock.steadyMs();
     platform::PollSet poll;
-    poll.Add(m_listener.Handle(), true, false);
+    poll.Add(m_listener.Handle(), m_listener.Accepting(), false);
     // A stalled client is left out of the wait altogether (an invalid handle keeps the
     // entries in step), so a hang-up of its own cannot keep the wait from waiting.
     for (const auto& client : m_clients) {
         const bool stalled = client->Stalled(nowMs);
-        poll.Add(stalled ? platform::kNoSocket : client->socket.Handle(), Reading(*client),
-                 client->Queued() > 0);
+        poll.Add(stalled ? platform::kNoSocket : client->socket.Handle(),
+                 Reading(*client) && RoomToRead(*client), client->Queued() > 0);
     }
-    if (poll.Wait(timeoutMs) < 0) return;
+    if (poll.Wait(m_moreToServe ? 0 : timeoutMs) < 0) return;
     nowMs = m_clock.steadyMs();
     for (size_t i = 0; i < m_clients.size(); ++i) {
         ClientConnection& client = *m_clients[i];
         if (client.Stalled(nowMs)) continue;
-        HandleFrames(client);  // those left over while its queue was full
         if (poll.IsReadable(i + 1) || poll.HasFailed(i + 1)) ReadClient(client);
     }
     if (poll.IsReadable(0)) AcceptClients();
-    AskSilentClientsForHello(nowMs);
+    TendClientsWithoutHello(nowMs);
+    ServeHandshakes();
+    m_moreToServe = ServeRequests(nowMs);
     CheckScheduledFaults(nowMs);
     StreamTicks();
     for (auto& client : m_clients) {
         FlushTicks(*client);
         if (!FlushClient(*client, nowMs)) client->closing = true;
+        NoteWhetherFull(*client, nowMs);
     }
     std::erase_if(m_clients, [](const auto& client) { return client->closing; });
 }
@@ -141,6 +167,8 @@ void CommService::AcceptClients() {
     for (;;) {
         platform::TcpSocket socket = m_listener.Accept();
         if (!socket.IsValid()) return;
+        // A connection nobody makes room for is closed at once rather than served.
+        if (!MakeRoomForNewcomer()) continue;
         socket.SetNoDelay(true);
         auto client = std::make_unique<ClientConnection>();
         client->id = m_nextClientId++;
@@ -154,9 +182,32 @@ void CommService::AcceptClients() {
     }
 }
 
+bool CommService::MakeRoomForNewcomer() {
+    const auto open = std::count_if(m_clients.begin(), m_clients.end(),
+                                    [](const auto& client) { return !client->closing; });
+    if (static_cast<size_t>(open) < m_config.maxClients) return true;
+    auto displaced = std::find_if(m_clients.begin(), m_clients.end(), [](const auto& client) {
+        return !client->greeted && !client->closing;
+    });
+    if (displaced == m_clients.end()) {
+        for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+            const auto& client = **it;
+            if (client.closing || !client.fullSinceMs) continue;
+            if (displaced == m_clients.end() || *client.fullSinceMs < *(*displaced)->fullSinceMs)
+                displaced = it;
+        }
+    }
+    if (displaced == m_clients.end()) return false;
+    std::fprintf(stderr, "kqocomm: client %d closed to make room for a newcomer\n",
+                 (*displaced)->id);
+    (*displaced)->closing = true;
+    return true;
+}
+
 void CommService::ReadClient(ClientConnection& client) {
     uint8_t buffer[kReadChunk];
-    for (size_t total = 0; total < kReadPerPass && !client.closing && Reading(client);) {
+    for (size_t total = 0;
+         total < kReadPerPass && !client.closing && Reading(client) && RoomToRead(client);) {
         const platform::IoResult result = client.socket.Read(buffer, sizeof buffer);
         if (result.status == platform::IoStatus::WouldBlock) break;
         if (result.status != platform::IoStatus::Ok) {
@@ -165,20 +216,56 @@ void CommService::ReadClient(ClientConnection& client) {
         }
         total += result.bytes;
         client.reader.Append(std::span(buffer, result.bytes));
-        HandleFrames(client);
     }
 }
 
-void CommService::HandleFrames(ClientConnection& client) {
+void CommService::ServeHandshakes() {
+    for (auto& client : m_clients)
+        if (!client->greeted && !client->closing) ServeFrame(*client);
+}
+
+bool CommService::ServeRequests(int64_t nowMs) {
+    const uint64_t deadline = platform::MonotonicMilliseconds() + kServeBudgetMs;
+    const size_t count = m_clients.size();
+    const auto first = std::find_if(m_clients.begin(), m_clients.end(), [this](const auto& client) {
+        return client->id >= m_nextServedId;
+    });
+    const size_t start =
+        first == m_clients.end() ? 0 : static_cast<size_t>(first - m_clients.begin());
+    bool more = false;
+    for (size_t step = 0; step < count; ++step) {
+        ClientConnection& client = *m_clients[(start + step) % count];
+        if (client.greeted) more = ServeSlice(client, nowMs) || more;
+        if (platform::MonotonicMilliseconds() < deadline) continue;
+        m_nextServedId = m_clients[(start + step + 1) % count]->id;
+        return true;
+    }
+    return more;
+}
+
+bool CommService::ServeSlice(ClientConnection& client, int64_t nowMs) {
+    const size_t queuedBefore = client.Queued();
+    for (int served = 0; !client.closing && Reading(client) && !client.Stalled(nowMs); ++served) {
+        if (served == kMessagesPerSlice || client.Queued() - queuedBefore >= kSliceBytes)
+            return true;
+        if (!ServeFrame(client)) return false;
+    }
+    return false;
+}
+
+bool CommService::ServeFrame(ClientConnection& client) {
     std::vector<uint8_t> frame;
-    FrameReader::Result framed = FrameReader::Result::NeedMore;
-    while (!client.closing && Reading(client) && !client.Stalled(m_clock.steadyMs()) &&
-           (framed = client.reader.Next(client.version, &frame)) == FrameReader::Result::Frame)
+    const FrameReader::Result framed = client.reader.Next(client.version, &frame);
+    if (framed == FrameReader::Result::Frame) {
         HandleFrame(client, frame);
-    if (framed != FrameReader::Result::Invalid) return;
-    std::fprintf(stderr, "kqocomm: client %d sent a message that cannot be framed; closing\n",
-                 client.id);
-    client.closing = true;
+        return true;
+    }
+    if (framed == FrameReader::Result::Invalid) {
+        std::fprintf(stderr, "kqocomm: client %d sent a message that cannot be framed; closing\n",
+                     client.id);
+        client.closing = true;
+    }
+    return false;
 }
 
 void CommService::HandleFrame(ClientConnection& client, const std::vector<uint8_t>& frame) {
@@ -274,7 +361,7 @@ void CommService::HandleParameters(ClientConnection& client, const Message& mess
     if (setting->name == kParameterTickRate) {
         client.ownTickRate = value;
     } else if (setting->name == kParameterTickBacklog) {
-        client.tickBacklogBytes = static_cast<size_t>(value);
+        client.tickBacklogBytes = std::min(static_cast<size_t>(value), m_config.tickBacklogBytes);
     } else {
         std::fprintf(stderr, "kqocomm: client %d sent the unknown parameter %d\n", client.id,
                      setting->name);

@@ -1,25 +1,39 @@
 #include "services/ownserver/server/client_session.h"
 
+#include <algorithm>
+
 namespace ownserver {
+namespace {
+
+constexpr size_t kOutboxPieceBytes = 64 * 1024;
+
+}  // namespace
 
 void ClientSession::Queue(std::string_view bytes) {
-    if (outboxStart == outbox.size()) {
-        outbox.clear();
-        outboxStart = 0;
+    queued += bytes.size();
+    while (!bytes.empty()) {
+        if (outbox.empty() || outbox.back().size() >= kOutboxPieceBytes) {
+            outbox.emplace_back();
+            outbox.back().reserve(kOutboxPieceBytes);
+        }
+        std::string& piece = outbox.back();
+        const size_t taken = std::min(bytes.size(), kOutboxPieceBytes - piece.size());
+        piece.append(bytes.substr(0, taken));
+        bytes.remove_prefix(taken);
     }
-    outbox.append(bytes);
 }
 
 bool ClientSession::Flush() {
-    while (Queued() > 0) {
-        const platform::IoResult result = socket.Write(outbox.data() + outboxStart, Queued());
+    while (!outbox.empty()) {
+        const std::string& piece = outbox.front();
+        const platform::IoResult result =
+            socket.Write(piece.data() + outboxStart, piece.size() - outboxStart);
         if (result.status == platform::IoStatus::WouldBlock) break;
         if (result.status != platform::IoStatus::Ok) return false;
         outboxStart += result.bytes;
-    }
-    // What went out is dropped once it is a large share of the box.
-    if (outboxStart > (1u << 20) && outboxStart * 2 > outbox.size()) {
-        outbox.erase(0, outboxStart);
+        queued -= result.bytes;
+        if (outboxStart < piece.size()) continue;
+        outbox.pop_front();
         outboxStart = 0;
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,15 +23,25 @@ struct ClientSession {
     int id = 0;
     platform::TcpSocket socket;
     LineReader reader{kMostLineBytes};
-    std::string outbox;
-    size_t outboxStart = 0;
+    // What is queued, in pieces of about kOutboxPieceBytes: memory follows
+    // what is queued, never twice it, and sent pieces go at once.
+    std::deque<std::string> outbox;
+    size_t outboxStart = 0;  // in the first piece
+    size_t queued = 0;
+    // When it connected and when it last sent anything, on the server's
+    // steady clock.
+    int64_t connectedMs = 0;
+    int64_t heardMs = 0;
+    // Since when it has had too much queued to be served or read; none while
+    // it reads.
+    std::optional<int64_t> fullSinceMs;
     bool loggedOn = false;
     // Closed once what is queued has had one more chance to go out.
     bool closing = false;
     // Numbers the replies on this connection.
     uint32_t replies = 0;
 
-    size_t Queued() const { return outbox.size() - outboxStart; }
+    size_t Queued() const { return queued; }
     void Queue(std::string_view bytes);
     // Writes what the socket takes now; false when the client is gone.
     bool Flush();

@@ -1,8 +1,10 @@
 #include "services/ownserver/server/own_server.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
+#include "platform/base/monotonic_clock.h"
 #include "services/market/calendar.h"
 #include "services/ownserver/protocol/nibble_writer.h"
 #include "services/ownserver/protocol/request_line.h"
@@ -15,9 +17,14 @@ constexpr int kPassMs = 10;
 constexpr size_t kReadChunk = 64 * 1024;
 // A client's bytes read and not yet served stay below this: beyond it the
 // server reads no more from it until its lines are served.
-constexpr size_t kMostPendingBytes = 1u << 20;
-// Lines served for one client in one pass, so a busy client cannot starve the others.
+constexpr size_t kMostPendingBytes = 64u << 10;
+// One client's slice of a pass: this many lines, or the first line whose
+// replies pass this many bytes, so a busy client cannot starve the others.
 constexpr int kLinesPerPass = 32;
+constexpr size_t kSliceBytes = 64u << 10;
+// Time of a pass spent on requests before the loop turns to accepting,
+// reading and writing again. One answer in progress is always finished.
+constexpr uint64_t kServeBudgetMs = 20;
 constexpr size_t kOverLongTextBytes = 100000;
 
 std::string BlockText(const std::vector<uint8_t>& block) {
@@ -95,16 +102,17 @@ void OwnServer::Run() {
         lock.lock();
         if (ready > 0 && generation == m_generation) ServeReadiness(poll);
         m_web.Serve(poll, m_clock.steadyMs(), m_clock.utcSeconds());
-        moreLines = false;
-        for (auto& client : m_clients) moreLines = ServeLines(*client) || moreLines;
+        CloseSilentClients(m_clock.steadyMs());
+        ServeLogons();
+        moreLines = ServeRequests();
         SendBreadthWhenDue();
-        FlushAndPrune();
+        FlushAndPrune(m_clock.steadyMs());
     }
     CloseAll();
 }
 
 void OwnServer::BuildPoll(platform::PollSet& poll) const {
-    poll.Add(m_listener.Handle(), m_listener.IsValid(), false);
+    poll.Add(m_listener.Handle(), m_listener.Accepting(), false);
     for (const auto& client : m_clients) {
         const bool wantRead = !client->closing && client->Queued() <= kMostQueuedBytes &&
                               client->reader.PendingBytes() < kMostPendingBytes;
@@ -122,13 +130,43 @@ void OwnServer::AcceptClients() {
     for (;;) {
         platform::TcpSocket socket = m_listener.Accept();
         if (!socket.IsValid()) return;
-        // Beyond the limit a connection is closed at once rather than served.
-        if (m_clients.size() >= kMostClients) continue;
+        // A connection nobody makes room for is closed at once rather than served.
+        if (!MakeRoomForNewcomer()) continue;
         socket.SetNoDelay(true);
         auto client = std::make_unique<ClientSession>();
         client->id = m_nextClientId++;
         client->socket = std::move(socket);
+        client->connectedMs = client->heardMs = m_clock.steadyMs();
         m_clients.push_back(std::move(client));
+    }
+}
+
+bool OwnServer::MakeRoomForNewcomer() {
+    const auto open = std::count_if(m_clients.begin(), m_clients.end(),
+                                    [](const auto& client) { return !client->closing; });
+    if (static_cast<size_t>(open) < m_config.maxClients) return true;
+    auto displaced = std::find_if(m_clients.begin(), m_clients.end(), [](const auto& client) {
+        return !client->loggedOn && !client->closing;
+    });
+    if (displaced == m_clients.end()) {
+        for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+            const auto& client = **it;
+            if (client.closing || !client.fullSinceMs) continue;
+            if (displaced == m_clients.end() || *client.fullSinceMs < *(*displaced)->fullSinceMs)
+                displaced = it;
+        }
+    }
+    if (displaced == m_clients.end()) return false;
+    (*displaced)->closing = true;
+    return true;
+}
+
+void OwnServer::CloseSilentClients(int64_t nowMs) {
+    for (auto& client : m_clients) {
+        if (client->loggedOn || client->closing) continue;
+        if (nowMs - client->connectedMs >= m_config.logonTimeoutMs ||
+            nowMs - client->heardMs >= m_config.idleTimeoutMs)
+            client->closing = true;
     }
 }
 
@@ -141,6 +179,7 @@ void OwnServer::ReadClient(ClientSession& client) {
             client.closing = true;
             return;
         }
+        client.heardMs = m_clock.steadyMs();
         if (!client.reader.Append(std::span(buffer, result.bytes))) {
             std::fprintf(stderr, "ownserver: connection %d sent a line over %zu bytes; closing\n",
                          client.id, kMostLineBytes);
@@ -150,9 +189,40 @@ void OwnServer::ReadClient(ClientSession& client) {
     }
 }
 
-bool OwnServer::ServeLines(ClientSession& client) {
+void OwnServer::ServeLogons() {
+    for (auto& client : m_clients) {
+        for (int served = 0; served < kLinesPerPass && !client->loggedOn && !client->closing;
+             ++served) {
+            const auto line = client->reader.Next();
+            if (!line) break;
+            HandleLine(*client, *line);
+        }
+    }
+}
+
+bool OwnServer::ServeRequests() {
+    const uint64_t deadline = platform::MonotonicMilliseconds() + kServeBudgetMs;
+    const size_t count = m_clients.size();
+    const auto first = std::find_if(m_clients.begin(), m_clients.end(), [this](const auto& client) {
+        return client->id >= m_nextServedId;
+    });
+    const size_t start =
+        first == m_clients.end() ? 0 : static_cast<size_t>(first - m_clients.begin());
+    bool more = false;
+    for (size_t step = 0; step < count; ++step) {
+        ClientSession& client = *m_clients[(start + step) % count];
+        if (client.loggedOn) more = ServeSlice(client) || more;
+        if (platform::MonotonicMilliseconds() < deadline) continue;
+        m_nextServedId = m_clients[(start + step + 1) % count]->id;
+        return true;
+    }
+    return more;
+}
+
+bool OwnServer::ServeSlice(ClientSession& client) {
+    const size_t queuedBefore = client.Queued();
     for (int served = 0; !client.closing && client.Queued() <= kMostQueuedBytes; ++served) {
-        if (served == kLinesPerPass) return true;
+        if (served == kLinesPerPass || client.Queued() - queuedBefore >= kSliceBytes) return true;
         const auto line = client.reader.Next();
         if (!line) return false;
         HandleLine(client, *line);
@@ -242,9 +312,14 @@ void OwnServer::SendBreadthWhenDue() {
     Push({"XZD", BreadthBody(m_answers.MarketBreadth(utcSeconds))});
 }
 
-void OwnServer::FlushAndPrune() {
-    for (auto& client : m_clients)
+void OwnServer::FlushAndPrune(int64_t nowMs) {
+    for (auto& client : m_clients) {
         if (!client->Flush()) client->closing = true;
+        if (client->Queued() <= kMostQueuedBytes)
+            client->fullSinceMs.reset();
+        else if (!client->fullSinceMs)
+            client->fullSinceMs = nowMs;
+    }
     std::erase_if(m_clients, [](const auto& client) { return client->closing; });
 }
 

@@ -45,9 +45,8 @@ class OwnServer {
 public:
     // Replies and pushes beyond this much queued for a client that does not
     // read: its further requests wait unread, pushes to it are dropped.
-    static constexpr size_t kMostQueuedBytes = 8u << 20;
+    static constexpr size_t kMostQueuedBytes = 256u << 10;
     static constexpr int64_t kBreadthIntervalMs = 60000;
-    static constexpr size_t kMostClients = 256;
 
     OwnServer(ServerConfig config, std::unique_ptr<market::MarketData> marketData,
               market::MarketClock clock = market::MarketClock::System(),
@@ -97,16 +96,29 @@ private:
     void BuildPoll(platform::PollSet& poll) const;
     void ServeReadiness(const platform::PollSet& poll);
     void AcceptClients();
+    // Makes room for a newcomer at the limit by closing the connection that
+    // has waited longest without logging on, else the one that has gone
+    // longest without reading what is queued for it; false when neither is
+    // there.
+    bool MakeRoomForNewcomer();
+    void CloseSilentClients(int64_t nowMs);
     void ReadClient(ClientSession& client);
-    // True when the client has lines left that this pass did not serve.
-    bool ServeLines(ClientSession& client);
+    // Logons and the lines before them cost next to nothing: every pass
+    // serves them first, so no amount of work for others delays a logon.
+    void ServeLogons();
+    // Serves logged-on clients in turn, a slice each, until the pass's time
+    // is spent; the next pass goes on from the first client not served.
+    // True when work is left.
+    bool ServeRequests();
+    // True when the client has lines left that it could be served now.
+    bool ServeSlice(ClientSession& client);
     void HandleLine(ClientSession& client, const std::string& line);
     bool Answer(ClientSession& client, const std::string& verb, const std::string& payload);
     void Logon(ClientSession& client, const std::string& payload);
     void QueueReply(ClientSession& client, const Reply& reply);
     void Push(const Reply& reply);
     void SendBreadthWhenDue();
-    void FlushAndPrune();
+    void FlushAndPrune(int64_t nowMs);
     void CloseAll();
 
     ServerConfig m_config;
@@ -126,6 +138,8 @@ private:
     uint64_t m_generation = 0;
     uint16_t m_port = 0;
     int m_nextClientId = 1;
+    // The client ServeRequests starts with: the first whose id is not lower.
+    int m_nextServedId = 0;
     bool m_withholding = false;
     size_t m_cutAfterBlocks = 0;
     int64_t m_nextBreadthMs = -1;

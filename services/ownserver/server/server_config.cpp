@@ -68,6 +68,14 @@ bool ParseSwitch(const std::string& text, bool* on) {
     return false;
 }
 
+template <typename Number>
+bool ParsePositive(std::string_view text, Number* out) {
+    Number value{};
+    if (!ParseNumber(text, &value) || value <= 0) return false;
+    *out = value;
+    return true;
+}
+
 bool ApplyKey(const std::string& key, const std::string& value, ServerConfig* c) {
     if (key == "host") return !(c->host = value).empty();
     if (key == "port") return ParsePort(value, &c->port);
@@ -82,6 +90,9 @@ bool ApplyKey(const std::string& key, const std::string& value, ServerConfig* c)
     if (key == "message") return (c->message = value), true;
     if (key == "request_log") return (c->requestLogFile = value), true;
     if (key == "send_sectors") return ParseSwitch(value, &c->sendSectors);
+    if (key == "logon_timeout_ms") return ParsePositive(std::string_view(value), &c->logonTimeoutMs);
+    if (key == "idle_timeout_ms") return ParsePositive(std::string_view(value), &c->idleTimeoutMs);
+    if (key == "max_clients") return ParsePositive(std::string_view(value), &c->maxClients);
     return false;
 }
 

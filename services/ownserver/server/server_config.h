@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -30,6 +31,13 @@ struct ServerConfig {
     // Off: the sector directory is empty, as from a server that sends none
     // (the program then uses its built-in sector and group tables).
     bool sendSectors = true;
+    // A connection must log on this long after it connects, and may not stay
+    // silent longer than the idle time before it has: closed otherwise, so
+    // connections that never speak cannot hold the places of real logons.
+    int64_t logonTimeoutMs = 30000;
+    int64_t idleTimeoutMs = 10000;
+    // Connections served at once.
+    size_t maxClients = 256;
 };
 
 // Reads "key = value" lines ('#' starts a comment) over the defaults in

@@ -20,7 +20,7 @@ bool WebSite::Listen(const std::string& host, uint16_t port) {
 }
 
 void WebSite::AddToPoll(platform::PollSet& poll) {
-    m_firstPollIndex = poll.Add(m_listener.Handle(), m_listener.IsValid(), false);
+    m_firstPollIndex = poll.Add(m_listener.Handle(), m_listener.Accepting(), false);
     for (const auto& client : m_clients) {
         poll.Add(client->session.socket.Handle(), !client->answered, client->session.Queued() > 0);
     }
