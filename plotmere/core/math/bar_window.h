@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "plotmere/core/math/bounded_output.h"
+#include "plotmere/core/math/series_reader.h"
 #include "plotmere/core/series/series_view.h"
 
 namespace math_detail {
@@ -24,19 +25,55 @@ bool AllPresent(V... values) {
 }
 
 // The bar of the first present value in first .. last that no later one
-// beats (the earliest of equal ones), or -1.
-template <class Beats>
-int32_t ExtremeBar(const CSeriesView& s, int32_t first, int32_t last, Beats beats) {
+// beats (the earliest of equal ones), or -1; s is a reader (series_reader.h).
+template <class R, class Beats>
+int32_t ExtremeBarOf(const R& s, int32_t first, int32_t last, Beats beats) {
     int32_t best = -1;
     double value = 0.0;
     for (int32_t i = first; i <= last; ++i) {
-        const double x = s.GetValue(i);
+        const double x = s.Get(i);
         if (IsNoValue(x) || (best >= 0 && !beats(x, value))) continue;
         best = i;
         value = x;
     }
     return best;
 }
+
+template <class Beats>
+int32_t ExtremeBar(const CSeriesView& s, int32_t first, int32_t last, Beats beats) {
+    return ExtremeBarOf(ViewReader{&s, s.GetCount()}, first, last, beats);
+}
+
+// ExtremeBarOf over a window that moves one bar at a time: the extreme is
+// searched again only when it leaves the window, and a new bar takes its
+// place only when it beats it, so every window gets the bar a search of the
+// whole window finds.
+template <class R, class Beats>
+class MovingExtreme {
+public:
+    MovingExtreme(const R& s, Beats beats) : s_(s), beats_(beats) {}
+
+    // The extreme of first .. last, the window one bar on from the last call.
+    int32_t Move(int32_t first, int32_t last) {
+        if (best_ < first) {
+            best_ = ExtremeBarOf(s_, first, last, beats_);
+            if (best_ >= 0) value_ = s_.Get(best_);
+            return best_;
+        }
+        const double x = s_.Get(last);
+        if (!IsNoValue(x) && beats_(x, value_)) {
+            best_ = last;
+            value_ = x;
+        }
+        return best_;
+    }
+
+private:
+    const R& s_;
+    Beats beats_;
+    int32_t best_ = -1;
+    double value_ = 0.0;
+};
 
 // The first bar a run must (re)compute for a function without caller-held
 // state: first from scratch; else start, or the first bar the last run did
@@ -55,16 +92,23 @@ struct HighLow {
 };
 
 // Widens range by the present highs and lows of bars first .. last (a window
-// of bars, not of present values; bars before 0 do not exist).
-inline HighLow WidenOverBars(const CSeriesView& high, const CSeriesView& low, int32_t first,
-                             int32_t last, HighLow range) {
+// of bars, not of present values; bars before 0 do not exist); high and low
+// are readers (series_reader.h).
+template <class R>
+HighLow WidenOverBarsOf(const R& high, const R& low, int32_t first, int32_t last, HighLow range) {
     for (int32_t i = std::max(first, 0); i <= last; ++i) {
-        const double h = high.GetValue(i);
-        const double l = low.GetValue(i);
+        const double h = high.Get(i);
+        const double l = low.Get(i);
         if (!IsNoValue(h) && h > range.high) range.high = h;
         if (!IsNoValue(l) && l < range.low) range.low = l;
     }
     return range;
+}
+
+inline HighLow WidenOverBars(const CSeriesView& high, const CSeriesView& low, int32_t first,
+                             int32_t last, HighLow range) {
+    return WidenOverBarsOf(ViewReader{&high, high.GetCount()}, ViewReader{&low, low.GetCount()},
+                           first, last, range);
 }
 
 using BarInputs = std::initializer_list<const CSeriesView*>;
