@@ -44,37 +44,59 @@ SmaWindow SmaWindowBefore(const R& src, int32_t bar, int32_t keep) {
     return w;
 }
 
+// A bar before the window holds n - 1 present values: it only gathers.
+template <class R>
+void GatherSmaBar(const R& src, const OffsetOutput& out, int32_t b, bool written, SmaWindow& w) {
+    const double x = src.At(b);
+    // A bar a run from scratch leaves empty is emptied here too: its input
+    // may have gone missing since the last run wrote it.
+    if (written) out.Put(b, kNoValue);
+    if (IsNoValue(x)) return;
+    w.sum += x;
+    ++w.held;
+}
+
+// Bars first .. end - 1 with n - 1 present values in the window before each:
+// a present value completes the window, is averaged and the oldest leaves.
+template <bool kWritten, class R>
+void SlideSma(const R& src, const OffsetOutput& out, int32_t first, int32_t end, double divisor,
+              SmaWindow& w) {
+    for (int32_t b = first; b < end; ++b) {
+        const double x = src.At(b);
+        if (IsNoValue(x)) {
+            if constexpr (kWritten) out.Put(b, kNoValue);
+            continue;
+        }
+        w.sum += x;
+        if constexpr (kWritten) out.Put(b, w.sum / divisor);
+        double oldest;
+        while (IsNoValue(oldest = src.At(w.oldest))) ++w.oldest;
+        w.sum -= oldest;
+        ++w.oldest;
+    }
+}
+
 // Every bar read lies below the source count (the oldest present value is
-// never past the bar being added), so the reads go unchecked; the bars
-// written are checked against the output's range once per bar.
+// never past the bar being added), so the reads go unchecked; each block is
+// cut where writing begins and ends, so no bar checks the output's range.
 template <class R>
 void RunSma(const R& src, const OffsetOutput& out, int32_t from, int32_t n) {
     const int32_t count = src.Count();
     const int32_t spacing = AnchorSpacing(n);
     const double divisor = n;
     const int32_t writeFrom = std::max(from, out.Begin());
-    const int32_t writeEnd = out.End();
+    const int32_t writeEnd = std::max(out.End(), writeFrom);
     for (int32_t anchor = AnchorAtOrBefore(from, spacing); anchor < count;) {
         const int32_t blockEnd = NextAnchor(anchor, spacing, count);
         SmaWindow w = SmaWindowBefore(src, anchor, n - 1);
-        for (int32_t b = anchor; b < blockEnd; ++b) {
-            const double x = src.At(b);
-            const bool written = b >= writeFrom && b < writeEnd;
-            // A bar a run from scratch leaves empty is emptied here too: its
-            // input may have gone missing since the last run wrote it.
-            if (IsNoValue(x) || ++w.held < n) {
-                if (written) out.Put(b, kNoValue);
-                if (!IsNoValue(x)) w.sum += x;
-                continue;
-            }
-            w.sum += x;
-            if (written) out.Put(b, w.sum / divisor);
-            double oldest;
-            while (IsNoValue(oldest = src.At(w.oldest))) ++w.oldest;
-            w.sum -= oldest;
-            ++w.oldest;
-            --w.held;
-        }
+        int32_t b = anchor;
+        for (; b < blockEnd && w.held < n - 1; ++b)
+            GatherSmaBar(src, out, b, b >= writeFrom && b < writeEnd, w);
+        const int32_t first = std::clamp(writeFrom, b, blockEnd);
+        const int32_t end = std::clamp(writeEnd, first, blockEnd);
+        SlideSma<false>(src, out, b, first, divisor, w);
+        SlideSma<true>(src, out, first, end, divisor, w);
+        SlideSma<false>(src, out, end, blockEnd, divisor, w);
         anchor = blockEnd;
     }
 }
