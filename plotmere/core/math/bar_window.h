@@ -44,34 +44,39 @@ int32_t ExtremeBar(const CSeriesView& s, int32_t first, int32_t last, Beats beat
     return ExtremeBarOf(ViewReader{&s, s.GetCount()}, first, last, beats);
 }
 
-// ExtremeBarOf over a window that moves one bar at a time: the extreme is
-// searched again only when it leaves the window, and a new bar takes its
-// place only when it beats it, so every window gets the bar a search of the
-// whole window finds.
+// ExtremeBarOf over a window that only moves forward: the extreme is searched
+// again only when it leaves the window, and a bar that joins takes its place
+// only when it beats it, so every window gets the bar a search of the whole
+// window finds.
 template <class R, class Beats>
 class MovingExtreme {
 public:
     MovingExtreme(const R& s, Beats beats) : s_(s), beats_(beats) {}
 
-    // The extreme of first .. last, the window one bar on from the last call.
+    // The extreme of first .. last; neither lies before the last call's.
     int32_t Move(int32_t first, int32_t last) {
         if (best_ < first) {
             best_ = ExtremeBarOf(s_, first, last, beats_);
             if (best_ >= 0) value_ = s_.Get(best_);
-            return best_;
+        } else {
+            for (int32_t i = last_ + 1; i <= last; ++i) {
+                const double x = s_.Get(i);
+                if (IsNoValue(x) || !beats_(x, value_)) continue;
+                best_ = i;
+                value_ = x;
+            }
         }
-        const double x = s_.Get(last);
-        if (!IsNoValue(x) && beats_(x, value_)) {
-            best_ = last;
-            value_ = x;
-        }
+        last_ = last;
         return best_;
     }
+    // The value at the bar the last Move returned, when that was not -1.
+    double Value() const { return value_; }
 
 private:
     const R& s_;
     Beats beats_;
     int32_t best_ = -1;
+    int32_t last_ = -1;
     double value_ = 0.0;
 };
 
@@ -92,23 +97,29 @@ struct HighLow {
 };
 
 // Widens range by the present highs and lows of bars first .. last (a window
-// of bars, not of present values; bars before 0 do not exist); high and low
-// are readers (series_reader.h).
-template <class R>
-HighLow WidenOverBarsOf(const R& high, const R& low, int32_t first, int32_t last, HighLow range) {
+// of bars, not of present values; bars before 0 do not exist).
+inline HighLow WidenOverBars(const CSeriesView& high, const CSeriesView& low, int32_t first,
+                             int32_t last, HighLow range) {
     for (int32_t i = std::max(first, 0); i <= last; ++i) {
-        const double h = high.Get(i);
-        const double l = low.Get(i);
+        const double h = high.GetValue(i);
+        const double l = low.GetValue(i);
         if (!IsNoValue(h) && h > range.high) range.high = h;
         if (!IsNoValue(l) && l < range.low) range.low = l;
     }
     return range;
 }
 
-inline HighLow WidenOverBars(const CSeriesView& high, const CSeriesView& low, int32_t first,
-                             int32_t last, HighLow range) {
-    return WidenOverBarsOf(ViewReader{&high, high.GetCount()}, ViewReader{&low, low.GetCount()},
-                           first, last, range);
+// WidenOverBars(high, low, first, last, range) for windows that only move
+// forward, from the extremes that follow them: the highest high (earliest of
+// equal ones) and the lowest low.
+template <class Highest, class Lowest>
+HighLow WidenByExtremes(Highest& highest, Lowest& lowest, int32_t first, int32_t last,
+                        HighLow range) {
+    first = std::max(first, 0);
+    if (highest.Move(first, last) >= 0 && highest.Value() > range.high)
+        range.high = highest.Value();
+    if (lowest.Move(first, last) >= 0 && lowest.Value() < range.low) range.low = lowest.Value();
+    return range;
 }
 
 using BarInputs = std::initializer_list<const CSeriesView*>;

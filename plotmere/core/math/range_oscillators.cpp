@@ -23,9 +23,19 @@ double FullWindowMean(const BoundedOutput& values, int32_t bar, int32_t n) {
 }
 
 template <class R>
-double StochasticK(const R& high, const R& low, double h, double l, double c, int32_t bar,
+auto Highest(const R& high) {
+    return MovingExtreme(high, [](double x, double v) { return x > v; });
+}
+
+template <class R>
+auto Lowest(const R& low) {
+    return MovingExtreme(low, [](double x, double v) { return x < v; });
+}
+
+template <class Highest, class Lowest>
+double StochasticK(Highest& highest, Lowest& lowest, double h, double l, double c, int32_t bar,
                    int32_t n) {
-    const HighLow r = WidenOverBarsOf(high, low, bar - n + 1, bar - 1, {h, l});
+    const HighLow r = WidenByExtremes(highest, lowest, bar - n + 1, bar - 1, {h, l});
     return r.high == r.low ? 100.0 : (c - r.low) / (r.high - r.low) * 100.0;
 }
 
@@ -46,10 +56,12 @@ int32_t CalcStochasticSeries(const CSeriesView& high, const CSeriesView& low,
     const BoundedOutput outK(k), outD(d), outSlow(slowD);
     WithReaders(
         [&](const auto& highs, const auto& lows, const auto& closes) {
+            auto highest = Highest(highs);
+            auto lowest = Lowest(lows);
             for (int32_t i = RecomputeFrom(k, start, 0); i < count; ++i) {
                 const double h = highs.At(i), l = lows.At(i), c = closes.At(i);
                 if (!AllPresent(h, l, c)) continue;
-                outK.Put(i, StochasticK(highs, lows, h, l, c, i, kN));
+                outK.Put(i, StochasticK(highest, lowest, h, l, c, i, kN));
                 outD.Put(i, FullWindowMean(outK, i, dN));
                 outSlow.Put(i, FullWindowMean(outD, i, slowN));
             }
@@ -67,10 +79,13 @@ int32_t CalcWilliamsRSeries(const CSeriesView& high, const CSeriesView& low,
     const BoundedOutput out(dst);
     WithReaders(
         [&](const auto& highs, const auto& lows, const auto& closes) {
+            auto highest = Highest(highs);
+            auto lowest = Lowest(lows);
             for (int32_t i = RecomputeFrom(dst, end, n - 1); i < count; ++i) {
                 const double h = highs.At(i), l = lows.At(i), c = closes.At(i);
                 if (!AllPresent(h, l, c)) continue;
-                const HighLow w = WidenOverBarsOf(highs, lows, i - n + 1, i, {h, l});
+                // Bar i itself cannot widen a range that starts from it.
+                const HighLow w = WidenByExtremes(highest, lowest, i - n + 1, i - 1, {h, l});
                 // A window without range has no place for the close to be in.
                 if (w.high == w.low) {
                     out.Put(i, kNoValue);
