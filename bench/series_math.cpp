@@ -1,6 +1,6 @@
-// The averages over a million bars beside a bare loop over a plain array that
-// computes the same recurrence, and the last-bar update that a study runs on
-// every tick, at two series lengths.
+// The last-bar update of the averages that a study runs on every tick, at two
+// series lengths: the update must cost the same at both. The runs over whole
+// series are timed in series_math_native.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,104 +24,6 @@ std::vector<double> Prices(int32_t bars) {
     for (auto& value : v) value = walk.Next();
     return v;
 }
-
-// ---- whole series -------------------------------------------------------
-
-void BM_CalcEMASeries(benchmark::State& state) {
-    auto src = Stored(Prices(kMillion));
-    auto dst = Output(kMillion);
-    for (auto _ : state) {
-        CalcEMASeries(*src, *dst, 0, kLength, 0);
-        benchmark::DoNotOptimize(dst->GetBuffer());
-    }
-    PerBar(state, kMillion);
-}
-BENCHMARK(BM_CalcEMASeries);
-
-void BM_BareEMA(benchmark::State& state) {
-    const auto src = Prices(kMillion);
-    std::vector<double> dst(kMillion, kNoValue);
-    const double factor = 2.0 / (kLength + 1.0);
-    for (auto _ : state) {
-        double sum = 0.0, ema = 0.0;
-        int32_t held = 0, b = 0;
-        for (; b < kMillion && held < kLength; ++b) {
-            if (src[b] == kNoValue) continue;
-            sum += src[b];
-            if (++held == kLength) dst[b] = ema = sum / kLength;
-        }
-        for (; b < kMillion; ++b) {
-            const double x = src[b];
-            if (x == kNoValue) continue;
-            ema = ema + (x - ema) * factor;
-            dst[b] = ema;
-        }
-        benchmark::DoNotOptimize(dst.data());
-    }
-    PerBar(state, kMillion);
-}
-BENCHMARK(BM_BareEMA);
-
-void BM_CalcSMASeries(benchmark::State& state) {
-    auto src = Stored(Prices(kMillion));
-    auto dst = Output(kMillion);
-    for (auto _ : state) {
-        CalcSMASeries(*src, *dst, 0, kLength, 0);
-        benchmark::DoNotOptimize(dst->GetBuffer());
-    }
-    PerBar(state, kMillion);
-}
-BENCHMARK(BM_CalcSMASeries);
-
-void BM_BareSMA(benchmark::State& state) {
-    const auto src = Prices(kMillion);
-    std::vector<double> dst(kMillion, kNoValue);
-    for (auto _ : state) {
-        double sum = 0.0;
-        int32_t held = 0, oldest = 0;
-        for (int32_t b = 0; b < kMillion; ++b) {
-            const double x = src[b];
-            if (x == kNoValue) continue;
-            sum += x;
-            if (++held < kLength) continue;
-            dst[b] = sum / kLength;
-            while (src[oldest] == kNoValue) ++oldest;
-            sum -= src[oldest++];
-            --held;
-        }
-        benchmark::DoNotOptimize(dst.data());
-    }
-    PerBar(state, kMillion);
-}
-BENCHMARK(BM_BareSMA);
-
-void BM_CalcWMASeries(benchmark::State& state) {
-    auto src = Stored(Prices(kMillion));
-    auto dst = Output(kMillion);
-    for (auto _ : state) {
-        CalcWMASeries(*src, *dst, 0, kLength, 0);
-        benchmark::DoNotOptimize(dst->GetBuffer());
-    }
-    PerBar(state, kMillion);
-}
-BENCHMARK(BM_CalcWMASeries);
-
-void BM_BareWMA(benchmark::State& state) {
-    const auto src = Prices(kMillion);
-    std::vector<double> dst(kMillion, kNoValue);
-    const double denominator = kLength * (kLength + 1) / 2.0;
-    for (auto _ : state) {
-        for (int32_t e = kLength - 1; e < kMillion; ++e) {
-            double numerator = 0.0, weight = 1.0;
-            for (int32_t i = e - kLength + 1; i <= e; ++i, weight += 1.0)
-                if (src[i] != kNoValue) numerator += weight * src[i];
-            dst[e] = numerator / denominator;
-        }
-        benchmark::DoNotOptimize(dst.data());
-    }
-    PerBar(state, kMillion);
-}
-BENCHMARK(BM_BareWMA);
 
 // ---- last bar on every tick ---------------------------------------------
 

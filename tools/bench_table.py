@@ -1,7 +1,8 @@
 """Prints Google Benchmark JSON results as one table with each benchmark's
 ratio to its baseline from the same run.
 
-baselines.txt lines: <program> <benchmark> <baseline benchmark>, '#' comments.
+baselines.txt lines: <program> <benchmark> <baseline benchmark>, '#' comments;
+a benchmark with several baselines gets a row for each.
 A benchmark without a listed baseline shows its own 'ratio' counter if it
 reports one (a program that times its baseline inside the benchmark)."""
 import json
@@ -28,7 +29,7 @@ def load_baselines(path):
     for line in pathlib.Path(path).read_text().splitlines():
         words = line.split("#", 1)[0].split()
         if len(words) == 3:
-            pairs[(words[0], words[1])] = words[2]
+            pairs.setdefault((words[0], words[1]), []).append(words[2])
     return pairs
 
 
@@ -41,17 +42,17 @@ def main():
         runs = {b["name"]: b for b in data["benchmarks"] if b.get("run_type") == "iteration"}
         for name, run in runs.items():
             time = readable(nanoseconds(run))
-            baseline = pairs.get((program, name), "")
-            if baseline in runs:
-                base = runs[baseline]
-                ratio = f"{nanoseconds(run) / nanoseconds(base):.2f}"
-            elif baseline:
-                ratio = "missing"
-            elif "ratio" in run:
-                baseline, ratio = "(own counter)", f'{run["ratio"]:.2f}'
-            else:
-                ratio = ""
-            rows.append((program, name, time, baseline, ratio))
+            for baseline in pairs.get((program, name), [""]):
+                if baseline in runs:
+                    base = runs[baseline]
+                    ratio = f"{nanoseconds(run) / nanoseconds(base):.2f}"
+                elif baseline:
+                    ratio = "missing"
+                elif "ratio" in run:
+                    baseline, ratio = "(own counter)", f'{run["ratio"]:.2f}'
+                else:
+                    ratio = ""
+                rows.append((program, name, time, baseline, ratio))
     header = ("program", "benchmark", "time", "baseline", "ratio")
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(5)]
     for row in [header] + rows:

@@ -1,6 +1,7 @@
 #include "plotmere/core/math/aroon.h"
 
 #include "plotmere/core/math/bar_window.h"
+#include "plotmere/core/math/series_reader.h"
 
 using namespace math_detail;
 
@@ -9,13 +10,19 @@ int32_t CalcAroonSeries(const CSeriesView& high, const CSeriesView& low, CSeries
     const int32_t count = ShortestCount({&high, &low});
     if (n < 1) return count;
     const BoundedOutput outUp(up), outDown(down);
-    for (int32_t i = RecomputeFrom(up, start, n - 1); i < count; ++i) {
-        const int32_t first = i - n + 1;
-        const int32_t hi = ExtremeBar(high, first, i, [](double x, double v) { return x > v; });
-        const int32_t lo = ExtremeBar(low, first, i, [](double x, double v) { return x < v; });
-        if (hi >= 0) outUp.Put(i, static_cast<double>(hi - i + n) / n * 100.0);
-        if (lo >= 0) outDown.Put(i, static_cast<double>(lo - i + n) / n * 100.0);
-    }
+    WithReaders(
+        [&](const auto& highs, const auto& lows) {
+            MovingExtreme highest(highs, [](double x, double v) { return x > v; });
+            MovingExtreme lowest(lows, [](double x, double v) { return x < v; });
+            for (int32_t i = RecomputeFrom(up, start, n - 1); i < count; ++i) {
+                const int32_t first = i - n + 1;
+                const int32_t hi = highest.Move(first, i);
+                const int32_t lo = lowest.Move(first, i);
+                if (hi >= 0) outUp.Put(i, static_cast<double>(hi - i + n) / n * 100.0);
+                if (lo >= 0) outDown.Put(i, static_cast<double>(lo - i + n) / n * 100.0);
+            }
+        },
+        high, low);
     SetOutputCounts({&up, &down}, count);
     return count;
 }

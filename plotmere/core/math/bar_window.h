@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "plotmere/core/math/bounded_output.h"
+#include "plotmere/core/math/series_reader.h"
 #include "plotmere/core/series/series_view.h"
 
 namespace math_detail {
@@ -24,19 +25,60 @@ bool AllPresent(V... values) {
 }
 
 // The bar of the first present value in first .. last that no later one
-// beats (the earliest of equal ones), or -1.
-template <class Beats>
-int32_t ExtremeBar(const CSeriesView& s, int32_t first, int32_t last, Beats beats) {
+// beats (the earliest of equal ones), or -1; s is a reader (series_reader.h).
+template <class R, class Beats>
+int32_t ExtremeBarOf(const R& s, int32_t first, int32_t last, Beats beats) {
     int32_t best = -1;
     double value = 0.0;
     for (int32_t i = first; i <= last; ++i) {
-        const double x = s.GetValue(i);
+        const double x = s.Get(i);
         if (IsNoValue(x) || (best >= 0 && !beats(x, value))) continue;
         best = i;
         value = x;
     }
     return best;
 }
+
+template <class Beats>
+int32_t ExtremeBar(const CSeriesView& s, int32_t first, int32_t last, Beats beats) {
+    return ExtremeBarOf(ViewReader{&s, s.GetCount()}, first, last, beats);
+}
+
+// ExtremeBarOf over a window that only moves forward: the extreme is searched
+// again only when it leaves the window, and a bar that joins takes its place
+// only when it beats it, so every window gets the bar a search of the whole
+// window finds.
+template <class R, class Beats>
+class MovingExtreme {
+public:
+    MovingExtreme(const R& s, Beats beats) : s_(s), beats_(beats) {}
+
+    // The extreme of first .. last; neither lies before the last call's.
+    int32_t Move(int32_t first, int32_t last) {
+        if (best_ < first) {
+            best_ = ExtremeBarOf(s_, first, last, beats_);
+            if (best_ >= 0) value_ = s_.Get(best_);
+        } else {
+            for (int32_t i = last_ + 1; i <= last; ++i) {
+                const double x = s_.Get(i);
+                if (IsNoValue(x) || !beats_(x, value_)) continue;
+                best_ = i;
+                value_ = x;
+            }
+        }
+        last_ = last;
+        return best_;
+    }
+    // The value at the bar the last Move returned, when that was not -1.
+    double Value() const { return value_; }
+
+private:
+    const R& s_;
+    Beats beats_;
+    int32_t best_ = -1;
+    int32_t last_ = -1;
+    double value_ = 0.0;
+};
 
 // The first bar a run must (re)compute for a function without caller-held
 // state: first from scratch; else start, or the first bar the last run did
@@ -64,6 +106,19 @@ inline HighLow WidenOverBars(const CSeriesView& high, const CSeriesView& low, in
         if (!IsNoValue(h) && h > range.high) range.high = h;
         if (!IsNoValue(l) && l < range.low) range.low = l;
     }
+    return range;
+}
+
+// WidenOverBars(high, low, first, last, range) for windows that only move
+// forward, from the extremes that follow them: the highest high (earliest of
+// equal ones) and the lowest low.
+template <class Highest, class Lowest>
+HighLow WidenByExtremes(Highest& highest, Lowest& lowest, int32_t first, int32_t last,
+                        HighLow range) {
+    first = std::max(first, 0);
+    if (highest.Move(first, last) >= 0 && highest.Value() > range.high)
+        range.high = highest.Value();
+    if (lowest.Move(first, last) >= 0 && lowest.Value() < range.low) range.low = lowest.Value();
     return range;
 }
 

@@ -26,6 +26,32 @@ private:
     int64_t capacity_;
 };
 
+// The bars begin .. end - 1 whose slots bar + offset lie inside an output's
+// capacity, for loops that check a bar against the range and then write
+// without a further check.
+class OffsetOutput {
+public:
+    OffsetOutput(CSeries& s, int32_t offset)
+        : values_(s.GetBuffer()),
+          offset_(offset),
+          begin_(static_cast<int32_t>(std::clamp<int64_t>(-static_cast<int64_t>(offset), 0,
+                                                          std::numeric_limits<int32_t>::max()))),
+          end_(static_cast<int32_t>(
+              std::clamp<int64_t>(static_cast<int64_t>(s.GetCapacity()) - offset, 0,
+                                  std::numeric_limits<int32_t>::max()))) {}
+
+    int32_t Begin() const { return begin_; }
+    int32_t End() const { return end_; }
+    // For a bar in Begin() .. End() - 1.
+    void Put(int32_t bar, double v) const { values_[static_cast<int64_t>(bar) + offset_] = v; }
+
+private:
+    double* values_;
+    int64_t offset_;
+    int32_t begin_;
+    int32_t end_;
+};
+
 inline void SetOutputCount(CSeries& s, int64_t count) {
     s.SetCount(
         static_cast<int32_t>(std::clamp<int64_t>(count, 0, std::numeric_limits<int32_t>::max())));

@@ -5,6 +5,7 @@
 
 #include "plotmere/core/math/bar_window.h"
 #include "plotmere/core/math/saved_state.h"
+#include "plotmere/core/math/series_reader.h"
 
 using namespace math_detail;
 
@@ -100,31 +101,36 @@ int32_t CalcADXSeries(const CSeriesView& high, const CSeriesView& low, const CSe
     const Outputs out{BoundedOutput(plusDI), BoundedOutput(minusDI), BoundedOutput(adx)};
     stateTR = kNoValue;
     bool started = from > 0;
-    for (int32_t b = from; b < count; ++b) {
-        if (b == count - 1 && a.seeded == nDI) {
-            stateTR = a.sums.tr;
-            statePlus = a.sums.plus;
-            stateMinus = a.sums.minus;
-        }
-        const double h = high.GetValue(b), l = low.GetValue(b), c = close.GetValue(b);
-        if (!AllPresent(h, l, c)) continue;
-        const Movement m = previous.To(h, l);
-        const bool first = !started;
-        previous = {h, l, c};
-        started = true;
-        if (first) continue;
-        if (m.tr <= 0.0) {
-            // Writes nothing in a full run; a tick may have given it values.
-            if (a.seeded == nDI) out.Clear(b);
-            continue;
-        }
-        if (a.seeded < nDI) {
-            a.sums = {a.sums.tr + m.tr, a.sums.plus + m.plus, a.sums.minus + m.minus};
-            ++a.seeded;
-            continue;
-        }
-        Smooth(a, m, b, out);
-    }
+    WithReaders(
+        [&](const auto& highs, const auto& lows, const auto& closes) {
+            for (int32_t b = from; b < count; ++b) {
+                if (b == count - 1 && a.seeded == nDI) {
+                    stateTR = a.sums.tr;
+                    statePlus = a.sums.plus;
+                    stateMinus = a.sums.minus;
+                }
+                const double h = highs.At(b), l = lows.At(b), c = closes.At(b);
+                if (!AllPresent(h, l, c)) continue;
+                const Movement m = previous.To(h, l);
+                const bool first = !started;
+                previous = {h, l, c};
+                started = true;
+                if (first) continue;
+                if (m.tr <= 0.0) {
+                    // Writes nothing in a full run; a tick may have given it
+                    // values.
+                    if (a.seeded == nDI) out.Clear(b);
+                    continue;
+                }
+                if (a.seeded < nDI) {
+                    a.sums = {a.sums.tr + m.tr, a.sums.plus + m.plus, a.sums.minus + m.minus};
+                    ++a.seeded;
+                    continue;
+                }
+                Smooth(a, m, b, out);
+            }
+        },
+        high, low, close);
     SetOutputCounts({&plusDI, &minusDI, &adx}, count);
     if (plusDI.GetCount() != count) stateTR = kNoValue;
     return count;

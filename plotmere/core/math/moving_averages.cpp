@@ -33,42 +33,70 @@ SmaWindow SmaWindowBefore(const R& src, int32_t bar, int32_t keep) {
     SmaWindow w;
     w.oldest = bar;
     for (int32_t i = bar - 1; i >= 0 && w.held < keep; --i) {
-        if (IsNoValue(src.Get(i))) continue;
+        if (IsNoValue(src.At(i))) continue;
         ++w.held;
         w.oldest = i;
     }
     for (int32_t i = w.oldest; i < bar; ++i) {
-        const double x = src.Get(i);
+        const double x = src.At(i);
         if (!IsNoValue(x)) w.sum += x;
     }
     return w;
 }
 
+// A bar before the window holds n - 1 present values: it only gathers.
 template <class R>
-void RunSma(const R& src, const BoundedOutput& out, int32_t from, int32_t n, int32_t offset) {
+void GatherSmaBar(const R& src, const OffsetOutput& out, int32_t b, bool written, SmaWindow& w) {
+    const double x = src.At(b);
+    // A bar a run from scratch leaves empty is emptied here too: its input
+    // may have gone missing since the last run wrote it.
+    if (written) out.Put(b, kNoValue);
+    if (IsNoValue(x)) return;
+    w.sum += x;
+    ++w.held;
+}
+
+// Bars first .. end - 1 with n - 1 present values in the window before each:
+// a present value completes the window, is averaged and the oldest leaves.
+template <bool kWritten, class R>
+void SlideSma(const R& src, const OffsetOutput& out, int32_t first, int32_t end, double divisor,
+              SmaWindow& w) {
+    for (int32_t b = first; b < end; ++b) {
+        const double x = src.At(b);
+        if (IsNoValue(x)) {
+            if constexpr (kWritten) out.Put(b, kNoValue);
+            continue;
+        }
+        w.sum += x;
+        if constexpr (kWritten) out.Put(b, w.sum / divisor);
+        double oldest;
+        while (IsNoValue(oldest = src.At(w.oldest))) ++w.oldest;
+        w.sum -= oldest;
+        ++w.oldest;
+    }
+}
+
+// Every bar read lies below the source count (the oldest present value is
+// never past the bar being added), so the reads go unchecked; each block is
+// cut where writing begins and ends, so no bar checks the output's range.
+template <class R>
+void RunSma(const R& src, const OffsetOutput& out, int32_t from, int32_t n) {
     const int32_t count = src.Count();
     const int32_t spacing = AnchorSpacing(n);
     const double divisor = n;
+    const int32_t writeFrom = std::max(from, out.Begin());
+    const int32_t writeEnd = std::max(out.End(), writeFrom);
     for (int32_t anchor = AnchorAtOrBefore(from, spacing); anchor < count;) {
         const int32_t blockEnd = NextAnchor(anchor, spacing, count);
         SmaWindow w = SmaWindowBefore(src, anchor, n - 1);
-        for (int32_t b = anchor; b < blockEnd; ++b) {
-            const double x = src.Get(b);
-            // A bar a run from scratch leaves empty is emptied here too: its
-            // input may have gone missing since the last run wrote it.
-            if (IsNoValue(x) || ++w.held < n) {
-                if (b >= from) out.Put(static_cast<int64_t>(b) + offset, kNoValue);
-                if (!IsNoValue(x)) w.sum += x;
-                continue;
-            }
-            w.sum += x;
-            if (b >= from) out.Put(static_cast<int64_t>(b) + offset, w.sum / divisor);
-            double oldest;
-            while (IsNoValue(oldest = src.Get(w.oldest))) ++w.oldest;
-            w.sum -= oldest;
-            ++w.oldest;
-            --w.held;
-        }
+        int32_t b = anchor;
+        for (; b < blockEnd && w.held < n - 1; ++b)
+            GatherSmaBar(src, out, b, b >= writeFrom && b < writeEnd, w);
+        const int32_t first = std::clamp(writeFrom, b, blockEnd);
+        const int32_t end = std::clamp(writeEnd, first, blockEnd);
+        SlideSma<false>(src, out, b, first, divisor, w);
+        SlideSma<true>(src, out, first, end, divisor, w);
+        SlideSma<false>(src, out, end, blockEnd, divisor, w);
         anchor = blockEnd;
     }
 }
@@ -77,23 +105,19 @@ void RunSma(const R& src, const BoundedOutput& out, int32_t from, int32_t n, int
 // has fewer than n present values. The bars before the seed from `from` on
 // are emptied.
 template <class R>
-int32_t SeedEma(const R& src, const BoundedOutput& out, int32_t from, int32_t n, int32_t offset,
-                double& ema) {
+int32_t SeedEma(const R& src, const OffsetOutput& out, int32_t from, int32_t n, double& ema) {
     double sum = 0.0;
     int32_t held = 0;
+    const int32_t writeFrom = std::max(from, out.Begin());
     for (int32_t b = 0; b < src.Count(); ++b) {
-        const double x = src.Get(b);
-        if (IsNoValue(x)) {
-            if (b >= from) out.Put(static_cast<int64_t>(b) + offset, kNoValue);
-            continue;
-        }
-        sum += x;
-        if (++held < n) {
-            if (b >= from) out.Put(static_cast<int64_t>(b) + offset, kNoValue);
+        const double x = src.At(b);
+        if (!IsNoValue(x)) sum += x;
+        if (IsNoValue(x) || ++held < n) {
+            if (b >= writeFrom && b < out.End()) out.Put(b, kNoValue);
             continue;
         }
         ema = sum / n;
-        out.Put(static_cast<int64_t>(b) + offset, ema);
+        if (b >= out.Begin() && b < out.End()) out.Put(b, ema);
         return b + 1;
     }
     return -1;
@@ -101,31 +125,72 @@ int32_t SeedEma(const R& src, const BoundedOutput& out, int32_t from, int32_t n,
 
 template <class R>
 void RunEma(const R& src, CSeries& dst, int32_t start, int32_t n, int32_t offset) {
-    const BoundedOutput out(dst);
+    const OffsetOutput out(dst, offset);
     int32_t from = ResumeBar(dst, start, offset);
     const int64_t before = static_cast<int64_t>(from) + offset - 1;
     double ema =
         from > 0 && before >= 0 ? dst.GetLastValid(static_cast<int32_t>(before)) : kNoValue;
     // No earlier output means the seed is not behind us: a resumed run then
     // computes exactly as a run from scratch.
-    if (IsNoValue(ema)) from = SeedEma(src, out, from, n, offset, ema);
+    if (IsNoValue(ema)) from = SeedEma(src, out, from, n, ema);
     if (from < 0) return;
     const double factor = 2.0 / (n + 1.0);
-    for (int32_t b = from; b < src.Count(); ++b) {
-        const double x = src.Get(b);
-        if (IsNoValue(x)) {
-            out.Put(static_cast<int64_t>(b) + offset, kNoValue);
-            continue;
-        }
+    // The bars written lie in first .. end - 1; the rest are computed only.
+    const int32_t count = src.Count();
+    const int32_t first = std::clamp(out.Begin(), from, count);
+    const int32_t end = std::clamp(out.End(), first, count);
+    const auto step = [&](int32_t b) {
+        const double x = src.At(b);
+        if (IsNoValue(x)) return kNoValue;
         ema = ema + (x - ema) * factor;
-        out.Put(static_cast<int64_t>(b) + offset, ema);
+        return ema;
+    };
+    for (int32_t b = from; b < first; ++b) step(b);
+    for (int32_t b = first; b < end; ++b) out.Put(b, step(b));
+    for (int32_t b = end; b < count; ++b) step(b);
+}
+
+// Four bars at a time, each summed in its own order as WeightedAverageAt sums
+// it: the four sums are independent, so they run side by side instead of one
+// long chain of additions after another. Plain variables, not an array, keep
+// the sums in registers.
+struct Lane {
+    double numerator = 0.0;
+    bool any = false;
+
+    void Add(double weight, double x) {
+        if (IsNoValue(x)) return;
+        numerator += weight * x;
+        any = true;
     }
+    double Average(double denominator) const { return any ? numerator / denominator : kNoValue; }
+};
+
+template <class R>
+void WeightedAverages4(const R& src, int32_t e, int32_t n, const OffsetOutput& out) {
+    Lane l0, l1, l2, l3;
+    double weight = 1.0;
+    for (int32_t i = e - n + 1; i <= e; ++i, weight += 1.0) {
+        l0.Add(weight, src.At(i));
+        l1.Add(weight, src.At(i + 1));
+        l2.Add(weight, src.At(i + 2));
+        l3.Add(weight, src.At(i + 3));
+    }
+    const double n2 = static_cast<double>(n);
+    const double denominator = n2 * (n2 + 1.0) * 0.5;
+    out.Put(e, l0.Average(denominator));
+    out.Put(e + 1, l1.Average(denominator));
+    out.Put(e + 2, l2.Average(denominator));
+    out.Put(e + 3, l3.Average(denominator));
 }
 
 template <class R>
-void RunWma(const R& src, const BoundedOutput& out, int32_t from, int32_t n, int32_t offset) {
-    for (int32_t e = from; e < src.Count(); ++e)
-        out.Put(static_cast<int64_t>(e) + offset, WeightedAverageAt(src, e, n));
+void RunWma(const R& src, const OffsetOutput& out, int32_t from, int32_t n) {
+    // Bars outside the output keep nothing: they are not computed.
+    const int32_t end = std::min(src.Count(), out.End());
+    int32_t e = std::max(from, out.Begin());
+    for (; e + 4 <= end; e += 4) WeightedAverages4(src, e, n, out);
+    for (; e < end; ++e) out.Put(e, WeightedAverageAt(src, e, n));
 }
 
 }  // namespace
@@ -135,7 +200,7 @@ int32_t CalcSMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32
     const int32_t count = src.GetCount();
     if (n < 1) return count;
     const int32_t from = ResumeBar(dst, start, offset);
-    WithReader(src, [&](const auto& r) { RunSma(r, BoundedOutput(dst), from, n, offset); });
+    WithReader(src, [&](const auto& r) { RunSma(r, OffsetOutput(dst, offset), from, n); });
     SetOutputCount(dst, static_cast<int64_t>(count) + offset);
     return count;
 }
@@ -156,7 +221,7 @@ int32_t CalcWMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32
     // Bars before n - 1 never get a value in a run from scratch, so a resumed
     // run does not give them one either.
     const int32_t from = std::max(ResumeBar(dst, start, offset), n - 1);
-    WithReader(src, [&](const auto& r) { RunWma(r, BoundedOutput(dst), from, n, offset); });
+    WithReader(src, [&](const auto& r) { RunWma(r, OffsetOutput(dst, offset), from, n); });
     SetOutputCount(dst, static_cast<int64_t>(count) + offset);
     return count;
 }

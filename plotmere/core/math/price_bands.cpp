@@ -13,24 +13,74 @@ namespace {
 
 template <class R>
 double SquaredDeviations(const R& src, int32_t bar, int32_t n, double m) {
-    const double x = src.Get(bar);
+    const double x = src.At(bar);
     double s = (x - m) * (x - m);
     for (int32_t i = std::max(0, bar - n + 1); i < bar; ++i) {
-        const double v = src.Get(i);
+        const double v = src.At(i);
         if (!IsNoValue(v)) s += (v - m) * (v - m);
     }
     return s;
 }
 
+// The squared deviations from one bar's mean m, begun with the bar's own.
+struct SquaresLane {
+    double m;
+    double s;
+
+    SquaresLane(double mean, double x) : m(mean), s((x - mean) * (x - mean)) {}
+    void Add(double v) {
+        if (!IsNoValue(v)) s += (v - m) * (v - m);
+    }
+};
+
+// SquaredDeviations of four bars whose windows lie wholly at or after bar 0,
+// each summed in its own order: the four sums run side by side instead of one
+// chain of additions after another (plain variables keep them in registers).
+// A lane whose mean or value is missing computes a number nobody reads.
+template <class R>
+void SquaredDeviations4(const R& src, int32_t bar, int32_t n, const double* m, double* s) {
+    SquaresLane l0(m[0], src.At(bar)), l1(m[1], src.At(bar + 1)), l2(m[2], src.At(bar + 2)),
+        l3(m[3], src.At(bar + 3));
+    for (int32_t i = bar - n + 1; i < bar; ++i) {
+        l0.Add(src.At(i));
+        l1.Add(src.At(i + 1));
+        l2.Add(src.At(i + 2));
+        l3.Add(src.At(i + 3));
+    }
+    s[0] = l0.s;
+    s[1] = l1.s;
+    s[2] = l2.s;
+    s[3] = l3.s;
+}
+
 template <class R>
 void RunBollinger(const R& src, const CSeries& average, const BoundedOutput& upper,
                   const BoundedOutput& lower, int32_t from, int32_t n, double k) {
-    for (int32_t i = from; i < src.Count(); ++i) {
-        const double m = average.GetValue(i);
-        if (!AllPresent(m, src.Get(i))) continue;
-        const double dev = std::sqrt(SquaredDeviations(src, i, n, m) / (n - 1)) * k;
+    // The average was just written: read straight from its buffer.
+    const double* averages = average.GetBuffer();
+    const int32_t averaged = average.GetCount();
+    const auto mean = [&](int32_t i) { return i < averaged ? averages[i] : kNoValue; };
+    const auto put = [&](int32_t i, double m, double squares) {
+        const double dev = std::sqrt(squares / (n - 1)) * k;
         upper.Put(i, m + dev);
         lower.Put(i, m - dev);
+    };
+    const int32_t count = src.Count();
+    int32_t i = from;
+    for (; i < count && i < n - 1; ++i) {
+        const double m = mean(i);
+        if (AllPresent(m, src.At(i))) put(i, m, SquaredDeviations(src, i, n, m));
+    }
+    for (; i + 4 <= count; i += 4) {
+        const double m[4] = {mean(i), mean(i + 1), mean(i + 2), mean(i + 3)};
+        double squares[4];
+        SquaredDeviations4(src, i, n, m, squares);
+        for (int32_t lane = 0; lane < 4; ++lane)
+            if (AllPresent(m[lane], src.At(i + lane))) put(i + lane, m[lane], squares[lane]);
+    }
+    for (; i < count; ++i) {
+        const double m = mean(i);
+        if (AllPresent(m, src.At(i))) put(i, m, SquaredDeviations(src, i, n, m));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "plotmere/core/math/bar_window.h"
 #include "plotmere/core/math/recomputed_bars.h"
+#include "plotmere/core/math/series_reader.h"
 
 using namespace math_detail;
 
@@ -21,9 +22,20 @@ double FullWindowMean(const BoundedOutput& values, int32_t bar, int32_t n) {
     return sum / n;
 }
 
-double StochasticK(const CSeriesView& high, const CSeriesView& low, double h, double l, double c,
-                   int32_t bar, int32_t n) {
-    const HighLow r = WidenOverBars(high, low, bar - n + 1, bar - 1, {h, l});
+template <class R>
+auto Highest(const R& high) {
+    return MovingExtreme(high, [](double x, double v) { return x > v; });
+}
+
+template <class R>
+auto Lowest(const R& low) {
+    return MovingExtreme(low, [](double x, double v) { return x < v; });
+}
+
+template <class Highest, class Lowest>
+double StochasticK(Highest& highest, Lowest& lowest, double h, double l, double c, int32_t bar,
+                   int32_t n) {
+    const HighLow r = WidenByExtremes(highest, lowest, bar - n + 1, bar - 1, {h, l});
     return r.high == r.low ? 100.0 : (c - r.low) / (r.high - r.low) * 100.0;
 }
 
@@ -42,13 +54,19 @@ int32_t CalcStochasticSeries(const CSeriesView& high, const CSeriesView& low,
     const int32_t count = ShortestCount({&high, &low, &close});
     if (kN < 1 || dN < 1 || slowN < 1) return count;
     const BoundedOutput outK(k), outD(d), outSlow(slowD);
-    for (int32_t i = RecomputeFrom(k, start, 0); i < count; ++i) {
-        const double h = high.GetValue(i), l = low.GetValue(i), c = close.GetValue(i);
-        if (!AllPresent(h, l, c)) continue;
-        outK.Put(i, StochasticK(high, low, h, l, c, i, kN));
-        outD.Put(i, FullWindowMean(outK, i, dN));
-        outSlow.Put(i, FullWindowMean(outD, i, slowN));
-    }
+    WithReaders(
+        [&](const auto& highs, const auto& lows, const auto& closes) {
+            auto highest = Highest(highs);
+            auto lowest = Lowest(lows);
+            for (int32_t i = RecomputeFrom(k, start, 0); i < count; ++i) {
+                const double h = highs.At(i), l = lows.At(i), c = closes.At(i);
+                if (!AllPresent(h, l, c)) continue;
+                outK.Put(i, StochasticK(highest, lowest, h, l, c, i, kN));
+                outD.Put(i, FullWindowMean(outK, i, dN));
+                outSlow.Put(i, FullWindowMean(outD, i, slowN));
+            }
+        },
+        high, low, close);
     SetOutputCounts({&k, &d, &slowD}, count);
     return count;
 }
@@ -59,18 +77,25 @@ int32_t CalcWilliamsRSeries(const CSeriesView& high, const CSeriesView& low,
     const int32_t count = ShortestCount({&high, &low, &close});
     if (n < 1) return count;
     const BoundedOutput out(dst);
-    for (int32_t i = RecomputeFrom(dst, end, n - 1); i < count; ++i) {
-        const double h = high.GetValue(i), l = low.GetValue(i), c = close.GetValue(i);
-        if (!AllPresent(h, l, c)) continue;
-        const HighLow w = WidenOverBars(high, low, i - n + 1, i, {h, l});
-        // A window without range has no place for the close to be in.
-        if (w.high == w.low) {
-            out.Put(i, kNoValue);
-            continue;
-        }
-        const double r = (w.high - c) / (w.high - w.low) * 100.0;
-        out.Put(i, positive ? 100.0 - r : -r);
-    }
+    WithReaders(
+        [&](const auto& highs, const auto& lows, const auto& closes) {
+            auto highest = Highest(highs);
+            auto lowest = Lowest(lows);
+            for (int32_t i = RecomputeFrom(dst, end, n - 1); i < count; ++i) {
+                const double h = highs.At(i), l = lows.At(i), c = closes.At(i);
+                if (!AllPresent(h, l, c)) continue;
+                // Bar i itself cannot widen a range that starts from it.
+                const HighLow w = WidenByExtremes(highest, lowest, i - n + 1, i - 1, {h, l});
+                // A window without range has no place for the close to be in.
+                if (w.high == w.low) {
+                    out.Put(i, kNoValue);
+                    continue;
+                }
+                const double r = (w.high - c) / (w.high - w.low) * 100.0;
+                out.Put(i, positive ? 100.0 - r : -r);
+            }
+        },
+        high, low, close);
     SetOutputCount(dst, count);
     return count;
 }

@@ -1,6 +1,9 @@
 #include "plotmere/core/math/rate_of_change.h"
 
+#include <algorithm>
+
 #include "plotmere/core/math/bar_window.h"
+#include "plotmere/core/math/series_reader.h"
 
 using namespace math_detail;
 
@@ -11,14 +14,21 @@ int32_t ChangeOverBars(const CSeriesView& src, CSeries& dst, int32_t start, int3
                        Change change) {
     const int32_t count = src.GetCount();
     if (n < 1) return count;
-    const BoundedOutput out(dst);
-    for (int32_t b = RecomputeFrom(dst, start, n); b < count; ++b) {
-        // A bar without a change is emptied: its input may have gone
-        // missing since the last run wrote it.
-        const double x = src.GetValue(b);
-        const double old = IsNoValue(x) ? kNoValue : src.GetLastValid(b - n);
-        out.Put(b, IsNoValue(old) ? kNoValue : change(x, old));
-    }
+    const int32_t first = RecomputeFrom(dst, start, n);
+    const int32_t end = std::min(count, OffsetOutput(dst, 0).End());
+    // The value n bars back is followed by an index that only moves forward.
+    double old = src.GetLastValid(first - n - 1);
+    WithReader(src, [&](const auto& r) {
+        const OffsetOutput out(dst, 0);
+        for (int32_t b = first; b < end; ++b) {
+            const double back = r.At(b - n);
+            if (!IsNoValue(back)) old = back;
+            // A bar without a change is emptied: its input may have gone
+            // missing since the last run wrote it.
+            const double x = r.At(b);
+            out.Put(b, IsNoValue(x) || IsNoValue(old) ? kNoValue : change(x, old));
+        }
+    });
     SetOutputCount(dst, count);
     return count;
 }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plotmere/core/math/series_reader.h"
+
+using namespace math_detail;
+
 double CalcCorrelation(const CSeriesView& a, const CSeriesView& b) {
     double k = 0.0, sa = 0.0, sb = 0.0, sab = 0.0, saa = 0.0, sbb = 0.0;
     for (int32_t i = 0; i < a.GetCount(); ++i) {
@@ -29,14 +33,15 @@ double CalcCorrelation(const CSeriesView& a, const CSeriesView& b) {
 // window. The old fit counted every position, present or not, in its means,
 // so a window with gaps gave a line pulled toward 0 (a lone 13 in a window of
 // three gave 4.33), and its walk moved the line only on present values.
-void CalcLinearRegression(const CSeriesView& series, int32_t end, int32_t n, double* lineEnd,
-                          double* stdErr) {
-    if (n < 1 || end < 0) return;
+namespace {
+
+template <class R>
+void FitLine(const R& series, int32_t end, int32_t n, double* lineEnd, double* stdErr) {
     const int32_t first = std::max(0, end - n + 1);
     double points = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
     int32_t firstPresent = -1, lastPresent = -1;
     for (int32_t i = first; i <= end; ++i) {
-        const double y = series.GetValue(i);
+        const double y = series.Get(i);
         if (IsNoValue(y)) continue;
         const double x = i - first + 1;
         points += 1.0;
@@ -53,16 +58,28 @@ void CalcLinearRegression(const CSeriesView& series, int32_t end, int32_t n, dou
     const double slope = numerator == 0.0 || denominator == 0.0 ? 0.0 : numerator / denominator;
     const double x0 = firstPresent < 0 ? 1.0 : firstPresent - first + 1;
     double v = sy / points - slope * sx / points + slope * x0;
-    double residuals = 0.0;
-    for (int32_t i = std::max(firstPresent, first); i <= end; ++i, v += slope) {
-        const double y = series.GetValue(i);
-        if (!IsNoValue(y)) residuals += (y - v) * (y - v);
-    }
+    const int32_t walkFrom = std::max(firstPresent, first);
     if (stdErr) {
+        double residuals = 0.0;
+        for (int32_t i = walkFrom; i <= end; ++i, v += slope) {
+            const double y = series.Get(i);
+            if (!IsNoValue(y)) residuals += (y - v) * (y - v);
+        }
         double e = residuals;
         if (points > 1.0) e /= points - 1.0;
         *stdErr = e == 0.0 ? 0.0 : std::sqrt(e);
+    } else {
+        // The same steps along the line, so the line's end has the same bits.
+        for (int32_t i = walkFrom; i <= end; ++i) v += slope;
     }
     // v has passed end; step back to the last present position.
     if (lineEnd) *lineEnd = v - slope * (end - std::max(lastPresent, first) + 1);
+}
+
+}  // namespace
+
+void CalcLinearRegression(const CSeriesView& series, int32_t end, int32_t n, double* lineEnd,
+                          double* stdErr) {
+    if (n < 1 || end < 0) return;
+    WithReader(series, [&](const auto& r) { FitLine(r, end, n, lineEnd, stdErr); });
 }

@@ -4,6 +4,7 @@
 
 #include "plotmere/core/math/bounded_output.h"
 #include "plotmere/core/math/saved_state.h"
+#include "plotmere/core/math/series_reader.h"
 
 using namespace math_detail;
 
@@ -15,14 +16,18 @@ struct Averages {
 };
 
 // n - 1 changes divided by n, as the studies have always seeded it.
-Averages Seed(const CSeriesView& src, int32_t n) {
+template <class R>
+Averages Seed(const R& src, int32_t n) {
     Averages a;
-    for (int32_t b = 1; b < std::min(n, src.GetCount()); ++b) {
-        const double x = src.GetValue(b);
-        const double p = src.GetLastValid(b - 1);
-        if (IsNoValue(x) || IsNoValue(p)) continue;
-        a.gain += std::max(x - p, 0.0);
-        a.loss += std::max(p - x, 0.0);
+    double p = kNoValue;  // the last present value before the bar
+    for (int32_t b = 0; b < std::min(n, src.Count()); ++b) {
+        const double x = src.At(b);
+        if (IsNoValue(x)) continue;
+        if (!IsNoValue(p)) {
+            a.gain += std::max(x - p, 0.0);
+            a.loss += std::max(p - x, 0.0);
+        }
+        p = x;
     }
     a.gain /= n;
     a.loss /= n;
@@ -34,6 +39,24 @@ double Rsi(const Averages& a) {
     return 100.0 - 100.0 / (a.gain / a.loss + 1.0);
 }
 
+// Smooths from bar `from` to `to` - 1 (below the source count); previous is
+// the last present value before `from`.
+template <class R>
+void Smooth(const R& src, const OffsetOutput& out, int32_t from, int32_t to, int32_t n,
+            Averages& a, double& previous) {
+    for (int32_t b = from; b < to; ++b) {
+        const double x = src.At(b);
+        if (IsNoValue(x)) continue;
+        const double p = previous;
+        previous = x;
+        if (IsNoValue(p)) continue;
+        const double d = x - p;
+        a.gain = (std::max(d, 0.0) + a.gain * (n - 1)) / n;
+        a.loss = (std::max(-d, 0.0) + a.loss * (n - 1)) / n;
+        if (b < out.End()) out.Put(b, Rsi(a));
+    }
+}
+
 }  // namespace
 
 int32_t CalcRSISeries(const CSeriesView& src, CSeries& dst, int32_t start, int32_t n,
@@ -42,28 +65,21 @@ int32_t CalcRSISeries(const CSeriesView& src, CSeries& dst, int32_t start, int32
     if (n < 1) return count;
     int32_t from = ResumeFromSavedState(dst, start, count, !IsNoValue(avgGain));
     Averages a{avgGain, avgLoss};
-    if (from == 0) {
-        a = Seed(src, n);
-        from = n;
-    }
     avgGain = kNoValue;
-    const BoundedOutput out(dst);
-    double previous = src.GetLastValid(std::min(from, count) - 1);
-    for (int32_t b = from; b < count; ++b) {
-        if (b == count - 1) {
-            avgGain = a.gain;
-            avgLoss = a.loss;
+    WithReader(src, [&](const auto& r) {
+        if (from == 0) {
+            a = Seed(r, n);
+            from = n;
         }
-        const double x = src.GetValue(b);
-        if (IsNoValue(x)) continue;
-        const double p = previous;
-        previous = x;
-        if (IsNoValue(p)) continue;
-        const double d = x - p;
-        a.gain = (std::max(d, 0.0) + a.gain * (n - 1)) / n;
-        a.loss = (std::max(-d, 0.0) + a.loss * (n - 1)) / n;
-        out.Put(b, Rsi(a));
-    }
+        if (from >= count) return;
+        const OffsetOutput out(dst, 0);
+        double previous = src.GetLastValid(from - 1);
+        Smooth(r, out, from, count - 1, n, a, previous);
+        // The averages before the last bar, which a tick recomputes.
+        avgGain = a.gain;
+        avgLoss = a.loss;
+        Smooth(r, out, std::max(from, count - 1), count, n, a, previous);
+    });
     SetOutputCount(dst, count);
     // A count cut short by a small buffer no longer names the saved bar.
     if (dst.GetCount() != count) avgGain = kNoValue;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "plotmere/core/math/bounded_output.h"
+#include "plotmere/core/math/series_reader.h"
 #include "plotmere/core/math/window_functions.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/log10_view.h"
@@ -19,15 +20,20 @@ template <class Combine>
 int32_t CombineSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, int32_t start,
                       Combine combine) {
     const int32_t count = std::min(a.GetCount(), b.GetCount());
-    const BoundedOutput out(dst);
-    for (int32_t i = std::max(start, 0); i < count; ++i) {
-        const double x = a.GetValue(i);
-        const double y = b.GetValue(i);
-        // A bar rewritten by a resumed run may have held a value a passing
-        // tick gave it: a missing input empties it, as a run from scratch
-        // leaves it.
-        out.Put(i, IsNoValue(x) || IsNoValue(y) ? kNoValue : combine(x, y));
-    }
+    const OffsetOutput out(dst, 0);
+    const int32_t end = std::min(count, out.End());
+    WithReaders(
+        [&](const auto& ra, const auto& rb) {
+            for (int32_t i = std::max(start, 0); i < end; ++i) {
+                const double x = ra.At(i);
+                const double y = rb.At(i);
+                // A bar rewritten by a resumed run may have held a value a
+                // passing tick gave it: a missing input empties it, as a run
+                // from scratch leaves it.
+                out.Put(i, IsNoValue(x) || IsNoValue(y) ? kNoValue : combine(x, y));
+            }
+        },
+        a, b);
     SetOutputCount(dst, count);
     return count;
 }

@@ -5,6 +5,7 @@
 #include "plotmere/core/math/chained_smoothing.h"
 #include "plotmere/core/math/recomputed_bars.h"
 #include "plotmere/core/math/saved_state.h"
+#include "plotmere/core/math/series_reader.h"
 #include "plotmere/core/math/staged_smoothing.h"
 
 using namespace math_detail;
@@ -13,8 +14,9 @@ namespace {
 
 using Triple = StagedSmoothing<3>;
 
-double InputAt(const CSeriesView& src, int32_t bar, bool log) {
-    const double x = src.GetValue(bar);
+template <class R>
+double InputAt(const R& src, int32_t bar, bool log) {
+    const double x = src.At(bar);
     return log && !IsNoValue(x) ? Log10Safe(x) : x;
 }
 
@@ -48,26 +50,28 @@ int32_t CalcTRIXSeries(const CSeriesView& src, CSeries& trix, CSeries& signal, C
     ClearRecomputedBars({&trix, &signal, &difference}, start, count);
     const BoundedOutput outTrix(trix), outSignal(signal), outDifference(difference);
     state[0] = kNoValue;
-    for (int32_t b = from; b < count; ++b) {
-        if (b == count - 1 && held == signalN) {
-            for (int32_t s = 0; s < 3; ++s) state[s] = t.e[s];
-            state[3] = sig;
+    WithReader(src, [&](const auto& r) {
+        for (int32_t b = from; b < count; ++b) {
+            if (b == count - 1 && held == signalN) {
+                for (int32_t s = 0; s < 3; ++s) state[s] = t.e[s];
+                state[3] = sig;
+            }
+            const double x = InputAt(r, b, log);
+            if (IsNoValue(x)) continue;
+            const double v = NextTrix(t, x);
+            if (IsNoValue(v)) continue;
+            outTrix.Put(b, v);
+            if (held < signalN) {
+                sum += v;
+                if (++held < signalN) continue;
+                sig = sum / signalN;
+            } else {
+                sig = sig + (v - sig) * fs;
+            }
+            outSignal.Put(b, sig);
+            outDifference.Put(b, v - sig);
         }
-        const double x = InputAt(src, b, log);
-        if (IsNoValue(x)) continue;
-        const double v = NextTrix(t, x);
-        if (IsNoValue(v)) continue;
-        outTrix.Put(b, v);
-        if (held < signalN) {
-            sum += v;
-            if (++held < signalN) continue;
-            sig = sum / signalN;
-        } else {
-            sig = sig + (v - sig) * fs;
-        }
-        outSignal.Put(b, sig);
-        outDifference.Put(b, v - sig);
-    }
+    });
     SetOutputCounts({&trix, &signal, &difference}, count);
     // A count cut short by a small buffer no longer names the saved bar.
     if (trix.GetCount() != count) state[0] = kNoValue;
@@ -85,21 +89,23 @@ int32_t CalcTRIXSeriesAlt(const CSeriesView& src, CSeries& trix, CSeries& lagged
     ClearRecomputedBars({&trix, &lagged, &difference}, start, count);
     const BoundedOutput outTrix(trix), outLagged(lagged), outDifference(difference);
     state[0] = kNoValue;
-    for (int32_t b = from; b < count; ++b) {
-        if (b == count - 1 && t.Seeded()) {
-            for (int32_t s = 0; s < 3; ++s) state[s] = t.e[s];
+    WithReader(src, [&](const auto& r) {
+        for (int32_t b = from; b < count; ++b) {
+            if (b == count - 1 && t.Seeded()) {
+                for (int32_t s = 0; s < 3; ++s) state[s] = t.e[s];
+            }
+            const double x = InputAt(r, b, log);
+            if (IsNoValue(x)) continue;
+            const double v = NextTrix(t, x);
+            if (IsNoValue(v)) continue;
+            outTrix.Put(b, v);
+            // A negative lag would read a bar not yet computed.
+            const double earlier = lag < 0 ? kNoValue : outTrix.Get(static_cast<int64_t>(b) - lag);
+            if (IsNoValue(earlier)) continue;
+            outLagged.Put(b, earlier);
+            outDifference.Put(b, v - earlier);
         }
-        const double x = InputAt(src, b, log);
-        if (IsNoValue(x)) continue;
-        const double v = NextTrix(t, x);
-        if (IsNoValue(v)) continue;
-        outTrix.Put(b, v);
-        // A negative lag would read a bar not yet computed.
-        const double earlier = lag < 0 ? kNoValue : outTrix.Get(static_cast<int64_t>(b) - lag);
-        if (IsNoValue(earlier)) continue;
-        outLagged.Put(b, earlier);
-        outDifference.Put(b, v - earlier);
-    }
+    });
     SetOutputCounts({&trix, &lagged, &difference}, count);
     if (trix.GetCount() != count) state[0] = kNoValue;
     return count;

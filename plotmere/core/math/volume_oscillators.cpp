@@ -2,6 +2,7 @@
 
 #include "plotmere/core/math/bar_window.h"
 #include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/math/series_reader.h"
 
 using namespace math_detail;
 
@@ -30,17 +31,23 @@ int32_t CalcOBVSeries(const CSeriesView& volume, const CSeriesView& close, CSeri
     }
     double lastClose = close.GetValue(previous);
     double lastVolume = volume.GetValue(previous);
-    for (int32_t b = from; b < count; ++b) {
-        const double v = volume.GetValue(b), c = close.GetValue(b);
-        if (!AllPresent(v, c)) continue;
-        if (!risingVolume || v > lastVolume) {
-            if (c > lastClose) thousands += v / 1000.0;
-            if (c < lastClose) thousands -= v / 1000.0;
-        }
-        lastClose = c;
-        lastVolume = v;
-        out.Put(b, thousands);
-    }
+    // Bars past the output's capacity change nothing that is kept.
+    const int32_t end = std::min(count, OffsetOutput(dst, 0).End());
+    WithReaders(
+        [&](const auto& volumes, const auto& closes) {
+            for (int32_t b = from; b < end; ++b) {
+                const double v = volumes.At(b), c = closes.At(b);
+                if (!AllPresent(v, c)) continue;
+                if (!risingVolume || v > lastVolume) {
+                    if (c > lastClose) thousands += v / 1000.0;
+                    if (c < lastClose) thousands -= v / 1000.0;
+                }
+                lastClose = c;
+                lastVolume = v;
+                out.Put(b, thousands);
+            }
+        },
+        volume, close);
     SetOutputCount(dst, count);
     return count;
 }

@@ -17,7 +17,7 @@ int32_t OldestOfLastN(const R& series, int32_t end, int32_t n, double& sum) {
     sum = 0.0;
     int32_t found = 0;
     for (int32_t i = std::min(end, series.Count() - 1); i >= 0; --i) {
-        const double x = series.Get(i);
+        const double x = series.At(i);
         if (IsNoValue(x)) continue;
         sum += x;
         if (++found == n) return i;
@@ -74,7 +74,7 @@ double SampleStdDev(const CSeriesView& series, int32_t end, int32_t n) {
         const double mean = sum / n;
         double squares = 0.0;
         for (int32_t i = oldest; i <= last; ++i) {
-            const double x = r.Get(i);
+            const double x = r.At(i);
             if (!IsNoValue(x)) squares += (x - mean) * (x - mean);
         }
         return std::sqrt(squares / (n - 1));
