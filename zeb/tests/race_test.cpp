@@ -392,6 +392,9 @@ namespace reconnect_race {
 
 // The program's cache lock: recursive, as its critical section is.
 std::recursive_mutex g_cache;
+// Histories of the series held throughout: one on each connection that lasts long enough to
+// answer it.
+std::atomic<uint32_t> g_held{0};
 std::atomic<int> g_histories{0};
 std::atomic<int> g_updates{0};
 
@@ -403,7 +406,7 @@ void OnBars(uint32_t handle, int32_t reason, uint32_t) {
         ZEBBSGetRecord(handle, ZEBBSGetBarCount(handle) - 1, ZEB_BS_CLOSE, &close);
     }
     ZEBBSUnlock(handle);
-    if (reason == ZEB_REASON_HISTORY) ++g_histories;
+    if (reason == ZEB_REASON_HISTORY && handle == g_held.load()) ++g_histories;
 }
 
 void OnQuote(uint32_t handle, int32_t reason, uint32_t) {
@@ -433,7 +436,9 @@ TEST_F(ZebRace, Reconnect) {
     ZEBQInit(quote);
     const uint32_t series = ZEBBSCreate("ACME", "1", 0, 0, 200, OnBars, 0);
     ASSERT_NE(series, 0u);
+    g_held = series;
     ASSERT_TRUE(Flowing());
+    ASSERT_TRUE(Eventually([] { return g_histories.load() == 1; }));
 
     constexpr int kThreads = 3;
     constexpr int kRounds = 30;
@@ -481,7 +486,9 @@ TEST_F(ZebRace, Reconnect) {
               (std::vector<int32_t>{ZEB_STATUS_CONNECTED, ZEB_STATUS_CLOSED, ZEB_STATUS_CONNECTED,
                                     ZEB_STATUS_CLOSED, ZEB_STATUS_CONNECTED}));
     EXPECT_TRUE(Flowing());
-    EXPECT_TRUE(Eventually([] { return g_histories.load() >= 3; })) << g_histories.load();
+    // The service killed first may go before it answers the series asked for again; the last
+    // one, with nothing else to do, answers.
+    EXPECT_TRUE(Eventually([] { return g_histories.load() >= 2; })) << g_histories.load();
     ZEBBSRelease(series);
     ZEBQRelease(quote);
     EXPECT_EQ(TheAdapter().BarSeries().Size(), 0u);
