@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -63,17 +64,34 @@ TEST_F(StudyFactoryTest, IdsOutsideTheCatalogueMakeNothingAndTakeNoMaker) {
     EXPECT_TRUE(chart.Root().GetDependents().empty());
 }
 
-// Every kind a family has registered makes an object of its class that knows
-// its command id and is an overlay exactly when the catalogue says so.
+// The kinds built in, written out rather than read back from the catalogue
+// or the registrations, so that a registration that goes missing is caught.
+// The script study (33798) is not among them: its maker is a hook.
+constexpr int32_t kBuiltInKinds[] = {
+    32800, 32801, 32802, 32803, 32804, 32805, 32806, 32807, 32808, 32809, 32811, 32812,
+    32813, 32814, 32815, 32816, 32817, 32818, 32819, 32820, 32821, 32822, 32823, 32824,
+    32825, 32826, 32827, 32828, 32829, 32830, 32831, 32832, 32833, 32834, 32835, 32836,
+    32837, 32838, 32839, 32840, 32841, 32842, 32843, 32844, 32846, 32848, 32849, 32850,
+    32851, 32852, 32853, 32855, 32856, 32857, 32858, 32859, 33799, 33800, 33801};
+
+// Exactly the built-in kinds have makers, and each makes an object of the
+// catalogue's class that knows its command id and is an overlay exactly when
+// the catalogue says so.
 TEST_F(StudyFactoryTest, EveryRegisteredKindMakesItsClass) {
-    for (const StudyCatalogEntry& entry : StudyCatalog()) {
-        if (!GetStudyMaker(entry.commandId)) continue;
-        SCOPED_TRACE(entry.className);
-        std::unique_ptr<CStudy> study = CreateStudy(entry.commandId, nullptr, &chart.Data(), -1);
+    std::set<int32_t> registered;
+    for (const StudyCatalogEntry& entry : StudyCatalog())
+        if (GetStudyMaker(entry.commandId)) registered.insert(entry.commandId);
+    EXPECT_EQ(registered, std::set<int32_t>(std::begin(kBuiltInKinds), std::end(kBuiltInKinds)));
+
+    for (const int32_t id : kBuiltInKinds) {
+        SCOPED_TRACE(id);
+        const StudyCatalogEntry* entry = FindStudyEntry(id);
+        ASSERT_NE(entry, nullptr);
+        std::unique_ptr<CStudy> study = CreateStudy(id, nullptr, &chart.Data(), -1);
         ASSERT_NE(study, nullptr);
-        EXPECT_EQ(ClassName(*study), entry.className);
-        EXPECT_EQ(study->commandId, entry.commandId);
-        EXPECT_EQ(study->overlay == 1, entry.IsOverlay());
+        EXPECT_EQ(ClassName(*study), entry->className);
+        EXPECT_EQ(study->commandId, id);
+        EXPECT_EQ(study->overlay == 1, entry->IsOverlay());
     }
 }
 
