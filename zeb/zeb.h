@@ -37,14 +37,17 @@ enum {
 
 /* Data callback reasons. Quotes: 2 complete, 3 fields updated. Level-2 books:
    3. Bar series: 2 title known, 3 history loaded, 4 last bar updated, 5 bars
-   appended. */
+   appended, 6 no history: the service does not know the symbol or refused its
+   history, so the series stays without bars (a client that waited for reason 3
+   would otherwise wait for ever). */
 enum {
     ZEB_REASON_COMPLETE = 2,
     ZEB_REASON_UPDATED = 3,
     ZEB_REASON_TITLE = 2,
     ZEB_REASON_HISTORY = 3,
     ZEB_REASON_LAST_BAR = 4,
-    ZEB_REASON_BARS_APPENDED = 5
+    ZEB_REASON_BARS_APPENDED = 5,
+    ZEB_REASON_NO_HISTORY = 6
 };
 
 /* Quote field ids. */

@@ -41,7 +41,7 @@ protected:
 TEST_F(RequestExportsServiceTest, ServiceReceivesRequestsAndStopsOnItsExitMessage) {
     bMonitor* context = kqo_connect(m_port);
     ASSERT_NE(context, nullptr);
-    char securities[2][32] = {"IBM Stock", "MSFT Stock"};
+    char securities[2][32] = {"PMX Index", "ACME Stock"};
     const int ids[] = {11, 12};
     const int keys[] = {1, 1};
     const int fields[] = {21};

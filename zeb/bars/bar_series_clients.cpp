@@ -77,10 +77,15 @@ int RequestIntradayHistory(CZebAdapter& adapter, CZebBarSeries& series) {
 }
 
 // The service doesn't know the series' symbol: its quote will never complete, so the series
-// would otherwise wait for ever for the completion that asks for its history.
+// would otherwise wait for ever for the completion that asks for its history. The client hears
+// of it outside the request lock, which a maker of series may hold while it holds its own.
 void RefuseUnknown(CZebBarSeries& series) {
-    std::lock_guard lock(series.RequestMutex());
-    if (series.GetState() == CZebBarSeries::kCreated) series.SetState(CZebBarSeries::kRefused);
+    {
+        std::lock_guard lock(series.RequestMutex());
+        if (series.GetState() != CZebBarSeries::kCreated) return;
+        series.SetState(CZebBarSeries::kRefused);
+    }
+    series.Notify(ZEB_REASON_NO_HISTORY);
 }
 
 std::shared_ptr<CZebBarSeries> FindRequester(CZebAdapter& adapter, std::int32_t requestId) {
@@ -98,16 +103,14 @@ void LoadHistory(CZebBarSeries& series, std::int32_t requestId,
         // Asked again since it was found: this reply is no longer the one it waits for.
         if (series.GetState() != CZebBarSeries::kRequested || series.RequestId() != requestId)
             return;
-        if (!bars) {
-            series.SetState(CZebBarSeries::kRefused);
-            return;
+        if (bars) {
+            // Wholesale: a history asked for again on a new connection holds the bars formed
+            // while the connection was lost, and replaces whatever the series had.
+            series.Bars().Replace(*bars);
         }
-        // Wholesale: a history asked for again on a new connection holds the bars formed while
-        // the connection was lost, and replaces whatever the series had.
-        series.Bars().Replace(*bars);
-        series.SetState(CZebBarSeries::kLoaded);
+        series.SetState(bars ? CZebBarSeries::kLoaded : CZebBarSeries::kRefused);
     }
-    series.Notify(ZEB_REASON_HISTORY);
+    series.Notify(bars ? ZEB_REASON_HISTORY : ZEB_REASON_NO_HISTORY);
 }
 
 template <typename Read>

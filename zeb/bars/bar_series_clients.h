@@ -27,8 +27,8 @@ std::uint32_t CreateBarSeries(CZebAdapter& adapter, const char* symbol, const ch
 void ReleaseBarSeries(CZebAdapter& adapter, std::uint32_t handle);
 
 // The live update, run for every callback of the series' quote handle: a series just made asks
-// for its history (once), or has none (kRefused) when the service said it doesn't know the
-// symbol; a loaded one takes the quote's name as its title (reason 2, the first time and
+// for its history (once), or has none (kRefused, and reason 6 to its client) when the service
+// said it doesn't know the symbol; a loaded one takes the quote's name as its title (reason 2, the first time and
 // whenever the name changed) and applies each trade of the quote's last run of ticks in order
 // (ApplyTrade), all inside the series lock, and calls its client once for the round: 5 when a
 // trade appended bars, else 4 when one moved the last bar. A completion (reason 2 from the quote)
@@ -59,8 +59,9 @@ void RequestHistoriesAgain(CZebAdapter& adapter);
 // Sends history replies (kinds 61 and 30) and refusals of a request (kind 9, status -2001) to the
 // series whose request id they carry: the bars replace the series' own and are published under
 // the series lock, the series is loaded and its client called with reason 3 outside the lock; a
-// reply the series can't take (history_reply.h) leaves it with no history (kRefused), and calls
-// nobody. The adapter's constructor installs them.
+// reply the series can't take (history_reply.h) and a refusal leave it with no history
+// (kRefused) and call the client with reason 6 outside the lock. The adapter's constructor
+// installs them.
 void InstallBarSeriesRoutes(CZebAdapter& adapter);
 
 }  // namespace zeb

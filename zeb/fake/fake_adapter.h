@@ -75,6 +75,9 @@ void LoadHistory(uint32_t handle);
 void SetTitle(uint32_t handle, const std::string& title);        // reason 2
 void UpdateLastBar(uint32_t handle, const Bar& bar);             // reason 4
 void AppendBars(uint32_t handle, const std::vector<Bar>& bars);  // reason 5
+// The service has no history for the series (an unknown symbol, a refusal): reason 6, outside
+// the series' lock.
+void RefuseHistory(uint32_t handle);
 
 // Quotes, shared by every handle on the same symbol text.
 // Sets the quote's data, makes it complete and calls every handle with

@@ -80,6 +80,10 @@ void LoadHistory(uint32_t handle) {
     Notify(*series, handle, ZEB_REASON_HISTORY);
 }
 
+void RefuseHistory(uint32_t handle) {
+    if (const auto series = FindBarSeries(handle)) Notify(*series, handle, ZEB_REASON_NO_HISTORY);
+}
+
 void SetTitle(uint32_t handle, const std::string& title) {
     ChangeAndNotify(handle, ZEB_REASON_TITLE, [&](BarSeries& s) { s.title = title; });
 }

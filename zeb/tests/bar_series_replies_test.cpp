@@ -261,7 +261,8 @@ TEST_F(BarSeriesReplies, EveryTradeOfARunOfTicksReachesTheSeries) {
 }
 
 // The service doesn't know the symbol: the quote never completes, so the series, which asks for
-// its history only then, has none instead of waiting for ever. Its client isn't called.
+// its history only then, has none instead of waiting for ever, and its client hears so once,
+// outside the series lock.
 TEST_F(BarSeriesReplies, ASeriesOfAnUnknownSecurityHasNoHistory) {
     const std::uint32_t id = Create("D");
     const auto quote =
@@ -272,11 +273,14 @@ TEST_F(BarSeriesReplies, ASeriesOfAnUnknownSecurityHasNoHistory) {
     Deliver({HeaderReply(quote->HeaderRequestId(), unknown)});
     EXPECT_EQ(Series(id).GetState(), CZebBarSeries::kRefused);
     EXPECT_FALSE(quote->IsComplete());
-    EXPECT_TRUE(Made().empty());
+    ASSERT_EQ(Reasons(), (std::vector<std::int32_t>{ZEB_REASON_NO_HISTORY}));
+    EXPECT_FALSE(Made()[0].locked);
     EXPECT_EQ(Requests(), (Calls{"getheaderx c1", "tickmntrx c1"}));
 }
 
-TEST_F(BarSeriesReplies, NoHistoryToTakeLeavesTheSeriesRefusedAndSilent) {
+// A history the service won't give ends the series' wait with reason 6; one whose request found
+// no way out is asked again on the next connection, so it says nothing yet.
+TEST_F(BarSeriesReplies, NoHistoryToTakeLeavesTheSeriesRefused) {
     struct Case {
         const char* name;
         const char* interval;
@@ -300,6 +304,7 @@ TEST_F(BarSeriesReplies, NoHistoryToTakeLeavesTheSeriesRefusedAndSilent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        g_calls.clear();
         kqo.refuseHistory = c.refusal;
         const std::uint32_t id = Create(c.interval);
         CompleteQuote();
@@ -309,7 +314,10 @@ TEST_F(BarSeriesReplies, NoHistoryToTakeLeavesTheSeriesRefusedAndSilent) {
         }
         EXPECT_EQ(Series(id).GetState(), CZebBarSeries::kRefused);
         Trade(36000, 12, 10);
-        EXPECT_TRUE(Made().empty());
+        const std::vector<std::int32_t> told =
+            c.reply != nullptr ? std::vector<std::int32_t>{ZEB_REASON_NO_HISTORY}
+                               : std::vector<std::int32_t>{};
+        EXPECT_EQ(Reasons(), told);
         EXPECT_EQ(Series(id).Bars().Count(), 0);
         ReleaseBarSeries(adapter, id);
     }

@@ -1,5 +1,7 @@
 #include "plotmere/core/cache/series_cache.h"
 
+#include <utility>
+
 #include "plotmere/core/cache/cache_registry.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
@@ -143,6 +145,22 @@ void CSeriesCache::PurgeUnused() {
     FreeLastFirst(doomed);
 }
 
+bool CSeriesCache::Discard(CSeriesCacheEntry* entry) {
+    Doomed doomed;
+    {
+        Guard guard(lock_);
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].get() != entry) continue;
+            if (entry->GetClientCount() != 0) return false;
+            doomed.push_back(Unlink(i));
+            break;
+        }
+    }
+    const bool discarded = !doomed.empty();
+    FreeLastFirst(doomed);
+    return discarded;
+}
+
 void CSeriesCache::MarkStale(std::string_view symbol, bool release) {
     Guard guard(lock_);
     for (const auto& entry : entries_) {
@@ -193,9 +211,22 @@ void CSeriesCache::OnBarSeriesEvent(uint32_t entryId, int32_t reason) {
         case CDataSeries::kNoticeTitleChanged:
             entry->NotifyTitleChanged();
             break;
+        case CDataSeries::kNoticeFailed:
+            if (entry->IsFailed()) break;
+            if (noHistory_) {
+                noHistory_(*entry);
+            } else {
+                entry->NotifyFailed();
+            }
+            break;
         default:
             break;
     }
+}
+
+void CSeriesCache::SetNoHistoryHandler(NoHistoryHandler handler) {
+    Guard guard(lock_);
+    noHistory_ = std::move(handler);
 }
 
 void CSeriesCache::OnQuoteEvent(uint32_t entryId, uint32_t quote, int32_t reason) {

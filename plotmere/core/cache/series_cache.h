@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,6 +52,9 @@ public:
                            int32_t sessionEnd, int32_t key, int32_t barCount);
     // Frees every entry without clients.
     void PurgeUnused();
+    // Frees the entry if it has no clients, as an eviction would; false,
+    // and nothing done, while it has some.
+    bool Discard(CSeriesCacheEntry* entry);
     // The symbol's data is out of date: clients are asked to request it
     // again (ReloadSymbol) or to let it go (DropSymbol).
     void ReloadSymbol(std::string_view symbol);
@@ -58,10 +62,16 @@ public:
     void RemoveAll();
 
     // The data feed's callbacks for an entry, by its id: bar-series reasons
-    // 2 to 5 and quote reasons 2 (complete) and 3 (updated). An id no longer
+    // 2 to 6 and quote reasons 2 (complete) and 3 (updated). An id no longer
     // cached is ignored.
     void OnBarSeriesEvent(uint32_t entryId, int32_t reason);
     void OnQuoteEvent(uint32_t entryId, uint32_t quote, int32_t reason);
+
+    // Ends an entry the data feed has no history for (bar-series reason 6),
+    // once, on the feed's thread under the cache's lock: the owner fails it
+    // as it fails one nobody has data for. Unset, the entry simply fails.
+    using NoHistoryHandler = std::function<void(CSeriesCacheEntry&)>;
+    void SetNoHistoryHandler(NoHistoryHandler handler);
 
 private:
     using Guard = std::lock_guard<std::recursive_mutex>;
@@ -75,6 +85,7 @@ private:
     std::shared_ptr<SeriesCacheLink> link_;
     std::recursive_mutex& lock_;
     std::vector<std::unique_ptr<CSeriesCacheEntry>> entries_;
+    NoHistoryHandler noHistory_;
 };
 
 // The C callbacks to register with ZEBBSCreate and ZEBQCreate, with the

@@ -27,6 +27,7 @@ public:
     enum FeedNotice : int32_t {
         kNoticeNone = 0,
         kNoticeLoaded = 1,
+        kNoticeFailed = 3,
         kNoticeLastBarChanged = 6,
         kNoticeNewBar = 7,
         kNoticeTitleChanged = 8,
@@ -141,7 +142,8 @@ public:
     // file) with fewer than five arrays or when the file can't be written.
     bool DumpToFile(const std::string& path = "DataDump.txt") const;
 
-    // The bar-series callback's work for reasons 2 to 5, under the lock.
+    // The bar-series callback's work for reasons 2 to 6, under the lock; a
+    // feed without a history for the series (6) fails it.
     FeedNotice TakeFeedBars(int32_t reason);
 
 private:

@@ -49,6 +49,8 @@ CDataSeries::FeedNotice CDataSeries::TakeFeedBarsLocked(int32_t reason) {
         }
         case ZEB_REASON_LAST_BAR:
             return kNoticeLastBarChanged;
+        case ZEB_REASON_NO_HISTORY:
+            return kNoticeFailed;
         case ZEB_REASON_BARS_APPENDED: {
             const int32_t n = std::max(0, ZEBBSGetBarCount(feed));
             FillFeedDates(std::min(barCount_, n), n);

@@ -9,6 +9,7 @@
 #include "plotmere/core/sessions/session_list.h"
 #include "plotmere/server/classify_symbol.h"
 #include "plotmere/server/connection/server_connection.h"
+#include "plotmere/server/routing/no_data_end.h"
 #include "plotmere/server/routing/series_request_lines.h"
 #include "plotmere/server/routing/symbol_text.h"
 #include "zeb/zeb.h"
@@ -63,6 +64,9 @@ CSeriesCacheEntry* CServerConnection::RouteRequest(const SeriesRequest& asked) {
     std::lock_guard guard(m_cache.GetLock());
     CSeriesCacheEntry* entry = m_cache.Find(request.symbol, request.interval, request.sessionStart,
                                             request.sessionEnd, request.closeOnly);
+    // A failure everyone let go of is asked for afresh: the servers may know
+    // the symbol by now, and otherwise the asker learns why it fails.
+    if (entry != nullptr && entry->IsFailed() && m_cache.Discard(entry)) entry = nullptr;
     if (entry == nullptr) return StartEntry(request);
     entry->AddClient(request.client);
     if (entry->IsFailed()) {
@@ -168,7 +172,7 @@ void CServerConnection::CreateQuote(CSeriesCacheEntry& entry) {
     ZEBQInit(quote);
 }
 
-bool CServerConnection::CreateBarSeries(CSeriesCacheEntry& entry) {
+bool CServerConnection::StartFeedBars(CSeriesCacheEntry& entry) {
     std::lock_guard guard(m_cache.GetLock());
     CDataSeries& series = *entry.GetSeries();
     std::string interval;
@@ -177,21 +181,27 @@ bool CServerConnection::CreateBarSeries(CSeriesCacheEntry& entry) {
         ZEBBSCreate(series.GetSymbol().c_str(), interval.c_str(), series.GetSessionStart(),
                     series.GetSessionEnd(), entry.GetRequestedBarCount(), SeriesCacheBarCallback,
                     entry.GetId());
-    if (handle == 0) {
-        entry.NotifyFailed();
-        return false;
-    }
+    if (handle == 0) return false;
     series.SetFeedBarSeries(handle);
     return true;
 }
 
+bool CServerConnection::CreateBarSeries(CSeriesCacheEntry& entry) {
+    if (StartFeedBars(entry)) return true;
+    entry.NotifyFailed();
+    return false;
+}
+
+// The own server had no data for it: without the feed's bars there are none.
 bool CServerConnection::CreateBarSeriesForEntry(uint32_t entryId) {
     std::lock_guard guard(m_cache.GetLock());
     CSeriesCacheEntry* entry = m_cache.FindById(entryId);
     if (entry == nullptr || entry->GetSeries()->GetFeedBarSeries() != 0 ||
         entry->GetSeries()->IsLoaded())
         return false;
-    return CreateBarSeries(*entry);
+    if (StartFeedBars(*entry)) return true;
+    PostSymbolNotFound(FailForNoData(*entry));
+    return false;
 }
 
 void CServerConnection::StartPair(CSeriesCacheEntry& pair) {

@@ -4,6 +4,7 @@
 
 #include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/server/routing/no_data_end.h"
 #include "zeb/zeb.h"
 
 namespace {
@@ -28,7 +29,11 @@ CServerConnection::CServerConnection(ConnectionTimings timings)
     : m_timings(std::move(timings)),
       m_receiver([this] { RunReceiver(); }),
       m_sender([this] { RunSender(); }),
-      m_watchdog([this] { RunWatchdog(); }) {}
+      m_watchdog([this] { RunWatchdog(); }) {
+    // The feed's no for a history ends where the server's does.
+    m_cache.SetNoHistoryHandler(
+        [this](CSeriesCacheEntry& entry) { PostSymbolNotFound(FailForNoData(entry)); });
+}
 
 CServerConnection::~CServerConnection() {
     Shutdown();
@@ -180,6 +185,11 @@ void CServerConnection::PostEvent(uint32_t wParam, platform::ui::LPARAM lParam) 
     if (window != platform::ui::kNoWindow) {
         platform::ui::PostMessage(window, platform::ui::kWmConnection, wParam, lParam);
     }
+}
+
+void CServerConnection::PostSymbolNotFound(platform::ui::Atom atom) const {
+    if (atom != platform::ui::kNoAtom)
+        PostEvent(platform::ui::kConnectionNoData, static_cast<platform::ui::LPARAM>(atom));
 }
 
 void CServerConnection::PurgeUnusedSeries() {

@@ -15,6 +15,7 @@
 
 #include "platform/base/net/tcp_socket.h"
 #include "platform/base/wake_event.h"
+#include "platform/ui/global_atoms.h"
 #include "platform/ui/window_handle.h"
 #include "plotmere/core/cache/series_cache.h"
 #include "plotmere/core/pairs/pair_list.h"
@@ -184,7 +185,9 @@ public:
     bool CreateBarSeries(CSeriesCacheEntry& entry);
     // The main frame's answer to 0x81F4 wParam 15 (lParam: the entry's id):
     // the data feed fills the series the server had no data for. False for
-    // an entry no longer cached or one that has its bar series already.
+    // an entry no longer cached or one that has its bar series already, and
+    // when the feed gives no handle: then the series ends as one nobody has
+    // data for (0x81F4 wParam 5 to the notify window).
     bool CreateBarSeriesForEntry(uint32_t entryId);
     // After every accepted logon, on the receiver thread: each cached series
     // not loaded, not failed and not a pair is asked for again with the lines
@@ -345,6 +348,11 @@ private:
     void ReportServerError(std::string text);
     // CServerLists::Host.
     void QueueListRequest(std::string_view payload) override;
+    // ZEBBSCreate for the entry; false when the feed gives no handle.
+    bool StartFeedBars(CSeriesCacheEntry& entry);
+    // 0x81F4 wParam 5 with the atom of a symbol nobody has data for, unless
+    // there is none (FailForNoData).
+    void PostSymbolNotFound(platform::ui::Atom atom) const;
     // Counts one request answered; the count never drops below 0, so an
     // answer nobody asked for can't hide a later request.
     void CompleteRequest();

@@ -16,6 +16,7 @@
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/server/protocol/request_lines.h"
 #include "plotmere/server/routing/entry_locks.h"
+#include "plotmere/server/routing/no_data_end.h"
 #include "zeb/zeb.h"
 
 namespace {
@@ -171,8 +172,7 @@ std::optional<Notice> NoData(CSeriesCacheEntry& entry, bool multiValue, uint32_t
         return Notice{platform::ui::kConnectionUseFeedHistory,
                       static_cast<platform::ui::LPARAM>(entry.GetId())};
     }
-    if (!entry.NotifyFailed() || !notDaily2) return std::nullopt;
-    const platform::ui::Atom atom = platform::ui::GlobalAddAtom(series.GetSymbol());
+    const platform::ui::Atom atom = FailForNoData(entry);
     if (atom == platform::ui::kNoAtom) return std::nullopt;
     return Notice{platform::ui::kConnectionNoData, static_cast<platform::ui::LPARAM>(atom)};
 }

@@ -6,6 +6,7 @@
 #include "plotmere/server/sectors/built_in_sectors.h"
 #include "plotmere/server/sectors/sector_tree.h"
 #include "plotmere/server/tests/lists_test_support.h"
+#include "services/market/industry_tables.h"
 
 namespace lists_test {
 namespace {
@@ -118,6 +119,29 @@ TEST(SectorTable, TheBuiltInTreeHoldsEverySectorAndGroup) {
     for (const TextTreeNode& sector : tree.children) groups += sector.children.size();
     EXPECT_EQ(groups, 139u);
     EXPECT_EQ(tree.children[11].children[0].text, "GIDX_ALUMINUM - Aluminum");
+}
+
+// A server that sends no tables leaves the program with its own, whose lists
+// must name the indexes the stand-in market walks: the two copies hold the
+// same rows in the same order.
+TEST(SectorTable, TheBuiltInTablesAreTheStandInMarketsTables) {
+    const auto sectors = market::Sectors();
+    ASSERT_EQ(BuiltInSectors().size(), sectors.size());
+    for (size_t i = 0; i < sectors.size(); ++i) {
+        const BuiltInSector& ours = BuiltInSectors()[i];
+        EXPECT_EQ(ours.id, sectors[i].id) << i;
+        EXPECT_EQ(ours.code, sectors[i].code) << i;
+        EXPECT_EQ(ours.name, sectors[i].name) << i;
+    }
+    const auto groups = market::IndustryGroups();
+    ASSERT_EQ(BuiltInGroups().size(), groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const BuiltInGroup& ours = BuiltInGroups()[i];
+        EXPECT_EQ(ours.id, groups[i].id) << i;
+        EXPECT_EQ(ours.sectorId, groups[i].sectorId) << i;
+        EXPECT_EQ(ours.code, groups[i].code) << i;
+        EXPECT_EQ(ours.name, groups[i].name) << i;
+    }
 }
 
 }  // namespace

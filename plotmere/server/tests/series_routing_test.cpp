@@ -386,6 +386,63 @@ TEST_F(SeriesRouting, NoDataFailsWithoutTheFeedsHistories) {
     EXPECT_EQ(other.CountOf(kSeriesFailed, kWmSeriesUpdate), 1u);
 }
 
+// The server had no data and the feed has no history either (it doesn't know
+// the symbol, or gives no bar series at all): the series ends as one nobody
+// has data for, with the symbol's "not found" notice, once.
+TEST_F(SeriesRouting, TheFeedsNoAfterTheServersEndsLikeNoData) {
+    for (const bool connected : {true, false}) {
+        SCOPED_TRACE(connected ? "the feed refuses" : "the feed gives no series");
+        Start(7);
+        CDataSeries* series = Get("NONESUCH", -1, 50);
+        ASSERT_TRUE(m_events.WaitFor(kConnectionUseFeedHistory));
+        const auto entryId =
+            static_cast<uint32_t>(m_events.Last(kConnectionUseFeedHistory)->lParam);
+        zebfake::SetConnected(connected);
+        EXPECT_EQ(m_connection->CreateBarSeriesForEntry(entryId), connected);
+        const std::vector<uint32_t> handles = zebfake::BarSeriesHandles("NONESUCH");
+        ASSERT_EQ(handles.size(), connected ? 1u : 0u);
+        if (connected) {
+            zebfake::RefuseHistory(handles[0]);
+            zebfake::RefuseHistory(handles[0]);
+        }
+        ASSERT_TRUE(WaitFor(m_chart, kSeriesFailed));
+        ASSERT_TRUE(m_events.WaitFor(kConnectionNoData));
+        platform::ui::PumpPostedMessages();
+        EXPECT_EQ(m_chart.CountOf(kSeriesFailed, kWmSeriesUpdate), 1u);
+        EXPECT_EQ(m_events.CountOf(kConnectionNoData, platform::ui::kWmConnection), 1u);
+        const auto atom = static_cast<platform::ui::Atom>(m_events.Last(kConnectionNoData)->lParam);
+        EXPECT_EQ(platform::ui::GlobalGetAtomName(atom), "NONESUCH");
+        platform::ui::GlobalDeleteAtom(atom);
+        EXPECT_TRUE(EntryOf(series)->IsFailed());
+        TearDown();
+        m_events.events.clear();
+        m_chart.events.clear();
+    }
+}
+
+// A failed series everyone let go of is asked for afresh, and fails (and
+// tells) again; one still held answers at once.
+TEST_F(SeriesRouting, AFailureNobodyHoldsIsAskedForAgain) {
+    Start(3);
+    CDataSeries* series = Get("NONESUCH", -1, 50);
+    ASSERT_TRUE(m_events.WaitFor(kConnectionNoData));
+    m_connection->ReleaseSeries(series, m_chart.Handle());
+    NewDataLines();
+    EventWindow other;
+    Get("NONESUCH", -1, 50, false, &other);
+    const std::vector<std::string> lines = NewDataLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(",SGS,NONESUCH"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(",SY,NONESUCH:D,"), std::string::npos) << lines[1];
+    ASSERT_TRUE(WaitFor(other, kSeriesFailed));
+    ASSERT_TRUE(m_events.WaitFor(kConnectionNoData, 2));
+    EXPECT_EQ(m_connection->GetSeriesCache().GetCount(), 1u);
+    for (const EventWindow::Event& event : m_events.events) {
+        if (event.message == platform::ui::kWmConnection && event.wParam == kConnectionNoData)
+            platform::ui::GlobalDeleteAtom(static_cast<platform::ui::Atom>(event.lParam));
+    }
+}
+
 TEST_F(SeriesRouting, SymbolsALineCantCarryAreRefusedWithoutARequest) {
     Start();
     NewDataLines();

@@ -157,6 +157,11 @@ public:
     // A letter typed into a chart starts a symbol in the box; anything else
     // is ignored.
     void StartSymbolEntry(char typed);
+    // Nobody has data for the symbol: it leaves the symbol history (so a
+    // restart doesn't chart it again) and, when it is the current symbol,
+    // the symbol shown before it becomes current again, so the box and the
+    // charts, which kept showing that one, agree.
+    void ForgetUnknownSymbol(const std::string& symbol);
     // 0x8009 (code, value) to every descendant of the MDI client.
     void BroadcastToViews(uint32_t code, platform::ui::LPARAM value);
     void CheckToolButton(uint32_t command, bool checked);
@@ -365,6 +370,9 @@ private:
     // Where the tab files are.
     std::string m_userDataFolder;
     CurrentSymbol m_current;
+    // The symbol the views were last told to show, and the one before it.
+    std::string m_appliedSymbol;
+    std::string m_previousSymbol;
     CWorkspaceManager m_workspace;
 
     CPanelToolBar m_toolBar;

@@ -1,5 +1,6 @@
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "platform/base/profile_store.h"
 #include "platform/ui/message_ids.h"
@@ -50,6 +51,8 @@ void CControlPanel::SetCurrentSymbol(const std::string& symbol) {
 
 void CControlPanel::ApplyCurrentSymbol() {
     if (m_current.symbol.empty()) return;
+    if (m_current.symbol != m_appliedSymbol)
+        m_previousSymbol = std::exchange(m_appliedSymbol, m_current.symbol);
     SetMode(kChartsMode);
     if (m_symbolEdit.IsCreated()) {
         m_symbolEdit.SetWindowText(m_current.symbol);
@@ -70,6 +73,17 @@ void CControlPanel::StartSymbolEntry(char typed) {
     m_symbolEdit.SetWindowText(std::string(1, typed));
     m_symbolEdit.SendMessage(kEmSetSel, 1, 1);
     m_symbolEdit.SendMessage(kEmScrollCaret);
+}
+
+void CControlPanel::ForgetUnknownSymbol(const std::string& symbol) {
+    for (int32_t i = m_symbolBox.GetCount() - 1; i >= 0; --i) {
+        if (m_symbolBox.GetLBText(i) == symbol) m_symbolBox.DeleteString(i);
+    }
+    // Two unknown symbols in a row: the first was never shown either.
+    if (m_previousSymbol == symbol) m_previousSymbol.clear();
+    if (symbol != m_current.symbol || m_previousSymbol.empty()) return;
+    m_current.symbol = m_previousSymbol;
+    ApplyCurrentSymbol();
 }
 
 void CControlPanel::ApplySymbolEntry() {

@@ -263,8 +263,8 @@ TEST_F(StartUpTest, ExitTakesTheConnectionsDownBeforeSavingInOrder) {
     EXPECT_EQ(GetMarketServices().lastFolder(), "/data/imports");
     // A quote sheet's row sets the panel's symbol.
     ASSERT_TRUE(GetMarketServices().setCurrentSymbol);
-    GetMarketServices().setCurrentSymbol("MSFT");
-    EXPECT_EQ(app->GetMainFrame()->GetControlPanel().GetCurrentSymbol().symbol, "MSFT");
+    GetMarketServices().setCurrentSymbol("ACME");
+    EXPECT_EQ(app->GetMainFrame()->GetControlPanel().GetCurrentSymbol().symbol, "ACME");
     log.clear();
     zebfake::SetCallObserver([this](const std::string& call) {
         log.push_back(call);
@@ -336,7 +336,7 @@ TEST_F(StartUpTest, TheViewsReachTheControlPanel) {
 TEST_F(StartUpTest, TheFirstWorkspaceIsAChartOfTheNewestSymbol) {
     Start();
     GetShellHooks().openInitialWorkspace = {};
-    app->Profile().SetString("SymbolMRU", "Sym 1", "MSFT");
+    app->Profile().SetString("SymbolMRU", "Sym 1", "ACME");
     std::vector<std::string> views;
     int32_t nextId = 1;
     ScopedRecordViews charts(kViewKindChart, views, nextId);
@@ -344,11 +344,11 @@ TEST_F(StartUpTest, TheFirstWorkspaceIsAChartOfTheNewestSymbol) {
     ASSERT_TRUE(app->InitInstance());
     CWorkspaceManager& workspace = app->GetMainFrame()->GetControlPanel().Workspace();
     EXPECT_EQ(workspace.ChildrenBackToFront().size(), 1u);
-    EXPECT_EQ(views, (std::vector<std::string>{"1:default layout", "1:symbol MSFT -1 0 forced"}));
+    EXPECT_EQ(views, (std::vector<std::string>{"1:default layout", "1:symbol ACME -1 0 forced"}));
     EXPECT_TRUE(GetShellHooks().askSave());
     EXPECT_EQ(GetShellHooks().recentFileCount(), 0);
     // What the views read of the application and its frame.
-    EXPECT_EQ(GetViewServices().currentSymbol().symbol, "MSFT");
+    EXPECT_EQ(GetViewServices().currentSymbol().symbol, "ACME");
     app->SetNoticeTexts("Notice", "Alternative");
     EXPECT_EQ(GetViewServices().noticeText(), "Notice");
     EXPECT_EQ(GetViewServices().altNoticeText(), "Alternative");

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ui/global_atoms.h"
 #include "platform/ui/menu_runner.h"
 #include "platform/ui/print/print_dialog.h"
 #include "platform/ui/print/recording_print_target.h"
@@ -104,6 +105,40 @@ TEST_F(PanelFlowTest, TheSymbolHistoryKeepsCountLessOneAfterAnInsertion) {
     EXPECT_EQ(profile->GetString("SymbolMRU", "Sym 1"), "S5");
     EXPECT_EQ(profile->GetString("SymbolMRU", "Sym 29"), "S28");
     EXPECT_FALSE(profile->GetString("SymbolMRU", "Sym 30"));
+}
+
+// A symbol nobody has data for is told once however many windows asked for
+// it, leaves the history, and the box and the charts go back to the symbol
+// shown before it.
+TEST_F(PanelFlowTest, ASymbolNotFoundIsToldOnceAndTheSymbolShownComesBack) {
+    Workspace().NewChart();
+    const auto enter = [&](const std::string& symbol) {
+        Panel().SymbolEdit().SetWindowText(symbol);
+        Panel().SendMessage(kWmEditEnter, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
+        Pump();
+    };
+    enter("ACME");
+    enter("NONEXYZ");
+    const auto* chart = static_cast<RecordView*>(Workspace().ChildrenFrontToBack()[0]->GetView());
+    EXPECT_EQ(chart->symbol, "NONEXYZ");
+    ASSERT_EQ(Panel().SymbolBox().GetLBText(0), "NONEXYZ");
+    const auto notFound = [&] { Event(kConnectionNoData, GlobalAddAtom("NONEXYZ")); };
+    dialogs.whileShown = [&] {
+        dialogs.whileShown = nullptr;
+        notFound();  // another window's series of the symbol
+    };
+    notFound();
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"The symbol NONEXYZ was not found."}));
+    EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
+    EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "ACME");
+    EXPECT_EQ(chart->symbol, "ACME");
+    EXPECT_EQ(Panel().SymbolBox().FindStringExact(-1, "NONEXYZ"), -1);
+    EXPECT_EQ(Panel().SymbolBox().GetLBText(0), "ACME");
+    // Told again once the message is gone; a symbol no longer current
+    // changes nothing.
+    notFound();
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
 }
 
 TEST_F(PanelFlowTest, APairOrAFutureLoadsItsKindUnlessTheSettingsSayNot) {

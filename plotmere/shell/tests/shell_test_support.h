@@ -25,17 +25,20 @@
 
 namespace shell_test {
 
-// Message boxes answered with `answer` and recorded; web pages recorded;
-// file dialogs answered by `prompt` (cancelled without one).
+// Message boxes answered with `answer` and recorded, `whileShown` run while
+// one is up (as the messages a modal box's loop dispatches); web pages
+// recorded; file dialogs answered by `prompt` (cancelled without one).
 class RecordingDialogs final : public platform::ui::DialogService {
 public:
     int32_t answer = platform::ui::kIdOk;
     std::vector<std::string> messages;
     std::vector<std::string> urls;
     std::function<int32_t(platform::ui::FileDialogRequest&)> prompt;
+    std::function<void()> whileShown;
 
     int32_t MessageBox(QWidget*, const std::string& text, const std::string&, uint32_t) override {
         messages.push_back(text);
+        if (whileShown) whileShown();
         return answer;
     }
     void OpenUrl(const std::string& url) override { urls.push_back(url); }
