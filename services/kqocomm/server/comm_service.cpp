@@ -32,6 +32,9 @@ constexpr size_t kSliceBytes = 64u << 10;
 // reading and writing again. One answer in progress is always finished.
 constexpr std::chrono::milliseconds kServeBudget{20};
 constexpr std::array<uint8_t, 4> kServiceAddress{127, 0, 0, 1};
+// Connections the system holds for the loop between two passes: a burst of
+// them finds room rather than waiting a second to try again.
+constexpr int kListenBacklog = 128;
 constexpr int32_t kTypeParameters = 993;
 // Parameters of message 993 and the words each takes besides its name.
 constexpr int32_t kParameterTickRate = 1;
@@ -65,7 +68,7 @@ CommService::CommService(ServiceConfig config, std::unique_ptr<market::MarketDat
 }
 
 bool CommService::Listen() {
-    if (!m_listener.Listen(m_config.host, m_config.port)) return false;
+    if (!m_listener.Listen(m_config.host, m_config.port, kListenBacklog)) return false;
     m_port = static_cast<int32_t>(m_listener.Port());
     return true;
 }

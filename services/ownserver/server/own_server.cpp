@@ -26,6 +26,9 @@ constexpr size_t kSliceBytes = 64u << 10;
 // reading and writing again. One answer in progress is always finished.
 constexpr std::chrono::milliseconds kServeBudget{20};
 constexpr size_t kOverLongTextBytes = 100000;
+// Connections the system holds for the loop between two passes: a burst of
+// them finds room rather than waiting a second to try again.
+constexpr int kListenBacklog = 128;
 
 std::string BlockText(const std::vector<uint8_t>& block) {
     return {block.begin(), block.end()};
@@ -54,7 +57,7 @@ OwnServer::OwnServer(ServerConfig config, std::unique_ptr<market::MarketData> ma
 
 bool OwnServer::Listen() {
     std::lock_guard lock(m_mutex);
-    if (!m_listener.Listen(m_config.host, m_config.port)) return false;
+    if (!m_listener.Listen(m_config.host, m_config.port, kListenBacklog)) return false;
     m_port = m_listener.Port();
     const uint16_t webPort = m_config.port == 0 ? 0 : m_config.httpPort;
     if (!m_web.Listen(m_config.host, webPort)) {
@@ -395,7 +398,7 @@ void OwnServer::Stop() {
 bool OwnServer::Restart() {
     std::lock_guard lock(m_mutex);
     ++m_generation;
-    return m_listener.Listen(m_config.host, m_port);
+    return m_listener.Listen(m_config.host, m_port, kListenBacklog);
 }
 
 }  // namespace ownserver
