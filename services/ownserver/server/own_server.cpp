@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <utility>
 
-#include "services/serving/client_turns.h"
 #include "services/market/calendar.h"
 #include "services/ownserver/protocol/nibble_writer.h"
 #include "services/ownserver/protocol/request_line.h"
 #include "services/ownserver/protocol/text_replies.h"
+#include "services/serving/client_turns.h"
 
 namespace ownserver {
 namespace {
@@ -196,8 +196,7 @@ void OwnServer::ServeLogons() {
 
 bool OwnServer::ServeRequests() {
     return serving::ServeInTurns(
-        m_clients,
-        [this](ClientSession& client) { return client.loggedOn && ServeSlice(client); },
+        m_clients, [this](ClientSession& client) { return client.loggedOn && ServeSlice(client); },
         kServeBudget);
 }
 
