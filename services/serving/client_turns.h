@@ -31,6 +31,21 @@ auto ClientToDisplace(std::vector<std::unique_ptr<Client>>& clients, LoggedOn lo
     return displaced;
 }
 
+// Makes room for a newcomer: below `most` open connections there is room; at
+// the limit the connection ClientToDisplace names is closed. False when none
+// can be.
+template <typename Client, typename LoggedOn>
+bool MakeRoomForNewcomer(std::vector<std::unique_ptr<Client>>& clients, size_t most,
+                         LoggedOn loggedOn) {
+    const auto open = std::count_if(clients.begin(), clients.end(),
+                                    [](const auto& client) { return !client->closing; });
+    if (static_cast<size_t>(open) < most) return true;
+    const auto displaced = ClientToDisplace(clients, loggedOn);
+    if (displaced == clients.end()) return false;
+    (*displaced)->closing = true;
+    return true;
+}
+
 // Serves clients one slice each (serve returns true when the client has work
 // left), those that have cost least so far first, until `budget` is spent;
 // a slice begun is finished. A light client thus never waits behind heavy

@@ -4,11 +4,23 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace platform {
 namespace {
 
 constexpr rlim_t kMostDescriptors = 4096;
+
+// User and system time of the whole process.
+int64_t ProcessCpuMilliseconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_usec / 1000;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 }  // namespace
 
@@ -49,13 +61,13 @@ void DescriptorExhaustion::Release() {
     m_limitLowered = false;
 }
 
-int64_t ProcessCpuMilliseconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) {
-        return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_usec / 1000;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
+std::optional<int64_t> CpuMillisecondsWhileOutOfDescriptors(const std::function<bool()>& connect,
+                                                            int waitMs) {
+    DescriptorExhaustion exhaustion(1);
+    if (!exhaustion.Exhausted() || !connect()) return std::nullopt;
+    const int64_t before = ProcessCpuMilliseconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    return ProcessCpuMilliseconds() - before;
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -27,8 +29,12 @@ private:
     bool m_exhausted = false;
 };
 
-// Processor time the whole process has used so far (user and system), in
-// milliseconds: a test tells a loop that waits from one that spins by it.
-int64_t ProcessCpuMilliseconds();
+// With one descriptor left, `connect` connects a client to a server running in
+// this process, which then has none left to take the connection with; returns
+// the processor time the process uses over the next `waitMs` (a loop that
+// spins takes all of it), then gives the descriptors back. None when the
+// descriptors could not all be taken or `connect` failed.
+std::optional<int64_t> CpuMillisecondsWhileOutOfDescriptors(const std::function<bool()>& connect,
+                                                            int waitMs);
 
 }  // namespace platform

@@ -186,16 +186,9 @@ void CommService::AcceptClients() {
 }
 
 bool CommService::MakeRoomForNewcomer() {
-    const auto open = std::count_if(m_clients.begin(), m_clients.end(),
-                                    [](const auto& client) { return !client->closing; });
-    if (static_cast<size_t>(open) < m_config.maxClients) return true;
-    const auto displaced = serving::ClientToDisplace(
-        m_clients, [](const ClientConnection& client) { return client.greeted; });
-    if (displaced == m_clients.end()) return false;
-    std::fprintf(stderr, "kqocomm: client %d closed to make room for a newcomer\n",
-                 (*displaced)->id);
-    (*displaced)->closing = true;
-    return true;
+    return serving::MakeRoomForNewcomer(
+        m_clients, m_config.maxClients,
+        [](const ClientConnection& client) { return client.greeted; });
 }
 
 void CommService::ReadClient(ClientConnection& client) {

@@ -142,15 +142,11 @@ TEST_F(ServiceTest, AtTheLimitAClientThatDoesNotReadMakesRoom) {
 TEST_F(ServiceTest, OutOfDescriptorsTheServiceWaitsInsteadOfSpinning) {
     StartService();
     RawClient waiting;
-    {
-        platform::DescriptorExhaustion exhaustion(1);
-        ASSERT_TRUE(exhaustion.Exhausted());
-        ASSERT_TRUE(waiting.Connect(m_service->Port()));
-        const int64_t before = platform::ProcessCpuMilliseconds();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        // A spinning loop takes the whole second.
-        EXPECT_LT(platform::ProcessCpuMilliseconds() - before, 300);
-    }
+    const auto cpuMs = platform::CpuMillisecondsWhileOutOfDescriptors(
+        [&] { return waiting.Connect(m_service->Port()); }, 1000);
+    ASSERT_TRUE(cpuMs);
+    // A spinning loop takes the whole second.
+    EXPECT_LT(*cpuMs, 100);
     ASSERT_TRUE(waiting.Send(RawClient::Hello(m_service->Port(), waiting.LocalPort())));
     EXPECT_EQ(waiting.ReceiveGrant().size(), 100u);
 }

@@ -145,14 +145,9 @@ void OwnServer::AcceptClients() {
 }
 
 bool OwnServer::MakeRoomForNewcomer() {
-    const auto open = std::count_if(m_clients.begin(), m_clients.end(),
-                                    [](const auto& client) { return !client->closing; });
-    if (static_cast<size_t>(open) < m_config.maxClients) return true;
-    const auto displaced = serving::ClientToDisplace(
-        m_clients, [](const ClientSession& client) { return client.loggedOn; });
-    if (displaced == m_clients.end()) return false;
-    (*displaced)->closing = true;
-    return true;
+    return serving::MakeRoomForNewcomer(
+        m_clients, m_config.maxClients,
+        [](const ClientSession& client) { return client.loggedOn; });
 }
 
 void OwnServer::CloseSilentClients(int64_t nowMs) {

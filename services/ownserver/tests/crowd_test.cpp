@@ -145,15 +145,11 @@ TEST_F(ServerTest, AtTheLimitAClientThatDoesNotReadMakesRoom) {
 TEST_F(ServerTest, OutOfDescriptorsTheServerWaitsInsteadOfSpinning) {
     StartServer();
     LineClient waiting;
-    {
-        platform::DescriptorExhaustion exhaustion(1);
-        ASSERT_TRUE(exhaustion.Exhausted());
-        ASSERT_TRUE(waiting.Connect(m_server->Port()));
-        const int64_t before = platform::ProcessCpuMilliseconds();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        // A spinning loop takes the whole second.
-        EXPECT_LT(platform::ProcessCpuMilliseconds() - before, 300);
-    }
+    const auto cpuMs = platform::CpuMillisecondsWhileOutOfDescriptors(
+        [&] { return waiting.Connect(m_server->Port()); }, 1000);
+    ASSERT_TRUE(cpuMs);
+    // A spinning loop takes the whole second.
+    EXPECT_LT(*cpuMs, 100);
     ASSERT_TRUE(waiting.LogOn());
     EXPECT_EQ(waiting.Receive().code, "LRE");
 }
