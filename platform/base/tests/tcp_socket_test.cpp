@@ -9,6 +9,7 @@
 #include "platform/base/net/socket_calls.h"
 #include "platform/base/net/tcp_listener.h"
 #include "platform/base/net/tcp_socket.h"
+#include "platform/base/testing/descriptor_exhaustion.h"
 
 namespace platform {
 namespace {
@@ -83,6 +84,28 @@ TEST(TcpSocketTest, AcceptWithoutCallerAndRefusedConnect) {
     listener.Close();
     EXPECT_FALSE(TcpSocket::ConnectLoopback(port, 500).IsValid());
     EXPECT_FALSE(listener.Listen("no address", 0));
+}
+
+// With no descriptor left a waiting connection cannot be taken and the
+// listener stays readable: it asks not to be polled for a moment, then takes
+// the connection once a descriptor is free.
+TEST(TcpSocketTest, ListenerPausesWhileOutOfDescriptors) {
+    TcpListener listener;
+    ASSERT_TRUE(listener.Listen("127.0.0.1", 0));
+    TcpSocket client;
+    {
+        DescriptorExhaustion exhaustion(1);
+        ASSERT_TRUE(exhaustion.Exhausted());
+        client = TcpSocket::ConnectLoopback(listener.Port(), 2000);
+        ASSERT_TRUE(client.IsValid());
+        EXPECT_TRUE(listener.Accepting());
+        EXPECT_FALSE(listener.Accept().IsValid());
+        EXPECT_FALSE(listener.Accepting());
+    }
+    for (int wait = 0; wait < 100 && !listener.Accepting(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(listener.Accepting());
+    EXPECT_TRUE(listener.Accept().IsValid());
 }
 
 TEST(TcpSocketTest, ConnectInProgressFinishesWhenWritable) {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/base/monotonic_clock.h"
 #include "platform/base/net/poll_set.h"
 #include "platform/base/process/current_process.h"
 #include "services/kqocomm/codec/entitlement_requests.h"
 #include "services/kqocomm/codec/handshake.h"
 #include "services/kqocomm/codec/requests.h"
+#include "services/serving/client_turns.h"
 
 namespace kqocomm {
 namespace {
@@ -30,8 +30,11 @@ constexpr int kMessagesPerSlice = 32;
 constexpr size_t kSliceBytes = 64u << 10;
 // Time of a pass spent on requests before the loop turns to accepting,
 // reading and writing again. One answer in progress is always finished.
-constexpr uint64_t kServeBudgetMs = 20;
+constexpr std::chrono::milliseconds kServeBudget{20};
 constexpr std::array<uint8_t, 4> kServiceAddress{127, 0, 0, 1};
+// Connections the system holds for the loop between two passes: a burst of
+// them finds room rather than waiting a second to try again.
+constexpr int kListenBacklog = 128;
 constexpr int32_t kTypeParameters = 993;
 // Parameters of message 993 and the words each takes besides its name.
 constexpr int32_t kParameterTickRate = 1;
@@ -65,7 +68,7 @@ CommService::CommService(ServiceConfig config, std::unique_ptr<market::MarketDat
 }
 
 bool CommService::Listen() {
-    if (!m_listener.Listen(m_config.host, m_config.port)) return false;
+    if (!m_listener.Listen(m_config.host, m_config.port, kListenBacklog)) return false;
     m_port = static_cast<int32_t>(m_listener.Port());
     return true;
 }
@@ -183,25 +186,9 @@ void CommService::AcceptClients() {
 }
 
 bool CommService::MakeRoomForNewcomer() {
-    const auto open = std::count_if(m_clients.begin(), m_clients.end(),
-                                    [](const auto& client) { return !client->closing; });
-    if (static_cast<size_t>(open) < m_config.maxClients) return true;
-    auto displaced = std::find_if(m_clients.begin(), m_clients.end(), [](const auto& client) {
-        return !client->greeted && !client->closing;
-    });
-    if (displaced == m_clients.end()) {
-        for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
-            const auto& client = **it;
-            if (client.closing || !client.fullSinceMs) continue;
-            if (displaced == m_clients.end() || *client.fullSinceMs < *(*displaced)->fullSinceMs)
-                displaced = it;
-        }
-    }
-    if (displaced == m_clients.end()) return false;
-    std::fprintf(stderr, "kqocomm: client %d closed to make room for a newcomer\n",
-                 (*displaced)->id);
-    (*displaced)->closing = true;
-    return true;
+    return serving::MakeRoomForNewcomer(
+        m_clients, m_config.maxClients,
+        [](const ClientConnection& client) { return client.greeted; });
 }
 
 void CommService::ReadClient(ClientConnection& client) {
@@ -225,22 +212,10 @@ void CommService::ServeHandshakes() {
 }
 
 bool CommService::ServeRequests(int64_t nowMs) {
-    const uint64_t deadline = platform::MonotonicMilliseconds() + kServeBudgetMs;
-    const size_t count = m_clients.size();
-    const auto first = std::find_if(m_clients.begin(), m_clients.end(), [this](const auto& client) {
-        return client->id >= m_nextServedId;
-    });
-    const size_t start =
-        first == m_clients.end() ? 0 : static_cast<size_t>(first - m_clients.begin());
-    bool more = false;
-    for (size_t step = 0; step < count; ++step) {
-        ClientConnection& client = *m_clients[(start + step) % count];
-        if (client.greeted) more = ServeSlice(client, nowMs) || more;
-        if (platform::MonotonicMilliseconds() < deadline) continue;
-        m_nextServedId = m_clients[(start + step + 1) % count]->id;
-        return true;
-    }
-    return more;
+    return serving::ServeInTurns(
+        m_clients,
+        [&](ClientConnection& client) { return client.greeted && ServeSlice(client, nowMs); },
+        kServeBudget);
 }
 
 bool CommService::ServeSlice(ClientConnection& client, int64_t nowMs) {

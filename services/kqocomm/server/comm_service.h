@@ -64,17 +64,15 @@ private:
     void RunCommands();
     std::future<void> Post(std::function<void()> command);
     void AcceptClients();
-    // Makes room for a newcomer at the limit by closing the connection that
-    // has waited longest for its hello, else the one that has gone longest
-    // without reading what is queued for it; false when neither is there.
+    // Makes room for a newcomer at the limit (serving::ClientToDisplace);
+    // false when there is none to make.
     bool MakeRoomForNewcomer();
     void ReadClient(ClientConnection& client);
     // Handshakes cost next to nothing: every pass serves them first, so no
     // amount of work for others delays a grant.
     void ServeHandshakes();
-    // Serves granted clients in turn, a slice each, until the pass's time is
-    // spent; the next pass goes on from the first client not served. True
-    // when work is left.
+    // Serves granted clients a slice each, as serving::ServeInTurns orders
+    // them, until the pass's time is spent. True when work is left.
     bool ServeRequests(int64_t nowMs);
     // True when the client has messages left that it could be served now.
     bool ServeSlice(ClientConnection& client, int64_t nowMs);
@@ -141,8 +139,6 @@ private:
     int32_t m_port = 0;
     int32_t m_processId = 0;
     int m_nextClientId = 1;
-    // The client ServeRequests starts with: the first whose id is not lower.
-    int m_nextServedId = 0;
     bool m_moreToServe = false;
     int32_t m_nextMonitorId = 1;
     int64_t m_nextVwapStream = 1;

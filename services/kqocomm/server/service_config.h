@@ -52,7 +52,7 @@ struct ServiceConfig {
     // connections that never speak cannot hold the places of real clients.
     int helloTimeoutMs = 10000;
     // Connections served at once.
-    size_t maxClients = 64;
+    size_t maxClients = 32;
     FaultPlan fault;
 };
 

@@ -35,6 +35,8 @@ struct ClientSession {
     // Since when it has had too much queued to be served or read; none while
     // it reads.
     std::optional<int64_t> fullSinceMs;
+    // Time spent serving its requests so far.
+    int64_t servedMicros = 0;
     bool loggedOn = false;
     // Closed once what is queued has had one more chance to go out.
     bool closing = false;

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/base/monotonic_clock.h"
 #include "services/market/calendar.h"
 #include "services/ownserver/protocol/nibble_writer.h"
 #include "services/ownserver/protocol/request_line.h"
 #include "services/ownserver/protocol/text_replies.h"
+#include "services/serving/client_turns.h"
 
 namespace ownserver {
 namespace {
@@ -24,8 +24,11 @@ constexpr int kLinesPerPass = 32;
 constexpr size_t kSliceBytes = 64u << 10;
 // Time of a pass spent on requests before the loop turns to accepting,
 // reading and writing again. One answer in progress is always finished.
-constexpr uint64_t kServeBudgetMs = 20;
+constexpr std::chrono::milliseconds kServeBudget{20};
 constexpr size_t kOverLongTextBytes = 100000;
+// Connections the system holds for the loop between two passes: a burst of
+// them finds room rather than waiting a second to try again.
+constexpr int kListenBacklog = 128;
 
 std::string BlockText(const std::vector<uint8_t>& block) {
     return {block.begin(), block.end()};
@@ -54,7 +57,7 @@ OwnServer::OwnServer(ServerConfig config, std::unique_ptr<market::MarketData> ma
 
 bool OwnServer::Listen() {
     std::lock_guard lock(m_mutex);
-    if (!m_listener.Listen(m_config.host, m_config.port)) return false;
+    if (!m_listener.Listen(m_config.host, m_config.port, kListenBacklog)) return false;
     m_port = m_listener.Port();
     const uint16_t webPort = m_config.port == 0 ? 0 : m_config.httpPort;
     if (!m_web.Listen(m_config.host, webPort)) {
@@ -142,23 +145,9 @@ void OwnServer::AcceptClients() {
 }
 
 bool OwnServer::MakeRoomForNewcomer() {
-    const auto open = std::count_if(m_clients.begin(), m_clients.end(),
-                                    [](const auto& client) { return !client->closing; });
-    if (static_cast<size_t>(open) < m_config.maxClients) return true;
-    auto displaced = std::find_if(m_clients.begin(), m_clients.end(), [](const auto& client) {
-        return !client->loggedOn && !client->closing;
-    });
-    if (displaced == m_clients.end()) {
-        for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
-            const auto& client = **it;
-            if (client.closing || !client.fullSinceMs) continue;
-            if (displaced == m_clients.end() || *client.fullSinceMs < *(*displaced)->fullSinceMs)
-                displaced = it;
-        }
-    }
-    if (displaced == m_clients.end()) return false;
-    (*displaced)->closing = true;
-    return true;
+    return serving::MakeRoomForNewcomer(
+        m_clients, m_config.maxClients,
+        [](const ClientSession& client) { return client.loggedOn; });
 }
 
 void OwnServer::CloseSilentClients(int64_t nowMs) {
@@ -201,22 +190,9 @@ void OwnServer::ServeLogons() {
 }
 
 bool OwnServer::ServeRequests() {
-    const uint64_t deadline = platform::MonotonicMilliseconds() + kServeBudgetMs;
-    const size_t count = m_clients.size();
-    const auto first = std::find_if(m_clients.begin(), m_clients.end(), [this](const auto& client) {
-        return client->id >= m_nextServedId;
-    });
-    const size_t start =
-        first == m_clients.end() ? 0 : static_cast<size_t>(first - m_clients.begin());
-    bool more = false;
-    for (size_t step = 0; step < count; ++step) {
-        ClientSession& client = *m_clients[(start + step) % count];
-        if (client.loggedOn) more = ServeSlice(client) || more;
-        if (platform::MonotonicMilliseconds() < deadline) continue;
-        m_nextServedId = m_clients[(start + step + 1) % count]->id;
-        return true;
-    }
-    return more;
+    return serving::ServeInTurns(
+        m_clients, [this](ClientSession& client) { return client.loggedOn && ServeSlice(client); },
+        kServeBudget);
 }
 
 bool OwnServer::ServeSlice(ClientSession& client) {
@@ -416,7 +392,7 @@ void OwnServer::Stop() {
 bool OwnServer::Restart() {
     std::lock_guard lock(m_mutex);
     ++m_generation;
-    return m_listener.Listen(m_config.host, m_port);
+    return m_listener.Listen(m_config.host, m_port, kListenBacklog);
 }
 
 }  // namespace ownserver

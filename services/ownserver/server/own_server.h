@@ -96,19 +96,16 @@ private:
     void BuildPoll(platform::PollSet& poll) const;
     void ServeReadiness(const platform::PollSet& poll);
     void AcceptClients();
-    // Makes room for a newcomer at the limit by closing the connection that
-    // has waited longest without logging on, else the one that has gone
-    // longest without reading what is queued for it; false when neither is
-    // there.
+    // Makes room for a newcomer at the limit (serving::ClientToDisplace);
+    // false when there is none to make.
     bool MakeRoomForNewcomer();
     void CloseSilentClients(int64_t nowMs);
     void ReadClient(ClientSession& client);
     // Logons and the lines before them cost next to nothing: every pass
     // serves them first, so no amount of work for others delays a logon.
     void ServeLogons();
-    // Serves logged-on clients in turn, a slice each, until the pass's time
-    // is spent; the next pass goes on from the first client not served.
-    // True when work is left.
+    // Serves logged-on clients a slice each, as serving::ServeInTurns
+    // orders them, until the pass's time is spent. True when work is left.
     bool ServeRequests();
     // True when the client has lines left that it could be served now.
     bool ServeSlice(ClientSession& client);
@@ -138,8 +135,6 @@ private:
     uint64_t m_generation = 0;
     uint16_t m_port = 0;
     int m_nextClientId = 1;
-    // The client ServeRequests starts with: the first whose id is not lower.
-    int m_nextServedId = 0;
     bool m_withholding = false;
     size_t m_cutAfterBlocks = 0;
     int64_t m_nextBreadthMs = -1;

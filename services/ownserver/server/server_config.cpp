@@ -90,7 +90,8 @@ bool ApplyKey(const std::string& key, const std::string& value, ServerConfig* c)
     if (key == "message") return (c->message = value), true;
     if (key == "request_log") return (c->requestLogFile = value), true;
     if (key == "send_sectors") return ParseSwitch(value, &c->sendSectors);
-    if (key == "logon_timeout_ms") return ParsePositive(std::string_view(value), &c->logonTimeoutMs);
+    if (key == "logon_timeout_ms")
+        return ParsePositive(std::string_view(value), &c->logonTimeoutMs);
     if (key == "idle_timeout_ms") return ParsePositive(std::string_view(value), &c->idleTimeoutMs);
     if (key == "max_clients") return ParsePositive(std::string_view(value), &c->maxClients);
     return false;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// How both stand-in services share their single thread among clients. A
+// Client has `int id`, `bool closing`, `std::optional<int64_t> fullSinceMs`
+// (since when it has had too much queued to be served) and `int64_t
+// servedMicros` (time spent serving it so far).
+namespace serving {
+
+// The connection a newcomer at the limit displaces: the oldest that has not
+// finished its logon, else the one that has gone longest without reading
+// what is queued for it. End when every place is held by a client that reads.
+template <typename Client, typename LoggedOn>
+auto ClientToDisplace(std::vector<std::unique_ptr<Client>>& clients, LoggedOn loggedOn) {
+    auto displaced = std::find_if(clients.begin(), clients.end(), [&](const auto& client) {
+        return !client->closing && !loggedOn(*client);
+    });
+    if (displaced != clients.end()) return displaced;
+    for (auto it = clients.begin(); it != clients.end(); ++it) {
+        const Client& client = **it;
+        if (client.closing || !client.fullSinceMs) continue;
+        if (displaced == clients.end() || *client.fullSinceMs < *(*displaced)->fullSinceMs)
+            displaced = it;
+    }
+    return displaced;
+}
+
+// Makes room for a newcomer: below `most` open connections there is room; at
+// the limit the connection ClientToDisplace names is closed. False when none
+// can be.
+template <typename Client, typename LoggedOn>
+bool MakeRoomForNewcomer(std::vector<std::unique_ptr<Client>>& clients, size_t most,
+                         LoggedOn loggedOn) {
+    const auto open = std::count_if(clients.begin(), clients.end(),
+                                    [](const auto& client) { return !client->closing; });
+    if (static_cast<size_t>(open) < most) return true;
+    const auto displaced = ClientToDisplace(clients, loggedOn);
+    if (displaced == clients.end()) return false;
+    (*displaced)->closing = true;
+    return true;
+}
+
+// Serves clients one slice each (serve returns true when the client has work
+// left), those that have cost least so far first, until `budget` is spent;
+// a slice begun is finished. A light client thus never waits behind heavy
+// ones for long, and clients not reached come first in the next pass since
+// they cost less. True when work is left.
+template <typename Client, typename ServeSlice>
+bool ServeInTurns(const std::vector<std::unique_ptr<Client>>& clients, ServeSlice serve,
+                  std::chrono::microseconds budget) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<Client*> order;
+    order.reserve(clients.size());
+    for (const auto& client : clients) order.push_back(client.get());
+    // Among equals the newest first: a newcomer is not queued behind a crowd
+    // that came just before it.
+    std::sort(order.begin(), order.end(), [](const Client* a, const Client* b) {
+        return a->servedMicros != b->servedMicros ? a->servedMicros < b->servedMicros
+                                                  : a->id > b->id;
+    });
+    const Clock::time_point start = Clock::now();
+    bool more = false;
+    for (Client* client : order) {
+        const Clock::time_point before = Clock::now();
+        if (before - start >= budget) return true;
+        more = serve(*client) || more;
+        client->servedMicros +=
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - before).count();
+    }
+    return more;
+}
+
+}  // namespace serving
