@@ -103,31 +103,36 @@ int32_t CalcADXSeries(const CSeriesView& high, const CSeriesView& low, const CSe
     bool started = from > 0;
     WithReaders(
         [&](const auto& highs, const auto& lows, const auto& closes) {
+            // Copies, which the writes to the outputs cannot alias: the sums
+            // stay in registers.
+            Adx s = a;
+            PreviousBar last = previous;
+            bool begun = started;
             for (int32_t b = from; b < count; ++b) {
-                if (b == count - 1 && a.seeded == nDI) {
-                    stateTR = a.sums.tr;
-                    statePlus = a.sums.plus;
-                    stateMinus = a.sums.minus;
+                if (b == count - 1 && s.seeded == nDI) {
+                    stateTR = s.sums.tr;
+                    statePlus = s.sums.plus;
+                    stateMinus = s.sums.minus;
                 }
                 const double h = highs.At(b), l = lows.At(b), c = closes.At(b);
                 if (!AllPresent(h, l, c)) continue;
-                const Movement m = previous.To(h, l);
-                const bool first = !started;
-                previous = {h, l, c};
-                started = true;
+                const Movement m = last.To(h, l);
+                const bool first = !begun;
+                last = {h, l, c};
+                begun = true;
                 if (first) continue;
                 if (m.tr <= 0.0) {
                     // Writes nothing in a full run; a tick may have given it
                     // values.
-                    if (a.seeded == nDI) out.Clear(b);
+                    if (s.seeded == nDI) out.Clear(b);
                     continue;
                 }
-                if (a.seeded < nDI) {
-                    a.sums = {a.sums.tr + m.tr, a.sums.plus + m.plus, a.sums.minus + m.minus};
-                    ++a.seeded;
+                if (s.seeded < nDI) {
+                    s.sums = {s.sums.tr + m.tr, s.sums.plus + m.plus, s.sums.minus + m.minus};
+                    ++s.seeded;
                     continue;
                 }
-                Smooth(a, m, b, out);
+                Smooth(s, m, b, out);
             }
         },
         high, low, close);

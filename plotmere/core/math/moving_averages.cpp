@@ -58,9 +58,12 @@ void GatherSmaBar(const R& src, const OffsetOutput& out, int32_t b, bool written
 
 // Bars first .. end - 1 with n - 1 present values in the window before each:
 // a present value completes the window, is averaged and the oldest leaves.
+// Works on a copy of the window: the writes to the output could alias the
+// caller's and would force the sum through memory on every bar.
 template <bool kWritten, class R>
 void SlideSma(const R& src, const OffsetOutput& out, int32_t first, int32_t end, double divisor,
-              SmaWindow& w) {
+              SmaWindow& window) {
+    SmaWindow w = window;
     for (int32_t b = first; b < end; ++b) {
         const double x = src.At(b);
         if (IsNoValue(x)) {
@@ -74,6 +77,7 @@ void SlideSma(const R& src, const OffsetOutput& out, int32_t first, int32_t end,
         w.sum -= oldest;
         ++w.oldest;
     }
+    window = w;
 }
 
 // Every bar read lies below the source count (the oldest present value is

@@ -40,10 +40,14 @@ double Rsi(const Averages& a) {
 }
 
 // Smooths from bar `from` to `to` - 1 (below the source count); previous is
-// the last present value before `from`.
+// the last present value before `from`. The loop works on copies: the writes
+// to the output could alias the caller's variables and would force them
+// through memory on every bar.
 template <class R>
 void Smooth(const R& src, const OffsetOutput& out, int32_t from, int32_t to, int32_t n,
-            Averages& a, double& previous) {
+            Averages& averages, double& last) {
+    Averages a = averages;
+    double previous = last;
     for (int32_t b = from; b < to; ++b) {
         const double x = src.At(b);
         if (IsNoValue(x)) continue;
@@ -55,6 +59,8 @@ void Smooth(const R& src, const OffsetOutput& out, int32_t from, int32_t to, int
         a.loss = (std::max(-d, 0.0) + a.loss * (n - 1)) / n;
         if (b < out.End()) out.Put(b, Rsi(a));
     }
+    averages = a;
+    last = previous;
 }
 
 }  // namespace

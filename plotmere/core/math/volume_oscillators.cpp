@@ -35,16 +35,19 @@ int32_t CalcOBVSeries(const CSeriesView& volume, const CSeriesView& close, CSeri
     const int32_t end = std::min(count, OffsetOutput(dst, 0).End());
     WithReaders(
         [&](const auto& volumes, const auto& closes) {
+            // Copies, which the writes to the output cannot alias: they stay
+            // in registers.
+            double total = thousands, closeBefore = lastClose, volumeBefore = lastVolume;
             for (int32_t b = from; b < end; ++b) {
                 const double v = volumes.At(b), c = closes.At(b);
                 if (!AllPresent(v, c)) continue;
-                if (!risingVolume || v > lastVolume) {
-                    if (c > lastClose) thousands += v / 1000.0;
-                    if (c < lastClose) thousands -= v / 1000.0;
+                if (!risingVolume || v > volumeBefore) {
+                    if (c > closeBefore) total += v / 1000.0;
+                    if (c < closeBefore) total -= v / 1000.0;
                 }
-                lastClose = c;
-                lastVolume = v;
-                out.Put(b, thousands);
+                closeBefore = c;
+                volumeBefore = v;
+                out.Put(b, total);
             }
         },
         volume, close);
