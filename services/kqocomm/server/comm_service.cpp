@@ -200,6 +200,10 @@ void CommService::ReadClient(ClientConnection& client) {
         const platform::IoResult result = client.socket.Read(buffer, sizeof buffer);
         if (result.status == platform::IoStatus::WouldBlock) break;
         if (result.status != platform::IoStatus::Ok) {
+            // What it sent before it left still counts (a hello and an exit
+            // message, say), as far as its bound on replies goes.
+            while (!client.closing && Reading(client) && ServeFrame(client)) {
+            }
             client.closing = true;
             break;
         }
