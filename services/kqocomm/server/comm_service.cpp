@@ -182,6 +182,8 @@ void CommService::AcceptClients() {
         client->connectedMs = m_clock.steadyMs();
         client->tickBacklogBytes = m_config.tickBacklogBytes;
         m_clients.push_back(std::move(client));
+        // Its hello is often there already: read now, served this pass.
+        ReadClient(*m_clients.back());
     }
 }
 
@@ -198,6 +200,10 @@ void CommService::ReadClient(ClientConnection& client) {
         const platform::IoResult result = client.socket.Read(buffer, sizeof buffer);
         if (result.status == platform::IoStatus::WouldBlock) break;
         if (result.status != platform::IoStatus::Ok) {
+            // What it sent before it left still counts (a hello and an exit
+            // message, say), as far as its bound on replies goes.
+            while (!client.closing && Reading(client) && ServeFrame(client)) {
+            }
             client.closing = true;
             break;
         }
@@ -207,8 +213,12 @@ void CommService::ReadClient(ClientConnection& client) {
 }
 
 void CommService::ServeHandshakes() {
-    for (auto& client : m_clients)
-        if (!client->greeted && !client->closing) ServeFrame(*client);
+    for (auto& client : m_clients) {
+        if (client->greeted || client->closing) continue;
+        ServeFrame(*client);
+        // A grant goes out at once, not after the pass's other work.
+        if (client->greeted && !client->Flush()) client->closing = true;
+    }
 }
 
 bool CommService::ServeRequests(int64_t nowMs) {

@@ -141,6 +141,8 @@ void OwnServer::AcceptClients() {
         client->socket = std::move(socket);
         client->connectedMs = client->heardMs = m_clock.steadyMs();
         m_clients.push_back(std::move(client));
+        // Its logon is often there already: read now, served this pass.
+        ReadClient(*m_clients.back());
     }
 }
 
@@ -180,12 +182,15 @@ void OwnServer::ReadClient(ClientSession& client) {
 
 void OwnServer::ServeLogons() {
     for (auto& client : m_clients) {
+        if (client->loggedOn) continue;
         for (int served = 0; served < kLinesPerPass && !client->loggedOn && !client->closing;
              ++served) {
             const auto line = client->reader.Next();
             if (!line) break;
             HandleLine(*client, *line);
         }
+        // An accepted logon goes out at once, not after the pass's other work.
+        if (client->loggedOn && !client->Flush()) client->closing = true;
     }
 }
 
