@@ -18,15 +18,6 @@ int32_t ResumeBar(const CSeries& dst, int32_t start, int32_t offset) {
     return static_cast<int32_t>(std::clamp<int64_t>(CoveredEnd(dst, offset), 0, start));
 }
 
-// The present values of the simple average's window before the bar being
-// added: at most n - 1 of them, their sum, and the bar from which the oldest
-// is searched.
-struct SmaWindow {
-    int32_t held = 0;
-    double sum = 0.0;
-    int32_t oldest = 0;
-};
-
 // Sums oldest first, as a run from bar 0 accumulates its first values.
 template <class R>
 SmaWindow SmaWindowBefore(const R& src, int32_t bar, int32_t keep) {
@@ -44,15 +35,31 @@ SmaWindow SmaWindowBefore(const R& src, int32_t bar, int32_t keep) {
     return w;
 }
 
+// state, when given, is resumed from when it lies between the anchor and from
+// (it holds what the replay from the anchor would have reached) and saved
+// before the last bar.
 template <class R>
-void RunSma(const R& src, const BoundedOutput& out, int32_t from, int32_t n, int32_t offset) {
+void RunSma(const R& src, const BoundedOutput& out, int32_t from, int32_t n, int32_t offset,
+            SmaState* state) {
     const int32_t count = src.Count();
     const int32_t spacing = AnchorSpacing(n);
     const double divisor = n;
-    for (int32_t anchor = AnchorAtOrBefore(from, spacing); anchor < count;) {
+    int32_t anchor = AnchorAtOrBefore(from, spacing);
+    bool resume = state && state->n == n && state->bar >= anchor && state->bar <= from &&
+                  state->bar < count;
+    for (; anchor < count;) {
         const int32_t blockEnd = NextAnchor(anchor, spacing, count);
-        SmaWindow w = SmaWindowBefore(src, anchor, n - 1);
-        for (int32_t b = anchor; b < blockEnd; ++b) {
+        int32_t b = anchor;
+        SmaWindow w;
+        if (resume) {
+            b = state->bar;
+            w = state->window;
+            resume = false;
+        } else {
+            w = SmaWindowBefore(src, anchor, n - 1);
+        }
+        for (; b < blockEnd; ++b) {
+            if (state && b == count - 1) *state = {b, n, w};
             const double x = src.Get(b);
             // A bar a run from scratch leaves empty is emptied here too: its
             // input may have gone missing since the last run wrote it.
@@ -135,7 +142,19 @@ int32_t CalcSMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32
     const int32_t count = src.GetCount();
     if (n < 1) return count;
     const int32_t from = ResumeBar(dst, start, offset);
-    WithReader(src, [&](const auto& r) { RunSma(r, BoundedOutput(dst), from, n, offset); });
+    WithReader(src,
+               [&](const auto& r) { RunSma(r, BoundedOutput(dst), from, n, offset, nullptr); });
+    SetOutputCount(dst, static_cast<int64_t>(count) + offset);
+    return count;
+}
+
+int32_t CalcSMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32_t n,
+                      int32_t offset, SmaState& state) {
+    const int32_t count = src.GetCount();
+    if (n < 1) return count;
+    const int32_t from = ResumeBar(dst, start, offset);
+    WithReader(src,
+               [&](const auto& r) { RunSma(r, BoundedOutput(dst), from, n, offset, &state); });
     SetOutputCount(dst, static_cast<int64_t>(count) + offset);
     return count;
 }
