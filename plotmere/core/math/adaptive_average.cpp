@@ -20,17 +20,9 @@ double LastValid(const R& src, int32_t i) {
     return kNoValue;
 }
 
-// The last n present values: their absolute changes summed, the newest, and
-// the oldest with the bar after it, from where the next value to leave is
-// searched. Until n values were seen the sum of the values builds the seed.
-struct AmaWindow {
+// The window of n values and how it moves.
+struct AmaWindow : AmaWindowValues {
     int32_t n;
-    int32_t held = 0;
-    double values = 0.0;
-    double volatility = 0.0;
-    double newest = 0.0;
-    double leaving = 0.0;
-    int32_t cursor = 0;
 
     bool Seeded() const { return held == n; }
 
@@ -68,7 +60,7 @@ AmaWindow AmaWindowBefore(const R& src, int32_t bar, int32_t n) {
         ++found;
         oldest = i;
     }
-    AmaWindow w{n};
+    AmaWindow w{{}, n};
     for (int32_t i = oldest; i < bar; ++i) {
         const double x = src.Get(i);
         if (!IsNoValue(x)) w.AddToSeed(x, i);
@@ -79,25 +71,43 @@ AmaWindow AmaWindowBefore(const R& src, int32_t bar, int32_t n) {
 struct AmaFactors {
     double fast;
     double slow;
+    int32_t fastLength;
+    int32_t slowLength;
 };
 
+// state, when given, is resumed from when it lies between the anchor and from
+// (it holds what the replay from the anchor would have reached) and saved
+// before the last bar.
 template <class R>
-void RunAma(const R& src, CSeries& dst, int32_t from, int32_t n, AmaFactors f) {
+void RunAma(const R& src, CSeries& dst, int32_t from, int32_t n, AmaFactors f, AmaState* state) {
     const BoundedOutput out(dst);
     const int32_t spacing = AnchorSpacing(n);
     const int32_t count = src.Count();
     int32_t anchor = AnchorAtOrBefore(from, spacing);
     double ama = anchor > 0 ? dst.GetLastValid(anchor - 1) : kNoValue;
+    bool resume = state && state->n == n && state->fast == f.fastLength &&
+                  state->slow == f.slowLength && state->bar >= anchor && state->bar <= from &&
+                  state->bar < count;
     while (anchor < count) {
-        AmaWindow w = AmaWindowBefore(src, anchor, n);
-        // The average itself lives in the output; with none written yet the
-        // seed may lie behind the anchor, so start over from bar 0.
-        if (w.Seeded() && IsNoValue(ama) && anchor > 0) {
-            anchor = 0;
-            continue;
+        int32_t b = anchor;
+        AmaWindow w{{}, n};
+        if (resume) {
+            b = state->bar;
+            w = {state->window, n};
+            ama = state->ama;
+            resume = false;
+        } else {
+            w = AmaWindowBefore(src, anchor, n);
+            // The average itself lives in the output; with none written yet
+            // the seed may lie behind the anchor, so start over from bar 0.
+            if (w.Seeded() && IsNoValue(ama) && anchor > 0) {
+                anchor = 0;
+                continue;
+            }
         }
         const int32_t blockEnd = NextAnchor(anchor, spacing, count);
-        for (int32_t b = anchor; b < blockEnd; ++b) {
+        for (; b < blockEnd; ++b) {
+            if (state && b == count - 1) *state = {b, n, f.fastLength, f.slowLength, ama, w};
             const double x = src.Get(b);
             if (IsNoValue(x)) continue;
             if (!w.Seeded()) {
@@ -132,9 +142,20 @@ int32_t CalcAMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32
                       int32_t slow) {
     const int32_t count = src.GetCount();
     if (n < 1 || fast < 1 || slow < 1) return count;
-    const AmaFactors f{2.0 / (fast + 1.0), 2.0 / (slow + 1.0)};
+    const AmaFactors f{2.0 / (fast + 1.0), 2.0 / (slow + 1.0), fast, slow};
     const int32_t from = ResumeBar(dst, start);
-    WithReader(src, [&](const auto& r) { RunAma(r, dst, from, n, f); });
+    WithReader(src, [&](const auto& r) { RunAma(r, dst, from, n, f, nullptr); });
+    SetOutputCount(dst, count);
+    return count;
+}
+
+int32_t CalcAMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32_t n, int32_t fast,
+                      int32_t slow, AmaState& state) {
+    const int32_t count = src.GetCount();
+    if (n < 1 || fast < 1 || slow < 1) return count;
+    const AmaFactors f{2.0 / (fast + 1.0), 2.0 / (slow + 1.0), fast, slow};
+    const int32_t from = ResumeBar(dst, start);
+    WithReader(src, [&](const auto& r) { RunAma(r, dst, from, n, f, &state); });
     SetOutputCount(dst, count);
     return count;
 }

@@ -18,15 +18,6 @@ int32_t ResumeBar(const CSeries& dst, int32_t start, int32_t offset) {
     return static_cast<int32_t>(std::clamp<int64_t>(CoveredEnd(dst, offset), 0, start));
 }
 
-// The present values of the simple average's window before the bar being
-// added: at most n - 1 of them, their sum, and the bar from which the oldest
-// is searched.
-struct SmaWindow {
-    int32_t held = 0;
-    double sum = 0.0;
-    int32_t oldest = 0;
-};
-
 // Sums oldest first, as a run from bar 0 accumulates its first values.
 template <class R>
 SmaWindow SmaWindowBefore(const R& src, int32_t bar, int32_t keep) {
@@ -80,27 +71,53 @@ void SlideSma(const R& src, const OffsetOutput& out, int32_t first, int32_t end,
     window = w;
 }
 
+// Walks bars b .. end - 1: bars before the window is full only gather, the
+// rest slide it.
+template <class R>
+void WalkSma(const R& src, const OffsetOutput& out, int32_t b, int32_t end, int32_t writeFrom,
+             int32_t writeEnd, int32_t n, SmaWindow& w) {
+    const double divisor = n;
+    for (; b < end && w.held < n - 1; ++b)
+        GatherSmaBar(src, out, b, b >= writeFrom && b < writeEnd, w);
+    const int32_t first = std::clamp(writeFrom, b, end);
+    const int32_t last = std::clamp(writeEnd, first, end);
+    SlideSma<false>(src, out, b, first, divisor, w);
+    SlideSma<true>(src, out, first, last, divisor, w);
+    SlideSma<false>(src, out, last, end, divisor, w);
+}
+
 // Every bar read lies below the source count (the oldest present value is
 // never past the bar being added), so the reads go unchecked; each block is
 // cut where writing begins and ends, so no bar checks the output's range.
+// state, when given, is resumed from when it lies between the anchor and from
+// (it holds what the replay from the anchor would have reached) and saved
+// before the last bar.
 template <class R>
-void RunSma(const R& src, const OffsetOutput& out, int32_t from, int32_t n) {
+void RunSma(const R& src, const OffsetOutput& out, int32_t from, int32_t n, SmaState* state) {
     const int32_t count = src.Count();
     const int32_t spacing = AnchorSpacing(n);
-    const double divisor = n;
     const int32_t writeFrom = std::max(from, out.Begin());
     const int32_t writeEnd = std::max(out.End(), writeFrom);
-    for (int32_t anchor = AnchorAtOrBefore(from, spacing); anchor < count;) {
+    int32_t anchor = AnchorAtOrBefore(from, spacing);
+    bool resume = state && state->n == n && state->bar >= anchor && state->bar <= from &&
+                  state->bar < count;
+    for (; anchor < count;) {
         const int32_t blockEnd = NextAnchor(anchor, spacing, count);
-        SmaWindow w = SmaWindowBefore(src, anchor, n - 1);
         int32_t b = anchor;
-        for (; b < blockEnd && w.held < n - 1; ++b)
-            GatherSmaBar(src, out, b, b >= writeFrom && b < writeEnd, w);
-        const int32_t first = std::clamp(writeFrom, b, blockEnd);
-        const int32_t end = std::clamp(writeEnd, first, blockEnd);
-        SlideSma<false>(src, out, b, first, divisor, w);
-        SlideSma<true>(src, out, first, end, divisor, w);
-        SlideSma<false>(src, out, end, blockEnd, divisor, w);
+        SmaWindow w;
+        if (resume) {
+            b = state->bar;
+            w = state->window;
+            resume = false;
+        } else {
+            w = SmaWindowBefore(src, anchor, n - 1);
+        }
+        if (state && blockEnd == count && b < count) {
+            WalkSma(src, out, b, count - 1, writeFrom, writeEnd, n, w);
+            *state = {count - 1, n, w};
+            b = count - 1;
+        }
+        WalkSma(src, out, b, blockEnd, writeFrom, writeEnd, n, w);
         anchor = blockEnd;
     }
 }
@@ -204,7 +221,19 @@ int32_t CalcSMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32
     const int32_t count = src.GetCount();
     if (n < 1) return count;
     const int32_t from = ResumeBar(dst, start, offset);
-    WithReader(src, [&](const auto& r) { RunSma(r, OffsetOutput(dst, offset), from, n); });
+    WithReader(src,
+               [&](const auto& r) { RunSma(r, OffsetOutput(dst, offset), from, n, nullptr); });
+    SetOutputCount(dst, static_cast<int64_t>(count) + offset);
+    return count;
+}
+
+int32_t CalcSMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32_t n,
+                      int32_t offset, SmaState& state) {
+    const int32_t count = src.GetCount();
+    if (n < 1) return count;
+    const int32_t from = ResumeBar(dst, start, offset);
+    WithReader(src,
+               [&](const auto& r) { RunSma(r, OffsetOutput(dst, offset), from, n, &state); });
     SetOutputCount(dst, static_cast<int64_t>(count) + offset);
     return count;
 }

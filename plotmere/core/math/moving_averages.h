@@ -15,6 +15,26 @@
 int32_t CalcSMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32_t n,
                       int32_t offset);
 
+// The simple average's running window as it stood before the last bar a run
+// visited. The form below that keeps it resumes a run starting at that bar or
+// later from it, at O(1) a bar instead of replaying from the window's last
+// anchor, with the same values; any other start rebuilds as the plain form
+// does. The caller keeps one state per source, n and output.
+// The window: the present values before the bar being added (at most n - 1),
+// their sum, and the bar from which the oldest is searched.
+struct SmaWindow {
+    int32_t held = 0;
+    double sum = 0.0;
+    int32_t oldest = 0;
+};
+struct SmaState {
+    int32_t bar = -1;  // none yet
+    int32_t n = 0;
+    SmaWindow window;
+};
+int32_t CalcSMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32_t n,
+                      int32_t offset, SmaState& state);
+
 // Factor 2/(n+1), seeded with the mean of the first n present values (the seed
 // is written at the bar of the n-th); resumes from dst's last value before
 // start.

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "plotmere/core/math/adaptive_average.h"
 #include "plotmere/core/math/divergences.h"
+#include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/tests/math_test_support.h"
 
 namespace math_test {
@@ -28,6 +30,8 @@ struct ResumeRun {
     std::vector<std::unique_ptr<CSeries>> out;
     std::vector<double> state;
     DivergenceTrail divergences;  // for the functions that carry divergences
+    SmaState sma;                 // for the averages' forms that keep their windows
+    AmaState ama;
 };
 
 // The candidates that lie inside a series of bars, rising; a run to one of

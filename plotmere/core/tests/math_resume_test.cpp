@@ -56,6 +56,12 @@ std::vector<ResumeCase> Cases() {
                                    CalcSMASeries(s, d, start, n, offset);
                                }));
     }
+    for (auto [n, offset] : {std::pair{3, 0}, {20, 3}, {1, -2}, {50, 0}}) {
+        cases.push_back({"SMAWindow_n" + std::to_string(n), 1, 1, 0, n, offset,
+                         [n, offset](const Inputs& in, Outputs& r, int32_t start) {
+                             CalcSMASeries(*in[0], *r.out[0], start, n, offset, r.sma);
+                         }});
+    }
     for (auto [n, offset] : {std::pair{10, 0}, {1, 0}, {5, -2}, {40, 2}}) {
         cases.push_back(Single("EMA_n" + std::to_string(n), n, offset,
                                [n, offset](const CSeriesView& s, CSeries& d, int32_t start) {
@@ -82,6 +88,12 @@ std::vector<ResumeCase> Cases() {
                                [n](const CSeriesView& s, CSeries& d, int32_t start) {
                                    CalcAMASeries(s, d, start, n, 2, 30);
                                }));
+    }
+    for (int32_t n : {10, 1, 40}) {
+        cases.push_back({"AMAWindow_n" + std::to_string(n), 1, 1, 0, n, 0,
+                         [n](const Inputs& in, Outputs& r, int32_t start) {
+                             CalcAMASeries(*in[0], *r.out[0], start, n, 2, 30, r.ama);
+                         }});
     }
     cases.push_back({"Subtract", 2, 1, 0, 1, 0, [](const Inputs& in, Outputs& r, int32_t start) {
                          SubtractSeries(*in[0], *in[1], *r.out[0], start);

@@ -56,6 +56,22 @@ TEST_F(ScriptStudyRuns, ATwentyBarAverageScriptComputesTheSimpleAverage) {
     EXPECT_FALSE(study.HasError());
 }
 
+TEST_F(ScriptStudyRuns, TheAverageGoesOnOverNewBarsAndTicksAsOneFullRunGivesIt) {
+    // Past the running sum's anchor at bar 256, with a tick on every new bar before its close.
+    bars = study_kit::MakeSyntheticBars(300, 7);
+    CScriptStudy& study = AddScript(kAverageScript);
+    Load(240);
+    for (int32_t bar = 240; bar < 300; ++bar) {
+        chart.AppendBar(bars, bar);
+        chart.SetLastBar(100, 101, 99, 99.5 + bar % 5, 1000);
+        chart.SetLastBar(bars.open[bar], bars.high[bar], bars.low[bar], bars.close[bar],
+                         bars.volume[bar]);
+    }
+    const CSeriesView& close = *study.GetPriceSource().FindField("Close");
+    ExpectMatchesMath(*study.GetOutput(0),
+                      [&](CSeries& out) { CalcSMASeries(close, out, 0, 20, 0); });
+}
+
 TEST_F(ScriptStudyRuns, ANewBarRunsThePreviousLastBarAndTheNewOneOnly) {
     CScriptStudy& study = AddScript(kRunCounter);
     Load(60);

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "platform/ui/gdi/color_ref.h"
+#include "plotmere/core/math/adaptive_average.h"
+#include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/sources/script_face.h"
 
@@ -97,6 +99,16 @@ public:
     CScriptFace* GetFace() const { return m_face.get(); }
     void SetFace(std::unique_ptr<CScriptFace> face) { m_face = std::move(face); }
 
+    // The running windows of the averages a script extends this field with,
+    // bar by bar, and the source and offset they belong to.
+    struct AverageWindow {
+        const CSeries* source = nullptr;
+        int32_t offset = 0;
+        SmaState simple;
+        AmaState adaptive;
+    };
+    AverageWindow& GetAverageWindow() { return m_averageWindow; }
+
 private:
     // The bar the offset addresses; may lie outside the series.
     int64_t BarAt(int32_t offset) const { return int64_t{m_currentBar} - offset; }
@@ -117,4 +129,5 @@ private:
     CScriptField* m_copySource = nullptr;
     // Last, so the face detaches before anything else of the field goes.
     std::unique_ptr<CScriptFace> m_face;
+    AverageWindow m_averageWindow;
 };
