@@ -16,7 +16,7 @@ PrintPageBox PrintPageBoxOf(const PrintTarget& printer) {
             printer.GetDeviceCaps(kPhysicalHeight) - py};
 }
 
-void PrintFooterPages(PrintTarget& printer, int32_t copies, const DrawPrintPage& drawPage) {
+bool PrintFooterPages(PrintTarget& printer, int32_t copies, const DrawPrintPage& drawPage) {
     PrintPageBox box = PrintPageBoxOf(printer);
     LogFont font =
         GetViewServices().applicationFont ? GetViewServices().applicationFont() : LogFont{};
@@ -26,7 +26,7 @@ void PrintFooterPages(PrintTarget& printer, int32_t copies, const DrawPrintPage&
     int32_t lineHeight = -1;
     for (int32_t copy = 0; copy < copies; ++copy) {
         // A page the printer refuses ends the job instead of drawing nowhere.
-        if (printer.StartPage() <= 0) break;
+        if (printer.StartPage() <= 0) return false;
         DeviceContext& dc = printer.Dc();
         dc.SetMapMode(kMmText);
         dc.SelectFont(font);
@@ -39,6 +39,7 @@ void PrintFooterPages(PrintTarget& printer, int32_t copies, const DrawPrintPage&
         dc.SetTextAlign(kTaLeft | kTaTop);
         dc.TextOut(box.x0, box.y0 + box.height, footer);
         drawPage(dc, box, lineHeight);
-        if (printer.EndPage() <= 0) break;
+        if (printer.EndPage() <= 0) return false;
     }
+    return true;
 }

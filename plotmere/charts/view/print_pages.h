@@ -22,8 +22,8 @@ PrintPageBox PrintPageBoxOf(const platform::ui::PrintTarget& printer);
 // starts in MM_TEXT with the application's font at 8 points on the printer,
 // black transparent text, and the footer notice at the bottom-left of the
 // page box; the box given to drawPage has lost the footer's line. Stops when
-// the printer refuses a page.
+// the printer refuses a page, and then answers false.
 using DrawPrintPage = std::function<void(platform::ui::DeviceContext& dc, const PrintPageBox& box,
                                          int32_t lineHeight)>;
-void PrintFooterPages(platform::ui::PrintTarget& printer, int32_t copies,
+bool PrintFooterPages(platform::ui::PrintTarget& printer, int32_t copies,
                       const DrawPrintPage& drawPage);

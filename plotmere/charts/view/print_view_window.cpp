@@ -1,5 +1,6 @@
 #include "plotmere/charts/view/print_view_window.h"
 
+#include "platform/ui/print/start_print_document.h"
 #include "platform/ui/window/frame_window.h"
 #include "plotmere/charts/view/print_pages.h"
 #include "plotmere/charts/view/print_window_frame.h"
@@ -44,13 +45,13 @@ bool MapViewBelowCaption(DeviceContext& dc, const Window* frame, const CChildVie
     return true;
 }
 
-void PrintViewWindow(CChildView& view) {
+bool PrintViewWindow(CChildView& view) {
     PrintJob job = GetPrintDialogService().DoPrintDialog(kPrintWindowFlags);
-    if (!job.printer) return;
+    if (!job.printer) return false;
     PrintTarget& printer = *job.printer;
-    if (printer.StartDoc(kPrintDocumentName) <= 0) return;
+    if (!StartPrintDocument(printer, kPrintDocumentName)) return false;
     const Window* frame = view.GetParent();
-    PrintFooterPages(
+    const bool printed = PrintFooterPages(
         printer, job.copies, [&](DeviceContext& dc, const PrintPageBox& box, int32_t lineHeight) {
             // A view of no size would scale by a zero extent; its
             // page keeps only the footer.
@@ -59,5 +60,5 @@ void PrintViewWindow(CChildView& view) {
                                     : MapFrame(dc, *frame, view, box);
             if (mapped) view.DrawToDC(dc);
         });
-    printer.EndDoc();
+    return printer.EndDoc() > 0 && printed;
 }

@@ -7,15 +7,16 @@
 #include "plotmere/charts/view/print_pages.h"
 
 // The print dialog's flags for printing windows: no selection, no page
-// numbers, copies by the driver, no printing to a file.
+// numbers, copies by the driver, no file of the printer's own language.
 inline constexpr uint32_t kPrintWindowFlags =
     platform::ui::kPdNoSelection | platform::ui::kPdNoPageNums |
     platform::ui::kPdUseDevModeCopiesAndCollate | platform::ui::kPdHidePrintToFile;
 
 // Prints one view on the printer the user picks, once for every copy asked
 // for, with the footer notice at the foot of each page. The view's frame is
-// printed around it unless the frame is maximised.
-void PrintViewWindow(CChildView& view);
+// printed around it unless the frame is maximised. False when cancelled or
+// when the printing failed (a printer that can't start says why).
+bool PrintViewWindow(CChildView& view);
 
 // A maximised window's page: the frame's caption (none without a frame) at
 // the top left of the box, and the mapping that scales the view's client

@@ -118,6 +118,8 @@ void CAutoPrintDialogBase::OnOK() {
     values.startingPage = LeadingNumber(Controls().GetText(layout::kIdStartingPage), 1);
     ReadBackOwn();
     m_job = GetPrintDialogService().OpenPrinter(values.printer, values.copies, values.collate != 0);
+    // The PDF file's name was asked for and not given: back to this dialog.
+    if (!m_job.printer && values.printer == platform::ui::kPrintToPdfName) return;
     EndDialog(dialogs::kIdOk);
 }
 

@@ -38,8 +38,9 @@ struct AutoPrintValues {
 // The print set-up of automatic printing: the printer, its copies and
 // collation, and the "Layout" group. OK reads every value back (columns and
 // rows forced into 1..100, a column, row or starting page that is not a
-// number giving 1) and opens the chosen printer for the job; Cancel leaves
-// the values as they came.
+// number giving 1) and opens the chosen printer for the job (the PDF entry
+// asks for its file first, and a file not given keeps the dialog open);
+// Cancel leaves the values as they came.
 class CAutoPrintDialogBase : public dialogs::BoundDialog<AutoPrintValues> {
 public:
     static constexpr int32_t kIdPrinter = 1139;

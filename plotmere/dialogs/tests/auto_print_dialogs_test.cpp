@@ -115,6 +115,34 @@ TEST_F(AutoPrintDialogsTest, AnUnknownPrinterGivesAJobWithoutAPrinter) {
     EXPECT_EQ(dialog.TakePrintJob().printer, nullptr);
 }
 
+// The system's own printers and its PDF file: OK on the PDF entry asks for
+// the file, and a file not given keeps the dialog open.
+TEST_F(AutoPrintDialogsTest, ThePdfEntryAsksForItsFileBeforeTheDialogEnds) {
+    platform::ui::SetPrintDialogService(nullptr);
+    const auto choosePdf = [](FakeControls& c) {
+        const Names offered = c.GetStrings(A::kIdPrinter);
+        ASSERT_FALSE(offered.empty());
+        EXPECT_EQ(offered.back(), platform::ui::kPrintToPdfName);
+        c.Select(A::kIdPrinter, static_cast<int32_t>(offered.size()) - 1);
+        c.Click(kIdOk);
+    };
+    turns.Then(A::IDD, [&](FakeControls& c) {
+        choosePdf(c);
+        c.Click(kIdCancel);
+    });
+    CAutoPrintDialog cancelled;
+    EXPECT_EQ(cancelled.DoModal(), kIdCancel);
+    EXPECT_EQ(service.fileAsks, 1);
+
+    service.fileAnswer = PathOf("charts.pdf");
+    turns.Then(A::IDD, choosePdf);
+    CAutoPrintDialog dialog;
+    ASSERT_EQ(dialog.DoModal(), kIdOk);
+    EXPECT_EQ(service.fileAsks, 2);
+    EXPECT_EQ(dialog.Values().printer, platform::ui::kPrintToPdfName);
+    EXPECT_NE(dialog.TakePrintJob().printer, nullptr);
+}
+
 TEST_F(AutoPrintDialogsTest, CustomListIsEditedInTheGridAndReadBackOnOk) {
     const std::string import = PathOf("import.txt");
     WriteText(import, "ABC 12\r\nDEF\n\nGHI\tx\n");

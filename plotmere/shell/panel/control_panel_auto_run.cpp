@@ -10,6 +10,7 @@
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/message_ids.h"
 #include "platform/ui/print/print_dialog.h"
+#include "platform/ui/print/start_print_document.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/window/status_bar.h"
 #include "platform/ui/window/tool_bar_window.h"
@@ -320,7 +321,7 @@ bool CControlPanel::StartChartPrinting(std::vector<std::string> symbols,
     page->page.perPage = values.perPage;
     page->page.columns = values.columns;
     page->page.rows = values.rows;
-    if (page->printer->StartDoc(kAutoPrintDocument) <= 0) return false;
+    if (!StartPrintDocument(*page->printer, kAutoPrintDocument)) return false;
     m_run.symbols = std::make_unique<AutoSymbolList>();
     m_run.symbols->symbols = std::move(symbols);
     m_run.page = std::move(page);
@@ -486,7 +487,7 @@ void CControlPanel::StartBatchPrint() {
     batch->restart =
         m_profile.GetInt(kSettingsSection, "BATCHPRINTRESTARTPAGENUMBER").value_or(0) != 0;
     batch->page = batch->startingPage;
-    if (batch->printer->StartDoc(kAutoPrintDocument) <= 0) return;
+    if (!StartPrintDocument(*batch->printer, kAutoPrintDocument)) return;
     batch->report = MakePanelReport();
     batch->report->Create(this, {0, 0, 200, 200}, kWsChild | kWsClipSiblings | kWsClipChildren, 0,
                           "BatchPrint");

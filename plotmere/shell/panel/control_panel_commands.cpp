@@ -6,6 +6,7 @@
 #include "platform/ui/gdi/gdi_types.h"
 #include "platform/ui/message_ids.h"
 #include "platform/ui/print/print_dialog.h"
+#include "platform/ui/print/start_print_document.h"
 #include "platform/ui/window/tool_bar_window.h"
 #include "plotmere/charts/tools/line_tool_ids.h"
 #include "plotmere/charts/view/base_frame.h"
@@ -160,7 +161,7 @@ void CControlPanel::PrintReport() {
     PrintJob job = GetPrintDialogService().DoPrintDialog(kPrintWindowFlags);
     if (!job.printer) return;
     PrintTarget& printer = *job.printer;
-    if (printer.StartDoc(m_report->GetReportTitle()) <= 0) return;
+    if (!StartPrintDocument(printer, m_report->GetReportTitle())) return;
     int32_t page = 1;
     m_report->Print(printer, true, page, job.copies, job.collate);
     printer.EndDoc();

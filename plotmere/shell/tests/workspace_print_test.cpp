@@ -3,6 +3,7 @@
 #include "platform/ui/gdi/recording_context.h"
 #include "platform/ui/print/print_dialog.h"
 #include "platform/ui/print/recording_print_target.h"
+#include "platform/ui/test_support/pdf_print_answers.h"
 #include "plotmere/core/format/footer_notice.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
 
@@ -126,6 +127,21 @@ TEST_F(WorkspacePrint, AMaximisedWindowPrintsAloneBelowItsCaption) {
     dialog.cancel = true;
     manager->PrintWorkspace();
     EXPECT_EQ(printer.Log().size(), printed);
+}
+
+// Two charts through the toolkit's print dialog into a PDF file: one page
+// holds the whole work area.
+TEST_F(WorkspacePrint, TwoChartsPrintToOnePageOfAPdfFile) {
+    manager->NewChart();
+    manager->NewChart();
+    SetPrintDialogService(nullptr);
+    PdfPrintAnswers answers(PathOf("workspace.pdf"));
+    SetDialogService(&answers);
+    EXPECT_TRUE(manager->PrintWorkspace());
+    SetDialogService(&dialogs);
+    EXPECT_EQ(answers.printDialogs, 1);
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(CountPdfPages(PathOf("workspace.pdf")), 1);
 }
 
 // Drawn into a DC of the caller's, from its window origin.

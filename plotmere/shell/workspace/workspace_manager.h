@@ -130,8 +130,9 @@ public:
     // origin: a maximised active window's view alone, else every child back
     // to front as its frame outline, caption and view.
     void DrawWorkspace(platform::ui::DeviceContext& dc) const;
-    // The print dialog, then one page for each copy.
-    void PrintWorkspace() const;
+    // The print dialog, then one page for each copy. False when cancelled or
+    // when the printing failed (a printer that can't start says why).
+    bool PrintWorkspace() const;
     // After a template load: every view takes the interval, unless locked.
     void ApplyInterval(int32_t interval, int32_t second) const;
     // The current symbol names a pair: the front window shows the pair, the

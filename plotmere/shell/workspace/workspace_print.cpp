@@ -2,6 +2,7 @@
 
 #include "platform/ui/message_ids.h"
 #include "platform/ui/print/print_dialog.h"
+#include "platform/ui/print/start_print_document.h"
 #include "plotmere/charts/view/print_pages.h"
 #include "plotmere/charts/view/print_view_window.h"
 #include "plotmere/charts/view/print_window_frame.h"
@@ -74,29 +75,29 @@ void CWorkspaceManager::DrawWorkspace(DeviceContext& dc) const {
     DrawChildren(dc);
 }
 
-void CWorkspaceManager::PrintWorkspace() const {
-    if (m_frame == nullptr) return;
+bool CWorkspaceManager::PrintWorkspace() const {
+    if (m_frame == nullptr) return false;
     PrintJob job = GetPrintDialogService().DoPrintDialog(kPrintWindowFlags);
-    if (!job.printer) return;
+    if (!job.printer) return false;
     PrintTarget& printer = *job.printer;
-    if (printer.StartDoc(kPrintDocumentName) <= 0) return;
-    PrintFooterPages(printer, job.copies,
-                     [&](DeviceContext& dc, const PrintPageBox& box, int32_t lineHeight) {
-                         if (CBaseFrame* maximised = MaximisedChild(m_frame)) {
-                             CChildView& view = *maximised->GetView();
-                             if (MapViewBelowCaption(dc, maximised, view, box, lineHeight)) {
-                                 view.DrawToDC(dc);
-                             }
-                             return;
-                         }
-                         // A client of no size would scale by a zero extent.
-                         const Rect client = m_frame->GetMdiClient().GetClientRect();
-                         if (client.IsEmpty()) return;
-                         dc.SetMapMode(kMmAnisotropic);
-                         dc.SetWindowExt(client.Width(), client.Height());
-                         dc.SetViewportExt(box.width, box.height);
-                         dc.SetViewportOrg(box.x0, box.y0);
-                         DrawChildren(dc);
-                     });
-    printer.EndDoc();
+    if (!StartPrintDocument(printer, kPrintDocumentName)) return false;
+    const bool printed = PrintFooterPages(
+        printer, job.copies, [&](DeviceContext& dc, const PrintPageBox& box, int32_t lineHeight) {
+            if (CBaseFrame* maximised = MaximisedChild(m_frame)) {
+                CChildView& view = *maximised->GetView();
+                if (MapViewBelowCaption(dc, maximised, view, box, lineHeight)) {
+                    view.DrawToDC(dc);
+                }
+                return;
+            }
+            // A client of no size would scale by a zero extent.
+            const Rect client = m_frame->GetMdiClient().GetClientRect();
+            if (client.IsEmpty()) return;
+            dc.SetMapMode(kMmAnisotropic);
+            dc.SetWindowExt(client.Width(), client.Height());
+            dc.SetViewportExt(box.width, box.height);
+            dc.SetViewportOrg(box.x0, box.y0);
+            DrawChildren(dc);
+        });
+    return printer.EndDoc() > 0 && printed;
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/gdi/draw_text.h"
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/print/print_dialog.h"
+#include "platform/ui/print/start_print_document.h"
 #include "plotmere/core/format/footer_notice.h"
 #include "plotmere/windows/reports/list_report_wnd.h"
 #include "plotmere/windows/reports/report_table_drawing.h"
@@ -52,10 +53,9 @@ bool CListReportWnd::Print() {
     if (!m_copy) return false;
     PrintJob job = GetPrintDialogService().DoPrintDialog(kPrintFlags);
     if (!job.printer) return false;
-    if (job.printer->StartDoc(m_copy->caption) <= 0) return false;
+    if (!StartPrintDocument(*job.printer, m_copy->caption)) return false;
     const int32_t pages = PrintPages(*job.printer, job.copies, job.collate, 0, true);
-    job.printer->EndDoc();
-    return pages > 0;
+    return job.printer->EndDoc() > 0 && pages > 0;
 }
 
 int32_t CListReportWnd::PrintPages(PrintTarget& printer, int32_t copies, bool collate,

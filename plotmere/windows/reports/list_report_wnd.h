@@ -63,8 +63,7 @@ public:
     ~CListReportWnd() override;
 
     // A visible child with both scroll bars, named "Report".
-    bool Create(platform::ui::Window* parent, const platform::ui::Rect& rect,
-                uint32_t id) override;
+    bool Create(platform::ui::Window* parent, const platform::ui::Rect& rect, uint32_t id) override;
 
     // What a click on a data row tells the owner: 0 nothing, 1 the row's key
     // cell (wParam its role), above 1 the clicked cell when its column has a
@@ -104,7 +103,8 @@ public:
     // False when nothing was written.
     bool ExportCsv();
     // The print dialog, then the copy in pages on its printer with page
-    // numbers. False when cancelled or nothing printed.
+    // numbers. False when cancelled or nothing printed (a printer that can't
+    // start says why).
     bool Print();
     // The copy on pages of a printer whose document is started: columns in
     // bands as wide as the page, rows in pages as tall as it, `copies`

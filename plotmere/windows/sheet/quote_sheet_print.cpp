@@ -10,6 +10,7 @@
 #include "platform/ui/gdi/frame_control.h"
 #include "platform/ui/gdi/system_colors.h"
 #include "platform/ui/print/print_dialog.h"
+#include "platform/ui/print/start_print_document.h"
 #include "plotmere/core/format/footer_notice.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/quotes/quote_column.h"
@@ -94,7 +95,7 @@ bool CQuoteSheetWnd::Print(PrintJob& job) {
     if (!job.printer) return false;
     PrintTarget& printer = *job.printer;
     const std::string title = ShownTitle();
-    if (printer.StartDoc(title) <= 0) return false;
+    if (!StartPrintDocument(printer, title)) return false;
     const PaperLayout paper = PaperLayoutOf(printer, m_rowHeight, m_headerHeight);
 
     // Bands of the shown columns from left to right, each as many as end
@@ -150,8 +151,7 @@ bool CQuoteSheetWnd::Print(PrintJob& job) {
                 printed = printPage(pages[i]);
         }
     }
-    printer.EndDoc();
-    return printed;
+    return printer.EndDoc() > 0 && printed;
 }
 
 void CQuoteSheetWnd::PrintPage(DeviceContext& dc, const PaperPage& page, const std::string& title,

@@ -26,7 +26,7 @@ struct CCellEditDone;
 namespace platform::ui {
 class Menu;
 struct PrintJob;
-}
+}  // namespace platform::ui
 
 // The quote sheet: a spreadsheet-like view with one live quote a row (a
 // CQuoteItem holding the symbol's quote handle and a daily series) and one
@@ -324,7 +324,8 @@ public:
     // pages of the rows that fit its height (at least one row a page), pages
     // numbered across the bands, the footer line beside the page number.
     // The job's copies are printed page by page when not collated, else as
-    // whole runs. False when the printer refused the document or a page.
+    // whole runs. False when the printer refused the document (the user is
+    // told why) or a page.
     bool Print(platform::ui::PrintJob& job);
 
     // Where everything is now.

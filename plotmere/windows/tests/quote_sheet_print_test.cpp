@@ -5,8 +5,10 @@
 #include <limits>
 
 #include "platform/base/tests/temp_folder.h"
+#include "platform/ui/print/application_printer.h"
 #include "platform/ui/print/print_dialog.h"
 #include "platform/ui/print/recording_print_target.h"
+#include "platform/ui/test_support/pdf_print_answers.h"
 #include "plotmere/core/format/footer_notice.h"
 #include "plotmere/windows/sheet/quote_sheet_commands.h"
 #include "plotmere/windows/tests/quote_sheet_test_support.h"
@@ -211,6 +213,24 @@ TEST_F(QuoteSheetPrint, ThePrintCommandAsksForAPrinter) {
     ASSERT_FALSE(dialog.recorder.Log().empty());
     EXPECT_EQ(dialog.recorder.Log().front(), "StartDoc(Watch)");
     EXPECT_EQ(dialog.recorder.Log().back(), "EndDoc()");
+}
+
+// The print command through the toolkit's print dialog into a PDF file: a
+// sheet whose columns and rows fit one page prints that page for each copy.
+TEST_F(QuoteSheetPrint, ThePrintCommandWritesAPdfFileWithAPageForEachCopy) {
+    sheet->ClearAllRows();
+    sheet->SetSymbols({"IBM", "MSFT", "INTC"});
+    for (int32_t column = 0; column < sheet->GetColumnCount(); ++column)
+        sheet->GetColumnSlot(column)->SetWidth(20);
+    TempFolder folder("sheet_pdf");
+    ui::PdfPrintAnswers answers(folder.PathOf("sheet.pdf"));
+    ui::SetDialogService(&answers);
+    ui::ApplicationPrinter().setCopyCount(2);
+    sheet->SendMessage(ui::kWmCommand, quote_sheet_commands::kPrintQuoteSheet);
+    ui::SetDialogService(nullptr);
+    EXPECT_EQ(answers.printDialogs, 1);
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(ui::CountPdfPages(folder.PathOf("sheet.pdf")), 2);
 }
 
 // A look at the printed page, kept with the test's artifacts.

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/tests/temp_folder.h"
 #include "platform/ui/font_dialog.h"
 #include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/print/application_printer.h"
 #include "platform/ui/print/print_dialog.h"
+#include "platform/ui/test_support/pdf_print_answers.h"
 #include "platform/ui/window/window_input.h"
 #include "platform/ui/window/window_messages.h"
 #include "plotmere/charts/scales/time_scale.h"
@@ -317,6 +320,47 @@ TEST_F(ChartCommandsTest, PrintChartPrintsTheWindow) {
     ui::SetPrintDialogService(nullptr);
     EXPECT_EQ(dialog.asked, std::vector<uint32_t>{kPrintWindowFlags});
     EXPECT_EQ(modified, 0);
+}
+
+// Through the toolkit's print dialog into a PDF file: a page for each copy.
+TEST_F(ChartCommandsTest, PrintChartWritesAPdfFileWithAPageForEachCopy) {
+    TempFolder folder("chart_pdf");
+    ui::PdfPrintAnswers answers(folder.PathOf("IBM.pdf"));
+    ui::SetDialogService(&answers);
+    ui::ApplicationPrinter().setCopyCount(2);
+    Command(kPrintChart);
+    ui::SetDialogService(nullptr);
+    EXPECT_EQ(answers.printDialogs, 1);
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(ui::CountPdfPages(folder.PathOf("IBM.pdf")), 2);
+}
+
+// A printer that can't start: the user is told why, and nothing counts as
+// printed.
+TEST_F(ChartCommandsTest, APrintThatCannotStartSaysSoAndFails) {
+    class UnwritableFile final : public ui::PrintDialogService {
+    public:
+        explicit UnwritableFile(std::string path) : m_path(std::move(path)) {}
+        ui::PrintJob DoPrintDialog(uint32_t) override {
+            ui::PrintJob job;
+            job.printer = ui::CreatePdfPrintTarget(m_path);
+            return job;
+        }
+
+    private:
+        std::string m_path;
+    };
+    TempFolder folder("chart_pdf");
+    const std::string path = folder.PathOf("gone/IBM.pdf");
+    UnwritableFile printer(path);
+    ui::PdfPrintAnswers answers(path);
+    ui::SetPrintDialogService(&printer);
+    ui::SetDialogService(&answers);
+    EXPECT_FALSE(PrintViewWindow(*chart));
+    ui::SetDialogService(nullptr);
+    ui::SetPrintDialogService(nullptr);
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_NE(answers.messages[0].find(path), std::string::npos) << answers.messages[0];
 }
 
 TEST_F(ChartCommandsTest, CloseChartClosesTheFrameAndTemplateHelpNamesTheChart) {
