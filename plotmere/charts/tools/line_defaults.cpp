@@ -1,10 +1,9 @@
 #include "plotmere/charts/tools/line_defaults.h"
 
-#include <cstdio>
 
-#include "platform/base/file_error.h"
 #include "platform/base/folders.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core/stream/tagged_file_replace.h"
 
 namespace {
 
@@ -87,19 +86,8 @@ bool LoadLineDefaults() {
 bool SaveLineDefaults() {
     CLineDefaults& d = Defaults();
     if (!d.changed) return true;
-    const std::string path = LineDefaultsFilePath();
-    const std::string temporary = path + ".tmp";
-    CTaggedFile file;
-    if (!file.Open(temporary, CTaggedFile::kModeWrite)) return false;
-    try {
-        Write(file, d);
-        file.Close();
-    } catch (const platform::FileError&) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!WriteTaggedFileReplacing(LineDefaultsFilePath(),
+                                  [&d](CTaggedFile& file) { Write(file, d); })) {
         return false;
     }
     d.changed = false;

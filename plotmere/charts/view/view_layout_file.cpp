@@ -43,5 +43,7 @@ bool LoadViewLayoutFile(CChildView& view, const std::string& path, const std::st
         ReportFileProblem("Load Error: " + std::string(e.what()));
         return false;
     }
+    // The view keeps what it read before the damage.
+    if (!file.IsReadWhole()) ReportFileProblem("Load Error: The file is damaged or incomplete.");
     return true;
 }

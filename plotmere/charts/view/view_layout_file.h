@@ -20,5 +20,7 @@ bool SaveViewLayoutFile(CChildView& view, const std::string& path, int32_t versi
 // false, ignorePlacement true): the file's version item sets the version the
 // record is read by. A file that can't be opened, starts with no version
 // item, or holds a record the view refuses is reported to the user, naming
-// the file as a "<kind> layout", and gives false.
+// the file as a "<kind> layout", and gives false. A file damaged after the
+// version item (out of step, cut off, bytes after the record) is reported
+// too; the view keeps what it read.
 bool LoadViewLayoutFile(CChildView& view, const std::string& path, const std::string& kind);

@@ -97,7 +97,7 @@ std::optional<BatchPrintList> LoadBatchPrintList(const std::string& path, std::s
     BatchPrintList list;
     bool whole = first != nullptr && first->GetTag() == kTagVersion && IsInt(first);
     if (whole) {
-        whole = ReadNumbering(file, list) && ReadReports(file, list) && !file.HasError();
+        whole = ReadNumbering(file, list) && ReadReports(file, list) && file.IsReadWhole();
     }
     if (!whole) {
         if (error != nullptr) *error = kDamaged;

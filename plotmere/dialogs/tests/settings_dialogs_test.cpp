@@ -204,6 +204,8 @@ TEST_F(SettingsDialogsTest, BatchListFileIsTakenOnlyWhole) {
         {"no report group", TaggedBytes(head), false},
         {"no version", TaggedBytes().Int(101, 1000).Begin().End().Begin().Int(131, 0).End(), false},
         {"reports without a count", TaggedBytes(head).Begin().String(212, "A").End(), true},
+        {"bytes after the reports", TaggedBytes(head).Begin().Int(131, 0).End().Int(131, 0),
+         false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/base/file_error.h"
+#include "plotmere/core/stream/crc32.h"
 #include "plotmere/core/stream/workspace_exception.h"
 #include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
@@ -36,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(WorkspaceFiles, TheFileIsTheVersionThenEachWindowBackToFrontThenAnEmptyGroup) {
+TEST_F(WorkspaceFiles, TheFileIsTheVersionThenEachWindowBackToFrontThenTheChecksumGroup) {
     manager->NewChart();
     manager->NewLevel2();
     const std::vector<RecordView*> views = Views();  // the level 2 in front
@@ -50,9 +51,10 @@ TEST_F(WorkspaceFiles, TheFileIsTheVersionThenEachWindowBackToFrontThenAnEmptyGr
             .Append(Record(1, "PLMT", FrameOf(views[1]).GetWindowPlacement()))
             .Int(101, kViewKindLevel2)
             .Append(Record(2, "PLMT", FrameOf(views[0]).GetWindowPlacement()))
-            .Begin()
-            .End();
-    EXPECT_EQ(ReadBytes(path), expected.Get());
+            .Begin();
+    const uint32_t checksum = Crc32(expected.Get());
+    EXPECT_EQ(ReadBytes(path),
+              TaggedBytes(expected).Int(215, static_cast<int32_t>(checksum)).End().Get());
     EXPECT_EQ(manager->GetPath(), path);
     EXPECT_EQ(manager->GetTitle(), "Workspace: Two");
     EXPECT_FALSE(manager->IsModified());
@@ -65,7 +67,8 @@ TEST_F(WorkspaceFiles, AnEmptyWorkspaceSavesAndOpens) {
     const std::string path = PathOf("Empty.pmw");
     ASSERT_TRUE(manager->Save(path, false));
     EXPECT_EQ(ReadBytes(path),
-              (std::vector<uint8_t>{0x02, 0x64, 0, 0, 0, 0xD0, 0x07, 0, 0, 0xFE, 0xFF}));
+              (std::vector<uint8_t>{0x02, 0x64, 0, 0, 0, 0xD0, 0x07, 0, 0, 0xFE, 0x02, 0xD7, 0, 0, 0,
+                                    0x18, 0xF0, 0xD7, 0xA8, 0xFF}));
     EXPECT_TRUE(manager->GetPath().empty());
 
     manager->NewChart();
@@ -123,10 +126,11 @@ TEST_F(WorkspaceFiles, FourWindowsOfAnOldFileAreActivatedOneThreeTwoFourThenTile
     }
 }
 
-// What isn't a window this program can make is passed over: a kind nobody
-// knows, a kind whose views aren't installed; a file without the version
-// item is no workspace of windows at all.
-TEST_F(WorkspaceFiles, WindowsThatCantBeMadeArePassedOver) {
+// A window this program can't make (a kind nobody knows, a kind whose views
+// aren't installed) is damage: the load ends there with the message and the
+// file is not adopted. A file without the version item is no workspace of
+// windows at all.
+TEST_F(WorkspaceFiles, WindowsThatCantBeMadeAreDamage) {
     InstallChildViewKind(kViewKindSeasonality, {});
     const TaggedBytes bytes = TaggedBytes()
                                   .Int(100, 2000)
@@ -140,9 +144,31 @@ TEST_F(WorkspaceFiles, WindowsThatCantBeMadeArePassedOver) {
                                   .End();
     const std::string path = PathOf("Mixed.pmw");
     WriteBytes(path, bytes.Get());
-    ASSERT_TRUE(manager->OpenWorkspaceFile(path));
+    EXPECT_FALSE(manager->OpenWorkspaceFile(path));
+    EXPECT_TRUE(IdsFrontToBack().empty());
+    EXPECT_TRUE(manager->GetPath().empty());
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<std::string>{"Load Error: The file is damaged or incomplete."}));
+    dialogs.messages.clear();
+
+    // Without the unknown kind, the uninstalled one stops the load after the chart.
+    const std::string second = PathOf("Uninstalled.pmw");
+    WriteBytes(second, TaggedBytes()
+                           .Int(100, 2000)
+                           .Int(101, kViewKindChart)
+                           .Append(Record(7, "Z", PlacementOf({0, 0, 50, 50})))
+                           .Int(101, kViewKindSeasonality)
+                           .Append(Record(8, "Y", PlacementOf({0, 0, 50, 50})))
+                           .Begin()
+                           .End()
+                           .Get());
+    EXPECT_FALSE(manager->OpenWorkspaceFile(second));
     EXPECT_EQ(IdsFrontToBack(), (std::vector<int32_t>{7}));
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<std::string>{"Load Error: The file is damaged or incomplete."}));
+    dialogs.messages.clear();
+    const std::string good = PathOf("Good.pmw");
+    ASSERT_TRUE(manager->Save(good, true));
 
     const std::string other = PathOf("NoVersion.pmw");
     WriteBytes(other, TaggedBytes()
@@ -155,7 +181,7 @@ TEST_F(WorkspaceFiles, WindowsThatCantBeMadeArePassedOver) {
     // A file that isn't a workspace keeps the windows there were.
     EXPECT_FALSE(manager->OpenWorkspaceFile(other));
     EXPECT_EQ(IdsFrontToBack(), (std::vector<int32_t>{7}));
-    EXPECT_EQ(manager->GetPath(), path);
+    EXPECT_EQ(manager->GetPath(), good);
     EXPECT_EQ(dialogs.messages,
               (std::vector<std::string>{"The file \"" + other + "\" is not a workspace."}));
 }

@@ -93,7 +93,7 @@ CWorkspaceManager::LoadResult CWorkspaceManager::Load(const std::string& path, b
     result.opened = true;
     result.windows = frame.windowCount;
     std::string loadError = frame.error;
-    if (loadError.empty() && file.HasError()) loadError = kDamagedFile;
+    if (loadError.empty() && (file.HasError() || frame.damaged)) loadError = kDamagedFile;
     if (loadError.empty() && frame.hasArrangement) TileOldWorkspace(frame.arrangement);
     client.SetRedraw(true);
 

@@ -62,12 +62,14 @@ struct WorkspaceContext {
 // values with their dialog. It works on the MDI client of the frame it is
 // attached to (the main frame's, or a print frame's).
 //
-// Every file is written to a temporary file beside it and renamed, so a
-// failed save leaves the old file as it was. A load succeeds when the file
-// opens and reads whole, however many windows it holds; a damaged file keeps
-// the windows read before the damage, reports "Load Error: ", and is not
-// adopted as the workspace's file (the workspace is untitled and modified),
-// so nothing is written over it unasked.
+// Every file is written to a temporary file beside it, synced to the disk and
+// renamed, so a failed save (or a power cut) leaves the old file as it was. A
+// load succeeds when the file opens and reads whole, however many windows it
+// holds: every item placed, its checksum matching, nothing after its final
+// group (ReadWorkspaceFrame). A damaged file keeps the windows read before
+// the damage, reports "Load Error: ", and is not adopted as the workspace's
+// file (the workspace is untitled and modified), so nothing is written over
+// it unasked.
 class CWorkspaceManager {
 public:
     static constexpr const char* kRecentSection = "Recent File List";

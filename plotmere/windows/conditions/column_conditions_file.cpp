@@ -74,7 +74,7 @@ ColumnConditionsLoad LoadColumnConditions() {
             return {ColumnConditionsSource::kDefaultSet};
         }
     }
-    const bool whole = ReadColumnConditions(file, list);
+    const bool whole = ReadColumnConditions(file, list) && file.IsReadWhole();
     return {source, !whole};
 }
 

@@ -6,15 +6,17 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/base/folders.h"
 #include "platform/ui/dialog_service.h"
 #include "plotmere/core/files/file_problem.h"
 #include "plotmere/core/files/list_file_name.h"
 #include "plotmere/core/files/whole_file.h"
+#include "plotmere/core/format/csv_reader.h"
 #include "plotmere/core/format/file_names.h"
-#include "plotmere/core/format/text_tokens.h"
 #include "plotmere/dialogs/other/dlg_status_text.h"
 #include "plotmere/dialogs/settings/replace_file_dialog.h"
 #include "plotmere/windows/market_services.h"
@@ -33,6 +35,10 @@ constexpr const char* kTextFilter = "Text(*.txt)|*.txt|All Files (*.*)|*.*||";
 constexpr const char* kCsvFilter = "Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*||";
 // Larger files are not taken for symbol lists or custom data.
 constexpr size_t kLargestImport = size_t{256} << 20;
+// Custom data fills at most this many rows and text columns; each row asks
+// the feed for a quote, and each column is a slot of every row.
+constexpr size_t kMaxImportRows = 5000;
+constexpr size_t kMaxImportColumns = 100;
 
 std::string LastFolder() {
     const auto& lastFolder = GetMarketServices().lastFolder;
@@ -67,16 +73,13 @@ bool WriteText(const std::string& path, const std::string& text) {
                             std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-// The fields of a line between ',' as StrTokChar gives them (empty fields
-// kept, nothing after a last ',').
-std::vector<std::string> CommaFields(std::string_view line) {
-    std::string text(line);
-    std::vector<std::string> fields;
-    char* position = text.data();
-    for (char* field = StrTokCharAt(&position, ','); field != nullptr;
-         field = StrTokCharAt(&position, ','))
-        fields.emplace_back(field);
-    return fields;
+void ReportImportCut(const std::string& path, bool columnsCut, bool rowsCut) {
+    std::string limits;
+    if (columnsCut) limits = std::to_string(kMaxImportColumns) + " columns";
+    if (columnsCut && rowsCut) limits += " and ";
+    if (rowsCut) limits += std::to_string(kMaxImportRows) + " rows";
+    ReportFileProblem("The custom data in \"" + path + "\" goes beyond what a quote sheet takes.\n" +
+                      "Only the first " + limits + " were imported.");
 }
 
 bool IsNullText(std::string_view text) {
@@ -168,29 +171,39 @@ bool CQuoteSheetWnd::ImportCustomDataFile(const std::string& path, StatusLine& s
     const std::optional<std::string> text = ReadText(path);
     if (!text) return false;
     RememberFolder(path);
-    const std::vector<std::string_view> lines = TextLines(*text);
     bool anySymbol = false;
     for (int32_t row = 0; row < GetRowCount() && !anySymbol; ++row)
         anySymbol = !m_rows[static_cast<size_t>(row)]->GetSymbol().empty();
     if (!anySymbol) ClearAllRows();
 
+    // The symbol's field and the header's columns; a record's fields past them
+    // have no column to go to.
+    CsvReader reader(*text, kMaxImportColumns + 1);
+    std::vector<std::string> fields;
     // The slots of the header's columns, in the order named.
     std::vector<int32_t> columns;
-    if (!lines.empty()) {
-        const std::vector<std::string> titles = CommaFields(lines.front());
-        for (size_t i = 1; i < titles.size(); ++i) columns.push_back(TextColumnTitled(titles[i]));
+    bool columnsCut = false;
+    bool rowsCut = false;
+    if (reader.Next(fields)) {
+        columnsCut = reader.Cut();
+        for (size_t i = 1; i < fields.size(); ++i) columns.push_back(TextColumnTitled(fields[i]));
     }
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string> fields = CommaFields(lines[i]);
-        if (fields.empty()) continue;
+    std::unordered_map<std::string, int32_t> rows = RowsBySymbol();
+    size_t imported = 0;
+    while (reader.Next(fields)) {
         const std::string symbol = SymbolOfListLine(fields.front());
         if (symbol.empty()) continue;
+        if (imported == kMaxImportRows) {
+            rowsCut = true;
+            break;
+        }
+        ++imported;
         status.SetText(symbol);
-        const int32_t row = FindOrAppendRow(symbol);
-        // Fields past the header's columns have no column to go to.
+        auto [found, added] = rows.try_emplace(symbol, 0);
+        if (added) found->second = SetRowSymbol(symbol.c_str(), -1);
         const size_t count = std::min(fields.size() - 1, columns.size());
         std::lock_guard guard(m_lock);
-        const CQuoteItem* item = GetRowItem(row);
+        const CQuoteItem* item = GetRowItem(found->second);
         for (size_t field = 0; field < count && item != nullptr; ++field) {
             const CColumnSlot* slot = GetColumnSlot(columns[field]);
             auto* user =
@@ -202,6 +215,7 @@ bool CQuoteSheetWnd::ImportCustomDataFile(const std::string& path, StatusLine& s
     }
     GetMainFrameModified();
     Invalidate();
+    if (columnsCut || rowsCut) ReportImportCut(path, columnsCut, rowsCut);
     return true;
 }
 
@@ -216,14 +230,14 @@ int32_t CQuoteSheetWnd::TextColumnTitled(const std::string& title) {
     return GetColumnCount() - 1;
 }
 
-int32_t CQuoteSheetWnd::FindOrAppendRow(const std::string& symbol) {
-    {
-        std::lock_guard guard(m_lock);
-        for (int32_t row = 0; row < GetRowCount(); ++row) {
-            if (m_rows[static_cast<size_t>(row)]->GetSymbol() == symbol) return row;
-        }
+std::unordered_map<std::string, int32_t> CQuoteSheetWnd::RowsBySymbol() const {
+    std::unordered_map<std::string, int32_t> rows;
+    std::lock_guard guard(m_lock);
+    for (int32_t row = 0; row < GetRowCount(); ++row) {
+        const std::string& symbol = m_rows[static_cast<size_t>(row)]->GetSymbol();
+        if (!symbol.empty()) rows.try_emplace(symbol, row);
     }
-    return SetRowSymbol(symbol.c_str(), -1);
+    return rows;
 }
 
 void CQuoteSheetWnd::ExportSymbols() {

@@ -200,7 +200,8 @@ void CQuoteSheetWnd::WriteLayoutRecord(CTaggedFile& file, bool placement, bool r
     file.EndGroup();
 }
 
-bool CQuoteSheetWnd::ReadLayoutRecord(CTaggedFile& file, bool placement, bool rows) {
+bool CQuoteSheetWnd::ReadLayoutRecord(CTaggedFile& file, bool placement, bool rows,
+                                      bool wholeFile) {
     StagedLayout staged;
     staged.titleTemplate = m_titleTemplate;
     staged.font = m_font;
@@ -230,7 +231,7 @@ bool CQuoteSheetWnd::ReadLayoutRecord(CTaggedFile& file, bool placement, bool ro
         file.EndGroup();
     }
     file.EndGroup();
-    if (file.HasError()) return false;
+    if (wholeFile ? !file.IsReadWhole() : file.HasError()) return false;
 
     std::erase_if(staged.columns, [](const std::unique_ptr<CColumnSlot>& slot) {
         const CQuoteColumn* column = slot->GetColumn();
@@ -306,7 +307,7 @@ CQuoteSheetWnd::LayoutLoad CQuoteSheetWnd::LoadLayoutFile(const std::string& pat
     const CTaggedItem* first = file.ReadItem();
     if (first == nullptr || first->GetTag() != kTagFileVersion) return LayoutLoad::kNotALayout;
     file.SetVersion(first->GetInt());
-    return ReadLayoutRecord(file, false, rows) ? LayoutLoad::kLoaded : LayoutLoad::kDamaged;
+    return ReadLayoutRecord(file, false, rows, true) ? LayoutLoad::kLoaded : LayoutLoad::kDamaged;
 }
 
 std::string CQuoteSheetWnd::DefaultLayoutPath() {

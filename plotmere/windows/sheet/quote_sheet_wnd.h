@@ -160,8 +160,9 @@ public:
     // the rows in place of the sheet's, with `placement` the frame's place.
     // A font or placement of the wrong size is passed over; the slots and
     // rows are those the file holds, the counts it gives not trusted. False,
-    // and the sheet as it was, for a damaged record.
-    bool ReadLayoutRecord(CTaggedFile& file, bool placement, bool rows);
+    // and the sheet as it was, for a damaged record, and with `wholeFile` for
+    // a file that goes on after the record.
+    bool ReadLayoutRecord(CTaggedFile& file, bool placement, bool rows, bool wholeFile = false);
     // Item 100 = 1000, then the record (no placement; rows with `rows`),
     // written to a temporary file renamed over the path. False, with the
     // reason in *error when given, when it can't be written.
@@ -442,8 +443,8 @@ private:
     // The slot of the first text column (kind 9) of the title, else of a new
     // one appended; -1 when none can be made.
     int32_t TextColumnTitled(const std::string& title);
-    // The first row of exactly the symbol, else a new row appended for it.
-    int32_t FindOrAppendRow(const std::string& symbol);
+    // The first row of each symbol the sheet holds.
+    std::unordered_map<std::string, int32_t> RowsBySymbol() const;
 
     // --- Keys, editing and scrolling (quote_sheet_keys.cpp) ---
     void MoveCurrentColumn(int32_t step);

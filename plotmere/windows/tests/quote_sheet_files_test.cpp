@@ -264,6 +264,67 @@ TEST_F(QuoteSheetFiles, AutoChartRunsThroughTheSheetsSymbols) {
     EXPECT_EQ(symbols, (std::vector<std::string>{"IBM", "MSFT", "DELL"}));
 }
 
+// What "Export Data" writes comes back into the same columns: titles and
+// values with commas, quotes and line ends.
+TEST_F(QuoteSheetFiles, ExportedDataImportsBackIntoTheSameColumns) {
+    const std::string title = "Say, \"what\"";
+    auto* typed = dynamic_cast<CQuoteColumnUser*>(
+        sheet->ReplaceOrAppendColumn(-1, CQuoteSheetWnd::kUserColumnType, title, 0, 75));
+    ASSERT_NE(typed, nullptr);
+    typed->SetText(*sheet->GetRowItem(0), "a,b");
+    typed->SetText(*sheet->GetRowItem(1), "\"q\", and\nmore");
+    const std::string path = temp.PathOf("round.csv");
+    ASSERT_TRUE(sheet->ExportDataFile(path));
+    typed->SetText(*sheet->GetRowItem(0), "");
+    typed->SetText(*sheet->GetRowItem(1), "");
+    const int32_t columns = sheet->GetColumnCount();
+
+    RecordingStatus status;
+    ASSERT_TRUE(sheet->ImportCustomDataFile(path, status));
+    const int32_t column = ColumnTitled(title);
+    ASSERT_GE(column, 0);
+    EXPECT_LT(column, columns);
+    EXPECT_EQ(Cell(0, column), "a,b");
+    EXPECT_EQ(Cell(1, column), "\"q\", and\nmore");
+    EXPECT_EQ(status.texts, (std::vector<std::string>{"IBM", "MSFT", "DELL"}));
+    EXPECT_EQ(Symbols(0, 4), (std::vector<std::string>{"IBM", "MSFT", "", "DELL"}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Rows and columns past the bounds are left out, and the user is told.
+TEST_F(QuoteSheetFiles, CustomDataBeyondTheBoundsIsCutWithAMessage) {
+    struct Case {
+        const char* name;
+        int32_t titles;
+        int32_t rows;
+        const char* limits;
+    };
+    const Case cases[] = {
+        {"columns", 150, 1, "100 columns"},
+        {"rows", 0, 5003, "5000 rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet->ClearAllRows();
+        dialogs.messages.clear();
+        std::string text = "Symbol";
+        for (int32_t i = 0; i < c.titles; ++i) text += ",T" + std::to_string(i);
+        text += '\n';
+        for (int32_t i = 0; i < c.rows; ++i) text += "S" + std::to_string(i) + ",v\n";
+        const int32_t before = sheet->GetColumnCount();
+        RecordingStatus status;
+        const std::string path = Write(std::string(c.name) + ".csv", text);
+        ASSERT_TRUE(sheet->ImportCustomDataFile(path, status));
+        EXPECT_EQ(sheet->GetColumnCount(), before + std::min(c.titles, 100));
+        EXPECT_EQ(sheet->GetRowCount(), std::min(c.rows, 5000));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0], "The custom data in \"" + path +
+                                           "\" goes beyond what a quote sheet takes.\nOnly "
+                                           "the first " +
+                                           std::string(c.limits) + " were imported.");
+    }
+}
+
 // Random bytes into both imports: no crash, every line a row at most.
 TEST_F(QuoteSheetFiles, RandomFilesImportSafely) {
     std::mt19937 random(5);

@@ -263,12 +263,16 @@ TEST_F(QuoteSheetLayoutTest, BadFilesChangeNothingAndFailuresAreReported) {
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(StateOf(*sheet), before);
 
-    for (const size_t cut : {good.size() - 1, good.size() / 2, size_t{12}}) {
-        WriteBytes(Path("cut.qqs"), good.substr(0, cut));
+    // Cut anywhere, or followed by bytes the record doesn't hold.
+    for (const std::string& damaged : {good.substr(0, good.size() - 1),
+                                       good.substr(0, good.size() / 2), good.substr(0, 12),
+                                       good + '\xFF', good + good}) {
+        SCOPED_TRACE(damaged.size());
+        WriteBytes(Path("cut.qqs"), damaged);
         Run(cmd::kImportEntireSheet, Path("cut.qqs"));
-        ASSERT_EQ(dialogs.messages.size(), 1u) << cut;
+        ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0], "Load Error: The file is damaged or incomplete.");
-        EXPECT_EQ(StateOf(*sheet), before) << cut;
+        EXPECT_EQ(StateOf(*sheet), before);
         dialogs.messages.clear();
     }
 

@@ -41,7 +41,7 @@ bool CChartWnd::LoadLayoutFile(const std::string& path, bool keepSymbol, bool ig
         ReportFileProblem(std::string("Load Error: ") + e.what());
         return true;
     }
-    if (file.HasError()) ReportFileProblem(kDamagedFile);
+    if (!file.IsReadWhole()) ReportFileProblem(kDamagedFile);
     return true;
 }
 
