@@ -345,6 +345,7 @@ private:
     void ReportServerError(std::string text);
     // CServerLists::Host.
     void QueueListRequest(std::string_view payload) override;
+    void OnIndexListsLoaded() override;
     // Counts one request answered; the count never drops below 0, so an
     // answer nobody asked for can't hide a later request.
     void CompleteRequest();
