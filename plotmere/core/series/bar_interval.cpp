@@ -39,11 +39,8 @@ void FormatInterval(int32_t code, std::string& text) {
     }
 }
 
-int32_t ParseInterval(const char* text) {
-    if (!text) text = "";
-    switch (text[0]) {
-        case '*':
-            return kIntervalDefault;
+std::optional<int32_t> ParseIntervalLetter(char letter) {
+    switch (letter) {
         case 'D':
         case 'd':
             return kIntervalDaily;
@@ -57,8 +54,15 @@ int32_t ParseInterval(const char* text) {
         case 'q':
             return kIntervalQuarterly;
         default:
-            return FeedHasIntradayBars() ? ParseMinutes(text) : kIntervalDaily;
+            return std::nullopt;
     }
+}
+
+int32_t ParseInterval(const char* text) {
+    if (!text) text = "";
+    if (text[0] == '*') return kIntervalDefault;
+    if (const std::optional<int32_t> named = ParseIntervalLetter(text[0])) return *named;
+    return FeedHasIntradayBars() ? ParseMinutes(text) : kIntervalDaily;
 }
 
 char GetIntervalLetter(int32_t code) {

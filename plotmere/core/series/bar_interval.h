@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Bar interval codes: a positive value is a number of minutes.
@@ -15,6 +16,10 @@ inline constexpr int32_t kIntervalDaily2 = -6;  // a second daily code
 // "Daily" .. "Quarterly", "Yearly", "*(Default)" for 0; minutes as "%d" when
 // the feed offers intraday bars, else "Hourly".
 void FormatInterval(int32_t code, std::string& text);
+// The interval a name's first letter gives: D, W, M or Q in either case;
+// none for any other character. Every reader of interval names (choosers,
+// templates, scripts) goes through this, so "W" is weekly everywhere.
+std::optional<int32_t> ParseIntervalLetter(char letter);
 // '*' 0, D/W/M/Q in either case; else minutes (0 or less become 5) when the
 // feed offers intraday bars, daily when it doesn't.
 int32_t ParseInterval(const char* text);

@@ -1,6 +1,7 @@
 #include "plotmere/scripting/functions/source_text.h"
 
 #include <charconv>
+#include <optional>
 #include <vector>
 
 #include "plotmere/core/series/bar_interval.h"
@@ -44,22 +45,7 @@ SourceText ParseSourceText(std::string_view text, bool withField) {
 int32_t ParseScriptInterval(std::string_view text) {
     text = Trimmed(text);
     if (text.empty()) return 0;
-    switch (text[0]) {
-        case 'D':
-        case 'd':
-            return kIntervalDaily;
-        case 'W':
-        case 'w':
-            return kIntervalWeekly;
-        case 'M':
-        case 'm':
-            return kIntervalMonthly;
-        case 'Q':
-        case 'q':
-            return kIntervalQuarterly;
-        default:
-            break;
-    }
+    if (const std::optional<int32_t> named = ParseIntervalLetter(text[0])) return *named;
     if (text[0] == '+') text.remove_prefix(1);
     int32_t value = 0;
     // As a plain number reading takes it: the leading digits, whatever follows.

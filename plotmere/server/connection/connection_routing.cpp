@@ -1,4 +1,6 @@
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "plotmere/core/cache/series_cache_entry.h"
 #include "plotmere/core/pairs/pair_updates.h"
@@ -10,6 +12,7 @@
 #include "plotmere/server/classify_symbol.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/routing/no_data_end.h"
+#include "plotmere/server/routing/entry_locks.h"
 #include "plotmere/server/routing/series_request_lines.h"
 #include "plotmere/server/routing/symbol_text.h"
 #include "zeb/zeb.h"
@@ -152,6 +155,34 @@ CSeriesCacheEntry* CServerConnection::StartEntry(const SeriesRequest& request) {
             break;
     }
     return entry;
+}
+
+// An index is named by the "Indexes" folder. A series started before the
+// folder was in (the workspace reopened at start-up, or after a reconnect,
+// asks for its charts before the lists arrive) has only its symbol for a
+// name; it takes the folder's now, and a loaded one tells its charts.
+void CServerConnection::OnIndexListsLoaded() {
+    std::vector<uint32_t> indexes;
+    {
+        std::lock_guard guard(m_cache.GetLock());
+        for (size_t i = 0; i < m_cache.GetCount(); ++i) {
+            const CSeriesCacheEntry& entry = *m_cache.GetAt(i);
+            if (ClassifySymbol(entry.GetSeries()->GetSymbol()) == kKindIndex)
+                indexes.push_back(entry.GetId());
+        }
+    }
+    for (const uint32_t id : indexes) {
+        WithEntryLocked(
+            m_cache, [&] { return m_cache.FindById(id); },
+            [&](CSeriesCacheEntry& entry) {
+                CDataSeries& series = *entry.GetSeries();
+                std::string name;
+                if (!m_lists.LookupIndexName(series.GetSymbol(), &name) || name == series.GetName())
+                    return;
+                series.SetName(std::move(name));
+                if (series.IsLoaded()) entry.NotifyTitleChanged();
+            });
+    }
 }
 
 void CServerConnection::QueueSeriesLines(CSeriesCacheEntry& entry) {

@@ -353,6 +353,7 @@ private:
     // 0x81F4 wParam 5 with the atom of a symbol nobody has data for, unless
     // there is none (FailForNoData).
     void PostSymbolNotFound(platform::ui::Atom atom) const;
+    void OnIndexListsLoaded() override;
     // Counts one request answered; the count never drops below 0, so an
     // answer nobody asked for can't hide a later request.
     void CompleteRequest();

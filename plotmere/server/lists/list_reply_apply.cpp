@@ -256,6 +256,7 @@ void CServerLists::ApplyIndexes(const ListReply& reply) {
     if (!reply.final) return;
     MarkListsLoaded(folder);
     PostFolder(kIndexes);
+    m_host.OnIndexListsLoaded();
     m_host.PostEvent(platform::ui::kConnectionIndexListsLoaded, 0);
 }
 

@@ -43,6 +43,9 @@ public:
         virtual bool IsLoggedOn() const = 0;
         // 0x81F4 to the notify window.
         virtual void PostEvent(uint32_t wParam, platform::ui::LPARAM lParam) const = 0;
+        // The "Indexes" folder is complete: the index names it holds can be
+        // looked up (LookupIndexName). On the interface thread.
+        virtual void OnIndexListsLoaded() = 0;
     };
 
     // The twelve folders, in the navigator's order.

@@ -25,6 +25,11 @@ using lists_test::NoticeWindow;
 class ListsOverTheWire : public ::testing::Test {
 protected:
     void Start(ownserver::ServerConfig config = {}) {
+        LogOn(std::move(config));
+        Lists().SetListWindow(m_panel.Handle());
+    }
+    // Logged on, the lists not asked for yet.
+    void LogOn(ownserver::ServerConfig config = {}) {
         m_server = std::make_unique<ServerRunner>(
             std::move(config),
             std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{11}));
@@ -33,7 +38,6 @@ protected:
         m_connection->SetNotifyWindow(m_events.Handle());
         ASSERT_EQ(m_connection->Logon("demo", "demo"), 1);
         ASSERT_TRUE(m_events.WaitFor(kConnectionLoggedOn));
-        Lists().SetListWindow(m_panel.Handle());
     }
     void TearDown() override {
         if (m_connection) m_connection->Shutdown();
@@ -136,6 +140,35 @@ TEST_F(ListsOverTheWire, AfterALogonTheFoldersFillAndSectorIndexesChart) {
     CDataSeries* index = m_connection->GetSeries("$PMV", -1, 0, 0, 50, chart.Handle(), false);
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(index->GetName(), "PLOTMERE VOLATILITY INDEX");
+}
+
+// A workspace reopened at start-up charts its index before the index lists
+// came: the series has only its symbol for a name until they come, then
+// takes theirs and its charts hear that the title changed.
+TEST_F(ListsOverTheWire, AnIndexChartedBeforeTheListsTakesItsNameWhenTheyCome) {
+    LogOn();
+    EventWindow chart;
+    CDataSeries* index = m_connection->GetSeries("$PMX", -1, 0, 0, 50, chart.Handle(), false);
+    ASSERT_NE(index, nullptr);
+    ASSERT_TRUE(PumpUntil([&] {
+        return chart.CountOf(platform::ui::kSeriesLoaded, platform::ui::kWmSeriesUpdate) >= 1;
+    }));
+    // Read under the series' lock: the receiver may be writing it.
+    const auto title = [&] {
+        index->Lock();
+        std::string text;
+        index->GetTitle(text);
+        index->Unlock();
+        return text;
+    };
+    EXPECT_EQ(title(), "$PMX-$PMX-Daily");
+    EXPECT_EQ(chart.CountOf(platform::ui::kSeriesTitleChanged, platform::ui::kWmSeriesUpdate), 0u);
+
+    Lists().SetListWindow(m_panel.Handle());
+    ASSERT_TRUE(PumpUntil([&] {
+        return chart.CountOf(platform::ui::kSeriesTitleChanged, platform::ui::kWmSeriesUpdate) >= 1;
+    }));
+    EXPECT_EQ(title(), "$PMX-PLOTMERE COMPOSITE INDEX-Daily");
 }
 
 TEST_F(ListsOverTheWire, AServerWithoutSectorsLeavesTheBuiltInTables) {

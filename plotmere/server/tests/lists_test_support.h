@@ -28,6 +28,7 @@ public:
     void PostEvent(uint32_t wParam, platform::ui::LPARAM) const override {
         events.push_back(wParam);
     }
+    void OnIndexListsLoaded() override {}
 
     std::vector<std::string> requests;
     bool loggedOn = true;

@@ -66,7 +66,8 @@ TEST_F(RawPeerTest, ShutdownReturnsWhileTheSenderIsStuckOnAPeerThatStoppedReadin
     const auto started = std::chrono::steady_clock::now();
     m_connection->Shutdown();
     const auto took = std::chrono::steady_clock::now() - started;
-    // The Part's bound is 10 s; it takes the logout's short time-out here.
+    // A shut-down must end within 10 s whatever the peer does; here it waits
+    // only for the logout's time-out, which the test timings make short.
     EXPECT_LT(took, std::chrono::seconds(5));
 }
 

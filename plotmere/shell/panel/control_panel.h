@@ -154,8 +154,8 @@ public:
     // unless current, then Charts mode. False, with nothing changed, when
     // the kind's template can't be had.
     bool SelectKindForList(int32_t kind);
-    // A letter typed into a chart starts a symbol in the box; anything else
-    // is ignored.
+    // A letter or a '$' (an index) typed into a chart starts a symbol in the
+    // box; anything else is ignored.
     void StartSymbolEntry(char typed);
     // Nobody has data for the symbol: it leaves the symbol history (so a
     // restart doesn't chart it again) and, when it is the current symbol,

@@ -22,6 +22,11 @@ std::string MruKey(int32_t number) {
     return "Sym " + std::to_string(number);
 }
 
+// A symbol begins with a letter, or with '$' for an index.
+bool StartsSymbol(char typed) {
+    return std::isalpha(static_cast<unsigned char>(typed)) != 0 || typed == '$';
+}
+
 }  // namespace
 
 bool CControlPanel::LoadKind(int32_t kind) {
@@ -68,7 +73,7 @@ void CControlPanel::ApplyCurrentSymbol() {
 }
 
 void CControlPanel::StartSymbolEntry(char typed) {
-    if (std::isalpha(static_cast<unsigned char>(typed)) == 0 || !m_symbolEdit.IsCreated()) return;
+    if (!StartsSymbol(typed) || !m_symbolEdit.IsCreated()) return;
     SetFocus(m_symbolEdit);
     m_symbolEdit.SetWindowText(std::string(1, typed));
     m_symbolEdit.SendMessage(kEmSetSel, 1, 1);

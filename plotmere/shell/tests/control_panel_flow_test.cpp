@@ -219,12 +219,17 @@ TEST_F(PanelFlowTest, ASectorListSelectsItsKind) {
     EXPECT_EQ(Panel().GetMode(), CControlPanel::kChartsMode);
 }
 
-TEST_F(PanelFlowTest, OnlyALetterStartsSymbolEntryAndTabMovesTheFocus) {
-    Panel().SymbolEdit().SetWindowText("IBM");
-    Panel().StartSymbolEntry('7');
-    EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "IBM");
-    Panel().StartSymbolEntry('m');
-    EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "M");
+TEST_F(PanelFlowTest, OnlyALetterOrDollarStartsSymbolEntryAndTabMovesTheFocus) {
+    const struct {
+        char typed;
+        const char* text;
+    } cases[] = {{'7', "IBM"}, {'#', "IBM"}, {'m', "M"}, {'$', "$"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.typed));
+        Panel().SymbolEdit().SetWindowText("IBM");
+        Panel().StartSymbolEntry(c.typed);
+        EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), c.text);
+    }
     EXPECT_EQ(GetFocus(), Panel().SymbolEdit().GetHandle());
 
     Panel().SendMessage(kWmEditTab, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));

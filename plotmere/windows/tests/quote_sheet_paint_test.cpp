@@ -159,9 +159,25 @@ TEST_F(QuoteSheetPaint, TheCurrentCellHasFocusRectangles) {
     EXPECT_EQ(Paint().At(row.left, row.top), scrolled.At(row.left, row.top));
 }
 
-TEST_F(QuoteSheetPaint, Screenshot) {
+// The picture kept for a look (artifacts/quote_sheet.png) holds a flashing
+// cell and the current cell at once; both show, and a cell that is neither
+// keeps its colour.
+TEST_F(QuoteSheetPaint, ScreenshotShowsAFlashAndTheCurrentCell) {
+    const ui::Bitmap plain = Paint();
     zebfake::UpdateQuote("IBM", {{ZEB_QF_LAST_TRADE, 101.0}});
     sheet->MakeCurrent(1, 2, false);
+    const ui::Bitmap shown = Paint();
+    const QuoteSheetColors colors;
+    const ui::Rect trade = Cell(0, kTradeColumn);
+    EXPECT_EQ(plain.At(trade.left + 2, trade.top + 1), colors.back);
+    EXPECT_EQ(shown.At(trade.left + 2, trade.top + 1), colors.changeBack);
+    const ui::Rect current = Cell(1, 2);
+    const ui::Rect row = sheet->CurrentLayout().RowRect(1);
+    EXPECT_NE(shown.At(current.left + 1, current.top + 1),
+              plain.At(current.left + 1, current.top + 1));
+    EXPECT_NE(shown.At(row.left, row.top), plain.At(row.left, row.top));
+    const ui::Rect symbol = Cell(0, kSymbolColumn);
+    EXPECT_EQ(shown.At(symbol.right - 4, symbol.top + 1), colors.back);
     SaveScreenshot("quote_sheet.png");
 }
 

@@ -62,6 +62,7 @@ TEST_F(ChartKeysTest, OnlyPrintableTextStartsTheSymbolEntry) {
         {"a", 'A', 'a', false, false, "a"},
         {"Shift+A", 'A', 'A', false, true, "A"},
         {"7", '7', '7', false, false, "7"},
+        {"Shift+4 types an index's $", '4', '$', false, true, "$"},
     };
     for (const Case& c : cases) {
         typedKeys.clear();

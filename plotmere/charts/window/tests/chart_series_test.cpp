@@ -166,9 +166,12 @@ TEST_F(ChartSeriesTest, ASecondSeriesReachesTheStudiesByItsOwnId) {
     EXPECT_EQ(chart->GetWindowText(), before);
     EXPECT_EQ(frame.titleNotices, 1);
     msft.SetName("Microsoft");
+    // The main series' name, arriving after its load, retitles the chart.
+    chart->Data().GetSeries()->SetName("INTL BUSINESS MACHINES");
     chart->SendMessage(ui::kWmSeriesUpdate, ui::kSeriesTitleChanged,
                        reinterpret_cast<ui::LPARAM>(chart->Data().GetSeries()));
     EXPECT_EQ(frame.titleNotices, 2);
+    EXPECT_EQ(chart->GetWindowText(), "IBM-INTL BUSINESS MACHINES-Daily");
 }
 
 TEST_F(ChartSeriesTest, ReloadFailureRerequestAndRelease) {
