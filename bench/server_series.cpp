@@ -1,8 +1,8 @@
 // Bar records per second from the own server into the series cache: a loopback peer sends one
 // pre-encoded DSB answer of 100 000 five-value bars (8 KiB blocks, as the server writes them) to
 // the connection's receiver, which decodes it into a cached series; an iteration ends when the
-// series is loaded. Beside it, the reply reader alone decodes the same bytes from memory, and a
-// bare socket reads them from a peer without looking at them.
+// answer's last block has loaded the series. Beside it, the reply reader alone decodes the same
+// bytes from memory, and a bare socket reads them from a peer without looking at them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,8 +20,10 @@
 #include "plotmere/core/cache/series_cache_entry.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
+#include "plotmere/server/connection/reply_handlers.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/protocol/reply_reader.h"
+#include "plotmere/server/routing/series_replies.h"
 #include "services/ownserver/protocol/data_blocks.h"
 #include "services/ownserver/protocol/nibble_writer.h"
 
@@ -148,23 +150,63 @@ private:
     bool m_stop = false;
 };
 
-bool IsLoaded(CDataSeries& series) {
-    series.Lock();
-    const bool loaded = series.IsLoaded();
-    series.Unlock();
-    return loaded;
-}
+// The connection's own writer of answers into the cache, telling the
+// benchmark when an answer has ended: the wait wakes on the load itself. A
+// wait that polls the series instead sleeps past the load by a time slice of
+// a busy machine, and takes the series' lock the receiver needs meanwhile.
+class AnswerSignal final : public ServerDataHandler, private CSeriesReplies::Host {
+public:
+    explicit AnswerSignal(CSeriesCache& cache) : m_replies(cache, *this) {}
+
+    void OnDataBlock(std::string_view code, const DataBlock& block) override {
+        m_replies.OnDataBlock(code, block);
+        if (!block.EndsAnswer()) return;
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_ended;
+        }
+        m_wake.notify_all();
+    }
+    void OnDataText(std::string_view code, const ListBody& body) override {
+        m_replies.OnDataText(code, body);
+    }
+    void OnLoggedOn() override {}
+
+    // False when the answer did not end within the wait.
+    bool WaitForAnswer() {
+        std::unique_lock lock(m_mutex);
+        const int wanted = m_waited + 1;
+        if (!m_wake.wait_for(lock, std::chrono::milliseconds(kWaitMs),
+                             [&] { return m_ended >= wanted; }))
+            return false;
+        m_waited = wanted;
+        return true;
+    }
+
+private:
+    void PostEvent(uint32_t, platform::ui::LPARAM) const override {}
+    void ResubmitRequests() override {}
+
+    CSeriesReplies m_replies;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    int m_ended = 0;
+    int m_waited = 0;
+};
 
 void EndToEnd(benchmark::State& state) {
     Peer peer;
     peer.Start(true);
     CServerConnection connection;
+    AnswerSignal answers(connection.GetSeriesCache());
+    connection.SetDataHandler(&answers);
     connection.SetHostList("127.0.0.1:" + std::to_string(peer.Port()));
     connection.Logon("bench", "bench");
     for (int i = 0; i < kWaitMs && !connection.IsLoggedOn(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (!connection.IsLoggedOn()) {
         state.SkipWithError("no logon");
+        connection.Shutdown();
         return;
     }
     CSeriesCache& cache = connection.GetSeriesCache();
@@ -179,7 +221,10 @@ void EndToEnd(benchmark::State& state) {
             series.Unlock();
         }
         peer.Send();
-        while (!IsLoaded(series)) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        if (!answers.WaitForAnswer()) {
+            state.SkipWithError("no answer");
+            break;
+        }
     }
     if (series.GetBarCount() != kBars) state.SkipWithError("bars missing");
     state.SetItemsProcessed(state.iterations() * kBars);
