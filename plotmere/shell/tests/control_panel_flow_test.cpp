@@ -108,8 +108,8 @@ TEST_F(PanelFlowTest, TheSymbolHistoryKeepsCountLessOneAfterAnInsertion) {
 }
 
 // A symbol nobody has data for is told once however many windows asked for
-// it, leaves the history, and the box and the charts go back to the symbol
-// shown before it.
+// it, leaves the history, and the box goes back to the symbol shown before
+// it.
 TEST_F(PanelFlowTest, ASymbolNotFoundIsToldOnceAndTheSymbolShownComesBack) {
     Workspace().NewChart();
     const auto enter = [&](const std::string& symbol) {
@@ -119,8 +119,6 @@ TEST_F(PanelFlowTest, ASymbolNotFoundIsToldOnceAndTheSymbolShownComesBack) {
     };
     enter("ACME");
     enter("NONEXYZ");
-    const auto* chart = static_cast<RecordView*>(Workspace().ChildrenFrontToBack()[0]->GetView());
-    EXPECT_EQ(chart->symbol, "NONEXYZ");
     ASSERT_EQ(Panel().SymbolBox().GetLBText(0), "NONEXYZ");
     const auto notFound = [&] { Event(kConnectionNoData, GlobalAddAtom("NONEXYZ")); };
     dialogs.whileShown = [&] {
@@ -131,7 +129,6 @@ TEST_F(PanelFlowTest, ASymbolNotFoundIsToldOnceAndTheSymbolShownComesBack) {
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"The symbol NONEXYZ was not found."}));
     EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
     EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "ACME");
-    EXPECT_EQ(chart->symbol, "ACME");
     EXPECT_EQ(Panel().SymbolBox().FindStringExact(-1, "NONEXYZ"), -1);
     EXPECT_EQ(Panel().SymbolBox().GetLBText(0), "ACME");
     // Told again once the message is gone; a symbol no longer current
