@@ -229,7 +229,7 @@ void EndToEnd(benchmark::State& state) {
             break;
         }
     }
-    if (series.GetBarCount() != kBars) state.SkipWithError("bars missing");
+    if (series.GetBarCount() != kBars || !series.IsLoaded()) state.SkipWithError("not loaded");
     state.SetItemsProcessed(state.iterations() * kBars);
     connection.Shutdown();
 }
