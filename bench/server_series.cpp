@@ -100,7 +100,10 @@ public:
     uint16_t Port() const { return m_listener.Port(); }
 
     // Accepts, reads the logon line and answers it when asked; then serves.
+    // The answer is encoded here, before anything is timed: encoding it
+    // inside the first timed send cost more than the load it measures.
     void Start(bool logon) {
+        Answer();
         m_thread = std::thread([this, logon] {
             if (!WaitReadable(m_listener.Handle())) return;
             m_client = m_listener.Accept();
@@ -226,7 +229,7 @@ void EndToEnd(benchmark::State& state) {
             break;
         }
     }
-    if (series.GetBarCount() != kBars) state.SkipWithError("bars missing");
+    if (series.GetBarCount() != kBars || !series.IsLoaded()) state.SkipWithError("not loaded");
     state.SetItemsProcessed(state.iterations() * kBars);
     connection.Shutdown();
 }
