@@ -82,8 +82,10 @@ TEST(RoutingRace, FeedCallbacksAndAnswersAgainstReleaseAndPurge) {
         for (CDataSeries* series : held) connection.ReleaseSeries(series, chart.Handle());
         if (round % 3 == 2) connection.PurgeUnusedSeries();
     }
-    // Everything asked for was answered before the connection goes.
-    ASSERT_TRUE(PumpUntil([&] { return connection.GetOutstandingRequests() == 0; }));
+    // Everything asked for was answered before the connection goes. The
+    // server answers some 700 requests here, which under ThreadSanitizer
+    // takes longer than the usual wait.
+    ASSERT_TRUE(PumpUntil([&] { return connection.GetOutstandingRequests() == 0; }, 60000));
     done = true;
     feed.join();
     connection.Shutdown();
