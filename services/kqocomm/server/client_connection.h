@@ -25,11 +25,6 @@ struct ClientConnection {
     bool greeted = false;
     int32_t version = 0;
     bool closing = false;
-    // Since when it has had too much queued to be served or read, on the
-    // service's steady clock; none while it reads.
-    std::optional<int64_t> fullSinceMs;
-    // Time spent serving its requests so far.
-    int64_t servedMicros = 0;
     // When it connected, and whether the service has asked it for its hello since.
     int64_t connectedMs = 0;
     bool helloRequested = false;

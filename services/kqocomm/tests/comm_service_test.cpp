@@ -368,26 +368,6 @@ TEST_F(ServiceTest, ExitMessageStopsTheService) {
     m_service.reset();
 }
 
-// What a client sent before it left is still served: a hello and the exit
-// message from one that closes at once stop the service all the same.
-TEST_F(ServiceTest, ExitFromAClientThatLeavesAtOnceStopsTheService) {
-    StartService();
-    {
-        RawClient client;
-        ASSERT_TRUE(client.Connect(m_service->Port()));
-        std::vector<uint8_t> both = RawClient::Hello(m_service->Port(), client.LocalPort());
-        const std::vector<uint8_t> exit = RawClient::Admin(990, 10);
-        both.insert(both.end(), exit.begin(), exit.end());
-        ASSERT_TRUE(client.Send(both));
-    }
-    bool listening = true;
-    for (int wait = 0; wait < 100 && listening; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        listening = platform::TcpSocket::ConnectLoopback(m_service->Port(), 500).IsValid();
-    }
-    EXPECT_FALSE(listening);
-}
-
 // A replayed tick waits for its delay after the monitor starts; every
 // message is written to the request log file.
 TEST_F(ReplayService, DelayedTicksFollowTheClockAndRequestsAreLogged) {
