@@ -179,6 +179,11 @@ bool CQuoteSheetWnd::ImportCustomDataFile(const std::string& path, StatusLine& s
     // The symbol's field and the header's columns; a record's fields past them
     // have no column to go to.
     CsvReader reader(*text, kMaxImportColumns + 1);
+    // A cell or a title holds text up to a NUL, as the sheet's files keep it:
+    // cut there, so what is imported is what a saved sheet gives back.
+    const auto cellText = [](const std::string& field) {
+        return field.substr(0, field.find('\0'));
+    };
     std::vector<std::string> fields;
     // The slots of the header's columns, in the order named.
     std::vector<int32_t> columns;
@@ -186,7 +191,8 @@ bool CQuoteSheetWnd::ImportCustomDataFile(const std::string& path, StatusLine& s
     bool rowsCut = false;
     if (reader.Next(fields)) {
         columnsCut = reader.Cut();
-        for (size_t i = 1; i < fields.size(); ++i) columns.push_back(TextColumnTitled(fields[i]));
+        for (size_t i = 1; i < fields.size(); ++i)
+            columns.push_back(TextColumnTitled(cellText(fields[i])));
     }
     std::unordered_map<std::string, int32_t> rows = RowsBySymbol();
     size_t imported = 0;
@@ -209,7 +215,7 @@ bool CQuoteSheetWnd::ImportCustomDataFile(const std::string& path, StatusLine& s
             auto* user =
                 slot != nullptr ? dynamic_cast<CQuoteColumnUser*>(slot->GetColumn()) : nullptr;
             if (user == nullptr) continue;
-            const std::string& value = fields[field + 1];
+            const std::string value = cellText(fields[field + 1]);
             user->SetText(*item, IsNullText(value) ? std::string() : value);
         }
     }
