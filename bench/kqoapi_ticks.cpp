@@ -1,7 +1,9 @@
 // Decoding monitor data (reply kind 4) of 1600 wire ticks a message, ticks per second on one
 // core: basic 20-byte records and extended ones with smart fields, beside a plain loop that
 // turns the same records into 40-byte items without anything else; and the whole way from a
-// loopback peer through kqo_sizeof_nextmsg and kqo_rcvdata.
+// loopback peer through kqo_sizeof_nextmsg and kqo_rcvdata with 1, 4, 16 and 1600 ticks a
+// message, as live feeds send small ones. The peer's stream is encoded before the timing starts,
+// so the peer only writes; an iteration reads 1600 ticks, whatever their messages.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -30,10 +32,10 @@ using Bytes = std::vector<unsigned char>;
 constexpr int kTicks = 1600;
 
 // Trades, bids, asks and volumes of a few monitors, as the service streams them.
-Bytes BasicBody() {
+Bytes BasicBody(int ticks = kTicks) {
     std::mt19937 random(4);
     Bytes body;
-    for (int i = 0; i < kTicks; ++i) {
+    for (int i = 0; i < ticks; ++i) {
         const int type = std::initializer_list<int>{1, 2, 3, 7}.begin()[i % 4];
         const testing::TickBytes tick(1 + static_cast<int>(random() % 20), type,
                                       10.0 + static_cast<int>(random() % 4000) / 64.0,
@@ -45,10 +47,10 @@ Bytes BasicBody() {
 
 // The same ticks as extended records: trades with a condition code and an exchange, quotes with
 // their two sizes.
-Bytes ExtendedBody() {
+Bytes ExtendedBody(int ticks = kTicks) {
     std::mt19937 random(5);
     Bytes body;
-    for (int i = 0; i < kTicks; ++i) {
+    for (int i = 0; i < ticks; ++i) {
         const int type = std::initializer_list<int>{1, 2, 3, 7}.begin()[i % 4];
         testing::TickBytes tick(1 + static_cast<int>(random() % 20), type,
                                 10.0 + static_cast<int>(random() % 4000) / 64.0,
@@ -131,10 +133,18 @@ Bytes WireMessage(std::int32_t type, std::int32_t serviceCode, std::int32_t requ
     return message;
 }
 
-// Grants the handshake, then streams the monitor-data message until the connection ends.
+// A stream of at least 256 KiB of whole messages, which the peer writes again and again.
+Bytes Stream(const Bytes& message) {
+    constexpr std::size_t kStreamBytes = 256 * 1024;
+    Bytes stream;
+    while (stream.size() < kStreamBytes) stream.insert(stream.end(), message.begin(), message.end());
+    return stream;
+}
+
+// Grants the handshake, then streams its pre-encoded messages until the connection ends.
 class TickPeer {
 public:
-    explicit TickPeer(Bytes message) : m_message(std::move(message)) {
+    explicit TickPeer(const Bytes& message) : m_stream(Stream(message)) {
         m_listener.Listen("127.0.0.1", 0);
         m_thread = std::thread([this] { Serve(); });
     }
@@ -154,50 +164,58 @@ private:
         }
         const Bytes grant = WireMessage(kTypeGrant, 0, 0, Bytes(20, 0), "Version 1.17.0.0");
         if (!socket.WriteAll(grant.data(), grant.size(), 5000)) return;
-        while (socket.WriteAll(m_message.data(), m_message.size(), 5000)) {
+        while (socket.WriteAll(m_stream.data(), m_stream.size(), 5000)) {
         }
     }
 
-    Bytes m_message;
+    Bytes m_stream;
     platform::TcpListener m_listener;
     std::thread m_thread;
 };
 
+// Reads `count` messages of monitor data; the error, or null.
+const char* ReadMessages(bMonitor* context, int count, Bytes& record) {
+    const int socket = kqo_getsocket(context);
+    for (int i = 0; i < count; ++i) {
+        int size = kqo_sizeof_nextmsg(context);
+        while (size == 0 && WaitReadable(socket, 5000)) size = kqo_sizeof_nextmsg(context);
+        if (size <= 0) return "no message from the tick peer";
+        if (record.size() < static_cast<std::size_t>(size))
+            record.resize(static_cast<std::size_t>(size));
+        if (kqo_rcvdata(context, record.data(), size) != 4)
+            return "the message was not read as monitor data";
+    }
+    return nullptr;
+}
+
 void ReadFromPeer(benchmark::State& state, const Bytes& body) {
+    const int ticksPerMessage = static_cast<int>(state.range(0));
+    const int messagesPerIteration = kTicks / ticksPerMessage;
     TickPeer peer(WireMessage(kTypeReply, 4, static_cast<std::int32_t>(0xC0000000), body));
     bMonitor* context = kqo_connect2(peer.Port());
     if (context == nullptr) {
         state.SkipWithError("no connection to the tick peer");
         return;
     }
-    const int socket = kqo_getsocket(context);
     Bytes record;
     for (auto _ : state) {
-        int size = kqo_sizeof_nextmsg(context);
-        while (size == 0 && WaitReadable(socket, 5000)) size = kqo_sizeof_nextmsg(context);
-        if (size <= 0) {
-            state.SkipWithError("no message from the tick peer");
-            break;
-        }
-        if (record.size() < static_cast<std::size_t>(size))
-            record.resize(static_cast<std::size_t>(size));
-        if (kqo_rcvdata(context, record.data(), size) != 4) {
-            state.SkipWithError("the message was not read as monitor data");
+        if (const char* error = ReadMessages(context, messagesPerIteration, record)) {
+            state.SkipWithError(error);
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kTicks);
+    state.SetItemsProcessed(state.iterations() * messagesPerIteration * ticksPerMessage);
     kqo_disconnect(context);
 }
 
 void BM_ReadBasicTicksFromPeer(benchmark::State& state) {
-    ReadFromPeer(state, BasicBody());
+    ReadFromPeer(state, BasicBody(static_cast<int>(state.range(0))));
 }
 void BM_ReadExtendedTicksFromPeer(benchmark::State& state) {
-    ReadFromPeer(state, ExtendedBody());
+    ReadFromPeer(state, ExtendedBody(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_ReadBasicTicksFromPeer)->UseRealTime();
-BENCHMARK(BM_ReadExtendedTicksFromPeer)->UseRealTime();
+BENCHMARK(BM_ReadBasicTicksFromPeer)->Arg(1)->Arg(4)->Arg(16)->Arg(kTicks)->UseRealTime();
+BENCHMARK(BM_ReadExtendedTicksFromPeer)->Arg(4)->Arg(kTicks)->UseRealTime();
 
 }  // namespace
 

@@ -96,6 +96,18 @@ std::optional<int> Administrative(bMonitor* context, int slot, std::vector<unsig
     }
 }
 
+// Hands the message's bytes back for the next message once the reply is read.
+class RecycledOnReturn {
+public:
+    explicit RecycledOnReturn(std::vector<unsigned char>& bytes) : m_bytes(bytes) {}
+    ~RecycledOnReturn() { RecycleMessage(std::move(m_bytes)); }
+    RecycledOnReturn(const RecycledOnReturn&) = delete;
+    RecycledOnReturn& operator=(const RecycledOnReturn&) = delete;
+
+private:
+    std::vector<unsigned char>& m_bytes;
+};
+
 }  // namespace
 
 extern "C" int kqo_rcvdata(bMonitor* context, void* record, int bufferSize) {
@@ -109,6 +121,7 @@ extern "C" int kqo_rcvdata(bMonitor* context, void* record, int bufferSize) {
     if (fetched <= 0) return static_cast<int>(fetched);
     PendingMessage pending = TakePending(context);
     std::vector<unsigned char>& message = pending.bytes;
+    const RecycledOnReturn recycled(message);
     ReplyRecord reply(static_cast<unsigned char*>(record), bufferSize);
     if (pending.newFormat)
         return decodeNewFormatReply(message.data(), static_cast<long>(message.size()), record,

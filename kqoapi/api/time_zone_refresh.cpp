@@ -64,6 +64,9 @@ void RefreshTimeZone(bMonitor* context) {
         std::minstd_rand random(static_cast<std::minstd_rand::result_type>(now));
         state.minute = static_cast<int>(random() % kMinuteSpread);
     }
+    // Within the second of the last check nothing can be due, and every reply asks: the local
+    // times below are the dearest part of reading a small message.
+    if (now == state.lastCheck) return;
     const bool due = Due(state, now, context->timeZoneOffset);
     state.lastCheck = now;
     if (!due || context->timeZoneRequest != 0) return;

@@ -17,6 +17,16 @@ PendingMessage& Pending() {
     return pending;
 }
 
+// The bytes of the last message read, kept for the next one: live feeds send small messages by
+// the hundred thousand a second, and a fresh allocation for each costs as much as its decoding.
+// Anything larger than a common message goes back to the heap.
+constexpr std::size_t kLargestKept = 64 * 1024;
+
+std::vector<unsigned char>& Spare() {
+    static std::vector<unsigned char> spare;
+    return spare;
+}
+
 bool ReadableNow(int socket) {
     platform::PollSet poll;
     const std::size_t entry = poll.Add(socket, true, false);
@@ -31,7 +41,8 @@ long TakeInto(bMonitor* context, int slot, long size) {
     const bool newFormat = IsNewFormat(wire[0]);
     std::int32_t firstWord = 0;
     bMonitorPeekMessage(context, slot, nullptr, nullptr, &firstWord);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    std::vector<unsigned char> bytes = std::move(Spare());
+    bytes.resize(static_cast<std::size_t>(size));
     const long taken = bMonitorTakeMessage(context, slot, bytes.data(), size);
     if (taken <= 0) return taken;
     bytes.resize(static_cast<std::size_t>(taken));
@@ -75,6 +86,12 @@ PendingMessage TakePending(bMonitor* context) {
     PendingMessage taken = std::move(pending);
     ClearPending();
     return taken;
+}
+
+void RecycleMessage(std::vector<unsigned char>&& bytes) {
+    if (bytes.capacity() > kLargestKept) return;
+    bytes.clear();
+    Spare() = std::move(bytes);
 }
 
 void ClearPending() {

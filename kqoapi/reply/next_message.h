@@ -33,6 +33,9 @@ const PendingMessage* PeekPending(const bMonitor* context);
 // Hands the pending message out and clears the pending state.
 PendingMessage TakePending(bMonitor* context);
 
+// Gives the bytes of a message read back for the next one to take.
+void RecycleMessage(std::vector<unsigned char>&& bytes);
+
 void ClearPending();
 
 }  // namespace kqoapi
