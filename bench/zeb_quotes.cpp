@@ -245,10 +245,11 @@ public:
         const std::size_t ticks =
             m_ticks.fetch_add(static_cast<std::size_t>(carried), std::memory_order_relaxed) +
             static_cast<std::size_t>(carried);
-        if (ticks >= m_target.load() && !m_reached.exchange(true)) {
-            std::lock_guard lock(m_mutex);
-            m_reachedChanged.notify_all();
-        }
+        if (ticks < m_target.load()) return;
+        std::lock_guard lock(m_mutex);
+        if (ticks < m_target.load()) return;
+        m_target.store(kNoTarget);
+        m_reached.notify_all();
     }
 
     std::size_t Ticks() const { return m_ticks.load(); }
@@ -256,12 +257,11 @@ public:
 
     // Waits until `count` more ticks were applied, at most 10 s; false when they weren't.
     bool WaitFor(std::size_t count) {
+        std::unique_lock lock(m_mutex);
         const std::size_t target = m_ticks.load() + count;
         m_target.store(target);
-        m_reached.store(false);
-        std::unique_lock lock(m_mutex);
-        return m_reachedChanged.wait_for(lock, std::chrono::seconds(10),
-                                         [&] { return m_ticks.load() >= target; });
+        return m_reached.wait_for(lock, std::chrono::seconds(10),
+                                  [&] { return m_ticks.load() >= target; });
     }
 
 private:
@@ -269,10 +269,11 @@ private:
     std::vector<int> m_lastVolume;
     std::atomic<std::size_t> m_ticks{0};
     std::atomic<std::size_t> m_callbacks{0};
-    std::atomic<std::size_t> m_target{~std::size_t{0}};
-    std::atomic<bool> m_reached{true};
+    // Set under the mutex; the callback that reaches it clears it and wakes the waiter.
+    static constexpr std::size_t kNoTarget = ~std::size_t{0};
+    std::atomic<std::size_t> m_target{kNoTarget};
     std::mutex m_mutex;
-    std::condition_variable m_reachedChanged;
+    std::condition_variable m_reached;
 };
 
 // The same stream through KQOAPI and ZEB into twenty quotes with a client each.
