@@ -137,7 +137,8 @@ Bytes WireMessage(std::int32_t type, std::int32_t serviceCode, std::int32_t requ
 Bytes Stream(const Bytes& message) {
     constexpr std::size_t kStreamBytes = 256 * 1024;
     Bytes stream;
-    while (stream.size() < kStreamBytes) stream.insert(stream.end(), message.begin(), message.end());
+    while (stream.size() < kStreamBytes)
+        stream.insert(stream.end(), message.begin(), message.end());
     return stream;
 }
 
