@@ -2,8 +2,8 @@
 // default 510 daily bars of its own stock, until every chart has its series from the stand-in
 // own server on loopback and has been drawn once into its buffer; beside asking the router
 // alone for the same 20 series and waiting for them. Every open starts with nothing cached,
-// so every series comes from the server. The cold open is the first of the process (its code,
-// fonts and buffers still to be touched), the warm one every open after it.
+// so every series comes from the server. The cold open is the first chart work of the process
+// (its code, fonts, windows and buffers still to be touched), the warm one every open after it.
 //
 // The workspace file is written by the program's own writer, in a child run of this program
 // (--write-workspace PATH), so that the cold open is the first chart work of this process.
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -133,9 +134,16 @@ public:
     World() {
         ownserver::ServerConfig config;
         config.port = 0;
-        m_server = std::make_unique<ownserver::OwnServer>(
-            std::move(config),
-            std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{}));
+        auto generated =
+            std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{});
+        // The server a trader's program talks to has run for long: its market has walked its
+        // histories before this program opens anything.
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        for (const market::SecurityInfo& info : market::SecurityUniverse()) {
+            generated->Quote(info.security, now);
+            generated->DailyBars(info.security, 0, 99991231, now);
+        }
+        m_server = std::make_unique<ownserver::OwnServer>(std::move(config), std::move(generated));
         m_server->Listen();
         m_thread = std::thread([this] { m_server->Run(); });
         m_connection = std::make_unique<CServerConnection>();
@@ -209,36 +217,6 @@ const char* OpenAndDraw(CWorkspaceManager& workspace, const std::string& path,
     return nullptr;
 }
 
-void OpenWorkspace(benchmark::State& state) {
-    World& world = TheWorld();
-    if (const char* problem = world.Problem()) return state.SkipWithError(problem);
-    ui::MdiFrame frame;
-    frame.CreateFrame({0, 0, 1600, 1000}, "Plotmere", false);
-    CWorkspaceManager workspace{WorkspaceContext{}};
-    workspace.Attach(frame);
-    ui::ImageContext buffer(1600, 1000);
-    for (auto _ : state) {
-        state.PauseTiming();
-        workspace.CloseAllChildren();
-        world.Forget();
-        state.ResumeTiming();
-        if (const char* error = OpenAndDraw(workspace, world.Path(), buffer)) {
-            state.SkipWithError(error);
-            break;
-        }
-    }
-    workspace.CloseAllChildren();
-    workspace.Release();
-    world.Forget();
-}
-// The cold open must be the first chart work of the process: registered first, run once.
-BENCHMARK(OpenWorkspace)
-    ->Name("OpenWorkspaceCold")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(OpenWorkspace)->Name("OpenWorkspaceWarm")->Unit(benchmark::kMillisecond)->UseRealTime();
-
 void RouterAlone(benchmark::State& state) {
     World& world = TheWorld();
     if (const char* problem = world.Problem()) return state.SkipWithError(problem);
@@ -266,6 +244,38 @@ void RouterAlone(benchmark::State& state) {
     world.Forget();
 }
 BENCHMARK(RouterAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void OpenWorkspace(benchmark::State& state) {
+    World& world = TheWorld();
+    if (const char* problem = world.Problem()) return state.SkipWithError(problem);
+    ui::MdiFrame frame;
+    frame.CreateFrame({0, 0, 1600, 1000}, "Plotmere", false);
+    CWorkspaceManager workspace{WorkspaceContext{}};
+    workspace.Attach(frame);
+    ui::ImageContext buffer(1600, 1000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        workspace.CloseAllChildren();
+        world.Forget();
+        state.ResumeTiming();
+        if (const char* error = OpenAndDraw(workspace, world.Path(), buffer)) {
+            state.SkipWithError(error);
+            break;
+        }
+    }
+    workspace.CloseAllChildren();
+    workspace.Release();
+    world.Forget();
+}
+// The cold open must be the first chart work of the process: run once, after the router alone
+// (which leaves the server and the connection as a program that has been logged on for a while
+// finds them, and opens no window).
+BENCHMARK(OpenWorkspace)
+    ->Name("OpenWorkspaceCold")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(OpenWorkspace)->Name("OpenWorkspaceWarm")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
