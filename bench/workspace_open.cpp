@@ -9,6 +9,8 @@
 // (--write-workspace PATH), so that the cold open is the first chart work of this process.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -280,6 +282,13 @@ BENCHMARK(OpenWorkspace)->Name("OpenWorkspaceWarm")->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The stand-in server shares this process, and answers each series from a fresh copy of its
+    // whole history (hundreds of KiB). A fresh process maps and unmaps such blocks every time,
+    // and on a virtual machine their page faults cost the server ten times its work; a process
+    // that has run a while (the server's own, the program's) keeps them on its heap. Taken as
+    // settled from the start, so every benchmark here sees the allocator alike.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     // Windows without a screen: the frames are real, nobody sees them.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::ui::EnsureGuiApplication();
