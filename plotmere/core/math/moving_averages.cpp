@@ -1,11 +1,13 @@
 #include "plotmere/core/math/moving_averages.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "plotmere/core/math/bounded_output.h"
 #include "plotmere/core/math/series_reader.h"
 #include "plotmere/core/math/weighted_window.h"
 #include "plotmere/core/math/window_anchor.h"
+#include "plotmere/core/math/window_lanes.h"
 
 using namespace math_detail;
 
@@ -210,6 +212,9 @@ void RunWma(const R& src, const OffsetOutput& out, int32_t from, int32_t n) {
     // Bars outside the output keep nothing: they are not computed.
     const int32_t end = std::min(src.Count(), out.End());
     int32_t e = std::max(from, out.Begin());
+    // e >= n - 1: every window lies inside the buffer.
+    if constexpr (std::is_same_v<R, BufferReader>)
+        if (e < end) e += WeightedAveragesOf(src.values + (e - n + 1), end - e, n, out.Slots(e));
     for (; e + 4 <= end; e += 4) WeightedAverages4(src, e, n, out);
     for (; e < end; ++e) out.Put(e, WeightedAverageAt(src, e, n));
 }

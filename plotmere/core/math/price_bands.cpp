@@ -1,11 +1,14 @@
 #include "plotmere/core/math/price_bands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "plotmere/core/math/bar_window.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/series_reader.h"
 #include "plotmere/core/math/window_anchor.h"
+#include "plotmere/core/math/window_lanes.h"
 
 using namespace math_detail;
 
@@ -70,6 +73,23 @@ void RunBollinger(const R& src, const CSeries& average, const BoundedOutput& upp
     for (; i < count && i < n - 1; ++i) {
         const double m = mean(i);
         if (AllPresent(m, src.At(i))) put(i, m, SquaredDeviations(src, i, n, m));
+    }
+    if constexpr (std::is_same_v<R, BufferReader>) {
+        // Many bars at a time; i >= n - 1, so every window lies in the buffer.
+        constexpr int32_t kChunk = 256;
+        double squares[kChunk];
+        const int32_t end = std::min(count, averaged);
+        while (i < end) {
+            const int32_t done = SquaredDeviationsOf(src.values + (i - n + 1),
+                                                     std::min(end - i, kChunk), n, averages + i,
+                                                     squares);
+            if (done == 0) break;
+            for (int32_t lane = 0; lane < done; ++lane) {
+                const double m = averages[i + lane];
+                if (AllPresent(m, src.At(i + lane))) put(i + lane, m, squares[lane]);
+            }
+            i += done;
+        }
     }
     for (; i + 4 <= count; i += 4) {
         const double m[4] = {mean(i), mean(i + 1), mean(i + 2), mean(i + 3)};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace math_detail {
+
+// x when take holds, else +0.0, by a mask rather than a branch: for choices
+// that follow prices up and down at random, where a mispredicted branch costs
+// more than the whole bar.
+inline double KeptIf(bool take, double x) {
+    return std::bit_cast<double>(std::bit_cast<uint64_t>(x) & (uint64_t{0} - take));
+}
+
+// a when take holds, else b, without a branch.
+inline double Chosen(bool take, double a, double b) {
+    const uint64_t mask = uint64_t{0} - take;
+    return std::bit_cast<double>((std::bit_cast<uint64_t>(a) & mask) |
+                                 (std::bit_cast<uint64_t>(b) & ~mask));
+}
+
+}  // namespace math_detail
