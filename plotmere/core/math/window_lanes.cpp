@@ -141,7 +141,56 @@ int32_t WeightedAveragesInLanes(const double* values, int32_t count, int32_t n, 
     return done;
 }
 
+// Lane j of v moved to lane j + 1, lane 0 taking from's.
+[[gnu::target("avx2")]] inline __m256d ShiftedUp(__m256d v, __m256d from) {
+    return _mm256_blend_pd(_mm256_permute4x64_pd(v, 0b10010000), from, 0b0001);
+}
+
+// Four bars at a time. A group with a value back missing takes for it the
+// latest present one before it in the group, else the carried one.
+template <bool kRate>
+[[gnu::target("avx2")]] int32_t ChangesInLanes(const double* back, const double* now,
+                                               int32_t count, double* out, double& carried) {
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d percent = _mm256_set1_pd(100.0);
+    __m256d carry = _mm256_set1_pd(carried);
+    int32_t done = 0;
+    for (; count - done >= 4; done += 4) {
+        __m256d old = _mm256_loadu_pd(back + done);
+        const __m256d present = Present(old);
+        if (_mm256_movemask_pd(present) != 0xF) {
+            // Each lane from itself, else the lane before, else two before
+            // (which has by then taken from three before or the carry).
+            old = _mm256_blendv_pd(carry, old, present);
+            old = _mm256_blendv_pd(ShiftedUp(old, carry), old, present);
+            const __m256d found = _mm256_or_pd(present, ShiftedUp(present, zero));
+            old = _mm256_blendv_pd(ShiftedUp(ShiftedUp(old, carry), carry), old, found);
+        }
+        carry = _mm256_permute4x64_pd(old, 0b11111111);
+        const __m256d x = _mm256_loadu_pd(now + done);
+        __m256d change = _mm256_sub_pd(x, old);
+        if constexpr (kRate)
+            change = _mm256_blendv_pd(_mm256_mul_pd(_mm256_div_pd(change, old), percent), zero,
+                                      _mm256_cmp_pd(old, zero, _CMP_EQ_OQ));
+        const __m256d both = _mm256_and_pd(Present(x), Present(old));
+        _mm256_storeu_pd(out + done, _mm256_blendv_pd(none, change, both));
+    }
+    carried = _mm256_cvtsd_f64(carry);
+    return done;
+}
+
 }  // namespace
+
+int32_t MomentumOf(const double* back, const double* now, int32_t count, double* out,
+                   double& old) {
+    return HaveLanes() ? ChangesInLanes<false>(back, now, count, out, old) : 0;
+}
+
+int32_t RateOfChangeOf(const double* back, const double* now, int32_t count, double* out,
+                       double& old) {
+    return HaveLanes() ? ChangesInLanes<true>(back, now, count, out, old) : 0;
+}
 
 int32_t WeightedAveragesOf(const double* values, int32_t count, int32_t n, double* out) {
     return HaveLanes() ? WeightedAveragesInLanes(values, count, n, out) : 0;

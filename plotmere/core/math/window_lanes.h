@@ -24,4 +24,13 @@ int32_t WeightedAveragesOf(const double* values, int32_t count, int32_t n, doubl
 int32_t SquaredDeviationsOf(const double* values, int32_t count, int32_t n, const double* means,
                             double* out);
 
+// Changes over n bars: out[i] is the change from the latest present value at
+// or before back[i] (old carries it in and out; the marker before any) to
+// now[i], or the marker when either is missing. The momentum is now - back;
+// the rate of change (now - back) / back * 100, 0 for a back of 0.
+int32_t MomentumOf(const double* back, const double* now, int32_t count, double* out,
+                   double& old);
+int32_t RateOfChangeOf(const double* back, const double* now, int32_t count, double* out,
+                       double& old);
+
 }  // namespace math_detail

@@ -1,6 +1,7 @@
-// Functions that sum many bars' windows side by side (in vector lanes, from a
-// stored series) give the bits of the same windows summed one at a time (from
-// a series read through its virtual call, which takes the one-window path).
+// Functions that work many bars side by side (in vector lanes, from a stored
+// series) give the bits of the same bars worked one at a time (from a series
+// read through its virtual call, which takes the one-bar path): window sums in
+// each window's own order, changes from the latest value present.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/price_bands.h"
+#include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/tests/math_test_support.h"
 
 namespace {
@@ -41,10 +43,22 @@ TEST(WindowLanes, GiveTheBitsOfEachWindowSummedAlone) {
                              CalcBollingerSeries(in, *out[0], *out[1], *out[2], 0, n, 2.0);
                          }});
     }
+    for (int32_t n : {1, 3, 10}) {
+        cases.push_back({"Momentum_n" + std::to_string(n), 1, [n](const CSeriesView& in, auto& out) {
+                             CalcMomentumSeries(in, *out[0], 0, n);
+                         }});
+        cases.push_back({"ROC_n" + std::to_string(n), 1, [n](const CSeriesView& in, auto& out) {
+                             CalcROCSeries(in, *out[0], 0, n);
+                         }});
+    }
     std::mt19937 rng(5);
     auto values = RandomSeriesWithGaps(rng, kBars);
     // A gap longer than every window: windows with no value at all.
     for (int32_t i = 300; i < 350; ++i) values[i] = kNoValue;
+    // Zeros for the rate of change to divide by, and single gaps at every
+    // place in a group of four.
+    for (int32_t i : {400, 401, 455}) values[i] = 0.0;
+    for (int32_t i : {501, 506, 507, 511, 512, 513, 520, 521, 522, 523}) values[i] = kNoValue;
     const auto stored = Stored(values);
     const GrowingView view(values);
     for (const LaneCase& c : cases) {
