@@ -24,6 +24,18 @@ int32_t ResumeBar(const CSeries& dst, int32_t start, int32_t offset) {
 template <class R>
 SmaWindow SmaWindowBefore(const R& src, int32_t bar, int32_t keep) {
     SmaWindow w;
+    // Mostly the last keep bars are all present: counted without a branch a
+    // bar, they are the window.
+    if (keep > 0 && bar >= keep) {
+        int32_t missing = 0;
+        for (int32_t i = bar - keep; i < bar; ++i) missing += IsNoValue(src.At(i));
+        if (missing == 0) {
+            for (int32_t i = bar - keep; i < bar; ++i) w.sum += src.At(i);
+            w.held = keep;
+            w.oldest = bar - keep;
+            return w;
+        }
+    }
     w.oldest = bar;
     for (int32_t i = bar - 1; i >= 0 && w.held < keep; --i) {
         if (IsNoValue(src.At(i))) continue;
