@@ -63,10 +63,12 @@ void RunBollinger(const R& src, const CSeries& average, const BoundedOutput& upp
     const double* averages = average.GetBuffer();
     const int32_t averaged = average.GetCount();
     const auto mean = [&](int32_t i) { return i < averaged ? averages[i] : kNoValue; };
-    const auto put = [&](int32_t i, double m, double squares) {
-        const double dev = std::sqrt(squares / (n - 1)) * k;
+    const auto putDeviation = [&](int32_t i, double m, double dev) {
         upper.Put(i, m + dev);
         lower.Put(i, m - dev);
+    };
+    const auto put = [&](int32_t i, double m, double squares) {
+        putDeviation(i, m, std::sqrt(squares / (n - 1)) * k);
     };
     const int32_t count = src.Count();
     int32_t i = from;
@@ -77,16 +79,15 @@ void RunBollinger(const R& src, const CSeries& average, const BoundedOutput& upp
     if constexpr (std::is_same_v<R, BufferReader>) {
         // Many bars at a time; i >= n - 1, so every window lies in the buffer.
         constexpr int32_t kChunk = 256;
-        double squares[kChunk];
+        double deviations[kChunk];
         const int32_t end = std::min(count, averaged);
         while (i < end) {
-            const int32_t done = SquaredDeviationsOf(src.values + (i - n + 1),
-                                                     std::min(end - i, kChunk), n, averages + i,
-                                                     squares);
+            const int32_t done = DeviationsOf(src.values + (i - n + 1), std::min(end - i, kChunk), n,
+                                              averages + i, k, deviations);
             if (done == 0) break;
             for (int32_t lane = 0; lane < done; ++lane) {
                 const double m = averages[i + lane];
-                if (AllPresent(m, src.At(i + lane))) put(i + lane, m, squares[lane]);
+                if (AllPresent(m, src.At(i + lane))) putDeviation(i + lane, m, deviations[lane]);
             }
             i += done;
         }

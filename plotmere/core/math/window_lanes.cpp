@@ -114,8 +114,10 @@ int32_t WeightedAveragesInLanes(const double* values, int32_t count, int32_t n, 
     return done;
 }
 
-[[gnu::target("avx2")]] int32_t SquaredDeviationsInLanes(const double* values, int32_t count, int32_t n,
-                                                    const double* means, double* out) {
+[[gnu::target("avx2")]] int32_t DeviationsInLanes(const double* values, int32_t count, int32_t n,
+                                                  const double* means, double k, double* out) {
+    const __m256d freedom = _mm256_set1_pd(n - 1);
+    const __m256d factor = _mm256_set1_pd(k);
     int32_t done = 0;
     for (; count - done >= kLanes; done += kLanes) {
         __m256d m[kRegisters], squares[kRegisters];
@@ -136,7 +138,10 @@ int32_t WeightedAveragesInLanes(const double* values, int32_t count, int32_t n, 
             }
         }
 #pragma GCC unroll 8
-        for (int32_t r = 0; r < kRegisters; ++r) _mm256_storeu_pd(out + done + 4 * r, squares[r]);
+        for (int32_t r = 0; r < kRegisters; ++r) {
+            const __m256d deviation = _mm256_sqrt_pd(_mm256_div_pd(squares[r], freedom));
+            _mm256_storeu_pd(out + done + 4 * r, _mm256_mul_pd(deviation, factor));
+        }
     }
     return done;
 }
@@ -196,9 +201,9 @@ int32_t WeightedAveragesOf(const double* values, int32_t count, int32_t n, doubl
     return HaveLanes() ? WeightedAveragesInLanes(values, count, n, out) : 0;
 }
 
-int32_t SquaredDeviationsOf(const double* values, int32_t count, int32_t n, const double* means,
-                            double* out) {
-    return HaveLanes() ? SquaredDeviationsInLanes(values, count, n, means, out) : 0;
+int32_t DeviationsOf(const double* values, int32_t count, int32_t n, const double* means,
+                     double k, double* out) {
+    return HaveLanes() ? DeviationsInLanes(values, count, n, means, k, out) : 0;
 }
 
 }  // namespace math_detail

@@ -17,12 +17,13 @@ namespace math_detail {
 // values[0], values[1], ...; a window with no present value gets the marker.
 int32_t WeightedAveragesOf(const double* values, int32_t count, int32_t n, double* out);
 
-// For the windows beginning at values[0], values[1], ... of n values each and
-// the means means[0], means[1], ...: the squared deviation of the window's
-// newest value from its mean, plus those of its other present values from the
-// oldest on.
-int32_t SquaredDeviationsOf(const double* values, int32_t count, int32_t n, const double* means,
-                            double* out);
+// For the windows beginning at values[0], values[1], ... of n values each
+// (n >= 2) and the means means[0], means[1], ...: the sample deviation times
+// k, sqrt(squares / (n - 1)) * k, where squares sums the squared deviation of
+// the window's newest value from its mean and then those of its other present
+// values from the oldest on.
+int32_t DeviationsOf(const double* values, int32_t count, int32_t n, const double* means,
+                     double k, double* out);
 
 // Changes over n bars: out[i] is the change from the latest present value at
 // or before back[i] (old carries it in and out; the marker before any) to
