@@ -12,11 +12,4 @@ inline double KeptIf(bool take, double x) {
     return std::bit_cast<double>(std::bit_cast<uint64_t>(x) & (uint64_t{0} - take));
 }
 
-// a when take holds, else b, without a branch.
-inline double Chosen(bool take, double a, double b) {
-    const uint64_t mask = uint64_t{0} - take;
-    return std::bit_cast<double>((std::bit_cast<uint64_t>(a) & mask) |
-                                 (std::bit_cast<uint64_t>(b) & ~mask));
-}
-
 }  // namespace math_detail
