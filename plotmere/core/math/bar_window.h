@@ -54,7 +54,7 @@ public:
     MovingExtreme(const R& s, Beats beats) : s_(s), beats_(beats) {}
 
     // The extreme of first .. last; neither lies before the last call's.
-    int32_t Move(int32_t first, int32_t last) {
+    [[gnu::always_inline]] int32_t Move(int32_t first, int32_t last) {
         if (best_ < first) {
             best_ = ExtremeBarOf(s_, first, last, beats_);
             if (best_ >= 0) value_ = s_.Get(best_);
@@ -113,7 +113,7 @@ inline HighLow WidenOverBars(const CSeriesView& high, const CSeriesView& low, in
 // forward, from the extremes that follow them: the highest high (earliest of
 // equal ones) and the lowest low.
 template <class Highest, class Lowest>
-HighLow WidenByExtremes(Highest& highest, Lowest& lowest, int32_t first, int32_t last,
+[[gnu::always_inline]] inline HighLow WidenByExtremes(Highest& highest, Lowest& lowest, int32_t first, int32_t last,
                         HighLow range) {
     first = std::max(first, 0);
     if (highest.Move(first, last) >= 0 && highest.Value() > range.high)

@@ -44,6 +44,8 @@ public:
     int32_t End() const { return end_; }
     // For a bar in Begin() .. End() - 1.
     void Put(int32_t bar, double v) const { values_[static_cast<int64_t>(bar) + offset_] = v; }
+    // The slots of bars bar, bar + 1, ... in a row, for a bar in Begin() .. End() - 1.
+    double* Slots(int32_t bar) const { return values_ + (static_cast<int64_t>(bar) + offset_); }
 
 private:
     double* values_;

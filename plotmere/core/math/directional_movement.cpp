@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plotmere/core/math/bar_window.h"
+#include "plotmere/core/math/branchless.h"
 #include "plotmere/core/math/saved_state.h"
 #include "plotmere/core/math/series_reader.h"
 
@@ -23,8 +24,8 @@ struct PreviousBar {
     Movement To(double h, double l) const {
         const double up = std::max(h - high, 0.0);
         const double down = std::max(low - l, 0.0);
-        return {std::max(h, close) - std::min(l, close), up < down ? 0.0 : up,
-                down > up ? down : 0.0};
+        return {std::max(h, close) - std::min(l, close), KeptIf(!(up < down), up),
+                KeptIf(down > up, down)};
     }
 };
 
@@ -39,6 +40,9 @@ struct Adx {
     int32_t counter = 1;
     double dxSum = 0.0;
     double value = 0.0;
+    // The smoothing factors, worked out once rather than at every bar.
+    double diKeeps = (nDI - 1.0) / nDI;
+    double adxKeeps = (nADX - 1.0) / nADX;
 };
 
 struct Outputs {
@@ -49,9 +53,10 @@ struct Outputs {
     }
 };
 
-// One bar with a true range above 0 after the DI seed.
-void Smooth(Adx& a, const Movement& m, int32_t bar, const Outputs& out) {
-    const double f = (a.nDI - 1.0) / a.nDI;
+// One bar with a true range above 0 after the DI seed. Inlined into the bar
+// loop, so the sums stay in registers rather than going through memory.
+[[gnu::always_inline]] inline void Smooth(Adx& a, const Movement& m, int32_t bar, const Outputs& out) {
+    const double f = a.diKeeps;
     a.sums = {a.sums.tr * f + m.tr, a.sums.plus * f + m.plus, a.sums.minus * f + m.minus};
     const double plusDI = a.sums.plus / a.sums.tr * 100.0;
     const double minusDI = a.sums.minus / a.sums.tr * 100.0;
@@ -65,7 +70,7 @@ void Smooth(Adx& a, const Movement& m, int32_t bar, const Outputs& out) {
     } else if (a.counter == a.nADX) {
         a.value = a.dxSum / a.nADX;
     } else {
-        a.value = a.value * ((a.nADX - 1.0) / a.nADX) + dx / a.nADX;
+        a.value = a.value * a.adxKeeps + dx / a.nADX;
         out.adx.Put(bar, a.value);
     }
 }

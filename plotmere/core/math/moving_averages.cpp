@@ -1,11 +1,13 @@
 #include "plotmere/core/math/moving_averages.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "plotmere/core/math/bounded_output.h"
 #include "plotmere/core/math/series_reader.h"
 #include "plotmere/core/math/weighted_window.h"
 #include "plotmere/core/math/window_anchor.h"
+#include "plotmere/core/math/window_lanes.h"
 
 using namespace math_detail;
 
@@ -22,6 +24,18 @@ int32_t ResumeBar(const CSeries& dst, int32_t start, int32_t offset) {
 template <class R>
 SmaWindow SmaWindowBefore(const R& src, int32_t bar, int32_t keep) {
     SmaWindow w;
+    // Mostly the last keep bars are all present: counted without a branch a
+    // bar, they are the window.
+    if (keep > 0 && bar >= keep) {
+        int32_t missing = 0;
+        for (int32_t i = bar - keep; i < bar; ++i) missing += IsNoValue(src.At(i));
+        if (missing == 0) {
+            for (int32_t i = bar - keep; i < bar; ++i) w.sum += src.At(i);
+            w.held = keep;
+            w.oldest = bar - keep;
+            return w;
+        }
+    }
     w.oldest = bar;
     for (int32_t i = bar - 1; i >= 0 && w.held < keep; --i) {
         if (IsNoValue(src.At(i))) continue;
@@ -210,6 +224,9 @@ void RunWma(const R& src, const OffsetOutput& out, int32_t from, int32_t n) {
     // Bars outside the output keep nothing: they are not computed.
     const int32_t end = std::min(src.Count(), out.End());
     int32_t e = std::max(from, out.Begin());
+    // e >= n - 1: every window lies inside the buffer.
+    if constexpr (std::is_same_v<R, BufferReader>)
+        if (e < end) e += WeightedAveragesOf(src.values + (e - n + 1), end - e, n, out.Slots(e));
     for (; e + 4 <= end; e += 4) WeightedAverages4(src, e, n, out);
     for (; e < end; ++e) out.Put(e, WeightedAverageAt(src, e, n));
 }

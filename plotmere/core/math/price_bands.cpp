@@ -1,11 +1,14 @@
 #include "plotmere/core/math/price_bands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "plotmere/core/math/bar_window.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/series_reader.h"
 #include "plotmere/core/math/window_anchor.h"
+#include "plotmere/core/math/window_lanes.h"
 
 using namespace math_detail;
 
@@ -60,16 +63,34 @@ void RunBollinger(const R& src, const CSeries& average, const BoundedOutput& upp
     const double* averages = average.GetBuffer();
     const int32_t averaged = average.GetCount();
     const auto mean = [&](int32_t i) { return i < averaged ? averages[i] : kNoValue; };
-    const auto put = [&](int32_t i, double m, double squares) {
-        const double dev = std::sqrt(squares / (n - 1)) * k;
+    const auto putDeviation = [&](int32_t i, double m, double dev) {
         upper.Put(i, m + dev);
         lower.Put(i, m - dev);
+    };
+    const auto put = [&](int32_t i, double m, double squares) {
+        putDeviation(i, m, std::sqrt(squares / (n - 1)) * k);
     };
     const int32_t count = src.Count();
     int32_t i = from;
     for (; i < count && i < n - 1; ++i) {
         const double m = mean(i);
         if (AllPresent(m, src.At(i))) put(i, m, SquaredDeviations(src, i, n, m));
+    }
+    if constexpr (std::is_same_v<R, BufferReader>) {
+        // Many bars at a time; i >= n - 1, so every window lies in the buffer.
+        constexpr int32_t kChunk = 256;
+        double deviations[kChunk];
+        const int32_t end = std::min(count, averaged);
+        while (i < end) {
+            const int32_t done = DeviationsOf(src.values + (i - n + 1), std::min(end - i, kChunk), n,
+                                              averages + i, k, deviations);
+            if (done == 0) break;
+            for (int32_t lane = 0; lane < done; ++lane) {
+                const double m = averages[i + lane];
+                if (AllPresent(m, src.At(i + lane))) putDeviation(i + lane, m, deviations[lane]);
+            }
+            i += done;
+        }
     }
     for (; i + 4 <= count; i += 4) {
         const double m[4] = {mean(i), mean(i + 1), mean(i + 2), mean(i + 3)};

@@ -1,10 +1,40 @@
 #include "plotmere/core/math/volume_oscillators.h"
 
 #include "plotmere/core/math/bar_window.h"
+#include "plotmere/core/math/branchless.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/series_reader.h"
 
 using namespace math_detail;
+
+namespace {
+
+struct ObvRun {
+    double total, closeBefore, volumeBefore;
+};
+
+// Bars from .. end - 1, all inside the output. Works on a copy of the running
+// values, which the writes to the output cannot alias: they stay in registers.
+template <bool kRisingVolume, class V, class C>
+void WalkObv(const V& volumes, const C& closes, int32_t from, int32_t end, const OffsetOutput& out,
+             ObvRun run) {
+    for (int32_t b = from; b < end; ++b) {
+        const double v = volumes.At(b), c = closes.At(b);
+        if (!AllPresent(v, c)) continue;
+        // One of up and down is 0, so up - down is exactly the signed step,
+        // and adding 0 leaves the total as it was (a sum from +0 is never -0).
+        const double share = v / 1000.0;
+        const bool counts = !kRisingVolume || v > run.volumeBefore;
+        const double up = KeptIf(counts & (c > run.closeBefore), share);
+        const double down = KeptIf(counts & (c < run.closeBefore), share);
+        run.total += up - down;
+        run.closeBefore = c;
+        run.volumeBefore = v;
+        out.Put(b, run.total);
+    }
+}
+
+}  // namespace
 
 int32_t CalcOBVSeries(const CSeriesView& volume, const CSeriesView& close, CSeries& dst,
                       int32_t start, bool risingVolume) {
@@ -29,26 +59,16 @@ int32_t CalcOBVSeries(const CSeriesView& volume, const CSeriesView& close, CSeri
         SetOutputCount(dst, count);
         return count;
     }
-    double lastClose = close.GetValue(previous);
-    double lastVolume = volume.GetValue(previous);
+    const ObvRun run{thousands, close.GetValue(previous), volume.GetValue(previous)};
     // Bars past the output's capacity change nothing that is kept.
-    const int32_t end = std::min(count, OffsetOutput(dst, 0).End());
+    const OffsetOutput written(dst, 0);
+    const int32_t end = std::min(count, written.End());
     WithReaders(
         [&](const auto& volumes, const auto& closes) {
-            // Copies, which the writes to the output cannot alias: they stay
-            // in registers.
-            double total = thousands, closeBefore = lastClose, volumeBefore = lastVolume;
-            for (int32_t b = from; b < end; ++b) {
-                const double v = volumes.At(b), c = closes.At(b);
-                if (!AllPresent(v, c)) continue;
-                if (!risingVolume || v > volumeBefore) {
-                    if (c > closeBefore) total += v / 1000.0;
-                    if (c < closeBefore) total -= v / 1000.0;
-                }
-                closeBefore = c;
-                volumeBefore = v;
-                out.Put(b, total);
-            }
+            if (risingVolume)
+                WalkObv<true>(volumes, closes, from, end, written, run);
+            else
+                WalkObv<false>(volumes, closes, from, end, written, run);
         },
         volume, close);
     SetOutputCount(dst, count);

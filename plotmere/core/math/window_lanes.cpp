@@ -1,0 +1,209 @@
+#include "plotmere/core/math/window_lanes.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+
+#include "plotmere/core/series/no_value.h"
+
+namespace math_detail {
+
+namespace {
+
+// Thirty-two bars side by side, in eight registers of four: enough independent
+// sums to keep the adders busy while each waits for its last addition. Only
+// the AVX2 unit is used, never fused multiply-adds: a * b + c rounds twice, as
+// the scalar sums round, so the lanes give the scalar sums' bits.
+constexpr int32_t kLanes = 32;
+constexpr int32_t kRegisters = kLanes / 4;
+
+bool HaveLanes() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+
+// All ones where x is present (x != kNoValue, as the scalar test compares).
+[[gnu::target("avx2")]] inline __m256d Present(__m256d x) {
+    return _mm256_cmp_pd(x, _mm256_set1_pd(kNoValue), _CMP_NEQ_UQ);
+}
+
+// Windows longer than this are summed by the caller's loop: the lanes read a
+// copy of the values on the stack.
+constexpr int32_t kMaxWindow = 512;
+// Bars a copy covers.
+constexpr int32_t kChunk = 256;
+
+// Follows the latest present value along a copy and notes the bars whose
+// windows of n hold none.
+struct EmptyWindows {
+    int32_t n;
+    int32_t* bars;
+    int32_t count = 0;
+    int32_t lastPresent;
+
+    void Value(int32_t j, bool present) {
+        if (present) lastPresent = j;
+        if (j >= n - 1 && j - lastPresent >= n) bars[count++] = j - n + 1;
+    }
+};
+
+// The values of bars first .. first + count - 1 with the missing ones set to +0
+// (adding 0 * w leaves a sum as it was, see the header), so the lanes need no
+// test of their own; empty receives the bars whose windows of n hold no
+// present value, relative to first, and the function returns their number.
+[[gnu::target("avx2")]] int32_t CopyPresent(const double* values, int32_t count, int32_t n,
+                                            double* copy, int32_t* empty) {
+    EmptyWindows windows{n, empty, 0, -n};
+    int32_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const __m256d x = _mm256_loadu_pd(values + j);
+        const __m256d present = Present(x);
+        _mm256_storeu_pd(copy + j, _mm256_and_pd(present, x));
+        const int bits = _mm256_movemask_pd(present);
+        if (bits == 0xF) {
+            windows.lastPresent = j + 3;
+            continue;
+        }
+        for (int32_t i = 0; i < 4; ++i) windows.Value(j + i, (bits >> i) & 1);
+    }
+    for (; j < count; ++j) {
+        const bool present = values[j] != kNoValue;
+        copy[j] = present ? values[j] : 0.0;
+        windows.Value(j, present);
+    }
+    return windows.count;
+}
+
+// Bars 0 .. count - 1 (a multiple of kLanes) of a copy made by CopyPresent.
+[[gnu::target("avx2")]] void WeightedSumsInLanes(const double* copy, int32_t count, int32_t n,
+                                            double denominator, double* out) {
+    const __m256d divisor = _mm256_set1_pd(denominator);
+    for (int32_t done = 0; done < count; done += kLanes) {
+        __m256d numerator[kRegisters];
+#pragma GCC unroll 8
+        for (int32_t r = 0; r < kRegisters; ++r) numerator[r] = _mm256_setzero_pd();
+        double weight = 1.0;
+        for (int32_t k = 0; k < n; ++k, weight += 1.0) {
+            const __m256d w = _mm256_set1_pd(weight);
+#pragma GCC unroll 8
+            for (int32_t r = 0; r < kRegisters; ++r) {
+                const __m256d x = _mm256_loadu_pd(copy + done + k + 4 * r);
+                numerator[r] = _mm256_add_pd(numerator[r], _mm256_mul_pd(w, x));
+            }
+        }
+#pragma GCC unroll 8
+        for (int32_t r = 0; r < kRegisters; ++r)
+            _mm256_storeu_pd(out + done + 4 * r, _mm256_div_pd(numerator[r], divisor));
+    }
+}
+
+int32_t WeightedAveragesInLanes(const double* values, int32_t count, int32_t n, double* out) {
+    if (n > kMaxWindow) return 0;
+    const double n2 = static_cast<double>(n);
+    const double denominator = n2 * (n2 + 1.0) * 0.5;
+    double copy[kChunk + kMaxWindow];
+    int32_t empty[kChunk];
+    int32_t done = 0;
+    while (count - done >= kLanes) {
+        const int32_t bars = std::min(count - done, kChunk) / kLanes * kLanes;
+        const int32_t emptyCount = CopyPresent(values + done, bars + n - 1, n, copy, empty);
+        WeightedSumsInLanes(copy, bars, n, denominator, out + done);
+        for (int32_t e = 0; e < emptyCount; ++e) out[done + empty[e]] = kNoValue;
+        done += bars;
+    }
+    return done;
+}
+
+[[gnu::target("avx2")]] int32_t DeviationsInLanes(const double* values, int32_t count, int32_t n,
+                                                  const double* means, double k, double* out) {
+    const __m256d freedom = _mm256_set1_pd(n - 1);
+    const __m256d factor = _mm256_set1_pd(k);
+    int32_t done = 0;
+    for (; count - done >= kLanes; done += kLanes) {
+        __m256d m[kRegisters], squares[kRegisters];
+#pragma GCC unroll 8
+        for (int32_t r = 0; r < kRegisters; ++r) {
+            m[r] = _mm256_loadu_pd(means + done + 4 * r);
+            const __m256d d =
+                _mm256_sub_pd(_mm256_loadu_pd(values + done + n - 1 + 4 * r), m[r]);
+            squares[r] = _mm256_mul_pd(d, d);
+        }
+        for (int32_t k = 0; k + 1 < n; ++k) {
+    #pragma GCC unroll 8
+        for (int32_t r = 0; r < kRegisters; ++r) {
+                const __m256d x = _mm256_loadu_pd(values + done + k + 4 * r);
+                const __m256d d = _mm256_sub_pd(x, m[r]);
+                squares[r] =
+                    _mm256_add_pd(squares[r], _mm256_and_pd(Present(x), _mm256_mul_pd(d, d)));
+            }
+        }
+#pragma GCC unroll 8
+        for (int32_t r = 0; r < kRegisters; ++r) {
+            const __m256d deviation = _mm256_sqrt_pd(_mm256_div_pd(squares[r], freedom));
+            _mm256_storeu_pd(out + done + 4 * r, _mm256_mul_pd(deviation, factor));
+        }
+    }
+    return done;
+}
+
+// Lane j of v moved to lane j + 1, lane 0 taking from's.
+[[gnu::target("avx2")]] inline __m256d ShiftedUp(__m256d v, __m256d from) {
+    return _mm256_blend_pd(_mm256_permute4x64_pd(v, 0b10010000), from, 0b0001);
+}
+
+// Four bars at a time. A group with a value back missing takes for it the
+// latest present one before it in the group, else the carried one.
+template <bool kRate>
+[[gnu::target("avx2")]] int32_t ChangesInLanes(const double* back, const double* now,
+                                               int32_t count, double* out, double& carried) {
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d percent = _mm256_set1_pd(100.0);
+    __m256d carry = _mm256_set1_pd(carried);
+    int32_t done = 0;
+    for (; count - done >= 4; done += 4) {
+        __m256d old = _mm256_loadu_pd(back + done);
+        const __m256d present = Present(old);
+        if (_mm256_movemask_pd(present) != 0xF) {
+            // Each lane from itself, else the lane before, else two before
+            // (which has by then taken from three before or the carry).
+            old = _mm256_blendv_pd(carry, old, present);
+            old = _mm256_blendv_pd(ShiftedUp(old, carry), old, present);
+            const __m256d found = _mm256_or_pd(present, ShiftedUp(present, zero));
+            old = _mm256_blendv_pd(ShiftedUp(ShiftedUp(old, carry), carry), old, found);
+        }
+        carry = _mm256_permute4x64_pd(old, 0b11111111);
+        const __m256d x = _mm256_loadu_pd(now + done);
+        __m256d change = _mm256_sub_pd(x, old);
+        if constexpr (kRate)
+            change = _mm256_blendv_pd(_mm256_mul_pd(_mm256_div_pd(change, old), percent), zero,
+                                      _mm256_cmp_pd(old, zero, _CMP_EQ_OQ));
+        const __m256d both = _mm256_and_pd(Present(x), Present(old));
+        _mm256_storeu_pd(out + done, _mm256_blendv_pd(none, change, both));
+    }
+    carried = _mm256_cvtsd_f64(carry);
+    return done;
+}
+
+}  // namespace
+
+int32_t MomentumOf(const double* back, const double* now, int32_t count, double* out,
+                   double& old) {
+    return HaveLanes() ? ChangesInLanes<false>(back, now, count, out, old) : 0;
+}
+
+int32_t RateOfChangeOf(const double* back, const double* now, int32_t count, double* out,
+                       double& old) {
+    return HaveLanes() ? ChangesInLanes<true>(back, now, count, out, old) : 0;
+}
+
+int32_t WeightedAveragesOf(const double* values, int32_t count, int32_t n, double* out) {
+    return HaveLanes() ? WeightedAveragesInLanes(values, count, n, out) : 0;
+}
+
+int32_t DeviationsOf(const double* values, int32_t count, int32_t n, const double* means,
+                     double k, double* out) {
+    return HaveLanes() ? DeviationsInLanes(values, count, n, means, k, out) : 0;
+}
+
+}  // namespace math_detail

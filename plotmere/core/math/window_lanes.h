@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+namespace math_detail {
+
+// Sums over the fixed windows of many bars at once: the bars' sums run side by
+// side in vector lanes, each lane adding its own window's terms in the order a
+// sum of that window alone adds them, so every result has the bits of the one
+// window summed by itself. A missing value adds +0, which leaves a sum begun
+// at +0 exactly as it was. Each function handles whole groups of lanes only and
+// returns how many of the count bars it wrote (none on a machine without the
+// vector unit); the caller finishes the rest.
+
+// The weighted averages (weights 1 .. n from oldest to newest, a missing value
+// keeping its weight in the denominator) of the n-value windows beginning at
+// values[0], values[1], ...; a window with no present value gets the marker.
+int32_t WeightedAveragesOf(const double* values, int32_t count, int32_t n, double* out);
+
+// For the windows beginning at values[0], values[1], ... of n values each
+// (n >= 2) and the means means[0], means[1], ...: the sample deviation times
+// k, sqrt(squares / (n - 1)) * k, where squares sums the squared deviation of
+// the window's newest value from its mean and then those of its other present
+// values from the oldest on.
+int32_t DeviationsOf(const double* values, int32_t count, int32_t n, const double* means,
+                     double k, double* out);
+
+// Changes over n bars: out[i] is the change from the latest present value at
+// or before back[i] (old carries it in and out; the marker before any) to
+// now[i], or the marker when either is missing. The momentum is now - back;
+// the rate of change (now - back) / back * 100, 0 for a back of 0.
+int32_t MomentumOf(const double* back, const double* now, int32_t count, double* out,
+                   double& old);
+int32_t RateOfChangeOf(const double* back, const double* now, int32_t count, double* out,
+                       double& old);
+
+}  // namespace math_detail

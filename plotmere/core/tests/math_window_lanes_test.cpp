@@ -1,0 +1,76 @@
+// Functions that work many bars side by side (in vector lanes, from a stored
+// series) give the bits of the same bars worked one at a time (from a series
+// read through its virtual call, which takes the one-bar path): window sums in
+// each window's own order, changes from the latest value present.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/math/price_bands.h"
+#include "plotmere/core/math/rate_of_change.h"
+#include "plotmere/core/tests/math_test_support.h"
+
+namespace {
+
+using namespace math_test;
+
+constexpr int32_t kBars = 700;
+
+struct LaneCase {
+    std::string name;
+    int32_t outputs;
+    std::function<void(const CSeriesView& in, std::vector<std::unique_ptr<CSeries>>& out)> run;
+};
+
+std::vector<std::unique_ptr<CSeries>> Outputs(const LaneCase& c, const CSeriesView& in) {
+    std::vector<std::unique_ptr<CSeries>> out;
+    for (int32_t i = 0; i < c.outputs; ++i) out.push_back(Output(kBars + 2));
+    c.run(in, out);
+    return out;
+}
+
+TEST(WindowLanes, GiveTheBitsOfEachWindowSummedAlone) {
+    std::vector<LaneCase> cases;
+    for (int32_t n : {1, 2, 7, 20, 45}) {
+        cases.push_back({"WMA_n" + std::to_string(n), 1, [n](const CSeriesView& in, auto& out) {
+                             CalcWMASeries(in, *out[0], 0, n, 2);
+                         }});
+        cases.push_back({"Bollinger_n" + std::to_string(n), 3,
+                         [n](const CSeriesView& in, auto& out) {
+                             CalcBollingerSeries(in, *out[0], *out[1], *out[2], 0, n, 2.0);
+                         }});
+    }
+    for (int32_t n : {1, 3, 10}) {
+        cases.push_back({"Momentum_n" + std::to_string(n), 1, [n](const CSeriesView& in, auto& out) {
+                             CalcMomentumSeries(in, *out[0], 0, n);
+                         }});
+        cases.push_back({"ROC_n" + std::to_string(n), 1, [n](const CSeriesView& in, auto& out) {
+                             CalcROCSeries(in, *out[0], 0, n);
+                         }});
+    }
+    std::mt19937 rng(5);
+    auto values = RandomSeriesWithGaps(rng, kBars);
+    // A gap longer than every window: windows with no value at all.
+    for (int32_t i = 300; i < 350; ++i) values[i] = kNoValue;
+    // Zeros for the rate of change to divide by, and single gaps at every
+    // place in a group of four.
+    for (int32_t i : {400, 401, 455}) values[i] = 0.0;
+    for (int32_t i : {501, 506, 507, 511, 512, 513, 520, 521, 522, 523}) values[i] = kNoValue;
+    const auto stored = Stored(values);
+    const GrowingView view(values);
+    for (const LaneCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto laned = Outputs(c, *stored);
+        const auto alone = Outputs(c, view);
+        for (int32_t o = 0; o < c.outputs; ++o)
+            for (int32_t bar = 0; bar < laned[o]->GetCapacity(); ++bar)
+                ASSERT_TRUE(SameBits(laned[o]->GetBuffer()[bar], alone[o]->GetBuffer()[bar]))
+                    << "output " << o << " bar " << bar << ": " << laned[o]->GetBuffer()[bar]
+                    << " against " << alone[o]->GetBuffer()[bar];
+    }
+}
+
+}  // namespace
