@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/base/testing/descriptor_exhaustion.h"
+#include "services/kqocomm/tests/costly_requests.h"
+#include "services/kqocomm/tests/raw_client.h"
+#include "services/kqocomm/tests/service_fixture.h"
+#include "services/market/generated_market.h"
+
+// Connections that never say hello, clients that ask much and read nothing,
+// and a process out of descriptors: none of them keeps a real client waiting.
+
+namespace kqocomm::test {
+namespace {
+
+bool Answered(RawClient& client) {
+    return client.Send(TenHeaders(77)) && client.Receive(30000).size() == kTenHeadersReplySize;
+}
+
+// The clock is pinned, so no time-out closes the silent crowd: a newcomer at
+// the limit takes the place of the oldest connection without its hello.
+TEST_F(ServiceTest, SilentConnectionsNeverLockOutAClient) {
+    StartService();
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 0; i < 100; ++i) {
+        silent.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(silent.back()->Connect(m_service->Port()));
+    }
+    RawClient good;
+    EXPECT_EQ(Greet(good).size(), 100u);
+    EXPECT_TRUE(Answered(good));
+    EXPECT_TRUE(silent.front()->Closed());
+}
+
+// A connection without its hello is asked for it, then closed once the hello
+// time is over; a granted client stays.
+TEST_F(ServiceTest, ConnectionsWithoutHelloAreClosedInTime) {
+    ServiceConfig config;
+    config.helloTimeoutMs = 2000;
+    StartService(config);
+    RawClient silent, halfHello, good;
+    ASSERT_TRUE(silent.Connect(m_service->Port()));
+    ASSERT_TRUE(halfHello.Connect(m_service->Port()));
+    const std::vector<uint8_t> hello = RawClient::Hello(m_service->Port(), halfHello.LocalPort());
+    ASSERT_TRUE(halfHello.Send({hello.begin(), hello.begin() + 40}));
+    // Connections are taken in order: once the last has its grant, the
+    // others have been taken too.
+    Greet(good);
+    m_steadyMs = 2900;
+    EXPECT_FALSE(silent.Closed(200));
+    m_steadyMs = 3000;
+    EXPECT_TRUE(silent.Closed());
+    EXPECT_TRUE(halfHello.Closed());
+    EXPECT_TRUE(Answered(good));
+}
+
+// Clients that ask for heavy replies and never read are served a slice at a
+// time, those that cost least first, and not at all once too much waits for
+// them: a client that comes after them has its grant and its answer first.
+TEST_F(ServiceTest, ClientsThatAskMuchAndNeverReadDelayNobody) {
+    StartService({},
+                 std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{5, 1.0}));
+    std::vector<std::unique_ptr<RawClient>> hogs;
+    for (int i = 0; i < 10; ++i) {
+        hogs.push_back(std::make_unique<RawClient>());
+        Greet(*hogs.back());
+    }
+    std::vector<uint8_t> burst;
+    for (int32_t request = 1; request <= 5; ++request) {
+        const std::vector<uint8_t> heavy = HeavyHistory(request);
+        burst.insert(burst.end(), heavy.begin(), heavy.end());
+    }
+    for (auto& hog : hogs) ASSERT_TRUE(hog->Send(burst));
+    RawClient good;
+    EXPECT_EQ(Greet(good).size(), 100u);
+    EXPECT_TRUE(Answered(good));
+}
+
+// With every place held by granted clients, the one that has gone longest
+// without reading what is queued for it makes room; while all of them read, a
+// newcomer is closed.
+TEST_F(ServiceTest, AtTheLimitAClientThatDoesNotReadMakesRoom) {
+    ServiceConfig config;
+    config.maxClients = 2;
+    StartService(config);
+    RawClient reader, stuck, refused;
+    Greet(reader);
+    Greet(stuck);
+    // Far more than the sockets between them hold: the service is left holding
+    // replies, and once it holds enough it serves the client no more.
+    ASSERT_TRUE(stuck.Send(ManyHeaders(5000)));
+    // Until then a newcomer is closed at once; it tries again.
+    std::unique_ptr<RawClient> newcomer;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        newcomer = std::make_unique<RawClient>();
+        ASSERT_TRUE(newcomer->Connect(m_service->Port()));
+        if (newcomer->Send(RawClient::Hello(m_service->Port(), newcomer->LocalPort())) &&
+            newcomer->ReceiveGrant(1000).size() == 100u)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(stuck.Closed());
+    EXPECT_TRUE(Answered(reader));
+    ASSERT_TRUE(refused.Connect(m_service->Port()));
+    EXPECT_TRUE(refused.Closed());
+    EXPECT_TRUE(Answered(*newcomer));
+}
+
+// Out of descriptors, a waiting connection leaves the listener readable; the
+// service leaves it alone for a moment rather than spin, then takes the
+// connection once a descriptor is free.
+TEST_F(ServiceTest, OutOfDescriptorsTheServiceWaitsInsteadOfSpinning) {
+    StartService();
+    RawClient waiting;
+    const auto cpuMs = platform::CpuMillisecondsWhileOutOfDescriptors(
+        [&] { return waiting.Connect(m_service->Port()); }, 1000);
+    ASSERT_TRUE(cpuMs);
+    // A spinning loop takes the whole second.
+    EXPECT_LT(*cpuMs, 100);
+    ASSERT_TRUE(waiting.Send(RawClient::Hello(m_service->Port(), waiting.LocalPort())));
+    EXPECT_EQ(waiting.ReceiveGrant().size(), 100u);
+}
+
+}  // namespace
+}  // namespace kqocomm::test
