@@ -33,8 +33,8 @@ struct ClientConnection {
     bool unreachable = false;
     // It sent all it will and every whole message of it has been handled.
     bool handledAll = false;
-    // Since when it has had too much queued to be served or read, on the
-    // service's steady clock; none while it reads.
+    // Since when it has been behind with what is queued for it (its socket
+    // took not all of it), on the service's steady clock; none while it keeps up.
     std::optional<int64_t> fullSinceMs;
     // Time spent serving its requests so far.
     int64_t servedMicros = 0;

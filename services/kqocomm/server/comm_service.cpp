@@ -42,6 +42,10 @@ constexpr int32_t kTypeParameters = 993;
 constexpr int32_t kParameterTickRate = 1;
 constexpr int32_t kParameterTickBacklog = 2;
 
+bool Greeted(const ClientConnection& client) {
+    return client.greeted;
+}
+
 bool Servable(const ClientConnection& client) {
     return !client.closeAfterFlush && client.Queued() <= kMostQueuedWhileServing;
 }
@@ -51,8 +55,12 @@ bool RoomToRead(const ClientConnection& client) {
            client.reader.Buffered() < std::max(kMostUnservedBytes, client.reader.NextLength());
 }
 
-void NoteWhetherFull(ClientConnection& client, int64_t nowMs) {
-    if (client.Queued() <= kMostQueuedWhileServing)
+// Called after a flush: bytes left queued are bytes its socket would not
+// take. A client that asks much and never reads is behind this way after its
+// first few slices, long before it is too far behind to be served, so a
+// newcomer at the limit can take its place at once.
+void NoteWhetherBehind(ClientConnection& client, int64_t nowMs) {
+    if (client.Queued() == 0)
         client.fullSinceMs.reset();
     else if (!client.fullSinceMs)
         client.fullSinceMs = nowMs;
@@ -125,7 +133,7 @@ void CommService::RunPass(int timeoutMs) {
     RunCommands();
     int64_t nowMs = m_clock.steadyMs();
     platform::PollSet poll;
-    poll.Add(m_listener.Handle(), m_listener.Accepting(), false);
+    poll.Add(m_listener.Handle(), m_listener.Accepting() && RoomForNewcomer(), false);
     // A stalled client is left out of the wait altogether (an invalid handle keeps the
     // entries in step), so a hang-up of its own cannot keep the wait from waiting.
     for (const auto& client : m_clients) {
@@ -149,7 +157,7 @@ void CommService::RunPass(int timeoutMs) {
     for (auto& client : m_clients) {
         FlushTicks(*client);
         FlushClient(*client, nowMs);
-        NoteWhetherFull(*client, nowMs);
+        NoteWhetherBehind(*client, nowMs);
         if (client->Finished()) client->closing = true;
     }
     std::erase_if(m_clients, [](const auto& client) { return client->closing; });
@@ -180,11 +188,12 @@ void CommService::FlushClient(ClientConnection& client, int64_t nowMs) {
 }
 
 void CommService::AcceptClients() {
-    for (;;) {
+    // A connection nobody can make room for waits in the listener's backlog
+    // (its system holds it) until a place frees or a client stops reading.
+    while (RoomForNewcomer()) {
         platform::TcpSocket socket = m_listener.Accept();
         if (!socket.IsValid()) return;
-        // A connection nobody makes room for is closed at once rather than served.
-        if (!MakeRoomForNewcomer()) continue;
+        MakeRoomForNewcomer();
         socket.SetNoDelay(true);
         auto client = std::make_unique<ClientConnection>();
         client->id = m_nextClientId++;
@@ -200,10 +209,12 @@ void CommService::AcceptClients() {
     }
 }
 
-bool CommService::MakeRoomForNewcomer() {
-    return serving::MakeRoomForNewcomer(
-        m_clients, m_config.maxClients,
-        [](const ClientConnection& client) { return client.greeted; });
+bool CommService::RoomForNewcomer() {
+    return serving::RoomForNewcomer(m_clients, m_config.maxClients, Greeted);
+}
+
+void CommService::MakeRoomForNewcomer() {
+    serving::MakeRoomForNewcomer(m_clients, m_config.maxClients, Greeted);
 }
 
 void CommService::ReadClient(ClientConnection& client) {

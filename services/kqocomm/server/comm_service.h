@@ -64,9 +64,10 @@ private:
     void RunCommands();
     std::future<void> Post(std::function<void()> command);
     void AcceptClients();
-    // Makes room for a newcomer at the limit (serving::ClientToDisplace);
-    // false when there is none to make.
-    bool MakeRoomForNewcomer();
+    // Whether a newcomer finds room now, and making it
+    // (serving::ClientToDisplace names whom it displaces at the limit).
+    bool RoomForNewcomer();
+    void MakeRoomForNewcomer();
     void ReadClient(ClientConnection& client);
     // Handshakes cost next to nothing: every pass serves them first, so no
     // amount of work for others delays a grant.

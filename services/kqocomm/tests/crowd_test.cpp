@@ -80,34 +80,55 @@ TEST_F(ServiceTest, ClientsThatAskMuchAndNeverReadDelayNobody) {
     EXPECT_TRUE(Answered(good));
 }
 
+// A hundred clients that ask much and never read, all at once: those beyond
+// the limit take the places of those that have not said hello yet, those
+// left are served a slice at a time, and as soon as one of them stops
+// reading, a client that comes after them takes its place and has its grant
+// within a second, and its answer.
+TEST_F(ServiceTest, AHundredClientsThatNeverReadKeepNobodyOut) {
+    StartService();
+    std::vector<std::unique_ptr<RawClient>> hogs;
+    for (int i = 0; i < 100; ++i) {
+        hogs.push_back(std::make_unique<RawClient>());
+        RawClient& hog = *hogs.back();
+        ASSERT_TRUE(hog.Connect(m_service->Port()));
+        std::vector<uint8_t> all = RawClient::Hello(m_service->Port(), hog.LocalPort());
+        const std::vector<uint8_t> burst = ManyHeaders(300);
+        all.insert(all.end(), burst.begin(), burst.end());
+        // One displaced while it sends may find the connection closed.
+        hog.Send(all);
+    }
+    RawClient good;
+    ASSERT_TRUE(good.Connect(m_service->Port()));
+    ASSERT_TRUE(good.Send(RawClient::Hello(m_service->Port(), good.LocalPort())));
+    EXPECT_EQ(good.ReceiveGrant(1000).size(), 100u);
+    EXPECT_TRUE(Answered(good));
+}
+
 // With every place held by granted clients, the one that has gone longest
 // without reading what is queued for it makes room; while all of them read, a
-// newcomer is closed.
+// newcomer waits, and takes the place of one that leaves.
 TEST_F(ServiceTest, AtTheLimitAClientThatDoesNotReadMakesRoom) {
     ServiceConfig config;
     config.maxClients = 2;
     StartService(config);
-    RawClient reader, stuck, refused;
-    Greet(reader);
+    auto reader = std::make_unique<RawClient>();
+    RawClient stuck, newcomer, waiting;
+    Greet(*reader);
     Greet(stuck);
     // Far more than the sockets between them hold: the service is left holding
     // replies, and once it holds enough it serves the client no more.
     ASSERT_TRUE(stuck.Send(ManyHeaders(5000)));
-    // Until then a newcomer is closed at once; it tries again.
-    std::unique_ptr<RawClient> newcomer;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        newcomer = std::make_unique<RawClient>();
-        ASSERT_TRUE(newcomer->Connect(m_service->Port()));
-        if (newcomer->Send(RawClient::Hello(m_service->Port(), newcomer->LocalPort())) &&
-            newcomer->ReceiveGrant(1000).size() == 100u)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    EXPECT_EQ(Greet(newcomer).size(), 100u);
     EXPECT_TRUE(stuck.Closed());
-    EXPECT_TRUE(Answered(reader));
-    ASSERT_TRUE(refused.Connect(m_service->Port()));
-    EXPECT_TRUE(refused.Closed());
-    EXPECT_TRUE(Answered(*newcomer));
+    EXPECT_TRUE(Answered(*reader));
+    ASSERT_TRUE(waiting.Connect(m_service->Port()));
+    ASSERT_TRUE(waiting.Send(RawClient::Hello(m_service->Port(), waiting.LocalPort())));
+    EXPECT_TRUE(waiting.ReceiveGrant(300).empty());
+    reader.reset();
+    EXPECT_EQ(waiting.ReceiveGrant().size(), 100u);
+    EXPECT_TRUE(Answered(newcomer));
+    EXPECT_TRUE(Answered(waiting));
 }
 
 // Out of descriptors, a waiting connection leaves the listener readable; the
