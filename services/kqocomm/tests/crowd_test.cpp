@@ -93,7 +93,7 @@ TEST_F(ServiceTest, AHundredClientsThatNeverReadKeepNobodyOut) {
         RawClient& hog = *hogs.back();
         ASSERT_TRUE(hog.Connect(m_service->Port()));
         std::vector<uint8_t> all = RawClient::Hello(m_service->Port(), hog.LocalPort());
-        const std::vector<uint8_t> burst = ManyHeaders(300);
+        const std::vector<uint8_t> burst = ManyHeaders(1600);
         all.insert(all.end(), burst.begin(), burst.end());
         // One displaced while it sends may find the connection closed.
         hog.Send(all);
