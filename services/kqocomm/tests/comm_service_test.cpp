@@ -384,8 +384,10 @@ TEST_F(ServiceTest, EverythingAClientSentBeforeItHungUpIsHandled) {
         {"nothing", {}, 0},
         // Replied to after the client has gone.
         {"a reply long to build", HeavyHistory(1), 1},
-        // More than is ever queued for it: most waits in its socket.
-        {"a flood of requests", ManyHeaders(5000), 5000},
+        // More replies than are ever queued for it, so some of the requests
+        // wait unserved; few enough bytes that all reach the service's socket
+        // at once (what still waits in the client's own is lost at its close).
+        {"more than it is served", ManyHeaders(200), 200},
     };
     for (const auto& leaving : cases) {
         SCOPED_TRACE(leaving.what);

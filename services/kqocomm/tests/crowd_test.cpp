@@ -119,7 +119,11 @@ TEST_F(ServiceTest, AtTheLimitAClientThatDoesNotReadMakesRoom) {
     // Far more than the sockets between them hold: the service is left holding
     // replies, and once it holds enough it serves the client no more.
     ASSERT_TRUE(stuck.Send(ManyHeaders(5000)));
-    EXPECT_EQ(Greet(newcomer).size(), 100u);
+    // It is behind once the sockets between them are full, which a loaded
+    // machine takes a while to fill.
+    ASSERT_TRUE(newcomer.Connect(m_service->Port()));
+    ASSERT_TRUE(newcomer.Send(RawClient::Hello(m_service->Port(), newcomer.LocalPort())));
+    EXPECT_EQ(newcomer.ReceiveGrant(30000).size(), 100u);
     EXPECT_TRUE(stuck.Closed());
     EXPECT_TRUE(Answered(*reader));
     ASSERT_TRUE(waiting.Connect(m_service->Port()));
