@@ -9,7 +9,8 @@
 
 // How both stand-in services share their single thread among clients. A
 // Client has `int id`, `bool closing`, `std::optional<int64_t> fullSinceMs`
-// (since when it has had too much queued to be served) and `int64_t
+// (since when it has been behind with what is queued for it, as each service
+// reckons it) and `int64_t
 // servedMicros` (time spent serving it so far).
 namespace serving {
 
@@ -29,6 +30,18 @@ auto ClientToDisplace(std::vector<std::unique_ptr<Client>>& clients, LoggedOn lo
             displaced = it;
     }
     return displaced;
+}
+
+// True when a newcomer would find room: fewer than `most` open connections,
+// or one ClientToDisplace names. A service that asks before it accepts
+// leaves a newcomer waiting in the listener's backlog until there is room,
+// rather than closing it.
+template <typename Client, typename LoggedOn>
+bool RoomForNewcomer(std::vector<std::unique_ptr<Client>>& clients, size_t most,
+                     LoggedOn loggedOn) {
+    const auto open = std::count_if(clients.begin(), clients.end(),
+                                    [](const auto& client) { return !client->closing; });
+    return static_cast<size_t>(open) < most || ClientToDisplace(clients, loggedOn) != clients.end();
 }
 
 // Makes room for a newcomer: below `most` open connections there is room; at

@@ -1,5 +1,7 @@
 #include "services/kqocomm/codec/frame_reader.h"
 
+#include <algorithm>
+
 #include "services/kqocomm/codec/msg_header.h"
 #include "services/kqocomm/codec/wire_writer.h"
 
@@ -26,6 +28,12 @@ size_t SmallestHeader(const uint8_t* p, size_t buffered, int32_t peerVersion) {
 }
 
 }  // namespace
+
+size_t FrameReader::NextLength() const {
+    if (Buffered() < 8) return 0;
+    const int32_t length = GetI32(m_buffer.data() + m_start + 4);
+    return length < 0 ? 0 : std::min(static_cast<size_t>(length), size_t{kMaxMessageLength});
+}
 
 FrameReader::Result FrameReader::Next(int32_t peerVersion, std::vector<uint8_t>* frame) {
     const size_t buffered = Buffered();

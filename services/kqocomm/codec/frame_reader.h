@@ -19,6 +19,9 @@ public:
     // header's size or above the largest message); the connection must be dropped.
     Result Next(int32_t peerVersion, std::vector<uint8_t>* frame);
     size_t Buffered() const { return m_buffer.size() - m_start; }
+    // Bytes the next message takes as its length word says, held at the
+    // largest message; 0 until the word is there.
+    size_t NextLength() const;
     // Bytes kept in memory, framed ones included.
     size_t Held() const { return m_buffer.size(); }
 

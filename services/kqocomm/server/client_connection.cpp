@@ -3,6 +3,7 @@
 namespace kqocomm {
 
 void ClientConnection::Queue(std::span<const uint8_t> bytes) {
+    if (unreachable) return;
     if (outboxStart > 0 && outboxStart == outbox.size()) {
         outbox.clear();
         outboxStart = 0;
@@ -25,6 +26,13 @@ bool ClientConnection::Flush() {
         outboxStart = 0;
     }
     return true;
+}
+
+void ClientConnection::MarkUnreachable() {
+    unreachable = true;
+    std::vector<uint8_t>().swap(outbox);
+    outboxStart = 0;
+    std::vector<uint8_t>().swap(tickBody);
 }
 
 }  // namespace kqocomm

@@ -25,6 +25,19 @@ struct ClientConnection {
     bool greeted = false;
     int32_t version = 0;
     bool closing = false;
+    // Its end of the stream was read: it will send nothing more, and it
+    // leaves once what it sent has been handled and what it was sent is out.
+    bool sentAll = false;
+    // A write failed: nothing reaches it any more, so nothing is queued for
+    // it, but what it sent before it went is still read and handled.
+    bool unreachable = false;
+    // It sent all it will and every whole message of it has been handled.
+    bool handledAll = false;
+    // Since when it has been behind with what is queued for it (its socket
+    // took not all of it), on the service's steady clock; none while it keeps up.
+    std::optional<int64_t> fullSinceMs;
+    // Time spent serving its requests so far.
+    int64_t servedMicros = 0;
     // When it connected, and whether the service has asked it for its hello since.
     int64_t connectedMs = 0;
     bool helloRequested = false;
@@ -59,9 +72,14 @@ struct ClientConnection {
 
     size_t Queued() const { return outbox.size() - outboxStart; }
     bool Stalled(int64_t nowMs) const { return stalledUntilMs > nowMs; }
+    // Dropped once the client is unreachable.
     void Queue(std::span<const uint8_t> bytes);
     // Writes what the socket takes now; false when the client is gone.
     bool Flush();
+    // Gives up what was queued for it: it can no longer be delivered.
+    void MarkUnreachable();
+    // Nothing of it is left to handle or to deliver.
+    bool Finished() const { return handledAll && (unreachable || Queued() == 0); }
 };
 
 }  // namespace kqocomm

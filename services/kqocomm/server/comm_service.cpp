@@ -1,5 +1,6 @@
 #include "services/kqocomm/server/comm_service.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/base/net/poll_set.h"
@@ -7,6 +8,7 @@
 #include "services/kqocomm/codec/entitlement_requests.h"
 #include "services/kqocomm/codec/handshake.h"
 #include "services/kqocomm/codec/requests.h"
+#include "services/serving/client_turns.h"
 
 namespace kqocomm {
 namespace {
@@ -15,17 +17,53 @@ constexpr int kPassMs = 10;
 constexpr size_t kReadChunk = 64 * 1024;
 // Reading stops for a pass after this much, so one busy client cannot starve the others.
 constexpr size_t kReadPerPass = 1u << 20;
-// A client that sends without reading is read no further while this much is
-// queued for it: its requests wait in its socket, not as replies in memory.
-constexpr size_t kMostQueuedWhileReading = 8u << 20;
+// A client's bytes read and not yet served (or the one message that is
+// longer). Reading goes on while a client that does not read is not served:
+// what reached the service is handled even if the client hangs up, while
+// bytes it wrote that wait in its own socket are thrown away when it closes
+// over replies it did not read.
+constexpr size_t kMostUnservedBytes = 2u << 20;
+// A client is served no further while this much is queued for it: its
+// requests wait, not replies in memory.
+constexpr size_t kMostQueuedWhileServing = 256u << 10;
+// One client's slice of a pass: this many messages, or the first whose
+// replies pass this many bytes, so a busy client cannot starve the others.
+constexpr int kMessagesPerSlice = 32;
+constexpr size_t kSliceBytes = 64u << 10;
+// Time of a pass spent on requests before the loop turns to accepting,
+// reading and writing again. One answer in progress is always finished.
+constexpr std::chrono::milliseconds kServeBudget{20};
 constexpr std::array<uint8_t, 4> kServiceAddress{127, 0, 0, 1};
+// Connections the system holds for the loop between two passes: a burst of
+// them finds room rather than waiting a second to try again.
+constexpr int kListenBacklog = 128;
 constexpr int32_t kTypeParameters = 993;
 // Parameters of message 993 and the words each takes besides its name.
 constexpr int32_t kParameterTickRate = 1;
 constexpr int32_t kParameterTickBacklog = 2;
 
-bool Reading(const ClientConnection& client) {
-    return !client.closeAfterFlush && client.Queued() <= kMostQueuedWhileReading;
+bool Greeted(const ClientConnection& client) {
+    return client.greeted;
+}
+
+bool Servable(const ClientConnection& client) {
+    return !client.closeAfterFlush && client.Queued() <= kMostQueuedWhileServing;
+}
+
+bool RoomToRead(const ClientConnection& client) {
+    return !client.closeAfterFlush && !client.sentAll &&
+           client.reader.Buffered() < std::max(kMostUnservedBytes, client.reader.NextLength());
+}
+
+// Called after a flush: bytes left queued are bytes its socket would not
+// take. A client that asks much and never reads is behind this way after its
+// first few slices, long before it is too far behind to be served, so a
+// newcomer at the limit can take its place at once.
+void NoteWhetherBehind(ClientConnection& client, int64_t nowMs) {
+    if (client.Queued() == 0)
+        client.fullSinceMs.reset();
+    else if (!client.fullSinceMs)
+        client.fullSinceMs = nowMs;
 }
 
 }  // namespace
@@ -41,7 +79,7 @@ CommService::CommService(ServiceConfig config, std::unique_ptr<market::MarketDat
 }
 
 bool CommService::Listen() {
-    if (!m_listener.Listen(m_config.host, m_config.port)) return false;
+    if (!m_listener.Listen(m_config.host, m_config.port, kListenBacklog)) return false;
     m_port = static_cast<int32_t>(m_listener.Port());
     return true;
 }
@@ -95,52 +133,67 @@ void CommService::RunPass(int timeoutMs) {
     RunCommands();
     int64_t nowMs = m_clock.steadyMs();
     platform::PollSet poll;
-    poll.Add(m_listener.Handle(), true, false);
+    poll.Add(m_listener.Handle(), m_listener.Accepting() && RoomForNewcomer(), false);
     // A stalled client is left out of the wait altogether (an invalid handle keeps the
     // entries in step), so a hang-up of its own cannot keep the wait from waiting.
     for (const auto& client : m_clients) {
         const bool stalled = client->Stalled(nowMs);
-        poll.Add(stalled ? platform::kNoSocket : client->socket.Handle(), Reading(*client),
+        poll.Add(stalled ? platform::kNoSocket : client->socket.Handle(), RoomToRead(*client),
                  client->Queued() > 0);
     }
-    if (poll.Wait(timeoutMs) < 0) return;
+    if (poll.Wait(m_moreToServe ? 0 : timeoutMs) < 0) return;
     nowMs = m_clock.steadyMs();
     for (size_t i = 0; i < m_clients.size(); ++i) {
         ClientConnection& client = *m_clients[i];
         if (client.Stalled(nowMs)) continue;
-        HandleFrames(client);  // those left over while its queue was full
         if (poll.IsReadable(i + 1) || poll.HasFailed(i + 1)) ReadClient(client);
     }
     if (poll.IsReadable(0)) AcceptClients();
-    AskSilentClientsForHello(nowMs);
+    TendClientsWithoutHello(nowMs);
+    ServeHandshakes();
+    m_moreToServe = ServeRequests(nowMs);
     CheckScheduledFaults(nowMs);
     StreamTicks();
     for (auto& client : m_clients) {
         FlushTicks(*client);
-        if (!FlushClient(*client, nowMs)) client->closing = true;
+        FlushClient(*client, nowMs);
+        NoteWhetherBehind(*client, nowMs);
+        if (client->Finished()) client->closing = true;
     }
     std::erase_if(m_clients, [](const auto& client) { return client->closing; });
 }
 
-bool CommService::FlushClient(ClientConnection& client, int64_t nowMs) {
-    if (client.Stalled(nowMs)) return true;
-    if (!client.Flush()) return false;
+void CommService::FlushClient(ClientConnection& client, int64_t nowMs) {
+    if (client.Stalled(nowMs) || client.unreachable) return;
+    if (!client.Flush()) {
+        if (client.closeAfterFlush) {
+            client.closing = true;
+            return;
+        }
+        // A client that hangs up with replies unread resets the connection,
+        // and the write finds out before any read does; what it sent before
+        // it went is still in the socket, and is read and handled all the same.
+        client.MarkUnreachable();
+        return;
+    }
     // A client dropped on purpose leaves once it has read all that was queued for it, or
     // once it has had long enough.
-    if (!client.closeAfterFlush || (client.Queued() > 0 && nowMs < client.closeDeadlineMs))
-        return true;
+    if (!client.closeAfterFlush || (client.Queued() > 0 && nowMs < client.closeDeadlineMs)) return;
     // What it sent meanwhile is read first: closing over unread bytes would reset the
     // connection, and the client could lose the cut message before it reads it.
     uint8_t buffer[kReadChunk];
     while (client.socket.Read(buffer, sizeof buffer).status == platform::IoStatus::Ok) {
     }
-    return false;
+    client.closing = true;
 }
 
 void CommService::AcceptClients() {
-    for (;;) {
+    // A connection nobody can make room for waits in the listener's backlog
+    // (its system holds it) until a place frees or a client stops reading.
+    while (RoomForNewcomer()) {
         platform::TcpSocket socket = m_listener.Accept();
         if (!socket.IsValid()) return;
+        MakeRoomForNewcomer();
         socket.SetNoDelay(true);
         auto client = std::make_unique<ClientConnection>();
         client->id = m_nextClientId++;
@@ -151,34 +204,76 @@ void CommService::AcceptClients() {
         client->connectedMs = m_clock.steadyMs();
         client->tickBacklogBytes = m_config.tickBacklogBytes;
         m_clients.push_back(std::move(client));
+        // Its hello is often there already: read now, served this pass.
+        ReadClient(*m_clients.back());
     }
+}
+
+bool CommService::RoomForNewcomer() {
+    return serving::RoomForNewcomer(m_clients, m_config.maxClients, Greeted);
+}
+
+void CommService::MakeRoomForNewcomer() {
+    serving::MakeRoomForNewcomer(m_clients, m_config.maxClients, Greeted);
 }
 
 void CommService::ReadClient(ClientConnection& client) {
     uint8_t buffer[kReadChunk];
-    for (size_t total = 0; total < kReadPerPass && !client.closing && Reading(client);) {
+    for (size_t total = 0; total < kReadPerPass && !client.closing && RoomToRead(client);) {
         const platform::IoResult result = client.socket.Read(buffer, sizeof buffer);
         if (result.status == platform::IoStatus::WouldBlock) break;
         if (result.status != platform::IoStatus::Ok) {
-            client.closing = true;
+            // Its end (or a reset, which comes after all it sent): what is
+            // framed still counts and is served in its turns before it goes.
+            client.sentAll = true;
             break;
         }
         total += result.bytes;
         client.reader.Append(std::span(buffer, result.bytes));
-        HandleFrames(client);
     }
 }
 
-void CommService::HandleFrames(ClientConnection& client) {
+void CommService::ServeHandshakes() {
+    for (auto& client : m_clients) {
+        if (client->greeted || client->closing) continue;
+        ServeFrame(*client);
+        // A grant goes out at once, not after the pass's other work.
+        if (client->greeted && !client->unreachable && !client->Flush()) client->MarkUnreachable();
+    }
+}
+
+bool CommService::ServeRequests(int64_t nowMs) {
+    return serving::ServeInTurns(
+        m_clients,
+        [&](ClientConnection& client) { return client.greeted && ServeSlice(client, nowMs); },
+        kServeBudget);
+}
+
+bool CommService::ServeSlice(ClientConnection& client, int64_t nowMs) {
+    const size_t queuedBefore = client.Queued();
+    for (int served = 0; !client.closing && Servable(client) && !client.Stalled(nowMs); ++served) {
+        if (served == kMessagesPerSlice || client.Queued() - queuedBefore >= kSliceBytes)
+            return true;
+        if (!ServeFrame(client)) return false;
+    }
+    return false;
+}
+
+bool CommService::ServeFrame(ClientConnection& client) {
     std::vector<uint8_t> frame;
-    FrameReader::Result framed = FrameReader::Result::NeedMore;
-    while (!client.closing && Reading(client) && !client.Stalled(m_clock.steadyMs()) &&
-           (framed = client.reader.Next(client.version, &frame)) == FrameReader::Result::Frame)
+    const FrameReader::Result framed = client.reader.Next(client.version, &frame);
+    if (framed == FrameReader::Result::Frame) {
         HandleFrame(client, frame);
-    if (framed != FrameReader::Result::Invalid) return;
-    std::fprintf(stderr, "kqocomm: client %d sent a message that cannot be framed; closing\n",
-                 client.id);
-    client.closing = true;
+        return true;
+    }
+    if (framed == FrameReader::Result::Invalid) {
+        std::fprintf(stderr, "kqocomm: client %d sent a message that cannot be framed; closing\n",
+                     client.id);
+        client.closing = true;
+    }
+    // A message cut short by its end never completes.
+    if (client.sentAll) client.handledAll = true;
+    return false;
 }
 
 void CommService::HandleFrame(ClientConnection& client, const std::vector<uint8_t>& frame) {
@@ -237,6 +332,8 @@ void CommService::HandleRequest(ClientConnection& client, const Message& message
     const int32_t code = message.header.serviceCode;
     const int32_t requestId = message.header.requestId;
     if (code == kCodeClientInfo) return;  // a report about the client, logged only
+    // Its answer could never reach it: the request is logged, and that is all.
+    if (client.unreachable) return;
     if (m_config.refuseConnections)
         return Send(client, ReplyHeader(requestId, code, kStatusConnectionRefused), {});
     if (m_config.refusedCodes.count(code) > 0) return Send(client, Refusal(requestId));
@@ -274,7 +371,7 @@ void CommService::HandleParameters(ClientConnection& client, const Message& mess
     if (setting->name == kParameterTickRate) {
         client.ownTickRate = value;
     } else if (setting->name == kParameterTickBacklog) {
-        client.tickBacklogBytes = static_cast<size_t>(value);
+        client.tickBacklogBytes = std::min(static_cast<size_t>(value), m_config.tickBacklogBytes);
     } else {
         std::fprintf(stderr, "kqocomm: client %d sent the unknown parameter %d\n", client.id,
                      setting->name);

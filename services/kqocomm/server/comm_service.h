@@ -64,8 +64,21 @@ private:
     void RunCommands();
     std::future<void> Post(std::function<void()> command);
     void AcceptClients();
+    // Whether a newcomer finds room now, and making it
+    // (serving::ClientToDisplace names whom it displaces at the limit).
+    bool RoomForNewcomer();
+    void MakeRoomForNewcomer();
     void ReadClient(ClientConnection& client);
-    void HandleFrames(ClientConnection& client);
+    // Handshakes cost next to nothing: every pass serves them first, so no
+    // amount of work for others delays a grant.
+    void ServeHandshakes();
+    // Serves granted clients a slice each, as serving::ServeInTurns orders
+    // them, until the pass's time is spent. True when work is left.
+    bool ServeRequests(int64_t nowMs);
+    // True when the client has messages left that it could be served now.
+    bool ServeSlice(ClientConnection& client, int64_t nowMs);
+    // Takes and handles the client's next message; false when none was whole.
+    bool ServeFrame(ClientConnection& client);
     void HandleFrame(ClientConnection& client, const std::vector<uint8_t>& frame);
     void HandleHello(ClientConnection& client, const Message& message);
     void HandleRequest(ClientConnection& client, const Message& message);
@@ -75,7 +88,9 @@ private:
         Send(client, reply.header, reply.body);
     }
     void SendNotice(ClientConnection& client, const Notice& notice);
-    bool FlushClient(ClientConnection& client, int64_t nowMs);
+    // Writes what the client takes; marks it unreachable, or closes it once a
+    // drop on purpose is done.
+    void FlushClient(ClientConnection& client, int64_t nowMs);
 
     // Monitors and live ticks (comm_service_monitors.cpp).
     void AnswerMonitor(ClientConnection& client, const Message& message);
@@ -100,7 +115,9 @@ private:
     void SendNewFormat(ClientConnection& client, const std::vector<uint8_t>& frame);
 
     // Faults and the hello prompt (comm_service_faults.cpp).
-    void AskSilentClientsForHello(int64_t nowMs);
+    // Asks a client that is slow with its hello for it, and closes one that
+    // has not sent it in time.
+    void TendClientsWithoutHello(int64_t nowMs);
     void CheckScheduledFaults(int64_t nowMs);
     void CountMessageForFault(ClientConnection& client);
     bool FaultDue(const ClientConnection& client) const;
@@ -125,6 +142,7 @@ private:
     int32_t m_port = 0;
     int32_t m_processId = 0;
     int m_nextClientId = 1;
+    bool m_moreToServe = false;
     int32_t m_nextMonitorId = 1;
     int64_t m_nextVwapStream = 1;
     // The pace the service last gave the market; none while it keeps its own.

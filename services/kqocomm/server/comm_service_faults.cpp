@@ -36,11 +36,15 @@ std::vector<uint8_t> MalformedFrame() {
 
 }  // namespace
 
-void CommService::AskSilentClientsForHello(int64_t nowMs) {
+void CommService::TendClientsWithoutHello(int64_t nowMs) {
     for (auto& client : m_clients) {
-        if (client->greeted || client->helloRequested ||
-            nowMs - client->connectedMs < m_config.helloWaitMs)
+        if (client->greeted || client->closing) continue;
+        const int64_t waitedMs = nowMs - client->connectedMs;
+        if (waitedMs >= m_config.helloTimeoutMs) {
+            client->closing = true;
             continue;
+        }
+        if (client->helloRequested || waitedMs < m_config.helloWaitMs) continue;
         // Clients that connect asynchronously send their hello only when asked.
         client->helloRequested = true;
         Notice ask;

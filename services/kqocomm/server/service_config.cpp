@@ -104,6 +104,9 @@ bool ApplyKey(const std::string& key, const std::string& value, ServiceConfig* c
     if (key == "refuse_connections") return ParseFlag(value, &c->refuseConnections);
     if (key == "notice") return ParseNotice(value, &c->notices);
     if (key == "hello_wait_ms") return ParseNumber(value, &c->helloWaitMs) && c->helloWaitMs >= 0;
+    if (key == "hello_timeout_ms")
+        return ParseNumber(value, &c->helloTimeoutMs) && c->helloTimeoutMs > 0;
+    if (key == "max_clients") return ParseNumber(value, &c->maxClients) && c->maxClients > 0;
     if (key == "fault") return ParseFaultKind(value, &c->fault.kind);
     if (key == "stall_ms") return ParseNumber(value, &c->fault.stallMs) && c->fault.stallMs >= 0;
     if (key == "fault_after_ms") return ParseCount(value, &c->fault.afterMs);

@@ -24,8 +24,9 @@ struct ServiceConfig {
     // Live events per second and monitored security; 0: as fast as possible.
     double ticksPerSecond = 2.0;
     // Queued bytes above which a client that does not read gets no live
-    // ticks until it catches up (replies are always queued).
-    size_t tickBacklogBytes = 8u << 20;
+    // ticks until it catches up (replies are always queued). A client may
+    // lower its own, never raise it past this.
+    size_t tickBacklogBytes = 1u << 20;
     // A data file to serve instead of the generated market (replay mode).
     std::string dataFile;
     // A text file that gets one line per received message.
@@ -47,6 +48,11 @@ struct ServiceConfig {
     // A client that has sent nothing this long after connecting is asked for its hello (984):
     // clients that connect asynchronously send it only then.
     int helloWaitMs = 500;
+    // A connection without its hello this long after connecting is closed, so
+    // connections that never speak cannot hold the places of real clients.
+    int helloTimeoutMs = 10000;
+    // Connections served at once.
+    size_t maxClients = 32;
     FaultPlan fault;
 };
 

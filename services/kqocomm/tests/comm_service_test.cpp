@@ -14,6 +14,7 @@
 #include "services/kqocomm/codec/requests.h"
 #include "services/kqocomm/codec/wire_writer.h"
 #include "services/kqocomm/server/comm_service.h"
+#include "services/kqocomm/tests/costly_requests.h"
 #include "services/kqocomm/tests/hex_bytes.h"
 #include "services/kqocomm/tests/raw_client.h"
 #include "services/kqocomm/tests/service_fixture.h"
@@ -31,8 +32,10 @@ using market::ScriptedMarket;
 using test::AppendDateSlots;
 using test::AppendText;
 using test::AppendWord;
+using test::HeavyHistory;
 using test::Hex;
 using test::kNow;
+using test::ManyHeaders;
 using test::MonitorBody;
 using test::RawClient;
 using test::ToHex;
@@ -366,6 +369,48 @@ TEST_F(ServiceTest, ExitMessageStopsTheService) {
     EXPECT_TRUE(m_service->ExitedByRequest());
     EXPECT_TRUE(client.Closed());
     m_service.reset();
+}
+
+// Everything a client sent before it hung up is handled, though it read none
+// of the replies: its closing then resets the connection, which the service
+// may learn from a failed write before it has read the rest. The exit message
+// it sent last stops the service, and every request before it is logged.
+TEST_F(ServiceTest, EverythingAClientSentBeforeItHungUpIsHandled) {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> requests;
+        size_t count;
+    } cases[] = {
+        {"nothing", {}, 0},
+        // Replied to after the client has gone.
+        {"a reply long to build", HeavyHistory(1), 1},
+        // More replies than are ever queued for it, so some of the requests
+        // wait unserved; few enough bytes that all reach the service's socket
+        // at once (what still waits in the client's own is lost at its close).
+        {"more than it is served", ManyHeaders(200), 200},
+    };
+    for (const auto& leaving : cases) {
+        SCOPED_TRACE(leaving.what);
+        StartService(
+            {}, std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{5, 1.0}));
+        {
+            RawClient client;
+            ASSERT_TRUE(client.Connect(m_service->Port()));
+            std::vector<uint8_t> all = RawClient::Hello(m_service->Port(), client.LocalPort());
+            all.insert(all.end(), leaving.requests.begin(), leaving.requests.end());
+            const std::vector<uint8_t> exit = RawClient::Admin(990, 10);
+            all.insert(all.end(), exit.begin(), exit.end());
+            ASSERT_TRUE(client.Send(all));
+        }
+        bool listening = true;
+        for (int wait = 0; wait < 100 && listening; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            listening = platform::TcpSocket::ConnectLoopback(m_service->Port(), 500).IsValid();
+        }
+        EXPECT_FALSE(listening);
+        StopService();
+        EXPECT_EQ(m_service->Log().Entries().size(), leaving.count + 2);
+    }
 }
 
 // A replayed tick waits for its delay after the monitor starts; every
