@@ -169,8 +169,12 @@ void CScriptStudy::Restart() {
 }
 
 void CScriptStudy::SetCurrentBar(int32_t bar) {
+    PlaceOnBar(bar, BindBarRun());
+}
+
+void CScriptStudy::PlaceOnBar(int32_t bar, const BarRun& run) {
     m_proxy.SetCurrentBar(bar);
-    m_instance.SetGlobal("CURRENTBAR", bar);
+    m_instance.SetGlobal(run.currentBar, bar);
     for (const auto& field : m_fields) field->SetCurrentBar(bar);
     const std::vector<int32_t>& dates = GetChartDates();
     const bool dated = bar >= 0 && bar < static_cast<int32_t>(dates.size());
@@ -217,8 +221,12 @@ void CScriptStudy::TakeCopies() {
     }
 }
 
-void CScriptStudy::PrepareBar(int32_t bar) {
-    SetCurrentBar(bar);
+CScriptStudy::BarRun CScriptStudy::BindBarRun() {
+    return {m_instance.BindSub("Calculate"), m_instance.BindGlobal("CURRENTBAR")};
+}
+
+void CScriptStudy::PrepareBar(int32_t bar, const BarRun& run) {
+    PlaceOnBar(bar, run);
     TakeCopies();
     m_computed = true;
 }
@@ -259,10 +267,11 @@ void CScriptStudy::RunScript(const CDataSeries& series) {
     const auto count = static_cast<int32_t>(GetChartDates().size());
     ReserveOutputs();
     int32_t resume = std::max(count - 1, 0);
+    const BarRun run = BindBarRun();
     for (int32_t bar = m_lastComputedBar; bar < count; ++bar) {
-        PrepareBar(bar);
+        PrepareBar(bar, run);
         const int32_t sources = m_sources.GetCount();
-        if (session::Failed(m_instance.Run("Calculate"))) break;
+        if (session::Failed(m_instance.Run(run.calculate))) break;
         // What the bar read of the new source was not there yet: it runs
         // again once the source's data has come.
         if (MadeWaitingSource(sources)) {
