@@ -150,6 +150,7 @@ void CScriptStudy::DropSourcesFrom(int32_t keep) {
 }
 
 void CScriptStudy::ResetScriptState() {
+    m_proxy.ForgetWindows();
     DropOutputsFrom(1);
     CScriptField& first = *m_fields.front();
     first.ResetStyle();
@@ -287,7 +288,9 @@ void CScriptStudy::RunScript(const CDataSeries& series) {
 
 void CScriptStudy::OnSeriesLoaded(int32_t subscriptionId) {
     if (!IsMainSeries(subscriptionId)) {
-        if (m_sources.OnSeriesLoaded(subscriptionId)) Calculate();
+        if (!m_sources.OnSeriesLoaded(subscriptionId)) return;
+        m_proxy.ForgetWindows();
+        Calculate();
         return;
     }
     // The chart shows another series (or the same one anew): the script
@@ -304,5 +307,7 @@ void CScriptStudy::OnSeriesUpdated(int32_t subscriptionId) {
 }
 
 void CScriptStudy::OnSeriesReloaded(int32_t subscriptionId) {
-    if (m_sources.OnSeriesReloaded(subscriptionId)) Calculate();
+    if (!m_sources.OnSeriesReloaded(subscriptionId)) return;
+    m_proxy.ForgetWindows();
+    Calculate();
 }
