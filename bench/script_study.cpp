@@ -6,6 +6,11 @@
 // CalcMA that brings the average up to date from the last bar, which the
 // average's exact resumption does from the last anchor of its running sum.
 //
+// A user's oscillator beside the built-in RSI study: a script that splits each
+// bar's change into a gain or a loss with an If, averages both with CalcEMA and
+// writes an RSI-style index and a signal line (two outputs), over the same
+// 100 000 bars: about ten calls into the study's objects a bar.
+//
 // A tick on the script study: the chart's last bar changes, the study's price
 // source takes it and the script runs Calculate on the last bar alone, which
 // costs the same at 1 000 and 100 000 bars.
@@ -14,9 +19,11 @@
 #include <cstdint>
 
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/core/series/no_value.h"
 #include "plotmere/core/tests/test_series_router.h"
 #include "plotmere/scripting/study/script_study.h"
 #include "plotmere/studies/averages/study_ma.h"
+#include "plotmere/studies/oscillators/study_rsi.h"
 #include "plotmere/studies/testing/fake_chart.h"
 
 namespace {
@@ -32,6 +39,40 @@ constexpr const char* kAverageScript =
     "End Sub\n"
     "Sub Calculate()\n"
     "    v = CalcMA(average, closes, 20, 0)\n"
+    "End Sub\n";
+
+constexpr const char* kOscillatorScript =
+    "Dim closes As Object\n"
+    "Dim gains As Object\n"
+    "Dim losses As Object\n"
+    "Dim gainAverage As Object\n"
+    "Dim lossAverage As Object\n"
+    "Dim oscillator As Object\n"
+    "Dim signalLine As Object\n"
+    "Sub Initialize()\n"
+    "    Set closes = GetField(\"Close\")\n"
+    "    Set oscillator = GetField(\"Script\")\n"
+    "    Set signalLine = GetOutputField(\"Signal\")\n"
+    "    Set gains = GetOutputField(\"Gains\")\n"
+    "    Set losses = GetOutputField(\"Losses\")\n"
+    "    Set gainAverage = GetOutputField(\"GainAverage\")\n"
+    "    Set lossAverage = GetOutputField(\"LossAverage\")\n"
+    "End Sub\n"
+    "Sub Calculate()\n"
+    "    delta = closes.GetValue(0) - closes.GetValue(1)\n"
+    "    If delta > 0 Then\n"
+    "        gains.SetValue 0, delta\n"
+    "        losses.SetValue 0, 0\n"
+    "    Else\n"
+    "        gains.SetValue 0, 0\n"
+    "        losses.SetValue 0, -delta\n"
+    "    End If\n"
+    "    up = CalcEMA(gainAverage, gains, 14, 0)\n"
+    "    down = CalcEMA(lossAverage, losses, 14, 0)\n"
+    "    If down > 0 Then\n"
+    "        oscillator.SetValue 0, 100 - 100 / (1 + up / down)\n"
+    "        signalLine.SetValue 0, (oscillator.GetValue(0) + oscillator.GetValue(1)) / 2\n"
+    "    End If\n"
     "End Sub\n";
 
 // Minute bars: 100 000 daily bars would run past the last time value.
@@ -70,6 +111,38 @@ void BM_BuiltInAverageFull(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuiltInAverageFull)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptOscillatorFull(benchmark::State& state) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    TestSeriesRouter router;
+    FakeChart chart(router, kMinutes);
+    CScriptStudy& study = chart.Add<CScriptStudy>(0, &chart.Root());
+    study.SetText(kOscillatorScript);
+    chart.Load(MakeSyntheticBars(bars, 3, kMinutes), bars);
+    for (auto _ : state) {
+        study.SetText(kOscillatorScript);
+        study.Calculate();
+        benchmark::DoNotOptimize(study.GetOutput(0)->GetValue(bars - 1));
+    }
+    if (study.HasError() || study.GetOutput(0)->GetCount() != bars ||
+        IsNoValue(study.GetOutput(1)->GetValue(bars - 1)))
+        state.SkipWithError("the script did not run over every bar");
+}
+BENCHMARK(BM_ScriptOscillatorFull)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_BuiltInRSIFull(benchmark::State& state) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    TestSeriesRouter router;
+    FakeChart chart(router, kMinutes);
+    CStudyRSI& study = chart.Add<CStudyRSI>(0, &chart.Root());
+    chart.Load(MakeSyntheticBars(bars, 3, kMinutes), bars);
+    for (auto _ : state) {
+        study.ResetCalculation();
+        study.Calculate();
+        benchmark::DoNotOptimize(study.GetOutput(0)->GetValue(bars - 1));
+    }
+}
+BENCHMARK(BM_BuiltInRSIFull)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ScriptAverageTick(benchmark::State& state) {
     const auto bars = static_cast<int32_t>(state.range(0));

@@ -44,8 +44,13 @@ void Instance::SetLimits(const RuntimeLimits& limits) {
 
 RunResult Instance::Run(std::string_view name) {
     if (m_state != RunState::Idle) return {RunOutcome::Busy, {}, {}};
-    const int index = m_program->FindProcedure(name);
-    if (index < 0) return {RunOutcome::NoSuchProcedure, {}, {}};
+    return RunProcedure(m_program->FindProcedure(name));
+}
+
+RunResult Instance::RunProcedure(int index) {
+    if (m_state != RunState::Idle) return {RunOutcome::Busy, {}, {}};
+    if (index < 0 || static_cast<std::size_t>(index) >= m_program->procedures.size())
+        return {RunOutcome::NoSuchProcedure, {}, {}};
     const CompiledProcedure& procedure = m_program->procedures[index];
     for (const ParameterSpec& parameter : procedure.parameters) {
         if (!parameter.optional) {
@@ -251,6 +256,13 @@ Status Instance::SetGlobal(std::string_view name, const Variant& value) {
         return Status(ErrorCode::SubOrFunctionNotDefined,
                       "No module variable " + std::string(name));
     return StoreInSlot(m_globals[binding->slot], binding->rawType, value);
+}
+
+Status Instance::SetGlobalSlot(int slot, const Variant& value) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= m_globals.size())
+        return Status(ErrorCode::SubOrFunctionNotDefined, "No module variable");
+    return StoreInSlot(m_globals[static_cast<std::size_t>(slot)],
+                       m_program->globals[static_cast<std::size_t>(slot)].rawType, value);
 }
 
 Status Instance::GetGlobal(std::string_view name, Variant& value) const {

@@ -44,6 +44,9 @@ public:
     // fails, or stops in break mode. NoSuchProcedure when there is none, Busy while a run is
     // executing or stopped.
     RunResult Run(std::string_view procedure);
+    // Run for the procedure of an index the program gives (Program::FindProcedure), for a host
+    // that found it once and runs it again and again; NoSuchProcedure outside the procedures.
+    RunResult RunProcedure(int index);
 
     // Resumes a stopped run: until it ends or stops again (a breakpoint, Stop); step into to the
     // next statement anywhere; step over to the next statement of this procedure or a caller;
@@ -77,6 +80,9 @@ public:
     // convert.
     Status SetGlobal(std::string_view name, const Variant& value);
     Status GetGlobal(std::string_view name, Variant& value) const;
+    // SetGlobal for the slot of a module variable the program gives (FindModuleName's binding),
+    // found once; a status for a slot outside the module variables.
+    Status SetGlobalSlot(int slot, const Variant& value);
 
     // Calls progress every interval statements of a run, continue or step (never of an
     // evaluation) with the statements that call has executed; a false answer ends the run with

@@ -187,6 +187,7 @@ Result Compile(Handle session) {
     state.units = std::move(texts);
     state.compiled = std::move(compiled);
     state.instance = std::make_unique<Instance>(state.compiled->program, state.globalObject);
+    ++state.program;
     state.instance->SetUserData(&state);
     state.breakpointsOn = false;
     InstallProgress(state);
@@ -202,16 +203,67 @@ Result SetGlobal(Handle session, std::string_view name, std::int32_t value) {
     return status.Code() == ErrorCode::SubOrFunctionNotDefined ? kUnknownName : kRunFailed;
 }
 
+namespace {
+
+// A plain run's end: a Stop statement ends it where it stands, as no one debugs it.
+Result ConcludePlain(SessionState& state, const RunResult& result) {
+    if (result.outcome != RunOutcome::Stopped) return Conclude(state, result);
+    state.instance->Reset();
+    return kBreakMode;
+}
+
+bool Holds(const SessionState& state, const Binding& binding) {
+    return state.instance && binding.program == state.program;
+}
+
+}  // namespace
+
 Result RunSub(Handle session, std::string_view name) {
     const SessionCall call(session);
     if (!call) return kInvalidHandle;
     SessionState& state = *call;
     if (const Result ready = Begin(state, name, false); ready != kOk) return ready;
-    const RunResult result = state.instance->Run(name);
-    if (result.outcome != RunOutcome::Stopped) return Conclude(state, result);
-    // No one debugs a plain run: a Stop statement ends it where it stands.
-    state.instance->Reset();
-    return kBreakMode;
+    return ConcludePlain(state, state.instance->Run(name));
+}
+
+Result BindSub(Handle session, std::string_view name, Binding& sub) {
+    sub = {};
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    if (!call->instance) return kWrongState;
+    const int index = call->instance->GetProgram().FindProcedure(name);
+    if (index < 0) return kNoSuchSub;
+    sub = {call->program, index};
+    return kOk;
+}
+
+Result BindGlobal(Handle session, std::string_view name, Binding& global) {
+    global = {};
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    if (!call->instance) return kWrongState;
+    const NameBinding* binding = call->instance->GetProgram().FindModuleName(name, -1);
+    if (!binding || binding->kind != NameBinding::Kind::Global) return kUnknownName;
+    global = {call->program, binding->slot};
+    return kOk;
+}
+
+Result RunBoundSub(Handle session, const Binding& sub) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    SessionState& state = *call;
+    if (!Holds(state, sub)) return kNoSuchSub;
+    const std::string& name = state.instance->GetProgram().procedures[sub.index].name;
+    if (const Result ready = Begin(state, name, false); ready != kOk) return ready;
+    return ConcludePlain(state, state.instance->RunProcedure(sub.index));
+}
+
+Result SetBoundGlobal(Handle session, const Binding& global, std::int32_t value) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    if (!Holds(*call, global)) return kUnknownName;
+    const Status status = call->instance->SetGlobalSlot(global.index, Variant::Long(value));
+    return status.Ok() ? kOk : kRunFailed;
 }
 
 Result DebugSub(Handle session, std::string_view name) {

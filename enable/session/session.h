@@ -150,6 +150,24 @@ Result SetGlobal(Handle session, std::string_view name, std::int32_t value);
 // statement ends the run there (its frames dropped) with kBreakMode.
 Result RunSub(Handle session, std::string_view name);
 
+// A procedure or a module variable found by name once, for a host that runs or sets it on and on
+// (Calculate and CURRENTBAR on every bar of a chart): the bound calls below skip the search by
+// name. A binding holds until the session compiles other texts; a stale one, or one that found
+// nothing, fails as an unknown name does.
+struct Binding {
+    std::uint32_t program = 0;  // the session's compile it belongs to; 0 for none
+    std::int32_t index = -1;
+};
+
+// Finds the procedure (the module variable) of that name as RunSub (SetGlobal) would: kNoSuchSub
+// (kUnknownName) when there is none, kWrongState before compiling; the binding is emptied first.
+Result BindSub(Handle session, std::string_view name, Binding& sub);
+Result BindGlobal(Handle session, std::string_view name, Binding& global);
+
+// RunSub and SetGlobal through a binding.
+Result RunBoundSub(Handle session, const Binding& sub);
+Result SetBoundGlobal(Handle session, const Binding& global, std::int32_t value);
+
 // Runs a procedure under the debugger: the attached editor's breakpoints hold, and the run may
 // stop in break mode (kBreakMode, the editor told where). Otherwise as RunSub.
 Result DebugSub(Handle session, std::string_view name);

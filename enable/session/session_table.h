@@ -24,6 +24,7 @@ struct SessionState {
     Editor* editor = nullptr;
     std::shared_ptr<const CompileResult> compiled;
     std::unique_ptr<Instance> instance;
+    std::uint32_t program = 0;   // counts the running copies compiled; what bindings belong to
     std::string running;         // the procedure the current run started with
     bool breakpointsOn = false;  // the instance holds breakpoints (set for a debug call)
     int calls = 0;               // calls into the session in progress (nested through callbacks)

@@ -124,6 +124,41 @@ TEST(SessionTest, RunsSubsWithGlobalsSetByNameAndKeepsModuleStateFromRunToRun) {
     EXPECT_EQ(session.host.errors, std::vector<std::string>{});
 }
 
+// A host that runs the same sub and sets the same global on every bar finds them once; the
+// bindings hold until other texts are compiled, and fail as unknown names do after that.
+TEST(SessionTest, BindingsRunSubsAndSetGlobalsUntilOtherTextsAreCompiled) {
+    Session session(kCounter);
+    ASSERT_EQ(session.compiled, kOk);
+    Binding calculate;
+    Binding bar;
+    Binding interval;
+    ASSERT_EQ(BindSub(session.handle, "calculate", calculate), kOk);
+    ASSERT_EQ(BindGlobal(session.handle, "CurrentBar", bar), kOk);
+    ASSERT_EQ(BindGlobal(session.handle, "INTERVAL", interval), kOk);
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_EQ(SetBoundGlobal(session.handle, bar, i), kOk);
+        EXPECT_EQ(RunBoundSub(session.handle, calculate), kOk);
+    }
+    EXPECT_EQ(session.Eval("calls"), "6");
+    ASSERT_EQ(SetBoundGlobal(session.handle, interval, -1), kOk);
+    EXPECT_EQ(RunBoundSub(session.handle, calculate), kRunFailed);
+    EXPECT_EQ(session.host.errors, std::vector<std::string>{"11 Division by zero at 1:7:26"});
+
+    Binding none{1, 0};
+    EXPECT_EQ(BindSub(session.handle, "NoSuchSub", none), kNoSuchSub);
+    EXPECT_EQ(RunBoundSub(session.handle, none), kNoSuchSub);
+    EXPECT_EQ(BindGlobal(session.handle, "INVALID", none), kUnknownName);  // a constant
+    EXPECT_EQ(SetBoundGlobal(session.handle, none, 1), kUnknownName);
+
+    FakeEditor editor;
+    editor.text = std::string(kCounter) + "Sub Other()\nEnd Sub\n";
+    ASSERT_EQ(AttachEditor(session.handle, &editor), kOk);
+    ASSERT_EQ(Compile(session.handle), kOk);
+    EXPECT_EQ(RunBoundSub(session.handle, calculate), kNoSuchSub);
+    EXPECT_EQ(SetBoundGlobal(session.handle, bar, 1), kUnknownName);
+    EXPECT_EQ(AttachEditor(session.handle, nullptr), kOk);
+}
+
 TEST(SessionTest, FaultsReachTheErrorHandlerAtTheirPlaceInTheUserText) {
     Session session(kCounter);
     ASSERT_EQ(SetGlobal(session.handle, "INTERVAL", -1), kOk);

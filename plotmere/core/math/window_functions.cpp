@@ -98,3 +98,47 @@ double CalcHighest(const CSeriesView& series, int32_t end, int32_t n) {
 double CalcLowest(const CSeriesView& series, int32_t end, int32_t n) {
     return Extreme(series, end, n, [](double x, double best) { return x < best; });
 }
+
+double RunningExtreme::At(const CSeriesView& series, int32_t end, int32_t n) {
+    if (n < 1) return kNoValue;
+    const int32_t count = series.GetCount();
+    const int32_t last = std::min(end, count - 1);
+    if (last < 0) return kNoValue;
+    if (m_end < 0 || n != m_n || last < m_end || count < m_count) {
+        Rebuild(series, last, n);
+    } else {
+        for (; m_end < last; ++m_end) Push(series, m_end);
+    }
+    m_count = count;
+    const double x = series.GetValue(last);
+    if (IsNoValue(x)) return m_candidates.empty() ? kNoValue : m_candidates.front().value;
+    // With the end's value the window keeps n - 1 of its own: a full one
+    // without its oldest.
+    auto best = m_candidates.begin();
+    if (best != m_candidates.end() && m_held == n && best->bar == m_oldest) ++best;
+    return best != m_candidates.end() && Beats(best->value, x) ? best->value : x;
+}
+
+void RunningExtreme::Rebuild(const CSeriesView& series, int32_t end, int32_t n) {
+    m_n = n;
+    m_held = 0;
+    m_candidates.clear();
+    int32_t first = end;
+    for (int32_t found = 0; first > 0 && found < n;) {
+        if (!IsNoValue(series.GetValue(--first))) ++found;
+    }
+    for (m_end = first; m_end < end; ++m_end) Push(series, m_end);
+}
+
+void RunningExtreme::Push(const CSeriesView& series, int32_t bar) {
+    const double x = series.GetValue(bar);
+    if (IsNoValue(x)) return;
+    while (!m_candidates.empty() && !Beats(m_candidates.back().value, x)) m_candidates.pop_back();
+    m_candidates.push_back({bar, x});
+    if (m_held++ == 0) m_oldest = bar;
+    if (m_held <= m_n) return;
+    // The oldest leaves; the next present value (at the latest this bar's) is the oldest now.
+    --m_held;
+    while (IsNoValue(series.GetValue(++m_oldest))) continue;
+    while (m_candidates.front().bar < m_oldest) m_candidates.pop_front();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
 #include "plotmere/core/series/series_view.h"
 
@@ -23,3 +24,35 @@ double CalcSum(const CSeriesView& series, int32_t end, int32_t n);
 // its sign; the marker when there is none.
 double CalcHighest(const CSeriesView& series, int32_t end, int32_t n);
 double CalcLowest(const CSeriesView& series, int32_t end, int32_t n);
+
+// CalcHighest (CalcLowest) for a caller that asks again and again at the same
+// or a later end (a script's Max on every bar, its last bar on every tick), at
+// amortised O(1) a call with the values of the scan: the present values before
+// the last end asked for are kept as the queue of those no later one beats, so
+// a call reads only the bars since. An earlier end, another n or a series
+// that got shorter starts over with a scan. Values of bars before the last end
+// are taken as they were read then; the end's own value is read on every call.
+class RunningExtreme {
+public:
+    explicit RunningExtreme(bool highest) : m_highest(highest) {}
+
+    double At(const CSeriesView& series, int32_t end, int32_t n);
+
+private:
+    struct Candidate {
+        int32_t bar;
+        double value;
+    };
+    bool Beats(double x, double y) const { return m_highest ? x > y : x < y; }
+    void Rebuild(const CSeriesView& series, int32_t end, int32_t n);
+    // Adds bar `bar`'s value to the window, the oldest leaving past n values.
+    void Push(const CSeriesView& series, int32_t bar);
+
+    bool m_highest;
+    int32_t m_n = 0;
+    int32_t m_end = -1;    // the window holds present values of bars before it; -1: none yet
+    int32_t m_count = 0;   // the series' count at the last call
+    int32_t m_held = 0;    // present values in the window, at most n
+    int32_t m_oldest = 0;  // the bar of the oldest of them
+    std::deque<Candidate> m_candidates;  // the window's values no later one beats, oldest first
+};

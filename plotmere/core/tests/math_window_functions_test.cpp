@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "plotmere/core/math/crossings.h"
 #include "plotmere/core/math/regression.h"
@@ -128,6 +130,63 @@ TEST(Crossings, BarsSinceTheLastCross) {
     EXPECT_EQ(BarsSinceCrossUnder(*b, *a, 4, 10), 3);
     EXPECT_EQ(BarsSinceCrossOver(*Stored({M, M}), *b, 1, 10), -1);
     EXPECT_EQ(BarsSinceCrossOver(*Stored({3, 3}), *b, 1, 10), -1);  // never below
+}
+
+// The running forms against a scan of the whole window at every call, over random series with
+// gaps: bar by bar as data grows, a tick on the last bar and back, then from an earlier bar with
+// every bar there, and again over data cut back to that bar. The bars before the last one don't
+// change, as in a chart.
+TEST(RunningWindows, GiveTheScansValuesAsBarsComeTicksAndRestarts) {
+    constexpr int32_t kBars = 300;
+    for (int32_t n : {1, 2, 7, 40, 400}) {
+        for (int32_t offset : {0, 3, -2}) {
+            for (uint32_t seed : {5u, 23u}) {
+                SCOPED_TRACE("n " + std::to_string(n) + " offset " + std::to_string(offset) +
+                             " seed " + std::to_string(seed));
+                std::mt19937 rng(seed);
+                GrowingView a(RandomSeriesWithGaps(rng, kBars));
+                GrowingView b(RandomSeriesWithGaps(rng, kBars));
+                RunningExtreme highest(true);
+                RunningExtreme lowest(false);
+                RunningCross over(true);
+                RunningCross under(false);
+                const auto matches = [&](int32_t bar) {
+                    const int32_t end = bar - offset;
+                    const double high = highest.At(a, end, n);
+                    const double low = lowest.At(a, end, n);
+                    const int32_t up = over.At(a, b, end, n);
+                    const int32_t down = under.At(a, b, end, n);
+                    if (SameBits(high, CalcHighest(a, end, n)) &&
+                        SameBits(low, CalcLowest(a, end, n)) &&
+                        up == BarsSinceCrossOver(a, b, end, n) &&
+                        down == BarsSinceCrossUnder(a, b, end, n))
+                        return true;
+                    ADD_FAILURE() << "at bar " << bar << " (" << a.GetCount() << " shown)";
+                    return false;
+                };
+                const auto walk = [&](int32_t from, bool grow) {
+                    for (int32_t bar = from; bar < kBars; ++bar) {
+                        if (grow) {
+                            a.ShowBars(bar + 1);
+                            b.ShowBars(bar + 1);
+                        }
+                        if (!matches(bar)) return false;
+                        // Ticks come on the last bar there is.
+                        const int32_t last = a.GetCount() - 1;
+                        const double x = a.GetValue(last);
+                        if (IsNoValue(x)) continue;
+                        a.SetTick(last, x + 1.75);
+                        const bool ticked = matches(bar);
+                        a.ClearTick();
+                        if (!ticked || !matches(bar)) return false;
+                    }
+                    return true;
+                };
+                const auto earlier = [&] { return static_cast<int32_t>(rng() % kBars); };
+                if (walk(0, true) && walk(earlier(), false)) walk(earlier(), true);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -57,6 +57,25 @@ ScriptEngine::Result ScriptEngine::RunSub(Handle handle, std::string_view name) 
     return session::RunSub(handle, name);
 }
 
+ScriptEngine::Result ScriptEngine::BindSub(Handle handle, std::string_view name,
+                                           session::Binding& sub) {
+    return session::BindSub(handle, name, sub);
+}
+
+ScriptEngine::Result ScriptEngine::BindGlobal(Handle handle, std::string_view name,
+                                              session::Binding& global) {
+    return session::BindGlobal(handle, name, global);
+}
+
+ScriptEngine::Result ScriptEngine::RunBoundSub(Handle handle, const session::Binding& sub) {
+    return session::RunBoundSub(handle, sub);
+}
+
+ScriptEngine::Result ScriptEngine::SetBoundGlobal(Handle handle, const session::Binding& global,
+                                                  std::int32_t value) {
+    return session::SetBoundGlobal(handle, global, value);
+}
+
 ScriptEngine::Result ScriptEngine::DebugSub(Handle handle, std::string_view name) {
     return session::DebugSub(handle, name);
 }

@@ -28,6 +28,12 @@ public:
     virtual Result Compile(Handle session);
     virtual Result SetGlobal(Handle session, std::string_view name, std::int32_t value);
     virtual Result RunSub(Handle session, std::string_view name);
+    virtual Result BindSub(Handle session, std::string_view name, enable::session::Binding& sub);
+    virtual Result BindGlobal(Handle session, std::string_view name,
+                              enable::session::Binding& global);
+    virtual Result RunBoundSub(Handle session, const enable::session::Binding& sub);
+    virtual Result SetBoundGlobal(Handle session, const enable::session::Binding& global,
+                                  std::int32_t value);
     virtual Result DebugSub(Handle session, std::string_view name);
     virtual Result Close(Handle session);
 };

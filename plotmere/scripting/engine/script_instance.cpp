@@ -102,6 +102,32 @@ session::Result ScriptInstance::Run(std::string_view sub) {
     return result;
 }
 
+session::Binding ScriptInstance::BindSub(std::string_view sub) {
+    session::Binding binding;
+    if (IsOpen()) m_engine.BindSub(m_handle, sub, binding);
+    return binding;
+}
+
+session::Binding ScriptInstance::BindGlobal(std::string_view name) {
+    session::Binding binding;
+    if (IsOpen()) m_engine.BindGlobal(m_handle, name, binding);
+    return binding;
+}
+
+session::Result ScriptInstance::Run(const session::Binding& sub) {
+    if (!IsOpen()) return session::kWrongState;
+    if (m_running) return session::kBusy;
+    m_running = true;
+    const session::Result result = m_engine.RunBoundSub(m_handle, sub);
+    m_running = false;
+    return result;
+}
+
+session::Result ScriptInstance::SetGlobal(const session::Binding& global, std::int32_t value) {
+    if (!IsOpen()) return session::kWrongState;
+    return m_engine.SetBoundGlobal(m_handle, global, value);
+}
+
 ScriptDebugResult ScriptInstance::DebugRun(std::string_view sub) {
     if (!IsOpen()) return DebugResultOf(session::kWrongState);
     if (m_running) return DebugResultOf(session::kBusy);

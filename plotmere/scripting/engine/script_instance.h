@@ -52,6 +52,15 @@ public:
     // a run without an instance (kWrongState).
     enable::session::Result Run(std::string_view sub);
 
+    // The sub and the script global a host runs and sets on every bar, found once for a run of
+    // bars: the calls through them skip the search by name. A binding holds while the instance
+    // stays open with its text; an empty or stale one fails as an unknown name does.
+    enable::session::Binding BindSub(std::string_view sub);
+    enable::session::Binding BindGlobal(std::string_view name);
+    // Run and SetGlobal through a binding.
+    enable::session::Result Run(const enable::session::Binding& sub);
+    enable::session::Result SetGlobal(const enable::session::Binding& global, std::int32_t value);
+
     // Runs a sub under the debugger (the editor's debug runs).
     ScriptDebugResult DebugRun(std::string_view sub);
 

@@ -1,6 +1,8 @@
 #include "plotmere/scripting/functions/field_arguments.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
 
 #include "plotmere/core/math/adaptive_average.h"
@@ -33,30 +35,66 @@ CScriptField::AverageWindow& WindowOf(CScriptField& dest, const CScriptField& sr
                                       std::int16_t offset) {
     CScriptField::AverageWindow& window = dest.GetAverageWindow();
     if (window.source != src.GetSeries() || window.offset != offset)
-        window = {src.GetSeries(), offset, {}, {}};
+        window = {src.GetSeries(), offset, {}, {}, {}};
     return window;
+}
+
+using AverageEnd = CScriptField::AverageWindow::End;
+
+// Marks the adaptive average's ends apart from the simple one's.
+constexpr int32_t kAdaptiveAverage = 3;
+
+double LastValue(const CSeries& series) {
+    const int32_t count = series.GetCount();
+    return count > 0 ? series.GetValue(count - 1) : kNoValue;
+}
+
+AverageEnd EndOf(const CSeries& dest, const CSeries& src, int32_t type, int32_t length,
+                 int32_t more, int32_t evenMore) {
+    return {{type, length, more, evenMore},
+            src.GetCount(),
+            dest.GetCount(),
+            LastValue(src),
+            LastValue(dest)};
+}
+
+bool SameEnd(const AverageEnd& a, const AverageEnd& b) {
+    return std::equal(std::begin(a.parameters), std::end(a.parameters), std::begin(b.parameters)) &&
+           a.count == b.count && a.written == b.written &&
+           std::bit_cast<uint64_t>(a.input) == std::bit_cast<uint64_t>(b.input) &&
+           std::bit_cast<uint64_t>(a.output) == std::bit_cast<uint64_t>(b.output);
 }
 
 }  // namespace
 
+// The simple and the adaptive averages go on from their windows and the source's last value
+// alone: a call that finds the source's end and the field's as the last call left them would
+// write the same bits again, so it writes nothing (every bar of a run but the newest finds the
+// average brought up to the source's end already).
 void ExtendAverage(CScriptField& dest, const CScriptField& src, std::int16_t length,
                    std::int16_t offset, std::int32_t type) {
     CSeries& series = *dest.GetSeries();
     const int32_t start = series.GetCount() > offset ? series.GetCount() - offset - 1 : 0;
-    if (type == kSimpleAverage) {
-        CalcSMASeries(*src.GetSeries(), series, start, length, offset,
-                      WindowOf(dest, src, offset).simple);
+    if (type != kSimpleAverage) {
+        CalcMASeriesByType(*src.GetSeries(), series, start, length, offset, type);
         return;
     }
-    CalcMASeriesByType(*src.GetSeries(), series, start, length, offset, type);
+    CScriptField::AverageWindow& window = WindowOf(dest, src, offset);
+    const CSeries& input = *src.GetSeries();
+    if (SameEnd(window.end, EndOf(series, input, type, length, offset, 0))) return;
+    CalcSMASeries(input, series, start, length, offset, window.simple);
+    window.end = EndOf(series, input, type, length, offset, 0);
 }
 
 void ExtendAdaptiveAverage(CScriptField& dest, const CScriptField& src, std::int16_t length,
                            std::int16_t fast, std::int16_t slow) {
     CSeries& series = *dest.GetSeries();
     const int32_t start = series.GetCount() > 0 ? series.GetCount() - 1 : 0;
-    CalcAMASeries(*src.GetSeries(), series, start, length, fast, slow,
-                  WindowOf(dest, src, 0).adaptive);
+    CScriptField::AverageWindow& window = WindowOf(dest, src, 0);
+    const CSeries& input = *src.GetSeries();
+    if (SameEnd(window.end, EndOf(series, input, kAdaptiveAverage, length, fast, slow))) return;
+    CalcAMASeries(input, series, start, length, fast, slow, window.adaptive);
+    window.end = EndOf(series, input, kAdaptiveAverage, length, fast, slow);
 }
 
 std::int32_t BarBack(std::int32_t bar, std::int32_t offset) {

@@ -150,6 +150,7 @@ void CScriptStudy::DropSourcesFrom(int32_t keep) {
 }
 
 void CScriptStudy::ResetScriptState() {
+    m_proxy.ForgetWindows();
     DropOutputsFrom(1);
     CScriptField& first = *m_fields.front();
     first.ResetStyle();
@@ -169,8 +170,12 @@ void CScriptStudy::Restart() {
 }
 
 void CScriptStudy::SetCurrentBar(int32_t bar) {
+    PlaceOnBar(bar, BindBarRun());
+}
+
+void CScriptStudy::PlaceOnBar(int32_t bar, const BarRun& run) {
     m_proxy.SetCurrentBar(bar);
-    m_instance.SetGlobal("CURRENTBAR", bar);
+    m_instance.SetGlobal(run.currentBar, bar);
     for (const auto& field : m_fields) field->SetCurrentBar(bar);
     const std::vector<int32_t>& dates = GetChartDates();
     const bool dated = bar >= 0 && bar < static_cast<int32_t>(dates.size());
@@ -217,8 +222,12 @@ void CScriptStudy::TakeCopies() {
     }
 }
 
-void CScriptStudy::PrepareBar(int32_t bar) {
-    SetCurrentBar(bar);
+CScriptStudy::BarRun CScriptStudy::BindBarRun() {
+    return {m_instance.BindSub("Calculate"), m_instance.BindGlobal("CURRENTBAR")};
+}
+
+void CScriptStudy::PrepareBar(int32_t bar, const BarRun& run) {
+    PlaceOnBar(bar, run);
     TakeCopies();
     m_computed = true;
 }
@@ -259,10 +268,11 @@ void CScriptStudy::RunScript(const CDataSeries& series) {
     const auto count = static_cast<int32_t>(GetChartDates().size());
     ReserveOutputs();
     int32_t resume = std::max(count - 1, 0);
+    const BarRun run = BindBarRun();
     for (int32_t bar = m_lastComputedBar; bar < count; ++bar) {
-        PrepareBar(bar);
+        PrepareBar(bar, run);
         const int32_t sources = m_sources.GetCount();
-        if (session::Failed(m_instance.Run("Calculate"))) break;
+        if (session::Failed(m_instance.Run(run.calculate))) break;
         // What the bar read of the new source was not there yet: it runs
         // again once the source's data has come.
         if (MadeWaitingSource(sources)) {
@@ -278,7 +288,9 @@ void CScriptStudy::RunScript(const CDataSeries& series) {
 
 void CScriptStudy::OnSeriesLoaded(int32_t subscriptionId) {
     if (!IsMainSeries(subscriptionId)) {
-        if (m_sources.OnSeriesLoaded(subscriptionId)) Calculate();
+        if (!m_sources.OnSeriesLoaded(subscriptionId)) return;
+        m_proxy.ForgetWindows();
+        Calculate();
         return;
     }
     // The chart shows another series (or the same one anew): the script
@@ -295,5 +307,7 @@ void CScriptStudy::OnSeriesUpdated(int32_t subscriptionId) {
 }
 
 void CScriptStudy::OnSeriesReloaded(int32_t subscriptionId) {
-    if (m_sources.OnSeriesReloaded(subscriptionId)) Calculate();
+    if (!m_sources.OnSeriesReloaded(subscriptionId)) return;
+    m_proxy.ForgetWindows();
+    Calculate();
 }

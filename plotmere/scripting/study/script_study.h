@@ -202,10 +202,18 @@ private:
     void ReserveOutputs();
     // Every output with a copy source takes its value at offset 0.
     void TakeCopies();
+    // What every bar of a run sets and runs, found once a run rather than by name on every bar.
+    struct BarRun {
+        enable::session::Binding calculate;
+        enable::session::Binding currentBar;
+    };
+    BarRun BindBarRun();
     // Calculate's steps once the instance and the chart's series are there.
     void RunScript(const CDataSeries& series);
+    // SetCurrentBar with CURRENTBAR set through the run's binding.
+    void PlaceOnBar(int32_t bar, const BarRun& run);
     // Everything on the bar and the copies taken, before a run of Calculate.
-    void PrepareBar(int32_t bar);
+    void PrepareBar(int32_t bar, const BarRun& run);
     // Whether the sources the run just made (beyond the first `before`)
     // include one that waits for its data.
     bool MadeWaitingSource(int32_t before) const;

@@ -78,8 +78,9 @@ ScriptDebugResult CScriptStudy::DebugCalculate() {
     if (m_sources.IsAnyStillLoading()) return ScriptDebugResult::DataLoading;
     const auto count = static_cast<int32_t>(GetChartDates().size());
     ReserveOutputs();
+    const BarRun run = BindBarRun();
     for (int32_t bar = std::max(m_lastComputedBar, 0); bar < count; ++bar) {
-        PrepareBar(bar);
+        PrepareBar(bar, run);
         const int32_t sources = m_sources.GetCount();
         const ScriptDebugResult result = m_instance.DebugRun("Calculate");
         if (result == ScriptDebugResult::Stopped) {

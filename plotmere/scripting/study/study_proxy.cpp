@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "plotmere/core/math/crossings.h"
 #include "plotmere/core/math/window_functions.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/series/series.h"
@@ -145,13 +144,14 @@ double CStudyProxy::Sum(const enable::ObjectRef& src, std::int32_t offset, std::
 double CStudyProxy::Max(const enable::ObjectRef& src, std::int16_t offset, std::int16_t length) {
     const CScriptField* in = ReadableFieldArgument(src);
     if (!in) return kNoValue;
-    return CalcHighest(*in->GetSeries(), BarBack(in->GetCurrentBar(), offset), length);
+    return m_windows.Highest(*in->GetSeries(), BarBack(in->GetCurrentBar(), offset), length,
+                             offset);
 }
 
 double CStudyProxy::Min(const enable::ObjectRef& src, std::int16_t offset, std::int16_t length) {
     const CScriptField* in = ReadableFieldArgument(src);
     if (!in) return kNoValue;
-    return CalcLowest(*in->GetSeries(), BarBack(in->GetCurrentBar(), offset), length);
+    return m_windows.Lowest(*in->GetSeries(), BarBack(in->GetCurrentBar(), offset), length, offset);
 }
 
 std::int32_t CStudyProxy::CrossedOver(const enable::ObjectRef& src1, const enable::ObjectRef& src2,
@@ -159,8 +159,8 @@ std::int32_t CStudyProxy::CrossedOver(const enable::ObjectRef& src1, const enabl
     const CScriptField* a = ReadableFieldArgument(src1);
     const CScriptField* b = ReadableFieldArgument(src2);
     if (!a || !b) return -1;
-    return BarsSinceCrossOver(*a->GetSeries(), *b->GetSeries(), BarBack(a->GetCurrentBar(), offset),
-                              length);
+    return m_windows.CrossOver(*a->GetSeries(), *b->GetSeries(),
+                               BarBack(a->GetCurrentBar(), offset), length, offset);
 }
 
 std::int32_t CStudyProxy::CrossedUnder(const enable::ObjectRef& src1, const enable::ObjectRef& src2,
@@ -168,6 +168,6 @@ std::int32_t CStudyProxy::CrossedUnder(const enable::ObjectRef& src1, const enab
     const CScriptField* a = ReadableFieldArgument(src1);
     const CScriptField* b = ReadableFieldArgument(src2);
     if (!a || !b) return -1;
-    return BarsSinceCrossUnder(*a->GetSeries(), *b->GetSeries(),
-                               BarBack(a->GetCurrentBar(), offset), length);
+    return m_windows.CrossUnder(*a->GetSeries(), *b->GetSeries(),
+                                BarBack(a->GetCurrentBar(), offset), length, offset);
 }

@@ -6,6 +6,7 @@
 #include "enable/automation/automation_types.h"
 #include "enable/automation/face.h"
 #include "plotmere/scripting/functions/script_indicator_functions.h"
+#include "plotmere/scripting/functions/script_windows.h"
 
 class CScriptField;
 class CScriptStudy;
@@ -41,6 +42,9 @@ public:
     // first bar).
     int32_t GetCurrentBar() const { return m_currentBar; }
     void SetCurrentBar(int32_t bar) { m_currentBar = bar; }
+    // Forgets the windows Max, Min and the crossings go on from: the study
+    // calls this before a series they read goes or is taken anew.
+    void ForgetWindows() { m_windows.Forget(); }
 
     // The date (days since 1899-12-30, the time of day as the fraction) of
     // the chart's bar current bar - offset; 0 outside the chart's bars.
@@ -82,7 +86,10 @@ public:
     // Over the Length present values of Src ending Offset bars before the bar
     // Src's offset 0 addresses (the current bar for the chart's own fields):
     // the sample standard deviation, the sum, the largest and the smallest;
-    // INVALID with fewer values than they need.
+    // INVALID with fewer values than they need. The sum and the deviation add
+    // their window in one fixed order, newest first, so they read it on every
+    // call (no running sum gives those bits); the extremes go on from their
+    // call's last bar (ScriptWindows).
     double CalcStdDev(const enable::ObjectRef& src, std::int32_t offset, std::int16_t length);
     double Sum(const enable::ObjectRef& src, std::int32_t offset, std::int16_t length);
     double Max(const enable::ObjectRef& src, std::int16_t offset, std::int16_t length);
@@ -91,7 +98,7 @@ public:
     // When Src1 is above (below) Src2 at the latest bar both hold values, at
     // or before Offset bars back from the bar Src1's offset 0 addresses: the
     // bars back from there to the most recent bar within Length where it was
-    // not; -1 otherwise.
+    // not; -1 otherwise. Each call goes on from its last bar (ScriptWindows).
     std::int32_t CrossedOver(const enable::ObjectRef& src1, const enable::ObjectRef& src2,
                              std::int32_t offset, std::int16_t length);
     std::int32_t CrossedUnder(const enable::ObjectRef& src1, const enable::ObjectRef& src2,
@@ -107,6 +114,7 @@ private:
 
     CScriptStudy& m_study;
     int32_t m_currentBar = -1;
+    ScriptWindows m_windows;
     // Last, so the face detaches before anything else of the proxy goes.
     enable::FaceHolder<CStudyProxy> m_face{*this};
 };

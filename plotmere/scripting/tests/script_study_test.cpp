@@ -136,6 +136,18 @@ TEST_F(ScriptStudyRuns, TickByTickEqualsAFullRun) {
         "    v = CalcAMA(GetOutputField(\"A\"), c, 10, 2, 30)\n"
         "    SetOutputField \"High\", \"Copy\"\n"
         "End Sub\n",
+        // The windows that go on from their last bar: extremes and crossings Offset bars back,
+        // against an average the script extends itself.
+        "Sub Calculate()\n"
+        "    Set c = GetField(\"Close\")\n"
+        "    Set m = GetOutputField(\"M\")\n"
+        "    v = CalcMA(m, c, 5, 0)\n"
+        "    GetOutputField(\"H\").SetValue 0, Max(c, 3, 7)\n"
+        "    GetOutputField(\"L\").SetValue 0, Min(GetField(\"Low\"), 1, 30)\n"
+        "    GetOutputField(\"U\").SetValue 0, CrossedUnder(c, m, 0, 15)\n"
+        "    GetOutputField(\"O\").SetValue 0, CrossedOver(c, m, 2, 6)\n"
+        "    v = CalcWMA(GetOutputField(\"W\"), c, 6, 1)\n"
+        "End Sub\n",
         // The last complete week's average on the daily bars.
         "Sub Calculate()\n"
         "    Set w = MA(4, 0, \"*,W,Close\")\n"

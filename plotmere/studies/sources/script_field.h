@@ -106,6 +106,16 @@ public:
         int32_t offset = 0;
         SmaState simple;
         AmaState adaptive;
+        // What the last extension found at the source's end and left at
+        // the field's (the source's count and last value, the field's
+        // count and last value), and the average's parameters.
+        struct End {
+            int32_t parameters[4] = {-1, 0, 0, 0};
+            int32_t count = -1;
+            int32_t written = -1;
+            double input = 0.0;
+            double output = 0.0;
+        } end;
     };
     AverageWindow& GetAverageWindow() { return m_averageWindow; }
 

@@ -99,13 +99,27 @@ void CScriptPriceSource::Recalculate() {
     RecalculateDependents();
 }
 
+// A run goes bar by bar: the bar it stands on or the next one is the usual answer, tried before a
+// search of every date.
 void CScriptPriceSource::SetCurrentBar(int32_t time) {
-    int32_t bar = -1;
-    if (time != -1) {
-        const auto after = std::upper_bound(m_dates.begin(), m_dates.end(), time);
-        bar = static_cast<int32_t>(after - m_dates.begin()) - 1;
+    if (time == -1) {
+        PlaceOnBar(-1);
+        return;
     }
-    PlaceOnBar(bar);
+    const auto count = static_cast<int32_t>(m_dates.size());
+    const auto holds = [&](int32_t bar) {
+        return bar >= 0 && bar < count && m_dates[static_cast<size_t>(bar)] <= time &&
+               (bar + 1 == count || m_dates[static_cast<size_t>(bar) + 1] > time);
+    };
+    const int32_t current = GetCurrentBar();
+    if (holds(current + 1)) {
+        PlaceOnBar(current + 1);
+    } else if (holds(current)) {
+        PlaceOnBar(current);
+    } else {
+        const auto after = std::upper_bound(m_dates.begin(), m_dates.end(), time);
+        PlaceOnBar(static_cast<int32_t>(after - m_dates.begin()) - 1);
+    }
 }
 
 bool CScriptPriceSource::IsStillLoading() const {
