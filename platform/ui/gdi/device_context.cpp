@@ -110,6 +110,15 @@ void DeviceContext::FillStripes(int32_t top, int32_t bottom, std::span<const int
         FillSolidRect({edges[i], top, edges[i + 1], bottom}, colors[i]);
 }
 
+void DeviceContext::VerticalLines(std::span<const int32_t> xs, int32_t top, int32_t bottom,
+                                  const Pen& pen) {
+    for (const int32_t x : xs) {
+        SelectPen(pen);
+        MoveTo(x, top);
+        LineTo(x, bottom);
+    }
+}
+
 Rect DeviceContext::ToDevice(const Rect& r) const {
     const Point tl = ToDevice(r.left, r.top);
     const Point br = ToDevice(r.right, r.bottom);

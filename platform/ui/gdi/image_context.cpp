@@ -5,6 +5,7 @@
 #include <QPen>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/gdi/image_context_qt.h"
 #include "platform/ui/gdi/line_spans.h"
@@ -185,6 +186,15 @@ void CopyRows(Surface& surface, const Rect& target, const QImage& from, Shift sh
     const int64_t bottom =
         std::min({int64_t{target.bottom}, int64_t{from.height()} - shift.y, last.y + 1});
     if (left >= right) return;
+    // Whole rows of pictures of one width lie end to end: one copy moves
+    // them faster than a copy per row.
+    if (left == 0 && right == from.width() && shift.x == 0 && surface.stride == from.width() &&
+        from.bytesPerLine() == from.width() * qsizetype{sizeof(QRgb)} && top < bottom) {
+        const auto* first =
+            reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(top + shift.y)));
+        std::copy_n(first, (bottom - top) * from.width(), surface.Row(static_cast<int32_t>(top)));
+        return;
+    }
     for (int64_t y = top; y < bottom; ++y) {
         const auto* line =
             reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(y + shift.y)));
@@ -410,6 +420,30 @@ void ImageContext::FillStripes(int32_t top, int32_t bottom, std::span<const int3
     const auto width = static_cast<size_t>(area.Width());
     for (int32_t y = area.top + 1; y < area.bottom; ++y)
         std::copy_n(first, width, surface.Row(y) + area.left);
+}
+
+void ImageContext::VerticalLines(std::span<const int32_t> xs, int32_t top, int32_t bottom,
+                                 const Pen& pen) {
+    if (xs.empty() || top > bottom || GetMapMode() == kMmAnisotropic || !IsThin(pen) ||
+        pen.IsNull() || pen.color == kColorNone || !DashPattern(pen.style).empty()) {
+        DeviceContext::VerticalLines(xs, top, bottom, pen);
+        return;
+    }
+    SelectPen(pen);
+    SetPosition({xs.back(), bottom});
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    const int32_t first = std::max(ToDevice(0, top).y, surface.clip.top);
+    const int32_t last = std::min(ToDevice(0, bottom).y, surface.clip.bottom);
+    std::vector<int32_t> columns;
+    for (const int32_t x : xs) {
+        const int32_t column = ToDevice(x, top).x;
+        if (column >= surface.clip.left && column < surface.clip.right) columns.push_back(column);
+    }
+    const QRgb pixel = Apply(Combine::kCopy, 0, ToQRgb(pen.color));
+    for (int32_t y = first; y < last; ++y) {
+        QRgb* const row = surface.Row(y);
+        for (const int32_t column : columns) row[column] = pixel;
+    }
 }
 
 void ImageContext::PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/core/chart_data/chart_data.h"
@@ -217,7 +218,12 @@ void CTimeScale::DrawTimeGrid(DeviceContext& dc, const Rect* rect, int32_t skipG
     };
     const COLORREF grid = m_chart->colors[kGrid];
     if (!skipGrid && grid != kNoColor) {
-        for (const int32_t i : m_calendar.gridStarts) line(i, grid);
+        std::vector<int32_t> xs;
+        for (const int32_t i : m_calendar.gridStarts) {
+            const int32_t x = rect->left + BarToX(i);
+            if (x >= rect->left && x <= rect->right - 1) xs.push_back(x);
+        }
+        dc.VerticalLines(xs, rect->top, rect->bottom, {kPsSolid, 1, grid});
     }
     if (m_chart->crosshairs && crosshairBar != kNoBar)
         line(crosshairBar, m_chart->colors[kCrosshair]);
