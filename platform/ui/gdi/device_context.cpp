@@ -73,13 +73,19 @@ int32_t MapAxis(int32_t v, int32_t windowOrg, int64_t windowExt, int64_t viewpor
     return ClampToInt32(rounded / windowExt + viewportOrg);
 }
 
+// MapAxis at one unit a pixel, where three int32_t values cannot leave int64_t:
+// every line end and corner drawn goes through here.
+int32_t ShiftAxis(int32_t v, int32_t windowOrg, int32_t viewportOrg) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{v} - windowOrg + viewportOrg, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
 Point DeviceContext::ToDevice(int32_t x, int32_t y) const {
     const State& s = m_state;
     if (s.mapMode != kMmAnisotropic) {
-        return {MapAxis(x, s.origin.x, 1, 1, s.viewportOrg.x),
-                MapAxis(y, s.origin.y, 1, 1, s.viewportOrg.y)};
+        return {ShiftAxis(x, s.origin.x, s.viewportOrg.x), ShiftAxis(y, s.origin.y, s.viewportOrg.y)};
     }
     return {MapAxis(x, s.origin.x, s.windowExt.cx, s.viewportExt.cx, s.viewportOrg.x),
             MapAxis(y, s.origin.y, s.windowExt.cy, s.viewportExt.cy, s.viewportOrg.y)};
@@ -102,6 +108,15 @@ void DeviceContext::FillStripes(int32_t top, int32_t bottom, std::span<const int
     const size_t count = std::min(colors.size(), edges.empty() ? 0 : edges.size() - 1);
     for (size_t i = 0; i < count; ++i)
         FillSolidRect({edges[i], top, edges[i + 1], bottom}, colors[i]);
+}
+
+void DeviceContext::VerticalLines(std::span<const int32_t> xs, int32_t top, int32_t bottom,
+                                  const Pen& pen) {
+    for (const int32_t x : xs) {
+        SelectPen(pen);
+        MoveTo(x, top);
+        LineTo(x, bottom);
+    }
 }
 
 Rect DeviceContext::ToDevice(const Rect& r) const {

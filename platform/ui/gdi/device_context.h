@@ -81,6 +81,13 @@ public:
     // than copying the whole picture.
     virtual void FillStripes(int32_t top, int32_t bottom, std::span<const int32_t> edges,
                              std::span<const COLORREF> colors);
+    // For each x in turn, the pen selected and a line from (x, top) to
+    // (x, bottom): what the base does (so a recording lists them). A picture
+    // in memory draws the lines of a plain one-pixel pen a row at a time,
+    // since going down one column after another across a full-screen picture
+    // took longer than filling it.
+    virtual void VerticalLines(std::span<const int32_t> xs, int32_t top, int32_t bottom,
+                               const Pen& pen);
     // With the current brush: kPatCopy, kPatInvert, kDstInvert, kBlackness, kWhiteness.
     virtual void PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop) = 0;
     virtual void BitBlt(int32_t x, int32_t y, int32_t width, int32_t height,

@@ -5,11 +5,14 @@
 #include <QPen>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/gdi/image_context_qt.h"
+#include "platform/ui/gdi/line_spans.h"
 #include "platform/ui/gdi/pixel_rules.h"
 #include "platform/ui/gdi/qt_color.h"
 #include "platform/ui/gdi/qt_font.h"
+#include "platform/ui/gdi/text_stamps.h"
 
 namespace platform::ui {
 
@@ -17,11 +20,16 @@ struct ImageContext::Impl {
     QImage image;
     mutable std::optional<LogFont> fontFor;
     mutable QFont font;
+    mutable int32_t ascent = 0;
+    mutable int32_t descent = 0;
 
     const QFont& FontOf(const LogFont& lf) const {
         if (fontFor != lf) {
             font = FontFromLogFont(lf);
             fontFor = lf;
+            const QFontMetrics fm(font);
+            ascent = fm.ascent();
+            descent = fm.descent();
         }
         return font;
     }
@@ -178,6 +186,15 @@ void CopyRows(Surface& surface, const Rect& target, const QImage& from, Shift sh
     const int64_t bottom =
         std::min({int64_t{target.bottom}, int64_t{from.height()} - shift.y, last.y + 1});
     if (left >= right) return;
+    // Whole rows of pictures of one width lie end to end: one copy moves
+    // them faster than a copy per row.
+    if (left == 0 && right == from.width() && shift.x == 0 && surface.stride == from.width() &&
+        from.bytesPerLine() == from.width() * qsizetype{sizeof(QRgb)} && top < bottom) {
+        const auto* first =
+            reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(top + shift.y)));
+        std::copy_n(first, (bottom - top) * from.width(), surface.Row(static_cast<int32_t>(top)));
+        return;
+    }
     for (int64_t y = top; y < bottom; ++y) {
         const auto* line =
             reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(y + shift.y)));
@@ -212,32 +229,6 @@ void FillSolid(Surface& s, const Rect& r, QRgb color, Combine how) {
         }
         for (size_t x = 0; x < width; ++x) row[x] = Apply(how, row[x], color);
     }
-}
-
-// A solid one-pixel line along a row or a column, its end left out: the
-// pixels WalkLine visits, without stepping through them one by one (a
-// chart's grid is such lines, across every pane).
-void DrawStraightRun(Surface& s, Point from, Point to, QRgb color) {
-    if (from.x == to.x && from.y == to.y) return;
-    const auto span = [](int32_t a, int32_t b, int32_t low, int32_t high) {
-        // [a, b) towards b, or (b, a] when b lies before a.
-        const int64_t first = a <= b ? a : int64_t{b} + 1;
-        const int64_t last = a <= b ? b : int64_t{a} + 1;
-        return std::pair<int64_t, int64_t>{std::max<int64_t>(first, low),
-                                           std::min<int64_t>(last, high)};
-    };
-    if (from.y == to.y) {
-        if (from.y < s.clip.top || from.y >= s.clip.bottom) return;
-        const auto [left, right] = span(from.x, to.x, s.clip.left, s.clip.right);
-        if (left < right)
-            std::fill_n(s.Row(from.y) + left, static_cast<size_t>(right - left),
-                        Apply(Combine::kCopy, 0, color));
-        return;
-    }
-    if (from.x < s.clip.left || from.x >= s.clip.right) return;
-    const auto [top, bottom] = span(from.y, to.y, s.clip.top, s.clip.bottom);
-    const QRgb pixel = Apply(Combine::kCopy, 0, color);
-    for (int64_t y = top; y < bottom; ++y) s.Row(static_cast<int32_t>(y))[from.x] = pixel;
 }
 
 void FillDevice(Surface& s, const Rect& device, const Brush& brush, int32_t bkMode,
@@ -297,8 +288,9 @@ void ImageContext::LineTo(int32_t x, int32_t y) {
         return;
     }
     const QRgb color = ToQRgb(pen.color);
-    if (DashPattern(pen.style).empty() && (from.x == to.x || from.y == to.y)) {
-        DrawStraightRun(surface, from, to, color);
+    if (DashPattern(pen.style).empty()) {
+        DrawSolidLine(surface.bits, surface.stride, surface.clip, from, to,
+                      Apply(Combine::kCopy, 0, color));
         return;
     }
     const bool fillGaps = GetBkMode() == kOpaque && GetBkColor() != kColorNone;
@@ -430,6 +422,30 @@ void ImageContext::FillStripes(int32_t top, int32_t bottom, std::span<const int3
         std::copy_n(first, width, surface.Row(y) + area.left);
 }
 
+void ImageContext::VerticalLines(std::span<const int32_t> xs, int32_t top, int32_t bottom,
+                                 const Pen& pen) {
+    if (xs.empty() || top > bottom || GetMapMode() == kMmAnisotropic || !IsThin(pen) ||
+        pen.IsNull() || pen.color == kColorNone || !DashPattern(pen.style).empty()) {
+        DeviceContext::VerticalLines(xs, top, bottom, pen);
+        return;
+    }
+    SelectPen(pen);
+    SetPosition({xs.back(), bottom});
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    const int32_t first = std::max(ToDevice(0, top).y, surface.clip.top);
+    const int32_t last = std::min(ToDevice(0, bottom).y, surface.clip.bottom);
+    std::vector<int32_t> columns;
+    for (const int32_t x : xs) {
+        const int32_t column = ToDevice(x, top).x;
+        if (column >= surface.clip.left && column < surface.clip.right) columns.push_back(column);
+    }
+    const QRgb pixel = Apply(Combine::kCopy, 0, ToQRgb(pen.color));
+    for (int32_t y = first; y < last; ++y) {
+        QRgb* const row = surface.Row(y);
+        for (const int32_t column : columns) row[column] = pixel;
+    }
+}
+
 void ImageContext::PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop) {
     auto surface = MakeSurface(m_impl->image, CurrentState().clip);
     const Rect device = ToDevice(Normalized(x, y, SaturatedAdd(x, width), SaturatedAdd(y, height)));
@@ -521,8 +537,9 @@ COLORREF ImageContext::GetPixel(int32_t x, int32_t y) const {
 namespace {
 
 // The text's origin by the alignment flags: left edge and baseline.
-Point AlignedOrigin(uint32_t align, int32_t x, int32_t y, int32_t width, const QFontMetrics& fm) {
-    Point p{x, SaturatedAdd(y, fm.ascent())};
+Point AlignedOrigin(uint32_t align, int32_t x, int32_t y, int32_t width, int32_t ascent,
+                    int32_t descent) {
+    Point p{x, SaturatedAdd(y, ascent)};
     const uint32_t h = align & kTaHorizontalMask;
     if (h == kTaCenter) {
         p.x = SaturatedAdd(x, -(width / 2));
@@ -533,9 +550,39 @@ Point AlignedOrigin(uint32_t align, int32_t x, int32_t y, int32_t width, const Q
     if (v == kTaBaseline) {
         p.y = y;
     } else if (v == kTaBottom) {
-        p.y = SaturatedAdd(y, -fm.descent());
+        p.y = SaturatedAdd(y, -descent);
     }
     return p;
+}
+
+// Copies the text's pixels from its stamp over the background they were made
+// on; false where the text would land on more than one colour (the caller
+// draws it then).
+bool DrawStamped(Surface& s, Point origin, const QFont& font, const std::string& text,
+                 TextStamps& stamps, TextStamps::Entry& entry, QRgb color) {
+    const Rect* const box = stamps.InkOf(font, text, entry);
+    if (box == nullptr) return false;
+    const Rect ink = *box;
+    if (ink.IsEmpty()) return true;
+    const Rect placed{SaturatedAdd(origin.x, ink.left), SaturatedAdd(origin.y, ink.top),
+                      SaturatedAdd(origin.x, ink.right), SaturatedAdd(origin.y, ink.bottom)};
+    // Only a box placed whole is the stamp's box moved by whole pixels.
+    if (placed.Width() != ink.Width() || placed.Height() != ink.Height()) return false;
+    const Rect target = placed.Intersect(s.clip);
+    if (target.IsEmpty()) return true;
+    const QRgb background = s.Row(target.top)[target.left];
+    const auto width = static_cast<size_t>(target.Width());
+    for (int32_t y = target.top; y < target.bottom; ++y) {
+        const QRgb* row = s.Row(y) + target.left;
+        if (std::find_if(row, row + width, [&](QRgb p) { return p != background; }) != row + width)
+            return false;
+    }
+    const QImage& pixels = stamps.Pixels(font, text, entry, color, background);
+    for (int32_t y = target.top; y < target.bottom; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(y - placed.top));
+        std::copy_n(from + (target.left - placed.left), width, s.Row(y) + target.left);
+    }
+    return true;
 }
 
 }  // namespace
@@ -548,10 +595,15 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
                               const std::optional<Rect>& rect, std::string_view text) {
     if ((options & kEtoOpaque) && rect) FillRect(*rect, Brush::Solid(GetBkColor()));
     if (text.empty()) return;
-    const QFont& font = m_impl->FontOf(DeviceFont());
-    const QFontMetrics fm(font);
+    const LogFont deviceFont = DeviceFont();
+    const QFont& font = m_impl->FontOf(deviceFont);
+    const std::string key(text);
+    TextStamps& stamps = TextStamps::OfThisThread();
+    TextStamps::Entry& entry = stamps.Find(deviceFont, font, key);
+    const int32_t width = entry.width;
+    const int32_t ascent = m_impl->ascent;
+    const int32_t descent = m_impl->descent;
     const QString qtext = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    const int32_t width = fm.horizontalAdvance(qtext);
     // Placed in device pixels, where the font's metrics are.
     const Point anchor = ToDevice(x, y);
     auto surface = MakeSurface(m_impl->image, CurrentState().clip);
@@ -561,7 +613,7 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
     // aligns along its own baseline around the anchor; its background cell
     // is not filled.
     if (const int32_t escapement = DeviceFont().escapement; escapement != 0) {
-        const Point origin = AlignedOrigin(GetTextAlign(), 0, 0, width, fm);
+        const Point origin = AlignedOrigin(GetTextAlign(), 0, 0, width, ascent, descent);
         ScopedPainter painter(m_impl->image, surface.clip);
         painter->translate(anchor.x, anchor.y);
         painter->rotate(-escapement / 10.0);
@@ -570,12 +622,14 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
         painter->drawText(QPoint(origin.x, origin.y), qtext);
         return;
     }
-    const Point origin = AlignedOrigin(GetTextAlign(), anchor.x, anchor.y, width, fm);
+    const Point origin = AlignedOrigin(GetTextAlign(), anchor.x, anchor.y, width, ascent, descent);
     if (GetBkMode() == kOpaque && GetBkColor() != kColorNone) {
-        const Rect cell{origin.x, SaturatedAdd(origin.y, -fm.ascent()),
-                        SaturatedAdd(origin.x, width), SaturatedAdd(origin.y, fm.descent())};
+        const Rect cell{origin.x, SaturatedAdd(origin.y, -ascent), SaturatedAdd(origin.x, width),
+                        SaturatedAdd(origin.y, descent)};
         FillDevice(surface, cell, Brush::Solid(GetBkColor()), kOpaque, 0, Combine::kCopy);
     }
+    if (DrawStamped(surface, origin, font, key, stamps, entry, ToQRgb(GetTextColor())))
+        return;
     ScopedPainter painter(m_impl->image, surface.clip);
     painter->setFont(font);
     painter->setPen(ToQColor(GetTextColor()));

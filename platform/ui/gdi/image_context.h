@@ -33,6 +33,8 @@ public:
     void FillSolidRect(const Rect& rect, COLORREF color) override;
     void FillStripes(int32_t top, int32_t bottom, std::span<const int32_t> edges,
                      std::span<const COLORREF> colors) override;
+    void VerticalLines(std::span<const int32_t> xs, int32_t top, int32_t bottom,
+                       const Pen& pen) override;
     void PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop) override;
     void BitBlt(int32_t x, int32_t y, int32_t width, int32_t height, const DeviceContext& source,
                 int32_t sx, int32_t sy, uint32_t rop) override;

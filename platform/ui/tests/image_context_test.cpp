@@ -412,6 +412,54 @@ TEST(ImageContextTest, LineWalkCarriesTheRoundedDivision) {
     }
 }
 
+// Vertical lines drawn a row at a time leave what a line per x leaves, and
+// the context ends with the pen and position the last line leaves.
+TEST(ImageContextTest, VerticalLinesLeaveThePixelsOfALinePerX) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> xs;
+        int32_t top, bottom;
+        Pen pen;
+        Rect clip;
+        Point origin;
+        bool scaled;
+    };
+    const Pen grid{kPsSolid, 1, kRed};
+    const Case cases[] = {
+        {"plain", {0, 3, 4, 17, 31}, 2, 30, grid, {0, 0, 32, 32}, {0, 0}, false},
+        {"clipped and off the picture", {-5, 1, 9, 20, 40}, -10, 50, grid, {2, 4, 18, 20}, {0, 0},
+         false},
+        {"moved origin", {10, 12, 30}, 0, 20, grid, {0, 0, 32, 32}, {6, -3}, false},
+        {"upwards", {5, 6}, 20, 3, grid, {0, 0, 32, 32}, {0, 0}, false},
+        {"dotted", {5, 9}, 0, 32, {kPsDot, 1, kRed}, {0, 0, 32, 32}, {0, 0}, false},
+        {"wide", {5, 20}, 0, 32, {kPsSolid, 3, kRed}, {0, 0, 32, 32}, {0, 0}, false},
+        {"scaled", {5, 20}, 0, 30, grid, {0, 0, 32, 32}, {0, 0}, true},
+        {"none", {}, 0, 30, grid, {0, 0, 32, 32}, {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        ImageContext rows(32, 32);
+        ImageContext lines(32, 32);
+        for (ImageContext* dc : {&rows, &lines}) {
+            dc->SelectPen({kPsSolid, 1, kBlue});
+            dc->MoveTo(1, 1);
+            dc->IntersectClipRect(c.clip);
+            dc->SetWindowOrg(c.origin.x, c.origin.y);
+            if (c.scaled) {
+                dc->SetMapMode(kMmAnisotropic);
+                dc->SetWindowExt(3, 4);
+                dc->SetViewportExt(2, 3);
+            }
+        }
+        rows.VerticalLines(c.xs, c.top, c.bottom, c.pen);
+        lines.DeviceContext::VerticalLines(c.xs, c.top, c.bottom, c.pen);
+        EXPECT_EQ(rows.ToBitmap(), lines.ToBitmap()) << c.name;
+        EXPECT_EQ(rows.GetCurrentPosition().x, lines.GetCurrentPosition().x) << c.name;
+        EXPECT_EQ(rows.GetCurrentPosition().y, lines.GetCurrentPosition().y) << c.name;
+        EXPECT_EQ(rows.GetPen().style, lines.GetPen().style) << c.name;
+        EXPECT_EQ(rows.GetPen().width, lines.GetPen().width) << c.name;
+    }
+}
+
 // Stripes filled a row at a time leave what a fill per stripe leaves, also
 // where the row-wise path must step aside: a scaling map, edges out of order,
 // coordinates at the ends of the int range.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "plotmere/charts/scales/bar_calendar.h"
 #include "plotmere/charts/view/buffered_wnd.h"
 
 class CChartData;
@@ -77,7 +78,14 @@ private:
     void PlaceFirstBar();
     // The bars that have a time and are on screen; false when none.
     bool VisibleBars(int32_t* from, int32_t* to) const;
+    // Whether bar i opens a unit of the grid (a day, month or year by the
+    // interval); only for bars the calendar holds.
     bool StartsGridUnit(int32_t i) const;
+    // The date fields of the visible bars and the bars that start grid units,
+    // split once for a visible range of a series and kept while the range,
+    // the series, its interval, its bar count and the dates at both ends of
+    // the range stay: every paint of every pane reads them.
+    void RefreshCalendar(int32_t from, int32_t to) const;
     void DrawLabels(platform::ui::DeviceContext& dc);
     void DragSpacing(int32_t x);
     // The "TimeScale" menu; the parent receives the command.
@@ -86,4 +94,5 @@ private:
 
     CChartData* m_chart;
     CDataSeries* m_series = nullptr;
+    mutable CBarCalendar m_calendar;
 };

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/series/data_series.h"
-#include "plotmere/core/time/time_value.h"
 
 using namespace platform::ui;
 
@@ -20,17 +20,7 @@ constexpr COLORREF kNoColor = 0xFFFFFFFF;
 constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-struct Fields {
-    int32_t year = 0, month = 1, day = 1, hour = 0, minute = 0, weekday = 0;
-};
-
-Fields Split(int32_t time) {
-    Fields f;
-    int32_t second = 0;
-    SplitTime(std::max(time, 0), &f.year, &f.month, &f.day, &f.hour, &f.minute, &second);
-    f.weekday = (std::max(time, 0) / 86400 + 4) % 7;
-    return f;
-}
+using Fields = CalendarFields;
 
 const char* MonthName(int32_t month) {
     return kMonths[std::clamp(month, 1, 12) - 1];
@@ -91,6 +81,7 @@ bool CTimeScale::VisibleBars(int32_t* from, int32_t* to) const {
 void CTimeScale::DrawLabels(DeviceContext& dc) {
     int32_t from = 0, to = 0;
     if (!VisibleBars(&from, &to)) return;
+    RefreshCalendar(from, to);
     const Kind kind = KindOf(GetActiveSeries()->GetInterval());
     const int32_t l = m_chart->lineHeight;
     const int32_t margin = m_chart->spaceWidth;
@@ -101,9 +92,9 @@ void CTimeScale::DrawLabels(DeviceContext& dc) {
     dc.SetBkMode(kTransparent);
     int32_t spanStart = from;
     for (int32_t i = from; i <= to; ++i) {
-        const Fields f = Split(BarTime(i));
+        const Fields& f = m_calendar.At(i);
         const bool last = i == to;
-        const Fields next = last ? f : Split(BarTime(i + 1));
+        const Fields& next = last ? f : m_calendar.At(i + 1);
         if (!last && MajorUnit(kind, next) == MajorUnit(kind, f)) continue;
         const int32_t x0 = BarToX(spanStart);
         const int32_t x1 = BarToX(i + 1);
@@ -140,8 +131,8 @@ void CTimeScale::DrawLabels(DeviceContext& dc) {
     }
     int32_t nextFree = INT32_MIN;
     for (int32_t i = std::max(from, 1); i <= to; ++i) {
-        const Fields f = Split(BarTime(i));
-        const Fields prev = Split(BarTime(i - 1));
+        const Fields& f = m_calendar.At(i);
+        const Fields& prev = m_calendar.At(i - 1);
         char text[32] = "";
         int32_t advance = 0;
         switch (kind) {
@@ -178,8 +169,8 @@ void CTimeScale::DrawLabels(DeviceContext& dc) {
 bool CTimeScale::StartsGridUnit(int32_t i) const {
     if (i <= 0) return false;
     const int32_t interval = GetActiveSeries()->GetInterval();
-    const Fields f = Split(BarTime(i));
-    const Fields prev = Split(BarTime(i - 1));
+    const Fields& f = m_calendar.At(i);
+    const Fields& prev = m_calendar.At(i - 1);
     const bool newDay = f.day != prev.day || f.month != prev.month || f.year != prev.year;
     switch (KindOf(interval)) {
         case Kind::kDaily:
@@ -197,9 +188,26 @@ bool CTimeScale::StartsGridUnit(int32_t i) const {
     return newDay || f.hour != prev.hour;
 }
 
+void CTimeScale::RefreshCalendar(int32_t from, int32_t to) const {
+    const int32_t first = std::max(from - 1, 0);
+    const CDataSeries* series = GetActiveSeries();
+    const CBarCalendar::Key key{series, series->GetInterval(), BarCount(), first, to,
+                                BarTime(first), BarTime(to)};
+    if (m_calendar.valid && m_calendar.key == key) return;
+    m_calendar.valid = true;
+    m_calendar.key = key;
+    m_calendar.fields.clear();
+    for (int32_t i = first; i <= to; ++i) m_calendar.fields.push_back(SplitCalendar(BarTime(i)));
+    m_calendar.gridStarts.clear();
+    for (int32_t i = from; i <= to; ++i) {
+        if (StartsGridUnit(i)) m_calendar.gridStarts.push_back(i);
+    }
+}
+
 void CTimeScale::DrawTimeGrid(DeviceContext& dc, const Rect* rect, int32_t skipGrid) const {
     int32_t from = 0, to = 0;
     if (!VisibleBars(&from, &to)) return;
+    RefreshCalendar(from, to);
     const Pen old = dc.GetPen();
     auto line = [&](int32_t bar, COLORREF color) {
         const int32_t x = rect->left + BarToX(bar);
@@ -210,9 +218,12 @@ void CTimeScale::DrawTimeGrid(DeviceContext& dc, const Rect* rect, int32_t skipG
     };
     const COLORREF grid = m_chart->colors[kGrid];
     if (!skipGrid && grid != kNoColor) {
-        for (int32_t i = from; i <= to; ++i) {
-            if (StartsGridUnit(i)) line(i, grid);
+        std::vector<int32_t> xs;
+        for (const int32_t i : m_calendar.gridStarts) {
+            const int32_t x = rect->left + BarToX(i);
+            if (x >= rect->left && x <= rect->right - 1) xs.push_back(x);
         }
+        dc.VerticalLines(xs, rect->top, rect->bottom, {kPsSolid, 1, grid});
     }
     if (m_chart->crosshairs && crosshairBar != kNoBar)
         line(crosshairBar, m_chart->colors[kCrosshair]);

@@ -285,6 +285,51 @@ TEST_F(TimeScale, GridCrosshairAndAnchorLinesAcrossAPane) {
               (std::vector<std::string>{"LineTo(213,100)", "LineTo(273,100)"}));
 }
 
+// The calendar behind labels and grid is split once per visible range: after
+// a scroll, new bars or another series, the scale must draw what a scale
+// that never drew before draws.
+TEST_F(TimeScale, LabelsAndGridFollowScrollsNewBarsAndAnotherSeries) {
+    const Rect pane{0, 0, 600, 100};
+    const auto drawing = [&](CTimeScale& from) {
+        RecordingContext dc;
+        from.Draw(dc);
+        from.DrawTimeGrid(dc, &pane, 0);
+        return dc.Log();
+    };
+    const auto expectFreshDrawing = [&](const char* step) {
+        CTimeScale fresh{&chart};
+        ASSERT_TRUE(fresh.Create(&sink, {0, 0, 600, 28}, 0, 0, "TimeScale"));
+        fresh.SetActiveSeries(scale.GetActiveSeries());
+        fresh.firstVisibleBar = scale.firstVisibleBar;
+        fresh.lastVisibleBar = scale.lastVisibleBar;
+        fresh.lastBarX = scale.lastBarX;
+        EXPECT_EQ(drawing(scale), drawing(fresh)) << step;
+        fresh.DestroyWindow();
+    };
+    Use(MinuteSeries(100));
+    const auto first = drawing(scale);
+    EXPECT_GT(first.size(), 5u);
+    expectFreshDrawing("first paint");
+    scale.Scroll(40);
+    expectFreshDrawing("scrolled back");
+    scale.Scroll(-40);
+    EXPECT_EQ(drawing(scale), first);
+    const double v[5] = {10, 12, 9, 11, 1000};
+    for (int i = 100; i < 180; ++i) series->AppendBar(2026, 3, 2, 9 + i / 60, i % 60, v, 5);
+    expectFreshDrawing("new bars, same range");
+    scale.Layout(0);
+    expectFreshDrawing("new bars in view");
+    // The same bar count in another series, half an hour later on another day.
+    auto other = std::make_unique<CDataSeries>("IBM", 1, 0, 0);
+    other->Reserve(180);
+    other->AddPriceArrays();
+    for (int i = 0; i < 180; ++i) other->AppendBar(2026, 3, 5, 9 + (i + 30) / 60, (i + 30) % 60, v, 5);
+    const std::unique_ptr<CDataSeries> old = std::move(series);
+    series = std::move(other);
+    scale.SetActiveSeries(series.get());
+    expectFreshDrawing("another series");
+}
+
 TEST_F(TimeScale, PaintsItsBackgroundAndTopLine) {
     chart.colors[0] = 0x000000;
     chart.colors[1] = 0xFF0000;

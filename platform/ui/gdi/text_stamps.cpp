@@ -1,0 +1,122 @@
+#include "platform/ui/gdi/text_stamps.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+namespace platform::ui {
+namespace {
+
+// Bounds on what is kept, so labels that change every frame (a clock, a
+// running price) cannot grow it without end.
+constexpr size_t kMaxFonts = 8;
+constexpr size_t kMaxTextsPerFont = 2048;
+constexpr size_t kMaxStampsPerText = 8;
+constexpr size_t kMaxStamps = 4096;
+
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void DrawAt(QImage& image, const QFont& font, const QString& text, QRgb color, QPoint origin) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgba(color));
+    painter.drawText(origin, text);
+}
+
+// The ink box: white text on black, with a margin of the font's height all
+// round; ink on the margin's edge means the capture may have cut some off.
+void MeasureInk(TextStamps::Entry& entry, const QFont& font, const QString& text) {
+    const QFontMetrics fm(font);
+    const int32_t margin = std::max(fm.height(), 4);
+    const int32_t width = entry.width + 2 * margin;
+    const int32_t height = fm.ascent() + fm.descent() + 2 * margin;
+    // Beyond this a label is no label; it is drawn as it comes.
+    if (width > 4096 || height > 1024) {
+        entry.whole = false;
+        return;
+    }
+    QImage scratch(width, height, QImage::Format_RGB32);
+    scratch.fill(0xFF000000u);
+    DrawAt(scratch, font, text, 0xFFFFFFFFu, {margin, margin + fm.ascent()});
+    Rect ink{width, height, 0, 0};
+    for (int32_t y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int32_t x = 0; x < width; ++x) {
+            if ((row[x] & 0xFFFFFFu) == 0) continue;
+            ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
+                   std::max(ink.bottom, y + 1)};
+        }
+    }
+    if (ink.IsEmpty()) {
+        entry.ink = {};
+        return;
+    }
+    entry.whole = ink.left > 0 && ink.top > 0 && ink.right < width && ink.bottom < height;
+    const int32_t baseline = margin + fm.ascent();
+    entry.ink = {ink.left - margin, ink.top - baseline, ink.right - margin, ink.bottom - baseline};
+}
+
+}  // namespace
+
+TextStamps& TextStamps::OfThisThread() {
+    thread_local TextStamps stamps;
+    return stamps;
+}
+
+TextStamps::Entry& TextStamps::Find(const LogFont& key, const QFont& font,
+                                    const std::string& text) {
+    auto bucket = std::find_if(m_buckets.begin(), m_buckets.end(),
+                               [&](const Bucket& b) { return b.key == key; });
+    if (bucket == m_buckets.end()) {
+        if (m_buckets.size() >= kMaxFonts) m_buckets.clear();
+        m_buckets.push_back({key, {}});
+        bucket = m_buckets.end() - 1;
+    }
+    auto& entries = bucket->entries;
+    if (const auto found = entries.find(text); found != entries.end()) {
+        ++found->second.uses;
+        return found->second;
+    }
+    if (entries.size() >= kMaxTextsPerFont) entries.clear();
+    Entry& entry = entries[text];
+    entry.width = QFontMetrics(font).horizontalAdvance(Latin1(text));
+    entry.uses = 1;
+    return entry;
+}
+
+const Rect* TextStamps::InkOf(const QFont& font, const std::string& text, Entry& entry) {
+    if (entry.uses < 2) return nullptr;
+    if (!entry.measured) {
+        MeasureInk(entry, font, Latin1(text));
+        entry.measured = true;
+    }
+    return entry.whole ? &entry.ink : nullptr;
+}
+
+const QImage& TextStamps::Pixels(const QFont& font, const std::string& text, Entry& entry,
+                                 QRgb color, QRgb background) {
+    for (const Stamp& stamp : entry.stamps) {
+        if (stamp.color == color && stamp.background == background) return stamp.pixels;
+    }
+    if (m_stampCount >= kMaxStamps) {
+        for (Bucket& bucket : m_buckets) {
+            for (auto& [text, other] : bucket.entries) other.stamps.clear();
+        }
+        m_stampCount = 0;
+    }
+    if (entry.stamps.size() >= kMaxStampsPerText) {
+        m_stampCount -= entry.stamps.size();
+        entry.stamps.clear();
+    }
+    QImage pixels(entry.ink.Width(), entry.ink.Height(), QImage::Format_RGB32);
+    pixels.fill(background);
+    DrawAt(pixels, font, Latin1(text), color, {-entry.ink.left, -entry.ink.top});
+    entry.stamps.push_back({color, background, std::move(pixels)});
+    ++m_stampCount;
+    return entry.stamps.back().pixels;
+}
+
+}  // namespace platform::ui
