@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace enable {
@@ -82,6 +83,8 @@ enum class Op : std::uint8_t {
     PrintSeparator,  // a = ';' or ','
     PrintEnd,        // finishes the line
 };
+
+inline constexpr std::size_t kOpCount = static_cast<std::size_t>(Op::PrintEnd) + 1;
 
 // A variable named by one number: a local slot (>= 0) or global slot g as -1 - g.
 using Place = std::int32_t;
