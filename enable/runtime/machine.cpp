@@ -184,24 +184,50 @@ bool Instance::StopsAfterReturn() const {
     return m_step != Step::None && m_frames.size() < m_stepDepth;
 }
 
+// The operations in the order of Op, each the name of its handler in Execute.
+// clang-format off
+#define ENABLE_OPS(X)                                                                             \
+    X(PushConstant) X(PushMissing) X(PushErr) X(Pop) X(LoadLocal) X(StoreLocal) X(RefLocal)       \
+    X(SetLocal) X(LoadGlobal) X(StoreGlobal) X(RefGlobal) X(SetGlobal) X(LoadIndexed)             \
+    X(StoreIndexed) X(SetIndexed) X(IndexValue) X(Binary) X(BinaryConstant) X(BinaryLocal)        \
+    X(Negate) X(Not) X(Jump) X(JumpIfFalse) X(JumpIfTrue) X(ForInit) X(ForNext) X(ForEachInit)    \
+    X(ForEachNext) X(Call) X(CallBuiltin) X(CallHost) X(InvokeGlobal) X(PutGlobal)                \
+    X(PutRefGlobal) X(InvokeMember) X(PutMember) X(PutRefMember) X(Return) X(OnErrorGoTo)         \
+    X(OnErrorResumeNext) X(OnErrorGoToZero) X(Resume) X(ResumeNext) X(ResumeLabel) X(ReDim)       \
+    X(Erase) X(Stop) X(PrintItem) X(PrintSeparator) X(PrintEnd) X(LoadBinaryLocal)                \
+    X(LoadBinaryConstant) X(LoadBinaryLocalStore) X(LoadBinaryConstantStore)                      \
+    X(LoadBinaryLocalJump) X(LoadBinaryConstantJump) X(BinaryStore) X(BinaryJump)
+// clang-format on
+
+namespace {
+
+#define OP_VALUE(name) Op::name,
+constexpr Op kListedOps[] = {ENABLE_OPS(OP_VALUE)};
+#undef OP_VALUE
+
+constexpr bool ListedInOrder() {
+    for (std::size_t i = 0; i < std::size(kListedOps); ++i) {
+        if (static_cast<std::size_t>(kListedOps[i]) != i) return false;
+    }
+    return std::size(kListedOps) == kOpCount;
+}
+static_assert(ListedInOrder(), "ENABLE_OPS must list every Op in its order");
+
+}  // namespace
+
 // Threaded code: each handler ends in a jump through the table to the next instruction's. The
-// first instruction of a statement goes to the safe point first (the statement budget, and with
-// a debugger attached its stops), which then goes on to the instruction's own handler; without a
-// debugger the table holds a safe point that never looks for one.
+// first instruction of a statement goes through its own safe point (the statement budget, and
+// with a debugger attached its stops) on its way to its handler; a run without a debugger uses a
+// table whose safe points never look for one.
 Instance::Outcome Instance::Execute(std::size_t baseDepth) {
-#define HANDLERS                                                                                   \
-    &&PushConstant, &&PushMissing, &&PushErr, &&Pop, &&LoadLocal, &&StoreLocal, &&RefLocal,        \
-        &&SetLocal, &&LoadGlobal, &&StoreGlobal, &&RefGlobal, &&SetGlobal, &&LoadIndexed,          \
-        &&StoreIndexed, &&SetIndexed, &&IndexValue, &&Binary, &&BinaryConstant, &&BinaryLocal,     \
-        &&Negate, &&Not, &&Jump, &&JumpIfFalse, &&JumpIfTrue, &&ForInit, &&ForNext, &&ForEachInit, \
-        &&ForEachNext, &&Call, &&CallBuiltin, &&CallHost, &&InvokeGlobal, &&PutGlobal,             \
-        &&PutRefGlobal, &&InvokeMember, &&PutMember, &&PutRefMember, &&Return, &&OnErrorGoTo,      \
-        &&OnErrorResumeNext, &&OnErrorGoToZero, &&Resume, &&ResumeNext, &&ResumeLabel, &&ReDim,    \
-        &&Erase, &&Stop, &&PrintItem, &&PrintSeparator, &&PrintEnd
-    static const void* const kPlain[] = {HANDLERS, &&SafePoint};
-    static const void* const kDebugged[] = {HANDLERS, &&DebuggedSafePoint};
-#undef HANDLERS
-    static_assert(std::size(kPlain) == kOpCount + 1);
+#define HANDLER(name) &&name,
+#define SAFE_POINT(name) &&SafePoint##name,
+#define DEBUGGED_SAFE_POINT(name) &&DebuggedSafePoint,
+    static const void* const kPlain[] = {ENABLE_OPS(HANDLER) ENABLE_OPS(SAFE_POINT)};
+    static const void* const kDebugged[] = {ENABLE_OPS(HANDLER) ENABLE_OPS(DEBUGGED_SAFE_POINT)};
+#undef HANDLER
+#undef SAFE_POINT
+#undef DEBUGGED_SAFE_POINT
     const void* const* const table = m_debugging ? kDebugged : kPlain;
 
     Frame* frame = &m_frames.back();
@@ -223,10 +249,10 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
      stack = m_stack.data(), sp = m_sp)
 // A computed goto runs no destructors: a handler's values live in its own braces, which close
 // before it dispatches.
-#define DISPATCH()                                                                      \
-    do {                                                                                \
-        in = code + pc++;                                                               \
-        goto* table[in->startsStatement ? kOpCount : static_cast<std::size_t>(in->op)]; \
+#define DISPATCH()                                                                            \
+    do {                                                                                      \
+        in = code + pc++;                                                                     \
+        goto* table[static_cast<std::size_t>(in->op) + (in->startsStatement ? kOpCount : 0)]; \
     } while (0)
 #define CHECK(expression)                                               \
     do {                                                                \
@@ -269,11 +295,15 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
         frame->statementPc = pc - 1;                                                       \
     } while (0)
 
+    // clang-format off
     DISPATCH();
 
-SafePoint:
-    SPEND_BUDGET();
-    goto* kPlain[static_cast<std::size_t>(in->op)];
+#define DEFINE_SAFE_POINT(name) \
+    SafePoint##name:            \
+    SPEND_BUDGET();             \
+    goto name;
+    ENABLE_OPS(DEFINE_SAFE_POINT)
+#undef DEFINE_SAFE_POINT
 
 DebuggedSafePoint:
     SPEND_BUDGET();
@@ -303,18 +333,18 @@ LoadLocal:
 LoadGlobal:
     std::construct_at(&stack[sp++], m_globals[in->a]);
     DISPATCH();
-StoreLocal : {
+StoreLocal: {
     Variant value = std::move(stack[--sp]);
     CHECK(StoreTo(locals[in->a], in->b, std::move(value)));
 }
     DISPATCH();
-StoreGlobal : {
+StoreGlobal: {
     Variant value = std::move(stack[--sp]);
     CHECK(StoreTo(m_globals[in->a], in->b, std::move(value)));
 }
     DISPATCH();
 SetLocal:
-SetGlobal : {
+SetGlobal: {
     Variant value = std::move(stack[--sp]);
     CHECK(RequireObject(value));
     Variant& slot = in->op == Op::SetLocal ? locals[in->a] : m_globals[in->a];
@@ -337,7 +367,7 @@ StoreIndexed:
 SetIndexed:
     CHECK(StoreElement(*frame, *in, stack, sp));
     DISPATCH();
-Binary : {
+Binary: {
     Variant& left = stack[sp - 2];
     Variant& right = stack[sp - 1];
     const auto op = static_cast<BinaryOperator>(in->a);
@@ -348,7 +378,7 @@ Binary : {
     --sp;
 }
     DISPATCH();
-BinaryConstant : {
+BinaryConstant: {
     Variant& left = stack[sp - 1];
     const Variant& right = constants[in->a];
     const auto op = static_cast<BinaryOperator>(in->b);
@@ -357,7 +387,7 @@ BinaryConstant : {
     Replace(left, std::move(out));
 }
     DISPATCH();
-BinaryLocal : {
+BinaryLocal: {
     Variant& left = stack[sp - 1];
     const Variant& right = locals[in->a].Deref();
     const auto op = static_cast<BinaryOperator>(in->b);
@@ -366,13 +396,13 @@ BinaryLocal : {
     Replace(left, std::move(out));
 }
     DISPATCH();
-Negate : {
+Negate: {
     Variant out;
     CHECK(enable::Negate(stack[sp - 1], out));
     stack[sp - 1] = std::move(out);
 }
     DISPATCH();
-Not : {
+Not: {
     Variant out;
     CHECK(enable::Not(stack[sp - 1], out));
     stack[sp - 1] = std::move(out);
@@ -383,7 +413,7 @@ Jump:
     pc = static_cast<std::size_t>(in->a);
     DISPATCH();
 JumpIfFalse:
-JumpIfTrue : {
+JumpIfTrue: {
     const Variant condition = std::move(stack[--sp]);
     bool truth = false;
     if (condition.RawType() == RawTypeOf(VarType::Boolean)) {
@@ -397,13 +427,13 @@ JumpIfTrue : {
     }
 }
     DISPATCH();
-ForInit : {
+ForInit: {
     bool more = false;
     CHECK(StartFor(*frame, *in, stack, sp, more));
     if (!more) pc = static_cast<std::size_t>(in->a);
 }
     DISPATCH();
-ForNext : {
+ForNext: {
     const LoopInfo& loop = frame->procedure->loops[in->b];
     Variant& counter =
         IsGlobalPlace(loop.variable) ? m_globals[PlaceSlot(loop.variable)] : locals[loop.variable];
@@ -416,13 +446,13 @@ ForNext : {
     pc = static_cast<std::size_t>(in->a);
 }
     DISPATCH();
-ForEachInit : {
+ForEachInit: {
     bool more = false;
     CHECK(StartForEach(*frame, *in, stack, sp, more));
     if (!more) pc = static_cast<std::size_t>(in->a);
 }
     DISPATCH();
-ForEachNext : {
+ForEachNext: {
     bool more = false;
     CHECK(StepForEach(*frame, *in, more));
     if (more) {
@@ -431,7 +461,7 @@ ForEachNext : {
     }
 }
     DISPATCH();
-Call : {
+Call: {
     CANCEL_POINT();
     const CompiledProcedure& callee = m_program->procedures[in->a];
     const std::size_t first = sp - in->b;
@@ -450,7 +480,7 @@ Call : {
     LOAD();
 }
     DISPATCH();
-Return : {
+Return: {
     Variant value;
     if (in->b == 1) {
         value = std::move(stack[--sp]);
@@ -537,7 +567,7 @@ Stop:
     m_resumeSkip = false;
     SAVE();
     return Outcome::Stopped;
-PrintItem : {
+PrintItem: {
     const Variant value = std::move(stack[--sp]);
     CHECK(m_print.Add(value));
     if (in->a != 0) m_print.Separate(static_cast<char>(in->a));
@@ -551,6 +581,95 @@ PrintEnd:
     m_print.Finish(m_builtins.Host());
     DISPATCH();
 
+// The fused runs (fusion.h): next is the run's second instruction, then its third. Operands that
+// are not both numbers (or a result the general rules must give) go the long way, from the run's
+// first instruction.
+LoadBinaryLocal:
+    if (!FastBinary(static_cast<BinaryOperator>(in[1].b), locals[in->a].Deref(),
+                    locals[in[1].a].Deref(), stack[sp])) {
+        goto LoadLocal;
+    }
+    ++sp;
+    ++pc;
+    DISPATCH();
+LoadBinaryConstant:
+    if (!FastBinary(static_cast<BinaryOperator>(in[1].b), locals[in->a].Deref(), constants[in[1].a],
+                    stack[sp])) {
+        goto LoadLocal;
+    }
+    ++sp;
+    ++pc;
+    DISPATCH();
+LoadBinaryLocalStore: {
+    Variant out;
+    if (!FastBinary(static_cast<BinaryOperator>(in[1].b), locals[in->a].Deref(),
+                    locals[in[1].a].Deref(), out)) {
+        goto LoadLocal;
+    }
+    pc += 2;
+    CHECK(StoreTo(locals[in[2].a], in[2].b, std::move(out)));
+}
+    DISPATCH();
+LoadBinaryConstantStore: {
+    Variant out;
+    if (!FastBinary(static_cast<BinaryOperator>(in[1].b), locals[in->a].Deref(), constants[in[1].a],
+                    out)) {
+        goto LoadLocal;
+    }
+    pc += 2;
+    CHECK(StoreTo(locals[in[2].a], in[2].b, std::move(out)));
+}
+    DISPATCH();
+LoadBinaryLocalJump: {
+    bool truth = false;
+    if (!FastCompare(static_cast<BinaryOperator>(in[1].b), locals[in->a].Deref(),
+                     locals[in[1].a].Deref(), truth)) {
+        goto LoadLocal;
+    }
+    pc += 2;
+    if (truth == (in[2].op == Op::JumpIfTrue)) {
+        if (static_cast<std::size_t>(in[2].a) < pc) CANCEL_POINT();
+        pc = static_cast<std::size_t>(in[2].a);
+    }
+}
+    DISPATCH();
+LoadBinaryConstantJump: {
+    bool truth = false;
+    if (!FastCompare(static_cast<BinaryOperator>(in[1].b), locals[in->a].Deref(),
+                     constants[in[1].a], truth)) {
+        goto LoadLocal;
+    }
+    pc += 2;
+    if (truth == (in[2].op == Op::JumpIfTrue)) {
+        if (static_cast<std::size_t>(in[2].a) < pc) CANCEL_POINT();
+        pc = static_cast<std::size_t>(in[2].a);
+    }
+}
+    DISPATCH();
+BinaryStore: {
+    Variant out;
+    if (!FastBinary(static_cast<BinaryOperator>(in->a), stack[sp - 2], stack[sp - 1], out))
+        goto Binary;
+    Replace(stack[--sp], Variant());
+    Replace(stack[--sp], Variant());
+    ++pc;
+    CHECK(StoreTo(locals[in[1].a], in[1].b, std::move(out)));
+}
+    DISPATCH();
+BinaryJump: {
+    bool truth = false;
+    if (!FastCompare(static_cast<BinaryOperator>(in->a), stack[sp - 2], stack[sp - 1], truth))
+        goto Binary;
+    Replace(stack[--sp], Variant());
+    Replace(stack[--sp], Variant());
+    ++pc;
+    if (truth == (in[1].op == Op::JumpIfTrue)) {
+        if (static_cast<std::size_t>(in[1].a) < pc) CANCEL_POINT();
+        pc = static_cast<std::size_t>(in[1].a);
+    }
+}
+    DISPATCH();
+
 fail:
     SAVE();
     if (!HandleError(failure, fatal, baseDepth)) return Outcome::Failed;
@@ -558,6 +677,7 @@ fail:
     fatal = false;
     LOAD();
     DISPATCH();
+    // clang-format on
 #undef SAVE
 #undef LOAD
 #undef DISPATCH
@@ -566,5 +686,7 @@ fail:
 #undef CANCEL_POINT
 #undef SPEND_BUDGET
 }
+
+#undef ENABLE_OPS
 
 }  // namespace enable
