@@ -106,6 +106,17 @@ private:
     static constexpr std::size_t kNoStatement = static_cast<std::size_t>(-1);
 
     struct Frame {
+        Frame() = default;
+        // A call's frame, made in place field by field (not zeroed whole first: a call's cost).
+        Frame(const CompiledProcedure* procedure, int index, Variant* locals,
+              std::size_t localCount, SlotStack::Mark slotMark, std::size_t stackBase)
+            : procedure(procedure),
+              procedureIndex(index),
+              locals(locals),
+              localCount(localCount),
+              slotMark(slotMark),
+              stackBase(stackBase) {}
+
         const CompiledProcedure* procedure = nullptr;
         int procedureIndex = -1;  // -1 for an evaluation
         std::size_t pc = 0;

@@ -95,13 +95,7 @@ ErrorCode Instance::PushFrame(int index, const CompiledProcedure& procedure, Var
         }
     }
     EnsureStack(m_sp + static_cast<std::size_t>(procedure.maxStack) + 1);
-    Frame& frame = m_frames.emplace_back();
-    frame.procedure = &procedure;
-    frame.procedureIndex = index;
-    frame.locals = locals;
-    frame.localCount = localCount;
-    frame.slotMark = mark;
-    frame.stackBase = m_sp;
+    m_frames.emplace_back(&procedure, index, locals, localCount, mark, m_sp);
     return ErrorCode::None;
 }
 
@@ -279,6 +273,13 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
             goto fail;                                  \
         }                                               \
     } while (0)
+// Goes to target; a jump backwards is a cancel point.
+#define JUMP_TO(target)                                        \
+    do {                                                       \
+        const auto target_ = static_cast<std::size_t>(target); \
+        if (target_ < pc) CANCEL_POINT();                      \
+        pc = target_;                                          \
+    } while (0)
 // The statement budget, spent at each statement's first instruction.
 #define SPEND_BUDGET()                                                                     \
     do {                                                                                   \
@@ -409,8 +410,7 @@ Not: {
 }
     DISPATCH();
 Jump:
-    if (static_cast<std::size_t>(in->a) < pc) CANCEL_POINT();
-    pc = static_cast<std::size_t>(in->a);
+    JUMP_TO(in->a);
     DISPATCH();
 JumpIfFalse:
 JumpIfTrue: {
@@ -422,8 +422,7 @@ JumpIfTrue: {
         CHECK(ToBoolean(condition, truth));
     }
     if (truth == (in->op == Op::JumpIfTrue)) {
-        if (static_cast<std::size_t>(in->a) < pc) CANCEL_POINT();
-        pc = static_cast<std::size_t>(in->a);
+        JUMP_TO(in->a);
     }
 }
     DISPATCH();
@@ -628,8 +627,7 @@ LoadBinaryLocalJump: {
     }
     pc += 2;
     if (truth == (in[2].op == Op::JumpIfTrue)) {
-        if (static_cast<std::size_t>(in[2].a) < pc) CANCEL_POINT();
-        pc = static_cast<std::size_t>(in[2].a);
+        JUMP_TO(in[2].a);
     }
 }
     DISPATCH();
@@ -641,8 +639,7 @@ LoadBinaryConstantJump: {
     }
     pc += 2;
     if (truth == (in[2].op == Op::JumpIfTrue)) {
-        if (static_cast<std::size_t>(in[2].a) < pc) CANCEL_POINT();
-        pc = static_cast<std::size_t>(in[2].a);
+        JUMP_TO(in[2].a);
     }
 }
     DISPATCH();
@@ -664,8 +661,7 @@ BinaryJump: {
     Replace(stack[--sp], Variant());
     ++pc;
     if (truth == (in[1].op == Op::JumpIfTrue)) {
-        if (static_cast<std::size_t>(in[1].a) < pc) CANCEL_POINT();
-        pc = static_cast<std::size_t>(in[1].a);
+        JUMP_TO(in[1].a);
     }
 }
     DISPATCH();
@@ -684,6 +680,7 @@ fail:
 #undef CHECK
 #undef CHECK_STATUS
 #undef CANCEL_POINT
+#undef JUMP_TO
 #undef SPEND_BUDGET
 }
 
