@@ -1,4 +1,5 @@
 #include "enable/compiler/compiler_internal.h"
+#include "enable/compiler/fusion.h"
 #include "enable/text/cp1252.h"
 
 namespace enable::compiling {
@@ -412,6 +413,7 @@ void ProcedureCompiler::CompileEvaluation(const Expression& expression) {
     m_evaluation = true;
     Value(expression);
     Emit(Op::Return, 0, 1);
+    FuseInstructions(m_out.code);
 }
 
 }  // namespace enable::compiling

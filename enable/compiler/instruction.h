@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace enable {
@@ -81,7 +82,22 @@ enum class Op : std::uint8_t {
     PrintItem,       // pops a value; a = the separator after it (0, ';' or ',')
     PrintSeparator,  // a = ';' or ','
     PrintEnd,        // finishes the line
+
+    // Fused forms of the runs the compiler emits most (fusion.h), each written in place of the
+    // run's first instruction, whose a and b it keeps; it reads the rest of its operands from the
+    // run's other instructions, which stay as they were. On numbers it does the whole run at
+    // once; on anything else it does the first instruction alone and goes on with the second.
+    LoadBinaryLocal,          // LoadLocal, BinaryLocal
+    LoadBinaryConstant,       // LoadLocal, BinaryConstant
+    LoadBinaryLocalStore,     // LoadLocal, BinaryLocal, StoreLocal
+    LoadBinaryConstantStore,  // LoadLocal, BinaryConstant, StoreLocal
+    LoadBinaryLocalJump,      // LoadLocal, BinaryLocal (a comparison), JumpIfFalse or JumpIfTrue
+    LoadBinaryConstantJump,   // LoadLocal, BinaryConstant (a comparison), JumpIfFalse or JumpIfTrue
+    BinaryStore,              // Binary, StoreLocal
+    BinaryJump,               // Binary (a comparison), JumpIfFalse or JumpIfTrue
 };
+
+inline constexpr std::size_t kOpCount = static_cast<std::size_t>(Op::BinaryJump) + 1;
 
 // A variable named by one number: a local slot (>= 0) or global slot g as -1 - g.
 using Place = std::int32_t;

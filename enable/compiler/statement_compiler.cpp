@@ -1,4 +1,5 @@
 #include "enable/compiler/compiler_internal.h"
+#include "enable/compiler/fusion.h"
 #include "enable/syntax/limits.h"
 #include "enable/text/cp1252.h"
 #include "enable/values/coercion.h"
@@ -59,6 +60,7 @@ void ProcedureCompiler::CompileProcedure(const Procedure& procedure) {
         }
         PatchTo(at, found->second);
     }
+    FuseInstructions(m_out.code);
 }
 
 void ProcedureCompiler::DeclareLocals(const Block& block, bool allStatic) {

@@ -61,6 +61,32 @@ inline bool Comparison(BinaryOperator op, T x, T y, Variant& out) {
     }
 }
 
+template <class T>
+inline bool Compared(BinaryOperator op, T x, T y, bool& truth) {
+    switch (op) {
+        case BinaryOperator::Equal:
+            truth = x == y;
+            return true;
+        case BinaryOperator::NotEqual:
+            truth = x != y;
+            return true;
+        case BinaryOperator::Less:
+            truth = x < y;
+            return true;
+        case BinaryOperator::LessEqual:
+            truth = x <= y;
+            return true;
+        case BinaryOperator::Greater:
+            truth = x > y;
+            return true;
+        case BinaryOperator::GreaterEqual:
+            truth = x >= y;
+            return true;
+        default:
+            return false;
+    }
+}
+
 // A whole result in the narrowest of Integer (when both sides were), Long, then Double.
 inline Variant Whole(std::int64_t value, bool integers) {
     if (integers && value >= INT16_MIN && value <= INT16_MAX)
@@ -129,6 +155,18 @@ inline Variant Whole(std::int64_t value, bool integers) {
     if (!std::isfinite(r)) return false;
     Replace(out, Variant::Double(r));
     return true;
+}
+
+// A comparison of two Integer, Long or Double values, as the general operators make it, for a
+// conditional jump: false, with truth untouched, for any other operands or operator.
+[[gnu::always_inline]] inline bool FastCompare(BinaryOperator op, const Variant& a,
+                                               const Variant& b, bool& truth) {
+    using namespace fast_detail;
+    const std::uint16_t ta = a.RawType();
+    const std::uint16_t tb = b.RawType();
+    if (IsWhole(ta) && IsWhole(tb)) return Compared(op, WholeOf(a), WholeOf(b), truth);
+    if ((ta != kDouble && !IsWhole(ta)) || (tb != kDouble && !IsWhole(tb))) return false;
+    return Compared(op, RealOf(a), RealOf(b), truth);
 }
 
 // Whether a For loop goes on: counter <= end for a step of 0 or more, counter >= end for a

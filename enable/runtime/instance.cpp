@@ -28,6 +28,13 @@ Instance::Instance(std::shared_ptr<const Program> program, ObjectRef globalObjec
     m_err = AutomationCast<ErrObject>(m_errRef);
     m_globals.reserve(m_program->globals.size());
     for (const GlobalSlot& slot : m_program->globals) m_globals.push_back(slot.initial);
+    std::size_t sites = 0;
+    m_firstMemberSite.reserve(m_program->procedures.size());
+    for (const CompiledProcedure& procedure : m_program->procedures) {
+        m_firstMemberSite.push_back(sites);
+        sites += procedure.memberNames.size();
+    }
+    m_memberSites.resize(sites);
     m_breakAt.assign(m_program->statements.size(), 0);
 }
 

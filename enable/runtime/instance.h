@@ -112,6 +112,17 @@ private:
     static constexpr std::size_t kNoStatement = static_cast<std::size_t>(-1);
 
     struct Frame {
+        Frame() = default;
+        // A call's frame, made in place field by field (not zeroed whole first: a call's cost).
+        Frame(const CompiledProcedure* procedure, int index, Variant* locals,
+              std::size_t localCount, SlotStack::Mark slotMark, std::size_t stackBase)
+            : procedure(procedure),
+              procedureIndex(index),
+              locals(locals),
+              localCount(localCount),
+              slotMark(slotMark),
+              stackBase(stackBase) {}
+
         const CompiledProcedure* procedure = nullptr;
         int procedureIndex = -1;  // -1 for an evaluation
         std::size_t pc = 0;
@@ -137,8 +148,8 @@ private:
 
     // Pushes a frame for procedure with the arguments at args; an error of an argument's
     // conversion (the frame is then not pushed).
-    Status PushFrame(int index, const CompiledProcedure& procedure, Variant* args,
-                     std::size_t count);
+    ErrorCode PushFrame(int index, const CompiledProcedure& procedure, Variant* args,
+                        std::size_t count);
     void PopFrame();
     void EnsureStack(std::size_t needed);
     Variant& SlotOf(const Frame& frame, Place place) {
@@ -154,6 +165,32 @@ private:
     // header, so no loop runs on set-up that never happened.
     std::size_t ResumeNextPc(const Frame& frame, std::size_t failedPc) const;
     bool ShouldBreak(int statement);
+
+    // The instructions too big to stand in the interpreter loop (instructions.cpp). Each takes
+    // the operand stack (stack, with sp values on it) as the instruction left it and answers the
+    // error of the statement, if any.
+    ErrorCode LoadElement(const Frame& frame, const Instruction& in, Variant* stack,
+                          std::size_t& sp);
+    ErrorCode StoreElement(const Frame& frame, const Instruction& in, Variant* stack,
+                           std::size_t& sp);
+    // more: whether the loop body runs (again).
+    ErrorCode StartFor(const Frame& frame, const Instruction& in, Variant* stack, std::size_t& sp,
+                       bool& more);
+    ErrorCode StepFor(const Frame& frame, const Instruction& in, bool& more);
+    ErrorCode StartForEach(const Frame& frame, const Instruction& in, Variant* stack,
+                           std::size_t& sp, bool& more);
+    ErrorCode StepForEach(const Frame& frame, const Instruction& in, bool& more);
+    ErrorCode CallBuiltinAt(const Frame& frame, const Instruction& in, Variant* stack,
+                            std::size_t& sp);
+    Status CallHostAt(const Instruction& in, Variant* stack, std::size_t& sp);
+    Status InvokeGlobalAt(const Instruction& in, Variant* stack, std::size_t& sp);
+    Status InvokeMemberAt(const Frame& frame, const Instruction& in, Variant* stack,
+                          std::size_t& sp);
+    // The member a late-bound call site names on an object of its class: found by name the first
+    // time the site meets the class, then kept.
+    MemberId MemberAt(const Frame& frame, std::int32_t site, const Dispatch& object);
+    ErrorCode ReDimAt(const Frame& frame, const Instruction& in, Variant* stack, std::size_t& sp);
+    ErrorCode EraseAt(const Frame& frame, const Instruction& in);
     bool StopsAfterReturn() const;
     void UpdateBreakpoints();
     SourcePosition PositionOf(const Frame& frame) const;
@@ -166,6 +203,14 @@ private:
     BuiltinContext m_builtins;
     PrintLine m_print;
     std::vector<Variant> m_globals;
+    // The member each late-bound call site last resolved to, by procedure (memberSites[p] is
+    // procedure p's first), with the class it was found on.
+    struct MemberSite {
+        const ClassInfo* cls = nullptr;
+        MemberId id = kUnknownMember;
+    };
+    std::vector<MemberSite> m_memberSites;
+    std::vector<std::size_t> m_firstMemberSite;
 
     std::vector<Frame> m_frames;
     SlotStack m_slots;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <string>
@@ -26,14 +27,18 @@ inline constexpr std::int32_t kMissingArgumentCode = static_cast<std::int32_t>(0
 // one holder changes it. Sixteen bytes, so numbers move as cheaply as doubles.
 class Variant {
 public:
-    Variant() noexcept { m_value.real = 0; }
-    ~Variant() {
+    // Made, copied and dropped in every step of the script machine: always inline, so a number
+    // costs no call.
+    [[gnu::always_inline]] Variant() noexcept { m_value.real = 0; }
+    [[gnu::always_inline]] ~Variant() {
         if (Counted()) ReleaseStorage();
     }
-    Variant(const Variant& other) noexcept : m_value(other.m_value), m_type(other.m_type) {
+    [[gnu::always_inline]] Variant(const Variant& other) noexcept
+        : m_value(other.m_value), m_type(other.m_type) {
         if (Counted()) RetainStorage();
     }
-    Variant(Variant&& other) noexcept : m_value(other.m_value), m_type(other.m_type) {
+    [[gnu::always_inline]] Variant(Variant&& other) noexcept
+        : m_value(other.m_value), m_type(other.m_type) {
         other.m_type = 0;
     }
     Variant& operator=(const Variant& other) noexcept {
@@ -55,12 +60,12 @@ public:
     // The number makers are inline: arithmetic makes one for every result.
     static Variant Integer(std::int16_t value) {
         Variant v(VarType::Integer);
-        v.m_value.integer = value;
+        v.SetWhole(static_cast<std::uint16_t>(value));
         return v;
     }
     static Variant Long(std::int32_t value) {
         Variant v(VarType::Long);
-        v.m_value.longValue = value;
+        v.SetWhole(static_cast<std::uint32_t>(value));
         return v;
     }
     static Variant Single(float value);
@@ -74,7 +79,7 @@ public:
     static Variant Date(double days);
     static Variant Boolean(bool value) {
         Variant v(VarType::Boolean);
-        v.m_value.boolean = value ? -1 : 0;
+        v.SetWhole(value ? 0xFFFFu : 0u);
         return v;
     }
     static Variant Byte(std::uint8_t value);
@@ -153,12 +158,18 @@ private:
         Variant* reference;
     };
 
+    // A narrow whole number written as the low bytes of all eight, in one store: a value written
+    // in parts and read whole (as every copy reads it) would wait for the parts to reach memory.
+    void SetWhole(std::uint64_t bits) {
+        static_assert(std::endian::native == std::endian::little);
+        m_value.currency = static_cast<std::int64_t>(bits);
+    }
     const Value& Checked([[maybe_unused]] VarType type) const {
         assert(m_type == RawTypeOf(type));
         return m_value;
     }
     // Strings, objects and arrays hold counted storage; references never own what they name.
-    bool Counted() const {
+    [[gnu::always_inline]] bool Counted() const {
         if (m_type & (kArrayFlag | kReferenceFlag)) return (m_type & kReferenceFlag) == 0;
         return (m_type == RawTypeOf(VarType::String) && m_value.string != nullptr) ||
                (m_type == RawTypeOf(VarType::Object) && m_value.object != nullptr);

@@ -1,0 +1,330 @@
+// The instructions the interpreter loop hands off: arrays, the set-up and general steps of loops,
+// calls out of the script (built-ins, host functions, objects), ReDim and Erase.
+#include <array>
+
+#include "enable/automation/dispatch.h"
+#include "enable/runtime/instance.h"
+#include "enable/runtime/machine_support.h"
+#include "enable/syntax/limits.h"
+#include "enable/values/operators.h"
+#include "enable/values/variant_array.h"
+
+namespace enable {
+
+namespace {
+
+using machine::ClearValues;
+using machine::RequireObject;
+using machine::StoreTo;
+
+// The indexes on the stack as 32-bit numbers.
+ErrorCode ReadIndexes(const Variant* values, std::size_t count, std::array<std::int32_t, 64>& out) {
+    if (count > kMaxDimensions) return ErrorCode::SubscriptOutOfRange;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (values[i].RawType() == RawTypeOf(VarType::Long)) {
+            out[i] = values[i].AsLong();
+        } else if (const ErrorCode e = ToLong(values[i], out[i]); e != ErrorCode::None) {
+            return e;
+        }
+    }
+    return ErrorCode::None;
+}
+
+// What indexing a value that holds no array gives.
+ErrorCode NotAnArray(const Variant& value) {
+    if (value.IsObject())
+        return value.IsNothing() ? ErrorCode::ObjectNotSet : ErrorCode::MemberNotSupported;
+    return ErrorCode::TypeMismatch;
+}
+
+ErrorCode ElementOffset(const Variant& array, const Variant* indexes, std::size_t count,
+                        std::size_t& offset) {
+    std::array<std::int32_t, 64> at{};
+    if (const ErrorCode e = ReadIndexes(indexes, count, at); e != ErrorCode::None) return e;
+    return array.AsArray().Offset(std::span<const std::int32_t>(at.data(), count), offset);
+}
+
+// The object a member is called on: Nothing is error 91, anything else no object 424.
+ErrorCode ObjectOf(const Variant& value, Dispatch*& object) {
+    const Variant& v = value.Deref();
+    if (!v.IsObject()) return ErrorCode::ObjectRequired;
+    object = v.AsObject();
+    return object ? ErrorCode::None : ErrorCode::ObjectNotSet;
+}
+
+InvokeKind KindOf(Op op) {
+    switch (op) {
+        case Op::PutGlobal:
+        case Op::PutMember:
+            return InvokeKind::Put;
+        case Op::PutRefGlobal:
+        case Op::PutRefMember:
+            return InvokeKind::PutRef;
+        default:
+            return InvokeKind::Get;
+    }
+}
+
+}  // namespace
+
+ErrorCode Instance::LoadElement(const Frame& frame, const Instruction& in, Variant* stack,
+                                std::size_t& sp) {
+    const std::size_t count = in.b;
+    const std::size_t first = sp - count;
+    const Variant& holder =
+        in.op == Op::LoadIndexed ? SlotOf(frame, in.a).Deref() : stack[first - 1].Deref();
+    if (!holder.IsArray()) return NotAnArray(holder);
+    std::size_t offset = 0;
+    if (const ErrorCode e = ElementOffset(holder, stack + first, count, offset);
+        e != ErrorCode::None) {
+        return e;
+    }
+    Variant element = holder.AsArray().At(offset);
+    ClearValues(stack, first, sp);
+    sp = first;
+    if (in.op == Op::IndexValue) --sp;
+    stack[sp++] = std::move(element);
+    return ErrorCode::None;
+}
+
+ErrorCode Instance::StoreElement(const Frame& frame, const Instruction& in, Variant* stack,
+                                 std::size_t& sp) {
+    const std::size_t count = in.b;
+    const std::size_t first = sp - count - 1;
+    Variant& holder = SlotOf(frame, in.a).Deref();
+    if (in.op == Op::SetIndexed) {
+        if (const ErrorCode e = RequireObject(stack[sp - 1]); e != ErrorCode::None) return e;
+    }
+    if (!holder.IsArray()) return NotAnArray(holder);
+    std::size_t offset = 0;
+    if (const ErrorCode e = ElementOffset(holder, stack + first, count, offset);
+        e != ErrorCode::None) {
+        return e;
+    }
+    if (const ErrorCode e = holder.MutableArray().Store(offset, stack[sp - 1].Deref());
+        e != ErrorCode::None) {
+        return e;
+    }
+    ClearValues(stack, first, sp);
+    sp = first;
+    return ErrorCode::None;
+}
+
+ErrorCode Instance::StartFor(const Frame& frame, const Instruction& in, Variant* stack,
+                             std::size_t& sp, bool& more) {
+    const LoopInfo& loop = frame.procedure->loops[in.b];
+    Variant step;
+    Variant end;
+    if (const ErrorCode e = ToNumeric(stack[sp - 1], step); e != ErrorCode::None) return e;
+    if (const ErrorCode e = ToNumeric(stack[sp - 2], end); e != ErrorCode::None) return e;
+    if (step.IsNull() || end.IsNull()) return ErrorCode::InvalidUseOfNull;
+    Variant& counter = SlotOf(frame, loop.variable);
+    if (const ErrorCode e = StoreTo(counter, loop.variableType, std::move(stack[sp - 3]));
+        e != ErrorCode::None) {
+        return e;
+    }
+    ClearValues(stack, sp - 3, sp);
+    sp -= 3;
+    frame.locals[loop.hidden] = std::move(end);
+    frame.locals[loop.hidden + 1] = std::move(step);
+    return ForContinues(counter.Deref(), frame.locals[loop.hidden], frame.locals[loop.hidden + 1],
+                        more);
+}
+
+ErrorCode Instance::StepFor(const Frame& frame, const Instruction& in, bool& more) {
+    const LoopInfo& loop = frame.procedure->loops[in.b];
+    Variant& counter = SlotOf(frame, loop.variable);
+    const Variant& end = frame.locals[loop.hidden];
+    const Variant& step = frame.locals[loop.hidden + 1];
+    // Reached without its For (a jump into the body): no bounds to go by.
+    if (step.IsEmpty()) return ErrorCode::ForLoopNotInitialized;
+    Variant next;
+    if (!FastBinary(BinaryOperator::Add, counter.Deref(), step, next)) {
+        if (const ErrorCode e = Add(counter.Deref(), step, next); e != ErrorCode::None) return e;
+    }
+    if (const ErrorCode e = StoreTo(counter, loop.variableType, std::move(next));
+        e != ErrorCode::None) {
+        return e;
+    }
+    if (const ErrorCode e = ForContinues(counter.Deref(), end, step, more); e != ErrorCode::None)
+        return e;
+    if (!more) {
+        frame.locals[loop.hidden] = Variant();
+        frame.locals[loop.hidden + 1] = Variant();
+    }
+    return ErrorCode::None;
+}
+
+ErrorCode Instance::StartForEach(const Frame& frame, const Instruction& in, Variant* stack,
+                                 std::size_t& sp, bool& more) {
+    const LoopInfo& loop = frame.procedure->loops[in.b];
+    Variant group = std::move(stack[--sp]);
+    const Variant& value = group.Deref();
+    if (!value.IsArray()) return NotAnArray(value);
+    more = value.AsArray().Size() != 0;
+    if (!more) return ErrorCode::None;
+    Variant first = value.AsArray().At(0);
+    frame.locals[loop.hidden] = value;
+    frame.locals[loop.hidden + 1] = Variant::Long(0);
+    return StoreTo(SlotOf(frame, loop.variable), loop.variableType, std::move(first));
+}
+
+ErrorCode Instance::StepForEach(const Frame& frame, const Instruction& in, bool& more) {
+    const LoopInfo& loop = frame.procedure->loops[in.b];
+    Variant& group = frame.locals[loop.hidden];
+    if (!group.IsArray()) return ErrorCode::ForLoopNotInitialized;
+    const std::int32_t next = frame.locals[loop.hidden + 1].AsLong() + 1;
+    more = static_cast<std::size_t>(next) < group.AsArray().Size();
+    if (!more) {
+        group = Variant();
+        return ErrorCode::None;
+    }
+    frame.locals[loop.hidden + 1] = Variant::Long(next);
+    return StoreTo(SlotOf(frame, loop.variable), loop.variableType,
+                   Variant(group.AsArray().At(static_cast<std::size_t>(next))));
+}
+
+ErrorCode Instance::CallBuiltinAt(const Frame& frame, const Instruction& in, Variant* stack,
+                                  std::size_t& sp) {
+    const std::size_t first = sp - in.b;
+    Variant result;
+    if (const ErrorCode e = CallBuiltin(frame.procedure->builtins[in.a], m_builtins,
+                                        std::span<const Variant>(stack + first, in.b), result);
+        e != ErrorCode::None) {
+        return e;
+    }
+    ClearValues(stack, first, sp);
+    sp = first;
+    stack[sp++] = std::move(result);
+    return ErrorCode::None;
+}
+
+Status Instance::CallHostAt(const Instruction& in, Variant* stack, std::size_t& sp) {
+    const HostBinding& host = m_program->hosts[in.a];
+    const std::size_t first = sp - in.b;
+    for (std::size_t i = 0; i < in.b; ++i) {
+        const ParameterSpec& spec = host.parameters[i];
+        Variant& argument = stack[first + i];
+        if (spec.optional && argument.IsMissing()) {
+            argument = spec.defaultValue;
+        } else if (spec.byVal || !argument.IsReference()) {
+            if (const ErrorCode e = ChangeRawType(argument, spec.rawType, argument);
+                e != ErrorCode::None) {
+                return e;
+            }
+        }
+    }
+    Variant result;
+    if (Status status = host.function(*this, std::span<Variant>(stack + first, in.b), result);
+        !status.Ok()) {
+        return status;
+    }
+    if (host.isFunction) {
+        if (const ErrorCode e = ChangeRawType(result, host.returnType, result);
+            e != ErrorCode::None) {
+            return e;
+        }
+    } else {
+        result = Variant();
+    }
+    ClearValues(stack, first, sp);
+    sp = first;
+    stack[sp++] = std::move(result);
+    return {};
+}
+
+Status Instance::InvokeGlobalAt(const Instruction& in, Variant* stack, std::size_t& sp) {
+    if (!m_globalValid) return ErrorCode::ObjectNotSet;
+    const std::size_t first = sp - in.b;
+    const InvokeKind kind = KindOf(in.op);
+    Variant result;
+    if (Status status =
+            m_global->Invoke(in.a, kind, std::span<Variant>(stack + first, in.b), result);
+        !status.Ok()) {
+        return status;
+    }
+    ClearValues(stack, first, sp);
+    sp = first;
+    if (kind == InvokeKind::Get) stack[sp++] = std::move(result);
+    return {};
+}
+
+MemberId Instance::MemberAt(const Frame& frame, std::int32_t site, const Dispatch& object) {
+    const std::string& name = frame.procedure->memberNames[static_cast<std::size_t>(site)];
+    // An evaluation's code is its own, with sites of no procedure.
+    if (frame.procedureIndex < 0) return object.FindMember(name);
+    MemberSite& cached =
+        m_memberSites[m_firstMemberSite[static_cast<std::size_t>(frame.procedureIndex)] +
+                      static_cast<std::size_t>(site)];
+    if (cached.cls != &object.Class()) {
+        cached.cls = &object.Class();
+        cached.id = object.FindMember(name);
+    }
+    return cached.id;
+}
+
+Status Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, Variant* stack,
+                                std::size_t& sp) {
+    const std::size_t first = sp - in.b;
+    Dispatch* object = nullptr;
+    if (const ErrorCode e = ObjectOf(stack[first - 1], object); e != ErrorCode::None) return e;
+    const InvokeKind kind = KindOf(in.op);
+    const MemberId id = MemberAt(frame, in.a, *object);
+    Variant result;
+    if (Status status = object->Invoke(id, kind, std::span<Variant>(stack + first, in.b), result);
+        !status.Ok()) {
+        return status;
+    }
+    ClearValues(stack, first - 1, sp);
+    sp = first - 1;
+    if (kind == InvokeKind::Get) stack[sp++] = std::move(result);
+    return {};
+}
+
+ErrorCode Instance::ReDimAt(const Frame& frame, const Instruction& in, Variant* stack,
+                            std::size_t& sp) {
+    const ReDimInfo& info = frame.procedure->redims[in.b];
+    const std::size_t count = static_cast<std::size_t>(info.dimensions);
+    const std::size_t first = sp - 2 * count;
+    std::array<ArrayBound, kMaxDimensions> bounds{};
+    if (count > kMaxDimensions) return ErrorCode::SubscriptOutOfRange;
+    for (std::size_t d = 0; d < count; ++d) {
+        std::int32_t lower = 0;
+        std::int32_t upper = 0;
+        if (const ErrorCode e = ToLong(stack[first + 2 * d], lower); e != ErrorCode::None) return e;
+        if (const ErrorCode e = ToLong(stack[first + 2 * d + 1], upper); e != ErrorCode::None)
+            return e;
+        const std::int64_t size = std::int64_t{upper} - lower + 1;
+        if (size < 0 || size > INT32_MAX) return ErrorCode::SubscriptOutOfRange;
+        bounds[d] = {lower, static_cast<std::int32_t>(size)};
+    }
+    ClearValues(stack, first, sp);
+    sp = first;
+    const std::span<const ArrayBound> written(bounds.data(), count);
+    Variant& variable = SlotOf(frame, in.a).Deref();
+    if (info.typedArray || (info.preserve && variable.IsArray())) {
+        if (!variable.IsArray()) return ErrorCode::TypeMismatch;
+        return variable.MutableArray().Resize(written, info.preserve);
+    }
+    // The old array goes first so that its memory counts toward the new one's.
+    variable = Variant();
+    VariantArray array(info.element);
+    if (const ErrorCode e = VariantArray::Make(info.element, written, array); e != ErrorCode::None)
+        return e;
+    variable = Variant::Array(std::move(array));
+    return ErrorCode::None;
+}
+
+ErrorCode Instance::EraseAt(const Frame& frame, const Instruction& in) {
+    Variant& variable = SlotOf(frame, in.a).Deref();
+    if (!variable.IsArray()) return ErrorCode::TypeMismatch;
+    VariantArray& array = variable.MutableArray();
+    if (in.b == 1) {
+        const std::vector<ArrayBound> bounds = array.Bounds();
+        return array.Resize(bounds, false);
+    }
+    array.Clear();
+    return ErrorCode::None;
+}
+
+}  // namespace enable
