@@ -11,7 +11,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/scratch_folder.h"
-#include "fuzz/tagged_resave.h"
+#include "plotmere/core/fuzz/tagged_resave.h"
 #include "platform/base/folders.h"
 #include "platform/base/profile_store.h"
 #include "platform/ui/dialog_service.h"
