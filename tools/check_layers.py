@@ -27,17 +27,17 @@ MAY_USE = {
     "plotmere/dialogs": PLATFORM + ["plotmere/core", "enable"],
     "plotmere/charts": PLATFORM + ["plotmere/core", "plotmere/dialogs"],
     "plotmere/studies": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts", "zeb"],
-    "plotmere/charts/window": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
+    "plotmere/chart_window": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
                                           "plotmere/studies"],
     "plotmere/windows": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
-                                    "plotmere/studies", "plotmere/charts/window", "zeb"],
+                                    "plotmere/studies", "plotmere/chart_window", "zeb"],
     "plotmere/scripting": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
-                                      "plotmere/studies", "plotmere/charts/window",
+                                      "plotmere/studies", "plotmere/chart_window",
                                       "plotmere/windows", "enable", "zeb"],
     # The own server's connection implements interfaces that core and the windows declare.
     "plotmere/server": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/windows", "zeb"],
     "plotmere/shell": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
-                                  "plotmere/studies", "plotmere/charts/window", "plotmere/windows",
+                                  "plotmere/studies", "plotmere/chart_window", "plotmere/windows",
                                   "plotmere/scripting", "plotmere/server", "enable", "zeb"],
 }
 

@@ -17,7 +17,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/message_queue.h"
-#include "plotmere/charts/window/chart/chart_view_kind.h"
+#include "plotmere/chart_window/chart/chart_view_kind.h"
 #include "plotmere/core/pairs/pair_list.h"
 #include "plotmere/dialogs/other/status_line.h"
 #include "plotmere/shell/workspace/workspace_manager.h"

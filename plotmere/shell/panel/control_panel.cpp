@@ -16,7 +16,7 @@
 #include "plotmere/charts/tools/line_tool_ids.h"
 #include "plotmere/charts/view/base_frame.h"
 #include "plotmere/charts/view/child_view_kinds.h"
-#include "plotmere/charts/window/chart/chart_wnd.h"
+#include "plotmere/chart_window/chart/chart_wnd.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/dialogs/other/dlg_ask_again.h"
 #include "plotmere/dialogs/settings/dlg_settings.h"
