@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/ui/gdi/gui_application.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "plotmere/charts/view/child_view_kinds.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/routing/series_router.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/stream/tagged_file.h"
@@ -77,12 +77,12 @@ protected:
     void OnDestroy() override { m_subscriber.Unsubscribe(m_id); }
     platform::ui::LRESULT WindowProc(uint32_t message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override {
-        if (message != platform::ui::kWmSeriesUpdate) {
+        if (message != kWmSeriesUpdate) {
             return CChildView::WindowProc(message, wParam, lParam);
         }
         auto* series = reinterpret_cast<CDataSeries*>(lParam);
-        if (wParam == platform::ui::kSeriesLoaded) m_subscriber.OnSeriesLoaded(series);
-        if (wParam == platform::ui::kSeriesFailed) m_subscriber.DropPending(series, false);
+        if (wParam == kSeriesLoaded) m_subscriber.OnSeriesLoaded(series);
+        if (wParam == kSeriesFailed) m_subscriber.DropPending(series, false);
         return 1;
     }
 
@@ -101,7 +101,7 @@ public:
 protected:
     platform::ui::LRESULT WindowProc(uint32_t message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override {
-        if (message == platform::ui::kWmSeriesUpdate && wParam == platform::ui::kSeriesLoaded) {
+        if (message == kWmSeriesUpdate && wParam == kSeriesLoaded) {
             ++loaded;
         }
         return Window::WindowProc(message, wParam, lParam);

@@ -5,13 +5,13 @@
 #include <optional>
 #include <utility>
 
-#include "platform/ui/message_ids.h"
-#include "plotmere/charts/scales/price_scale_wnd.h"
-#include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/chart_window/chart/chart_wnd.h"
 #include "plotmere/chart_window/chart/series_walk.h"
 #include "plotmere/chart_window/menus/chart_commands.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
+#include "plotmere/charts/scales/price_scale_wnd.h"
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/routing/series_router.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"

@@ -1,15 +1,15 @@
 // What the chart's children ask of it (kWmChartNotify), the views' broadcast
 // (0x8009) and its reports' notices (0x8006).
 
-#include "platform/ui/message_ids.h"
-#include "plotmere/charts/scales/price_scale_wnd.h"
-#include "plotmere/charts/scales/time_scale.h"
-#include "plotmere/charts/view/view_services.h"
 #include "plotmere/chart_window/chart/chart_wnd.h"
 #include "plotmere/chart_window/chart/series_walk.h"
 #include "plotmere/chart_window/embedded/report_wnd.h"
 #include "plotmere/chart_window/embedded/snapshot_panel.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
+#include "plotmere/charts/scales/price_scale_wnd.h"
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/charts/view/view_services.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/studies/base/study.h"
 
@@ -86,18 +86,12 @@ LRESULT CChartWnd::OnChartNotify(uint32_t code, LPARAM lParam) {
         case kNotifySeparate:
             SeparateStudies(lParam);
             break;
-        case kNotifyNewPane:
-            if (auto* study = reinterpret_cast<std::unique_ptr<CStudy>*>(lParam))
-                MoveToNewPane(std::move(*study));
-            break;
         case kNotifyRelayout:
             Relayout();
             break;
         case kNotifyScaleLabel:
             OnScaleLabel(lParam);
             break;
-        case kNotifyChartData:
-            return reinterpret_cast<LRESULT>(&m_data);
         case kNotifyEqualise:
             EqualisePanes();
             break;

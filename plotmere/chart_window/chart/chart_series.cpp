@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/message_ids.h"
-#include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/chart_window/chart/chart_wnd.h"
 #include "plotmere/chart_window/chart/series_walk.h"
 #include "plotmere/chart_window/embedded/report_wnd.h"
 #include "plotmere/chart_window/embedded/snapshot_panel.h"
 #include "plotmere/chart_window/panes/study_pane.h"
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/studies/base/study.h"
 

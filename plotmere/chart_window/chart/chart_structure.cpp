@@ -3,13 +3,13 @@
 // own, and inserting a new study from the "Add Study" commands.
 
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/message_ids.h"
 #include "plotmere/chart_window/chart/chart_wnd.h"
 #include "plotmere/chart_window/chart/series_walk.h"
 #include "plotmere/chart_window/embedded/report_wnd.h"
 #include "plotmere/chart_window/menus/chart_commands.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/chart_window/panes/study_pane_wnd.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/factory/study_factory.h"

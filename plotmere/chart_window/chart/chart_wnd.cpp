@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "platform/ui/gdi/system_colors.h"
-#include "platform/ui/message_ids.h"
-#include "plotmere/charts/scales/time_scale.h"
-#include "plotmere/charts/themes/color_themes.h"
-#include "plotmere/charts/view/view_services.h"
 #include "plotmere/chart_window/chart/series_walk.h"
 #include "plotmere/chart_window/embedded/report_wnd.h"
 #include "plotmere/chart_window/embedded/snapshot_panel.h"
 #include "plotmere/chart_window/menus/chart_commands.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/chart_window/panes/study_pane_wnd.h"
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/charts/themes/color_themes.h"
+#include "plotmere/charts/view/view_services.h"
 #include "plotmere/core/format/drawing_routines.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/studies/base/study.h"
 
 using namespace platform::ui;

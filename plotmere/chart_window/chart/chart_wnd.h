@@ -65,10 +65,7 @@ public:
     static constexpr uint32_t kNotifyStudyDrag = 10;
     static constexpr uint32_t kNotifySeparate = 11;
     static constexpr uint32_t kNotifyRelayout = 12;
-    // lParam: the std::unique_ptr<CStudy>* holding it, valid during the call.
-    static constexpr uint32_t kNotifyNewPane = 13;
     static constexpr uint32_t kNotifyScaleLabel = 14;  // lParam: a CPriceScaleWnd::LabelHit*
-    static constexpr uint32_t kNotifyChartData = 15;   // answers the CChartData*
     static constexpr uint32_t kNotifyEqualise = 16;
     static constexpr uint32_t kNotifyDataDump = 17;
     static constexpr uint32_t kNotifyLineTool = 18;
@@ -210,6 +207,7 @@ public:
     // IPaneChart.
     void CollectChartStudies(std::vector<CStudy*>& studies) const override;
     int32_t GetReportCount() const override;
+    void MoveToNewPane(std::unique_ptr<CStudy> study) override;
 
     CChartData& Data() { return m_data; }
     const CChartData& Data() const { return m_data; }
@@ -365,7 +363,6 @@ private:
     void RemovePaneNow(platform::ui::LPARAM paneHandle);
     void RemoveReportNow(platform::ui::LPARAM reportHandle);
     void SeparateStudies(platform::ui::LPARAM paneHandle);
-    void MoveToNewPane(std::unique_ptr<CStudy> study);
     void AddOverlayStudy(std::unique_ptr<CStudy> study);
 
     // The chart menu's and the toolbar's commands, in chart_commands.cpp;

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/ui/message_ids.h"
 #include "plotmere/charts/themes/color_themes.h"
 #include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/stream/tagged_file.h"
 
 using namespace platform::ui;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CStudy;
@@ -18,4 +19,7 @@ public:
     virtual void CollectChartStudies(std::vector<CStudy*>& studies) const = 0;
     // How many report windows the chart shows beside its panes.
     virtual int32_t GetReportCount() const = 0;
+    // Takes a study that is no overlay into a pane of its own and calculates
+    // it once the chart has its series; a null study does nothing.
+    virtual void MoveToNewPane(std::unique_ptr<CStudy> study) = 0;
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_messages.h"
 #include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/series_lock.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_input_list.h"
@@ -209,5 +209,5 @@ platform::ui::LRESULT CStudyPane::NotifyChart(uint32_t code) {
 
 platform::ui::LRESULT CStudyPane::NotifyChart(uint32_t code, platform::ui::LPARAM lParam) {
     Window* chart = GetParent();
-    return chart ? chart->SendMessage(platform::ui::kWmChartNotify, code, lParam) : 0;
+    return chart ? chart->SendMessage(kWmChartNotify, code, lParam) : 0;
 }

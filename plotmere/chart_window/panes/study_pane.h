@@ -45,7 +45,7 @@ public:
         "This study has other studies depending on it.\nDo you still want to remove it?";
 
     // wParam codes of kWmChartNotify to the chart. lParam is the pane's
-    // handle, but for kNotifyNewPane.
+    // handle.
     // The chart removes this pane; the pane does nothing more once it sent it.
     static constexpr uint32_t kNotifyRemovePane = 5;
     static constexpr uint32_t kNotifyModified = 6;
@@ -54,10 +54,6 @@ public:
     static constexpr uint32_t kNotifyStudyDrag = 10;
     static constexpr uint32_t kNotifySeparate = 11;
     static constexpr uint32_t kNotifyRelayout = 12;
-    // A new study for a pane of its own: lParam points to the
-    // std::unique_ptr<CStudy> holding it, valid during the call. The chart
-    // moves the study out to keep it; one left there is deleted.
-    static constexpr uint32_t kNotifyNewPane = 13;
     // The current drawing tool went back to the Pointer.
     static constexpr uint32_t kNotifyToolChanged = 18;
     static constexpr uint32_t kNotifyToolsEdited = 20;

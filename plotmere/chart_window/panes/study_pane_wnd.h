@@ -71,7 +71,7 @@ public:
     // this pane's outputs; anything but OK deletes it. An overlay joins this
     // pane (inverted as the first study), calculated once the chart has its
     // series, and the chart is told (kNotifyModified); another study goes to
-    // the chart for a pane of its own (kNotifyNewPane). Nothing without a
+    // the chart for a pane of its own (IPaneChart). Nothing without a
     // first study or for a command the factory can't make.
     void InsertStudy(uint32_t commandId);
 

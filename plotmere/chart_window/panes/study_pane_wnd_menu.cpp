@@ -2,6 +2,7 @@
 #include "platform/ui/menu_runner.h"
 #include "plotmere/chart_window/menus/add_study_menu.h"
 #include "plotmere/chart_window/menus/chart_menu.h"
+#include "plotmere/chart_window/panes/pane_chart.h"
 #include "plotmere/chart_window/panes/study_pane_wnd.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/studies/base/study.h"
@@ -158,7 +159,8 @@ void CStudyPaneWnd::InsertStudy(uint32_t commandId) {
     OfferOutputs(inputs, study.get(), true);
     if (study->EditProperties(inputs) != CStudy::kDialogOk) return;
     if (!study->overlay) {
-        NotifyChart(kNotifyNewPane, reinterpret_cast<platform::ui::LPARAM>(&study));
+        if (auto* chart = dynamic_cast<IPaneChart*>(GetParent()))
+            chart->MoveToNewPane(std::move(study));
         return;
     }
     study->valueScale.inverted = first->valueScale.inverted;

@@ -5,15 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/window_input.h"
+#include "plotmere/chart_window/menus/chart_commands.h"
+#include "plotmere/chart_window/tests/chart_test_support.h"
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/charts/view/buffered_wnd.h"
 #include "plotmere/charts/view/view_services.h"
-#include "plotmere/chart_window/menus/chart_commands.h"
-#include "plotmere/chart_window/tests/chart_test_support.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/studies/testing/fake_chart.h"
 
@@ -27,7 +27,7 @@ public:
 
 protected:
     ui::LRESULT WindowProc(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override {
-        if (message == ui::kWmReportToChart) notices.push_back({wParam, lParam});
+        if (message == kWmReportToChart) notices.push_back({wParam, lParam});
         return Window::WindowProc(message, wParam, lParam);
     }
 };
@@ -90,7 +90,7 @@ TEST_F(TwoChartsTest, CrosshairsAndDataWindowsFollowTheBroadcast) {
 
     // The crosshair bar by its time, in every chart with crosshairs.
     const int32_t time = charts[0].GetTimeScale()->BarTime(40);
-    charts[0].SendMessage(ui::kWmChartNotify, CChartWnd::kNotifyCrosshairTime, time);
+    charts[0].SendMessage(kWmChartNotify, CChartWnd::kNotifyCrosshairTime, time);
     for (const CChartWnd& chart : charts) EXPECT_EQ(chart.GetTimeScale()->crosshairBar, 40);
 
     BroadcastToViews(charts[1], CChartWnd::kBroadcastDataWindow, 1);
@@ -142,7 +142,7 @@ TEST_F(TwoChartsTest, ReportsTakeTheBroadcastValueAndTheirNoticesGoToThePanel) {
     EXPECT_EQ(second->values, std::vector<ui::LPARAM>{77});
 
     for (const ui::WPARAM code : {3u, 4u, 7u, 8u}) {
-        EXPECT_EQ(charts[0].SendMessage(ui::kWmReportToChart, code, 5), 1);
+        EXPECT_EQ(charts[0].SendMessage(kWmReportToChart, code, 5), 1);
     }
     EXPECT_EQ(panel.notices, (std::vector<std::pair<ui::WPARAM, ui::LPARAM>>{{4, 5}, {7, 5}}));
     EXPECT_EQ(charts[0].AddReport(34831), nullptr);  // no such kind

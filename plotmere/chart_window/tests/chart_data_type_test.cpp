@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "plotmere/chart_window/menus/chart_commands.h"
 #include "plotmere/chart_window/panes/study_pane_wnd.h"
 #include "plotmere/chart_window/tests/chart_test_support.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/tests/fake_server_services.h"
 #include "plotmere/studies/quenlor/study_quenlor.h"
@@ -70,7 +70,7 @@ TEST_F(ChartDataTypeTest, ARecordBecomesAStudyThatShowsTheServedArray) {
     for (int32_t i = 0; i < 120; ++i) values.GetBuffer()[i] = 1.5 * i;
     values.SetCount(120);
     series.SetArrayValid(array);
-    Announce(series, ui::kSeriesReloaded);
+    Announce(series, kSeriesReloaded);
     ASSERT_EQ(quenlor->GetOutput(0)->GetCount(), 120);
     EXPECT_EQ(quenlor->GetOutput(0)->GetValue(100), 150.0);
 }

@@ -3,15 +3,15 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/resources/resource_table.h"
 #include "platform/ui/window/window_input.h"
 #include "platform/ui/window/window_messages.h"
-#include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/chart_window/panes/study_pane_wnd.h"
 #include "plotmere/chart_window/tests/chart_test_support.h"
 #include "plotmere/chart_window/tests/pane_test_support.h"
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/core/messages/program_messages.h"
 
 namespace chart_test {
 namespace {
@@ -53,7 +53,7 @@ protected:
     ui::Point Splitter(int32_t i) const { return {100, PaneRect(i).top - 3}; }
     void StartDrag(int32_t pane, int32_t study) {
         chart->GetPane(pane)->hoveredLabel = study;
-        chart->SendMessage(ui::kWmChartNotify, CChartWnd::kNotifyStudyDrag,
+        chart->SendMessage(kWmChartNotify, CChartWnd::kNotifyStudyDrag,
                            static_cast<ui::LPARAM>(chart->GetPane(pane)->GetHandle()));
     }
     void Mouse(uint32_t message, ui::Point point) { ui::DispatchMouse(*chart, message, 0, point); }

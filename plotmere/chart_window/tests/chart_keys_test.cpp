@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_input.h"
 #include "platform/ui/window/window_messages.h"
-#include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/chart_window/menus/chart_commands.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/chart_window/tests/chart_test_support.h"
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/dialogs/chart/dlg_chart_offset.h"
 #include "plotmere/dialogs/chart/dlg_expression.h"
 #include "plotmere/dialogs/chart/study_check_dialogs.h"
@@ -95,7 +95,7 @@ TEST_F(ChartKeysTest, ArrowsScrollOrMoveTheCrosshairAndHomeGoesBack) {
 
     // The crosshair moves through the views' broadcast.
     GetViewServices().broadcastToViews = [this](uint32_t code, ui::LPARAM value) {
-        chart->SendMessage(ui::kWmViewBroadcast, code, value);
+        chart->SendMessage(kWmViewBroadcast, code, value);
     };
     chart->Data().crosshairs = 1;
     scale.crosshairBar = 100;
@@ -133,7 +133,7 @@ TEST_F(ChartKeysTest, TheCrosshairListEditsTheStudiesDataWindowRows) {
             c.ToggleCheck(CStudyCheckDialog::kIdStudies, 2);
             c.Click(dialogs::kIdOk);
         });
-        chart->SendMessage(ui::kWmChartNotify, CChartWnd::kNotifyCrosshairStudies, 0);
+        chart->SendMessage(kWmChartNotify, CChartWnd::kNotifyCrosshairStudies, 0);
         EXPECT_TRUE(turns.AllPlayed());
     }
     EXPECT_EQ(price.report, 0);
@@ -148,7 +148,7 @@ TEST_F(ChartKeysTest, TheCrosshairListEditsTheStudiesDataWindowRows) {
         c.ToggleCheck(CStudyCheckDialog::kIdStudies, 0);
         c.Click(dialogs::kIdCancel);
     });
-    chart->SendMessage(ui::kWmChartNotify, CChartWnd::kNotifyScaleStudies,
+    chart->SendMessage(kWmChartNotify, CChartWnd::kNotifyScaleStudies,
                        static_cast<ui::LPARAM>(chart->GetPane(1)->RightScale().GetHandle()));
     EXPECT_EQ(inPane.report, 0);
     EXPECT_EQ(modified, 1);

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "platform/base/tests/temp_folder.h"
-#include "platform/ui/message_ids.h"
-#include "plotmere/charts/scales/price_scale_wnd.h"
-#include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/chart_window/tests/chart_test_support.h"
 #include "plotmere/chart_window/tests/pane_test_support.h"
+#include "plotmere/charts/scales/price_scale_wnd.h"
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/core/messages/program_messages.h"
 
 namespace chart_test {
 namespace {
@@ -30,7 +30,7 @@ protected:
         Load(150);
     }
     ui::LRESULT Notify(uint32_t code, ui::LPARAM lParam = 0) {
-        return chart->SendMessage(ui::kWmChartNotify, code, lParam);
+        return chart->SendMessage(kWmChartNotify, code, lParam);
     }
 
     int32_t modified = 0;
@@ -40,7 +40,6 @@ protected:
 TEST_F(ChartNotifyTest, EveryCodeAnswersOneButTheChartRecordsOwn) {
     for (const uint32_t code : {1u, 4u, 6u, 12u, 16u, 18u, 19u, 20u, 21u, 99u})
         EXPECT_EQ(Notify(code), 1) << code;
-    EXPECT_EQ(Notify(CChartWnd::kNotifyChartData), reinterpret_cast<ui::LRESULT>(&chart->Data()));
     // 4, 6, 20 and 21 mark the workspace modified.
     EXPECT_EQ(modified, 4);
 }

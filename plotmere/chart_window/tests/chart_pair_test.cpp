@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/message_ids.h"
 #include "plotmere/chart_window/menus/chart_commands.h"
 #include "plotmere/chart_window/tests/chart_test_support.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/series/symbol_kind.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
-#include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/chart_window/embedded/snapshot_panel.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/chart_window/tests/chart_test_support.h"
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/studies/price/study_bars.h"
@@ -43,7 +43,7 @@ protected:
         CDataSeries* series = chart->Data().subscriber.GetPendingSeries(id);
         ASSERT_NE(series, nullptr);
         study_kit::AppendBars(*series, bars, 0, count);
-        Announce(*series, ui::kSeriesLoaded);
+        Announce(*series, kSeriesLoaded);
     }
     void Clear() {
         overlay.heard.clear();
@@ -130,7 +130,7 @@ TEST_F(ChartSeriesTest, UpdatesOfTheMainSeries) {
     Load(200);
     Clear();
     const int32_t last = chart->GetTimeScale()->lastVisibleBar;
-    Announce(*chart->Data().GetSeries(), ui::kSeriesLastBarChanged);
+    Announce(*chart->Data().GetSeries(), kSeriesLastBarChanged);
     EXPECT_EQ(overlay.heard, Main("updated"));
     EXPECT_EQ(paneSpy.heard, Main("updated"));
     EXPECT_EQ(pending.heard, Main("updated"));
@@ -156,19 +156,19 @@ TEST_F(ChartSeriesTest, ASecondSeriesReachesTheStudiesByItsOwnId) {
 
     Clear();
     CDataSeries& msft = *chart->Data().subscriber.GetSeries(other);
-    Announce(msft, ui::kSeriesNewBar);
+    Announce(msft, kSeriesNewBar);
     EXPECT_EQ(paneSpy.heard, Heard{"updated " + std::to_string(other)});
 
     // Its title never names the chart.
     const std::string before = chart->GetWindowText();
-    chart->SendMessage(ui::kWmSeriesUpdate, ui::kSeriesTitleChanged,
+    chart->SendMessage(kWmSeriesUpdate, kSeriesTitleChanged,
                        reinterpret_cast<ui::LPARAM>(&msft));
     EXPECT_EQ(chart->GetWindowText(), before);
     EXPECT_EQ(frame.titleNotices, 1);
     msft.SetName("Microsoft");
     // The main series' name, arriving after its load, retitles the chart.
     chart->Data().GetSeries()->SetName("INTL BUSINESS MACHINES");
-    chart->SendMessage(ui::kWmSeriesUpdate, ui::kSeriesTitleChanged,
+    chart->SendMessage(kWmSeriesUpdate, kSeriesTitleChanged,
                        reinterpret_cast<ui::LPARAM>(chart->Data().GetSeries()));
     EXPECT_EQ(frame.titleNotices, 2);
     EXPECT_EQ(chart->GetWindowText(), "IBM-INTL BUSINESS MACHINES-Daily");
@@ -178,14 +178,14 @@ TEST_F(ChartSeriesTest, ReloadFailureRerequestAndRelease) {
     Load(100);
     CDataSeries* series = chart->Data().GetSeries();
     Clear();
-    EXPECT_EQ(chart->SendMessage(ui::kWmSeriesUpdate, ui::kSeriesReloaded,
+    EXPECT_EQ(chart->SendMessage(kWmSeriesUpdate, kSeriesReloaded,
                                  reinterpret_cast<ui::LPARAM>(series)),
               1);
     EXPECT_EQ(paneSpy.heard, Main("reloaded"));
     EXPECT_EQ(pending.heard, Main("reloaded"));
 
     Clear();
-    chart->SendMessage(ui::kWmSeriesUpdate, ui::kSeriesRerequest,
+    chart->SendMessage(kWmSeriesUpdate, kSeriesRerequest,
                        reinterpret_cast<ui::LPARAM>(series));
     EXPECT_EQ(overlay.heard, Heard{"reset"});
     EXPECT_EQ(pending.heard, Heard{"reset"});
@@ -203,7 +203,7 @@ TEST_F(ChartSeriesTest, ReloadFailureRerequestAndRelease) {
         }
     } dialogs(&messages);
     ui::SetDialogService(&dialogs);
-    chart->SendMessage(ui::kWmSeriesUpdate, ui::kSeriesFailed,
+    chart->SendMessage(kWmSeriesUpdate, kSeriesFailed,
                        reinterpret_cast<ui::LPARAM>(series));
     ui::SetDialogService(nullptr);
     EXPECT_EQ(data.subscriber.GetPendingSeries(data.subscriptionId), nullptr);
@@ -214,7 +214,7 @@ TEST_F(ChartSeriesTest, ReloadFailureRerequestAndRelease) {
     Load(80);
     Clear();
     CDataSeries* msft = data.GetSeries();
-    chart->SendMessage(ui::kWmSeriesUpdate, ui::kSeriesRelease, reinterpret_cast<ui::LPARAM>(msft));
+    chart->SendMessage(kWmSeriesUpdate, kSeriesRelease, reinterpret_cast<ui::LPARAM>(msft));
     EXPECT_EQ(paneSpy.heard, Heard{"reset"});
     EXPECT_EQ(data.GetSeries(), nullptr);
     EXPECT_EQ(router.cache.FindBySeries(msft)->GetClientCount(), 0);
@@ -224,11 +224,11 @@ TEST_F(ChartSeriesTest, ASeriesNoSlotHoldsChangesNothing) {
     Load(100);
     Clear();
     CDataSeries stranger("XYZ", -1, 0, 0);
-    for (const uint32_t code : {ui::kSeriesLoaded, ui::kSeriesReloaded, ui::kSeriesFailed,
-                                ui::kSeriesRerequest, ui::kSeriesRelease, ui::kSeriesLastBarChanged,
-                                ui::kSeriesNewBar, ui::kSeriesTitleChanged, 99u}) {
+    for (const uint32_t code : {kSeriesLoaded, kSeriesReloaded, kSeriesFailed,
+                                kSeriesRerequest, kSeriesRelease, kSeriesLastBarChanged,
+                                kSeriesNewBar, kSeriesTitleChanged, 99u}) {
         EXPECT_EQ(
-            chart->SendMessage(ui::kWmSeriesUpdate, code, reinterpret_cast<ui::LPARAM>(&stranger)),
+            chart->SendMessage(kWmSeriesUpdate, code, reinterpret_cast<ui::LPARAM>(&stranger)),
             1);
     }
     // Resets are the only thing every study hears, whichever series goes.

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "plotmere/chart_window/embedded/report_wnd.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/chart_window/panes/study_pane_wnd.h"
 #include "plotmere/chart_window/tests/chart_test_support.h"
 #include "plotmere/chart_window/tests/pane_test_support.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
 #include "plotmere/studies/testing/scoped_study_maker.h"
 
@@ -73,7 +73,7 @@ protected:
         return line;
     }
     ui::LRESULT Notify(uint32_t code, ui::LPARAM lParam) {
-        return chart->SendMessage(ui::kWmChartNotify, code, lParam);
+        return chart->SendMessage(kWmChartNotify, code, lParam);
     }
     static ui::LPARAM HandleOf(const ui::Window& window) {
         return static_cast<ui::LPARAM>(window.GetHandle());
@@ -160,9 +160,7 @@ TEST_F(ChartStructureTest, AStudyMovedToANewPaneStartsAgainWithItsReaders) {
     auto study = std::make_unique<LineStudy>(chart->GetBarPane()->FirstStudy(), &data,
                                              data.nextStudyId++);
     LineStudy* moved = study.get();
-    std::unique_ptr<CStudy> held = std::move(study);
-    Notify(CChartWnd::kNotifyNewPane, reinterpret_cast<ui::LPARAM>(&held));
-    EXPECT_EQ(held, nullptr);
+    static_cast<IPaneChart&>(*chart).MoveToNewPane(std::move(study));
     ASSERT_EQ(chart->GetPaneCount(), 2);
     EXPECT_EQ(chart->GetPane(1)->FirstStudy(), moved);
     EXPECT_DOUBLE_EQ(chart->GetPane(1)->heightPercentage, 15.0);

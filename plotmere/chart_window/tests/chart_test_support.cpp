@@ -2,10 +2,10 @@
 
 #include <mutex>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
-#include "plotmere/charts/view/buffered_wnd.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
+#include "plotmere/charts/view/buffered_wnd.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/studies/testing/fake_chart.h"
 
@@ -55,7 +55,7 @@ void SpyStudy::ResetCalculation() {
 }
 
 ui::LRESULT SpyFrame::WindowProc(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) {
-    if (message == ui::kWmFrameTitle && wParam == 1) ++titleNotices;
+    if (message == kWmFrameTitle && wParam == 1) ++titleNotices;
     return FrameWindow::WindowProc(message, wParam, lParam);
 }
 
@@ -89,14 +89,14 @@ void ChartTest::Load(int32_t count) {
     CDataSeries* series = Awaited();
     ASSERT_NE(series, nullptr);
     study_kit::AppendBars(*series, bars, series->GetBarCount(), count);
-    Announce(*series, ui::kSeriesLoaded);
+    Announce(*series, kSeriesLoaded);
 }
 
 void ChartTest::AppendBar(int32_t i) {
     CDataSeries* series = chart->Data().GetSeries();
     ASSERT_NE(series, nullptr);
     study_kit::AppendBars(*series, bars, i, 1);
-    Announce(*series, ui::kSeriesNewBar);
+    Announce(*series, kSeriesNewBar);
 }
 
 void ChartTest::Announce(CDataSeries& series, uint32_t code) {
@@ -105,16 +105,16 @@ void ChartTest::Announce(CDataSeries& series, uint32_t code) {
         CSeriesCacheEntry* entry = router.cache.FindBySeries(&series);
         ASSERT_NE(entry, nullptr);
         switch (code) {
-            case ui::kSeriesLoaded:
+            case kSeriesLoaded:
                 entry->NotifyLoaded();
                 break;
-            case ui::kSeriesNewBar:
+            case kSeriesNewBar:
                 entry->NotifyNewBar();
                 break;
-            case ui::kSeriesLastBarChanged:
+            case kSeriesLastBarChanged:
                 entry->NotifyLastBarChanged();
                 break;
-            case ui::kSeriesReloaded:
+            case kSeriesReloaded:
                 entry->NotifyReloaded();
                 break;
             default:

@@ -4,13 +4,13 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/window/button_window.h"
-#include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/chart_window/embedded/snapshot_panel.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/chart_window/panes/study_pane_wnd.h"
 #include "plotmere/chart_window/tests/chart_test_support.h"
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 
 namespace chart_test {
@@ -95,7 +95,7 @@ TEST_F(ChartTest, AStudyOnTheLeftScaleShowsEveryLeftScaleWithThePriceAxis) {
     SpyStudy& spy = AddPaneSpy();
     EXPECT_FALSE(chart->GetPane(1)->LeftScale().IsWindowVisible());
     spy.scaleFlags = CStudy::kScaleLeft;
-    chart->SendMessage(ui::kWmChartNotify, CChartWnd::kNotifyRelayout);
+    chart->SendMessage(kWmChartNotify, CChartWnd::kNotifyRelayout);
     EXPECT_EQ(chart->Data().leftScaleInUse, 1);
     const CBarPane& bar = *chart->GetBarPane();
     EXPECT_TRUE(bar.LeftScale().IsWindowVisible());
@@ -104,7 +104,7 @@ TEST_F(ChartTest, AStudyOnTheLeftScaleShowsEveryLeftScaleWithThePriceAxis) {
     EXPECT_EQ(bar.GetWindowRectInParent().left, chart->GetScaleWidth());
 
     spy.scaleFlags = CStudy::kScaleRight;
-    chart->SendMessage(ui::kWmChartNotify, CChartWnd::kNotifyRelayout);
+    chart->SendMessage(kWmChartNotify, CChartWnd::kNotifyRelayout);
     EXPECT_EQ(chart->Data().leftScaleInUse, 0);
     EXPECT_TRUE(bar.LeftScale().GetScales().empty());
     EXPECT_FALSE(chart->GetPane(1)->LeftScale().IsWindowVisible());
@@ -220,7 +220,7 @@ TEST_F(ChartTest, ANewStudyPaneComesBelowTheOthersAtFifteenPercent) {
     EXPECT_EQ(chart->GetChildren().back(), &chart->GetSnapshot());
 
     chart->GetPane(1)->heightPercentage = 40;
-    chart->SendMessage(ui::kWmChartNotify, CChartWnd::kNotifyEqualise);
+    chart->SendMessage(kWmChartNotify, CChartWnd::kNotifyEqualise);
     EXPECT_EQ(chart->GetPane(1)->heightPercentage, 15.0);
 }
 

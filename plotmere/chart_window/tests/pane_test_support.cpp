@@ -5,9 +5,9 @@
 
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/gdi/image_context_qt.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_messages.h"
 #include "plotmere/charts/view/view_services.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/studies/base/study_ranges.h"
 
@@ -143,11 +143,9 @@ std::vector<uint32_t> SpyChart::CodesFrom(const ui::Window& from) const {
 }
 
 ui::LRESULT SpyChart::WindowProc(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) {
-    if (message != ui::kWmChartNotify) return Window::WindowProc(message, wParam, lParam);
+    if (message != kWmChartNotify) return Window::WindowProc(message, wParam, lParam);
     const auto code = static_cast<uint32_t>(wParam);
     notices.push_back({code, lParam});
-    if (code == CStudyPane::kNotifyNewPane)
-        handedOver.push_back(std::move(*reinterpret_cast<std::unique_ptr<CStudy>*>(lParam)));
     if (onNotice) onNotice(code);
     return 1;
 }

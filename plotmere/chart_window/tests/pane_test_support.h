@@ -110,6 +110,9 @@ public:
         studies.insert(studies.end(), chartStudies.begin(), chartStudies.end());
     }
     int32_t GetReportCount() const override { return reports; }
+    void MoveToNewPane(std::unique_ptr<CStudy> study) override {
+        handedOver.push_back(std::move(study));
+    }
     // The codes received, in order; with `from` only those sent by that window.
     std::vector<uint32_t> Codes() const;
     std::vector<uint32_t> CodesFrom(const ui::Window& from) const;

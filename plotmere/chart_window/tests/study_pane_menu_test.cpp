@@ -336,7 +336,6 @@ TEST_F(PaneMenuTest, InsertingAStudyIntoThePane) {
     EXPECT_EQ(pane->GetStudyCount(), 2);
     ASSERT_EQ(host.handedOver.size(), 1u);
     EXPECT_EQ(host.handedOver[0].get(), InsertedKind::made);
-    EXPECT_EQ(host.notices.back().code, CStudyPane::kNotifyNewPane);
     const size_t notices = host.notices.size();
 
     InsertedKind::result = 2;

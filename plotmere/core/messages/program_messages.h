@@ -2,10 +2,9 @@
 
 #include <cstdint>
 
-namespace platform::ui {
-
-// The program's own window messages (from 0x8000 up). Their numbers are the
-// ones saved layouts, peers and every window's handler agree on.
+// The program's own window messages (from 0x8000 up) and the codes in their
+// parameters. Their numbers are the ones saved layouts, peers and every
+// window's handler agree on; the platform only carries them.
 inline constexpr uint32_t kWmEditEnter = 0x8004;       // notifying edit -> owner: Enter
 inline constexpr uint32_t kWmEditTab = 0x8005;         // notifying edit -> owner: Tab
 inline constexpr uint32_t kWmReportToChart = 0x8006;   // report window -> chart, wParam 4-7
@@ -63,5 +62,3 @@ inline constexpr uint32_t kSeriesRelease = 5;
 inline constexpr uint32_t kSeriesLastBarChanged = 6;
 inline constexpr uint32_t kSeriesNewBar = 7;
 inline constexpr uint32_t kSeriesTitleChanged = 8;
-
-}  // namespace platform::ui
