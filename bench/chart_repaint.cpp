@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "platform/ui/gdi/image_context.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window/frame_window.h"
+#include "plotmere/chart_window/chart/chart_wnd.h"
+#include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/charts/scales/price_scale_wnd.h"
 #include "plotmere/charts/scales/time_scale.h"
-#include "plotmere/charts/window/chart/chart_wnd.h"
-#include "plotmere/charts/window/panes/bar_pane.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/tests/test_series_router.h"

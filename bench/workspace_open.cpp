@@ -25,13 +25,13 @@
 #include "platform/base/process/spawned_process.h"
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/gdi/image_context.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/chart_window/chart/chart_view_kind.h"
+#include "plotmere/chart_window/chart/chart_wnd.h"
+#include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/charts/view/base_frame.h"
 #include "plotmere/charts/view/child_view_kinds.h"
-#include "plotmere/charts/window/chart/chart_view_kind.h"
-#include "plotmere/charts/window/chart/chart_wnd.h"
-#include "plotmere/charts/window/panes/bar_pane.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/routing/series_router.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
@@ -124,7 +124,7 @@ public:
 
 protected:
     ui::LRESULT WindowProc(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override {
-        if (message == ui::kWmSeriesUpdate && wParam == ui::kSeriesLoaded) ++loaded;
+        if (message == kWmSeriesUpdate && wParam == kSeriesLoaded) ++loaded;
         return Window::WindowProc(message, wParam, lParam);
     }
 };

@@ -10,6 +10,7 @@
 #include "platform/base/net/tcp_listener.h"
 #include "platform/base/net/tcp_socket.h"
 #include "platform/base/process/spawned_process.h"
+#include "platform/base/testing/eventually.h"
 
 namespace kqoapi::testing {
 namespace {
@@ -31,11 +32,8 @@ TEST_F(FieldTableServiceTest, TableOfTheStandInServiceLoads) {
     ASSERT_TRUE(
         service.Start(KQOCOMM_EXECUTABLE, {},
                       {{"KQOCOMM_PORT", std::to_string(port)}, {"KQOCOMM_CONFIG", config}}));
-    bool listening = false;
-    for (int i = 0; i < 200 && !listening; ++i) {
-        listening = platform::TcpSocket::ConnectLoopback(port, 500).IsValid();
-        if (!listening) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const bool listening = platform::testing::Eventually(
+        [&] { return platform::TcpSocket::ConnectLoopback(port, 500).IsValid(); });
     service.Kill();
     ASSERT_TRUE(listening);
 

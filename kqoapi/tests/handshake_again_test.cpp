@@ -12,6 +12,7 @@
 #include "kqoapi/reply/identity_refresh.h"
 #include "kqoapi/tests/handshake_peer.h"
 #include "kqoapi/tests/reply_reading_peer.h"
+#include "platform/base/testing/eventually.h"
 
 namespace kqoapi::testing {
 namespace {
@@ -36,10 +37,8 @@ protected:
     // answers itself reads as 0, so its arrival is told by its size.
     int Read(platform::TcpSocket& peer, const Bytes& message) {
         EXPECT_TRUE(peer.WriteAll(message.data(), message.size(), 3000));
-        for (int i = 0; i < 400; ++i) {
-            if (kqo_sizeof_nextmsg(m_context) != 0) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        platform::testing::Eventually([&] { return kqo_sizeof_nextmsg(m_context) != 0; },
+                                      std::chrono::seconds(2));
         m_record.assign(512, 0xEE);
         return kqo_rcvdata(m_context, m_record.data(), static_cast<int>(m_record.size()));
     }

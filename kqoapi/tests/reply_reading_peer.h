@@ -9,6 +9,7 @@
 #include "kqoapi/api/reply_exports.h"
 #include "kqoapi/tests/request_export_peer.h"
 #include "kqoapi/tests/socket_fixture.h"
+#include "platform/base/testing/eventually.h"
 
 namespace kqoapi::testing {
 
@@ -28,21 +29,18 @@ protected:
     // Loopback delivers at once in practice; the bound only keeps a lost message from hanging.
     int Read(long size = 512) {
         m_record.assign(static_cast<std::size_t>(size), 0xEE);
-        for (int i = 0; i < 400; ++i) {
-            const int kind = kqo_rcvdata(m_context, m_record.data(), static_cast<int>(size));
-            if (kind != 0) return kind;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return 0;
+        int kind = 0;
+        platform::testing::Eventually(
+            [&] { return (kind = kqo_rcvdata(m_context, m_record.data(), static_cast<int>(size))) != 0; },
+            std::chrono::seconds(2));
+        return kind;
     }
     // The kind of the next message once it has come, 0 when none came.
     int WaitForKind() {
-        for (int i = 0; i < 400; ++i) {
-            const int kind = kqo_typeof_nextmsg(m_context);
-            if (kind != 0) return kind;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return 0;
+        int kind = 0;
+        platform::testing::Eventually([&] { return (kind = kqo_typeof_nextmsg(m_context)) != 0; },
+                                      std::chrono::seconds(2));
+        return kind;
     }
     std::int32_t Word(long offset) const { return ReadHostWord(m_record.data() + offset); }
     std::string Text(long offset) const {

@@ -9,6 +9,7 @@
 #include "kqoapi/reply/next_message.h"
 #include "kqoapi/tests/request_export_peer.h"
 #include "kqoapi/tests/socket_fixture.h"
+#include "platform/base/testing/eventually.h"
 
 namespace kqoapi::testing {
 namespace {
@@ -21,12 +22,10 @@ protected:
 
     // Loopback delivers at once in practice; the bound only keeps a lost message from hanging.
     int WaitForKind() {
-        for (int i = 0; i < 400; ++i) {
-            const int kind = kqo_typeof_nextmsg(m_context);
-            if (kind != 0) return kind;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return 0;
+        int kind = 0;
+        platform::testing::Eventually([&] { return (kind = kqo_typeof_nextmsg(m_context)) != 0; },
+                                      std::chrono::seconds(2));
+        return kind;
     }
 };
 

@@ -19,21 +19,11 @@
 #include "platform/base/net/tcp_listener.h"
 #include "platform/base/net/tcp_socket.h"
 #include "platform/base/process/spawned_process.h"
+#include "platform/base/testing/eventually.h"
 
 namespace kqoapi::testing {
 
-// Polls until `done` holds or ten seconds passed; a loaded machine starts programs slowly.
-// The bound is a deadline, not a count of polls, so a wait nested in `done` adds to it
-// rather than multiplying it.
-template <typename Done>
-bool Eventually(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
+using platform::testing::Eventually;
 
 // A loopback port nobody listens on right now; 0 if none could be had.
 inline std::uint16_t FreePort() {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/testing/eventually.h"
 #include "zeb/zeb.h"
 
 namespace zeb::testing {
@@ -63,16 +64,6 @@ private:
     std::vector<std::thread::id> m_threads;
 };
 
-// Polls until `done` holds or ten seconds passed. The bound is a deadline, not a count of
-// polls, so a wait nested in `done` adds to it rather than multiplying it.
-template <typename Done>
-bool Eventually(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+using platform::testing::Eventually;
 
 }  // namespace zeb::testing

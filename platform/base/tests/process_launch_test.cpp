@@ -13,6 +13,7 @@
 #include "platform/base/process/detached_launch.h"
 #include "platform/base/process/module_path.h"
 #include "platform/base/process/running_programs.h"
+#include "platform/base/testing/eventually.h"
 
 namespace platform {
 namespace {
@@ -45,8 +46,7 @@ TEST(DetachedLaunch, RunsWithoutArgumentsInASessionOfItsOwn) {
                           << " " << report << "\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     ASSERT_TRUE(LaunchDetached(script.string()));
-    for (int i = 0; i < 200 && !std::filesystem::exists(report); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    platform::testing::Eventually([&] { return std::filesystem::exists(report); });
     std::istringstream lines(ReadAll(report));
     std::string args, session, descriptors;
     std::getline(lines, args);

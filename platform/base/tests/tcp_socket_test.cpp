@@ -10,6 +10,7 @@
 #include "platform/base/net/tcp_listener.h"
 #include "platform/base/net/tcp_socket.h"
 #include "platform/base/testing/descriptor_exhaustion.h"
+#include "platform/base/testing/eventually.h"
 
 namespace platform {
 namespace {
@@ -102,9 +103,8 @@ TEST(TcpSocketTest, ListenerPausesWhileOutOfDescriptors) {
         EXPECT_FALSE(listener.Accept().IsValid());
         EXPECT_FALSE(listener.Accepting());
     }
-    for (int wait = 0; wait < 100 && !listener.Accepting(); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(listener.Accepting());
+    EXPECT_TRUE(platform::testing::Eventually([&] { return listener.Accepting(); },
+                                              std::chrono::seconds(2)));
     EXPECT_TRUE(listener.Accept().IsValid());
 }
 

@@ -4,9 +4,9 @@
 
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/gdi/image_context.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/messages/program_messages.h"
 
 using namespace platform::ui;
 

@@ -8,7 +8,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/scratch_folder.h"
-#include "fuzz/tagged_resave.h"
+#include "plotmere/core/fuzz/tagged_resave.h"
 #include "platform/base/folders.h"
 #include "plotmere/charts/tools/line_defaults.h"
 #include "plotmere/charts/tools/line_tool_list.h"

@@ -8,10 +8,10 @@
 #include "platform/base/profile_store.h"
 #include "platform/base/tests/temp_folder.h"
 #include "platform/ui/gdi/recording_context.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/scales/price_scale_wnd.h"
 #include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/stream/tagged_file.h"
 
 using namespace platform::ui;

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/view/child_view_kinds.h"
+#include "plotmere/core/messages/program_messages.h"
 
 using namespace platform::ui;
 

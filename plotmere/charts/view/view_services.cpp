@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/ui/message_ids.h"
+#include "plotmere/core/messages/program_messages.h"
 
 ViewServices& GetViewServices() {
     static ViewServices services;
@@ -21,6 +21,6 @@ void BroadcastToViews(const platform::ui::Window& from, uint32_t code, platform:
     top->ForEachDescendant([&](platform::ui::Window& w) { windows.push_back(w.GetHandle()); });
     for (const platform::ui::WindowHandle handle : windows) {
         if (platform::ui::Window* window = platform::ui::Window::FromHandle(handle))
-            window->SendMessage(platform::ui::kWmViewBroadcast, code, value);
+            window->SendMessage(kWmViewBroadcast, code, value);
     }
 }

@@ -4,9 +4,9 @@
 #include <atomic>
 
 #include "platform/base/monotonic_clock.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "plotmere/core/cache/bar_feed_gate.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 
 using platform::ui::WindowHandle;
@@ -36,7 +36,7 @@ CSeriesCacheEntry::~CSeriesCacheEntry() {
     series_->SetFeedBarSeries(0);
     ReleaseBarSeriesHandle(bars);
     series_->ReleaseFeedHandles();
-    platform::ui::DiscardPostedMessages(platform::ui::kWmSeriesUpdate, SeriesParam(series_.get()));
+    platform::ui::DiscardPostedMessages(kWmSeriesUpdate, SeriesParam(series_.get()));
 }
 
 int32_t CSeriesCacheEntry::GetClientCount() const {
@@ -166,7 +166,7 @@ void CSeriesCacheEntry::DropPairLegs() {
 void CSeriesCacheEntry::PostToClients(uint32_t notice) const {
     Guard guard(cacheLock_);
     for (const Client& client : clients_) {
-        platform::ui::PostMessage(client.window, platform::ui::kWmSeriesUpdate, notice,
+        platform::ui::PostMessage(client.window, kWmSeriesUpdate, notice,
                                   SeriesParam(series_.get()));
     }
 }
@@ -178,12 +178,12 @@ void CSeriesCacheEntry::UpdateDependents(uint32_t notice) {
 }
 
 void CSeriesCacheEntry::PostLoadedTo(WindowHandle window) const {
-    platform::ui::PostMessage(window, platform::ui::kWmSeriesUpdate, platform::ui::kSeriesLoaded,
+    platform::ui::PostMessage(window, kWmSeriesUpdate, kSeriesLoaded,
                               SeriesParam(series_.get()));
 }
 
 void CSeriesCacheEntry::PostFailedTo(WindowHandle window) const {
-    platform::ui::PostMessage(window, platform::ui::kWmSeriesUpdate, platform::ui::kSeriesFailed,
+    platform::ui::PostMessage(window, kWmSeriesUpdate, kSeriesFailed,
                               SeriesParam(series_.get()));
 }
 
@@ -200,14 +200,14 @@ void CSeriesCacheEntry::MarkLoaded() {
 void CSeriesCacheEntry::NotifyLoaded() {
     Guard guard(cacheLock_);
     MarkLoaded();
-    UpdateDependents(platform::ui::kSeriesLoaded);
-    PostToClients(platform::ui::kSeriesLoaded);
+    UpdateDependents(kSeriesLoaded);
+    PostToClients(kSeriesLoaded);
 }
 
 void CSeriesCacheEntry::NotifyReloaded() {
     Guard guard(cacheLock_);
     MarkLoaded();
-    PostToClients(platform::ui::kSeriesReloaded);
+    PostToClients(kSeriesReloaded);
 }
 
 bool CSeriesCacheEntry::NotifyFailed() {
@@ -218,30 +218,30 @@ bool CSeriesCacheEntry::NotifyFailed() {
     for (CSeriesCacheEntry* pair : dependents_) {
         if (pair->GetPairLegs()) pair->SetFailed();
     }
-    PostToClients(platform::ui::kSeriesFailed);
+    PostToClients(kSeriesFailed);
     return !clients_.empty();
 }
 
 void CSeriesCacheEntry::NotifyRerequest() {
-    PostToClients(platform::ui::kSeriesRerequest);
+    PostToClients(kSeriesRerequest);
 }
 
 void CSeriesCacheEntry::NotifyRelease() {
-    PostToClients(platform::ui::kSeriesRelease);
+    PostToClients(kSeriesRelease);
 }
 
 void CSeriesCacheEntry::NotifyLastBarChanged() {
     Guard guard(cacheLock_);
-    UpdateDependents(platform::ui::kSeriesLastBarChanged);
-    PostToClients(platform::ui::kSeriesLastBarChanged);
+    UpdateDependents(kSeriesLastBarChanged);
+    PostToClients(kSeriesLastBarChanged);
 }
 
 void CSeriesCacheEntry::NotifyNewBar() {
     Guard guard(cacheLock_);
-    UpdateDependents(platform::ui::kSeriesNewBar);
-    PostToClients(platform::ui::kSeriesNewBar);
+    UpdateDependents(kSeriesNewBar);
+    PostToClients(kSeriesNewBar);
 }
 
 void CSeriesCacheEntry::NotifyTitleChanged() {
-    PostToClients(platform::ui::kSeriesTitleChanged);
+    PostToClients(kSeriesTitleChanged);
 }

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "plotmere/core/cache/pair_links.h"
 #include "plotmere/core/cache/series_cache_entry.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/pairs/pair_series.h"
 #include "plotmere/core/pairs/pair_value.h"
 #include "plotmere/core/series/data_series.h"
@@ -88,8 +88,8 @@ public:
     PairUpdater() : registration_(*this) {}
     platform::ui::LRESULT OnMessage(uint32_t message, platform::ui::WPARAM notice,
                                     LPARAM series) override {
-        if (message != platform::ui::kWmSeriesUpdate) return 0;
-        const bool compute = notice == platform::ui::kSeriesLoaded;
+        if (message != kWmSeriesUpdate) return 0;
+        const bool compute = notice == kSeriesLoaded;
         CSeriesCacheEntry* pair =
             Registry().TakeWaiting(reinterpret_cast<const CDataSeries*>(series), compute);
         if (!pair) return 0;
@@ -112,8 +112,8 @@ PairUpdater& Updater() {
 }
 
 void Post(CSeriesCacheEntry& pair, uint32_t notice) {
-    if (!Registry().MarkWaiting(pair.GetSeries(), notice == platform::ui::kSeriesLoaded)) return;
-    platform::ui::PostMessage(Updater().Handle(), platform::ui::kWmSeriesUpdate, notice,
+    if (!Registry().MarkWaiting(pair.GetSeries(), notice == kSeriesLoaded)) return;
+    platform::ui::PostMessage(Updater().Handle(), kWmSeriesUpdate, notice,
                               reinterpret_cast<LPARAM>(pair.GetSeries()));
 }
 
@@ -214,7 +214,7 @@ bool AttachPairLegs(CSeriesCacheEntry& pair, const CPairSeries& definition,
         pair.SetFailed();
         return true;
     }
-    Post(pair, platform::ui::kSeriesLoaded);
+    Post(pair, kSeriesLoaded);
     return true;
 }
 
@@ -284,8 +284,8 @@ void UpdatePairSeries(CSeriesCacheEntry& pair) {
 }
 
 void OnPairLegChanged(CSeriesCacheEntry& pair, CSeriesCacheEntry&, uint32_t notice) {
-    if (notice != platform::ui::kSeriesLoaded && notice != platform::ui::kSeriesLastBarChanged &&
-        notice != platform::ui::kSeriesNewBar)
+    if (notice != kSeriesLoaded && notice != kSeriesLastBarChanged &&
+        notice != kSeriesNewBar)
         return;
     Post(pair, notice);
 }

@@ -18,10 +18,6 @@
 
 namespace {
 
-using platform::ui::kSeriesFailed;
-using platform::ui::kSeriesLastBarChanged;
-using platform::ui::kSeriesLoaded;
-using platform::ui::kSeriesNewBar;
 using Codes = std::vector<uint32_t>;
 
 constexpr int32_t kDay0 = 1767225600;

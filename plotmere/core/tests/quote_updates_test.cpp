@@ -13,8 +13,6 @@
 
 namespace {
 
-using platform::ui::kSeriesLastBarChanged;
-using platform::ui::kSeriesNewBar;
 using Codes = std::vector<uint32_t>;
 
 constexpr int32_t kHour = 3600;

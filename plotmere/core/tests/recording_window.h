@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window_handle.h"
+#include "plotmere/core/messages/program_messages.h"
 
 class CDataSeries;
 
@@ -22,7 +22,7 @@ public:
 
     platform::ui::LRESULT OnMessage(uint32_t message, platform::ui::WPARAM wParam,
                                     platform::ui::LPARAM lParam) override {
-        if (message == platform::ui::kWmSeriesUpdate) {
+        if (message == kWmSeriesUpdate) {
             notices.push_back(
                 {static_cast<uint32_t>(wParam), reinterpret_cast<const CDataSeries*>(lParam)});
         }

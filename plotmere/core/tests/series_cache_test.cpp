@@ -15,13 +15,6 @@
 
 namespace {
 
-using platform::ui::kSeriesFailed;
-using platform::ui::kSeriesLastBarChanged;
-using platform::ui::kSeriesLoaded;
-using platform::ui::kSeriesNewBar;
-using platform::ui::kSeriesRelease;
-using platform::ui::kSeriesRerequest;
-using platform::ui::kSeriesTitleChanged;
 using Codes = std::vector<uint32_t>;
 
 std::vector<zebfake::Bar> Bars(int32_t n) {

@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "fake_server_services.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/subscriptions/series_subscriber.h"
-#include "fake_server_services.h"
 #include "test_series_router.h"
 #include "zeb/fake/fake_adapter.h"
 
@@ -39,19 +39,19 @@ public:
     }
     platform::ui::LRESULT OnMessage(uint32_t message, platform::ui::WPARAM wParam,
                                     platform::ui::LPARAM lParam) override {
-        if (message != platform::ui::kWmSeriesUpdate) return 0;
+        if (message != kWmSeriesUpdate) return 0;
         auto* series = reinterpret_cast<CDataSeries*>(lParam);
         switch (wParam) {
-            case platform::ui::kSeriesLoaded:
+            case kSeriesLoaded:
                 subscriber.OnSeriesLoaded(series);
                 break;
-            case platform::ui::kSeriesFailed:
+            case kSeriesFailed:
                 subscriber.DropPending(series, true);
                 break;
-            case platform::ui::kSeriesRerequest:
+            case kSeriesRerequest:
                 subscriber.Rerequest(series);
                 break;
-            case platform::ui::kSeriesRelease:
+            case kSeriesRelease:
                 subscriber.ReleaseSeries(series);
                 break;
             default:

@@ -1,7 +1,7 @@
 #include "plotmere/dialogs/controls/cell_edit.h"
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_input.h"
+#include "plotmere/core/messages/program_messages.h"
 
 using namespace platform::ui;
 

@@ -6,7 +6,7 @@
 #include "platform/ui/window/edit_window.h"
 
 // What the cell editor tells its owner when it ends: kWmCellEditDone
-// (message_ids.h) with wParam the editor's control id and lParam the address
+// (program_messages.h) with wParam the editor's control id and lParam the address
 // of this record, valid only while the message is handled.
 struct CCellEditDone {
     // As the owner gave them: the quote sheet passes the column (-1 for the

@@ -8,9 +8,9 @@
 #include "platform/ui/gdi/system_colors.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_runner.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/window/scroll_bars.h"
 #include "platform/ui/window/window_input.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/dialogs/controls/cell_edit.h"
 #include "plotmere/dialogs/controls/owner_draw.h"
 

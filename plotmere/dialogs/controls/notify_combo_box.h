@@ -3,7 +3,7 @@
 #include "platform/ui/window/combo_box_window.h"
 
 // A combo box that posts its user's selection changes to its owner:
-// kWmComboSelChange (message_ids.h), wParam the combo's handle, lParam 0.
+// kWmComboSelChange (program_messages.h), wParam the combo's handle, lParam 0.
 // The parent is not told otherwise.
 class CNotifyComboBox : public platform::ui::ComboBoxWindow {
 public:

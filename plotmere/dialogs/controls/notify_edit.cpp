@@ -1,6 +1,6 @@
 #include "plotmere/dialogs/controls/notify_edit.h"
 
-#include "platform/ui/message_ids.h"
+#include "plotmere/core/messages/program_messages.h"
 
 using namespace platform::ui;
 

@@ -3,7 +3,7 @@
 #include "platform/ui/window/edit_window.h"
 
 // An edit that reports Enter and Tab to its owner instead of handling them:
-// Enter sends kWmEditEnter and Tab kWmEditTab (message_ids.h), wParam the
+// Enter sends kWmEditEnter and Tab kWmEditTab (program_messages.h), wParam the
 // edit's handle, lParam 0, and neither is typed. Without an owner, and for
 // every other character, it is the ordinary edit.
 class CNotifyEdit : public platform::ui::EditWindow {

@@ -3,10 +3,10 @@
 #include <QTest>
 #include <vector>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window/window_host.h"
 #include "platform/ui/window/window_input.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/dialogs/controls/cell_edit.h"
 
 using namespace platform::ui;

@@ -6,11 +6,11 @@
 
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/menu_runner.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/window_host.h"
 #include "platform/ui/window/window_input.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/styles/shared_gdi_resources.h"
 #include "plotmere/dialogs/controls/notify_combo_box.h"
 #include "plotmere/dialogs/controls/notify_edit.h"

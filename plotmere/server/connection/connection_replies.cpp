@@ -1,7 +1,7 @@
 #include <array>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/server/connection/server_connection.h"
 
 namespace {
@@ -89,7 +89,7 @@ void CServerConnection::OnLogonReply(std::string_view text) {
     // Any answer completes the logon line, a refusal too.
     if (!accepted) {
         CompleteRequest();
-        PostEvent(platform::ui::kConnectionRefused, 0);
+        PostEvent(kConnectionRefused, 0);
         return;
     }
     const ProgramVersion latest = ProgramVersion::Parse(Field(fields, kLatestVersionField));
@@ -97,7 +97,7 @@ void CServerConnection::OnLogonReply(std::string_view text) {
     const int32_t standing = VersionStanding(GetProgramVersion(), latest, oldest);
     m_outstanding = 0;
     ++m_completed;
-    PostEvent(platform::ui::kConnectionLoggedOn, standing);
+    PostEvent(kConnectionLoggedOn, standing);
     if (ServerDataHandler* handler = m_dataHandler.load()) handler->OnLoggedOn();
     const bool reloadAll = m_reloadLists.exchange(false);
     if (ServerListHandler* handler = m_listHandler.load()) handler->OnLoggedOn(reloadAll);
@@ -126,7 +126,7 @@ void CServerConnection::OnMarketNumbers(std::string_view text) {
         watchers = m_watchers;
     }
     for (const platform::ui::WindowHandle window : watchers)
-        platform::ui::PostMessage(window, platform::ui::kWmServerNumbers, 1, 0);
+        platform::ui::PostMessage(window, kWmServerNumbers, 1, 0);
 }
 
 void CServerConnection::OnServerMessage(std::string_view text) {
@@ -140,7 +140,7 @@ void CServerConnection::OnServerMessage(std::string_view text) {
         if (m_serverMessages.size() == kServerMessagesMax) m_serverMessages.pop_front();
         m_serverMessages.push_back(WithLineBreaks(head->rest));
     }
-    PostEvent(platform::ui::kConnectionServerMessage, 0);
+    PostEvent(kConnectionServerMessage, 0);
 }
 
 void CServerConnection::OnStatus(std::string_view text) {
@@ -176,7 +176,7 @@ void CServerConnection::ReportServerError(std::string text) {
         m_statusText = text;
         m_serverError = std::move(text);
     }
-    PostEvent(platform::ui::kConnectionServerError, 0);
+    PostEvent(kConnectionServerError, 0);
 }
 
 void CServerConnection::CompleteRequest() {

@@ -4,7 +4,7 @@
 #include "platform/base/net/ipv4_text.h"
 #include "platform/base/net/socket_calls.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/message_ids.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/connection/socket_byte_source.h"
 
@@ -156,7 +156,7 @@ void CServerConnection::PostProxyNotice(ProxyNotice notice) {
         if (m_proxyNotices.size() == kProxyNoticesMax) m_proxyNotices.pop_front();
         m_proxyNotices.push_back(std::move(notice));
     }
-    PostEvent(platform::ui::kConnectionProxyNotice, 0);
+    PostEvent(kConnectionProxyNotice, 0);
 }
 
 std::optional<CServerConnection::ProxyNotice> CServerConnection::PopProxyNotice() {

@@ -1,7 +1,7 @@
 #include <chrono>
 #include <utility>
 
-#include "platform/ui/message_ids.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/connection/socket_byte_source.h"
 
@@ -46,7 +46,7 @@ void CServerConnection::ReadReplies(const SocketSnapshot& connection) {
             continue;
         }
         const bool wasUp = IsConnected();
-        LoseConnection(platform::ui::kConnectionLost, connection.generation);
+        LoseConnection(kConnectionLost, connection.generation);
         // A connection that breaks the protocol is reset; one that ends
         // inside a reply says so too, unless it was ended here on purpose.
         if (status != ReplyReader::Status::kEnded && wasUp) ReportServerError(reader.Error());
@@ -83,7 +83,7 @@ void CServerConnection::SendQueuedLines() {
             // Counted again when it goes out on the next connection.
             DecrementOutstanding();
             m_queue.PutBack(std::move(*line));
-            if (!Stopping()) LoseConnection(platform::ui::kConnectionLost, connection.generation);
+            if (!Stopping()) LoseConnection(kConnectionLost, connection.generation);
             return;
         }
     }
@@ -119,9 +119,9 @@ void CServerConnection::CheckReplies() {
     const uint64_t elapsed = now >= last ? now - last : now;
     const bool answered = m_completed.exchange(0) > 0;
     if (elapsed <= m_timings.replyTimeoutMs || m_outstanding.load() == 0 || answered) {
-        PostEvent(platform::ui::kConnectionHeartbeat, 0);
+        PostEvent(kConnectionHeartbeat, 0);
     } else {
-        OnConnectionLost(platform::ui::kConnectionTimedOut);
+        OnConnectionLost(kConnectionTimedOut);
     }
 }
 
@@ -145,7 +145,7 @@ void CServerConnection::ConnectForLogon() {
             }
         }
         if (result != kConnectOk) {
-            if (!Stopping()) PostEvent(platform::ui::kConnectionNoServer, 0);
+            if (!Stopping()) PostEvent(kConnectionNoServer, 0);
             return;
         }
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/server/routing/no_data_end.h"
 #include "zeb/zeb.h"
 
@@ -177,19 +177,19 @@ void CServerConnection::ForceLogout() {
 
 void CServerConnection::ForcedExit() {
     ForceLogout();
-    PostEvent(platform::ui::kConnectionForcedExit, 0);
+    PostEvent(kConnectionForcedExit, 0);
 }
 
 void CServerConnection::PostEvent(uint32_t wParam, platform::ui::LPARAM lParam) const {
     const platform::ui::WindowHandle window = m_notifyWindow.load();
     if (window != platform::ui::kNoWindow) {
-        platform::ui::PostMessage(window, platform::ui::kWmConnection, wParam, lParam);
+        platform::ui::PostMessage(window, kWmConnection, wParam, lParam);
     }
 }
 
 void CServerConnection::PostSymbolNotFound(platform::ui::Atom atom) const {
     if (atom != platform::ui::kNoAtom)
-        PostEvent(platform::ui::kConnectionNoData, static_cast<platform::ui::LPARAM>(atom));
+        PostEvent(kConnectionNoData, static_cast<platform::ui::LPARAM>(atom));
 }
 
 void CServerConnection::PurgeUnusedSeries() {
@@ -214,7 +214,7 @@ void CServerConnection::LoseConnection(uint32_t code, uint64_t generation) {
         if (m_socket) m_socket->Shutdown();
         m_socket.reset();
         if ((flags & kLoggedOut) != 0) {
-            notice = platform::ui::kConnectionLost;
+            notice = kConnectionLost;
         } else {
             notice = code;
             // Credentials the server refused are never sent again by a

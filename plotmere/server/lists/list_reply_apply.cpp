@@ -1,4 +1,4 @@
-#include "platform/ui/message_ids.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/server/lists/server_lists.h"
 #include "plotmere/server/protocol/request_lines.h"
 
@@ -257,7 +257,7 @@ void CServerLists::ApplyIndexes(const ListReply& reply) {
     MarkListsLoaded(folder);
     PostFolder(kIndexes);
     m_host.OnIndexListsLoaded();
-    m_host.PostEvent(platform::ui::kConnectionIndexListsLoaded, 0);
+    m_host.PostEvent(kConnectionIndexListsLoaded, 0);
 }
 
 void CServerLists::ApplyEtfs(const ListReply& reply) {

@@ -1,7 +1,7 @@
 #include "plotmere/server/lists/server_lists.h"
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/server/holiday_file.h"
 #include "plotmere/server/protocol/request_lines.h"
 
@@ -163,7 +163,7 @@ bool CServerLists::LookupIndexName(std::string_view symbol, std::string* name) c
 }
 
 void CServerLists::PostToListWindow(uint32_t wParam, const void* object) const {
-    platform::ui::PostMessage(m_listWindow, platform::ui::kWmListNotify, wParam,
+    platform::ui::PostMessage(m_listWindow, kWmListNotify, wParam,
                               reinterpret_cast<platform::ui::LPARAM>(object));
 }
 
@@ -186,12 +186,12 @@ void CServerLists::Queue(Pending pending) {
         std::lock_guard lock(m_pendingMutex);
         m_pending.push_back(std::move(pending));
     }
-    platform::ui::PostMessage(m_wake.Get(), platform::ui::kWmListNotify, kApplyReplies, 0);
+    platform::ui::PostMessage(m_wake.Get(), kWmListNotify, kApplyReplies, 0);
 }
 
 platform::ui::LRESULT CServerLists::OnMessage(uint32_t message, platform::ui::WPARAM wParam,
                                               platform::ui::LPARAM) {
-    if (message == platform::ui::kWmListNotify && wParam == kApplyReplies) ApplyReplies();
+    if (message == kWmListNotify && wParam == kApplyReplies) ApplyReplies();
     return 0;
 }
 

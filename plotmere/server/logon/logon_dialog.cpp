@@ -6,10 +6,10 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/keyboard_state.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/resources/resource_table.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/window/window_messages.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/dialogs/engine/decl_builders.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/server/connection/server_connection.h"
@@ -129,7 +129,7 @@ platform::ui::LRESULT CLogonDlg::OnMessage(uint32_t message, platform::ui::WPARA
     if (IsEnded() || !IsAttached()) return 0;
     if (message == platform::ui::kWmTimer) {
         OnTimer(wParam);
-    } else if (message == platform::ui::kWmConnection) {
+    } else if (message == kWmConnection) {
         OnConnectionEvent(static_cast<uint32_t>(wParam), lParam);
     }
     return 0;
@@ -150,16 +150,16 @@ void CLogonDlg::OnTimer(uintptr_t id) {
 
 void CLogonDlg::OnConnectionEvent(uint32_t code, platform::ui::LPARAM lParam) {
     switch (code) {
-        case platform::ui::kConnectionLoggedOn:
+        case kConnectionLoggedOn:
             OnLoggedOn(lParam);
             return;
-        case platform::ui::kConnectionRefused:
+        case kConnectionRefused:
             WaitForUser("Invalid name or password");
             return;
-        case platform::ui::kConnectionProxyNotice:
+        case kConnectionProxyNotice:
             ShowProxyNotices(m_connection);
             return;
-        case platform::ui::kConnectionNoServer:
+        case kConnectionNoServer:
             platform::ui::GetDialogService().MessageBox(nullptr, "No connection to QPM available",
                                                         kCaption, platform::ui::kMbIconStop);
             WaitForUser("No connection");

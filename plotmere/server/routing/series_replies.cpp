@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/ui/global_atoms.h"
-#include "platform/ui/message_ids.h"
 #include "plotmere/core/cache/series_cache.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/feed_services.h"
@@ -169,12 +169,12 @@ std::optional<Notice> NoData(CSeriesCacheEntry& entry, bool multiValue, uint32_t
         // arrives after the entry was evicted finds nothing.
         *releasedQuote = series.GetFeedQuote();
         series.SetFeedQuote(0);
-        return Notice{platform::ui::kConnectionUseFeedHistory,
+        return Notice{kConnectionUseFeedHistory,
                       static_cast<platform::ui::LPARAM>(entry.GetId())};
     }
     const platform::ui::Atom atom = FailForNoData(entry);
     if (atom == platform::ui::kNoAtom) return std::nullopt;
-    return Notice{platform::ui::kConnectionNoData, static_cast<platform::ui::LPARAM>(atom)};
+    return Notice{kConnectionNoData, static_cast<platform::ui::LPARAM>(atom)};
 }
 
 void WriteAt(CSeries* array, int32_t bar, double value) {

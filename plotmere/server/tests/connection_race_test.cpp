@@ -30,7 +30,7 @@ protected:
 TEST_F(ConnectionRace, LinesQueuedFromManyThreadsWhileTheServerDropsTheConnection) {
     const auto connection = Connect();
     connection->Logon("demo", "demo");
-    ASSERT_TRUE(m_window.WaitFor(platform::ui::kConnectionLoggedOn));
+    ASSERT_TRUE(m_window.WaitFor(kConnectionLoggedOn));
     std::atomic<bool> queueing{true};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
@@ -86,7 +86,7 @@ TEST_F(ConnectionRace, PushedRepliesWhileTheGuiReadsThem) {
     EventWindow watcher;
     connection->AddWatcher(watcher.Handle());
     connection->Logon("demo", "demo");
-    ASSERT_TRUE(m_window.WaitFor(platform::ui::kConnectionLoggedOn));
+    ASSERT_TRUE(m_window.WaitFor(kConnectionLoggedOn));
     std::thread pusher([&] {
         for (int i = 0; i < 50; ++i) {
             m_server->Server().PushMessage("message " + std::to_string(i));

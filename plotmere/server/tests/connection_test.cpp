@@ -8,15 +8,6 @@
 namespace server_test {
 namespace {
 
-using platform::ui::kConnectionForcedExit;
-using platform::ui::kConnectionHeartbeat;
-using platform::ui::kConnectionLoggedOn;
-using platform::ui::kConnectionLost;
-using platform::ui::kConnectionNoServer;
-using platform::ui::kConnectionRefused;
-using platform::ui::kConnectionServerError;
-using platform::ui::kConnectionServerMessage;
-using platform::ui::kConnectionTimedOut;
 
 class ConnectionTest : public ::testing::Test {
 protected:
@@ -234,7 +225,7 @@ TEST_F(ConnectionTest, ServerMessagesStatusAndMarketNumbers) {
     m_connection->AddWatcher(watcher.Handle());
     LogOn();
     // The logon is followed by the market numbers.
-    ASSERT_TRUE(PumpUntil([&] { return watcher.CountOf(1, platform::ui::kWmServerNumbers) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return watcher.CountOf(1, kWmServerNumbers) == 1; }));
     const CServerConnection::MarketNumbers numbers = m_connection->GetMarketNumbers();
     EXPECT_EQ(numbers.first[0] + numbers.first[1] + numbers.first[2], 1) << "one stock";
 
@@ -253,7 +244,7 @@ TEST_F(ConnectionTest, ServerMessagesStatusAndMarketNumbers) {
     m_server->Server().PushBreadth();
     m_server->Server().PushMessage("after");
     ASSERT_TRUE(m_window.WaitFor(kConnectionServerMessage, 3));
-    EXPECT_EQ(watcher.CountOf(1, platform::ui::kWmServerNumbers), 1u);
+    EXPECT_EQ(watcher.CountOf(1, kWmServerNumbers), 1u);
 }
 
 TEST_F(ConnectionTest, BrokenRepliesAreReportedAndNeverCrash) {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/base/net/tcp_listener.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/window_handle.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "services/market/market_script.h"
@@ -74,13 +74,13 @@ public:
     std::vector<uint32_t> Codes() const {
         std::vector<uint32_t> codes;
         for (const Event& e : events) {
-            if (e.message == platform::ui::kWmConnection &&
-                e.wParam != platform::ui::kConnectionHeartbeat)
+            if (e.message == kWmConnection &&
+                e.wParam != kConnectionHeartbeat)
                 codes.push_back(static_cast<uint32_t>(e.wParam));
         }
         return codes;
     }
-    size_t CountOf(uint32_t code, uint32_t message = platform::ui::kWmConnection) const {
+    size_t CountOf(uint32_t code, uint32_t message = kWmConnection) const {
         size_t n = 0;
         for (const Event& e : events) n += e.message == message && e.wParam == code ? 1 : 0;
         return n;
@@ -91,7 +91,7 @@ public:
     }
     const Event* Last(uint32_t code) const {
         for (auto it = events.rbegin(); it != events.rend(); ++it) {
-            if (it->message == platform::ui::kWmConnection && it->wParam == code) return &*it;
+            if (it->message == kWmConnection && it->wParam == code) return &*it;
         }
         return nullptr;
     }

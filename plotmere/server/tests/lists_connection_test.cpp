@@ -16,8 +16,6 @@
 namespace server_test {
 namespace {
 
-using platform::ui::kConnectionIndexListsLoaded;
-using platform::ui::kConnectionLoggedOn;
 using F = CServerLists::Folder;
 using lists_test::NoticeWindow;
 
@@ -126,7 +124,7 @@ TEST_F(ListsOverTheWire, AfterALogonTheFoldersFillAndSectorIndexesChart) {
     ASSERT_NE(sector, nullptr);
     ASSERT_NE(group, nullptr);
     ASSERT_TRUE(PumpUntil([&] {
-        return chart.CountOf(platform::ui::kSeriesLoaded, platform::ui::kWmSeriesUpdate) >= 2;
+        return chart.CountOf(kSeriesLoaded, kWmSeriesUpdate) >= 2;
     }));
     EXPECT_EQ(sector->GetSectorNumber(), 16);
     EXPECT_EQ(group->GetGroupNumber(), 100);
@@ -151,7 +149,7 @@ TEST_F(ListsOverTheWire, AnIndexChartedBeforeTheListsTakesItsNameWhenTheyCome) {
     CDataSeries* index = m_connection->GetSeries("$PMX", -1, 0, 0, 50, chart.Handle(), false);
     ASSERT_NE(index, nullptr);
     ASSERT_TRUE(PumpUntil([&] {
-        return chart.CountOf(platform::ui::kSeriesLoaded, platform::ui::kWmSeriesUpdate) >= 1;
+        return chart.CountOf(kSeriesLoaded, kWmSeriesUpdate) >= 1;
     }));
     // Read under the series' lock: the receiver may be writing it.
     const auto title = [&] {
@@ -162,11 +160,11 @@ TEST_F(ListsOverTheWire, AnIndexChartedBeforeTheListsTakesItsNameWhenTheyCome) {
         return text;
     };
     EXPECT_EQ(title(), "$PMX-$PMX-Daily");
-    EXPECT_EQ(chart.CountOf(platform::ui::kSeriesTitleChanged, platform::ui::kWmSeriesUpdate), 0u);
+    EXPECT_EQ(chart.CountOf(kSeriesTitleChanged, kWmSeriesUpdate), 0u);
 
     Lists().SetListWindow(m_panel.Handle());
     ASSERT_TRUE(PumpUntil([&] {
-        return chart.CountOf(platform::ui::kSeriesTitleChanged, platform::ui::kWmSeriesUpdate) >= 1;
+        return chart.CountOf(kSeriesTitleChanged, kWmSeriesUpdate) >= 1;
     }));
     EXPECT_EQ(title(), "$PMX-PLOTMERE COMPOSITE INDEX-Daily");
 }
@@ -185,7 +183,7 @@ TEST_F(ListsOverTheWire, AServerWithoutSectorsLeavesTheBuiltInTables) {
         m_connection->GetSeries("SIDX_FINANCE", -1, 0, 0, 50, chart.Handle(), false);
     ASSERT_NE(sector, nullptr);
     EXPECT_TRUE(PumpUntil([&] {
-        return chart.CountOf(platform::ui::kSeriesLoaded, platform::ui::kWmSeriesUpdate) >= 1;
+        return chart.CountOf(kSeriesLoaded, kWmSeriesUpdate) >= 1;
     }));
 }
 
@@ -210,7 +208,7 @@ TEST_F(ListsOverTheWire, ALogonAsksAgainOrReloadsEverything) {
     EXPECT_EQ(ServerGotLine("1,RRL"), 1u);
 
     m_server->Server().PushForcedLogout();
-    ASSERT_TRUE(m_events.WaitFor(platform::ui::kConnectionLost, 2));
+    ASSERT_TRUE(m_events.WaitFor(kConnectionLost, 2));
     ASSERT_EQ(m_connection->Logon("demo", "demo"), 1);
     ASSERT_TRUE(m_events.WaitFor(kConnectionLoggedOn, 3));
     ASSERT_TRUE(PumpUntil([&] { return m_report.CountOf(kListDetached) == 1; }));

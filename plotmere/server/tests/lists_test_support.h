@@ -9,8 +9,8 @@
 
 #include "platform/base/folders.h"
 #include "platform/base/tests/temp_folder.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/pairs/pair_list.h"
 #include "plotmere/core/series/holidays.h"
 #include "plotmere/server/lists/list_replies.h"
@@ -46,7 +46,7 @@ public:
 
     platform::ui::LRESULT OnMessage(uint32_t message, platform::ui::WPARAM wParam,
                                     platform::ui::LPARAM lParam) override {
-        if (message == platform::ui::kWmListNotify) notices.push_back({wParam, lParam});
+        if (message == kWmListNotify) notices.push_back({wParam, lParam});
         return 0;
     }
     platform::ui::WindowHandle Handle() const { return m_registration.Get(); }

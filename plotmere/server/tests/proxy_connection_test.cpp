@@ -16,9 +16,6 @@ namespace server_test {
 namespace {
 
 using Notice = CServerConnection::ProxyNotice;
-using platform::ui::kConnectionLoggedOn;
-using platform::ui::kConnectionNoServer;
-using platform::ui::kConnectionProxyNotice;
 
 constexpr uint32_t kErrorBox = platform::ui::kMbOk | platform::ui::kMbIconStop;
 

@@ -41,7 +41,7 @@ TEST_F(RawPeerTest, ShutdownWritesTheLogoutAndSendsNothingAfter) {
     ASSERT_TRUE(m_peer.Accept());
     m_peer.ReadLine();
     ASSERT_TRUE(m_peer.Send(kAcceptedLogon));
-    ASSERT_TRUE(m_window.WaitFor(platform::ui::kConnectionLoggedOn));
+    ASSERT_TRUE(m_window.WaitFor(kConnectionLoggedOn));
     m_connection->Shutdown();
     const std::string logout = m_peer.ReadLine();
     EXPECT_EQ(VerbOf(logout), "LOU");
@@ -58,7 +58,7 @@ TEST_F(RawPeerTest, ShutdownReturnsWhileTheSenderIsStuckOnAPeerThatStoppedReadin
     ASSERT_TRUE(m_peer.Accept());
     m_peer.ReadLine();
     ASSERT_TRUE(m_peer.Send(kAcceptedLogon));
-    ASSERT_TRUE(m_window.WaitFor(platform::ui::kConnectionLoggedOn));
+    ASSERT_TRUE(m_window.WaitFor(kConnectionLoggedOn));
     // Far more than the sockets' buffers hold; the peer reads none of it.
     const std::string payload = "1,SGS," + std::string(8000, 'Z');
     for (int i = 0; i < 4000; ++i) m_connection->QueueRequest(kVerbData, payload);

@@ -19,11 +19,6 @@
 namespace server_test {
 namespace {
 
-using platform::ui::kSeriesFailed;
-using platform::ui::kSeriesLoaded;
-using platform::ui::kSeriesReloaded;
-using platform::ui::kSeriesTitleChanged;
-using platform::ui::kWmSeriesUpdate;
 
 struct Record {
     int32_t year, month, day;
@@ -252,8 +247,6 @@ TEST_F(SeriesRepliesTest, NoDataFallsBackToTheFeedOrFails) {
         bool client;
         uint32_t event;  // 0: none
     };
-    using platform::ui::kConnectionNoData;
-    using platform::ui::kConnectionUseFeedHistory;
     const Case cases[] = {
         {"DSB", -1, 7, true, kConnectionUseFeedHistory},
         {"XID", -2, 4, true, kConnectionUseFeedHistory},
@@ -388,7 +381,7 @@ TEST_F(SeriesRepliesTest, RandomBlocksStayInsideTheSeries) {
         Pump();
     }
     for (const RecordingHost::Event& event : m_host.events) {
-        if (event.wParam == platform::ui::kConnectionNoData)
+        if (event.wParam == kConnectionNoData)
             platform::ui::GlobalDeleteAtom(static_cast<platform::ui::Atom>(event.lParam));
     }
 }

@@ -45,7 +45,7 @@ TEST(RoutingRace, FeedCallbacksAndAnswersAgainstReleaseAndPurge) {
     connection.SetHostList(server.HostList());
     connection.SetNotifyWindow(events.Handle());
     connection.Logon("demo", "demo");
-    ASSERT_TRUE(events.WaitFor(platform::ui::kConnectionLoggedOn));
+    ASSERT_TRUE(events.WaitFor(kConnectionLoggedOn));
 
     std::atomic<bool> done{false};
     std::thread feed([&] {

@@ -25,14 +25,6 @@
 namespace server_test {
 namespace {
 
-using platform::ui::kConnectionLoggedOn;
-using platform::ui::kConnectionNoData;
-using platform::ui::kConnectionUseFeedHistory;
-using platform::ui::kSeriesFailed;
-using platform::ui::kSeriesLastBarChanged;
-using platform::ui::kSeriesLoaded;
-using platform::ui::kSeriesReloaded;
-using platform::ui::kWmSeriesUpdate;
 
 constexpr uint64_t kSeed = 1;
 
@@ -409,7 +401,7 @@ TEST_F(SeriesRouting, TheFeedsNoAfterTheServersEndsLikeNoData) {
         ASSERT_TRUE(m_events.WaitFor(kConnectionNoData));
         platform::ui::PumpPostedMessages();
         EXPECT_EQ(m_chart.CountOf(kSeriesFailed, kWmSeriesUpdate), 1u);
-        EXPECT_EQ(m_events.CountOf(kConnectionNoData, platform::ui::kWmConnection), 1u);
+        EXPECT_EQ(m_events.CountOf(kConnectionNoData, kWmConnection), 1u);
         const auto atom = static_cast<platform::ui::Atom>(m_events.Last(kConnectionNoData)->lParam);
         EXPECT_EQ(platform::ui::GlobalGetAtomName(atom), "NONESUCH");
         platform::ui::GlobalDeleteAtom(atom);
@@ -438,7 +430,7 @@ TEST_F(SeriesRouting, AFailureNobodyHoldsIsAskedForAgain) {
     ASSERT_TRUE(m_events.WaitFor(kConnectionNoData, 2));
     EXPECT_EQ(m_connection->GetSeriesCache().GetCount(), 1u);
     for (const EventWindow::Event& event : m_events.events) {
-        if (event.message == platform::ui::kWmConnection && event.wParam == kConnectionNoData)
+        if (event.message == kWmConnection && event.wParam == kConnectionNoData)
             platform::ui::GlobalDeleteAtom(static_cast<platform::ui::Atom>(event.lParam));
     }
 }
@@ -476,7 +468,7 @@ TEST_F(SeriesRouting, AnAnswerCutShortLoadsOnceAfterTheServerIsBack) {
     m_server->Server().CutNextAnswer(3);
     CDataSeries* series = Get("PLMT", -1, 510);
     // The server dies after three blocks of the history and comes back.
-    ASSERT_TRUE(m_events.WaitFor(platform::ui::kConnectionLost));
+    ASSERT_TRUE(m_events.WaitFor(kConnectionLost));
     EXPECT_FALSE(series->IsLoaded());
     ASSERT_TRUE(m_server->Server().Restart());
     ASSERT_TRUE(m_events.WaitFor(kConnectionLoggedOn, 2));
@@ -524,7 +516,7 @@ TEST_F(SeriesRouting, APairComesFromItsLegsAndIsBuiltAgainWhenItChanges) {
     // Its definition changed: the clients ask again and the pair is computed
     // again from its legs, which are cached already.
     m_connection->NotifySymbolUpdated("#PLMT-ACME");
-    ASSERT_TRUE(WaitFor(m_chart, platform::ui::kSeriesRerequest));
+    ASSERT_TRUE(WaitFor(m_chart, kSeriesRerequest));
     EXPECT_EQ(Get("#PLMT-ACME", -1, 50), pair);
     ASSERT_TRUE(WaitFor(m_chart, kSeriesLoaded, 2));
     EXPECT_FALSE(EntryOf(pair)->IsStale());

@@ -216,7 +216,7 @@ TEST_F(ListsTest, IndexesEtfsAndIndexMembers) {
     EXPECT_TRUE(lists.LookupIndexName("$PMV", &name));
     EXPECT_EQ(name, "PLOTMERE VOLATILITY/FEAR");
     EXPECT_TRUE(window.Got(kListReady, &Folder(F::kIndexes)));
-    EXPECT_EQ(host.events, std::vector<uint32_t>{platform::ui::kConnectionIndexListsLoaded});
+    EXPECT_EQ(host.events, std::vector<uint32_t>{kConnectionIndexListsLoaded});
 
     Reply("XEL", 1, true, {"PLMGX/Plotmere Funds/GROWTH/4001", "PLMVX/Plotmere Funds/VALUE/4002"});
     const CListModel& funds = *Folder(F::kEtfs).GetAt(0).GetModel();

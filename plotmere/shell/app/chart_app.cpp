@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "platform/ui/dialog_service.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources/resource_table.h"
 #include "platform/ui/window/frame_window.h"
 #include "plotmere/charts/tools/line_defaults.h"
 #include "plotmere/charts/tools/line_tool_ids.h"
 #include "plotmere/charts/view/view_services.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/pairs/pair_list.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/sessions/session_list.h"
@@ -305,21 +305,21 @@ void CChartApp::OnFeedStatus(int32_t status, uint32_t user) {
     uint32_t code = 0;
     switch (status) {
         case 1:
-            code = platform::ui::kConnectionFeedUp;
+            code = kConnectionFeedUp;
             break;
         case 2:
-            code = platform::ui::kConnectionFeedDown;
+            code = kConnectionFeedDown;
             break;
         case 101:
-            code = platform::ui::kConnectionFeed101;
+            code = kConnectionFeed101;
             break;
         case 102:
-            code = platform::ui::kConnectionFeed102;
+            code = kConnectionFeed102;
             break;
         default:
             return;
     }
-    platform::ui::PostMessage(user, platform::ui::kWmConnection, code, 0);
+    platform::ui::PostMessage(user, kWmConnection, code, 0);
 }
 
 void CChartApp::ExitInstance() {

@@ -4,10 +4,10 @@
 
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_runner.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/window/command_ui.h"
 #include "platform/ui/window/frame_window.h"
 #include "plotmere/charts/view/child_view_kinds.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/stream/workspace_exception.h"
 #include "plotmere/dialogs/chart/dlg_expression.h"

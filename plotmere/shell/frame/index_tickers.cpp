@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/shell/resources/shell_icons.h"
 #include "zeb/zeb.h"
 
@@ -14,7 +14,7 @@ constexpr const char* kSection = "DEFAULTS";
 // On the feed's thread: only a changed last price is worth a repaint.
 void TickerCallback(uint32_t handle, int32_t, uint32_t window) {
     if (ZEBQFieldChanged(handle, ZEB_QF_LAST_TRADE) != 0) {
-        platform::ui::PostMessage(window, platform::ui::kWmIndexTicker, 0,
+        platform::ui::PostMessage(window, kWmIndexTicker, 0,
                                   static_cast<platform::ui::LPARAM>(handle));
     }
 }

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/ui/resources/resource_table.h"
-#include "plotmere/charts/window/menus/chart_commands.h"
+#include "plotmere/chart_window/menus/chart_commands.h"
 #include "plotmere/shell/frame/command_ids.h"
 
 using namespace platform::ui;

@@ -4,18 +4,18 @@
 #include "platform/base/profile_store.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/gdi/gdi_types.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/print/print_dialog.h"
 #include "platform/ui/print/start_print_document.h"
 #include "platform/ui/window/tool_bar_window.h"
+#include "plotmere/chart_window/chart/chart_wnd.h"
+#include "plotmere/chart_window/menus/chart_commands.h"
+#include "plotmere/chart_window/panes/study_pane.h"
 #include "plotmere/charts/tools/line_tool_ids.h"
 #include "plotmere/charts/view/base_frame.h"
 #include "plotmere/charts/view/child_view_kinds.h"
 #include "plotmere/charts/view/print_pages.h"
 #include "plotmere/charts/view/print_view_window.h"
-#include "plotmere/charts/window/chart/chart_wnd.h"
-#include "plotmere/charts/window/menus/chart_commands.h"
-#include "plotmere/charts/window/panes/study_pane.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/styles/shared_gdi_resources.h"
 #include "plotmere/dialogs/settings/dlg_batch_print.h"
@@ -430,9 +430,9 @@ bool CControlPanel::OnCmdUi(CommandUi& ui) {
 // The active chart's settings, or null when the active child is no chart.
 const CChartData* CControlPanel::ActiveChartData() const {
     auto* active = dynamic_cast<CBaseFrame*>(m_frame.MdiGetActive());
-    if (active == nullptr || active->GetView() == nullptr) return nullptr;
-    return reinterpret_cast<const CChartData*>(
-        active->GetView()->SendMessage(kWmChartNotify, CChartWnd::kNotifyChartData));
+    if (active == nullptr) return nullptr;
+    const auto* chart = dynamic_cast<const CChartWnd*>(active->GetView());
+    return chart != nullptr ? &chart->Data() : nullptr;
 }
 
 // The first pane's scale of the active chart scales itself.

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/base/profile_store.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/window/window_input.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/server/classify_symbol.h"

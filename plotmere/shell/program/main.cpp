@@ -2,7 +2,7 @@
 
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/message_loop.h"
-#include "plotmere/charts/window/chart/chart_view_kind.h"
+#include "plotmere/chart_window/chart/chart_view_kind.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/shell/app/chart_app.h"
 #include "plotmere/shell/app/scripting_hooks.h"

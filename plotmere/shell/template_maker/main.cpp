@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/ui/gdi/gui_application.h"
-#include "plotmere/charts/window/chart/chart_view_kind.h"
+#include "plotmere/chart_window/chart/chart_view_kind.h"
 #include "plotmere/shell/templates/builtin_templates.h"
 
 // make_templates FOLDER: writes the program's built-in templates into

@@ -4,8 +4,8 @@
 #include <memory>
 #include <system_error>
 
-#include "plotmere/charts/window/chart/chart_wnd.h"
-#include "plotmere/charts/window/panes/bar_pane.h"
+#include "plotmere/chart_window/chart/chart_wnd.h"
+#include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/shell/workspace/print_frame.h"
 #include "plotmere/shell/workspace/template_files.h"
 #include "plotmere/studies/averages/study_adaptive_ma.h"

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/print/printer_settings.h"
 #include "platform/ui/window/window_host.h"
 #include "platform/ui/window/window_input.h"
+#include "plotmere/chart_window/chart/chart_view_kind.h"
+#include "plotmere/chart_window/chart/chart_wnd.h"
+#include "plotmere/chart_window/menus/chart_commands.h"
 #include "plotmere/charts/view/view_services.h"
-#include "plotmere/charts/window/chart/chart_view_kind.h"
-#include "plotmere/charts/window/chart/chart_wnd.h"
-#include "plotmere/charts/window/menus/chart_commands.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/feed_services.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/print/print_dialog.h"
 #include "platform/ui/print/recording_print_target.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/dialogs/chart/dlg_expression.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
@@ -25,7 +25,6 @@ namespace shell_test {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::ui::kWmViewBroadcast;
 
 TEST(BrowserUrlTest, OnlyTheFirstSymbolMarkTakesTheEncodedSymbol) {
     struct Case {

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
-#include "platform/ui/message_ids.h"
+#include "plotmere/chart_window/chart/chart_view_kind.h"
+#include "plotmere/chart_window/chart/chart_wnd.h"
+#include "plotmere/chart_window/menus/chart_commands.h"
+#include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/charts/view/child_view_kinds.h"
 #include "plotmere/charts/view/view_services.h"
-#include "plotmere/charts/window/chart/chart_view_kind.h"
-#include "plotmere/charts/window/chart/chart_wnd.h"
-#include "plotmere/charts/window/menus/chart_commands.h"
-#include "plotmere/charts/window/panes/bar_pane.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/shell/tests/main_frame_fixture.h"
 #include "plotmere/studies/factory/study_factory.h"
 #include "plotmere/studies/oscillators/study_rsi.h"

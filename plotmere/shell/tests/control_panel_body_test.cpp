@@ -11,7 +11,7 @@
 #include "platform/ui/resources/resource_table.h"
 #include "platform/ui/system_metrics.h"
 #include "plotmere/charts/tools/line_tool_ids.h"
-#include "plotmere/charts/window/menus/chart_commands.h"
+#include "plotmere/chart_window/menus/chart_commands.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/stream/tagged_file_replace.h"

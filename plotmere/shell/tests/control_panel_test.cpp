@@ -1,9 +1,9 @@
 #include <filesystem>
 
 #include "plotmere/charts/view/child_view_kinds.h"
-#include "plotmere/charts/window/chart/chart_view_kind.h"
-#include "plotmere/charts/window/chart/chart_wnd.h"
-#include "plotmere/charts/window/panes/bar_pane.h"
+#include "plotmere/chart_window/chart/chart_view_kind.h"
+#include "plotmere/chart_window/chart/chart_wnd.h"
+#include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/dialogs/other/dlg_ask_again.h"
 #include "plotmere/dialogs/settings/dlg_settings.h"
 #include "plotmere/shell/frame/command_ids.h"

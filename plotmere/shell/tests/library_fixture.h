@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "platform/base/monotonic_clock.h"
-#include "platform/ui/message_ids.h"
+#include "platform/ui/menu_runner.h"
 #include "platform/ui/print/print_dialog.h"
 #include "platform/ui/print/recording_print_target.h"
 #include "platform/ui/timers.h"
-#include "platform/ui/menu_runner.h"
 #include "platform/ui/window/screen.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/view/child_view_kinds.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/server/lists/server_lists.h"
 #include "plotmere/shell/tests/main_frame_fixture.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
@@ -161,7 +161,7 @@ protected:
     CServerLists& Lists() { return connection->GetLists(); }
     CListFolder& Folder(CServerLists::Folder folder) { return Lists().GetFolder(folder); }
     platform::ui::LRESULT Notice(uint32_t code, const void* object) {
-        return Panel().SendMessage(platform::ui::kWmListNotify, code,
+        return Panel().SendMessage(kWmListNotify, code,
                                    reinterpret_cast<platform::ui::LPARAM>(object));
     }
     // A loaded list of `type` with a symbol column and the rows' symbols.

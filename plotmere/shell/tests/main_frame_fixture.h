@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "platform/base/profile_store.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window/window_input.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/tests/connection_test_support.h"
 #include "plotmere/shell/frame/main_frame.h"
@@ -34,7 +34,7 @@ protected:
 
     platform::ui::StatusBar& Bar() { return frame->GetStatusBar(); }
     platform::ui::LRESULT Event(uint32_t code, platform::ui::LPARAM lParam = 0) {
-        return frame->SendMessage(platform::ui::kWmConnection, code, lParam);
+        return frame->SendMessage(kWmConnection, code, lParam);
     }
     // A right click at the middle of a status-bar part.
     void RightClick(int32_t part) {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/ui/global_atoms.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/system_metrics.h"
 #include "platform/ui/window/window_input.h"
 #include "platform/ui/window/window_placement.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/default_bar_counts.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/other/dlg_symbol.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "plotmere/charts/view/child_view_kinds.h"
-#include "plotmere/charts/window/chart/chart_view_kind.h"
+#include "plotmere/chart_window/chart/chart_view_kind.h"
 #include "plotmere/core/files/whole_file.h"
 #include "plotmere/shell/tests/main_frame_fixture.h"
 #include "plotmere/windows/install_market_windows.h"

@@ -14,11 +14,11 @@
 
 #include "platform/base/folders.h"
 #include "platform/base/profile_store.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/window_placement.h"
 #include "plotmere/charts/view/base_frame.h"
 #include "plotmere/charts/view/child_view_kinds.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/pairs/pair_list.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/shell/tests/shell_test_support.h"
@@ -105,7 +105,7 @@ public:
 protected:
     platform::ui::LRESULT WindowProc(uint32_t message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override {
-        if (message == platform::ui::kWmViewBroadcast) {
+        if (message == kWmViewBroadcast) {
             broadcasts.emplace_back(static_cast<uint32_t>(wParam), lParam);
             return 0;
         }

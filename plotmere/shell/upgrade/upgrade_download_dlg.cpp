@@ -5,10 +5,10 @@
 #include <system_error>
 
 #include "platform/base/process/detached_launch.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/net/http_fetch.h"
 #include "platform/ui/window/window.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/dialogs/engine/decl_builders.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/shell/app/user_folders.h"
@@ -27,7 +27,7 @@ public:
 protected:
     platform::ui::LRESULT WindowProc(uint32_t message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override {
-        if (message != platform::ui::kWmUpgradeDownload)
+        if (message != kWmUpgradeDownload)
             return Window::WindowProc(message, wParam, lParam);
         m_dialog.OnDownloadMessage(static_cast<uint32_t>(wParam), lParam);
         return 0;
@@ -74,7 +74,7 @@ void CUpgradeDownloadDlg::OnInitDone() {
 // On the worker thread: everything it tells goes by post.
 void CUpgradeDownloadDlg::Work(uint32_t window) {
     auto post = [window](uint32_t code, int64_t bytes = 0) {
-        platform::ui::PostMessage(window, platform::ui::kWmUpgradeDownload, code,
+        platform::ui::PostMessage(window, kWmUpgradeDownload, code,
                                   static_cast<platform::ui::LPARAM>(bytes));
     };
     if (!IsAcceptedUpgradeAddress(m_address)) return post(kCannotOpen);

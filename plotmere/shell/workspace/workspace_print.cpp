@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/print/print_dialog.h"
 #include "platform/ui/print/start_print_document.h"
 #include "plotmere/charts/view/print_pages.h"
 #include "plotmere/charts/view/print_view_window.h"
 #include "plotmere/charts/view/print_window_frame.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/shell/workspace/workspace_manager.h"
 
 using namespace platform::ui;

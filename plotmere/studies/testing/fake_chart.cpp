@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/tests/test_series_router.h"
@@ -166,10 +166,10 @@ void FakeChart::Announce(CDataSeries& series, uint32_t notice) {
         CSeriesCacheEntry* entry = m_router.cache.FindBySeries(&series);
         if (!entry) return;
         switch (notice) {
-            case platform::ui::kSeriesLoaded:
+            case kSeriesLoaded:
                 entry->NotifyLoaded();
                 break;
-            case platform::ui::kSeriesNewBar:
+            case kSeriesNewBar:
                 entry->NotifyNewBar();
                 break;
             default:
@@ -191,7 +191,7 @@ void FakeChart::Load(const SyntheticBars& bars, int32_t count) {
 
 void FakeChart::Deliver(CDataSeries& series, const SyntheticBars& bars, int32_t count) {
     AppendBars(series, bars, series.GetBarCount(), count);
-    Announce(series, platform::ui::kSeriesLoaded);
+    Announce(series, kSeriesLoaded);
 }
 
 void FakeChart::AppendBar(const SyntheticBars& bars, int32_t i) {
@@ -199,7 +199,7 @@ void FakeChart::AppendBar(const SyntheticBars& bars, int32_t i) {
     if (!series) return;
     AppendBars(*series, bars, i, 1);
     ServeOtherIntervalSeries();
-    Announce(*series, platform::ui::kSeriesNewBar);
+    Announce(*series, kSeriesNewBar);
 }
 
 void FakeChart::SetLastBar(double open, double high, double low, double close, double volume) {
@@ -207,19 +207,19 @@ void FakeChart::SetLastBar(double open, double high, double low, double close, d
     if (!series || series->GetBarCount() == 0) return;
     WriteLastBar(*series, {open, high, low, close, volume});
     ServeOtherIntervalSeries();
-    Announce(*series, platform::ui::kSeriesLastBarChanged);
+    Announce(*series, kSeriesLastBarChanged);
 }
 
 void FakeChart::AppendBar(CDataSeries& series, const SyntheticBars& bars, int32_t i) {
     AppendBars(series, bars, i, 1);
-    Announce(series, platform::ui::kSeriesNewBar);
+    Announce(series, kSeriesNewBar);
 }
 
 void FakeChart::SetLastBar(CDataSeries& series, double open, double high, double low, double close,
                            double volume) {
     if (series.GetBarCount() == 0) return;
     WriteLastBar(series, {open, high, low, close, volume});
-    Announce(series, platform::ui::kSeriesLastBarChanged);
+    Announce(series, kSeriesLastBarChanged);
 }
 
 void FakeChart::ServeOtherIntervals(int32_t skip) {
@@ -258,11 +258,11 @@ void FakeChart::ServeOtherIntervalSeries() {
                                    folded.close[last], folded.volume[last]});
         }
         if (folded.Size() == held) {
-            Announce(*series, platform::ui::kSeriesLastBarChanged);
+            Announce(*series, kSeriesLastBarChanged);
             continue;
         }
         AppendBars(*series, folded, held, folded.Size() - held);
-        Announce(*series, platform::ui::kSeriesNewBar);
+        Announce(*series, kSeriesNewBar);
     }
 }
 
@@ -272,7 +272,7 @@ size_t FakeChart::Pump() {
 
 platform::ui::LRESULT FakeChart::OnMessage(uint32_t message, platform::ui::WPARAM wParam,
                                            platform::ui::LPARAM lParam) {
-    if (message == platform::ui::kWmSeriesUpdate)
+    if (message == kWmSeriesUpdate)
         OnSeriesNotice(static_cast<uint32_t>(wParam), reinterpret_cast<CDataSeries*>(lParam));
     return 0;
 }
@@ -280,15 +280,15 @@ platform::ui::LRESULT FakeChart::OnMessage(uint32_t message, platform::ui::WPARA
 void FakeChart::OnSeriesNotice(uint32_t notice, CDataSeries* series) {
     CSeriesSubscriber& subscriber = m_data.subscriber;
     switch (notice) {
-        case platform::ui::kSeriesLoaded:
+        case kSeriesLoaded:
             subscriber.OnSeriesLoaded(series);
             break;
-        case platform::ui::kSeriesFailed:
+        case kSeriesFailed:
             subscriber.DropPending(series, false);
             return;
-        case platform::ui::kSeriesReloaded:
-        case platform::ui::kSeriesLastBarChanged:
-        case platform::ui::kSeriesNewBar:
+        case kSeriesReloaded:
+        case kSeriesLastBarChanged:
+        case kSeriesNewBar:
             subscriber.FindIds(series);
             break;
         default:
@@ -298,9 +298,9 @@ void FakeChart::OnSeriesNotice(uint32_t notice, CDataSeries* series) {
     const std::vector<int32_t> ids = subscriber.GetIds();
     for (const int32_t id : ids) {
         for (CStudy* study : Studies()) {
-            if (notice == platform::ui::kSeriesLoaded) {
+            if (notice == kSeriesLoaded) {
                 study->OnSeriesLoaded(id);
-            } else if (notice == platform::ui::kSeriesReloaded) {
+            } else if (notice == kSeriesReloaded) {
                 study->OnSeriesReloaded(id);
             } else {
                 study->OnSeriesUpdated(id);

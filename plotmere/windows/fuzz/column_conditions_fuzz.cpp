@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/scratch_folder.h"
-#include "fuzz/tagged_resave.h"
+#include "plotmere/core/fuzz/tagged_resave.h"
 #include "plotmere/windows/conditions/column_conditions_file.h"
 #include "plotmere/windows/conditions/condition_set_list.h"
 

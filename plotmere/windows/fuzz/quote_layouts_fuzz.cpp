@@ -11,7 +11,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/scratch_folder.h"
-#include "fuzz/tagged_resave.h"
+#include "plotmere/core/fuzz/tagged_resave.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/quotes/quote_item.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/windows/lists/list_folder.h"
 
 namespace {
@@ -44,7 +44,7 @@ bool CListEntry::HasClient(platform::ui::WindowHandle window) const {
 
 void CListEntry::NotifyClients(uint32_t wParam) const {
     for (const platform::ui::WindowHandle client : m_clients)
-        platform::ui::PostMessage(client, platform::ui::kWmListNotify, wParam,
+        platform::ui::PostMessage(client, kWmListNotify, wParam,
                                   AsLParam(GetModel()));
 }
 
@@ -54,14 +54,14 @@ platform::ui::LRESULT CListEntry::SendToClients(uint32_t wParam) const {
     // sound.
     const std::vector<platform::ui::WindowHandle> clients = m_clients;
     for (const platform::ui::WindowHandle client : clients) {
-        result = platform::ui::SendMessage(client, platform::ui::kWmListNotify, wParam,
+        result = platform::ui::SendMessage(client, kWmListNotify, wParam,
                                            AsLParam(GetModel()));
     }
     return result;
 }
 
 void CListEntry::PostReady(platform::ui::WindowHandle window) const {
-    platform::ui::PostMessage(window, platform::ui::kWmListNotify, kListReady,
+    platform::ui::PostMessage(window, kWmListNotify, kListReady,
                               AsLParam(GetModel()));
 }
 

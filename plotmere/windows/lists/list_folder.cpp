@@ -2,15 +2,15 @@
 
 #include <stdexcept>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/core/messages/program_messages.h"
 
 CListFolder::CListFolder(std::string name, bool ownsEntries)
     : m_name(std::move(name)), m_ownsEntries(ownsEntries) {}
 
 CListFolder::~CListFolder() {
     RemoveAll();
-    platform::ui::DiscardPostedMessages(platform::ui::kWmListNotify,
+    platform::ui::DiscardPostedMessages(kWmListNotify,
                                         reinterpret_cast<platform::ui::LPARAM>(this));
 }
 

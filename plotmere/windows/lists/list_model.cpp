@@ -5,8 +5,8 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/windows/conditions/condition_set_list.h"
 #include "plotmere/windows/conditions/edit_column_conditions.h"
 #include "plotmere/windows/lists/list_specs.h"
@@ -60,7 +60,7 @@ double ReadLeadingDecimal(std::string_view text) {
 CListModel::CListModel(int32_t listType) : m_listType(listType) {}
 
 CListModel::~CListModel() {
-    platform::ui::DiscardPostedMessages(platform::ui::kWmListNotify,
+    platform::ui::DiscardPostedMessages(kWmListNotify,
                                         reinterpret_cast<platform::ui::LPARAM>(this));
 }
 

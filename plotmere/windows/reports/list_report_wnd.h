@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui/gdi/log_font.h"
-#include "plotmere/charts/window/embedded/report_wnd.h"
+#include "plotmere/chart_window/embedded/report_wnd.h"
 #include "plotmere/windows/lists/list_model.h"
 #include "plotmere/windows/reports/report_filter.h"
 #include "plotmere/windows/reports/report_table_drawing.h"

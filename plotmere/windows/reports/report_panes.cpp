@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/ui/menu.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/windows/lists/list_source.h"

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "platform/base/monotonic_clock.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window/invalidate.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/quotes/quote_column.h"
 #include "plotmere/windows/quotes/quote_item.h"

@@ -5,11 +5,11 @@
 
 #include "platform/base/wall_clock.h"
 #include "platform/ui/gdi/image_context.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/window/scroll_bars.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/dialogs/controls/cell_edit.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/quotes/quote_column.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plotmere/charts/window/embedded/snapshot_panel.h"
+#include "plotmere/chart_window/embedded/snapshot_panel.h"
 #include "plotmere/windows/quotes/quote_item.h"
 #include "plotmere/windows/snapshot/snapshot_cell.h"
 #include "plotmere/windows/snapshot/snapshot_look.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/windows/conditions/condition_set_list.h"
 #include "plotmere/windows/lists/list_folder.h"
 #include "plotmere/windows/lists/list_specs.h"
@@ -140,7 +140,7 @@ class ListWindow : public platform::ui::MessageTarget {
 public:
     platform::ui::LRESULT OnMessage(uint32_t message, platform::ui::WPARAM wParam,
                                     platform::ui::LPARAM lParam) override {
-        if (message == platform::ui::kWmListNotify) notices.push_back({wParam, lParam});
+        if (message == kWmListNotify) notices.push_back({wParam, lParam});
         return static_cast<platform::ui::LRESULT>(wParam) * 10;
     }
     platform::ui::WindowHandle Handle() const { return registration.Get(); }

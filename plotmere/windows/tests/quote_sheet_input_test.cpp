@@ -332,13 +332,13 @@ TEST_F(QuoteSheetInput, TheWheelAndTheScrollBars) {
 TEST_F(QuoteSheetInput, EditNoticesWithBadCoordinatesChangeNothing) {
     const auto send = [&](int32_t first, int32_t second, int32_t key) {
         CCellEditDone done{first, second, "BAD", key};
-        sheet->SendMessage(ui::kWmCellEditDone, CQuoteSheetWnd::kEditorId,
+        sheet->SendMessage(kWmCellEditDone, CQuoteSheetWnd::kEditorId,
                            reinterpret_cast<ui::LPARAM>(&done));
     };
     send(99, 1, 13);
     send(kSymbolColumn, 99, 13);
     send(-1, -5, 13);
-    sheet->SendMessage(ui::kWmCellEditDone, CQuoteSheetWnd::kEditorId, 0);
+    sheet->SendMessage(kWmCellEditDone, CQuoteSheetWnd::kEditorId, 0);
     EXPECT_EQ(sheet->GetRowCount(), 25);
     EXPECT_EQ(Symbol(1), "MSFT");
     send(-1, 3, 9);

@@ -13,10 +13,10 @@
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/gdi/image_context_qt.h"
 #include "platform/ui/gdi/recording_context.h"
-#include "platform/ui/message_ids.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/view/view_services.h"
+#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/routing/series_router.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/windows/market_services.h"
@@ -39,7 +39,7 @@ public:
 
 protected:
     ui::LRESULT WindowProc(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override {
-        if (message == ui::kWmFrameTitle && wParam == 1) ++titleNotices;
+        if (message == kWmFrameTitle && wParam == 1) ++titleNotices;
         return Window::WindowProc(message, wParam, lParam);
     }
 };

@@ -142,10 +142,10 @@ TEST_F(QuoteSheetUpdates, SeriesNoticesRecalculateAndFlash) {
 
     const auto notice = [&](ui::WPARAM code, ui::LPARAM value) {
         log.clear();
-        return sheet->SendMessage(ui::kWmSeriesUpdate, code, value);
+        return sheet->SendMessage(kWmSeriesUpdate, code, value);
     };
     const auto series = reinterpret_cast<ui::LPARAM>(ibm);
-    EXPECT_EQ(notice(ui::kSeriesLoaded, series), 1);
+    EXPECT_EQ(notice(kSeriesLoaded, series), 1);
     EXPECT_EQ(log,
               (std::vector<std::string>{"Loaded IBM handle series", "Recalc IBM handle series"}));
     EXPECT_TRUE(sheet->GetRowItem(0)->IsFlashing(at));
@@ -154,11 +154,11 @@ TEST_F(QuoteSheetUpdates, SeriesNoticesRecalculateAndFlash) {
     Advance(CQuoteSheetWnd::kFlashDuration);
     Tick();
     Paint();
-    EXPECT_EQ(notice(ui::kSeriesNewBar, series), 1);
+    EXPECT_EQ(notice(kSeriesNewBar, series), 1);
     EXPECT_EQ(log, (std::vector<std::string>{"BarChanged IBM handle series",
                                              "RecalcOnBar IBM handle series"}));
     EXPECT_EQ(sheet->GetUpdateRect(), Cell(0, at));
-    notice(ui::kSeriesReloaded, series);
+    notice(kSeriesReloaded, series);
     EXPECT_EQ(log.front(), "Reloaded IBM handle series");
     notice(9, static_cast<ui::LPARAM>(Handle(1)));
     EXPECT_EQ(
@@ -167,7 +167,7 @@ TEST_F(QuoteSheetUpdates, SeriesNoticesRecalculateAndFlash) {
     column.recalc = 0;
     Advance(CQuoteSheetWnd::kFlashDuration);
     Tick();
-    notice(ui::kSeriesLastBarChanged, series);
+    notice(kSeriesLastBarChanged, series);
     EXPECT_FALSE(sheet->GetRowItem(0)->IsFlashing(at));
     for (const ui::WPARAM other : {0, 3, 4, 5, 8, 11}) {
         EXPECT_EQ(notice(other, series), 1);

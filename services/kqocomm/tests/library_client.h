@@ -19,6 +19,7 @@
 #include "kqoapi/registry/registry_store.h"
 #include "kqoapi/tests/process_state_guard.h"
 #include "platform/base/net/socket_calls.h"
+#include "platform/base/testing/eventually.h"
 #include "services/kqocomm/server/comm_service.h"
 #include "services/market/generated_market.h"
 
@@ -27,17 +28,7 @@ namespace kqocomm::test {
 constexpr int64_t kLibraryTestNow = 1765540800 + 3600;  // 2025-12-12 13:00 UTC
 constexpr int32_t kLibraryRequestId = static_cast<int32_t>(0xC0000000u);
 
-// Polls until `done` holds or ten seconds passed. The bound is a deadline, not a count of
-// polls, so a wait nested in `done` adds to it rather than multiplying it.
-template <typename Done>
-bool Eventually(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+using platform::testing::Eventually;
 
 // A reply record as kqo_rcvdata filled it, in a buffer of exactly the size kqo_sizeof_nextmsg
 // asked for.

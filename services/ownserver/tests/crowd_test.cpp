@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/testing/descriptor_exhaustion.h"
+#include "platform/base/testing/eventually.h"
 #include "services/market/calendar.h"
 #include "services/ownserver/tests/server_fixture.h"
 
@@ -72,8 +73,8 @@ TEST_F(ServerTest, ConnectionsThatDoNotLogOnAreClosedInTime) {
     const auto talk = [&](int64_t steadyMs) {
         const size_t logged = m_server->Log().Entries().size();
         ASSERT_TRUE(talker.Request("DBR", "1,SGS,PLMT"));
-        for (int wait = 0; wait < 500 && m_server->Log().Entries().size() == logged; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        platform::testing::Eventually([&] { return m_server->Log().Entries().size() != logged; },
+                                      std::chrono::seconds(5));
         m_steadyMs = steadyMs;
     };
     talk(1900);

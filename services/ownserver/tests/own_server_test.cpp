@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/market/calendar.h"
+#include "platform/base/testing/eventually.h"
 #include "services/ownserver/protocol/request_line.h"
 #include "services/ownserver/tests/block_reader.h"
 #include "services/ownserver/tests/server_fixture.h"
@@ -39,17 +40,7 @@ std::string NoDataBlockBody(uint32_t id) {
                        0};
 }
 
-// Polls until `done` holds or five seconds passed. The bound is a deadline, not a count of
-// polls, so a slow `done` cannot stretch it.
-template <typename Done>
-bool Eventually(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+using platform::testing::Eventually;
 
 TEST_F(ServerTest, LogonAcceptedNewerUnsupportedAndRefused) {
     ServerConfig config;

@@ -28,10 +28,6 @@
 // are told so. The live chart of the program, short of the windows.
 namespace {
 
-using platform::ui::kSeriesLastBarChanged;
-using platform::ui::kSeriesLoaded;
-using platform::ui::kSeriesNewBar;
-using platform::ui::kSeriesTitleChanged;
 using Codes = std::vector<uint32_t>;
 using zeb::testing::Eventually;
 

@@ -1,0 +1,143 @@
+// The chart's dialogs: the studies shown with the crosshairs, the symbol
+// entry, the chart offset, the sessions and a pair's order calculator; and
+// the view's Home and Reset.
+
+#include <optional>
+#include <utility>
+
+#include "plotmere/chart_window/chart/chart_wnd.h"
+#include "plotmere/chart_window/chart/series_walk.h"
+#include "plotmere/chart_window/menus/chart_commands.h"
+#include "plotmere/chart_window/panes/bar_pane.h"
+#include "plotmere/charts/scales/price_scale_wnd.h"
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/core/messages/program_messages.h"
+#include "plotmere/core/routing/series_router.h"
+#include "plotmere/core/series/bar_interval.h"
+#include "plotmere/core/series/data_series.h"
+#include "plotmere/core/series/symbol_kind.h"
+#include "plotmere/core/sessions/sessions_dialog_service.h"
+#include "plotmere/core/sessions/sessions_menu.h"
+#include "plotmere/dialogs/chart/dlg_calculate_pair.h"
+#include "plotmere/dialogs/chart/dlg_chart_offset.h"
+#include "plotmere/dialogs/chart/dlg_expression.h"
+#include "plotmere/dialogs/chart/study_check_dialogs.h"
+#include "plotmere/studies/base/study.h"
+
+using namespace platform::ui;
+
+namespace {
+
+// Whether a study shows its values with the crosshairs: its data-window
+// rows.
+bool EditCrosshairFlags(const std::vector<CStudy*>& studies) {
+    std::vector<StudyCheck> checks;
+    for (const CStudy* study : studies) {
+        std::string title;
+        study->GetTitle(title);
+        checks.push_back({title, study->report ? 1 : 0});
+    }
+    if (checks.empty() || !EditCrosshairStudies(checks)) return false;
+    for (size_t i = 0; i < studies.size(); ++i) studies[i]->report = checks[i].flag;
+    return true;
+}
+
+}  // namespace
+
+bool CChartWnd::OnDialogCommand(uint32_t id) {
+    switch (id) {
+        case chart_ids::kHome:
+            ResetView(0);
+            return true;
+        case chart_ids::kReset:
+            ResetView(1);
+            return true;
+        case chart_ids::kChangeSymbol:
+            ChangeSymbol();
+            return true;
+        case chart_ids::kChartOffset:
+            if (EditChartOffset(m_data.chartOffset) && m_timeScale) {
+                {
+                    SeriesWalk walk(m_data);
+                    m_timeScale->ResetView(0);
+                }
+                RecomputePanes();
+                InvalidateAll();
+                MarkModified();
+            }
+            return true;
+        case chart_ids::kCalculatePair:
+            CalculatePair();
+            return true;
+        case kEditSessionsCommand:
+            EditSessions();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The price study's scaling goes back to automatic, and the time scale to
+// the newest bars (with the default spacing for a full reset). Only the
+// scaling is the workspace's: the view moves without a modified mark.
+void CChartWnd::ResetView(int32_t resetSpacing) {
+    CBarPane* bar = GetBarPane();
+    if (!bar || !m_timeScale) return;
+    bool scaled = false;
+    if (CStudy* price = bar->FirstStudy(); price && !price->valueScale.autoScale) {
+        price->valueScale.autoScale = 1;
+        scaled = true;
+    }
+    {
+        SeriesWalk walk(m_data);
+        m_timeScale->ResetView(resetSpacing);
+    }
+    RecomputePanes();
+    InvalidateAll();
+    if (scaled) MarkModified();
+}
+
+void CChartWnd::ChangeSymbol() {
+    ExpressionEntry entry;
+    entry.symbol = m_data.symbol;
+    FormatInterval(m_data.interval, entry.interval);
+    entry.allSessions = m_data.allHours;
+    if (!EditExpression(GetHandle(), 0, m_data.intervalLock != 0, entry)) return;
+    SetSymbol(entry.symbol, ParseInterval(entry.interval.c_str()), entry.allSessions, true);
+    MarkModified();
+}
+
+// The dialog runs on the router's copy of the pair, so that the feed can
+// keep filling the legs (under the cache's lock) while it is open.
+void CChartWnd::CalculatePair() {
+    const CDataSeries* series = m_data.GetSeries();
+    ISeriesRouter* router = GetSeriesRouter();
+    if (!series || series->GetKind() != kKindPair || !router) return;
+    if (std::optional<PairToCalculate> pair = router->CopyPair(series))
+        ShowCalculatePair(std::move(*pair));
+}
+
+// Codes 7 (the data window: every pane's studies) and 8 (a price scale:
+// its pane's).
+void CChartWnd::EditStudyList(uint32_t code, LPARAM scale) {
+    std::vector<CStudy*> studies;
+    CStudyPane* owner = nullptr;
+    if (code == kNotifyCrosshairStudies) {
+        CollectChartStudies(studies);
+    } else {
+        for (const auto& pane : m_panes) {
+            const auto handle = static_cast<WindowHandle>(scale);
+            if (pane->RightScale().GetHandle() == handle || pane->LeftScale().GetHandle() == handle)
+                owner = pane.get();
+        }
+        if (!owner) return;
+        owner->CollectStudies(studies);
+    }
+    if (!EditCrosshairFlags(studies)) return;
+    if (code == kNotifyCrosshairStudies) {
+        if (m_data.dataWindow) RefillDataWindow();
+    } else {
+        RecomputePanes();
+    }
+    MarkModified();
+}
