@@ -56,6 +56,12 @@ Point DeviceContext::SetViewportOrg(int32_t x, int32_t y) {
 
 namespace {
 
+// A flipped axis maps a rectangle's corners the wrong way round.
+Rect Normalized(const Rect& r) {
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+            std::max(r.top, r.bottom)};
+}
+
 int32_t ClampToInt32(__int128 v) {
     return static_cast<int32_t>(std::clamp<__int128>(v, INT32_MIN, INT32_MAX));
 }
@@ -135,16 +141,47 @@ Point DeviceContext::ToLogical(Point device) const {
             MapAxis(device.y, s.viewportOrg.y, s.viewportExt.cy, s.windowExt.cy, s.origin.y)};
 }
 
-Rect DeviceContext::GetClipBox() const {
+// A flipped axis turns the corners round.
+Rect DeviceContext::ToLogical(const Rect& device) const {
+    const Point a = ToLogical(Point{device.left, device.top});
+    const Point b = ToLogical(Point{device.right, device.bottom});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+Rect DeviceContext::DeviceClipBox() const {
     const std::optional<Rect> bounds = DeviceBounds();
     Rect device{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
     if (bounds) device = *bounds;
     if (m_state.clip) device = device.Intersect(*m_state.clip);
+    return device;
+}
+
+Rect DeviceContext::GetClipBox() const {
+    const Rect device = DeviceClipBox();
     if (device.IsEmpty()) return {};
-    const Point a = ToLogical({device.left, device.top});
-    const Point b = ToLogical({device.right, device.bottom});
-    // A flipped axis turns the corners round.
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    return ToLogical(device);
+}
+
+void DeviceContext::SetPaintRegion(const Region& logical) {
+    auto device = std::make_shared<Region>();
+    for (const Rect& rect : logical.Rects()) device->Add(Normalized(ToDevice(rect)));
+    m_state.paintRegion = std::move(device);
+}
+
+Region DeviceContext::GetPaintRegion() const {
+    const Rect box = DeviceClipBox();
+    if (box.IsEmpty()) return {};
+    if (!m_state.paintRegion) return ToLogical(box);
+    const Region inside = m_state.paintRegion->Intersect(box);
+    Region logical;
+    for (const Rect& rect : inside.Rects()) logical.Add(ToLogical(rect));
+    return logical;
+}
+
+bool DeviceContext::RectVisible(const Rect& logical) const {
+    const Rect device = Normalized(ToDevice(logical)).Intersect(DeviceClipBox());
+    if (device.IsEmpty()) return false;
+    return !m_state.paintRegion || m_state.paintRegion->Intersects(device);
 }
 
 void DeviceContext::IntersectClipRect(const Rect& logical) {
@@ -154,6 +191,7 @@ void DeviceContext::IntersectClipRect(const Rect& logical) {
 
 void DeviceContext::SelectClipRect(const std::optional<Rect>& logical) {
     m_state.clip.reset();
+    m_state.paintRegion.reset();
     if (logical) m_state.clip = ToDevice(*logical);
 }
 

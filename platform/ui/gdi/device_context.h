@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "platform/ui/gdi/gdi_types.h"
 #include "platform/ui/gdi/log_font.h"
+#include "platform/ui/gdi/region.h"
 
 namespace platform::ui {
 
@@ -57,6 +59,16 @@ public:
     // the clip rectangle within the surface. A paint gets its update
     // rectangle here. Without a clip or an extent, the whole int range.
     Rect GetClipBox() const;
+    // A paint's update region beside the clip rectangle: drawing is clipped
+    // to the clip box alone, but only the region's pixels are shown, so a
+    // paint may leave out whatever misses it (RectVisible). Kept in device
+    // coordinates as when set; SelectClipRect drops it.
+    void SetPaintRegion(const Region& logical);
+    // What a paint has to draw, in logical coordinates: the paint region
+    // within the clip box, or the whole clip box without a region.
+    Region GetPaintRegion() const;
+    // Whether some pixel of rect is within the clip box and the paint region.
+    bool RectVisible(const Rect& logical) const;
 
     // SaveDC returns the new level; RestoreDC(-1) restores the last one.
     virtual int32_t SaveDC();
@@ -121,14 +133,19 @@ protected:
         Point viewportOrg;
         Point position;
         std::optional<Rect> clip;
+        // Shared: every SaveDC copies the state.
+        std::shared_ptr<const Region> paintRegion;
     };
 
     Point ToDevice(int32_t x, int32_t y) const;
     Rect ToDevice(const Rect& r) const;
     Point ToLogical(Point device) const;
+    Rect ToLogical(const Rect& device) const;
     // The surface's extent in device pixels; none for a surface without one
     // (a recording).
     virtual std::optional<Rect> DeviceBounds() const { return std::nullopt; }
+    // The clip rectangle within the surface, in device pixels.
+    Rect DeviceClipBox() const;
     // The selected font at its device height, for drawing text.
     LogFont DeviceFont() const;
     const State& CurrentState() const { return m_state; }

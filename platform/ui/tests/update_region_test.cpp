@@ -25,6 +25,9 @@ class CellWindow final : public Window {
 public:
     ~CellWindow() override { DestroyWindow(); }
     std::vector<Rect> clipBoxes;
+    std::vector<Region> paintRegions;
+    // Whether a rectangle between two far-apart cells needed drawing.
+    bool visibleBetween = true;
     int erases = 0;
 
 protected:
@@ -35,6 +38,8 @@ protected:
     }
     void OnPaint(DeviceContext& dc) override {
         clipBoxes.push_back(dc.GetClipBox());
+        paintRegions.push_back(dc.GetPaintRegion());
+        visibleBetween = dc.RectVisible({21, 12, 29, 30});
         dc.FillSolidRect(GetClientRect(), kPainted);
     }
 };
@@ -58,7 +63,9 @@ int Strays(const ImageContext& surface, const Rect& inside, COLORREF color) {
 }
 
 // A feed thread asks twice; one notice brings both over, and the paint gets
-// their union as its clip box and reaches no pixel outside it.
+// their bounding box as its clip box and reaches no pixel outside it, and
+// the two rectangles as its paint region: what lies between them needs no
+// drawing.
 TEST_F(UpdateRegion, RectanglesFromAnotherThreadJoinAndClipThePaint) {
     CellWindow window;
     ASSERT_TRUE(window.Create(nullptr, {0, 0, 80, 60}, 0));
@@ -76,11 +83,16 @@ TEST_F(UpdateRegion, RectanglesFromAnotherThreadJoinAndClipThePaint) {
     PumpPostedMessages();
     const Rect joined{10, 12, 34, 30};
     EXPECT_EQ(window.GetUpdateRect(), joined);
+    Region asked(Rect{10, 12, 20, 16});
+    asked.Add({30, 20, 34, 30});
+    EXPECT_EQ(window.GetUpdateRegion(), asked);
 
     ImageContext surface(80, 60, kUntouched);
     window.erases = 0;
-    EXPECT_EQ(window.PaintUpdate(surface), joined);
+    EXPECT_EQ(window.PaintUpdate(surface), asked);
     EXPECT_EQ(window.clipBoxes.back(), joined);
+    EXPECT_EQ(window.paintRegions.back(), asked);
+    EXPECT_FALSE(window.visibleBetween);
     EXPECT_EQ(window.erases, 0);
     EXPECT_EQ(Strays(surface, joined, kPainted), 0);
     EXPECT_FALSE(window.NeedsPaint());
@@ -98,10 +110,15 @@ TEST_F(UpdateRegion, ErasingAndExposedPartsAndTheClientEdge) {
     EXPECT_EQ(window.GetUpdateRect(), (Rect{40, 30, 50, 40}));
     ImageContext surface(50, 40, kUntouched);
     window.erases = 0;
-    // What the toolkit lost joins the update and is erased as well.
-    const Rect painted = window.PaintUpdate(surface, {0, 0, 5, 5});
-    EXPECT_EQ(painted, (Rect{0, 0, 50, 40}));
-    EXPECT_EQ(window.erases, 1);
+    // What the toolkit lost joins the update and is erased as well, each
+    // piece on its own: between them lies what the paint may leave alone.
+    const Region painted = window.PaintUpdate(surface, Rect{0, 0, 5, 5});
+    Region both(Rect{40, 30, 50, 40});
+    both.Add({0, 0, 5, 5});
+    EXPECT_EQ(painted, both);
+    EXPECT_EQ(window.erases, 2);
+    EXPECT_EQ(surface.GetPixel(20, 20), kPainted);  // drawing is clipped to the bounding box
+    EXPECT_EQ(surface.GetPixel(45, 35), kPainted);
 
     window.Invalidate();
     EXPECT_EQ(window.GetUpdateRect(), window.GetClientRect());

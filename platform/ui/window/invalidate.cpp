@@ -26,23 +26,26 @@ bool OnInterfaceThread() {
     return app == nullptr || QThread::currentThread() == app->thread();
 }
 
-void Join(PendingUpdate& into, const std::optional<Rect>& rect, bool erase) {
+// nullopt is the whole client area.
+void Join(PendingUpdate& into, const std::optional<Region>& region, bool erase) {
     into.erase = into.erase || erase;
     if (into.whole) return;
-    if (rect) {
-        into.rect = into.rect.Union(*rect);
+    if (region) {
+        into.region.Add(*region);
     } else {
         into.whole = true;
     }
 }
 
-}  // namespace
-
-bool InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool erase) {
+bool Invalidate(WindowHandle window, const std::optional<Region>& region, bool erase) {
     if (OnInterfaceThread()) {
         Window* target = Window::FromHandle(window);
         if (target == nullptr) return false;
-        target->InvalidateRect(rect.value_or(target->GetClientRect()), erase);
+        if (!region) {
+            target->InvalidateRect(target->GetClientRect(), erase);
+            return true;
+        }
+        for (const Rect& rect : region->Rects()) target->InvalidateRect(rect, erase);
         return true;
     }
     if (!IsWindow(window)) return false;
@@ -52,11 +55,21 @@ bool InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool e
         std::lock_guard lock(table.mutex);
         auto [it, added] = table.updates.try_emplace(window);
         first = added;
-        Join(it->second, rect, erase);
+        Join(it->second, region, erase);
     }
     // One notice carries every request made until the window takes them.
     if (first && !PostMessage(window, kWmPendingUpdate, 0, 0)) DiscardPendingUpdate(window);
     return true;
+}
+
+}  // namespace
+
+bool InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool erase) {
+    return Invalidate(window, rect ? std::optional<Region>(*rect) : std::nullopt, erase);
+}
+
+bool InvalidateRgn(WindowHandle window, const Region& region, bool erase) {
+    return Invalidate(window, region, erase);
 }
 
 std::optional<PendingUpdate> TakePendingUpdateOf(WindowHandle window) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/ui/gdi/gdi_types.h"
+#include "platform/ui/gdi/region.h"
 #include "platform/ui/window_handle.h"
 
 namespace platform::ui {
@@ -14,8 +15,11 @@ namespace platform::ui {
 
 // Adds rect (client coordinates; nullopt for the whole client area) to the
 // window's update rectangle, erased first when asked. On the interface
-// thread it happens at once. False when there is no such window.
+// thread it happens at once. False when there is no such window. Requests
+// join as a region: cells far apart stay apart.
 bool InvalidateRect(WindowHandle window, const std::optional<Rect>& rect, bool erase);
+// Adds every rectangle of the region (client coordinates), as one request.
+bool InvalidateRgn(WindowHandle window, const Region& region, bool erase);
 
 // The window's side. The notice the stand-in posts; Window takes it itself
 // and never hands it to WindowProc.
@@ -23,7 +27,7 @@ inline constexpr uint32_t kWmPendingUpdate = 0x03F0;
 
 struct PendingUpdate {
     bool whole = false;
-    Rect rect;
+    Region region;
     bool erase = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/gdi/image_context.h"
+#include "platform/ui/gdi/qt_region.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/window/command_ui.h"
@@ -305,7 +306,7 @@ void Window::SetWindowText(std::string text) {
 void Window::InvalidateRect(const Rect& rect, bool erase) {
     const Rect part = rect.Intersect(GetClientRect());
     if (!IsCreated() || part.IsEmpty()) return;
-    m_update = m_update.Union(part);
+    m_update.Add(part);
     m_eraseOnPaint = m_eraseOnPaint || erase;
     m_needsPaint = true;
     const Point origin = ClientOrigin();
@@ -321,7 +322,12 @@ void Window::Invalidate() {
 
 void Window::TakePendingUpdate() {
     const std::optional<PendingUpdate> pending = TakePendingUpdateOf(m_handle);
-    if (pending) InvalidateRect(pending->whole ? GetClientRect() : pending->rect, pending->erase);
+    if (!pending) return;
+    if (pending->whole) {
+        InvalidateRect(GetClientRect(), pending->erase);
+        return;
+    }
+    for (const Rect& rect : pending->region.Rects()) InvalidateRect(rect, pending->erase);
 }
 
 void Window::UpdateWindow() {
@@ -330,9 +336,7 @@ void Window::UpdateWindow() {
         m_host->widget->repaint();
         return;
     }
-    const Point origin = ClientOrigin();
-    m_host->widget->repaint(m_update.left + origin.x, m_update.top + origin.y, m_update.Width(),
-                            m_update.Height());
+    m_host->widget->repaint(ToQRegion(m_update, ClientOrigin()));
 }
 
 void Window::PaintClient(DeviceContext& dc) {
@@ -345,18 +349,28 @@ void Window::PaintClient(DeviceContext& dc) {
 
 // The window is valid before its handlers run, so what they invalidate waits
 // for the next paint, as in the window system.
-Rect Window::PaintUpdate(DeviceContext& dc, const Rect& exposed) {
+Region Window::PaintUpdate(DeviceContext& dc, const Region& exposed) {
     const Rect client = GetClientRect();
-    const Rect lost = exposed.Intersect(client);
-    const Rect area = m_update.Union(lost).Intersect(client);
+    const Region lost = exposed.Intersect(client);
+    Region area = m_update;
+    area.Add(lost);
+    area = area.Intersect(client);
     const bool erase = m_eraseOnPaint || !lost.IsEmpty();
     m_update = {};
     m_eraseOnPaint = false;
     m_needsPaint = false;
     if (area.IsEmpty()) return {};
     const int32_t level = dc.SaveDC();
-    dc.IntersectClipRect(area);
-    if (erase) SendMessage(kWmEraseBkgnd, reinterpret_cast<WPARAM>(&dc));
+    dc.IntersectClipRect(area.Bounds());
+    dc.SetPaintRegion(area);
+    // Erased a piece at a time: between the pieces may lie what the paint
+    // leaves as it was.
+    for (const Rect& piece : erase ? area.Rects() : std::span<const Rect>{}) {
+        const int32_t erasing = dc.SaveDC();
+        dc.IntersectClipRect(piece);
+        SendMessage(kWmEraseBkgnd, reinterpret_cast<WPARAM>(&dc));
+        dc.RestoreDC(erasing);
+    }
     SendMessage(kWmPaint, 0, reinterpret_cast<LPARAM>(&dc));
     dc.RestoreDC(level);
     return area;

@@ -30,8 +30,10 @@ struct NotifyHeader;
 // kWsVScroll and kWsHScroll take their scroll bars from the client area's
 // right and bottom (scroll_bars.h).
 //
-// Painting follows the update rectangle: InvalidateRect adds to it, the next
-// paint redraws only that part (the paint context's clip box) and empties it.
+// Painting follows the update region: InvalidateRect adds to it, the next
+// paint redraws only that part and empties it. The paint context's clip box
+// is the region's bounding box and its paint region the region itself, so a
+// window that asks RectVisible draws only the pieces that changed.
 class Window : public MessageTarget {
 public:
     Window();
@@ -89,15 +91,15 @@ public:
     const std::string& GetWindowText() const { return m_text; }
 
     // Adds the part of the rectangle (client coordinates) inside the client
-    // area to the update rectangle, the smallest rectangle holding every part
-    // asked for since the last paint; erase asks for kWmEraseBkgnd first. On
-    // the interface thread; other threads use InvalidateRect of
-    // invalidate.h, which comes here.
+    // area to the update region, every part asked for since the last paint;
+    // erase asks for kWmEraseBkgnd first. On the interface thread; other
+    // threads use InvalidateRect of invalidate.h, which comes here.
     void InvalidateRect(const Rect& rect, bool erase = true);
     // The whole client area, erased.
     void Invalidate();
-    // Empty when nothing waits for a paint.
-    Rect GetUpdateRect() const { return m_update; }
+    // The update region's bounding box; empty when nothing waits for a paint.
+    Rect GetUpdateRect() const { return m_update.Bounds(); }
+    const Region& GetUpdateRegion() const { return m_update; }
     bool NeedsPaint() const { return m_needsPaint; }
     // While frozen, nothing of the window or its children reaches the screen
     // (invalidations are kept); thawing repaints the whole window, as
@@ -112,11 +114,14 @@ public:
     // Erase and paint the whole client area onto a surface of its size.
     void PaintClient(DeviceContext& dc);
     // The paint the window system makes: onto dc, a surface the size of the
-    // client area, paints the update rectangle joined with `exposed` (a part
-    // the toolkit lost, which is erased too), clipped to it so that
-    // GetClipBox gives it; erases first when asked. The window is valid
-    // afterwards. Returns the rectangle painted, empty when nothing was.
-    Rect PaintUpdate(DeviceContext& dc, const Rect& exposed = {});
+    // client area, paints the update region joined with `exposed` (parts the
+    // toolkit lost, which are erased too), clipped to its bounding box so
+    // that GetClipBox gives that, with the region as the paint region;
+    // erases each of its rectangles first when asked. The window is valid
+    // afterwards. Returns the region painted, empty when nothing was: only
+    // its pixels are sure to be the window's, the rest of the bounding box
+    // may hold what the window left out.
+    Region PaintUpdate(DeviceContext& dc, const Region& exposed = {});
 
     LRESULT SendMessage(uint32_t message, WPARAM wParam = 0, LPARAM lParam = 0);
     bool PostMessage(uint32_t message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -205,7 +210,7 @@ private:
     Rect m_rect;
     bool m_visible = false;
     bool m_needsPaint = false;
-    Rect m_update;
+    Region m_update;
     bool m_eraseOnPaint = false;
     bool m_destroying = false;
     bool m_frozen = false;

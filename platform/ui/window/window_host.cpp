@@ -14,6 +14,7 @@
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/gdi/image_context_qt.h"
 #include "platform/ui/gdi/qt_color.h"
+#include "platform/ui/gdi/qt_region.h"
 #include "platform/ui/gdi/system_colors.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/window/drag_drop.h"
@@ -220,14 +221,13 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
                          kScrollBarSize, ToQColor(GetSysColor(kColorBtnFace)));
     }
     if (client.IsEmpty()) return;
-    const QRect asked = event->rect().translated(-origin.x, -origin.y);
-    const Rect exposed{asked.left(), asked.top(), asked.left() + asked.width(),
-                       asked.top() + asked.height()};
     ImageContext surface(client.Width(), client.Height());
-    const Rect painted = m_window.PaintUpdate(surface, exposed);
-    if (painted.IsEmpty()) return;
-    const QRect part(painted.left, painted.top, painted.Width(), painted.Height());
-    painter.drawImage(part.translated(origin.x, origin.y), ImageOf(surface), part);
+    const Region painted = m_window.PaintUpdate(surface, FromQRegion(event->region(), origin));
+    // Only the region is the window's: between its pieces the surface is blank.
+    for (const Rect& piece : painted.Rects()) {
+        const QRect part(piece.left, piece.top, piece.Width(), piece.Height());
+        painter.drawImage(part.translated(origin.x, origin.y), ImageOf(surface), part);
+    }
 }
 
 // A top-level window is as large as its widget, also one embedded in a

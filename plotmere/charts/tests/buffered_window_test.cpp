@@ -101,10 +101,11 @@ TEST_F(BufferedWindows, ViewsPaintThroughTheBufferWhatInputDid) {
     EXPECT_FALSE(view.NeedsPaint());
 }
 
-// A quote callback on the feed's thread invalidates one cell: the paint
-// draws and copies only that cell, and no pixel of the window outside it
-// changes (the shared buffer holds another window's black there).
-TEST_F(BufferedWindows, APartialPaintCopiesOnlyTheUpdateRectangle) {
+// Quote callbacks on the feed's thread invalidate two cells apart: the
+// paint draws and copies only those cells, and no pixel of the window
+// outside them changes, also between them (the shared buffer holds another
+// window's black there).
+TEST_F(BufferedWindows, APartialPaintCopiesOnlyTheUpdateRegion) {
     MarkView big, view;
     ASSERT_TRUE(big.Create(nullptr, {0, 0, 200, 200}, 0));
     big.background = 0x000000;
@@ -112,21 +113,26 @@ TEST_F(BufferedWindows, APartialPaintCopiesOnlyTheUpdateRectangle) {
     ASSERT_TRUE(view.Create(nullptr, {0, 0, 60, 40}, 0));
     view.RenderClient();
     big.RenderClient();
-    std::thread([h = view.GetHandle()] { InvalidateRect(h, Rect{8, 5, 30, 12}, false); }).join();
+    std::thread([h = view.GetHandle()] {
+        InvalidateRect(h, Rect{8, 5, 30, 12}, false);
+        InvalidateRect(h, Rect{40, 25, 50, 35}, false);
+    }).join();
     PumpPostedMessages();
 
     ImageContext screen(60, 40, 0x00FF00);
     const int draws = view.draws;
-    EXPECT_EQ(view.PaintUpdate(screen), (Rect{8, 5, 30, 12}));
+    Region cells(Rect{8, 5, 30, 12});
+    cells.Add({40, 25, 50, 35});
+    EXPECT_EQ(view.PaintUpdate(screen), cells);
     EXPECT_EQ(view.draws, draws + 1);
     for (int32_t y = 0; y < 40; ++y) {
         for (int32_t x = 0; x < 60; ++x) {
-            const bool inside = x >= 8 && x < 30 && y >= 5 && y < 12;
+            const bool inside = cells.Intersects({x, y, x + 1, y + 1});
             ASSERT_EQ(screen.GetPixel(x, y), inside ? 0xCCFFFFu : 0x00FF00u) << x << "," << y;
         }
     }
-    // The drawing itself was clipped to the cell: a change costs its cell.
-    EXPECT_EQ(CBufferedWnd::GetSharedBuffer()->GetPixel(40, 30), 0x000000u);
+    // The drawing itself was clipped to the cells' bounding box.
+    EXPECT_EQ(CBufferedWnd::GetSharedBuffer()->GetPixel(55, 38), 0x000000u);
     EXPECT_EQ(CBufferedWnd::GetSharedBuffer()->GetPixel(8, 5), 0xCCFFFFu);
 }
 

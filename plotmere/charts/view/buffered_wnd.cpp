@@ -25,21 +25,26 @@ void CBufferedWnd::FreeSharedBuffer() {
 
 // The buffer keeps no drawing state from one window's paint to the next, as
 // a fresh memory context would not. Only the part being painted (the paint's
-// clip box, a cell that changed) is drawn into the buffer and copied out.
+// region, the cells that changed) is drawn into the buffer and copied out:
+// between the region's pieces the shared buffer holds another window's
+// pixels.
 void CBufferedWnd::OnPaint(DeviceContext& dc) {
     ImageContext* buffer = SharedBuffer().get();
     if (buffer == nullptr) {
         Draw(dc);
         return;
     }
-    const platform::ui::Rect box = dc.GetClipBox().Intersect(GetClientRect());
-    if (box.IsEmpty()) return;
+    const platform::ui::Region painted = dc.GetPaintRegion().Intersect(GetClientRect());
+    if (painted.IsEmpty()) return;
     const int32_t level = buffer->SaveDC();
-    buffer->IntersectClipRect(box);
+    buffer->IntersectClipRect(painted.Bounds());
+    buffer->SetPaintRegion(painted);
     Draw(*buffer);
     buffer->RestoreDC(level);
-    dc.BitBlt(box.left, box.top, box.Width(), box.Height(), *buffer, box.left, box.top,
-              platform::ui::kSrcCopy);
+    for (const platform::ui::Rect& piece : painted.Rects()) {
+        dc.BitBlt(piece.left, piece.top, piece.Width(), piece.Height(), *buffer, piece.left,
+                  piece.top, platform::ui::kSrcCopy);
+    }
 }
 
 // An empty size (a minimised window) makes no buffer, so no window ever

@@ -11,8 +11,9 @@
 class CBufferedWnd : public platform::ui::Window {
 public:
     // The window's whole painting, onto the back buffer when there is one.
-    // The buffer is clipped to the part being painted (its GetClipBox), and
-    // only that part is copied to the window.
+    // The buffer is clipped to the part being painted (its GetClipBox) and
+    // carries the paint region (RectVisible), and only the region is copied
+    // to the window.
     virtual void Draw(platform::ui::DeviceContext& dc) = 0;
 
     // Null until a buffered window has had a size.

@@ -1,5 +1,6 @@
 // Painting: the label row and row numbers, the rows, the current cell and
-// the header. Only the rows and cells meeting the clip box are drawn.
+// the header. Only the parts meeting the paint region are drawn: a frame of
+// live ticks repaints the cells that changed, not the rows between them.
 #include <algorithm>
 #include <string>
 
@@ -21,12 +22,8 @@ constexpr COLORREF kFocusText = 0x808080;
 constexpr COLORREF kFocusBack = 0xC0C0C0;
 constexpr int32_t kNoColor = -1;
 
-bool Meets(const Rect& a, const Rect& clip) {
-    return a.left < clip.right && a.right > clip.left && a.top < clip.bottom && a.bottom > clip.top;
-}
-
 void PushButton(DeviceContext& dc, const Rect& rect, bool pushed = false) {
-    if (rect.IsEmpty()) return;
+    if (rect.IsEmpty() || !dc.RectVisible(rect)) return;
     DrawFrameControl(dc, rect, kDfcButton, kDfcsButtonPush | (pushed ? kDfcsPushed : 0));
 }
 
@@ -66,7 +63,9 @@ void CQuoteSheetWnd::DrawLabels(DeviceContext& dc, const CQuoteSheetLayout& layo
     dc.SetTextAlign(kTaCenter | kTaTop);
     std::string letters;
     for (const CQuoteSheetLayout::Column& column : layout.Columns()) {
-        PushButton(dc, {column.left, 0, column.right, labels});
+        const Rect button{column.left, 0, column.right, labels};
+        if (!dc.RectVisible(button)) continue;
+        PushButton(dc, button);
         ColumnLetters(column.slot, letters);
         dc.TextOut((column.left + column.right) / 2, 2, letters);
     }
@@ -76,6 +75,7 @@ void CQuoteSheetWnd::DrawLabels(DeviceContext& dc, const CQuoteSheetLayout& layo
     for (int32_t row = layout.firstRow; row < last; ++row) {
         const int32_t top = layout.RowTop(row);
         Rect button{0, top, numbers, top + layout.rowHeight};
+        if (!dc.RectVisible(button)) continue;
         PushButton(dc, button);
         DrawText(dc, std::to_string(row + 1), button, kDtCenter | kDtVCenter | kDtSingleLine);
     }
@@ -91,6 +91,7 @@ void CQuoteSheetWnd::DrawRows(DeviceContext& dc, const CQuoteSheetLayout& layout
     dc.SetBkMode(kOpaque);
     for (; row < layout.rowCount && layout.RowTop(row) < bottom; ++row) {
         const int32_t top = layout.RowTop(row);
+        if (!dc.RectVisible({layout.GridLeft(), top, layout.clientWidth, top + height})) continue;
         const COLORREF back = RowBack(row);
         {
             std::lock_guard guard(m_lock);
@@ -99,17 +100,19 @@ void CQuoteSheetWnd::DrawRows(DeviceContext& dc, const CQuoteSheetLayout& layout
             for (const CQuoteSheetLayout::Column& column : layout.Columns()) {
                 // The cell's last column and row of pixels are the grid's.
                 const Rect cell{column.left, top, column.right - 1, top + height - 1};
-                if (Meets({column.left, top, column.right, top + height}, clip))
+                if (dc.RectVisible({column.left, top, column.right, top + height}))
                     DrawCell(dc, cell, column.slot, item, back, m_spaceWidth);
             }
             item.Unlock();
         }
-        dc.FillSolidRect({right, top, layout.clientWidth, top + height}, m_colors.empty);
+        const Rect pastColumns{right, top, layout.clientWidth, top + height};
+        if (dc.RectVisible(pastColumns)) dc.FillSolidRect(pastColumns, m_colors.empty);
         HorizontalLine(dc, layout.GridLeft(), right, top + height - 1);
     }
     const int32_t afterRows = std::max(layout.RowTop(layout.rowCount), layout.HeaderBottom());
-    if (afterRows < layout.clientHeight)
-        dc.FillSolidRect({0, afterRows, layout.clientWidth, layout.clientHeight}, m_colors.empty);
+    const Rect pastRows{0, afterRows, layout.clientWidth, layout.clientHeight};
+    if (afterRows < layout.clientHeight && dc.RectVisible(pastRows))
+        dc.FillSolidRect(pastRows, m_colors.empty);
 }
 
 COLORREF CQuoteSheetWnd::RowBack(int32_t row) const {
@@ -165,6 +168,9 @@ void CQuoteSheetWnd::DrawCell(DeviceContext& dc, const Rect& cell, int32_t slot,
 void CQuoteSheetWnd::DrawCurrentCell(DeviceContext& dc, const CQuoteSheetLayout& layout) {
     if (m_currentRow < layout.firstRow || layout.RowTop(m_currentRow) >= layout.clientHeight)
         return;
+    // The marks invert what lies under them: outside the paint region that
+    // is not this paint's, and never shown.
+    if (!dc.RectVisible(layout.RowRect(m_currentRow))) return;
     dc.SetTextColor(kFocusText);
     dc.SetBkColor(kFocusBack);
     dialogs::DrawFocusRect(dc, layout.RowRect(m_currentRow));
@@ -177,22 +183,24 @@ void CQuoteSheetWnd::DrawHeader(DeviceContext& dc, const CQuoteSheetLayout& layo
     const int32_t top = layout.HeaderTop();
     const int32_t bottom = layout.HeaderBottom();
     const int32_t rowsBottom = layout.RowsBottom();
-    const Rect clip = dc.GetClipBox();
     dc.SetBkMode(kTransparent);
     dc.SetTextColor(GetSysColor(kColorBtnText));
     for (const CQuoteSheetLayout::Column& column : layout.Columns()) {
         const Rect cell{column.left, top, column.right, bottom};
-        if (!Meets({column.left, top, column.right, rowsBottom}, clip)) continue;
-        PushButton(dc, cell);
-        for (size_t key = 0; key < m_sortKeys.size(); ++key) {
-            if (m_sortKeys[key].column == column.slot)
-                DrawSortMark(dc, cell, static_cast<int32_t>(key));
-        }
-        if (const CQuoteColumn* shown = m_columns[static_cast<size_t>(column.slot)]->GetColumn()) {
-            Rect text{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
-            DrawText(dc, shown->GetTitle(), text, kDtCenter | kDtWordBreak);
-        }
-        VerticalLine(dc, column.right - 1, bottom, rowsBottom);
+        if (dc.RectVisible(cell)) DrawHeaderCell(dc, cell, column.slot);
+        if (dc.RectVisible({column.right - 1, bottom, column.right, rowsBottom}))
+            VerticalLine(dc, column.right - 1, bottom, rowsBottom);
     }
     PushButton(dc, {layout.ColumnsRight(), top, layout.clientWidth, bottom}, true);
+}
+
+void CQuoteSheetWnd::DrawHeaderCell(DeviceContext& dc, const Rect& cell, int32_t slot) {
+    PushButton(dc, cell);
+    for (size_t key = 0; key < m_sortKeys.size(); ++key) {
+        if (m_sortKeys[key].column == slot) DrawSortMark(dc, cell, static_cast<int32_t>(key));
+    }
+    if (const CQuoteColumn* shown = m_columns[static_cast<size_t>(slot)]->GetColumn()) {
+        Rect text{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
+        DrawText(dc, shown->GetTitle(), text, kDtCenter | kDtWordBreak);
+    }
 }

@@ -47,7 +47,7 @@ void CQuoteSheetWnd::OnQuoteUpdated(uint32_t handle) {
     const uint64_t deadline = platform::MonotonicMilliseconds() + kFlashDuration;
     WindowHandle window;
     bool passOn;
-    Rect changed;
+    Region changed;
     {
         std::lock_guard guard(m_lock);
         window = m_notifyWindow;
@@ -66,11 +66,11 @@ void CQuoteSheetWnd::OnQuoteUpdated(uint32_t handle) {
                     item->SetFlash(j, deadline);
                     repaint = true;
                 }
-                if (repaint && shown) changed = changed.Union(m_paintedLayout.CellRect(row, j));
+                if (repaint && shown) changed.Add(m_paintedLayout.CellRect(row, j));
             }
         }
     }
-    if (!changed.IsEmpty()) platform::ui::InvalidateRect(window, changed, false);
+    if (!changed.IsEmpty()) platform::ui::InvalidateRgn(window, changed, false);
     if (passOn) platform::ui::PostMessage(window, kWmSeriesUpdate, kQuoteUpdateNotice, handle);
 }
 

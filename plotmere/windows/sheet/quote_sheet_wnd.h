@@ -401,6 +401,9 @@ private:
     platform::ui::COLORREF RowBack(int32_t row) const;
     void DrawCurrentCell(platform::ui::DeviceContext& dc, const CQuoteSheetLayout& layout);
     void DrawHeader(platform::ui::DeviceContext& dc, const CQuoteSheetLayout& layout);
+    // A column's title button with its sort marks.
+    void DrawHeaderCell(platform::ui::DeviceContext& dc, const platform::ui::Rect& cell,
+                        int32_t slot);
 
     // --- Mouse (quote_sheet_mouse.cpp) ---
     void OnLeftDown(uint32_t flags, platform::ui::Point point);

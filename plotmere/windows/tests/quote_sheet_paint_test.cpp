@@ -114,13 +114,72 @@ TEST_F(QuoteSheetPaint, TextIsAlignedByTheBlankWidth) {
     EXPECT_EQ(trade->x, (tradeCell.left + tradeCell.right - 1) / 2);
 }
 
-// Only the rows and cells meeting the clip box are drawn.
+// Only the rows and cells meeting the clip box and the paint region are
+// drawn: two cells far apart are not the rows and columns between them.
 TEST_F(QuoteSheetPaint, OnlyCellsMeetingTheClipBoxAreDrawn) {
     ui::RecordingContext dc;
     dc.IntersectClipRect(Cell(1, kTradeColumn));
     const std::vector<DrawnText> texts = CellTexts(dc);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "30.00");
+
+    ui::RecordingContext regionDc;
+    ui::Region cells(Cell(0, kSymbolColumn));
+    cells.Add(Cell(1, kTradeColumn));
+    regionDc.IntersectClipRect(cells.Bounds());
+    regionDc.SetPaintRegion(cells);
+    std::vector<std::string> drawn;
+    for (const DrawnText& text : CellTexts(regionDc)) drawn.push_back(text.text);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"IBM", "30.00"}));
+}
+
+// Another window's drawing in the buffer all windows share.
+class Blot final : public CBufferedWnd {
+public:
+    ~Blot() override { DestroyWindow(); }
+    void Draw(ui::DeviceContext& dc) override { dc.FillSolidRect(GetClientRect(), 0x123456); }
+};
+
+// Ticks to cells far apart, from the feed's thread and the window's, leave
+// a region of those cells; painting it over what was shown gives what a
+// full repaint gives, pixel for pixel, though the shared buffer holds
+// another window's pixels between the cells. So does the paint of the
+// flashes' end.
+TEST_F(QuoteSheetPaint, APartialPaintShowsWhatAFullRepaintShows) {
+    std::vector<std::string> symbols;
+    for (int32_t row = 0; row < 16; ++row) {
+        symbols.push_back("S" + std::to_string(row));
+        Quote(symbols.back(), 10 + row);
+    }
+    sheet->SetSymbols(symbols);
+    sheet->MakeCurrent(9, 2, false);
+    const ui::Rect client = sheet->GetClientRect();
+    ui::ImageContext screen(client.Width(), client.Height());
+    sheet->PaintUpdate(screen, client);
+
+    zebfake::RunOnFeedThread([] {
+        zebfake::UpdateQuote("S1", {{ZEB_QF_LAST_TRADE, 12.5}});
+        zebfake::UpdateQuote("S9", {{ZEB_QF_NET_CHANGE, -0.25}});
+    });
+    zebfake::UpdateQuote("S14", {{ZEB_QF_LAST_TRADE, 30.0}, {ZEB_QF_HIGH, 31.0}});
+    ui::PumpPostedMessages();
+    const ui::Region region = sheet->GetUpdateRegion();
+    EXPECT_GE(region.Rects().size(), 3u);
+    const ui::Rect box = region.Bounds();
+    EXPECT_LT(region.Area() * 4, int64_t{box.Width()} * box.Height());
+
+    Blot blot;
+    ASSERT_TRUE(blot.Create(nullptr, client, 0));
+    blot.RenderClient();
+    EXPECT_EQ(sheet->PaintUpdate(screen), region);
+    EXPECT_TRUE(screen.ToBitmap() == Paint()) << "the partial paint differs from a full one";
+
+    Advance(CQuoteSheetWnd::kFlashDuration);
+    Tick();
+    ASSERT_TRUE(sheet->NeedsPaint());
+    blot.RenderClient();
+    sheet->PaintUpdate(screen);
+    EXPECT_TRUE(screen.ToBitmap() == Paint()) << "the flashes' end differs from a full paint";
 }
 
 TEST_F(QuoteSheetPaint, LabelsShowColumnLettersAndRowNumbers) {
