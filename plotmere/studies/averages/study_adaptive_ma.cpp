@@ -10,7 +10,7 @@
 #include "plotmere/studies/sources/script_ama_source.h"
 
 CStudyAdaptiveMA::CStudyAdaptiveMA(CStudy* input, CChartData* chart, int32_t id)
-    : CLineStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     overlay = 1;
     style.m_penColor = 0x0000FF;
@@ -72,12 +72,4 @@ const StudyRecord& CStudyAdaptiveMA::Record() {
          record::Length(kTagSlow, &S::slow)},
         {record::Member(&S::style), record::ValueScale(), record::InputRef(), record::Tools()}};
     return shape;
-}
-
-void CStudyAdaptiveMA::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyAdaptiveMA::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plotmere/studies/base/line_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -12,7 +13,7 @@ class StudyRecord;
 // `length` bars, moving between its fastest and slowest factors by the
 // market's efficiency, drawn over the prices. Output "AMA" (main), which
 // takes the study's title at every calculation.
-class CStudyAdaptiveMA final : public CLineStudy {
+class CStudyAdaptiveMA final : public RecordedStudy<CStudyAdaptiveMA, CLineStudy> {
 public:
     static constexpr int32_t kCommand = 32806;
     static constexpr int32_t kTagLength = 133;
@@ -35,14 +36,10 @@ public:
     void GetTitle(std::string& title) const override;
     // The common items, 133 length, 171 fast, 172 slow; the style; the value
     // scale; the input reference; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
     int32_t length = 9;
     int32_t fast = 2;
     int32_t slow = 30;
-
-private:
-    static const StudyRecord& Record();
 };

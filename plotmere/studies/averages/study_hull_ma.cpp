@@ -17,7 +17,7 @@ constexpr int32_t kWeighted = 1;
 }  // namespace
 
 CStudyHullMA::CStudyHullMA(CStudy* input, CChartData* chart, int32_t id)
-    : CLineStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     overlay = 1;
     style.m_penColor = 0x0000FF;
@@ -73,12 +73,4 @@ const StudyRecord& CStudyHullMA::Record() {
         {record::Length(kTagLength, &S::length)},
         {record::Member(&S::style), record::ValueScale(), record::InputRef(), record::Tools()}};
     return shape;
-}
-
-void CStudyHullMA::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyHullMA::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plotmere/studies/base/line_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -12,7 +13,7 @@ class StudyRecord;
 // `length` bars, drawn over the prices. Outputs "HMA" (main, which takes the
 // study's title at every calculation) and the hidden "MA", the weighted
 // average difference it smooths, never offered as an input.
-class CStudyHullMA final : public CLineStudy {
+class CStudyHullMA final : public RecordedStudy<CStudyHullMA, CLineStudy> {
 public:
     static constexpr int32_t kCommand = 32844;
     static constexpr int32_t kTagLength = 133;
@@ -33,12 +34,8 @@ public:
     void GetTitle(std::string& title) const override;
     // The common items, 133 length; the style; the value scale; the input
     // reference; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
     int32_t length = 20;
-
-private:
-    static const StudyRecord& Record();
 };

@@ -6,7 +6,7 @@
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/sources/script_ma_source.h"
 
-CStudyMA::CStudyMA(CStudy* input, CChartData* chart, int32_t id) : CLineStudy(input, chart, id) {
+CStudyMA::CStudyMA(CStudy* input, CChartData* chart, int32_t id) : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     overlay = 1;
     style.m_penColor = 0x0000FF;
@@ -68,12 +68,4 @@ const StudyRecord& CStudyMA::Record() {
          record::Length(kTagLength, &S::length), record::Offset(kTagOffset, &S::offset)},
         {record::Member(&S::style), record::ValueScale(), record::InputRef(), record::Tools()}};
     return shape;
-}
-
-void CStudyMA::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyMA::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -6,6 +6,7 @@
 
 #include "plotmere/studies/averages/average_type.h"
 #include "plotmere/studies/base/line_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -13,7 +14,7 @@ class StudyRecord;
 // its input over `length` bars, drawn over the prices and shifted `offset`
 // bars forward, so the line runs that far past the last price bar. Output
 // "MA" (main), which takes the study's title at every calculation.
-class CStudyMA final : public CLineStudy {
+class CStudyMA final : public RecordedStudy<CStudyMA, CLineStudy> {
 public:
     static constexpr int32_t kCommand = 32800;
     // CalcMASeriesByType's types.
@@ -42,15 +43,11 @@ public:
     void GetTitle(std::string& title) const override;
     // The common items, 132 type, 133 length, 145 offset; the style; the
     // value scale; the input reference; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same average over the previous source's field.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
     int32_t type = kSimple;
     int32_t length = 10;
     int32_t offset = 0;
-
-private:
-    static const StudyRecord& Record();
 };

@@ -18,7 +18,7 @@ constexpr CBandStudy::Shape kShape{{kUpper, kLower, kMid},
 }  // namespace
 
 CStudyAccBands::CStudyAccBands(CStudy* input, CChartData* chart, int32_t id)
-    : CBandStudy(input, chart, id, kShape) {
+    : RecordedStudy(input, chart, id, kShape) {
     commandId = kCommand;
     m_input.outputIndex = kDefaultInputOutput;
     upperStyle.m_penColor = 0x800080;
@@ -81,12 +81,4 @@ const StudyRecord& CStudyAccBands::Record() {
         {record::Member(&S::upperStyle), record::Member(&S::lowerStyle),
          record::Member(&S::middleStyle), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyAccBands::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyAccBands::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

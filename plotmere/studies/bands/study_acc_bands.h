@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plotmere/studies/base/band_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -15,7 +16,7 @@ class StudyRecord;
 // price study's. At every calculation the three take the titles
 // "ABUpper(length)", "ABLower(length)" and "ABMid(length)". Rows "AB"; the
 // bands and the midpoint are drawn, reported and labelled as they show.
-class CStudyAccBands final : public CBandStudy {
+class CStudyAccBands final : public RecordedStudy<CStudyAccBands, CBandStudy> {
 public:
     static constexpr int32_t kCommand = 32824;
     static constexpr int32_t kTagLength = 133;
@@ -35,8 +36,7 @@ public:
     // The common items, 133 length, 185 show bands, 186 show midpoint; the
     // Upper, Lower and Mid styles; the value scale; the drawing tools. No
     // input reference: the input comes back as the price study's close.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same bands over the previous source's high, low and close
     // (CScriptAccBndSource).
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
@@ -46,6 +46,5 @@ public:
     int32_t showMidpoint = 1;
 
 private:
-    static const StudyRecord& Record();
     Shown ShownLines() const override { return {showBands != 0, showMidpoint != 0}; }
 };

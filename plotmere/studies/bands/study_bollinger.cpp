@@ -19,7 +19,7 @@ constexpr CBandStudy::Shape kShape{{kUpper, kLower, kBasis},
 }  // namespace
 
 CStudyBollinger::CStudyBollinger(CStudy* input, CChartData* chart, int32_t id)
-    : CBandStudy(input, chart, id, kShape) {
+    : RecordedStudy(input, chart, id, kShape) {
     commandId = kCommand;
     middleStyle.m_penColor = 0xFF0000;
     m_outputs.Add("Upper", kHighField);
@@ -83,12 +83,4 @@ const StudyRecord& CStudyBollinger::Record() {
          record::Member(&S::lowerStyle), record::ValueScale(), record::InputRef(),
          record::Tools()}};
     return shape;
-}
-
-void CStudyBollinger::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyBollinger::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

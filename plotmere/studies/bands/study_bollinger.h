@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plotmere/studies/base/band_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -14,7 +15,7 @@ class StudyRecord;
 // calculation the three take the titles "BBUpper(input output,length,width)",
 // "BBLower(...)" and "BBMA(...)". Rows "BB"; the basis is drawn and
 // reported only while it shows, but always labelled.
-class CStudyBollinger final : public CBandStudy {
+class CStudyBollinger final : public RecordedStudy<CStudyBollinger, CBandStudy> {
 public:
     static constexpr int32_t kCommand = 32811;
     static constexpr int32_t kTagLength = 133;
@@ -35,8 +36,7 @@ public:
     // The common items, 133 length, 173 width, 154 show basis; the Basis,
     // Upper and Lower styles; the value scale; the input reference (146 in
     // the item group is the input's output index); the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same bands over the previous source's field (CScriptBolBndSource).
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -45,7 +45,6 @@ public:
     int32_t showBasis = 1;
 
 private:
-    static const StudyRecord& Record();
     Shown ShownLines() const override { return {.middle = showBasis != 0}; }
     // "input output,length,width", the inside of the title and retitles.
     std::string Parameters() const;

@@ -22,7 +22,7 @@ constexpr CBandStudy::Shape kShape{{kUpper, kLower, kAverage},
 }  // namespace
 
 CStudyEnvelope::CStudyEnvelope(CStudy* input, CChartData* chart, int32_t id)
-    : CBandStudy(input, chart, id, kShape) {
+    : RecordedStudy(input, chart, id, kShape) {
     commandId = kCommand;
     upperStyle.m_penColor = 0xFF0000;
     lowerStyle.m_penColor = 0xFF0000;
@@ -94,12 +94,4 @@ const StudyRecord& CStudyEnvelope::Record() {
          record::Member(&S::middleStyle), record::ValueScale(), record::InputRef(),
          record::Tools()}};
     return shape;
-}
-
-void CStudyEnvelope::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyEnvelope::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

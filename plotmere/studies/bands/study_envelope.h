@@ -5,6 +5,7 @@
 
 #include "plotmere/studies/averages/average_type.h"
 #include "plotmere/studies/base/band_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -17,7 +18,7 @@ class StudyRecord;
 // "EnvLower(...,lower%)" and "EnvMA(input output,length,offset[type])".
 // Rows "Env"; the average is drawn and reported only while it shows, but
 // always labelled; the range takes the band rule's Envelope form.
-class CStudyEnvelope final : public CBandStudy {
+class CStudyEnvelope final : public RecordedStudy<CStudyEnvelope, CBandStudy> {
 public:
     static constexpr int32_t kCommand = 32818;
     static constexpr int32_t kTagLength = 133;
@@ -43,8 +44,7 @@ public:
     // percents, 154 show average; the EnvUpper, EnvLower and EnvMA styles;
     // the value scale; the input reference (146 in the item group is the
     // input's output index); the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     int32_t type = average_type::kSimple;
     int32_t length = 20;
@@ -54,7 +54,6 @@ public:
     int32_t showAverage = 1;
 
 private:
-    static const StudyRecord& Record();
     Shown ShownLines() const override { return {.middle = showAverage != 0}; }
     // "input output,length,offset[type]", what every title starts with.
     std::string Parameters() const;

@@ -31,7 +31,7 @@ constexpr CBandStudy::Shape kShape{{kUpper, kLower, kMedian},
 }  // namespace
 
 CStudyVolatilityBands::CStudyVolatilityBands(CStudy* input, CChartData* chart, int32_t id)
-    : CBandStudy(input, chart, id, kShape) {
+    : RecordedStudy(input, chart, id, kShape) {
     commandId = kCommand;
     upperStyle.m_penWidth = 2;
     upperStyle.m_penColor = 0x999966;
@@ -108,12 +108,4 @@ const StudyRecord& CStudyVolatilityBands::Record() {
                                     record::Member(&S::lowerStyle), record::ValueScale(),
                                     record::InputRefWithoutOldIndex(), record::Tools()}};
     return shape;
-}
-
-void CStudyVolatilityBands::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyVolatilityBands::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

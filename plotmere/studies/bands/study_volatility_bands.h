@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/studies/base/band_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -16,7 +17,7 @@ class StudyRecord;
 // "VBUpper(input output,band average,summing period,factor,adjustment)",
 // "VBLower(...)" and "VBMed(...)". Rows "VB Upper", "VB Median" and "VB
 // Lower".
-class CStudyVolatilityBands final : public CBandStudy {
+class CStudyVolatilityBands final : public RecordedStudy<CStudyVolatilityBands, CBandStudy> {
 public:
     static constexpr int32_t kCommand = 32857;
     static constexpr int32_t kTagBandAverage = 366;
@@ -40,8 +41,7 @@ public:
     // when below), 368 deviation factor, 369 low band adjustment; the
     // Median, Upper and Lower styles; the value scale; the input reference;
     // the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     // Both divide and count bars: never below 1.
     int32_t bandAverage = 8;
@@ -50,7 +50,6 @@ public:
     double lowBandAdjustment = 0.9;
 
 private:
-    static const StudyRecord& Record();
     // "input output,band average,summing period,factor,adjustment".
     std::string Parameters() const;
 };

@@ -24,7 +24,7 @@ constexpr int32_t kSpareSlots = 64;
 }  // namespace
 
 CStudyDMAChannel::CStudyDMAChannel(CStudy* input, CChartData* chart, int32_t id)
-    : CIntervalStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     overlay = 1;
     highStyle.m_penColor = 0x00FF00;
@@ -157,12 +157,4 @@ const StudyRecord& CStudyDMAChannel::Record() {
         {record::Member(&S::highStyle), record::Member(&S::lowStyle), record::ValueScale(),
          record::Tools(), record::InputRefWithoutOldIndex()}};
     return shape;
-}
-
-void CStudyDMAChannel::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyDMAChannel::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

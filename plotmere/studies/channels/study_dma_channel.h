@@ -6,6 +6,7 @@
 #include "platform/ui/gdi/color_ref.h"
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -18,7 +19,7 @@ class StudyRecord;
 // titles "DMAHigh(length,offset)" and "DMALow(length,offset)". On an interval
 // of its own the hidden "RawHigh" and "RawLow" hold them on the interval's
 // bars.
-class CStudyDMAChannel final : public CIntervalStudy {
+class CStudyDMAChannel final : public RecordedStudy<CStudyDMAChannel, CIntervalStudy> {
 public:
     static constexpr int32_t kCommand = 32814;
     static constexpr int32_t kTagLength = 133;
@@ -59,8 +60,7 @@ public:
     // The common items, 133 length, 145 offset, 185 show fill, 163 fill
     // colour, 103 interval; the DMAHigh and DMALow styles; the value scale;
     // the drawing tools; the input reference.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     int32_t length = 6;
     int32_t offset = 4;
@@ -70,7 +70,6 @@ public:
     CPlotStyle lowStyle;
 
 private:
-    static const StudyRecord& Record();
     int32_t MinimumBars() const { return MinimumBarsWithOffset(length, offset); }
     void Retitle();
 };

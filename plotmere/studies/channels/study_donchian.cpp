@@ -17,7 +17,7 @@ constexpr CBandStudy::Shape kShape{{kUpper, kLower, kMid},
 }  // namespace
 
 CStudyDonchian::CStudyDonchian(CStudy* input, CChartData* chart, int32_t id)
-    : CBandStudy(input, chart, id, kShape) {
+    : RecordedStudy(input, chart, id, kShape) {
     commandId = kCommand;
     m_input.outputIndex = kHighOutput;
     upperStyle.m_penColor = 0x808000;
@@ -83,12 +83,4 @@ const StudyRecord& CStudyDonchian::Record() {
         {record::Member(&S::upperStyle), record::Member(&S::lowerStyle),
          record::Member(&S::middleStyle), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyDonchian::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyDonchian::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/studies/base/band_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -15,7 +16,7 @@ class StudyRecord;
 // the titles "DCUpper(length,offset)", "DCLower(...)" and "DCMid(...)". Rows
 // "DC"; the channels and the midpoint are drawn, reported and labelled as
 // they show; the range takes the band rule's Envelope form.
-class CStudyDonchian final : public CBandStudy {
+class CStudyDonchian final : public RecordedStudy<CStudyDonchian, CBandStudy> {
 public:
     static constexpr int32_t kCommand = 32817;
     static constexpr int32_t kTagLength = 133;
@@ -38,8 +39,7 @@ public:
     // midpoint; the Upper, Lower and Mid styles; the value scale; the drawing
     // tools. No input reference: the input comes back as the price study's
     // high.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     int32_t length = 20;
     int32_t offset = 0;
@@ -47,7 +47,6 @@ public:
     int32_t showMidpoint = 0;
 
 private:
-    static const StudyRecord& Record();
     Shown ShownLines() const override { return {showChannels != 0, showMidpoint != 0}; }
     // "(length,offset)".
     std::string Parameters() const;

@@ -17,7 +17,7 @@ constexpr CBandStudy::Shape kShape{{kUpper, kLower, kRegression},
 }  // namespace
 
 CStudyLRC::CStudyLRC(CStudy* input, CChartData* chart, int32_t id)
-    : CBandStudy(input, chart, id, kShape) {
+    : RecordedStudy(input, chart, id, kShape) {
     commandId = kCommand;
     upperStyle.m_penWidth = 3;
     upperStyle.m_penColor = 0x99CC33;
@@ -78,12 +78,4 @@ const StudyRecord& CStudyLRC::Record() {
                                     record::Member(&S::middleStyle), record::ValueScale(),
                                     record::Tools(), record::InputRefWithoutOldIndex()}};
     return shape;
-}
-
-void CStudyLRC::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyLRC::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

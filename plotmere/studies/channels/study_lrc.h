@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/studies/base/band_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -14,7 +15,7 @@ class StudyRecord;
 // a channel below the line). Rows "LRUpper", "LineReg" and "LRLower"; the
 // lines are drawn, reported and labelled as they show, but the range takes
 // the channels even when they are hidden (the band rule's Envelope form).
-class CStudyLRC final : public CBandStudy {
+class CStudyLRC final : public RecordedStudy<CStudyLRC, CBandStudy> {
 public:
     static constexpr int32_t kCommand = 32850;
     static constexpr int32_t kTagLength = 133;
@@ -36,8 +37,7 @@ public:
     // The common items, 133 length, 147 and 148 the multiples, 186 show
     // regression, 185 show channels; the LRUpper, LRLower and LinReg styles;
     // the value scale; the drawing tools; the input reference.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     int32_t length = 14;
     double upperDeviations = 2.0;
@@ -46,6 +46,5 @@ public:
     int32_t showChannels = 1;
 
 private:
-    static const StudyRecord& Record();
     Shown ShownLines() const override { return {showChannels != 0, showRegression != 0}; }
 };

@@ -24,7 +24,7 @@ constexpr int32_t kSpareSlots = 64;
 }  // namespace
 
 CStudyQBB::CStudyQBB(CStudy*, CChartData* chart, int32_t id)
-    : CStudy(nullptr, chart, id),
+    : RecordedStudy(nullptr, chart, id),
       m_symbols{{StudySubscription(*chart), StudySubscription(*chart)}} {
     commandId = kCommand;
     m_input.studyId = -1;
@@ -179,12 +179,4 @@ const StudyRecord& CStudyQBB::Record() {
         {record::Member(&S::qbbStyle), record::Member(&S::signalStyle), record::ValueScale(),
          record::Tools(), record::Member(&S::zeroLineStyle)}};
     return shape;
-}
-
-void CStudyQBB::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQBB::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

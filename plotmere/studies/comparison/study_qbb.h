@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_subscription.h"
 
@@ -17,7 +18,7 @@ class StudyRecord;
 // simple average "Sig". No input. Outputs "CloseOne", "CloseTwo", "ROC",
 // "MOM" (hidden), "QBB" (main) and "Sig", in a pane of its own with a zero
 // line. Nothing is computed until both indexes are there.
-class CStudyQBB final : public CStudy {
+class CStudyQBB final : public RecordedStudy<CStudyQBB, CStudy> {
 public:
     static constexpr int32_t kCommand = 32840;
     static constexpr int32_t kTagRocLength = 133;
@@ -61,8 +62,7 @@ public:
     // The common items, 133 ROC length, 151 momentum length, 153 signal
     // length, 286 zero line shown; the "QBB" and "Sig" styles; the value
     // scale; the drawing tools; the zero-line style. The symbols are fixed.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     // -1 until the chart's series first loads.
     int32_t GetSubscriptionId(int32_t symbol) const;
@@ -78,7 +78,6 @@ public:
     CPlotStyle zeroLineStyle;
 
 private:
-    static const StudyRecord& Record();
     // The symbol's close onto the chart's bars from `from`; its last aligned
     // bar becomes the chart's last bar, or 0 when either series is missing.
     void Align(int32_t symbol, int32_t from);

@@ -15,7 +15,7 @@
 #include "plotmere/studies/price/study_bars.h"
 
 CStudyRelStrength::CStudyRelStrength(CStudy*, CChartData* chart, int32_t id)
-    : CLineStudy(nullptr, chart, id), m_comparison(*chart) {
+    : RecordedStudy(nullptr, chart, id), m_comparison(*chart) {
     commandId = kCommand;
     m_input.studyId = -1;
     style.m_penWidth = 3;
@@ -147,12 +147,4 @@ const StudyRecord& CStudyRelStrength::Record() {
          record::Range(kTagSource, &S::source, kSourceSymbol, kSourceGroup)},
         {record::Member(&S::style), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyRelStrength::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyRelStrength::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/studies/base/line_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study_subscription.h"
 
 class StudyRecord;
@@ -14,7 +15,7 @@ class StudyRecord;
 // through a subscription of the study's own at the chart's interval and
 // session. No input: it reads the chart's series. Output "RS" (main), named
 // as the title "RS(symbol)" once computed ("RS()" before).
-class CStudyRelStrength final : public CLineStudy {
+class CStudyRelStrength final : public RecordedStudy<CStudyRelStrength, CLineStudy> {
 public:
     static constexpr int32_t kCommand = 32815;
     static constexpr int32_t kTagSymbol = 102;
@@ -58,8 +59,7 @@ public:
     // The common items, 102 symbol, 132 display, 167 value format, 251
     // source; the style; the value scale; the drawing tools. The
     // subscription is made anew once the chart's series loads.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     // -1 until the chart's series first loads.
     int32_t GetSubscriptionId() const { return m_comparison.GetId(); }
@@ -70,7 +70,6 @@ public:
     int32_t display = kLine;
 
 private:
-    static const StudyRecord& Record();
     // The symbol the source names for the chart's series; empty for none.
     std::string ComparisonSymbol(const CDataSeries& chartSeries) const;
 

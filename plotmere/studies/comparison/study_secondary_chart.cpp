@@ -40,7 +40,7 @@ constexpr platform::ui::COLORREF kLabelBackground = 0x000000;
 }  // namespace
 
 CStudySecondaryChart::CStudySecondaryChart(CStudy*, CChartData* chart, int32_t id)
-    : CStudy(nullptr, chart, id), m_series(*chart) {
+    : RecordedStudy(nullptr, chart, id), m_series(*chart) {
     commandId = kCommand;
     overlay = -1;
     m_input.studyId = -1;
@@ -233,12 +233,4 @@ const StudyRecord& CStudySecondaryChart::Record() {
          record::Range(kTagStyle, &S::displayStyle, kStyleBars, kStyleHeikinAshi)},
         {record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudySecondaryChart::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudySecondaryChart::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

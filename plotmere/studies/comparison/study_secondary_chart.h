@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_subscription.h"
 
@@ -16,7 +17,7 @@ class StudyRecord;
 // it has no input. Outputs "Open", "High", "Low", "Close" (main), "Volume",
 // "HAOpen", "HAHigh", "HALow", "HAClose", named "SYMBOL:Open" ... once
 // computed.
-class CStudySecondaryChart final : public CStudy {
+class CStudySecondaryChart final : public RecordedStudy<CStudySecondaryChart, CStudy> {
 public:
     static constexpr int32_t kCommand = kSecondaryChartCommand;
     static constexpr int32_t kTagSymbol = 102;
@@ -77,8 +78,7 @@ public:
     // {198, 177, 178, 224, 102 symbol, 134 style}; the value scale; the
     // drawing tools. The subscription is made anew once the chart's series
     // loads.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The second series once loaded.
     const CDataSeries* GetRootSeries() const override;
 
@@ -94,7 +94,6 @@ public:
     int32_t displayStyle = kStyleBars;
 
 private:
-    static const StudyRecord& Record();
     void RequestSeries();
     // The chart type the prices are drawn as.
     int32_t DrawnChartType() const;

@@ -75,7 +75,7 @@ void CarryDivergences(DivergenceTrail& trail, const CSeriesView& upper, const CS
 }  // namespace
 
 CStudyQCL::CStudyQCL(CStudy* input, CChartData* chart, int32_t id)
-    : CIntervalStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     oneStyle.m_penWidth = 3;
     oneStyle.m_penColor = 0xFF0000;
@@ -247,12 +247,4 @@ const StudyRecord& CStudyQCL::Record() {
         {record::Member(&S::oneStyle), record::Member(&S::twoStyle), record::ValueScale(),
          record::Tools()}};
     return shape;
-}
-
-void CStudyQCL::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQCL::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -8,6 +8,7 @@
 #include "plotmere/core/math/rescale_trail.h"
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -19,7 +20,7 @@ class StudyRecord;
 // outputs hold the divergence flags, the oscillators' and the price's
 // pivots and the working series, then the same ten series on the
 // interval's bars before they are mapped onto the chart's.
-class CStudyQCL final : public CIntervalStudy {
+class CStudyQCL final : public RecordedStudy<CStudyQCL, CIntervalStudy> {
 public:
     static constexpr int32_t kCommand = 32838;
     static constexpr int32_t kTagStrength = 242;
@@ -68,8 +69,7 @@ public:
     // The common items, 242 strength (2, 7 or 14; anything else reads as
     // 7), 243-247, 180 thickness (1 to 100), 248, 333, 103 interval; the
     // "One" and "Two" styles; the value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     int32_t strength = kMedium;
     int32_t showDivergences = 1;
@@ -84,7 +84,6 @@ public:
     CPlotStyle twoStyle;
 
 private:
-    static const StudyRecord& Record();
     // The lines, pivots and divergences of high, low and close from start,
     // into the ten outputs from `first` on (0 the chart's, else the
     // interval's set); true when the rescaling of "Two" moved.

@@ -34,7 +34,7 @@ constexpr int32_t kOpenOutput = 0;
 }  // namespace
 
 CStudyQHAL::CStudyQHAL(CStudy* input, CChartData* chart, int32_t id)
-    : CIntervalStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     zltpStyle.m_penColor = 0xFF0000;
     zlhaStyle.m_penColor = 0x0000FF;
@@ -153,12 +153,4 @@ const StudyRecord& CStudyQHAL::Record() {
         {record::Member(&S::zltpStyle), record::Member(&S::zlhaStyle), record::ValueScale(),
          record::Tools()}};
     return shape;
-}
-
-void CStudyQHAL::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQHAL::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -5,6 +5,7 @@
 
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -15,7 +16,7 @@ class StudyRecord;
 // "TEMAZL1", "TEMAZL2", "TEMAZLHA1" and "TEMAZL2HA" hold the stages and
 // "SZLTP" and "SZLHA" the lines on the interval's bars before they are
 // mapped onto the chart's.
-class CStudyQHAL final : public CIntervalStudy {
+class CStudyQHAL final : public RecordedStudy<CStudyQHAL, CIntervalStudy> {
 public:
     static constexpr int32_t kCommand = 32848;
     static constexpr int32_t kTagLength = 133;
@@ -47,15 +48,13 @@ public:
     int32_t EditProperties(CStudyInputList& inputs) override;
     // The common items, 133 length, 103 interval; the "ZLTP" and "ZLHA"
     // styles; the value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     int32_t length = 55;
     CPlotStyle zltpStyle;
     CPlotStyle zlhaStyle;
 
 private:
-    static const StudyRecord& Record();
     // Both lines over the bars' open, high, low and close into the working
     // outputs from `start`, their final lines into zltp and zlha.
     void ComputeLines(const CSeriesView& open, const CSeriesView& high, const CSeriesView& low,

@@ -34,7 +34,8 @@ void Widen(CStudy& study, double high, double low) {
 
 }  // namespace
 
-CStudyQSB::CStudyQSB(CStudy* input, CChartData* chart, int32_t id) : CStudy(input, chart, id) {
+CStudyQSB::CStudyQSB(CStudy* input, CChartData* chart, int32_t id)
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     overlay = 1;
     SetBoxStyle(backStyle, 0, 0xFF9999, 7, 0xFFCCCC);
@@ -162,12 +163,4 @@ const StudyRecord& CStudyQSB::Record() {
          record::Member(&S::highStyle), record::Member(&S::lowStyle), record::ValueScale(),
          record::Tools()}};
     return shape;
-}
-
-void CStudyQSB::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQSB::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

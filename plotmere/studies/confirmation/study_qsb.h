@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/core/styles/box_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/confirmation/shadow_boxes.h"
 
@@ -14,7 +15,7 @@ class StudyRecord;
 // by it), read from the input study's high and low (outputs 1 and 2). An
 // overlay without outputs, rows or labels; each box is drawn as four
 // rectangles in the "Back", "Front", "High" and "Low" box styles.
-class CStudyQSB final : public CStudy {
+class CStudyQSB final : public RecordedStudy<CStudyQSB, CStudy> {
 public:
     static constexpr int32_t kCommand = 32837;
     static constexpr int32_t kTagLength = 133;
@@ -54,8 +55,7 @@ public:
     // The common items (the scale flags its dialog edits among them), 133
     // N, 260, 257, 131, 215, 261; the four box styles; the value scale; the
     // drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     const ShadowBoxList& Boxes() const { return m_boxes; }
 
@@ -71,7 +71,6 @@ public:
     CBoxStyle lowStyle;
 
 private:
-    static const StudyRecord& Record();
     ShadowBoxRules Rules() const;
 
     ShadowBoxList m_boxes;

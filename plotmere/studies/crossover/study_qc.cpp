@@ -17,8 +17,7 @@ enum Output : int32_t { kQC1, kQC2, kAverage, kCCI, kSourceQC1, kSourceQC2 };
 
 }  // namespace
 
-CStudyQC::CStudyQC(CStudy* input, CChartData* chart, int32_t id)
-    : CCrossoverStudy(input, chart, id) {
+CStudyQC::CStudyQC(CStudy* input, CChartData* chart, int32_t id) : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     firstStyle.m_penColor = 0xFF00FF;
     secondStyle.m_penStyle = 2;
@@ -114,12 +113,4 @@ const StudyRecord& CStudyQC::Record() {
                                    {record::Member(&S::firstStyle), record::Member(&S::secondStyle),
                                     record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyQC::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQC::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

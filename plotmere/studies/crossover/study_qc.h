@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/crossover/crossover_study.h"
 
 class StudyRecord;
@@ -14,7 +15,7 @@ class StudyRecord;
 // "QC2", in a pane of its own with a zero line. The lengths are fixed. On an
 // interval of its own "SQC1" and "SQC2" hold the lines on the interval's
 // bars (the working outputs then too).
-class CStudyQC final : public CCrossoverStudy {
+class CStudyQC final : public RecordedStudy<CStudyQC, CCrossoverStudy> {
 public:
     static constexpr int32_t kCommand = 32855;
 
@@ -41,12 +42,8 @@ public:
     platform::ui::COLORREF GetColor() const override { return firstStyle.m_penColor; }
     // The common items, 335 zero-line colour, 103 interval; both styles; the
     // value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     CPlotStyle firstStyle;
     CPlotStyle secondStyle;
-
-private:
-    static const StudyRecord& Record();
 };

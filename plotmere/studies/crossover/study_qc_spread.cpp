@@ -31,7 +31,7 @@ constexpr int32_t kMinimumBars = crossover::kLinesBars + CStudyQCSpread::kSignal
 }  // namespace
 
 CStudyQCSpread::CStudyQCSpread(CStudy* input, CChartData* chart, int32_t id)
-    : CCrossoverStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     spreadStyle.m_penColor = 0x000000;
     spreadStyle.m_levelSet.AddDefaultSet(3);
@@ -144,12 +144,4 @@ const StudyRecord& CStudyQCSpread::Record() {
         {record::Member(&S::spreadStyle), record::Member(&S::signalStyle), record::ValueScale(),
          record::Tools()}};
     return shape;
-}
-
-void CStudyQCSpread::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQCSpread::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/crossover/crossover_study.h"
 
@@ -15,7 +16,7 @@ class StudyRecord;
 // with a zero line and two levels (shaded by default). The lengths are
 // fixed. On an interval of its own "SSpread" and "SSignal" hold the two on
 // the interval's bars.
-class CStudyQCSpread final : public CCrossoverStudy {
+class CStudyQCSpread final : public RecordedStudy<CStudyQCSpread, CCrossoverStudy> {
 public:
     static constexpr int32_t kCommand = 32856;
     static constexpr int32_t kSignalLength = 10;
@@ -44,15 +45,13 @@ public:
     platform::ui::COLORREF GetColor() const override { return spreadStyle.m_penColor; }
     // The common items, 132 display mode, 147-150 levels, 335 zero-line
     // colour, 103 interval; both styles; the value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     LevelDisplay levels{LevelDisplay::kShading, 0.0, 0.0, 0x00FF00, 0x0000FF};
     CPlotStyle spreadStyle;
     CPlotStyle signalStyle;
 
 private:
-    static const StudyRecord& Record();
     // The lines on high, low and close from `start`, their spread and its
     // signal into the two given outputs.
     void CalculateSpread(const CSeriesView& high, const CSeriesView& low, const CSeriesView& close,

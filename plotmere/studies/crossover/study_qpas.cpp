@@ -24,7 +24,8 @@ constexpr int32_t kDottedPen = 2;
 
 }  // namespace
 
-CStudyQPAS::CStudyQPAS(CStudy* input, CChartData* chart, int32_t id) : CStudy(input, chart, id) {
+CStudyQPAS::CStudyQPAS(CStudy* input, CChartData* chart, int32_t id)
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     sellStyle.m_penStyle = kDottedPen;
     sellStyle.m_penColor = 0x0000FF;
@@ -164,12 +165,4 @@ const StudyRecord& CStudyQPAS::Record() {
          record::Member(&S::signalStyle), record::ValueScale(), record::InputRefWithoutOldIndex(),
          record::Tools()}};
     return shape;
-}
-
-void CStudyQPAS::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQPAS::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

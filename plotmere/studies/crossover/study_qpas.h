@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 
 class StudyRecord;
@@ -16,7 +17,7 @@ class StudyRecord;
 // bars "signal", in a pane of its own with a zero line. The input is the
 // input study's main output (the price study's close), beside its open,
 // high and low.
-class CStudyQPAS final : public CStudy {
+class CStudyQPAS final : public RecordedStudy<CStudyQPAS, CStudy> {
 public:
     static constexpr int32_t kCommand = 32858;
     static constexpr int32_t kTagLength = 133;
@@ -50,8 +51,7 @@ public:
     // The common items, 133 length (at least 1); the sell, buy, oscillator,
     // zero-line and signal styles; the value scale; the input reference; the
     // drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     int32_t length = 10;
     CPlotStyle sellStyle;
@@ -61,6 +61,5 @@ public:
     CPlotStyle zeroLineStyle;
 
 private:
-    static const StudyRecord& Record();
     void Retitle();
 };

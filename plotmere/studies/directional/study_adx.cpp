@@ -23,7 +23,8 @@ std::string Numbered(const char* name, int32_t n) {
 
 }  // namespace
 
-CStudyADX::CStudyADX(CStudy* input, CChartData* chart, int32_t id) : CStudy(input, chart, id) {
+CStudyADX::CStudyADX(CStudy* input, CChartData* chart, int32_t id)
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     plusStyle.m_penColor = 0x008000;
     minusStyle.m_penColor = 0x0000FF;
@@ -149,12 +150,4 @@ const StudyRecord& CStudyADX::Record() {
         {record::Member(&S::plusStyle), record::Member(&S::minusStyle),
          record::Member(&S::adxStyle), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyADX::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyADX::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

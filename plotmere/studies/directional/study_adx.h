@@ -6,6 +6,7 @@
 
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 
 class StudyRecord;
@@ -15,7 +16,7 @@ class StudyRecord;
 // directional index "ADX" (main) smoothed over `adxPeriod` bars, from the
 // high, low and close of the input study (outputs 1 and 2 and the selected
 // one, the price study's "Close"), in a pane of its own.
-class CStudyADX final : public CStudy {
+class CStudyADX final : public RecordedStudy<CStudyADX, CStudy> {
 public:
     static constexpr int32_t kCommand = 32816;
     static constexpr int32_t kTagDMIPeriod = 133;
@@ -49,8 +50,7 @@ public:
     void ResetCalculation() override;
     // The common items, 133 DMI period, 182 ADX period, 183 and 184 the show
     // flags; the three styles; the value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same lines over the previous source's high, low and close.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -63,8 +63,6 @@ public:
     CPlotStyle adxStyle;
 
 private:
-    static const StudyRecord& Record();
-
     // The smoothed sums of true range, +DM and -DM as the last run left them.
     double m_trueRange = kNoValue;
     double m_plusDM = 0.0;

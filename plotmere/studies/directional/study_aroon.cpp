@@ -18,7 +18,8 @@ enum Output : int32_t { kHigh, kLow };
 
 }  // namespace
 
-CStudyAroon::CStudyAroon(CStudy* input, CChartData* chart, int32_t id) : CStudy(input, chart, id) {
+CStudyAroon::CStudyAroon(CStudy* input, CChartData* chart, int32_t id)
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     highStyle.m_penWidth = 3;
     highStyle.m_penColor = 0x00FF00;
@@ -96,12 +97,4 @@ const StudyRecord& CStudyAroon::Record() {
         {record::Member(&S::highStyle), record::Member(&S::lowStyle), record::ValueScale(),
          record::Tools()}};
     return shape;
-}
-
-void CStudyAroon::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyAroon::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

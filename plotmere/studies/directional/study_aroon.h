@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_drawing.h"
 
@@ -13,7 +14,7 @@ class StudyRecord;
 // and the lowest low ("AroonLow") of the input study's last `period` bars
 // (outputs 1 and 2) lie, from 0 to 100, in a pane of its own with two
 // reference levels.
-class CStudyAroon final : public CStudy {
+class CStudyAroon final : public RecordedStudy<CStudyAroon, CStudy> {
 public:
     static constexpr int32_t kCommand = 32849;
     static constexpr int32_t kTagPeriod = 133;
@@ -40,14 +41,10 @@ public:
     platform::ui::COLORREF GetColor() const override { return highStyle.m_penColor; }
     // The common items, 132 display mode, 133 period, 147-150 levels; the two
     // styles; the value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     int32_t period = 25;
     LevelDisplay levels{LevelDisplay::kLines, 70.0, 30.0, 0x008000, 0x000080};
     CPlotStyle highStyle;
     CPlotStyle lowStyle;
-
-private:
-    static const StudyRecord& Record();
 };

@@ -8,7 +8,8 @@
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/sources/script_atr_source.h"
 
-CStudyATR::CStudyATR(CStudy* input, CChartData* chart, int32_t id) : CLineStudy(input, chart, id) {
+CStudyATR::CStudyATR(CStudy* input, CChartData* chart, int32_t id)
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     style.m_penColor = 0xFF0000;
     m_outputs.Add("ATR", kMainOutput);
@@ -70,12 +71,4 @@ const StudyRecord& CStudyATR::Record() {
          record::Range(kTagMethod, &S::method, average_type::kSimple, average_type::kWeighted)},
         {record::Member(&S::style), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyATR::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyATR::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

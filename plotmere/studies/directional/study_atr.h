@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plotmere/studies/base/line_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -13,7 +14,7 @@ class StudyRecord;
 // previous close, the selected output) over `period` bars by `method`
 // (0 simple, 1 exponential, 2 weighted), written `shift` bars later. Output
 // "ATR" (main), which takes the study's title.
-class CStudyATR final : public CLineStudy {
+class CStudyATR final : public RecordedStudy<CStudyATR, CLineStudy> {
 public:
     static constexpr int32_t kCommand = 32831;
     static constexpr int32_t kTagPeriod = 133;
@@ -38,15 +39,11 @@ public:
     void GetTitle(std::string& title) const override;
     // The common items, 133 period, 145 shift, 132 method; the style; the
     // value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same average over the previous source's high, low and close.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
     int32_t method = 0;
     int32_t period = 14;
     int32_t shift = 0;
-
-private:
-    static const StudyRecord& Record();
 };

@@ -18,7 +18,7 @@ enum Output : int32_t { kChop, kTrueHigh, kTrueLow };
 }  // namespace
 
 CStudyChoppiness::CStudyChoppiness(CStudy* input, CChartData* chart, int32_t id)
-    : CLineStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     style.m_penColor = 0xFF0000;
     style.m_levelSet.AddDefaultSet(2);
@@ -99,12 +99,4 @@ const StudyRecord& CStudyChoppiness::Record() {
              {record::Int(kTagZoneOn, &S::zoneOn), record::Color(kTagZoneColor, &S::zoneColor)}}),
         {record::Member(&S::style), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyChoppiness::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyChoppiness::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/ui/gdi/color_ref.h"
 #include "plotmere/studies/base/line_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study_drawing.h"
 
 class StudyRecord;
@@ -16,7 +17,7 @@ class StudyRecord;
 // the zone is on, the band between them painted in the zone colour. Output
 // "Chop" (main), which takes the study's title; hidden, the true highs and
 // lows "TrueHigh" and "TrueLow".
-class CStudyChoppiness final : public CLineStudy {
+class CStudyChoppiness final : public RecordedStudy<CStudyChoppiness, CLineStudy> {
 public:
     static constexpr int32_t kCommand = 32826;
     static constexpr int32_t kTagPeriod = 133;
@@ -47,8 +48,7 @@ public:
     void GetTitle(std::string& title) const override;
     // The common items, 132 display mode, 133 period, 147-150 levels, 185
     // zone on, 163 zone colour; the style; the value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same index over the previous source's high, low and close.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -56,7 +56,4 @@ public:
     LevelDisplay levels{LevelDisplay::kLines, 61.8, 38.2, 0xC0C0C0, 0xC0C0C0};
     int32_t zoneOn = 0;
     platform::ui::COLORREF zoneColor = 0x66FFFF;
-
-private:
-    static const StudyRecord& Record();
 };

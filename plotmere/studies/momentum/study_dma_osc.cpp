@@ -35,7 +35,7 @@ constexpr int32_t kSpareSlots = 64;
 }  // namespace
 
 CStudyDMAOsc::CStudyDMAOsc(CStudy* input, CChartData* chart, int32_t id)
-    : CIntervalStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     m_input.outputIndex = kDefaultInputOutput;
     m_outputs.Add("DMAOsc", kMainOutput);
@@ -193,12 +193,4 @@ const StudyRecord& CStudyDMAOsc::Record() {
          record::Int(kTagInterval, &S::interval)},
         {record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyDMAOsc::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyDMAOsc::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

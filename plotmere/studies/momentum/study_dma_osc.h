@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -17,7 +18,7 @@ class StudyRecord;
 // sell filters) colours the pane's background bar by bar. On an interval of
 // its own the hidden "RawOsc" and "RawSignal" hold them on the interval's
 // bars.
-class CStudyDMAOsc final : public CIntervalStudy {
+class CStudyDMAOsc final : public RecordedStudy<CStudyDMAOsc, CIntervalStudy> {
 public:
     static constexpr int32_t kCommand = 32803;
     static constexpr int32_t kTagLength = 133;
@@ -68,8 +69,7 @@ public:
     // The common items, 133 length, 145 offset, 154 show oscillator, 156
     // and 157 filters, 155 oscillator colour, 158-160 signal colours, 103
     // interval; the value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The oscillator over the previous source's high, low and close.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -84,7 +84,6 @@ public:
     platform::ui::COLORREF sellColor = 0x0000FF;
 
 private:
-    static const StudyRecord& Record();
     int32_t MinimumBars() const;
     void Retitle();
     // The colour of the signal at the bar; the oscillator colour where the

@@ -18,7 +18,8 @@ enum Output : int32_t { kDTI, kColors };
 
 }  // namespace
 
-CStudyDTI::CStudyDTI(CStudy* input, CChartData* chart, int32_t id) : CLineStudy(input, chart, id) {
+CStudyDTI::CStudyDTI(CStudy* input, CChartData* chart, int32_t id)
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     style.m_penColor = 0xFF0000;
     style.m_levelSet.AddDefaultSet(3);
@@ -121,12 +122,4 @@ const StudyRecord& CStudyDTI::Record() {
          record::Double(kTagThreshold, &S::threshold)},
         {record::Member(&S::style), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyDTI::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyDTI::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/ui/gdi/color_ref.h"
 #include "plotmere/studies/base/line_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -15,7 +16,7 @@ class StudyRecord;
 // `thirdPeriod` bars. Output "DTI" (main), which takes the study's title, in
 // a pane of its own; with trend columns on, its trend painted as coloured
 // columns behind the grid (hidden output "Colors").
-class CStudyDTI final : public CLineStudy {
+class CStudyDTI final : public RecordedStudy<CStudyDTI, CLineStudy> {
 public:
     static constexpr int32_t kCommand = 32823;
     static constexpr int32_t kTagFirst = 133;
@@ -56,8 +57,7 @@ public:
     // The common items, 133, 151 and 181 the periods, 206 trend columns,
     // 202-205 the four colours, 215 use threshold, 216 threshold; the style;
     // the value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same index over the previous source's high and low.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -73,8 +73,6 @@ public:
     double threshold = 0.2;
 
 private:
-    static const StudyRecord& Record();
-
     // The six averages as the last run left them.
     double m_state[6] = {};
 };

@@ -13,7 +13,7 @@ constexpr int32_t kOpenOutput = 0;
 }  // namespace
 
 CStudyErgodic::CStudyErgodic(CStudy* input, CChartData* chart, int32_t id)
-    : CSignalOscillator(input, chart, id, "EO", true) {
+    : RecordedStudy(input, chart, id, "EO", true) {
     commandId = kCommand;
     SetDefaultLines(0xFF0000, 1, 0xFF00FF);
     m_input.outputIndex = kDefaultInputOutput;
@@ -88,12 +88,4 @@ const StudyRecord& CStudyErgodic::Record() {
         {record::Member(&S::mainStyle), record::Member(&S::signalStyle),
          record::Member(&S::histogramStyle), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyErgodic::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyErgodic::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/momentum/signal_oscillator.h"
 
 class StudyRecord;
@@ -13,7 +14,7 @@ class StudyRecord;
 // study's "Close"), each smoothed over `firstPeriod` and `secondPeriod`
 // bars: "EO" (main), "Signal" its average over `signalPeriod` bars and
 // "Hist" their difference, in a pane of its own with a zero line.
-class CStudyErgodic final : public CSignalOscillator {
+class CStudyErgodic final : public RecordedStudy<CStudyErgodic, CSignalOscillator> {
 public:
     static constexpr int32_t kCommand = 32821;
     static constexpr int32_t kTagFirst = 133;
@@ -34,15 +35,11 @@ public:
     // The common items, 133, 151 and 153 the periods, 196 and 197 the display
     // flags, 335 zero-line colour; the three styles; the value scale; the
     // drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same oscillator over the previous source's prices.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
     int32_t firstPeriod = 32;
     int32_t secondPeriod = 5;
     int32_t signalPeriod = 5;
-
-private:
-    static const StudyRecord& Record();
 };

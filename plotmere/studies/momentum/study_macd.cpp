@@ -33,7 +33,7 @@ enum Output : int32_t {
 }  // namespace
 
 CStudyMACD::CStudyMACD(CStudy* input, CChartData* chart, int32_t id)
-    : CIntervalStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     macdStyle.m_penColor = 0xFF0000;
     macdStyle.m_levelSet.AddDefaultSet(3);
@@ -184,12 +184,4 @@ const StudyRecord& CStudyMACD::Record() {
         {record::Member(&S::macdStyle), record::Member(&S::signalStyle), record::ValueScale(),
          record::InputRef(), record::Member(&S::diffStyle), record::Tools()}};
     return shape;
-}
-
-void CStudyMACD::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyMACD::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

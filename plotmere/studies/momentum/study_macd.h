@@ -6,6 +6,7 @@
 
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -16,7 +17,7 @@ class StudyRecord;
 // with a zero line. Hidden: the two averages "MA1" and "MA2" and, on an
 // interval of its own, "SMACD", "SMACDSignal" and "SMACDDiff" on the
 // interval's bars.
-class CStudyMACD final : public CIntervalStudy {
+class CStudyMACD final : public RecordedStudy<CStudyMACD, CIntervalStudy> {
 public:
     static constexpr int32_t kCommand = 32802;
     static constexpr int32_t kTagFast = 133;
@@ -55,8 +56,7 @@ public:
     // display flags, 335 zero line colour, 103 interval; the MACD and Signal
     // styles; the value scale; the input reference; the Diff style; the
     // drawing tools. 146 in the item group is the input's output index.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same MACD over the previous source's field.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -71,7 +71,6 @@ public:
     CPlotStyle diffStyle;
 
 private:
-    static const StudyRecord& Record();
     int32_t MinimumBars() const;
     bool DrawsLines() const { return !showHistogram || linesWithHistogram; }
     void Retitle();

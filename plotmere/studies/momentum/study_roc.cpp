@@ -19,7 +19,7 @@ enum Output : int32_t { kROC, kStack };
 }  // namespace
 
 CStudyROC::CStudyROC(CStudy* input, CChartData* chart, int32_t id)
-    : CIntervalStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     style.m_levelSet.AddDefaultSet(3);
     m_outputs.Add("ROC", kMainOutput);
@@ -128,12 +128,4 @@ const StudyRecord& CStudyROC::Record() const {
                     record::Int(kTagInterval, &S::interval)}}),
         {record::Member(&S::style), record::ValueScale(), record::InputRef(), record::Tools()}};
     return shape;
-}
-
-void CStudyROC::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyROC::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -6,6 +6,7 @@
 
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study_drawing.h"
 
 class StudyRecord;
@@ -16,7 +17,7 @@ class StudyRecord;
 // Outputs "ROC" (main, titled with the study's title) and "STACK" (also
 // flagged main, as layouts that saved output indexes expect; the index on
 // the interval's bars when the study has an interval of its own).
-class CStudyROC : public CIntervalStudy {
+class CStudyROC : public RecordedStudy<CStudyROC, CIntervalStudy> {
 public:
     static constexpr int32_t kCommand = 32804;
     static constexpr int32_t kRateOfChange = 0;
@@ -51,8 +52,8 @@ public:
     // The common items, 133 length, 238 mode, 132 display mode, 147-150
     // levels, 335 zero line colour, 103 interval; the style; the value
     // scale; the input reference; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    // Virtual: the adjusted study extends it.
+    virtual const StudyRecord& Record() const;
     // The same change over the previous source's field.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -67,5 +68,4 @@ protected:
     virtual const char* RowName() const;
     // The adjusted study's offset, which its dialog edits too; null here.
     virtual int32_t* AdjustedOffset() { return nullptr; }
-    virtual const StudyRecord& Record() const;
 };

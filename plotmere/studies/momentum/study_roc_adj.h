@@ -28,6 +28,8 @@ public:
     void FormatTitle(std::string& title) const override;
     // The same adjusted change over the previous source's field.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
+    // As the plain study's, with 145 offset after 335.
+    const StudyRecord& Record() const override;
 
     int32_t offset = 0;
 
@@ -35,8 +37,6 @@ protected:
     // "ROCAdj" or "MOMAdj".
     const char* RowName() const override;
     int32_t* AdjustedOffset() override { return &offset; }
-    // As the plain study's, with 145 offset after 335.
-    const StudyRecord& Record() const override;
 
 private:
     void CalculateChange(const CSeriesView& input, CSeries& raw, CSeries& average,

@@ -7,7 +7,7 @@
 #include "plotmere/studies/sources/script_trix_source.h"
 
 CStudyTRIX::CStudyTRIX(CStudy* input, CChartData* chart, int32_t id)
-    : CSignalOscillator(input, chart, id, "TRIX", true) {
+    : RecordedStudy(input, chart, id, "TRIX", true) {
     commandId = kCommand;
     SetDefaultLines(0xFF0000, 3, 0x0000FF);
     m_outputs.Add("TRIX", kMainOutput);
@@ -91,12 +91,4 @@ const StudyRecord& CStudyTRIX::Record() {
          record::Member(&S::histogramStyle), record::ValueScale(), record::InputRef(),
          record::Tools()}};
     return shape;
-}
-
-void CStudyTRIX::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyTRIX::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/momentum/signal_oscillator.h"
 
 class StudyRecord;
@@ -15,7 +16,7 @@ class StudyRecord;
 // bars and "Hist" their difference. With `alternative` the signal is the
 // TRIX `signalPeriod` bars earlier. Outputs "TRIX" (main), "Signal" and
 // "Hist", in a pane of its own with a zero line.
-class CStudyTRIX final : public CSignalOscillator {
+class CStudyTRIX final : public RecordedStudy<CStudyTRIX, CSignalOscillator> {
 public:
     static constexpr int32_t kCommand = 32833;
     static constexpr int32_t kTagPeriod = 133;
@@ -40,8 +41,7 @@ public:
     // alternative, 196 show histogram, 197 show lines, 335 zero-line colour;
     // the three styles; the value scale; the input reference; the drawing
     // tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same TRIX over the previous source's field.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -51,6 +51,5 @@ public:
     int32_t alternative = 0;
 
 private:
-    static const StudyRecord& Record();
     int32_t MinimumBars() const;
 };

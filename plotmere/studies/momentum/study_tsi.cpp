@@ -15,7 +15,7 @@ constexpr int32_t kColors = 3;
 }  // namespace
 
 CStudyTSI::CStudyTSI(CStudy* input, CChartData* chart, int32_t id)
-    : CSignalOscillator(input, chart, id, "TSI", false) {
+    : RecordedStudy(input, chart, id, "TSI", false) {
     commandId = kCommand;
     SetDefaultLines(0xFF0000, 1, 0xFF00FF);
     m_input.outputIndex = kDefaultInputOutput;
@@ -118,12 +118,4 @@ const StudyRecord& CStudyTSI::Record() {
         {record::Member(&S::mainStyle), record::Member(&S::signalStyle),
          record::Member(&S::histogramStyle), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyTSI::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyTSI::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

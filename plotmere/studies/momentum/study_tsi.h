@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/gdi/color_ref.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/momentum/signal_oscillator.h"
 
 class StudyRecord;
@@ -15,7 +16,7 @@ class StudyRecord;
 // `signalPeriod` bars and "Hist" their difference, in a pane of its own;
 // with the histogram and trend columns on, the histogram's trend painted as
 // coloured columns behind the grid (hidden output "Colors").
-class CStudyTSI final : public CSignalOscillator {
+class CStudyTSI final : public RecordedStudy<CStudyTSI, CSignalOscillator> {
 public:
     static constexpr int32_t kCommand = 32822;
     static constexpr int32_t kTagFirst = 133;
@@ -50,8 +51,7 @@ public:
     // The common items, 133, 151 and 153 the periods, 196 and 197 the display
     // flags, 206 trend columns, 207-210 the four colours, 215 use threshold,
     // 216 threshold; the three styles; the value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same index over the previous source's field.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -66,7 +66,4 @@ public:
     platform::ui::COLORREF crossedDownColor = 0x0000FF;
     int32_t useThreshold = 0;
     double threshold = 0.2;
-
-private:
-    static const StudyRecord& Record();
 };

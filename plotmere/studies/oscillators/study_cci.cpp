@@ -23,7 +23,8 @@ int32_t AverageOrMainOutput(const CStudy& input) {
 
 }  // namespace
 
-CStudyCCI::CStudyCCI(CStudy* input, CChartData* chart, int32_t id) : CStudy(input, chart, id) {
+CStudyCCI::CStudyCCI(CStudy* input, CChartData* chart, int32_t id)
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     m_input.outputIndex = input ? AverageOrMainOutput(*input) : kPriceAverage;
     style.m_penColor = 0xFF0000;
@@ -90,12 +91,4 @@ const StudyRecord& CStudyCCI::Record() {
         {record::Member(&S::style), record::ValueScale(), record::Tools(),
          record::InputRefWithoutOldIndex()}};
     return shape;
-}
-
-void CStudyCCI::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyCCI::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_drawing.h"
 
@@ -15,7 +16,7 @@ class StudyRecord;
 // input's "AvgHLC" where there is one, else the main output; made for
 // loading, output 5 (the price study's "AvgHLC"). Outputs "MA" (hidden, the
 // average) and "CCI" (main).
-class CStudyCCI final : public CStudy {
+class CStudyCCI final : public RecordedStudy<CStudyCCI, CStudy> {
 public:
     static constexpr int32_t kCommand = 32846;
     static constexpr int32_t kTagLength = 133;
@@ -44,13 +45,9 @@ public:
     // {137, 198}, which older layouts lack (they load with the price study's
     // "AvgHLC"). The dialog lets the input be any study's output, which a
     // layout without the reference would lose.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     int32_t length = 20;
     LevelDisplay levels{LevelDisplay::kLinesAndShading, 100.0, -100.0, 0x008000, 0x000080};
     CPlotStyle style;
-
-private:
-    static const StudyRecord& Record();
 };

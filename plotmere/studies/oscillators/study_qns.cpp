@@ -25,7 +25,7 @@ void Qns(const CSeriesView& high, const CSeriesView& low, const CSeriesView& clo
 }  // namespace
 
 CStudyQNS::CStudyQNS(CStudy* input, CChartData* chart, int32_t id)
-    : CIntervalStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     style.m_penColor = 0x669966;
     m_outputs.Add("QNS", kMainOutput);
@@ -179,10 +179,6 @@ const StudyRecord& CStudyQNS::Record() {
 }
 
 void CStudyQNS::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
+    RecordedStudy::Load(file);
     Retitle();
-}
-
-void CStudyQNS::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -8,6 +8,7 @@
 #include "plotmere/core/series/series.h"
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -21,7 +22,7 @@ class StudyRecord;
 // of the fast one); output 0 and the title carry the mode's name. Hidden
 // outputs "+DI", "-DI", "ADX", the mode's working "Temp1" and "Temp2" and,
 // on an interval of its own, "SQNS" on the interval's bars.
-class CStudyQNS final : public CIntervalStudy {
+class CStudyQNS final : public RecordedStudy<CStudyQNS, CIntervalStudy> {
 public:
     static constexpr int32_t kCommand = 32852;
     static constexpr int32_t kTagMode = 132;
@@ -71,8 +72,9 @@ public:
     // The common items, 147 and 148 levels (doubles), 149 and 150 their
     // colours, 154 display type, 132 mode, 103 interval; the style; the
     // value scale; the input reference; the drawing tools.
+    static const StudyRecord& Record();
+    // The record, then the title from what it read.
     void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
 
     // The mode's name.
     static const char* ModeName(int32_t mode);
@@ -86,7 +88,6 @@ public:
     CPlotStyle style;
 
 private:
-    static const StudyRecord& Record();
     // The directional movement of high, low and close and the mode's QNS of
     // the close against -DI, from start, into dst.
     void Compute(const CSeriesView& high, const CSeriesView& low, const CSeriesView& close,

@@ -21,7 +21,7 @@ enum Output : int32_t { kRSI, kSourceRSI };
 }  // namespace
 
 CStudyRSI::CStudyRSI(CStudy* input, CChartData* chart, int32_t id)
-    : CIntervalStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     style.m_penColor = 0xFF0000;
     style.m_levelSet.AddDefaultSet(2);
@@ -110,12 +110,4 @@ const StudyRecord& CStudyRSI::Record() {
         {record::Member(&S::style), record::ValueScale(), record::Tools(),
          record::InputRefWithoutOldIndex()}};
     return shape;
-}
-
-void CStudyRSI::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyRSI::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

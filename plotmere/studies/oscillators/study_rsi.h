@@ -7,6 +7,7 @@
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study_drawing.h"
 
 class StudyRecord;
@@ -17,7 +18,7 @@ class StudyRecord;
 // its own between 0 and 100 with two reference levels. Output "RSI" (main),
 // which takes the study's title at every calculation; on an interval of its
 // own the hidden "SRSR" holds the index on the interval's bars.
-class CStudyRSI final : public CIntervalStudy {
+class CStudyRSI final : public RecordedStudy<CStudyRSI, CIntervalStudy> {
 public:
     static constexpr int32_t kCommand = 32801;
     static constexpr int32_t kTagLength = 133;
@@ -46,8 +47,7 @@ public:
     // The common items, 132 display mode, 133 length, 147-150 levels, 103
     // interval; the style; the value scale; the drawing tools; the input
     // reference. A record without it reads the price study's close.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same index over the previous source's field.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -56,8 +56,6 @@ public:
     CPlotStyle style;
 
 private:
-    static const StudyRecord& Record();
-
     // Wilder's averages of gains and losses as the last run left them.
     double m_avgGain = kNoValue;
     double m_avgLoss = 0.0;

@@ -22,7 +22,7 @@ enum Output : int32_t { kK, kD, kRaw, kSourceK, kSourceD };
 }  // namespace
 
 CStudyStochastic::CStudyStochastic(CStudy* input, CChartData* chart, int32_t id)
-    : CIntervalStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     kStyle.m_penColor = 0xFF0000;
     dStyle.m_penColor = 0x0000FF;
@@ -142,12 +142,4 @@ const StudyRecord& CStudyStochastic::Record() {
         {record::Member(&S::kStyle), record::Member(&S::dStyle), record::ValueScale(),
          record::Tools(), record::InputRefWithoutOldIndex()}};
     return shape;
-}
-
-void CStudyStochastic::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyStochastic::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -6,6 +6,7 @@
 
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study_drawing.h"
 
 class StudyRecord;
@@ -18,7 +19,7 @@ class StudyRecord;
 // line's average over `dLength` bars, titled "%D(dLength)"), the hidden
 // "Osc" (the raw stochastic) and, on an interval of its own, the hidden "SK"
 // and "SD" on the interval's bars.
-class CStudyStochastic final : public CIntervalStudy {
+class CStudyStochastic final : public RecordedStudy<CStudyStochastic, CIntervalStudy> {
 public:
     static constexpr int32_t kCommand = 32812;
     static constexpr int32_t kTagKLength = 174;
@@ -50,8 +51,7 @@ public:
     // The common items, 132 display mode, 174-176 lengths, 147-150 levels,
     // 103 interval; the %K and %D styles; the value scale; the drawing tools;
     // the input reference. A record without it reads the price study's close.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same stochastic over the previous source's high, low and close.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -63,7 +63,6 @@ public:
     CPlotStyle dStyle;
 
 private:
-    static const StudyRecord& Record();
     int32_t MinimumBars() const;
     void Retitle();
 };

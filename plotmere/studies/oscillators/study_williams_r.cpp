@@ -15,7 +15,7 @@
 #include "plotmere/studies/sources/script_wpr_source.h"
 
 CStudyWilliamsR::CStudyWilliamsR(CStudy* input, CChartData* chart, int32_t id)
-    : CStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     style.m_penWidth = 3;
     style.m_penColor = 0xFF0000;
@@ -105,12 +105,4 @@ const StudyRecord& CStudyWilliamsR::Record() {
         {record::Member(&S::style), record::ValueScale(), record::Tools(),
          record::InputRefWithoutOldIndex()}};
     return shape;
-}
-
-void CStudyWilliamsR::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyWilliamsR::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

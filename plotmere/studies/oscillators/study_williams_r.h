@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_drawing.h"
 
@@ -14,7 +15,7 @@ class StudyRecord;
 // output, the price study's "Close", unless another is chosen) lies within the high-low range
 // (outputs 1 and 2) of `length` bars: 100 - R from 0 to 100 when inverted (the default), else -R
 // from -100 to 0, in a pane of its own with two reference levels. Output "WPR" (main).
-class CStudyWilliamsR final : public CStudy {
+class CStudyWilliamsR final : public RecordedStudy<CStudyWilliamsR, CStudy> {
 public:
     static constexpr int32_t kCommand = 32835;
     static constexpr int32_t kTagLength = 133;
@@ -44,8 +45,7 @@ public:
     // The common items, 133 length, 132 display mode, 147-150 levels, 168
     // inverted; the style; the value scale; the drawing tools; the input
     // reference. A record without it reads the price study's close.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same %R over the previous source's high, low and close.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -55,7 +55,6 @@ public:
     CPlotStyle style;
 
 private:
-    static const StudyRecord& Record();
     // The levels where they are drawn: mirrored below 0 when not inverted.
     LevelDisplay DrawnLevels() const;
 };

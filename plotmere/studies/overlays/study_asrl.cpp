@@ -12,7 +12,8 @@
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/overlays/fan_line.h"
 
-CStudyASRL::CStudyASRL(CStudy* input, CChartData* chart, int32_t id) : CStudy(input, chart, id) {
+CStudyASRL::CStudyASRL(CStudy* input, CChartData* chart, int32_t id)
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     overlay = 1;
     upBox.m_penColor = 0xC0C0C0;
@@ -161,12 +162,4 @@ const StudyRecord& CStudyASRL::Record() {
          record::Member(&S::fanLevels), record::ValueScale(), record::InputRefWithoutOldIndex(),
          record::Tools()}};
     return shape;
-}
-
-void CStudyASRL::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyASRL::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

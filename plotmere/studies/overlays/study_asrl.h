@@ -6,6 +6,7 @@
 
 #include "plotmere/core/styles/fan_level.h"
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/overlays/asrl_walk.h"
 
@@ -18,7 +19,7 @@ struct PlotContext;
 // extremes of its input (any study output) to the opposite extremes that
 // follow, found by thresholds or by pivots (CAsrlWalk), drawn over the input
 // as lines, boxes and fan lines. No outputs; the segments are not saved.
-class CStudyASRL final : public CStudy {
+class CStudyASRL final : public RecordedStudy<CStudyASRL, CStudy> {
 public:
     static constexpr int32_t kCommand = 32836;
     static constexpr int32_t kTagMethod = 132;
@@ -63,8 +64,7 @@ public:
     // last only, 131 last count, 258 boxes, 259 trend line; the up box, down
     // box and trend line styles; the fan levels; the value scale; the input
     // reference; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // Also forgets the segments.
     void ResetCalculation() override;
 
@@ -84,7 +84,6 @@ public:
     CFanLevelList fanLevels = CFanLevelList::Defaults();
 
 private:
-    static const StudyRecord& Record();
     void DrawFanLevels(const plot::PlotContext& ctx, const AsrlSegment& segment, int32_t x1,
                        int32_t x2) const;
 

@@ -19,7 +19,7 @@ enum Output : int32_t { kBT1, kBT2, kBT3 };
 }  // namespace
 
 CStudyBowTie::CStudyBowTie(CStudy* input, CChartData* chart, int32_t id)
-    : CStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     overlay = 1;
     style1.m_penColor = 0x00FF00;
@@ -107,12 +107,4 @@ const StudyRecord& CStudyBowTie::Record() {
         {record::Member(&S::style1), record::Member(&S::style2), record::Member(&S::style3),
          record::ValueScale(), record::InputRef(), record::Tools()}};
     return shape;
-}
-
-void CStudyBowTie::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyBowTie::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

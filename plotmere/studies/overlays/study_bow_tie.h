@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 
 class StudyRecord;
@@ -13,7 +14,7 @@ class StudyRecord;
 // `length1` to `length3`, drawn over the prices. Outputs "BT1" (main), "BT2"
 // and "BT3", each titled "BT(input output,its length)" at every
 // calculation; rows "BT".
-class CStudyBowTie final : public CStudy {
+class CStudyBowTie final : public RecordedStudy<CStudyBowTie, CStudy> {
 public:
     static constexpr int32_t kCommand = 32813;
     static constexpr int32_t kTagLength1 = 133;
@@ -42,8 +43,7 @@ public:
     // The common items, 133, 151 and 181 the lengths (never below 1); the
     // three styles; the value scale; the input reference (146 in the item
     // group is the input's output index); the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     int32_t length1 = 10;
     int32_t length2 = 20;
@@ -53,7 +53,6 @@ public:
     CPlotStyle style3;
 
 private:
-    static const StudyRecord& Record();
     // The three styles in output order.
     std::array<const CPlotStyle*, 3> Styles() const { return {&style1, &style2, &style3}; }
 };

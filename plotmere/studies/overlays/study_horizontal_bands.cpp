@@ -11,7 +11,7 @@
 #include "plotmere/studies/base/study_record.h"
 
 CStudyHorizontalBands::CStudyHorizontalBands(CStudy* input, CChartData* chart, int32_t id)
-    : CStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     overlay = 1;
     lastValueLabel = 0;
@@ -68,12 +68,4 @@ const StudyRecord& CStudyHorizontalBands::Record() {
                                    {record::Member(&S::bands), record::ValueScale(),
                                     record::InputRefWithoutOldIndex(), record::Tools()}};
     return shape;
-}
-
-void CStudyHorizontalBands::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyHorizontalBands::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

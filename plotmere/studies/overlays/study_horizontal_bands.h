@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/core/styles/band_level.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 
 class StudyRecord;
@@ -12,7 +13,7 @@ class StudyRecord;
 // each in its own style, over the prices; nothing is computed. A new study
 // holds bands at 100, 50 and 0 and starts with its value labels, its rows
 // and its title off. It has no outputs.
-class CStudyHorizontalBands final : public CStudy {
+class CStudyHorizontalBands final : public RecordedStudy<CStudyHorizontalBands, CStudy> {
 public:
     static constexpr int32_t kCommand = 32841;
     static constexpr int32_t kTagShowTitle = 212;
@@ -39,11 +40,7 @@ public:
     void GetTitle(std::string& title) const override { title = "Horizontal Bands"; }
     // The common items, 212 the show-title flag; the bands; the value
     // scale; the input reference; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     CBandArray bands = CBandArray::Defaults();
-
-private:
-    static const StudyRecord& Record();
 };

@@ -13,7 +13,7 @@ constexpr int32_t kPSAR = 0;
 }  // namespace
 
 CStudyPSAR::CStudyPSAR(CStudy* input, CChartData* chart, int32_t id)
-    : CLineStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     overlay = 1;
     m_input.outputIndex = kHighOutput;
@@ -82,12 +82,4 @@ const StudyRecord& CStudyPSAR::Record() {
          record::Double(kTagIncrement, &S::increment)},
         {record::Member(&S::style), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyPSAR::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyPSAR::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -6,6 +6,7 @@
 
 #include "plotmere/core/math/parabolic_sar.h"
 #include "plotmere/studies/base/line_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -16,7 +17,7 @@ class StudyRecord;
 // factor starts at `start` and grows by `increment` on each new extreme up to
 // `maximum`. One output "PSAR" (main), titled "PSAR(start,maximum,increment)"
 // at every calculation.
-class CStudyPSAR final : public CLineStudy {
+class CStudyPSAR final : public RecordedStudy<CStudyPSAR, CLineStudy> {
 public:
     static constexpr int32_t kCommand = 32819;
     static constexpr int32_t kTagStart = 190;
@@ -39,8 +40,7 @@ public:
     void GetTitle(std::string& title) const override;
     // The common items, 190 start, 189 maximum, 191 increment; the style; the
     // value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same points over the previous source's high and low
     // (CScriptPSARSource).
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
@@ -50,7 +50,6 @@ public:
     double increment = 0.02;
 
 private:
-    static const StudyRecord& Record();
     // "start,maximum,increment".
     std::string Factors() const;
 

@@ -97,7 +97,7 @@ StudyRecord::Group StyleGroup(int32_t line) {
 
 }  // namespace
 
-CStudyQVL::CStudyQVL(CStudy*, CChartData* chart, int32_t id) : CStudy(nullptr, chart, id) {
+CStudyQVL::CStudyQVL(CStudy*, CChartData* chart, int32_t id) : RecordedStudy(nullptr, chart, id) {
     commandId = kCommand;
     overlay = 1;
     m_input.studyId = -1;
@@ -330,12 +330,4 @@ const StudyRecord& CStudyQVL::Record() {
             std::move(styles)};
     }();
     return shape;
-}
-
-void CStudyQVL::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQVL::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

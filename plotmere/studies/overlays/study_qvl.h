@@ -8,6 +8,7 @@
 
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_subscription.h"
 
@@ -21,7 +22,7 @@ class StudyRecord;
 // the high and low of today's first bar of four opening ranges. No outputs
 // and nothing to calculate: the lines follow the series' notices. The day is
 // that of the newest hourly bar; no line has a value before it is known.
-class CStudyQVL final : public CStudy {
+class CStudyQVL final : public RecordedStudy<CStudyQVL, CStudy> {
 public:
     static constexpr int32_t kCommand = 32839;
 
@@ -105,8 +106,7 @@ public:
     platform::ui::COLORREF GetColor() const override { return 0; }
     // The common items, the groups' flags and minute counts (269-274,
     // 360-365); the fifteen styles; the value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     // The subscription id of a feed (-1 outside them).
     int32_t GetSubscriptionId(int32_t feed) const;
@@ -119,7 +119,6 @@ public:
     std::array<LineGroup, kGroupCount> groups;
 
 private:
-    static const StudyRecord& Record();
     // The feed's interval: 60 minutes, daily or its group's minutes.
     int32_t FeedInterval(int32_t feed) const;
     void RequestFeeds();

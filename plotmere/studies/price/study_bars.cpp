@@ -45,7 +45,7 @@ bool HasSingleValue(const CDataSeries& series) {
 
 }  // namespace
 
-CStudyBars::CStudyBars(CStudy*, CChartData* chart, int32_t id) : CStudy(nullptr, chart, id) {
+CStudyBars::CStudyBars(CStudy*, CChartData* chart, int32_t id) : RecordedStudy(nullptr, chart, id) {
     commandId = kCommand;
     overlay = 1;
     // No input is ever resolved for the price study.
@@ -215,14 +215,6 @@ const StudyRecord& CStudyBars::Record() {
     static const StudyRecord shape{
         StudyRecord::CommonItems::kNoScaleFlags, {}, {record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyBars::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyBars::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }
 
 void CStudyBars::RegisterOutputs(CStudyInputList& inputs, bool paneDialog) {

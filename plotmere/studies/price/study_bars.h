@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/core/series/typical_price_view.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 
 class CDataSeries;
@@ -23,7 +24,7 @@ class StudyRecord;
 // It draws the prices by the chart type, reports them to the data window and
 // recalculates the whole tree when the series loads; on an update it
 // calculates from its last computed bar and tells its dependents.
-class CStudyBars final : public CStudy {
+class CStudyBars final : public RecordedStudy<CStudyBars, CStudy> {
 public:
     enum Output : int32_t {
         kOpen = 0,
@@ -81,8 +82,7 @@ public:
     // The series' title; empty without a series.
     void GetTitle(std::string& title) const override;
     // Items 198, 177 and 178; the value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // Every output as "Price:name"; for a pane's dialog without the outputs
     // not snapped to (the volume).
     void RegisterOutputs(CStudyInputList& inputs, bool paneDialog) override;
@@ -101,7 +101,6 @@ public:
     bool HasComputed() const { return m_computed; }
 
 private:
-    static const StudyRecord& Record();
     void BorrowSeriesArrays(CDataSeries& series);
     void TakeCountdown(const CDataSeries& series);
     void AddPairRows(CChartData& chart, const CDataSeries& series, bool anchored) const;

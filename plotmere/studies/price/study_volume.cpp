@@ -18,7 +18,7 @@ constexpr int32_t kPriceVolume = 4;
 }  // namespace
 
 CStudyVolume::CStudyVolume(CStudy* input, CChartData* chart, int32_t id)
-    : CStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     m_input.outputIndex = kPriceVolume;
     m_outputs.Add("Volume", kMainOutput);
@@ -93,12 +93,4 @@ const StudyRecord& CStudyVolume::Record() {
         {record::Int(kTagDisplayKind, &S::displayKind)},
         {record::Member(&S::style), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyVolume::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyVolume::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 
 class StudyRecord;
@@ -13,7 +14,7 @@ class StudyRecord;
 // 4), which it reads even when made without an input: it saves no input, and
 // after loading id 0 and index 4 find the price study's volume, as the price
 // study always has id 0.
-class CStudyVolume final : public CStudy {
+class CStudyVolume final : public RecordedStudy<CStudyVolume, CStudy> {
 public:
     static constexpr int32_t kCommand = 32809;
     static constexpr int32_t kHistogram = 1;
@@ -42,8 +43,7 @@ public:
     platform::ui::COLORREF GetColor() const override { return style.m_penColor; }
     // Items 198, 177, 178, 224, 132; the style; the value scale; the drawing
     // tools. No input group.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // Also lets go of the borrowed buffer, which a new series may have freed.
     void ResetCalculation() override;
 
@@ -52,6 +52,5 @@ public:
     CPlotStyle style;
 
 private:
-    static const StudyRecord& Record();
     void EmptyOutput();
 };

@@ -26,7 +26,7 @@ constexpr int32_t kSpareSlots = 64;
 }  // namespace
 
 CStudyQFM::CStudyQFM(CStudy* input, CChartData* chart, int32_t id)
-    : CIntervalStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     style.m_penColor = 0xFF0000;
     style.m_levelSet.AddDefaultSet(2);
@@ -126,12 +126,4 @@ const StudyRecord& CStudyQFM::Record() {
                    {record::Int(kTagInterval, &S::interval)}}),
         {record::Member(&S::style), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyQFM::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQFM::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -7,6 +7,7 @@
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study_drawing.h"
 
 class StudyRecord;
@@ -16,7 +17,7 @@ class StudyRecord;
 // close, "QFM" (main), between 0 and 100 with two reference levels; "RSI"
 // holds the index. On an interval of its own "RSI" and "QFMTemp" hold the
 // index and its average on the interval's bars.
-class CStudyQFM final : public CIntervalStudy {
+class CStudyQFM final : public RecordedStudy<CStudyQFM, CIntervalStudy> {
 public:
     static constexpr int32_t kCommand = 32859;
     static constexpr int32_t kTagRSIPeriod = 133;
@@ -48,8 +49,7 @@ public:
     // The common items, 132 display mode, 133 RSI period, 151 average
     // period, 147-150 levels, 103 interval; the style; the value scale; the
     // drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same average of the index over the previous source's field.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -59,7 +59,6 @@ public:
     CPlotStyle style;
 
 private:
-    static const StudyRecord& Record();
     // The index into `rsi` and its average into `average`, from `start`.
     void CalculateLines(const CSeriesView& input, CSeries& rsi, CSeries& average, int32_t start);
 

@@ -21,7 +21,8 @@ enum Output : int32_t { kPositiveFlow, kNegativeFlow, kPositive, kNegative };
 
 }  // namespace
 
-CStudyQMF::CStudyQMF(CStudy* input, CChartData* chart, int32_t id) : CStudy(input, chart, id) {
+CStudyQMF::CStudyQMF(CStudy* input, CChartData* chart, int32_t id)
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     positiveStyle.m_penWidth = 3;
     positiveStyle.m_penColor = 0xFF0000;
@@ -110,12 +111,4 @@ const StudyRecord& CStudyQMF::Record() {
         {record::Member(&S::positiveStyle), record::Member(&S::negativeStyle), record::ValueScale(),
          record::Tools()}};
     return shape;
-}
-
-void CStudyQMF::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQMF::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 
 class StudyRecord;
@@ -15,7 +16,7 @@ class StudyRecord;
 // flows, "PosQMF" (main) and "NegQMF" their ratios, drawn in a pane of their
 // own and named "PosQMF(period)" and "NegQMF(period)" ("-Adv" before the
 // period when advanced).
-class CStudyQMF final : public CStudy {
+class CStudyQMF final : public RecordedStudy<CStudyQMF, CStudy> {
 public:
     static constexpr int32_t kCommand = 32830;
     static constexpr int32_t kTagPeriod = 133;
@@ -41,8 +42,7 @@ public:
     void GetTitle(std::string& title) const override;
     // The common items, 133 period, 236 advanced; both styles; the value
     // scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same flow over the previous source's prices.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -52,7 +52,6 @@ public:
     CPlotStyle negativeStyle;
 
 private:
-    static const StudyRecord& Record();
     // "-Adv(period)" or "(period)".
     std::string Suffix() const;
 };

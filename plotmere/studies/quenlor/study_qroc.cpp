@@ -31,7 +31,7 @@ void CalcQROCLines(const CSeriesView& input, CSeries& raw, CSeries& line, CSerie
 }  // namespace
 
 CStudyQROC::CStudyQROC(CStudy* input, CChartData* chart, int32_t id)
-    : CIntervalStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     signalStyle.m_penWidth = 2;
     signalStyle.m_penColor = 0xFFCC00;
@@ -124,12 +124,4 @@ const StudyRecord& CStudyQROC::Record() {
         {record::Member(&S::qrocStyle), record::Member(&S::signalStyle), record::ValueScale(),
          record::InputRefWithoutOldIndex(), record::Tools()}};
     return shape;
-}
-
-void CStudyQROC::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQROC::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/gdi/color_ref.h"
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -16,7 +17,7 @@ class StudyRecord;
 // rate of change. In a pane of its own, shaded above and below zero. On an
 // interval of its own the hidden "SQROC" and "SSig" hold the lines on the
 // interval's bars ("RAW" then too).
-class CStudyQROC final : public CIntervalStudy {
+class CStudyQROC final : public RecordedStudy<CStudyQROC, CIntervalStudy> {
 public:
     static constexpr int32_t kCommand = 32853;
     static constexpr int32_t kTagAboveColor = 149;
@@ -51,14 +52,10 @@ public:
     // The common items, 149 above-zero colour, 150 below-zero colour, 103
     // interval; both styles; the value scale; the input reference; the
     // drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     platform::ui::COLORREF aboveColor = 0x339900;
     platform::ui::COLORREF belowColor = 0x0000FF;
     CPlotStyle qrocStyle;
     CPlotStyle signalStyle;
-
-private:
-    static const StudyRecord& Record();
 };

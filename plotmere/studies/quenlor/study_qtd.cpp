@@ -25,7 +25,7 @@ enum Output : int32_t { kQTD, kColors, kSourceQTD, kSourceColors };
 }  // namespace
 
 CStudyQTD::CStudyQTD(CStudy* input, CChartData* chart, int32_t id)
-    : CIntervalStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     m_input.outputIndex = kHighOutput;
     m_outputs.Add("QTD", kMainOutput);
@@ -139,12 +139,4 @@ const StudyRecord& CStudyQTD::Record() {
          record::Int(kTagLongTitle, &S::longTitle), record::Int(kTagInterval, &S::interval)},
         {record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyQTD::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQTD::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/ui/gdi/color_ref.h"
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -16,7 +17,7 @@ class StudyRecord;
 // pulling back, down trend falling and rallying. Outputs "QTD" (main) and
 // the hidden "Colors", and their twins on the study's own interval "SQTD"
 // and "SColors". Nothing is drawn over the grid.
-class CStudyQTD final : public CIntervalStudy {
+class CStudyQTD final : public RecordedStudy<CStudyQTD, CIntervalStudy> {
 public:
     static constexpr int32_t kCommand = 32825;
     static constexpr int32_t kTagUpColor = 202;
@@ -61,8 +62,7 @@ public:
     void ResetCalculation() override;
     // The common items, 202-205 the colours, 217 long title, 103 interval;
     // the value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The directional trend index with the same periods.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -73,7 +73,6 @@ public:
     int32_t longTitle = 0;
 
 private:
-    static const StudyRecord& Record();
     // The text id and colour the row shows for a "Colors" value.
     struct Trend {
         double text;

@@ -58,7 +58,8 @@ constexpr platform::ui::COLORREF kBelowColor = 0x00CCFF;
 
 }  // namespace
 
-CStudyQTS::CStudyQTS(CStudy* input, CChartData* chart, int32_t id) : CStudy(input, chart, id) {
+CStudyQTS::CStudyQTS(CStudy* input, CChartData* chart, int32_t id)
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     style.m_penColor = LookOf(kStandard).color;
     style.m_penWidth = LookOf(kStandard).width;
@@ -192,12 +193,4 @@ const StudyRecord& CStudyQTS::Record() {
                                    {record::Member(&S::style), record::ValueScale(),
                                     record::InputRefWithoutOldIndex(), record::Tools()}};
     return shape;
-}
-
-void CStudyQTS::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQTS::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

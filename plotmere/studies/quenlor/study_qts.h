@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 
 class StudyRecord;
@@ -18,7 +19,7 @@ class StudyRecord;
 //     and 20 bars ("MA2").
 // In a pane of its own between 0 and 100 (mode 3: its own range) with the
 // mode's fixed level lines. Each drawing sets the styles by the mode.
-class CStudyQTS final : public CStudy {
+class CStudyQTS final : public RecordedStudy<CStudyQTS, CStudy> {
 public:
     static constexpr int32_t kCommand = 33799;
     static constexpr int32_t kTagMode = 132;
@@ -48,8 +49,7 @@ public:
     platform::ui::COLORREF GetColor() const override { return style.m_penColor; }
     // The common items, 132 mode (read only within 0-3), 103 interval; the
     // QTS style; the value scale; the input reference; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     int32_t mode = kStandard;
     // Edited and kept with the layout; the recipes all run on the chart's
@@ -59,7 +59,6 @@ public:
     CPlotStyle biasStyle;
 
 private:
-    static const StudyRecord& Record();
     // The mode, or Standard for one outside the table.
     Mode ValidMode() const;
     void CalculateWilliams(const CSeries& close, int32_t length);

@@ -31,7 +31,7 @@ std::string TextOr(const char* text, const std::string& fallback) {
 }  // namespace
 
 CStudyQuenlor::CStudyQuenlor(CStudy*, CChartData* chart, int32_t id)
-    : CLineStudy(nullptr, chart, id), m_override(*chart) {
+    : RecordedStudy(nullptr, chart, id), m_override(*chart) {
     commandId = kCommand;
     m_input.studyId = -1;
     m_outputs.Add("Quenlor", kMainOutput);
@@ -286,7 +286,7 @@ const StudyRecord& CStudyQuenlor::Record() {
 }
 
 void CStudyQuenlor::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
+    RecordedStudy::Load(file);
     const DataTypeEntry* entry = GetServerServices().FindDataType(key, kAnyDataType);
     if (!entry) {
         key.clear();
@@ -294,8 +294,4 @@ void CStudyQuenlor::Load(CTaggedFile& file) {
         return;
     }
     displayText = TextOr(entry->displayName, key);
-}
-
-void CStudyQuenlor::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

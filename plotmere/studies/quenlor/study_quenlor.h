@@ -6,6 +6,7 @@
 
 #include "platform/ui/gdi/color_ref.h"
 #include "plotmere/studies/base/line_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study_subscription.h"
 
 class CDataSeries;
@@ -20,7 +21,7 @@ struct DataTypeEntry;
 // (main) holds the array's values. The array is the chart series', or with
 // the override on that of the override symbol, loaded through a
 // subscription of the study's own (given up when the study goes).
-class CStudyQuenlor final : public CLineStudy {
+class CStudyQuenlor final : public RecordedStudy<CStudyQuenlor, CLineStudy> {
 public:
     static constexpr int32_t kCommand = 32805;
     static constexpr int32_t kTagKey = 169;
@@ -87,10 +88,11 @@ public:
     void ResetCalculation() override;
     // The common items, then 169, 170, 164, 165, 166, 147, 148, 149, 150,
     // 132, 167, 285, 326, 102; the style; the value scale; the drawing
-    // tools. A key the catalogue doesn't hold is emptied (the study stays
-    // blank); a known one gives the display text.
+    // tools.
+    static const StudyRecord& Record();
+    // The record; then a key the catalogue doesn't hold is emptied (the
+    // study stays blank), a known one gives the display text.
     void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
     // The catalogue record's source (mask 3); null for a key it lacks.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -118,7 +120,6 @@ public:
     std::string overrideSymbol;
 
 private:
-    static const StudyRecord& Record();
     // The subscription whose series holds the array: the study's own with
     // the override, else the chart's.
     bool InUse(int32_t subscriptionId) const;

@@ -40,7 +40,7 @@ constexpr int32_t kSwingPivotInset = 7;
 }  // namespace
 
 CStudyQVS::CStudyQVS(CStudy* input, CChartData* chart, int32_t id)
-    : CIntervalStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     style.m_penColor = 0xFF0000;
     style.m_levelSet.AddDefaultSet(2);
@@ -217,12 +217,4 @@ const StudyRecord& CStudyQVS::Record() {
          record::Int(kTagInterval, &S::interval)},
         {record::Member(&S::style), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyQVS::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQVS::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -7,6 +7,7 @@
 #include "plotmere/core/math/divergences.h"
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -17,7 +18,7 @@ class StudyRecord;
 // Outputs "QVS" (main) and, hidden, "True Range", "Divergence",
 // "UpperPivot", "LowerPivot", "UpperPivotPrice", "LowerPivotPrice"; outputs
 // 7-13 ("SQVS" ... "SLPP") are their twins on the study's own interval.
-class CStudyQVS final : public CIntervalStudy {
+class CStudyQVS final : public RecordedStudy<CStudyQVS, CIntervalStudy> {
 public:
     static constexpr int32_t kCommand = 32827;
     static constexpr int32_t kTagPeriod = 133;
@@ -69,8 +70,7 @@ public:
     // The common items, 133, 217, 242 (2, 7 or 14, else 7), 243-247, 180
     // (1-100), 248, 249, 250, 333, 335, 103; the style; the value scale; the
     // drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     // "Tight", "Medium" or "Loose" for a strength of 2, 7 or 14; "Medium"
     // for any other.
@@ -93,7 +93,6 @@ public:
     CPlotStyle style;
 
 private:
-    static const StudyRecord& Record();
     // "QVS(period-letter)", which the main output shows on the chart's bars.
     std::string ShortTitle() const;
 

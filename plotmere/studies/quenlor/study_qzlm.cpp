@@ -23,7 +23,7 @@ constexpr int32_t kMinimumBars = CStudyQZLM::kSmoothing + CStudyQZLM::kMomentum;
 }  // namespace
 
 CStudyQZLM::CStudyQZLM(CStudy* input, CChartData* chart, int32_t id)
-    : CIntervalStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     style.m_penColor = 0xFFCC00;
     style.m_levelSet.AddDefaultSet(3);
@@ -120,12 +120,4 @@ const StudyRecord& CStudyQZLM::Record() {
                                    {record::Member(&S::style), record::ValueScale(),
                                     record::InputRefWithoutOldIndex(), record::Tools()}};
     return shape;
-}
-
-void CStudyQZLM::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyQZLM::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

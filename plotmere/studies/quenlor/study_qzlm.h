@@ -7,6 +7,7 @@
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study_drawing.h"
 
 class StudyRecord;
@@ -18,7 +19,7 @@ class StudyRecord;
 // and two levels (shaded by default). On an interval of its own the working
 // outputs hold the interval's bars and "STACK" the momentum before it is
 // mapped onto "QZLM".
-class CStudyQZLM final : public CIntervalStudy {
+class CStudyQZLM final : public RecordedStudy<CStudyQZLM, CIntervalStudy> {
 public:
     static constexpr int32_t kCommand = 33800;
     static constexpr int32_t kTagZeroLineColor = 335;
@@ -54,15 +55,13 @@ public:
     // The common items, 132 display mode, 147-150 levels, 335 zero-line
     // colour, 103 interval; the style; the value scale; the input reference;
     // the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     LevelDisplay levels{LevelDisplay::kShading, 0.0, 0.0, 0x66CC33, 0x0066FF};
     platform::ui::COLORREF zeroLineColor = 0x808080;
     CPlotStyle style;
 
 private:
-    static const StudyRecord& Record();
     // Runs the steps on high, low and close into the working outputs and
     // the momentum into `momentum`, from `start`.
     void CalculateSteps(const CSeriesView& high, const CSeriesView& low, const CSeriesView& close,

@@ -65,7 +65,7 @@ private:
 }  // namespace
 
 CStudyHistoricalSeasonality::CStudyHistoricalSeasonality(CStudy*, CChartData* chart, int32_t id)
-    : CStudy(nullptr, chart, id) {
+    : RecordedStudy(nullptr, chart, id) {
     commandId = kCommand;
     m_input.studyId = -1;
     style.m_penWidth = 5;
@@ -225,12 +225,4 @@ const StudyRecord& CStudyHistoricalSeasonality::Record() {
          record::Color(season_rows::kTagHeatShort, &S::heatShortColor)},
         {record::Member(&S::style), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyHistoricalSeasonality::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyHistoricalSeasonality::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

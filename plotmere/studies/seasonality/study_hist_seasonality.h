@@ -5,6 +5,7 @@
 
 #include "platform/ui/gdi/color_ref.h"
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 
 class StudyRecord;
@@ -15,7 +16,8 @@ class StudyRecord;
 // "LongDays", "ShortJuice", "ShortRank", "ShortDays"); each output borrows
 // the array of its name. Drawn in a pane of its own fixed at 0 to 100: the
 // heat map, the zones and the seasonal line joined across gaps. No input.
-class CStudyHistoricalSeasonality final : public CStudy {
+class CStudyHistoricalSeasonality final
+    : public RecordedStudy<CStudyHistoricalSeasonality, CStudy> {
 public:
     static constexpr int32_t kCommand = 32842;
     static constexpr int32_t kArrays = 9;
@@ -57,8 +59,7 @@ public:
     void ResetCalculation() override;
     // The common items, 263-268; the style; the value scale; the drawing
     // tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     // The index of "Seasonality" among the chart series' arrays; -1 none.
     int32_t ArrayIndex() const { return m_arrayIndex; }
@@ -72,7 +73,6 @@ public:
     CPlotStyle style;
 
 private:
-    static const StudyRecord& Record();
     bool ArraysValid(const CDataSeries& series) const;
     void BindArrays(const CDataSeries& series);
     void ReleaseArrays();

@@ -57,7 +57,7 @@ void SetLine(CPlotStyle& style, int32_t width, platform::ui::COLORREF color) {
 }  // namespace
 
 CStudySeasonality::CStudySeasonality(CStudy*, CChartData* chart, int32_t id)
-    : CStudy(nullptr, chart, id), m_daily(*chart), m_title("Seasonality") {
+    : RecordedStudy(nullptr, chart, id), m_daily(*chart), m_title("Seasonality") {
     commandId = kCommand;
     SetLine(seasonalityStyle, 5, 0x990099);
     SetLine(firstHalfStyle, 1, 0x0000FF);
@@ -396,10 +396,6 @@ const StudyRecord& CStudySeasonality::Record() {
 }
 
 void CStudySeasonality::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
+    RecordedStudy::Load(file);
     years = std::clamp(years, kFewestYears, kMostYears);
-}
-
-void CStudySeasonality::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

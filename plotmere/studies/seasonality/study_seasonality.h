@@ -6,6 +6,7 @@
 
 #include "platform/ui/gdi/color_ref.h"
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_subscription.h"
 
@@ -19,7 +20,7 @@ class StudyRecord;
 // ("Seasonality", main), its older and recent halves, the zones of the
 // average and a heat map of the years' zones, in a pane of its own fixed at
 // 0 to 100. No input.
-class CStudySeasonality final : public CStudy {
+class CStudySeasonality final : public RecordedStudy<CStudySeasonality, CStudy> {
 public:
     static constexpr int32_t kCommand = 32829;
     static constexpr int32_t kYearOutputs = 16;
@@ -79,8 +80,9 @@ public:
     // The common items, 229 years (kept to 2..15), 262, 133, 189, 190, 230,
     // 231, 232, 263-268, 235, 332; the five styles; the value scale; 131 = 16
     // and the sixteen highlight flags 154, newest first; the drawing tools.
+    static const StudyRecord& Record();
+    // The record, the years then kept to 2..15.
     void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
 
     // -1 until the chart's series first loads.
     int32_t GetSubscriptionId() const { return m_daily.GetId(); }
@@ -113,7 +115,6 @@ public:
     std::array<int32_t, kYearOutputs> highlighted{1};
 
 private:
-    static const StudyRecord& Record();
     static void SaveHighlights(const CStudySeasonality& study, CTaggedFile& file);
     static void LoadHighlights(CStudySeasonality& study, CTaggedFile& file);
     // The first chart bar the pattern is laid from, or -1 for none.

@@ -58,16 +58,6 @@ void KitStudy<Base>::GetTitle(std::string& title) const {
 }
 
 template <class Base>
-void KitStudy<Base>::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
-}
-
-template <class Base>
-void KitStudy<Base>::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-template <class Base>
 const StudyRecord& KitStudy<Base>::Record() const {
     static const StudyRecord shape{StudyRecord::CommonItems::kAll,
                                    {record::Int(kTagParameter, &KitStudy::parameter)},

@@ -5,6 +5,7 @@
 
 #include "plotmere/core/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/base/two_input_study.h"
@@ -20,9 +21,9 @@ namespace study_kit {
 // The shared bodies of the kit's studies over a study base (CStudy or
 // CTwoInputStudy).
 template <class Base>
-class KitStudy : public Base {
+class KitStudy : public RecordedStudy<KitStudy<Base>, Base> {
 public:
-    using Base::Base;
+    using RecordedStudy<KitStudy<Base>, Base>::RecordedStudy;
 
     // The main output as a line in the style (the charts' plot drawing).
     void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
@@ -39,8 +40,9 @@ public:
     void GetTitle(std::string& title) const override;
     // The style's colour.
     platform::ui::COLORREF GetColor() const override { return style.m_penColor; }
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    // The common record shape with the tag-133 parameter, the value scale,
+    // the input reference and the drawing tools.
+    virtual const StudyRecord& Record() const;
 
     // The main output's style.
     CPlotStyle style;
@@ -51,9 +53,6 @@ public:
 
 protected:
     virtual const char* Name() const = 0;
-    // The common record shape with the tag-133 parameter, the value scale,
-    // the input reference and the drawing tools.
-    virtual const StudyRecord& Record() const;
 };
 
 // Copies its input from the last computed bar on into "Out": the cheapest

@@ -16,7 +16,7 @@ const CSeries& FieldOr(const CStudy* study, int32_t flag, const CSeries& series)
 }  // namespace
 
 CStudyBAT::CStudyBAT(CStudy* input, CChartData* chart, int32_t id)
-    : CTwoInputLineStudy(input, chart, id, "BAT") {
+    : RecordedStudy(input, chart, id, "BAT") {
     commandId = kCommand;
     displayType = plot::kDisplayBands;
     upperBand = 50.0;
@@ -76,12 +76,4 @@ const StudyRecord& CStudyBAT::Record() {
                    DisplayItems()}),
         Groups()};
     return shape;
-}
-
-void CStudyBAT::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyBAT::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/two_input/two_input_line_study.h"
 
 class StudyRecord;
@@ -12,7 +13,7 @@ class StudyRecord;
 // input study's outputs flagged as the high and the low field, else from the
 // series itself, and either may be inverted (100 - %K). Output "BAT" (main),
 // named as the title.
-class CStudyBAT final : public CTwoInputLineStudy {
+class CStudyBAT final : public RecordedStudy<CStudyBAT, CTwoInputLineStudy> {
 public:
     static constexpr int32_t kCommand = 32851;
     static constexpr int32_t kTagLengthOne = 133;
@@ -32,14 +33,10 @@ public:
     void GetTitle(std::string& title) const override;
     // The common items, 133, 151, 168, 352, the bands and display type; the
     // style; the value scale; both inputs' references; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     int32_t lengthOne = 7;
     int32_t lengthTwo = 7;
     int32_t invertOne = 0;
     int32_t invertTwo = 0;
-
-private:
-    static const StudyRecord& Record();
 };

@@ -6,7 +6,7 @@
 #include "plotmere/studies/base/study_record.h"
 
 CStudySpreader::CStudySpreader(CStudy* input, CChartData* chart, int32_t id)
-    : CTwoInputLineStudy(input, chart, id, "Spread") {
+    : RecordedStudy(input, chart, id, "Spread") {
     commandId = kCommand;
     style.m_penColor = 0x0000FF;
 }
@@ -63,12 +63,4 @@ const StudyRecord& CStudySpreader::Record() {
                    DisplayItems()}),
         Groups()};
     return shape;
-}
-
-void CStudySpreader::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudySpreader::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

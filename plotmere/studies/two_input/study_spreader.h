@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/two_input/two_input_line_study.h"
 
 class StudyRecord;
@@ -11,7 +12,7 @@ class StudyRecord;
 // times its multiplier, as its base-10 logarithm when its flag is set, and
 // divided (mode 0) or subtracted (mode 1). Output "Spread" (main), named as
 // the title.
-class CStudySpreader final : public CTwoInputLineStudy {
+class CStudySpreader final : public RecordedStudy<CStudySpreader, CTwoInputLineStudy> {
 public:
     static constexpr int32_t kCommand = 32834;
     static constexpr int32_t kTagMultiplierOne = 253;
@@ -34,15 +35,11 @@ public:
     void GetTitle(std::string& title) const override;
     // The common items, 253, 254, 255, 256, 132, the bands and display type;
     // the style; the value scale; both inputs' references; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
 
     double multiplierOne = 1.0;
     double multiplierTwo = 1.0;
     int32_t logOne = 0;
     int32_t logTwo = 0;
     int32_t mode = kRatio;
-
-private:
-    static const StudyRecord& Record();
 };

@@ -19,7 +19,8 @@ enum Output : int32_t { kEOM, kSignal };
 
 }  // namespace
 
-CStudyEOM::CStudyEOM(CStudy* input, CChartData* chart, int32_t id) : CStudy(input, chart, id) {
+CStudyEOM::CStudyEOM(CStudy* input, CChartData* chart, int32_t id)
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     // Reads the high as its selected series, whatever the input's main one.
     m_input.outputIndex = kHighOutput;
@@ -107,12 +108,4 @@ const StudyRecord& CStudyEOM::Record() {
         {record::Member(&S::eomStyle), record::Member(&S::signalStyle), record::ValueScale(),
          record::Tools()}};
     return shape;
-}
-
-void CStudyEOM::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyEOM::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

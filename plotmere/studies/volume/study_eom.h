@@ -6,6 +6,7 @@
 
 #include "platform/ui/gdi/color_ref.h"
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 
 class StudyRecord;
@@ -16,7 +17,7 @@ class StudyRecord;
 // average over `period` bars by `method` (0 simple, 1 exponential, 2
 // weighted). Outputs "EOM" (main) and "Signal", which is named
 // "EOMSignal(period,suffix)" once computed.
-class CStudyEOM final : public CStudy {
+class CStudyEOM final : public RecordedStudy<CStudyEOM, CStudy> {
 public:
     static constexpr int32_t kCommand = 32820;
     static constexpr int32_t kTagPeriod = 133;
@@ -45,8 +46,7 @@ public:
     platform::ui::COLORREF GetColor() const override { return eomStyle.m_penColor; }
     // The common items, 133 period, 132 method, 335 zero-line colour; the two
     // styles; the value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same over the previous source's high, low and volume.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -55,7 +55,4 @@ public:
     platform::ui::COLORREF zeroLineColor = 0x000000;
     CPlotStyle eomStyle;
     CPlotStyle signalStyle;
-
-private:
-    static const StudyRecord& Record();
 };

@@ -7,7 +7,8 @@
 #include "plotmere/studies/price/study_bars.h"
 #include "plotmere/studies/sources/script_obv_source.h"
 
-CStudyOBV::CStudyOBV(CStudy* input, CChartData* chart, int32_t id) : CLineStudy(input, chart, id) {
+CStudyOBV::CStudyOBV(CStudy* input, CChartData* chart, int32_t id)
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     lastValueLabel = 0;
     report = 0;
@@ -73,12 +74,4 @@ const StudyRecord& CStudyOBV::Record() {
          record::Int(kTagRisingVolume, &S::risingVolume)},
         {record::Member(&S::style), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyOBV::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyOBV::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

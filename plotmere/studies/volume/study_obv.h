@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plotmere/studies/base/line_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -13,7 +14,7 @@ class StudyRecord;
 // less it on bars whose close fell; with the rising-volume variant ("QVOBV")
 // only on bars whose volume rose too. Output "OBV" (main). A new OBV shows no
 // value label on the scale and no row in the data window.
-class CStudyOBV final : public CLineStudy {
+class CStudyOBV final : public RecordedStudy<CStudyOBV, CLineStudy> {
 public:
     static constexpr int32_t kCommand = 32807;
     static constexpr int32_t kTagDisplay = 132;
@@ -40,14 +41,10 @@ public:
     void GetTitle(std::string& title) const override;
     // The common items, 132 display, 220 rising volume; the style; the value
     // scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same sum over the previous source's close and volume.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
     int32_t display = kLine;
     int32_t risingVolume = 0;
-
-private:
-    static const StudyRecord& Record();
 };

@@ -16,7 +16,8 @@ enum Output : int32_t { kVFI, kAverageVolume, kFlow, kLogReturn, kRaw };
 
 }  // namespace
 
-CStudyVFI::CStudyVFI(CStudy* input, CChartData* chart, int32_t id) : CLineStudy(input, chart, id) {
+CStudyVFI::CStudyVFI(CStudy* input, CChartData* chart, int32_t id)
+    : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     style.m_penColor = 0x008000;
     m_outputs.Add("VFI", kMainOutput);
@@ -111,12 +112,4 @@ const StudyRecord& CStudyVFI::Record() {
          record::Int(kTagSimple, &S::simple), record::Color(kTagZeroLineColor, &S::zeroLineColor)},
         {record::Member(&S::style), record::ValueScale(), record::Tools()}};
     return shape;
-}
-
-void CStudyVFI::Load(CTaggedFile& file) {
-    Record().Load(*this, file);
-}
-
-void CStudyVFI::Save(CTaggedFile& file) const {
-    Record().Save(*this, file);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/ui/gdi/color_ref.h"
 #include "plotmere/studies/base/line_study.h"
+#include "plotmere/studies/base/recorded_study.h"
 
 class StudyRecord;
 
@@ -15,7 +16,7 @@ class StudyRecord;
 // mode sums the volume by the direction of the typical price alone. Output
 // "VFI" (main, named "VFI(period,smoothing)" once computed) and the hidden
 // working outputs "MAV", "VC", "INTER" and "RAW".
-class CStudyVFI final : public CLineStudy {
+class CStudyVFI final : public RecordedStudy<CStudyVFI, CLineStudy> {
 public:
     static constexpr int32_t kCommand = 32828;
     static constexpr int32_t kTagCutoff = 221;
@@ -47,8 +48,7 @@ public:
     // The common items, 221 cutoff, 222 volume cap, 103 period, 182
     // smoothing, 173 volatility period, 223 simple, 335 zero-line colour; the
     // style; the value scale; the drawing tools.
-    void Load(CTaggedFile& file) override;
-    void Save(CTaggedFile& file) const override;
+    static const StudyRecord& Record();
     // The same flow over the previous source's prices.
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
@@ -59,7 +59,4 @@ public:
     int32_t volatilityPeriod = 30;
     int32_t simple = 0;
     platform::ui::COLORREF zeroLineColor = 0x000000;
-
-private:
-    static const StudyRecord& Record();
 };
