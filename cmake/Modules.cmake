@@ -13,8 +13,28 @@ include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)
 # this one to every other test.
 set(PM_TEST_TIMEOUT 180)
 
+# Unity builds: a module's sources compile PM_UNITY_BATCH at a time as one
+# translation unit, so the Qt and standard headers they all include are parsed
+# once per batch instead of once per file. The ThreadSanitizer tree
+# (tools/tsan-tests.sh) builds file by file, so every source still has to
+# compile on its own includes. A module whose files cannot share a translation
+# unit says why beside its pm_module(... NO_UNITY).
+option(PM_UNITY "Compile each module's sources in batches (unity build)" ON)
+set(PM_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+
+function(pm_unity_build target)
+  if(PM_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PM_UNITY_BATCH})
+    # In a batch every source but the first counts as an included header, for
+    # which g++ warns of a class whose member has a file-local type; in the
+    # source itself that is no fault, and the file-by-file trees still warn
+    # where a real header does it.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 function(pm_module name)
-  cmake_parse_arguments(ARG "QT" "DIR" "LIBS;TEST_LIBS;RACE_TESTS;FUZZ_LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "QT;NO_UNITY" "DIR" "LIBS;TEST_LIBS;RACE_TESTS;FUZZ_LIBS;EXCLUDE" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -26,6 +46,9 @@ function(pm_module name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    if(NOT ARG_NO_UNITY)
+      pm_unity_build(${name})
+    endif()
     set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)

@@ -58,6 +58,8 @@ struct Resolved {
     bool fixedArray = false;
     Variant value;  // a constant's
     BuiltinBinding builtin;
+
+    bool IsVariable() const { return kind == Kind::Local || kind == Kind::Global; }
 };
 
 // How a name with arguments is used: as a value, or called as a statement (a Sub may be called;

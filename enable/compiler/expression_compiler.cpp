@@ -9,10 +9,6 @@ namespace {
 // Anything past this many arguments is no call a script needs; the count must fit an operand.
 constexpr std::size_t kMaxArguments = 255;
 
-bool IsVariable(const Resolved& r) {
-    return r.kind == Resolved::Kind::Local || r.kind == Resolved::Kind::Global;
-}
-
 }  // namespace
 
 ProcedureCompiler::ProcedureCompiler(Program& program, const CompileOptions& options,
@@ -379,7 +375,7 @@ bool ProcedureCompiler::PushReference(const Expression& argument, std::uint16_t 
     if (!argument.Is<NameExpression>()) return false;
     const auto& name = argument.As<NameExpression>();
     const Resolved r = Resolve(name.name, name.suffix, name.position);
-    if (!IsVariable(r)) return false;
+    if (!r.IsVariable()) return false;
     const bool variantParameter = parameterType == RawTypeOf(VarType::Variant);
     const bool arrayIntoVariant =
         (parameterType & kArrayFlag) != 0 && r.rawType == RawTypeOf(VarType::Variant);

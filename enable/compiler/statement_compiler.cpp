@@ -8,10 +8,6 @@ namespace enable::compiling {
 
 namespace {
 
-bool IsVariable(const Resolved& r) {
-    return r.kind == Resolved::Kind::Local || r.kind == Resolved::Kind::Global;
-}
-
 Place PlaceOf(const Resolved& r) {
     return r.kind == Resolved::Kind::Local ? LocalPlace(r.index) : GlobalPlace(r.index);
 }
@@ -310,7 +306,7 @@ void ProcedureCompiler::Assign(const Expression& target, const Expression& value
         if (call.target->Is<NameExpression>()) {
             const auto& name = call.target->As<NameExpression>();
             const Resolved r = Resolve(name.name, name.suffix, name.position);
-            if (IsVariable(r) && !IsOwnValue(r) && !call.arguments.empty()) {
+            if (r.IsVariable() && !IsOwnValue(r) && !call.arguments.empty()) {
                 for (const ExpressionPtr& index : call.arguments) {
                     if (!index) Fail("Expected expression", call.position);
                     Value(*index);
@@ -441,7 +437,7 @@ Place ProcedureCompiler::VariablePlace(const Expression& e, std::uint16_t& rawTy
     if (!e.Is<NameExpression>()) Fail("Expected variable", e.position);
     const auto& name = e.As<NameExpression>();
     const Resolved r = ResolveOrCreate(name.name, name.suffix, name.position);
-    if (!IsVariable(r)) Fail("Expected variable", name.position);
+    if (!r.IsVariable()) Fail("Expected variable", name.position);
     rawType = r.rawType;
     fixedArray = r.fixedArray;
     return PlaceOf(r);
@@ -564,7 +560,7 @@ void ProcedureCompiler::ReDim(const ReDimStatement& statement) {
             m_out.names.emplace(UpperCase(declaration.name), binding);
             r = Resolve(declaration.name, declaration.suffix, declaration.position);
         }
-        if (!IsVariable(r)) Fail("Expected array", declaration.position);
+        if (!r.IsVariable()) Fail("Expected array", declaration.position);
         if (r.fixedArray) Fail("Array already dimensioned", declaration.position);
         ReDimInfo info;
         info.typedArray = (r.rawType & kArrayFlag) != 0;

@@ -9,10 +9,6 @@ namespace enable {
 
 namespace {
 
-bool IsDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool IsNameChar(unsigned char c) {
     return IsLetter(c) || IsDigit(c) || c == '_';
 }

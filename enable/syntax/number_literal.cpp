@@ -5,13 +5,11 @@
 #include <limits>
 #include <string>
 
+#include "enable/text/cp1252.h"
+
 namespace enable {
 
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 int DigitValue(char c, int base) {
     int value = -1;

@@ -60,6 +60,11 @@ inline constexpr std::array<unsigned char, 256> kLower = MakeLower();
 
 }  // namespace cp1252
 
+// 0-9 only.
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // A-Z, a-z and the cp1252 letters (accented Latin letters, Š, Œ, Ž, š, œ, ž, Ÿ, ª, µ, º);
 // never a digit, '_' or punctuation.
 inline bool IsLetter(unsigned char c) {

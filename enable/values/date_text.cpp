@@ -22,10 +22,6 @@ struct Piece {
     int value = 0;
 };
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Splits the text at blanks; nothing for a character no date can hold.
 std::optional<std::vector<Piece>> Split(std::string_view text) {
     std::vector<Piece> pieces;

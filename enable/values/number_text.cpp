@@ -5,14 +5,11 @@
 #include <cstdlib>
 
 #include "enable/syntax/number_literal.h"
+#include "enable/text/cp1252.h"
 
 namespace enable {
 
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "kqoapi/api/request_exports.h"
+#include "kqoapi/api/result_codes.h"
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/request/export_request.h"
 #include "kqoapi/request/request_send.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kBadFieldCount = -1913;
 constexpr int kMissingLookupText = -1919;
-constexpr int kBodyTooLong = -1965;
 // The service reads reference-data requests of at most this many bytes before the trailer.
 constexpr long kMaxDataMessage = 2047;
 constexpr int kTimeZoneField = 6996;
@@ -40,9 +40,9 @@ extern "C" int kqo_getdata(bMonitor* context, int keyType, const char* security,
         return kqoapi::kNullArgument;
     // Counts come from the caller: the size is reckoned wide before any of it is trusted.
     long long size = kqoapi::kMsgHeaderSize + 12 + 4LL * fieldCount + 4LL * overrideCount;
-    if (size > kMaxDataMessage) return kBodyTooLong;
+    if (size > kMaxDataMessage) return kqoapi::kBodyTooLong;
     size += SlotTextsSize(overrideTexts, overrideCount);
-    if (size > kMaxDataMessage) return kBodyTooLong;
+    if (size > kMaxDataMessage) return kqoapi::kBodyTooLong;
     unsigned char* message = kqoapi::BeginRequest(context, 3, static_cast<long>(size));
     if (message == nullptr) return kqoapi::kNoMessageMemory;
     kqoapi::SetSecurityDescription(message, security);
@@ -66,9 +66,9 @@ extern "C" int kqo_getdatax(bMonitor* context, int securityCount, const char* se
         return kqoapi::kNullArgument;
     long long size =
         kqoapi::kMsgHeaderSize + 12 + 4LL * securityCount + 4LL * fieldCount + 4LL * overrideCount;
-    if (size > kMaxDataMessage) return kBodyTooLong;
+    if (size > kMaxDataMessage) return kqoapi::kBodyTooLong;
     size += SlotTextsSize(securities, securityCount) + SlotTextsSize(overrideTexts, overrideCount);
-    if (size > kMaxDataMessage) return kBodyTooLong;
+    if (size > kMaxDataMessage) return kqoapi::kBodyTooLong;
     unsigned char* message = kqoapi::BeginRequest(context, 37, static_cast<long>(size));
     if (message == nullptr) return kqoapi::kNoMessageMemory;
     RequestBody body(message, static_cast<long>(size));

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "kqoapi/api/request_exports.h"
+#include "kqoapi/api/result_codes.h"
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/request/export_request.h"
 #include "kqoapi/request/request_send.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kNoSecurity = -1951;
 constexpr int kMissingParameters = -1952;
-constexpr int kBodyTooLong = -1965;
 constexpr std::uint32_t kTraceRequests = 8;
 constexpr int kParameterFlags = 0x2 | 0x100;
 constexpr std::uint32_t kNoParameterFlags = 0xFF0000;
@@ -116,7 +116,7 @@ int SendFullHistory(bMonitor* context, const FullHistoryExport& e, const FullHis
         return kqoapi::kNullArgument;
     }
     const long bodySize = FullHistoryBodySize(e, f);
-    if (bodySize >= kMaxHistoryBody) return kBodyTooLong;
+    if (bodySize >= kMaxHistoryBody) return kqoapi::kBodyTooLong;
     const long size = kqoapi::kMsgHeaderSize + bodySize;
     unsigned char* message = kqoapi::BeginRequest(context, e.serviceCode, size);
     if (message == nullptr) return kqoapi::kNoMessageMemory;

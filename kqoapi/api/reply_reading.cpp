@@ -19,7 +19,6 @@ using namespace kqoapi;
 
 namespace {
 
-constexpr long kItems = ReplyRecord::kHeadSize;
 constexpr std::int32_t kTypePeerFlags = 983;
 constexpr int kHandshakeRepeated = -3;
 constexpr std::int32_t kHandshakeRepeatedStatus = -6;
@@ -27,23 +26,23 @@ constexpr std::int32_t kHandshakeRepeatedStatus = -6;
 // The service refused the connection: the caller gets a status record naming the local
 // address it tried, twice, as the reply always did.
 int RefusedConnection(const MsgHeader& header, ReplyRecord& record) {
-    if (!record.Fits(kItems, kRefusedItemSize)) return -1931;
+    if (!record.Fits(ReplyRecord::kItems, kRefusedItemSize)) return -1931;
     static const unsigned char loopback[4] = {127, 0, 0, 1};
     static const unsigned char zeros[kRefusedItemSize] = {};
     record.SetHead(header.requestId, 9, -2189, 1);
-    record.Copy(kItems, zeros, kRefusedItemSize);
-    record.Copy(kItems, loopback, 4);
-    record.Copy(kItems + 20, loopback, 4);
+    record.Copy(ReplyRecord::kItems, zeros, kRefusedItemSize);
+    record.Copy(ReplyRecord::kItems, loopback, 4);
+    record.Copy(ReplyRecord::kItems + 20, loopback, 4);
     return 9;
 }
 
 int PassedThrough(const std::vector<unsigned char>& message, const MsgHeader& header,
                   ReplyRecord& record) {
     const long body = static_cast<long>(message.size()) - kMsgHeaderSize;
-    if (!record.Fits(kItems, body)) return 0;
+    if (!record.Fits(ReplyRecord::kItems, body)) return 0;
     record.SetHead(header.requestId, 9, -2168, 1);
-    record.Copy(kItems, message.data() + kMsgHeaderSize, body);
-    if (body >= 4) record.SetWord(kItems, ReadNetworkWord(message.data() + kMsgHeaderSize));
+    record.Copy(ReplyRecord::kItems, message.data() + kMsgHeaderSize, body);
+    if (body >= 4) record.SetWord(ReplyRecord::kItems, ReadNetworkWord(message.data() + kMsgHeaderSize));
     return 9;
 }
 

@@ -16,7 +16,6 @@ namespace kqoapi {
 namespace {
 
 constexpr std::uint32_t kDiscardTrace = 0x80003;
-constexpr long kLengthEnd = 8;
 constexpr long kRequestIdAt = 8;
 
 // The reason a framed message can't be kept, or null.

@@ -22,7 +22,6 @@
 namespace kqoapi {
 namespace {
 
-constexpr long kLengthEnd = 8;
 constexpr long kShortestHeader = 24;
 constexpr long kLargestSaving = kMsgHeaderSize - kShortestHeader;
 constexpr long kReportedBytes = 256;

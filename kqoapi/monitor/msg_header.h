@@ -25,6 +25,8 @@ struct MsgHeader {
 };
 
 inline constexpr long kMsgHeaderSize = 88;
+// The type and length words: the least of a message that tells its own length.
+inline constexpr long kLengthEnd = 8;
 static_assert(sizeof(MsgHeader) == kMsgHeaderSize);
 static_assert(offsetof(MsgHeader, identity) == 36 && offsetof(MsgHeader, description) == 56);
 

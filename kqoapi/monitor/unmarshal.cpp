@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::uint32_t kTraceMessages = 0x4000;
 constexpr long kDumpLimit = 512;
-constexpr long kLengthEnd = 8;
 constexpr long kCompactMinimum = 24;
 
 bool ValidTypeAndLength(std::int32_t type, std::int32_t length) {

@@ -14,7 +14,7 @@ struct ErrorPair {
 // back. A non-blocking connect reports EINPROGRESS where Winsock reports "would block", and a
 // send on a closed connection EPIPE where Winsock reports a reset, so both fold into the
 // numbers the library already handles.
-constexpr ErrorPair kTable[] = {
+constexpr ErrorPair kWinsockErrors[] = {
     {10004, EINTR},
     {10009, EBADF},
     {10013, EACCES},
@@ -54,14 +54,14 @@ constexpr ErrorPair kTable[] = {
 }  // namespace
 
 int WinsockErrorFromErrno(int errnoValue) {
-    for (const ErrorPair& pair : kTable) {
+    for (const ErrorPair& pair : kWinsockErrors) {
         if (pair.errnoValue == errnoValue) return pair.winsock;
     }
     return kWsaSyscallFailure;
 }
 
 int ErrnoFromWinsockError(int winsockError) {
-    for (const ErrorPair& pair : kTable) {
+    for (const ErrorPair& pair : kWinsockErrors) {
         if (pair.winsock == winsockError) return pair.errnoValue;
     }
     return 0;

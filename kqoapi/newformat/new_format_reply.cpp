@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "kqoapi/api/result_codes.h"
 #include "kqoapi/groups/fnd/fndsb_fixedmeminstreambuf.h"
 #include "kqoapi/newformat/new_format_message.h"
 #include "kqoapi/reply/reply_record.h"
@@ -17,8 +18,6 @@ constexpr int kKindStarted = 76;
 constexpr int kKindStopped = 77;
 constexpr int kKindData = 78;
 constexpr int kKindOther = 9;
-constexpr int kRecordTooSmall = -1931;
-constexpr int kInvalidMessage = -1994;
 
 int MessageType(const unsigned char* message, long length) {
     return length >= 4 ? message[2] << 8 | message[3] : 0;

@@ -9,8 +9,6 @@
 namespace kqoapi {
 namespace {
 
-constexpr long kItems = ReplyRecord::kHeadSize;
-
 int Relabelled(const bMonitor* context, ReplyRecord& record) {
     if ((context->timeZoneFlags & kApplicationAskedTimeZone) != 0) {
         record.SetKind(36);
@@ -32,7 +30,7 @@ int DecodeDataReply(bMonitor* context, const unsigned char* message, long length
     if (IsNoDataStatus(header.identity[0]) || n == 0)
         return timeZone ? Relabelled(context, record) : 3;
     const long text = length - kMsgHeaderSize - 4;
-    if (!record.Copy(kItems, message + kMsgHeaderSize + 4, text)) return -1931;
+    if (!record.Copy(ReplyRecord::kItems, message + kMsgHeaderSize + 4, text)) return -1931;
     record.SetCount(n);
     if (!timeZone) return 3;
     // The text need not end in a NUL; read only what came.

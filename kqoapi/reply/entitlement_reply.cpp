@@ -8,12 +8,11 @@
 namespace kqoapi {
 namespace {
 
-constexpr long kItems = ReplyRecord::kHeadSize;
 constexpr long kEntrySize = 40;
 
 int Words(const unsigned char* body, int words, ReplyRecord& record) {
-    if (!record.Fits(kItems, 4L * words)) return -1931;
-    for (int i = 0; i < words; ++i) record.SetWord(kItems + 4 * i, ReadNetworkWord(body + 4 * i));
+    if (!record.Fits(ReplyRecord::kItems, 4L * words)) return -1931;
+    for (int i = 0; i < words; ++i) record.SetWord(ReplyRecord::kItems + 4 * i, ReadNetworkWord(body + 4 * i));
     record.SetCount(1);
     return 0;
 }
@@ -24,9 +23,9 @@ int Entitlements(const unsigned char* body, long bodyLength, ReplyRecord& record
         record.SetStatus(-3000);
         return 0;
     }
-    if (!record.Fits(kItems, 4L * c)) return -1931;
+    if (!record.Fits(ReplyRecord::kItems, 4L * c)) return -1931;
     for (std::int32_t i = 0; i < c; ++i)
-        record.SetWord(kItems + 4 * i, ReadNetworkWord(body + 4 + 4 * i));
+        record.SetWord(ReplyRecord::kItems + 4 * i, ReadNetworkWord(body + 4 + 4 * i));
     record.SetCount(c);
     return 0;
 }
@@ -40,7 +39,7 @@ int Authorization(const unsigned char* body, long bodyLength, std::int32_t statu
     if (!record.Fits(0, kEntrySize * d + 24)) return -1931;
     record.SetWord(20, result);
     record.SetCount(d);
-    record.SetWord(kItems, status == 0 && d == 0 ? d : -1);
+    record.SetWord(ReplyRecord::kItems, status == 0 && d == 0 ? d : -1);
     for (std::int32_t i = 0; i < d; ++i) {
         unsigned char entry[kEntrySize] = {};
         std::memcpy(entry, body + 12 + static_cast<long>(e) * i,
@@ -77,7 +76,7 @@ int CopyGroups(const unsigned char* body, long bodyLength, std::int32_t c, long 
 int SecurityEntitlements(const unsigned char* body, long bodyLength, ReplyRecord& record) {
     const std::int32_t c = bodyLength >= 4 ? ReadNetworkWord(body) : 0;
     if (c < 0) return -1917;
-    return CopyGroups(body, bodyLength, c, kItems, -1, record);
+    return CopyGroups(body, bodyLength, c, ReplyRecord::kItems, -1, record);
 }
 
 // Kind 80: a pointer to each group, then the groups {id, k, k words}. Pointers are offsets from
@@ -86,9 +85,9 @@ int UserSecurityEntitlements(const unsigned char* body, long bodyLength, ReplyRe
     const std::int32_t c = bodyLength >= 4 ? ReadNetworkWord(body) : 0;
     if (c == 0) return 0;
     if (c < 0 || c > (bodyLength - 4) / 8) return -1917;
-    const long groupsAt = kItems + 4L * c;
+    const long groupsAt = ReplyRecord::kItems + 4L * c;
     if (!record.Fits(0, groupsAt)) return -1931;
-    return CopyGroups(body, bodyLength, c, groupsAt, kItems, record);
+    return CopyGroups(body, bodyLength, c, groupsAt, ReplyRecord::kItems, record);
 }
 
 }  // namespace

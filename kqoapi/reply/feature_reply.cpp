@@ -10,7 +10,7 @@
 namespace kqoapi {
 namespace {
 
-constexpr std::int32_t kKind = 22;
+constexpr std::int32_t kFeatureKind = 22;
 constexpr long kBadEntry = -1917;
 // No entry is shorter: a count that claims more entries than the body could hold is refused.
 constexpr std::int64_t kLeastEntryBytes = 19;
@@ -47,7 +47,7 @@ int DecodeFeatureReply(const unsigned char* message, long length, ReplyRecord& r
     const unsigned char* body = message + kMsgHeaderSize;
     const long bodyLength = length - kMsgHeaderSize;
     const std::int32_t c = bodyLength >= 4 ? ReadNetworkWord(body) : 0;
-    if (c == 0) return kKind;
+    if (c == 0) return kFeatureKind;
     if (c < 0 || bodyLength <= 22 || bodyLength < kLeastEntryBytes * c + 4) return -1917;
     std::int32_t enabled = 0;
     long at = 4;
@@ -63,7 +63,7 @@ int DecodeFeatureReply(const unsigned char* message, long length, ReplyRecord& r
     }
     record.SetWord(16, enabled);
     record.SetCount(1);
-    return kKind;
+    return kFeatureKind;
 }
 
 }  // namespace kqoapi

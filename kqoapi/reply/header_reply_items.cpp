@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "kqoapi/api/result_codes.h"
 #include "kqoapi/monitor/wire_words.h"
 #include "kqoapi/reply/extended_header_item.h"
 #include "kqoapi/reply/header_item.h"
@@ -11,8 +12,6 @@
 namespace kqoapi {
 namespace {
 
-constexpr int kBadBody = -1917;
-constexpr int kRecordTooSmall = -1931;
 constexpr long kHeadSize = 16;
 constexpr int kKind87 = 87;
 constexpr std::size_t kGapOffset = 340;

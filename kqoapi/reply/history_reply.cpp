@@ -10,7 +10,6 @@
 namespace kqoapi {
 namespace {
 
-constexpr long kItems = ReplyRecord::kHeadSize;
 constexpr long kPointSize = 16;
 constexpr int kLzwBits = 12;
 constexpr long kMaxExpansion = 4096;
@@ -19,7 +18,7 @@ int PlainPoints(const unsigned char* points, long available, std::int32_t n, std
                 ReplyRecord& record) {
     if (12L * n > available) return -1917;
     for (std::int32_t i = 0; i < count; ++i)
-        StorePoint(record.Bytes() + kItems + kPointSize * i, points + 4 * i,
+        StorePoint(record.Bytes() + ReplyRecord::kItems + kPointSize * i, points + 4 * i,
                    points + 4L * n + 8 * i);
     return 0;
 }
@@ -29,7 +28,7 @@ int InterleavedPoints(const unsigned char* points, long available, std::int32_t 
     if (kPointSize * count > available) return -1917;
     for (std::int32_t i = 0; i < count; ++i) {
         const unsigned char* point = points + kPointSize * i;
-        StorePoint(record.Bytes() + kItems + kPointSize * i, point, point + 8);
+        StorePoint(record.Bytes() + ReplyRecord::kItems + kPointSize * i, point, point + 8);
     }
     return 0;
 }
@@ -77,7 +76,7 @@ int DecodeHistoryReply(const unsigned char* message, long length, ReplyRecord& r
     const unsigned char* points = body + pointsAt;
     const long available = length - kMsgHeaderSize - pointsAt;
     std::int32_t count =
-        static_cast<std::int32_t>(std::min<long>(n, (record.Size() - kItems) / kPointSize));
+        static_cast<std::int32_t>(std::min<long>(n, (record.Size() - ReplyRecord::kItems) / kPointSize));
     int result = 0;
     switch (compression) {
         case 0:
@@ -85,7 +84,7 @@ int DecodeHistoryReply(const unsigned char* message, long length, ReplyRecord& r
             break;
         case 1: {
             const long decompressed =
-                DecompressPoints(points, available, n, record.Bytes() + kItems, count);
+                DecompressPoints(points, available, n, record.Bytes() + ReplyRecord::kItems, count);
             if (decompressed < 0) return static_cast<int>(decompressed);
             count = static_cast<std::int32_t>(std::min<long>(count, decompressed));
             break;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "kqoapi/api/result_codes.h"
 #include "kqoapi/monitor/wire_words.h"
 #include "kqoapi/reply/cc_table.h"
 #include "kqoapi/reply/number_forms.h"
@@ -14,7 +15,6 @@
 namespace kqoapi {
 namespace {
 
-constexpr long kBadBody = -1917;
 constexpr unsigned char kExtendedMark = 255;
 constexpr int kExtendedHeadSize = 20;
 constexpr std::int32_t kTimeField = 67;

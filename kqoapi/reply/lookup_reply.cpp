@@ -8,7 +8,7 @@
 namespace kqoapi {
 namespace {
 
-constexpr std::int32_t kKind = 13;
+constexpr std::int32_t kLookupKind = 13;
 constexpr long kArraysAt = 40;
 constexpr std::int32_t kNoLookupData = 2;
 
@@ -35,7 +35,7 @@ int DecodeLookupReply(const unsigned char* message, long length, ReplyRecord& re
     if (n == 0 || IsNoDataStatus(LoadMsgHeader(message).identity[0])) {
         record.SetWord(16, kNoLookupData);
         record.SetCount(0);
-        return kKind;
+        return kLookupKind;
     }
     if (n < 0 || n > (bodyLength - 8) / 8) return -1917;
     const long words = 4L * n;
@@ -62,7 +62,7 @@ int DecodeLookupReply(const unsigned char* message, long length, ReplyRecord& re
     record.SetWord(32, static_cast<std::int32_t>(wordsA));
     record.SetWord(36, static_cast<std::int32_t>(wordsB));
     record.SetCount(n);
-    return kKind;
+    return kLookupKind;
 }
 
 }  // namespace kqoapi

@@ -9,7 +9,6 @@
 namespace kqoapi {
 namespace {
 
-constexpr long kItems = ReplyRecord::kHeadSize;
 constexpr std::int32_t kMonitorSlots = 10;
 
 // With the cc strings on, each monitor's ticks are decoded under the key its reply carried.
@@ -29,8 +28,8 @@ int ResumedMonitors(const unsigned char* body, long bodyLength, std::int32_t n,
                     ReplyRecord& record) {
     constexpr long kEntry = 16;
     if (n > (bodyLength - 4) / kEntry) return -1917;
-    if (!record.Fits(kItems, 4L * n)) return -1931;
-    for (std::int32_t i = 0; i < n; ++i) record.Copy(kItems + 4 * i, body + 4 + kEntry * i, 4);
+    if (!record.Fits(ReplyRecord::kItems, 4L * n)) return -1931;
+    for (std::int32_t i = 0; i < n; ++i) record.Copy(ReplyRecord::kItems + 4 * i, body + 4 + kEntry * i, 4);
     record.SetHead(kLibraryRequestId, 9, 14, 0);
     return 9;
 }
@@ -40,16 +39,16 @@ int ResumedMonitors(const unsigned char* body, long bodyLength, std::int32_t n,
 int TickMonitorIds(std::int32_t kind, const unsigned char* body, long bodyLength, std::int32_t n,
                    ReplyRecord& record) {
     const bool enhanced = kind == 68;
-    const long needed = enhanced ? 96 : 4L * n + kItems;
+    const long needed = enhanced ? 96 : 4L * n + ReplyRecord::kItems;
     if (!record.Fits(0, needed)) return -1931;
     const std::int32_t kept = std::min(n, kMonitorSlots);
     const long lastArray = 4 + 16L * n;
     if (lastArray <= bodyLength) RememberCcKeys(body, n);
     for (std::int32_t i = 0; i < (enhanced ? kMonitorSlots : kept); ++i) {
-        record.SetWord(kItems + 4 * i, i < kept ? ReadHostWord(body + 4 + 4 * i) : 0);
+        record.SetWord(ReplyRecord::kItems + 4 * i, i < kept ? ReadHostWord(body + 4 + 4 * i) : 0);
         if (!enhanced) continue;
         const bool carried = i < kept && lastArray + 4 * (i + 1) <= bodyLength;
-        record.SetWord(kItems + 40 + 4 * i, carried ? ReadHostWord(body + lastArray + 4 * i) : 0);
+        record.SetWord(ReplyRecord::kItems + 40 + 4 * i, carried ? ReadHostWord(body + lastArray + 4 * i) : 0);
     }
     record.SetCount(kept);
     return kind;
@@ -67,7 +66,7 @@ int DecodeMonitorReply(const unsigned char* message, long length, ReplyRecord& r
     if (n < 0 || n > (bodyLength - 4) / 4) return -1917;
     if (kind == 14) return ResumedMonitors(body, bodyLength, n, record);
     if (kind == 5 || kind == 69) {
-        if (!record.Copy(kItems, body + 4, 4L * n)) return -1931;
+        if (!record.Copy(ReplyRecord::kItems, body + 4, 4L * n)) return -1931;
         record.SetCount(n);
         return kind;
     }

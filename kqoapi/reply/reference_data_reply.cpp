@@ -8,7 +8,7 @@
 namespace kqoapi {
 namespace {
 
-constexpr std::int32_t kKind = 37;
+constexpr std::int32_t kReferenceDataKind = 37;
 constexpr long kPointersAt = 20;
 constexpr long kCopyAt = 60;
 // The record has room for this many entry pointers between the head and the copy.
@@ -31,10 +31,10 @@ const unsigned char* EntryEnd(const unsigned char* at, const unsigned char* end,
 int DecodeReferenceDataReply(const unsigned char* message, long length, ReplyRecord& record) {
     const unsigned char* body = message + kMsgHeaderSize;
     const long bodyLength = length - kMsgHeaderSize;
-    if (bodyLength < 8 || IsNoDataStatus(LoadMsgHeader(message).identity[0])) return kKind;
+    if (bodyLength < 8 || IsNoDataStatus(LoadMsgHeader(message).identity[0])) return kReferenceDataKind;
     const std::int32_t c = ReadNetworkWord(body);
     const std::int32_t s = ReadNetworkWord(body + 4);
-    if (c == 0) return kKind;
+    if (c == 0) return kReferenceDataKind;
     if (c < 0 || s < 0) return -1917;
     const long copied = bodyLength - 8;
     if (!record.Fits(kCopyAt, copied)) return -1931;
@@ -51,7 +51,7 @@ int DecodeReferenceDataReply(const unsigned char* message, long length, ReplyRec
     }
     record.SetWord(16, s);
     record.SetCount(kept);
-    return kKind;
+    return kReferenceDataKind;
 }
 
 }  // namespace kqoapi

@@ -19,8 +19,6 @@
 namespace kqoapi {
 namespace {
 
-constexpr long kItems = ReplyRecord::kHeadSize;
-
 // Monitor data are unsolicited: they answer no request of the caller's. After a stop-all the
 // caller gets them as kind -4, so it can tell stragglers from data it still wants.
 int TickData(const bMonitor* context, const std::vector<unsigned char>& message,
@@ -41,7 +39,7 @@ int CopiedBody(const std::vector<unsigned char>& message, ReplyRecord& record) {
     record.SetCount(1);
     const long body = static_cast<long>(message.size()) - kMsgHeaderSize;
     // The reply's own sizing promised length + 16; a smaller record gets nothing.
-    if (!record.Copy(kItems, message.data() + kMsgHeaderSize, body)) return -1931;
+    if (!record.Copy(ReplyRecord::kItems, message.data() + kMsgHeaderSize, body)) return -1931;
     return kind;
 }
 

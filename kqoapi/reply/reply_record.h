@@ -12,6 +12,8 @@ namespace kqoapi {
 class ReplyRecord {
 public:
     static constexpr long kHeadSize = 16;
+    // The items follow the head.
+    static constexpr long kItems = kHeadSize;
 
     ReplyRecord(unsigned char* bytes, long size) : m_bytes(bytes), m_size(size) {}
 

@@ -9,7 +9,6 @@
 namespace kqoapi {
 namespace {
 
-constexpr long kItems = ReplyRecord::kHeadSize;
 constexpr long kClientRecordSize = 16;
 
 long BodyLength(long length) {
@@ -22,18 +21,18 @@ int DecodeTextNotice(bMonitor* context, const unsigned char* message, long lengt
                      ReplyRecord& record, bool network) {
     const unsigned char* body = message + kMsgHeaderSize;
     const long bodyLength = BodyLength(length);
-    if (!record.Fits(kItems, bodyLength)) return -1931;
+    if (!record.Fits(ReplyRecord::kItems, bodyLength)) return -1931;
     const auto word = [&](long at) {
         return network ? ReadNetworkWord(body + at) : ReadHostWord(body + at);
     };
-    record.SetWord(kItems, word(0));
-    record.SetWord(kItems + 4, word(4));
+    record.SetWord(ReplyRecord::kItems, word(0));
+    record.SetWord(ReplyRecord::kItems + 4, word(4));
     // The text is NUL-terminated only when the peer says so; it never reads past the body.
     const auto* textEnd = static_cast<const unsigned char*>(
         std::memchr(body + 8, 0, static_cast<std::size_t>(bodyLength - 8)));
     const long textLength = textEnd != nullptr ? textEnd - (body + 8) : bodyLength - 8;
-    record.Copy(kItems + 8, body + 8, textLength);
-    if (textLength < bodyLength - 8) record.SetWord(kItems + 8 + textLength, 0);
+    record.Copy(ReplyRecord::kItems + 8, body + 8, textLength);
+    if (textLength < bodyLength - 8) record.SetWord(ReplyRecord::kItems + 8 + textLength, 0);
     const std::int32_t requestId = LoadMsgHeader(message).requestId;
     if (requestId == kLibraryRequestId) return 0;
     unsigned char client[kClientRecordSize] = {};
@@ -50,9 +49,9 @@ int DecodeCommNotice(const unsigned char* message, long length, ReplyRecord& rec
     const long words = BodyLength(length) / 4;
     const auto copyWords = [&](long first, long count) {
         for (long i = first; i < first + count && i < words; ++i)
-            record.SetWord(kItems + 4 * i, ReadNetworkWord(body + 4 * i));
+            record.SetWord(ReplyRecord::kItems + 4 * i, ReadNetworkWord(body + 4 * i));
     };
-    if (!record.Fits(kItems, BodyLength(length))) return -1931;
+    if (!record.Fits(ReplyRecord::kItems, BodyLength(length))) return -1931;
     copyWords(0, 2);
     switch (record.Word(8)) {
         case -2195:
@@ -73,7 +72,7 @@ int DecodeCommNotice(const unsigned char* message, long length, ReplyRecord& rec
             const std::int32_t entries = words > 2 ? ReadNetworkWord(body + 8) : 0;
             // Entries beyond the body are not there to copy.
             const long k = std::clamp<long>(entries, 0, (words - 3) / 4);
-            record.SetWord(kItems + 8, static_cast<std::int32_t>(k));
+            record.SetWord(ReplyRecord::kItems + 8, static_cast<std::int32_t>(k));
             record.SetCount(static_cast<std::int32_t>(k));
             copyWords(3, 4 * k);
             break;
@@ -103,7 +102,7 @@ int DecodeStatusReply(bMonitor* context, const unsigned char* message, long leng
         default:
             record.SetWord(0, kLibraryRequestId);
             record.SetStatus(header.requestId);
-            return record.Copy(kItems, message + kMsgHeaderSize, BodyLength(length)) ? 0 : -1931;
+            return record.Copy(ReplyRecord::kItems, message + kMsgHeaderSize, BodyLength(length)) ? 0 : -1931;
     }
 }
 

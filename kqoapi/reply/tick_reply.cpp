@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kqoapi/api/result_codes.h"
 #include "kqoapi/monitor/wire_words.h"
 #include "kqoapi/reply/cc_table.h"
 #include "kqoapi/reply/number_forms.h"
@@ -19,8 +20,6 @@
 namespace kqoapi {
 namespace {
 
-constexpr int kBadBody = -1917;
-constexpr int kRecordTooSmall = -1931;
 constexpr std::int32_t kCompanionType = 157;
 constexpr std::int32_t kSplitType = 127;
 constexpr std::int32_t kCompanionField = 952;

@@ -1,17 +1,12 @@
 #include "kqoapi/request/export_request.h"
 
+#include "kqoapi/api/result_codes.h"
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/request/request_message.h"
 #include "kqoapi/request/request_send.h"
 #include "kqoapi/trace/trace.h"
 
 namespace kqoapi {
-namespace {
-
-constexpr int kInvalidMessage = -1994;
-
-}  // namespace
-
 unsigned char* BeginAdminMessage(const bMonitor* context, std::int32_t type, std::int32_t requestId,
                                  std::int32_t serviceCode, long bodySize) {
     unsigned char* message = NewRequestMessage(kMsgHeaderSize + bodySize);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "kqoapi/api/result_codes.h"
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/msg_header.h"
 #include "kqoapi/monitor/wire_words.h"
@@ -11,7 +12,6 @@
 namespace kqoapi {
 namespace {
 
-constexpr int kInvalidMessage = -1994;
 constexpr int kTooLarge = -3;
 constexpr long kTrailerHeadSize = 8;
 constexpr int kIdentityRecordWords = 10;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kqoapi/api/result_codes.h"
 #include "kqoapi/groups/ctq/ctqma_blob.h"
 #include "kqoapi/reply/number_forms.h"
 #include "kqoapi/reply/reply_record.h"
@@ -14,8 +15,6 @@ namespace kqoapi {
 namespace {
 
 constexpr int kKindSubscriptionData = 78;
-constexpr int kRecordTooSmall = -1931;
-constexpr int kInvalidMessage = -1994;
 constexpr int kSkippedFlags = 16;
 constexpr long kRecordItemHead = 20;
 constexpr long kFieldItemHead = 16;

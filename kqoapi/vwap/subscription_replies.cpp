@@ -1,5 +1,6 @@
 #include "kqoapi/vwap/subscription_replies.h"
 
+#include "kqoapi/api/result_codes.h"
 #include "kqoapi/groups/fnd/fndm_berdecoder.h"
 #include "kqoapi/groups/fnd/fndsb_fixedmeminstreambuf.h"
 #include "kqoapi/reply/reply_record.h"
@@ -10,8 +11,6 @@ namespace {
 
 constexpr int kKindStarted = 76;
 constexpr int kKindStopped = 77;
-constexpr int kRecordTooSmall = -1931;
-constexpr int kInvalidMessage = -1994;
 constexpr int kMaxDepth = 32;
 constexpr std::int64_t kNoHandle = -1;
 

@@ -7,8 +7,8 @@
 namespace platform {
 namespace {
 
-std::mutex g_mutex;
-std::optional<SystemTime> g_pinned;
+std::mutex g_pinnedMutex;
+std::optional<SystemTime> g_pinnedTime;
 
 SystemTime SystemLocalNow() {
     SystemTime st;
@@ -28,8 +28,8 @@ SystemTime SystemLocalNow() {
 
 SystemTime LocalNow() {
     {
-        std::lock_guard lock(g_mutex);
-        if (g_pinned) return *g_pinned;
+        std::lock_guard lock(g_pinnedMutex);
+        if (g_pinnedTime) return *g_pinnedTime;
     }
     return SystemLocalNow();
 }
@@ -41,8 +41,8 @@ SystemTime Today() {
 }
 
 void SetLocalNowForTesting(std::optional<SystemTime> now) {
-    std::lock_guard lock(g_mutex);
-    g_pinned = now;
+    std::lock_guard lock(g_pinnedMutex);
+    g_pinnedTime = now;
 }
 
 }  // namespace platform

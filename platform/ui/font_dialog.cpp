@@ -8,7 +8,7 @@
 namespace platform::ui {
 namespace {
 
-FontDialogService* g_service = nullptr;
+FontDialogService* g_fontService = nullptr;
 
 }  // namespace
 
@@ -22,11 +22,11 @@ std::optional<LogFont> FontDialogService::ChooseFont(const LogFont& initial) {
 
 FontDialogService& GetFontDialogService() {
     static FontDialogService fallback;
-    return g_service != nullptr ? *g_service : fallback;
+    return g_fontService != nullptr ? *g_fontService : fallback;
 }
 
 void SetFontDialogService(FontDialogService* service) {
-    g_service = service;
+    g_fontService = service;
 }
 
 }  // namespace platform::ui

@@ -10,7 +10,7 @@ using zebfake::detail::Quote;
 
 namespace {
 
-struct Client {
+struct QuoteClient {
     uint32_t handle;
     ZEBDataCallback callback;
     uint32_t user;
@@ -27,10 +27,10 @@ std::shared_ptr<Quote> QuoteOf(const std::string& symbol) {
     return quote;
 }
 
-std::vector<Client> ClientsOf(const Quote& quote) {
+std::vector<QuoteClient> ClientsOf(const Quote& quote) {
     auto& state = GetState();
     std::lock_guard guard(state.mutex);
-    std::vector<Client> clients;
+    std::vector<QuoteClient> clients;
     for (const auto& [handle, client] : state.quoteHandles) {
         if (client.quote.get() == &quote) clients.push_back({handle, client.callback, client.user});
     }
@@ -39,7 +39,7 @@ std::vector<Client> ClientsOf(const Quote& quote) {
 
 // Quote clients are called outside the quote's lock.
 void NotifyAll(const Quote& quote, int32_t reason) {
-    for (const Client& client : ClientsOf(quote)) {
+    for (const QuoteClient& client : ClientsOf(quote)) {
         if (client.callback) client.callback(client.handle, reason, client.user);
     }
 }

@@ -5,10 +5,6 @@
 namespace OstraneLP {
 namespace {
 
-constexpr int kUniversal = 0x00;
-constexpr int kContextSpecific = 0x80;
-constexpr int kTagOctetString = 4;
-constexpr int kTagUtf8String = 12;
 constexpr int kSkipChunk = 256;
 
 // Moves over length octets by reading them, so that a length beyond the
@@ -111,7 +107,7 @@ int fndm_BerDecoder::expectUniversal(int tag, int constructed, int* consumed) {
     int readTag = 0;
     if (readElementIdentifier(&readClass, &readConstructed, &readTag, consumed) != 0) return -1;
     const bool match =
-        readClass == kUniversal && (readConstructed != 0) == (constructed != 0) && readTag == tag;
+        readClass == fndm_BerUtil::UNIVERSAL && (readConstructed != 0) == (constructed != 0) && readTag == tag;
     return match ? 0 : -1;
 }
 
@@ -149,7 +145,7 @@ int fndm_BerDecoder::decodeNillableString(std::string* value, bool* held, int co
         int elementConstructed = 0;
         int tag = 0;
         if (readElementIdentifier(&tagClass, &elementConstructed, &tag, node.consumed()) != 0 ||
-            tagClass != kContextSpecific || elementConstructed != 0 ||
+            tagClass != fndm_BerUtil::CONTEXT_SPECIFIC || elementConstructed != 0 ||
             fndm_BerUtil::readString(d_input_p, value, node.consumed()) != 0) {
             return -1;
         }
@@ -165,8 +161,8 @@ int fndm_BerDecoder::decodeStringElement(std::string* value, int* consumed) {
     if (readElementIdentifier(&tagClass, &constructed, &tag, consumed) != 0) return -1;
     // Either string form: the encoder picks one by formatting mode, and the
     // octets read the same.
-    if (tagClass != kUniversal || constructed != 0 ||
-        (tag != kTagUtf8String && tag != kTagOctetString)) {
+    if (tagClass != fndm_BerUtil::UNIVERSAL || constructed != 0 ||
+        (tag != fndm_BerUtil::TAG_UTF8_STRING && tag != fndm_BerUtil::TAG_OCTET_STRING)) {
         return -1;
     }
     return fndm_BerUtil::readString(d_input_p, value, consumed);

@@ -8,9 +8,6 @@
 namespace OstraneLP {
 namespace {
 
-constexpr int kUniversal = 0x00;
-constexpr int kTagInteger = 2;
-
 bool isPrimitiveForm(int type) {
     return fndat_FormattingMode::DEFAULT == type || fndat_FormattingMode::HEX == type ||
            fndat_FormattingMode::BASE64 == type || fndat_FormattingMode::TEXT == type;
@@ -24,7 +21,7 @@ int getOctetEntry(std::streambuf* stream, char* octet, int* consumed) {
     int tag = 0;
     int length = 0;
     if (fndm_BerUtil::readIdentifier(stream, &tagClass, &constructed, &tag, consumed) != 0 ||
-        tagClass != kUniversal || constructed != 0 || tag != kTagInteger ||
+        tagClass != fndm_BerUtil::UNIVERSAL || constructed != 0 || tag != fndm_BerUtil::TAG_INTEGER ||
         fndm_BerUtil::readLengthOctets(stream, &length, consumed) != 0 || length != 1) {
         return -1;
     }

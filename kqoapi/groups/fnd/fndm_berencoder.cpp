@@ -7,12 +7,6 @@
 namespace OstraneLP {
 namespace {
 
-constexpr int kUniversal = 0x00;
-constexpr int kContextSpecific = 0x80;
-constexpr int kTagInteger = 2;
-constexpr int kTagOctetString = 4;
-constexpr int kTagUtf8String = 12;
-
 bool fitsLength(std::size_t size) {
     return size <= static_cast<std::size_t>(INT_MAX);
 }
@@ -55,7 +49,7 @@ int fndm_BerEncoder::encodeStringMember(const std::string& value, int formatting
     }
     // The wrapped form: the member holds the value as its one element.
     if (beginConstructed(d_memberTagClass, id) != 0 ||
-        fndm_BerUtil::writeIdentifier(d_output_p, kContextSpecific, 0, 0) != 0 ||
+        fndm_BerUtil::writeIdentifier(d_output_p, fndm_BerUtil::CONTEXT_SPECIFIC, 0, 0) != 0 ||
         fndm_BerUtil::putLengthAndOctets(d_output_p, value.data(), length) != 0) {
         return -1;
     }
@@ -74,7 +68,7 @@ int fndm_BerEncoder::encodeOctetArrayMember(const std::vector<char>& value, int 
     // expects them.
     if (beginConstructed(d_memberTagClass, id) != 0) return -1;
     for (const char octet : value) {
-        if (fndm_BerUtil::writeIdentifier(d_output_p, kUniversal, 0, kTagInteger) != 0 ||
+        if (fndm_BerUtil::writeIdentifier(d_output_p, fndm_BerUtil::UNIVERSAL, 0, fndm_BerUtil::TAG_INTEGER) != 0 ||
             fndm_BerUtil::putLengthAndOctets(d_output_p, &octet, 1) != 0) {
             return -1;
         }
@@ -86,8 +80,8 @@ int fndm_BerEncoder::encodeStringElement(const std::string& value, int formattin
     if (!fitsLength(value.size())) return -1;
     const int type = fndat_FormattingMode::type(formattingMode);
     const bool octets = type == fndat_FormattingMode::HEX || type == fndat_FormattingMode::BASE64;
-    if (fndm_BerUtil::writeIdentifier(d_output_p, kUniversal, 0,
-                                      octets ? kTagOctetString : kTagUtf8String) != 0) {
+    if (fndm_BerUtil::writeIdentifier(d_output_p, fndm_BerUtil::UNIVERSAL, 0,
+                                      octets ? fndm_BerUtil::TAG_OCTET_STRING : fndm_BerUtil::TAG_UTF8_STRING) != 0) {
         return -1;
     }
     return fndm_BerUtil::putLengthAndOctets(d_output_p, value.data(),
@@ -95,7 +89,7 @@ int fndm_BerEncoder::encodeStringElement(const std::string& value, int formattin
 }
 
 int fndm_BerEncoder::encodeInt64Element(std::int64_t value) {
-    if (fndm_BerUtil::writeIdentifier(d_output_p, kUniversal, 0, kTagInteger) != 0) return -1;
+    if (fndm_BerUtil::writeIdentifier(d_output_p, fndm_BerUtil::UNIVERSAL, 0, fndm_BerUtil::TAG_INTEGER) != 0) return -1;
     return fndm_BerUtil::writeInt64Contents(d_output_p, value);
 }
 

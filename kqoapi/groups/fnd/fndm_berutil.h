@@ -25,6 +25,13 @@ namespace OstraneLP {
 // buffers that replies are decoded from is all of the input: a length beyond
 // it fails before anything is allocated for it.
 struct fndm_BerUtil {
+    // Tag classes (identifier bits kept in place) and the universal tag
+    // numbers the encoder and decoders use.
+    static constexpr int UNIVERSAL = 0x00;
+    static constexpr int CONTEXT_SPECIFIC = 0x80;
+    static constexpr int TAG_INTEGER = 2;
+    static constexpr int TAG_OCTET_STRING = 4;
+    static constexpr int TAG_UTF8_STRING = 12;
     static constexpr int MAX_TAG_NUMBER_OCTETS = 5;
     static constexpr int INDEFINITE_LENGTH = -1;
 

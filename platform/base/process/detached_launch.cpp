@@ -22,7 +22,7 @@ bool PrepareActions(posix_spawn_file_actions_t* actions) {
     return posix_spawn_file_actions_addclosefrom_np(actions, kFirstInheritedDescriptor) == 0;
 }
 
-std::mutex g_mutex;
+std::mutex g_launchedMutex;
 std::vector<pid_t> g_launched;
 
 // A started program stays this process's child; once it has ended it is reaped at the next
@@ -34,7 +34,7 @@ void ReapEndedLaunches() {
 }  // namespace
 
 bool LaunchDetached(const std::string& path) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_launchedMutex);
     ReapEndedLaunches();
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) return false;

@@ -8,7 +8,7 @@ using namespace platform::ui;
 
 namespace {
 
-ReportWndMaker& Maker() {
+ReportWndMaker& ReportMaker() {
     static ReportWndMaker maker;
     return maker;
 }
@@ -39,10 +39,10 @@ bool IsReportCommand(uint32_t commandId) {
 }
 
 void SetReportWndMaker(ReportWndMaker maker) {
-    Maker() = std::move(maker);
+    ReportMaker() = std::move(maker);
 }
 
 std::unique_ptr<CReportWnd> CreateReportWnd(uint32_t commandId) {
-    if (!IsReportCommand(commandId) || !Maker()) return nullptr;
-    return Maker()(commandId);
+    if (!IsReportCommand(commandId) || !ReportMaker()) return nullptr;
+    return ReportMaker()(commandId);
 }

@@ -11,7 +11,7 @@ using namespace platform::ui;
 
 namespace {
 
-SnapshotPanelMaker& Maker() {
+SnapshotPanelMaker& SnapshotMaker() {
     static SnapshotPanelMaker maker;
     return maker;
 }
@@ -32,12 +32,12 @@ void CSnapshotPanel::OnSize(uint32_t type, int32_t cx, int32_t cy) {
 }
 
 void SetSnapshotPanelMaker(SnapshotPanelMaker maker) {
-    Maker() = std::move(maker);
+    SnapshotMaker() = std::move(maker);
 }
 
 std::unique_ptr<CSnapshotPanel> MakeSnapshotPanel(CChartData* chart) {
-    if (Maker()) {
-        if (std::unique_ptr<CSnapshotPanel> panel = Maker()(chart)) return panel;
+    if (SnapshotMaker()) {
+        if (std::unique_ptr<CSnapshotPanel> panel = SnapshotMaker()(chart)) return panel;
     }
     return std::make_unique<CSnapshotStandIn>(chart);
 }

@@ -13,7 +13,7 @@ namespace ui = platform::ui;
 namespace plot {
 namespace {
 
-constexpr int32_t kSolidFill = 0;
+constexpr int32_t kLevelsSolidFill = 0;
 
 void AcrossRect(const PlotContext& ctx, int32_t y) {
     ctx.dc.MoveTo(ctx.rect.left, y);
@@ -46,7 +46,7 @@ void DrawLevelBand(const PlotContext& ctx, double lower, double upper, ui::COLOR
     if (color == ui::kColorNone || !IsPlottable(lower) || !IsPlottable(upper)) return;
     const int32_t upperY = ctx.ValueToY(upper);
     const int32_t lowerY = ctx.ValueToY(lower);
-    const CChartBrush brush(ctx.dc, kSolidFill, color);
+    const CChartBrush brush(ctx.dc, kLevelsSolidFill, color);
     ctx.dc.PatBlt(ctx.rect.left, std::min(upperY, lowerY), ctx.rect.Width(),
                   std::abs(upperY - lowerY) + 1, ui::kPatInvert);
 }

@@ -15,7 +15,7 @@ namespace ui = platform::ui;
 namespace plot {
 namespace {
 
-constexpr int32_t kSolidFill = 0;
+constexpr int32_t kPriceBarsSolidFill = 0;
 constexpr size_t kRising = 0;
 constexpr size_t kFalling = 1;
 
@@ -68,7 +68,7 @@ void DrawOhlcBars(const PlotContext& ctx, const CSeriesView& open, const CSeries
                   const CSeriesView& low, const CSeriesView& close, ui::COLORREF color) {
     const int32_t t = ctx.Thickness();
     const int32_t half = t / 2;
-    const CChartBrush brush(ctx.dc, kSolidFill, color);
+    const CChartBrush brush(ctx.dc, kPriceBarsSolidFill, color);
     ForEachVisibleBar(ctx, close, Walk::kNewestFirst, [&](const BarPlacement& at, double c) {
         const int32_t bar = at.Bar();
         const double o = open.GetValue(bar);

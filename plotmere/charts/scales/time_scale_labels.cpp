@@ -11,12 +11,12 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr size_t kGrid = 3;
-constexpr size_t kCrosshair = 4;
+constexpr size_t kTimeScaleGrid = 3;
+constexpr size_t kTimeScaleCrosshair = 4;
 constexpr size_t kAnchor = 5;
 constexpr size_t kEvenLabel = 14;
 constexpr size_t kOddLabel = 15;
-constexpr COLORREF kNoColor = 0xFFFFFFFF;
+constexpr COLORREF kTimeScaleNoColor = 0xFFFFFFFF;
 constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
@@ -216,8 +216,8 @@ void CTimeScale::DrawTimeGrid(DeviceContext& dc, const Rect* rect, int32_t skipG
         dc.MoveTo(x, rect->top);
         dc.LineTo(x, rect->bottom);
     };
-    const COLORREF grid = m_chart->colors[kGrid];
-    if (!skipGrid && grid != kNoColor) {
+    const COLORREF grid = m_chart->colors[kTimeScaleGrid];
+    if (!skipGrid && grid != kTimeScaleNoColor) {
         std::vector<int32_t> xs;
         for (const int32_t i : m_calendar.gridStarts) {
             const int32_t x = rect->left + BarToX(i);
@@ -226,7 +226,7 @@ void CTimeScale::DrawTimeGrid(DeviceContext& dc, const Rect* rect, int32_t skipG
         dc.VerticalLines(xs, rect->top, rect->bottom, {kPsSolid, 1, grid});
     }
     if (m_chart->crosshairs && crosshairBar != kNoBar)
-        line(crosshairBar, m_chart->colors[kCrosshair]);
+        line(crosshairBar, m_chart->colors[kTimeScaleCrosshair]);
     if (m_chart->anchor && anchorBar != kNoBar) line(anchorBar, m_chart->colors[kAnchor]);
     dc.SelectPen(old);
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int32_t kShownAndSelected = CToolLine::kVisible | CToolLine::kSelected;
+constexpr int32_t kExtensionShownAndSelected = CToolLine::kVisible | CToolLine::kSelected;
 
 }  // namespace
 
@@ -51,10 +51,10 @@ int32_t CExtensionTool::SetAnchor(const CTimeScale& timeScale, int32_t time, dou
     if (m_editState == kEditMiddle && !HasThirdPoint()) {
         GetLine(1).anchor2 = point;
         m_editState = kEditThirdPoint;
-        GetLine(1).flags |= kShownAndSelected;
-        GetLine(2).flags |= kShownAndSelected;
+        GetLine(1).flags |= kExtensionShownAndSelected;
+        GetLine(2).flags |= kExtensionShownAndSelected;
         for (const auto& line : m_lines) {
-            if (line->level && line->level->enabled) line->flags |= kShownAndSelected;
+            if (line->level && line->level->enabled) line->flags |= kExtensionShownAndSelected;
         }
         RecomputeDerivedLines();
         return 0;

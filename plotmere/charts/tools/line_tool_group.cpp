@@ -9,8 +9,8 @@
 namespace {
 
 constexpr int32_t kTagSymbol = 102;
-constexpr int32_t kTagCount = 131;
-constexpr int32_t kTagKind = 132;
+constexpr int32_t kGroupTagCount = 131;
+constexpr int32_t kGroupTagKind = 132;
 
 // Passes over the two groups of a tool record this program can't load.
 // False when the first is absent: the tools' group has ended.
@@ -84,7 +84,7 @@ void CLineToolGroup::Save(CTaggedFile& file) const {
     file.BeginGroup();
     file.BeginGroup();
     file.WriteString(kTagSymbol, m_symbol);
-    file.WriteInt(kTagCount, GetToolCount());
+    file.WriteInt(kGroupTagCount, GetToolCount());
     file.EndGroup();
     file.BeginGroup();
     for (const auto& tool : m_tools) tool->Save(file);
@@ -101,7 +101,7 @@ bool CLineToolGroup::Load(CTaggedFile& file) {
     while (const CTaggedItem* item = file.ReadItem()) {
         present = true;
         if (item->GetTag() == kTagSymbol && item->GetText() != nullptr) m_symbol = item->GetText();
-        if (item->GetTag() == kTagCount && item->GetType() == CTaggedItem::kInt) {
+        if (item->GetTag() == kGroupTagCount && item->GetType() == CTaggedItem::kInt) {
             count = item->GetInt();
         }
     }
@@ -112,7 +112,7 @@ bool CLineToolGroup::Load(CTaggedFile& file) {
         // a damaged count can't make it spin.
         const CTaggedItem* item = file.ReadItem();
         const bool hasKind =
-            item != nullptr && item->GetTag() == kTagKind && item->GetType() == CTaggedItem::kInt;
+            item != nullptr && item->GetTag() == kGroupTagKind && item->GetType() == CTaggedItem::kInt;
         std::unique_ptr<CLineTool> tool =
             hasKind
                 ? CreateLineTool(item->GetInt(), CToolAnchor::kNone, kNoValue, CToolAnchor::kNone)

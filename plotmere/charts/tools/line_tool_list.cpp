@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int32_t kTagCount = 131;
+constexpr int32_t kListTagCount = 131;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void CLineToolList::Clear() {
 void CLineToolList::Save(CTaggedFile& file) const {
     file.BeginGroup();
     file.BeginGroup();
-    file.WriteInt(kTagCount, GetGroupCount());
+    file.WriteInt(kListTagCount, GetGroupCount());
     file.EndGroup();
     file.BeginGroup();
     for (const auto& group : m_groups) group->Save(file);
@@ -57,7 +57,7 @@ bool CLineToolList::Load(CTaggedFile& file) {
     file.BeginGroup();
     while (const CTaggedItem* item = file.ReadItem()) {
         present = true;
-        if (item->GetTag() == kTagCount && item->GetType() == CTaggedItem::kInt) {
+        if (item->GetTag() == kListTagCount && item->GetType() == CTaggedItem::kInt) {
             count = item->GetInt();
         }
     }

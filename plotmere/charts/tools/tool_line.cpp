@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int32_t kTagKind = 132;
+constexpr int32_t kToolTagKind = 132;
 constexpr int32_t kTagFlags = 277;
 constexpr int32_t kTagTime = 276;
 constexpr int32_t kTagPrice = 275;
@@ -76,7 +76,7 @@ void CToolLine::BindToSeries(const CTimeScale& timeScale) {
 void CToolLine::Save(CTaggedFile& file) const {
     file.BeginGroup();
     file.BeginGroup();
-    file.WriteInt(kTagKind, kind);
+    file.WriteInt(kToolTagKind, kind);
     file.WriteInt(kTagFlags, flags & ~(kSelected | kOffSeries));
     file.EndGroup();
     style.Save(file);
@@ -93,7 +93,7 @@ bool CToolLine::Load(CTaggedFile& file) {
     while (const CTaggedItem* item = file.ReadItem()) {
         present = true;
         if (item->GetType() != CTaggedItem::kInt) continue;
-        if (item->GetTag() == kTagKind) kind = item->GetInt();
+        if (item->GetTag() == kToolTagKind) kind = item->GetInt();
         if (item->GetTag() == kTagFlags) flags = item->GetInt();
     }
     file.EndGroup();

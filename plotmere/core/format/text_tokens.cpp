@@ -6,7 +6,7 @@ namespace {
 
 thread_local char* t_position = nullptr;
 
-bool IsSpace(char c) {
+bool IsTokenSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
@@ -28,16 +28,16 @@ char* StrTokChar(char* text, char delimiter) {
 }
 
 void CutAtWhiteSpace(char* text) {
-    while (*text != '\0' && !IsSpace(*text)) ++text;
+    while (*text != '\0' && !IsTokenSpace(*text)) ++text;
     *text = '\0';
 }
 
 const char* SkipWhiteSpace(const char* text) {
-    while (IsSpace(*text)) ++text;
+    while (IsTokenSpace(*text)) ++text;
     return text;
 }
 
 char* SkipWhiteSpace(char* text) {
-    while (IsSpace(*text)) ++text;
+    while (IsTokenSpace(*text)) ++text;
     return text;
 }

@@ -20,7 +20,7 @@ struct ScratchReader {
     double Get(int32_t i) const { return i < first ? kNoValue : slots->Get(i); }
 };
 
-bool AllPresent(const ScratchReader& r, int32_t end, int32_t n) {
+bool ScratchAllPresent(const ScratchReader& r, int32_t end, int32_t n) {
     for (int32_t i = end - n + 1; i <= end; ++i)
         if (IsNoValue(r.Get(i))) return false;
     return true;
@@ -40,7 +40,7 @@ void RunHma(const R& src, CSeries& dst, CSeries& scratch, int32_t from, int32_t 
         raw.Put(i, present ? 2.0 * a - b : kNoValue);
         // The first bars of the text's version averaged mostly empty scratch
         // slots and sat far below the price; they are left without a value.
-        if (AllPresent(inner, i, root)) out.Put(i, WeightedAverageAt(inner, i, root));
+        if (ScratchAllPresent(inner, i, root)) out.Put(i, WeightedAverageAt(inner, i, root));
     }
 }
 

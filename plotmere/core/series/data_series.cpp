@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int32_t kGrowth = 64;
 constexpr double kDaysFrom1899To1970 = 25569.0;
 
 bool IsNamedInterval(int32_t code) {

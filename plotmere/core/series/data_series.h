@@ -18,6 +18,8 @@ public:
     // Array flag bits.
     static constexpr int32_t kArrayValid = CSeries::kValid;
     static constexpr int32_t kArrayClose = CSeries::kCloseArray;
+    // Room for this many more bars is made whenever an array must grow.
+    static constexpr int32_t kGrowth = 64;
     // The standard arrays, at these indexes, so pair and quote code can
     // address them by index.
     enum StandardArray : int32_t { kOpen = 0, kHigh = 1, kLow = 2, kClose = 3, kVolume = 4 };

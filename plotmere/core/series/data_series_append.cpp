@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int32_t kGrowth = 64;
 constexpr int32_t kStandardArrays = 5;
 
 // Writes into a stored array's own slot; feed-backed arrays have no slots.

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int32_t kGrowth = 64;
 constexpr int32_t kTitleLength = 256;
 
 }  // namespace

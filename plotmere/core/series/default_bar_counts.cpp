@@ -4,17 +4,17 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_barCountsMutex;
 DefaultBarCounts g_counts;
 
 }  // namespace
 
 DefaultBarCounts GetDefaultBarCounts() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_barCountsMutex);
     return g_counts;
 }
 
 void SetDefaultBarCounts(const DefaultBarCounts& counts) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_barCountsMutex);
     g_counts = counts;
 }

@@ -17,7 +17,7 @@ using platform::TimeZoneInfo;
 constexpr size_t kTziSize = 44;
 constexpr size_t kMaxNameBytes = 64;
 
-std::mutex g_mutex;
+std::mutex g_easternZoneMutex;
 std::optional<TimeZoneInfo> g_eastern;
 
 SystemTime ReadSystemTime(const uint8_t* p) {
@@ -89,16 +89,16 @@ std::optional<TimeZoneInfo> ParseTziRecord(std::span<const uint8_t> bytes) {
 
 void LoadEasternTimeZone() {
     TimeZoneInfo zone = ReadEasternTimeZone();
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_easternZoneMutex);
     g_eastern = std::move(zone);
 }
 
 TimeZoneInfo GetEasternTimeZone() {
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_easternZoneMutex);
         if (g_eastern) return *g_eastern;
     }
     LoadEasternTimeZone();
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_easternZoneMutex);
     return *g_eastern;
 }

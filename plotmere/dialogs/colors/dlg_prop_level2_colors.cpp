@@ -23,7 +23,7 @@ constexpr int32_t kShowOnlyColored = 1078;
 constexpr size_t kLevels = std::tuple_size_v<Values::Levels>;
 
 // One side's text, background and levels, the levels open to "Transparent".
-Controls Side(int32_t text, int32_t back, int32_t level1) {
+Controls Level2Side(int32_t text, int32_t back, int32_t level1) {
     using namespace dialogs::decl;
     Controls side{ColorCombo(text, "Text:"), ColorCombo(back, "Bkgnd:")};
     for (size_t i = 0; i < kLevels; ++i) {
@@ -67,8 +67,8 @@ const dialogs::DialogDecl& CDlgPropLevel2Colors::Declaration() {
         "Level 2 Colors",
         dialogs::BaseKind::kPlain,
         Join({{ColorCombo(kGrid, "Grid:")},
-              InGroup("Bid Side", Side(kBidText, kBidBack, kBidLevel1)),
-              InGroupBeside("Ask Side", Side(kAskText, kAskBack, kAskLevel1)),
+              InGroup("Bid Side", Level2Side(kBidText, kBidBack, kBidLevel1)),
+              InGroupBeside("Ask Side", Level2Side(kAskText, kAskBack, kAskLevel1)),
               {Check(kShowOnlyColored, "Show Only Colored Levels"),
                Static(dialogs::kIdStatic,
                       "Levels will be colored up to the first Transparent Level")},

@@ -10,7 +10,7 @@ constexpr int32_t kAlternate = 1274;
 constexpr int32_t kAlternateEvery = 1273;
 constexpr int32_t kAlternateEverySpin = 1275;
 constexpr int32_t kEmpty = 1096;
-constexpr int32_t kGrid = 1095;
+constexpr int32_t kGridColor = 1095;
 constexpr int32_t kChangeText = 1098;
 constexpr int32_t kChangeBack = 1097;
 
@@ -28,7 +28,7 @@ const dialogs::DialogDecl& CDlgPropQuoteColors::Declaration() {
                ColorCombo(kAlternate, "Alternate:"),
                WithSuffix(IntEdit(kAlternateEvery, "Alternate every ", kRowsRange), "rows."),
                Spin(kAlternateEverySpin, kAlternateEvery, kRowsRange), ColorCombo(kEmpty, "Empty:"),
-               ColorCombo(kGrid, "Grid:")},
+               ColorCombo(kGridColor, "Grid:")},
               InGroup("Change",
                       {ColorCombo(kChangeText, "Text:"), ColorCombo(kChangeBack, "Back:")}),
               OkCancel()}),
@@ -43,6 +43,6 @@ CDlgPropQuoteColors::CDlgPropQuoteColors()
                    dialogs::Bind(kAlternate, &QuoteColorsValues::alternate),
                    dialogs::Bind(kAlternateEvery, &QuoteColorsValues::alternateEvery),
                    dialogs::Bind(kEmpty, &QuoteColorsValues::empty),
-                   dialogs::Bind(kGrid, &QuoteColorsValues::grid),
+                   dialogs::Bind(kGridColor, &QuoteColorsValues::grid),
                    dialogs::Bind(kChangeText, &QuoteColorsValues::changeText),
                    dialogs::Bind(kChangeBack, &QuoteColorsValues::changeBack)}) {}

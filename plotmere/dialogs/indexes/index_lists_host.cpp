@@ -3,16 +3,16 @@
 namespace dialogs {
 namespace {
 
-const IndexListsHost* g_host = nullptr;
+const IndexListsHost* g_indexListsHost = nullptr;
 
 }  // namespace
 
 void SetIndexListsHost(const IndexListsHost* host) {
-    g_host = host;
+    g_indexListsHost = host;
 }
 
 const IndexListsHost* GetIndexListsHost() {
-    return g_host;
+    return g_indexListsHost;
 }
 
 }  // namespace dialogs

@@ -35,7 +35,7 @@ bool FeedOffers(uint32_t service) {
     return (GetFeedServices() & service) != 0;
 }
 
-int32_t KeyOf(const CSeriesCacheEntry& entry) {
+int32_t RoutedKeyOf(const CSeriesCacheEntry& entry) {
     return static_cast<uint16_t>(entry.GetKey());
 }
 
@@ -187,7 +187,7 @@ void CServerConnection::OnIndexListsLoaded() {
 
 void CServerConnection::QueueSeriesLines(CSeriesCacheEntry& entry) {
     for (const std::string& payload :
-         SeriesRequestPayloads(*entry.GetSeries(), KeyOf(entry), entry.GetRequestedBarCount()))
+         SeriesRequestPayloads(*entry.GetSeries(), RoutedKeyOf(entry), entry.GetRequestedBarCount()))
         QueueSeriesRequest(entry.GetId(), payload);
 }
 
@@ -298,7 +298,7 @@ void CServerConnection::ResubmitRequests() {
             continue;
         }
         const std::vector<std::string> payloads =
-            SeriesRequestPayloads(series, KeyOf(entry), entry.GetRequestedBarCount());
+            SeriesRequestPayloads(series, RoutedKeyOf(entry), entry.GetRequestedBarCount());
         if (payloads.empty()) continue;
         // Lines still waiting go again with the rest, once; bars of an
         // answer the lost connection cut short are not kept.

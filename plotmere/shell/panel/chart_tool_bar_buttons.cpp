@@ -13,12 +13,12 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr COLORREF kMask = 0xFF00FF;
+constexpr COLORREF kButtonMask = 0xFF00FF;
 constexpr COLORREF kInk = 0x202020;
 constexpr COLORREF kUp = 0x00A000;
 constexpr COLORREF kDown = 0x0000D0;
 constexpr COLORREF kBlue = 0xC06020;
-constexpr COLORREF kPaper = 0xFFFFFF;
+constexpr COLORREF kButtonPaper = 0xFFFFFF;
 constexpr COLORREF kGrey = 0x808080;
 constexpr COLORREF kGold = 0x10A0E0;
 
@@ -94,13 +94,13 @@ using Painter = std::function<void(Glyph&)>;
 const Painter kPainters[] = {
     // 0 New Chart: a page with a candle.
     [](Glyph& g) {
-        g.Box(2, 1, 13, 14, kPaper);
+        g.Box(2, 1, 13, 14, kButtonPaper);
         g.Candle(4, 3, 5, 10, 12, kUp);
         g.Candle(9, 4, 9, 6, 11, kDown);
     },
     // 1 New Quote Sheet: a grid.
     [](Glyph& g) {
-        g.Box(1, 2, 14, 13, kPaper);
+        g.Box(1, 2, 14, 13, kButtonPaper);
         g.Fill(2, 3, 13, 4, kBlue);
         for (int32_t y : {7, 10}) g.Line(1, y, 14, y, kGrey);
         g.Line(6, 5, 6, 13, kGrey);
@@ -108,7 +108,7 @@ const Painter kPainters[] = {
     },
     // 2 New Seasonality: a year's curve.
     [](Glyph& g) {
-        g.Box(1, 1, 14, 14, kPaper);
+        g.Box(1, 1, 14, 14, kButtonPaper);
         g.Line(2, 10, 5, 5, kBlue);
         g.Line(5, 5, 8, 9, kBlue);
         g.Line(8, 9, 11, 4, kBlue);
@@ -122,14 +122,14 @@ const Painter kPainters[] = {
                 if (d <= 42) g.Dot(a, b, d >= 32 ? kInk : 0xE0A040);
             }
         }
-        g.Line(1, 7, 13, 7, kPaper);
-        g.Line(7, 1, 7, 13, kPaper);
+        g.Line(1, 7, 13, 7, kButtonPaper);
+        g.Line(7, 1, 7, 13, kButtonPaper);
     },
     // 4 Print: a printer.
     [](Glyph& g) {
-        g.Box(4, 1, 11, 6, kPaper);
+        g.Box(4, 1, 11, 6, kButtonPaper);
         g.Box(1, 6, 14, 11, 0xC0C0C0);
-        g.Box(4, 10, 11, 14, kPaper);
+        g.Box(4, 10, 11, 14, kButtonPaper);
         g.Dot(12, 8, kUp);
     },
     // 5 Bars.
@@ -170,7 +170,7 @@ const Painter kPainters[] = {
     },
     // 11 Data Window: a small window of rows.
     [](Glyph& g) {
-        g.Box(1, 1, 14, 14, kPaper);
+        g.Box(1, 1, 14, 14, kButtonPaper);
         g.Fill(2, 2, 13, 3, kBlue);
         for (int32_t y : {6, 9, 12}) g.Line(3, y, 12, y, kGrey);
     },
@@ -204,7 +204,7 @@ const Painter kPainters[] = {
     [](Glyph& g) {
         g.Box(1, 4, 14, 13, kGrey);
         g.Fill(5, 2, 9, 3, kInk);
-        g.Box(5, 6, 10, 11, kPaper);
+        g.Box(5, 6, 10, 11, kButtonPaper);
     },
     // 16 Auto size: arrows to the corners.
     [](Glyph& g) {
@@ -220,7 +220,7 @@ const Painter kPainters[] = {
     },
     // 17 Expression: a symbol entry field.
     [](Glyph& g) {
-        g.Box(0, 4, 15, 11, kPaper);
+        g.Box(0, 4, 15, 11, kButtonPaper);
         g.Line(3, 6, 3, 9, kInk);
         g.Line(5, 6, 7, 9, kBlue);
         g.Line(7, 9, 9, 6, kBlue);
@@ -228,7 +228,7 @@ const Painter kPainters[] = {
     // 18 Save Data: a disk.
     [](Glyph& g) {
         g.Box(1, 1, 14, 14, kBlue);
-        g.Fill(4, 2, 11, 6, kPaper);
+        g.Fill(4, 2, 11, 6, kButtonPaper);
         g.Fill(4, 10, 11, 14, 0xC0C0C0);
     },
     // 19 Auto Halt: a stop square.
@@ -259,7 +259,7 @@ const Painter kPainters[] = {
     [](Glyph& g) {
         g.Line(1, 7, 7, 1, kInk);
         g.Line(8, 1, 14, 7, kInk);
-        g.Box(3, 7, 12, 14, kPaper);
+        g.Box(3, 7, 12, 14, kButtonPaper);
         g.Fill(6, 10, 8, 14, kDown);
     },
     // 25 Pointer.
@@ -402,7 +402,7 @@ std::span<const TbButton> ChartToolBarButtons() {
 }
 
 void AddChartToolBarResources(ResourceTable& table) {
-    Bitmap strip(kChartToolBarImageSize * kImageCount, kChartToolBarImageSize, kMask);
+    Bitmap strip(kChartToolBarImageSize * kImageCount, kChartToolBarImageSize, kButtonMask);
     for (int32_t i = 0; i < kImageCount; ++i) {
         Glyph glyph(strip, i);
         kPainters[i](glyph);

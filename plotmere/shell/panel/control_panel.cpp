@@ -44,8 +44,6 @@ PanelReportMaker& ReportMaker() {
     return maker;
 }
 
-constexpr const char* kSettingsSection = "SETTINGS";
-
 }  // namespace
 
 void SetPanelReportMaker(PanelReportMaker maker) {

@@ -105,6 +105,9 @@ public:
     static constexpr const char* kFirstSymbol = "PLMT";
     static constexpr const char* kTabsFile = "RTTabs.cfg";
     static constexpr const char* kQuickLoadsFile = "RTQuickLoads.cfg";
+    static constexpr const char* kBatchReportsFile = "BatchReports.dat";
+    // The settings file's section for the panel's own choices.
+    static constexpr const char* kSettingsSection = "SETTINGS";
     // Template kinds: 1-14 built in, quick loads from kFirstQuickLoadId.
     static constexpr int32_t kFirstQuickLoadId = 100;
     static constexpr int32_t kKindGroup = 4;

@@ -32,8 +32,6 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr const char* kSettingsSection = "SETTINGS";
-constexpr const char* kBatchReportsFile = "BatchReports.dat";
 constexpr uint32_t kBatchPrintFlags =
     kPdNoSelection | kPdNoPageNums | kPdUseDevModeCopiesAndCollate | kPdHidePrintToFile;
 

@@ -56,9 +56,6 @@ constexpr WebPage kWebPages[] = {
     {shell_ids::kStrategyVideos, "/Help/provideos/StrategyVideos.asp"},
 };
 
-constexpr const char* kSettingsSection = "SETTINGS";
-constexpr const char* kBatchReportsFile = "BatchReports.dat";
-
 // The toolbar's chart-type buttons and the chart type each stands for.
 constexpr uint32_t kChartTypeButtons[] = {chart_ids::kBars, chart_ids::kCandles, chart_ids::kLine,
                                           chart_ids::kEquivolume, chart_ids::kHeikinAshi};

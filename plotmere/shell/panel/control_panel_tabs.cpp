@@ -17,7 +17,6 @@ namespace {
 // The first item of both tab files, its value the format.
 constexpr int32_t kTagFormat = 100;
 constexpr int32_t kFormat = 1000;
-constexpr const char* kSettingsSection = "SETTINGS";
 
 struct BuiltInTab {
     int32_t kind;

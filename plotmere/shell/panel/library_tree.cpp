@@ -12,11 +12,11 @@ using namespace platform::ui;
 namespace {
 
 constexpr int32_t kImageSize = 16;
-constexpr COLORREF kMask = 0xFF00FF;
+constexpr COLORREF kTreeMask = 0xFF00FF;
 constexpr COLORREF kOutline = 0x404040;
 constexpr COLORREF kFolderFace = 0x4CC8F0;
 constexpr COLORREF kFolderBack = 0x2C98C8;
-constexpr COLORREF kPaper = 0xFFFFFF;
+constexpr COLORREF kTreePaper = 0xFFFFFF;
 constexpr COLORREF kRule = 0xA06030;
 constexpr COLORREF kPairUp = 0x209020;
 constexpr COLORREF kPairDown = 0x2020C0;
@@ -55,7 +55,7 @@ void DrawFolder(Bitmap& strip, int32_t image, bool open) {
 
 // A sheet with ruled lines.
 void DrawList(Bitmap& strip, int32_t image) {
-    Fill(strip, image, 3, 1, 13, 15, kPaper);
+    Fill(strip, image, 3, 1, 13, 15, kTreePaper);
     Frame(strip, image, 3, 1, 13, 15, kOutline);
     for (int32_t y = 4; y < 13; y += 3) Fill(strip, image, 5, y, 11, y + 1, kRule);
 }
@@ -82,22 +82,22 @@ void DrawTick(Bitmap& strip, int32_t image) {
 }
 
 ImageList MakeImages() {
-    Bitmap strip(5 * kImageSize, kImageSize, kMask);
+    Bitmap strip(5 * kImageSize, kImageSize, kTreeMask);
     DrawFolder(strip, CLibraryTree::kImageClosedFolder, false);
     DrawFolder(strip, CLibraryTree::kImageOpenFolder, true);
     DrawList(strip, CLibraryTree::kImageList);
     DrawPair(strip, CLibraryTree::kImagePair);
     DrawStar(strip, 4);
-    ImageList images(strip, kImageSize, kMask);
+    ImageList images(strip, kImageSize, kTreeMask);
     images.SetOverlayImage(4, 1);
     return images;
 }
 
 // Image 0 stays empty: state image 0 means none.
 ImageList MakeStateImages() {
-    Bitmap strip(2 * kImageSize, kImageSize, kMask);
+    Bitmap strip(2 * kImageSize, kImageSize, kTreeMask);
     DrawTick(strip, 1);
-    return ImageList(strip, kImageSize, kMask);
+    return ImageList(strip, kImageSize, kTreeMask);
 }
 
 bool Holds(const CListFolder& root, const CListFolder* folder, const CListEntry* entry) {

@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::array<int32_t, 5> kKinds = {kViewKindChart, kViewKindSeasonality, kViewKindLevel2,
                                            kViewKindQuoteSheet, kViewKindBrowser};
-constexpr const char* kMessageCaption = "Plotmere";
+constexpr const char* kWorkspaceCaption = "Plotmere";
 constexpr const char* kTemplateHelpPath = "/Help/ProTemplates/";
 
 }  // namespace
@@ -59,7 +59,7 @@ CurrentSymbol CWorkspaceManager::Current() const {
 }
 
 void CWorkspaceManager::Report(const std::string& text) const {
-    GetDialogService().MessageBox(nullptr, text, kMessageCaption, kMbOk | kMbIconExclamation);
+    GetDialogService().MessageBox(nullptr, text, kWorkspaceCaption, kMbOk | kMbIconExclamation);
 }
 
 // ---------------------------------------------------------------- windows

@@ -10,7 +10,7 @@ namespace {
 
 enum Output : int32_t { kUpper, kLower, kMid };
 
-constexpr CBandStudy::Shape kShape{{kUpper, kLower, kMid},
+constexpr CBandStudy::Shape kAccBandsShape{{kUpper, kLower, kMid},
                                    CBandStudy::RangeRule::kBands,
                                    CBandStudy::Labels::kShown,
                                    {"AB", "AB", "AB"}};
@@ -18,7 +18,7 @@ constexpr CBandStudy::Shape kShape{{kUpper, kLower, kMid},
 }  // namespace
 
 CStudyAccBands::CStudyAccBands(CStudy* input, CChartData* chart, int32_t id)
-    : RecordedStudy(input, chart, id, kShape) {
+    : RecordedStudy(input, chart, id, kAccBandsShape) {
     commandId = kCommand;
     m_input.outputIndex = kDefaultInputOutput;
     upperStyle.m_penColor = 0x800080;

@@ -11,7 +11,7 @@ namespace {
 
 enum Output : int32_t { kUpper, kLower, kBasis };
 
-constexpr CBandStudy::Shape kShape{{kUpper, kLower, kBasis},
+constexpr CBandStudy::Shape kBollingerShape{{kUpper, kLower, kBasis},
                                    CBandStudy::RangeRule::kBands,
                                    CBandStudy::Labels::kAll,
                                    {"BB", "BB", "BB"}};
@@ -19,7 +19,7 @@ constexpr CBandStudy::Shape kShape{{kUpper, kLower, kBasis},
 }  // namespace
 
 CStudyBollinger::CStudyBollinger(CStudy* input, CChartData* chart, int32_t id)
-    : RecordedStudy(input, chart, id, kShape) {
+    : RecordedStudy(input, chart, id, kBollingerShape) {
     commandId = kCommand;
     middleStyle.m_penColor = 0xFF0000;
     m_outputs.Add("Upper", kHighField);

@@ -14,7 +14,7 @@ std::string Percent(double percent) {
     return FormatGeneral(percent) + "%";
 }
 
-constexpr CBandStudy::Shape kShape{{kUpper, kLower, kAverage},
+constexpr CBandStudy::Shape kEnvelopeShape{{kUpper, kLower, kAverage},
                                    CBandStudy::RangeRule::kBandsToCount,
                                    CBandStudy::Labels::kAll,
                                    {"Env", "Env", "Env"}};
@@ -22,7 +22,7 @@ constexpr CBandStudy::Shape kShape{{kUpper, kLower, kAverage},
 }  // namespace
 
 CStudyEnvelope::CStudyEnvelope(CStudy* input, CChartData* chart, int32_t id)
-    : RecordedStudy(input, chart, id, kShape) {
+    : RecordedStudy(input, chart, id, kEnvelopeShape) {
     commandId = kCommand;
     upperStyle.m_penColor = 0xFF0000;
     lowerStyle.m_penColor = 0xFF0000;

@@ -23,7 +23,7 @@ enum Output : int32_t {
 };
 constexpr int32_t kMinimumBars = 2;
 
-constexpr CBandStudy::Shape kShape{{kUpper, kLower, kMedian},
+constexpr CBandStudy::Shape kVolatilityBandsShape{{kUpper, kLower, kMedian},
                                    CBandStudy::RangeRule::kBands,
                                    CBandStudy::Labels::kAll,
                                    {"VB Upper", "VB Median", "VB Lower"}};
@@ -31,7 +31,7 @@ constexpr CBandStudy::Shape kShape{{kUpper, kLower, kMedian},
 }  // namespace
 
 CStudyVolatilityBands::CStudyVolatilityBands(CStudy* input, CChartData* chart, int32_t id)
-    : RecordedStudy(input, chart, id, kShape) {
+    : RecordedStudy(input, chart, id, kVolatilityBandsShape) {
     commandId = kCommand;
     upperStyle.m_penWidth = 2;
     upperStyle.m_penColor = 0x999966;

@@ -8,7 +8,7 @@
 namespace {
 
 // Spare slots each output grows by, so a new bar rarely reallocates.
-constexpr int32_t kOutputGrowth = 64;
+constexpr int32_t kCalculationOutputGrowth = 64;
 
 }  // namespace
 
@@ -23,14 +23,14 @@ const CSeries* CStudy::BeginCalculation(int32_t minimumBars, int32_t outputsRead
     const int32_t count = series->GetCount();
     if (count < minimumBars) return nullptr;
     const int64_t size = std::clamp<int64_t>(int64_t{count} + shift, 0,
-                                             std::numeric_limits<int32_t>::max() - kOutputGrowth);
+                                             std::numeric_limits<int32_t>::max() - kCalculationOutputGrowth);
     GrowOutputs(static_cast<int32_t>(size), outputsGrown);
     return series;
 }
 
 void CStudy::GrowOutputs(int32_t count, int32_t outputsGrown) {
-    m_outputs.ReserveAll(std::clamp(count, 0, std::numeric_limits<int32_t>::max() - kOutputGrowth),
-                         kOutputGrowth, true, 0, outputsGrown);
+    m_outputs.ReserveAll(std::clamp(count, 0, std::numeric_limits<int32_t>::max() - kCalculationOutputGrowth),
+                         kCalculationOutputGrowth, true, 0, outputsGrown);
 }
 
 int32_t CStudy::MinimumBarsWithOffset(int32_t length, int32_t offset) {

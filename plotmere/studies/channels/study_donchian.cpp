@@ -9,7 +9,7 @@ namespace {
 
 enum Output : int32_t { kUpper, kLower, kMid };
 
-constexpr CBandStudy::Shape kShape{{kUpper, kLower, kMid},
+constexpr CBandStudy::Shape kDonchianShape{{kUpper, kLower, kMid},
                                    CBandStudy::RangeRule::kBandsToCount,
                                    CBandStudy::Labels::kShown,
                                    {"DC", "DC", "DC"}};
@@ -17,7 +17,7 @@ constexpr CBandStudy::Shape kShape{{kUpper, kLower, kMid},
 }  // namespace
 
 CStudyDonchian::CStudyDonchian(CStudy* input, CChartData* chart, int32_t id)
-    : RecordedStudy(input, chart, id, kShape) {
+    : RecordedStudy(input, chart, id, kDonchianShape) {
     commandId = kCommand;
     m_input.outputIndex = kHighOutput;
     upperStyle.m_penColor = 0x808000;

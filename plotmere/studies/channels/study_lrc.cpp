@@ -9,7 +9,7 @@ namespace {
 
 enum Output : int32_t { kUpper, kLower, kRegression };
 
-constexpr CBandStudy::Shape kShape{{kUpper, kLower, kRegression},
+constexpr CBandStudy::Shape kLrcShape{{kUpper, kLower, kRegression},
                                    CBandStudy::RangeRule::kBandsToCount,
                                    CBandStudy::Labels::kShown,
                                    {"LRUpper", "LineReg", "LRLower"}};
@@ -17,7 +17,7 @@ constexpr CBandStudy::Shape kShape{{kUpper, kLower, kRegression},
 }  // namespace
 
 CStudyLRC::CStudyLRC(CStudy* input, CChartData* chart, int32_t id)
-    : RecordedStudy(input, chart, id, kShape) {
+    : RecordedStudy(input, chart, id, kLrcShape) {
     commandId = kCommand;
     upperStyle.m_penWidth = 3;
     upperStyle.m_penColor = 0x99CC33;

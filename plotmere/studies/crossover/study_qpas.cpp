@@ -19,7 +19,7 @@ namespace {
 
 enum Output : int32_t { kTop, kBottom, kSell, kBuy, kOscillator, kSignal };
 
-constexpr int32_t kOpenOutput = 0;
+constexpr int32_t kQpasOpenOutput = 0;
 constexpr int32_t kDottedPen = 2;
 
 }  // namespace
@@ -48,7 +48,7 @@ CStudyQPAS::CStudyQPAS(CStudy* input, CChartData* chart, int32_t id)
 void CStudyQPAS::Calculate() {
     const CSeries* close = BeginCalculation(2, kPriceOutputs);
     if (!close) return;
-    const CSeries& open = *InputOutput(kOpenOutput);
+    const CSeries& open = *InputOutput(kQpasOpenOutput);
     const CSeries& high = *InputOutput(kHighOutput);
     const CSeries& low = *InputOutput(kLowOutput);
     CSeries& top = *MutableOutput(kTop);

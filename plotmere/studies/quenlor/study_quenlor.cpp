@@ -22,7 +22,7 @@
 namespace {
 
 // The catalogue records a study may compute from.
-constexpr uint32_t kStudyDataTypes = 3;
+constexpr uint32_t kQuenlorDataTypes = 3;
 
 std::string TextOr(const char* text, const std::string& fallback) {
     return text ? std::string(text) : fallback;
@@ -260,7 +260,7 @@ int32_t CStudyQuenlor::EditProperties(CStudyInputList& inputs) {
 }
 
 std::unique_ptr<CScriptSource> CStudyQuenlor::CreateScriptSource(CScriptSource& previous) {
-    const DataTypeEntry* entry = GetServerServices().FindDataType(key, kStudyDataTypes);
+    const DataTypeEntry* entry = GetServerServices().FindDataType(key, kQuenlorDataTypes);
     if (!entry || !entry->key || !m_chart || previous.GetFieldCount() == 0) return nullptr;
     return std::make_unique<CScriptQuenlorSource>(m_chart->subscriber, previous, entry->key);
 }

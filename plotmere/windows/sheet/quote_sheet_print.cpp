@@ -69,7 +69,7 @@ PaperLayout PaperLayoutOf(const PrintTarget& printer, int32_t rowHeight, int32_t
     return paper;
 }
 
-void HorizontalLine(DeviceContext& dc, int32_t left, int32_t right, int32_t y) {
+void PrintedRule(DeviceContext& dc, int32_t left, int32_t right, int32_t y) {
     dc.MoveTo(left, y);
     dc.LineTo(right, y);
 }
@@ -195,7 +195,7 @@ void CQuoteSheetWnd::PrintPage(DeviceContext& dc, const PaperPage& page, const s
             }
             item->Unlock();
         }
-        HorizontalLine(dc, paper.x0, right, rowTop + paper.rowHeight - 1);
+        PrintedRule(dc, paper.x0, right, rowTop + paper.rowHeight - 1);
     }
     for (const CQuoteSheetLayout::Column& column : page.columns) {
         dc.MoveTo(column.right - 1, top);

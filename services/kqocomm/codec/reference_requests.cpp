@@ -5,10 +5,10 @@
 namespace kqocomm {
 namespace {
 
-constexpr size_t kSecurityLength = 31;
+constexpr size_t kReferenceSecurityLength = 31;
 // Clients build these requests within 2047 bytes: no count of words or texts gets near this.
 constexpr int32_t kMostFields = 1000;
-constexpr int32_t kMostSecurities = 10;
+constexpr int32_t kMostReferenceSecurities = 10;
 constexpr size_t kRawTickSecurityField = 36;
 constexpr int32_t kMostEvents = 16;
 
@@ -25,7 +25,7 @@ bool ReadFieldsAndOverrides(WireReader& reader, Request* request) {
     const int32_t overrides = reader.I32();
     if (!reader.Ok() || !InRange(overrides, 0, kMostFields)) return false;
     request->overrideIds = reader.I32s(static_cast<size_t>(overrides));
-    request->overrideTexts = reader.CTexts(static_cast<size_t>(overrides), kSecurityLength);
+    request->overrideTexts = reader.CTexts(static_cast<size_t>(overrides), kReferenceSecurityLength);
     return reader.Ok();
 }
 
@@ -44,8 +44,8 @@ std::optional<SeveralDataRequest> ParseSeveralDataRequest(const Message& message
     WireReader reader(RequestBody(message));
     SeveralDataRequest request;
     const int32_t count = reader.I32();
-    if (!reader.Ok() || !InRange(count, 1, kMostSecurities)) return std::nullopt;
-    request.securities = reader.CTexts(static_cast<size_t>(count), kSecurityLength);
+    if (!reader.Ok() || !InRange(count, 1, kMostReferenceSecurities)) return std::nullopt;
+    request.securities = reader.CTexts(static_cast<size_t>(count), kReferenceSecurityLength);
     request.keyTypes = reader.I32s(static_cast<size_t>(count));
     if (!reader.Ok() || !ReadFieldsAndOverrides(reader, &request)) return std::nullopt;
     return request;

@@ -17,7 +17,7 @@ constexpr size_t kMaxVwapsPerClient = 10000;
 // Subscription data messages stay small enough for a client's first receive buffer.
 constexpr size_t kRecordsPerMessage = 1000;
 
-int64_t DueTime(int64_t nowMs, int64_t delayMs) {
+int64_t VwapDueTime(int64_t nowMs, int64_t delayMs) {
     const int64_t latest = std::numeric_limits<int64_t>::max();
     return delayMs > latest - nowMs ? latest : nowMs + delayMs;
 }
@@ -64,7 +64,7 @@ void CommService::Subscribe(ClientConnection& client, const NewFormatFrame& fram
             vwap.topic = std::move(*topic);
             const int64_t now = m_clock.steadyMs();
             for (const market::MarketTick& tick : m_market->TicksForNewMonitor(vwap.topic.security))
-                vwap.replayed.emplace(DueTime(now, tick.delayMs), tick);
+                vwap.replayed.emplace(VwapDueTime(now, tick.delayMs), tick);
             result.streamId = stream;
             result.handle = handle;
         }

@@ -18,7 +18,7 @@ constexpr int64_t kFirstIndexListId = 3000;
 constexpr int64_t kFirstFundListId = 4000;
 constexpr const char* kFundFamily = "Plotmere Funds";
 
-std::string Fixed(double value, int places) {
+std::string FixedPlaces(double value, int places) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", places, value);
     return text;
@@ -255,9 +255,9 @@ std::vector<std::string> ListAnswers::Definition(const Report& report, int64_t u
     };
     for (const Stock& stock : rows) {
         items.push_back("DAT/" +
-                        Item({stock.ticker, stock.profile.name, "$" + Fixed(stock.quote.last, 2),
-                              Fixed(stock.change, 2), std::to_string(stock.quote.volume),
-                              Fixed(stock.marketCap, 1)}));
+                        Item({stock.ticker, stock.profile.name, "$" + FixedPlaces(stock.quote.last, 2),
+                              FixedPlaces(stock.change, 2), std::to_string(stock.quote.volume),
+                              FixedPlaces(stock.marketCap, 1)}));
     }
     items.push_back("BRK/" + ListField(rows.empty() ? std::string("No stock qualifies today")
                                                     : std::to_string(rows.size()) + " of " +
@@ -285,9 +285,9 @@ std::vector<std::string> ListAnswers::Members(int64_t groupId, int64_t utcSecond
     items.push_back("Symbol/Name/Last:N/Change %:N/Volume:N/Mkt Cap ($M):N");
     for (const Stock& stock : Stocks(utcSeconds)) {
         if (stock.profile.groupId != groupId) continue;
-        items.push_back(Item({stock.ticker, stock.profile.name, Fixed(stock.quote.last, 2),
-                              Fixed(stock.change, 2), std::to_string(stock.quote.volume),
-                              Fixed(stock.marketCap, 1)}));
+        items.push_back(Item({stock.ticker, stock.profile.name, FixedPlaces(stock.quote.last, 2),
+                              FixedPlaces(stock.change, 2), std::to_string(stock.quote.volume),
+                              FixedPlaces(stock.marketCap, 1)}));
     }
     return items;
 }

@@ -58,11 +58,16 @@ std::string Number(const char* format, double value) {
     return text;
 }
 
+// Appended digit by digit rather than with insert(): g++ 12 reports a false
+// -Wrestrict inside string::insert once this file is inlined into a unity batch.
 std::string Volume(int64_t volume) {
-    std::string digits = std::to_string(volume);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<size_t>(i), ",");
-    return digits;
+    const std::string digits = std::to_string(volume);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 std::string Page(std::string_view title, std::string_view body) {

@@ -5,7 +5,7 @@
 namespace ownserver {
 namespace {
 
-constexpr size_t kReadChunk = 4096;
+constexpr size_t kPageReadChunk = 4096;
 
 HttpAnswer Refusal(int status, const char* text) {
     return {status, "text/plain; charset=ISO-8859-1", std::string(text) + "\n"};
@@ -59,7 +59,7 @@ void WebSite::Accept(int64_t steadyMs) {
 }
 
 void WebSite::Read(WebClient& client, int64_t utcSeconds) {
-    char buffer[kReadChunk];
+    char buffer[kPageReadChunk];
     while (!client.answered) {
         const platform::IoResult result = client.session.socket.Read(buffer, sizeof buffer);
         if (result.status == platform::IoStatus::WouldBlock) return;

@@ -45,7 +45,7 @@ using platform::ui::COLORREF;
 
 constexpr int kTitleBarControlsWidth = 96;
 
-QString Latin1(const std::string& text) {
+QString FromLatin1(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -220,7 +220,7 @@ void WidgetDialogWindow::Build() {
         if (grid == nullptr || *group != control.group) {
             group = &control.group;
             QWidget* box = control.group.empty() ? new QWidget(m_window.get())
-                                                 : new QGroupBox(Latin1(control.group));
+                                                 : new QGroupBox(FromLatin1(control.group));
             grid = new QGridLayout(box);
             // Spare width goes to the controls, never to their labels.
             grid->setColumnStretch(1, 1);
@@ -239,7 +239,7 @@ void WidgetDialogWindow::Build() {
 QLabel* WidgetDialogWindow::CreateLabel(const ControlDecl& control, QWidget* widget,
                                         QWidget* parent) {
     if (!HasSeparateLabel(control) || control.label.empty()) return nullptr;
-    auto* label = new QLabel(Latin1(control.label), parent);
+    auto* label = new QLabel(FromLatin1(control.label), parent);
     label->setBuddy(widget);
     m_entries[control.id].label = label;
     if (control.labelId != 0) {
@@ -271,9 +271,9 @@ void WidgetDialogWindow::AddRow(QGridLayout& grid, int row, const ControlDecl& c
         QWidget* companion = Create(other, parent);
         if (QLabel* label = CreateLabel(other, companion, parent)) after.push_back(label);
         after.push_back(companion);
-        if (!other.suffix.empty()) after.push_back(new QLabel(Latin1(other.suffix), parent));
+        if (!other.suffix.empty()) after.push_back(new QLabel(FromLatin1(other.suffix), parent));
     }
-    if (!control.suffix.empty()) after.push_back(new QLabel(Latin1(control.suffix), parent));
+    if (!control.suffix.empty()) after.push_back(new QLabel(FromLatin1(control.suffix), parent));
     // A control alone on its row reaches as far right as the widest row.
     grid.addWidget(widget, row, 1, 1, after.empty() ? -1 : 1);
     int column = 2;
@@ -282,7 +282,7 @@ void WidgetDialogWindow::AddRow(QGridLayout& grid, int row, const ControlDecl& c
 
 QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent) {
     QWidget* widget = nullptr;
-    const QString label = Latin1(control.label);
+    const QString label = FromLatin1(control.label);
     switch (control.kind) {
         case ControlKind::kStatic:
             widget = new QLabel(control.showsValue ? QString() : label, parent);
@@ -358,7 +358,7 @@ QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent)
         case ControlKind::kCheckList: {
             auto* list = new QTreeWidget(parent);
             list->setColumnCount(1);
-            list->setHeaderLabels({Latin1(control.header)});
+            list->setHeaderLabels({FromLatin1(control.header)});
             list->setRootIsDecorated(false);
             list->setSelectionBehavior(QAbstractItemView::SelectRows);
             widget = list;
@@ -373,7 +373,7 @@ QWidget* WidgetDialogWindow::Create(const ControlDecl& control, QWidget* parent)
         case ControlKind::kListView: {
             auto* list = new QTreeWidget(parent);
             QStringList headers;
-            for (const std::string& column : control.items) headers.append(Latin1(column));
+            for (const std::string& column : control.items) headers.append(FromLatin1(column));
             list->setColumnCount(static_cast<int>(headers.size()));
             list->setHeaderLabels(headers);
             list->setRootIsDecorated(false);
@@ -446,7 +446,7 @@ QWidget* WidgetDialogWindow::CreateToolbar(const ControlDecl& control, QWidget* 
     for (size_t i = 0; i < control.commands.size(); ++i) {
         const int32_t command = control.commands[i];
         const platform::ui::Bitmap image = images.GetImage(static_cast<int32_t>(i));
-        const QString tip = Latin1(platform::ui::LoadStringResource(command));
+        const QString tip = FromLatin1(platform::ui::LoadStringResource(command));
         QAction* action =
             image.IsNull()
                 ? toolbar->addAction(tip.isEmpty() ? QString::number(command) : tip)
@@ -568,7 +568,7 @@ std::string WidgetDialogWindow::GetCaption() const {
 }
 
 void WidgetDialogWindow::SetCaption(const std::string& caption) {
-    m_window->setWindowTitle(Latin1(caption));
+    m_window->setWindowTitle(FromLatin1(caption));
     // Wide enough that the title bar shows the whole caption beside its icon
     // and close button (the title font is often bold). A strut rather than a
     // minimum width of the window's own, which would keep the layout from
@@ -591,18 +591,18 @@ void WidgetDialogWindow::SetText(int32_t id, const std::string& text) {
         const QSignalBlocker quiet(script);
         script->SetText(text);
     } else if (auto* edit = As<QLineEdit>(id)) {
-        edit->setText(Latin1(text));
+        edit->setText(FromLatin1(text));
     } else if (auto* lines = As<QPlainTextEdit>(id)) {
         const QSignalBlocker quiet(lines);
-        lines->setPlainText(Latin1(text));
+        lines->setPlainText(FromLatin1(text));
     } else if (auto* combo = As<QComboBox>(id)) {
-        if (combo->isEditable()) combo->setEditText(Latin1(text));
+        if (combo->isEditable()) combo->setEditText(FromLatin1(text));
     } else if (auto* label = As<QLabel>(id)) {
-        label->setText(Latin1(text));
+        label->setText(FromLatin1(text));
         // At once: a modeless progress line changes while its owner works.
         if (label->isVisible()) label->repaint();
     } else if (auto* button = As<QAbstractButton>(id)) {
-        button->setText(Latin1(text));
+        button->setText(FromLatin1(text));
     }
 }
 
@@ -692,7 +692,7 @@ void WidgetDialogWindow::InsertString(int32_t id, int32_t index, const std::stri
     if (auto* list = CheckListOf(id)) {
         const QSignalBlocker quiet(list);
         if (index < 0 || index > list->topLevelItemCount()) index = list->topLevelItemCount();
-        auto* item = new QTreeWidgetItem(QStringList{Latin1(text)});
+        auto* item = new QTreeWidgetItem(QStringList{FromLatin1(text)});
         if (Find(id)->decl->kind == ControlKind::kCheckList) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, Qt::Unchecked);
@@ -702,10 +702,10 @@ void WidgetDialogWindow::InsertString(int32_t id, int32_t index, const std::stri
         list->insertTopLevelItem(index, item);
     } else if (auto* combo = As<QComboBox>(id)) {
         if (index < 0 || index > combo->count()) index = combo->count();
-        combo->insertItem(index, Latin1(text));
+        combo->insertItem(index, FromLatin1(text));
     } else if (auto* list = As<QListWidget>(id)) {
         if (index < 0 || index > list->count()) index = list->count();
-        list->insertItem(index, Latin1(text));
+        list->insertItem(index, FromLatin1(text));
     }
 }
 
@@ -745,7 +745,7 @@ int32_t WidgetDialogWindow::InsertTreeItem(int32_t id, int32_t parent, const std
     QTreeWidgetItem* under = parent != 0 ? TreeItem(id, parent) : nullptr;
     if (parent != 0 && under == nullptr) return 0;
     const QSignalBlocker quiet(tree);
-    auto* item = new QTreeWidgetItem(QStringList{Latin1(text)});
+    auto* item = new QTreeWidgetItem(QStringList{FromLatin1(text)});
     const int32_t handle = m_nextTreeItem++;
     item->setData(0, kTreeItemRole, handle);
     if (under != nullptr) {
@@ -963,7 +963,7 @@ void WidgetDialogWindow::SetCellText(int32_t id, int32_t row, int32_t column,
     QTreeWidgetItem* item = list != nullptr ? list->topLevelItem(row) : nullptr;
     if (item == nullptr || column < 0 || column >= list->columnCount()) return;
     const QSignalBlocker quiet(list);
-    item->setText(column, Latin1(text));
+    item->setText(column, FromLatin1(text));
 }
 
 void WidgetDialogWindow::EditLabel(int32_t id, int32_t row) {
@@ -1006,7 +1006,7 @@ void WidgetDialogWindow::SetMenu(int32_t id, platform::ui::Menu* menu) {
     for (int32_t i = 0; i < menu->GetItemCount(); ++i) {
         platform::ui::Menu::Item* top = menu->ItemAt(i);
         if (!top->IsPopup()) continue;
-        QMenu* qmenu = bar->addMenu(Latin1(top->text));
+        QMenu* qmenu = bar->addMenu(FromLatin1(top->text));
         platform::ui::Menu* popup = top->popup.get();
         QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [this, qmenu, popup] {
             if (m_events != nullptr) m_events->OnMenuPopup(*popup);
@@ -1025,7 +1025,7 @@ void WidgetDialogWindow::FillMenu(QMenu& qmenu, const platform::ui::Menu& popup)
             continue;
         }
         // The text after a tab shows as the item's key, right-aligned.
-        QAction* action = qmenu.addAction(Latin1(item.text));
+        QAction* action = qmenu.addAction(FromLatin1(item.text));
         action->setEnabled(!item.grayed);
         const auto command = static_cast<int32_t>(item.id);
         QObject::connect(action, &QAction::triggered, &qmenu,
