@@ -164,8 +164,7 @@ void OwnServer::CloseSilentClients(int64_t nowMs) {
 
 void OwnServer::ReadClient(ClientSession& client) {
     uint8_t buffer[kReadChunk];
-    while (!client.closing && !client.sentAll &&
-           client.reader.PendingBytes() < kMostPendingBytes) {
+    while (!client.closing && !client.sentAll && client.reader.PendingBytes() < kMostPendingBytes) {
         const platform::IoResult result = client.socket.Read(buffer, sizeof buffer);
         if (result.status == platform::IoStatus::WouldBlock) return;
         if (result.status != platform::IoStatus::Ok) {
@@ -194,8 +193,7 @@ void OwnServer::ServeLogons() {
             HandleLine(*client, *line);
         }
         // An accepted logon goes out at once, not after the pass's other work.
-        if (client->loggedOn && !client->unreachable && !client->Flush())
-            client->MarkUnreachable();
+        if (client->loggedOn && !client->unreachable && !client->Flush()) client->MarkUnreachable();
     }
 }
 

@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "services/market/calendar.h"
 #include "services/ownserver/protocol/request_line.h"
 #include "services/ownserver/tests/block_reader.h"
 #include "services/ownserver/tests/server_fixture.h"
@@ -218,7 +217,8 @@ TEST_F(ServerTest, LogoutCloses) {
 // before it.
 TEST_F(ServerTest, EverythingAClientSentBeforeItHungUpIsHandled) {
     const auto history = [](int key) {
-        return "DBR,0/,0/," + std::to_string(key) + ",SY,PLMT:D,5,open,high,low,close,volume,5000\r";
+        return "DBR,0/,0/," + std::to_string(key) +
+               ",SY,PLMT:D,5,open,high,low,close,volume,5000\r";
     };
     const struct {
         const char* what;
@@ -233,12 +233,7 @@ TEST_F(ServerTest, EverythingAClientSentBeforeItHungUpIsHandled) {
         // lost at its close).
         {"more than it is served", 200},
     };
-    std::string script = "security|PLMT Stock|PLOTMERE LABS\n";
-    for (int64_t day = 0; day < 3000; ++day)
-        script += "daily|PLMT Stock|" +
-                  std::to_string(market::DateOfDay(market::DayNumber(20000103) + day)) +
-                  "|10|11|9|10.5|1000\n";
-    StartServer({}, ReplayMarket(script));
+    StartServer({}, LongReplay());
     for (const auto& leaving : cases) {
         SCOPED_TRACE(leaving.what);
         const size_t logged = m_server->Log().Entries().size() + leaving.requests + 2;
@@ -363,12 +358,7 @@ TEST_F(ServerTest, OverLongLineClosesOnlyItsClient) {
 // A client that sends history requests and never reads costs the others
 // nothing: its requests wait unread once its replies pile up.
 TEST_F(ServerTest, AClientThatDoesNotReadCostsOthersNothing) {
-    std::string script = "security|PLMT Stock|PLOTMERE LABS\n";
-    for (int64_t day = 0; day < 3000; ++day)
-        script += "daily|PLMT Stock|" +
-                  std::to_string(market::DateOfDay(market::DayNumber(20000103) + day)) +
-                  "|10|11|9|10.5|1000\n";
-    StartServer({}, ReplayMarket(script));
+    StartServer({}, LongReplay());
     LineClient hog, other;
     LogOn(hog);
     LogOn(other);
