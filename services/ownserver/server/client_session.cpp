@@ -10,6 +10,7 @@ constexpr size_t kOutboxPieceBytes = 64 * 1024;
 }  // namespace
 
 void ClientSession::Queue(std::string_view bytes) {
+    if (unreachable) return;
     queued += bytes.size();
     while (!bytes.empty()) {
         if (outbox.empty() || outbox.back().size() >= kOutboxPieceBytes) {
@@ -37,6 +38,19 @@ bool ClientSession::Flush() {
         outboxStart = 0;
     }
     return true;
+}
+
+void ClientSession::MarkUnreachable() {
+    unreachable = true;
+    std::deque<std::string>().swap(outbox);
+    outboxStart = 0;
+    queued = 0;
+}
+
+std::optional<std::string> ClientSession::NextLine() {
+    auto line = reader.Next();
+    if (!line && sentAll) handledAll = true;
+    return line;
 }
 
 }  // namespace ownserver

@@ -40,13 +40,30 @@ struct ClientSession {
     bool loggedOn = false;
     // Closed once what is queued has had one more chance to go out.
     bool closing = false;
+    // Its end of the stream was read: it will send nothing more, and it
+    // leaves once its lines are handled and what it was sent is out.
+    bool sentAll = false;
+    // A write failed: nothing reaches it any more, so nothing is queued for
+    // it, but the lines it sent before it went are still read and handled.
+    bool unreachable = false;
+    // It sent all it will and every whole line of it has been handled.
+    bool handledAll = false;
     // Numbers the replies on this connection.
     uint32_t replies = 0;
 
     size_t Queued() const { return queued; }
+    // Dropped once the client is unreachable.
     void Queue(std::string_view bytes);
     // Writes what the socket takes now; false when the client is gone.
     bool Flush();
+    // Gives up what was queued for it: it can no longer be delivered.
+    void MarkUnreachable();
+    // The next whole line it sent; none while no whole line is there. Once it
+    // has sent all it will, none means every line of it is handled (a line
+    // its end cut short never completes).
+    std::optional<std::string> NextLine();
+    // Nothing of it is left to handle or to deliver.
+    bool Finished() const { return handledAll && (unreachable || Queued() == 0); }
 };
 
 }  // namespace ownserver

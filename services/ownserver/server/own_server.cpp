@@ -117,7 +117,8 @@ void OwnServer::Run() {
 void OwnServer::BuildPoll(platform::PollSet& poll) const {
     poll.Add(m_listener.Handle(), m_listener.Accepting(), false);
     for (const auto& client : m_clients) {
-        const bool wantRead = !client->closing && client->Queued() <= kMostQueuedBytes &&
+        const bool wantRead = !client->closing && !client->sentAll &&
+                              client->Queued() <= kMostQueuedBytes &&
                               client->reader.PendingBytes() < kMostPendingBytes;
         poll.Add(client->socket.Handle(), wantRead, client->Queued() > 0);
     }
@@ -163,11 +164,13 @@ void OwnServer::CloseSilentClients(int64_t nowMs) {
 
 void OwnServer::ReadClient(ClientSession& client) {
     uint8_t buffer[kReadChunk];
-    while (!client.closing && client.reader.PendingBytes() < kMostPendingBytes) {
+    while (!client.closing && !client.sentAll && client.reader.PendingBytes() < kMostPendingBytes) {
         const platform::IoResult result = client.socket.Read(buffer, sizeof buffer);
         if (result.status == platform::IoStatus::WouldBlock) return;
         if (result.status != platform::IoStatus::Ok) {
-            client.closing = true;
+            // Its end (or a reset, which comes after all it sent): the lines
+            // taken still count and are served in their turns before it goes.
+            client.sentAll = true;
             return;
         }
         client.heardMs = m_clock.steadyMs();
@@ -185,12 +188,12 @@ void OwnServer::ServeLogons() {
         if (client->loggedOn) continue;
         for (int served = 0; served < kLinesPerPass && !client->loggedOn && !client->closing;
              ++served) {
-            const auto line = client->reader.Next();
+            const auto line = client->NextLine();
             if (!line) break;
             HandleLine(*client, *line);
         }
         // An accepted logon goes out at once, not after the pass's other work.
-        if (client->loggedOn && !client->Flush()) client->closing = true;
+        if (client->loggedOn && !client->unreachable && !client->Flush()) client->MarkUnreachable();
     }
 }
 
@@ -204,7 +207,7 @@ bool OwnServer::ServeSlice(ClientSession& client) {
     const size_t queuedBefore = client.Queued();
     for (int served = 0; !client.closing && client.Queued() <= kMostQueuedBytes; ++served) {
         if (served == kLinesPerPass || client.Queued() - queuedBefore >= kSliceBytes) return true;
-        const auto line = client.reader.Next();
+        const auto line = client.NextLine();
         if (!line) return false;
         HandleLine(client, *line);
     }
@@ -222,7 +225,8 @@ bool OwnServer::Answer(ClientSession& client, const std::string& verb, const std
         client.closing = true;
         return false;
     }
-    if (m_withholding) return false;
+    // Nothing reaches an unreachable client: its lines are only logged.
+    if (m_withholding || client.unreachable) return false;
     if (verb == "LIN") {
         Logon(client, payload);
         return true;
@@ -295,11 +299,16 @@ void OwnServer::SendBreadthWhenDue() {
 
 void OwnServer::FlushAndPrune(int64_t nowMs) {
     for (auto& client : m_clients) {
-        if (!client->Flush()) client->closing = true;
+        // A client that hangs up with replies unread resets the connection,
+        // and a write may find out before a read does; the lines it sent
+        // before it went are still in the socket, and are read and handled
+        // all the same.
+        if (!client->unreachable && !client->Flush()) client->MarkUnreachable();
         if (client->Queued() <= kMostQueuedBytes)
             client->fullSinceMs.reset();
         else if (!client->fullSinceMs)
             client->fullSinceMs = nowMs;
+        if (client->Finished()) client->closing = true;
     }
     std::erase_if(m_clients, [](const auto& client) { return client->closing; });
 }

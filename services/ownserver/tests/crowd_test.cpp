@@ -8,7 +8,6 @@
 
 #include "platform/base/testing/descriptor_exhaustion.h"
 #include "platform/base/testing/eventually.h"
-#include "services/market/calendar.h"
 #include "services/ownserver/tests/server_fixture.h"
 
 // Connections that never log on, clients that ask much and read nothing, and
@@ -20,16 +19,6 @@ namespace {
 // A seasonality answer of 20000 records, some 640 KB: more than the server
 // queues for a client before it serves that client no further.
 constexpr const char* kHeavyRequest = "4001,RSEA,PLMT,,1/3/1950,12/31/2025";
-
-// 3000 days of PLMT, so squeeze lists (cheap for their size) are long.
-std::unique_ptr<market::MarketData> LongReplay() {
-    std::string script = "security|PLMT Stock|PLOTMERE LABS\n";
-    for (int64_t day = 0; day < 3000; ++day)
-        script += "daily|PLMT Stock|" +
-                  std::to_string(market::DateOfDay(market::DayNumber(20000103) + day)) +
-                  "|10|11|9|10.5|1000\n";
-    return ReplayMarket(script);
-}
 
 std::vector<std::unique_ptr<LineClient>> Connect(uint16_t port, int count) {
     std::vector<std::unique_ptr<LineClient>> clients;

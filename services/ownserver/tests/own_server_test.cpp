@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "services/market/calendar.h"
 #include "platform/base/testing/eventually.h"
 #include "services/ownserver/protocol/request_line.h"
 #include "services/ownserver/tests/block_reader.h"
@@ -202,6 +201,49 @@ TEST_F(ServerTest, LogoutCloses) {
     EXPECT_TRUE(Eventually([&] { return m_server->LoggedOnClients() == 0; }));
 }
 
+// Everything a client sent before it hung up is handled, though it read none
+// of the replies: its closing then resets the connection, which the server
+// may learn from a failed write, or from the end of the stream, before it has
+// taken every line. The logout it sent last is logged, and so is every line
+// before it.
+TEST_F(ServerTest, EverythingAClientSentBeforeItHungUpIsHandled) {
+    const auto history = [](int key) {
+        return "DBR,0/,0/," + std::to_string(key) +
+               ",SY,PLMT:D,5,open,high,low,close,volume,5000\r";
+    };
+    const struct {
+        const char* what;
+        int requests;
+    } cases[] = {
+        {"nothing", 0},
+        // Answered after the client has gone.
+        {"one long answer", 1},
+        // Far more answers than are ever queued for it, so most of the
+        // requests wait unserved; few enough bytes that all reach the
+        // server's socket at once (what still waits in the client's own is
+        // lost at its close).
+        {"more than it is served", 200},
+    };
+    StartServer({}, LongReplay());
+    for (const auto& leaving : cases) {
+        SCOPED_TRACE(leaving.what);
+        const size_t logged = m_server->Log().Entries().size() + leaving.requests + 2;
+        {
+            LineClient client;
+            ASSERT_TRUE(client.Connect(m_server->Port()));
+            std::string all = "LIN,0/,0/,demo,demo,1.0.0,2,QFeed\r";
+            for (int key = 0; key < leaving.requests; ++key) all += history(key);
+            all += "LOU,0/,0/,\r";
+            ASSERT_TRUE(client.SendRaw(all));
+        }
+        EXPECT_TRUE(Eventually([&] { return m_server->Log().Entries().size() == logged; }))
+            << m_server->Log().Entries().size() << " of " << logged;
+        const auto log = m_server->Log().Entries();
+        EXPECT_TRUE(!log.empty() && log.back().line.starts_with("LOU,"));
+        EXPECT_TRUE(Eventually([&] { return m_server->LoggedOnClients() == 0; }));
+    }
+}
+
 TEST_F(ServerTest, PushesReachEveryLoggedOnClient) {
     StartServer();
     LineClient first, second, stranger;
@@ -307,12 +349,7 @@ TEST_F(ServerTest, OverLongLineClosesOnlyItsClient) {
 // A client that sends history requests and never reads costs the others
 // nothing: its requests wait unread once its replies pile up.
 TEST_F(ServerTest, AClientThatDoesNotReadCostsOthersNothing) {
-    std::string script = "security|PLMT Stock|PLOTMERE LABS\n";
-    for (int64_t day = 0; day < 3000; ++day)
-        script += "daily|PLMT Stock|" +
-                  std::to_string(market::DateOfDay(market::DayNumber(20000103) + day)) +
-                  "|10|11|9|10.5|1000\n";
-    StartServer({}, ReplayMarket(script));
+    StartServer({}, LongReplay());
     LineClient hog, other;
     LogOn(hog);
     LogOn(other);

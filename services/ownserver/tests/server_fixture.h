@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "services/market/calendar.h"
 #include "services/market/market_script.h"
 #include "services/market/scripted_market.h"
 #include "services/ownserver/server/own_server.h"
@@ -28,6 +29,16 @@ inline std::unique_ptr<market::MarketData> ReplayMarket(const std::string& text 
     std::string error;
     EXPECT_TRUE(market::ParseMarketScript(text, &script, &error)) << error;
     return std::make_unique<market::ScriptedMarket>(std::move(script));
+}
+
+// 3000 days of PLMT: its histories and squeeze lists are long.
+inline std::unique_ptr<market::MarketData> LongReplay() {
+    std::string script = "security|PLMT Stock|PLOTMERE LABS\n";
+    for (int64_t day = 0; day < 3000; ++day)
+        script += "daily|PLMT Stock|" +
+                  std::to_string(market::DateOfDay(market::DayNumber(20000103) + day)) +
+                  "|10|11|9|10.5|1000\n";
+    return ReplayMarket(script);
 }
 
 // An in-process server on an ephemeral loopback port, run on its own thread,
