@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/base/process/current_process.h"
+#include "platform/base/testing/eventually.h"
 #include "services/kqocomm/codec/requests.h"
 #include "services/kqocomm/codec/wire_writer.h"
 #include "services/kqocomm/server/comm_service.h"
@@ -402,12 +403,9 @@ TEST_F(ServiceTest, EverythingAClientSentBeforeItHungUpIsHandled) {
             all.insert(all.end(), exit.begin(), exit.end());
             ASSERT_TRUE(client.Send(all));
         }
-        bool listening = true;
-        for (int wait = 0; wait < 100 && listening; ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            listening = platform::TcpSocket::ConnectLoopback(m_service->Port(), 500).IsValid();
-        }
-        EXPECT_FALSE(listening);
+        EXPECT_TRUE(platform::testing::Eventually([&] {
+            return !platform::TcpSocket::ConnectLoopback(m_service->Port(), 500).IsValid();
+        }));
         StopService();
         EXPECT_EQ(m_service->Log().Entries().size(), leaving.count + 2);
     }
@@ -511,9 +509,8 @@ TEST_F(GeneratedService, StopsTicksToAClientThatDoesNotRead) {
     for (int i = 0; i < 10; ++i) AppendText(tenTimes, "ACME Stock");
     ASSERT_TRUE(client.Send(RawClient::Request(2, 1, tenTimes)));
     ASSERT_TRUE(client.Send(RawClient::Request(2, 2, tenTimes)));
-    for (int wait = 0; wait < 3000 && m_service->DroppedTicks() == 0; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_GT(m_service->DroppedTicks(), 0u);
+    EXPECT_TRUE(platform::testing::Eventually([&] { return m_service->DroppedTicks() > 0; },
+                                              std::chrono::seconds(30)));
     // Reading again still finds whole messages: the grant first.
     EXPECT_EQ(client.ReceiveGrant().size(), 100u);
 }

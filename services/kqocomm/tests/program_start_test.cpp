@@ -7,6 +7,7 @@
 
 #include "platform/base/net/tcp_listener.h"
 #include "platform/base/process/spawned_process.h"
+#include "platform/base/testing/eventually.h"
 #include "services/kqocomm/tests/raw_client.h"
 
 namespace kqocomm {
@@ -38,11 +39,11 @@ TEST(ProgramStart, ListensWithoutArgumentsAndExitsOnRequest) {
                                {"KQOCOMM_CONFIG", (folder / "kqocomm.conf").string()}}));
     RawClient client;
     // Retried, not timed: a loaded build machine may be slow to start it.
+    // A program started under the sanitizers on a loaded machine takes a while to listen.
     bool connected = false;
-    for (int attempt = 0; attempt < 200 && !connected && program.IsRunning(); ++attempt) {
-        connected = client.Connect(port, 1000);
-        if (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    platform::testing::Eventually(
+        [&] { return (connected = client.Connect(port, 1000)) || !program.IsRunning(); },
+        std::chrono::seconds(60));
     ASSERT_TRUE(connected);
     ASSERT_TRUE(client.Send(RawClient::Hello(port, client.LocalPort())));
     const std::vector<uint8_t> grant = client.ReceiveGrant();

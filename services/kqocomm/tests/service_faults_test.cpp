@@ -8,6 +8,7 @@
 #include "platform/base/net/tcp_listener.h"
 #include "platform/base/process/current_process.h"
 #include "platform/base/process/spawned_process.h"
+#include "platform/base/testing/eventually.h"
 #include "services/kqocomm/codec/wire_writer.h"
 #include "services/kqocomm/tests/service_fixture.h"
 #include "services/market/generated_market.h"
@@ -367,11 +368,11 @@ TEST(FaultSignal, SigusrOneCommitsTheConfiguredFault) {
                               {{"KQOCOMM_PORT", std::to_string(port)},
                                {"KQOCOMM_CONFIG", (folder / "kqocomm.conf").string()}}));
     RawClient client;
+    // A program started under the sanitizers on a loaded machine takes a while to listen.
     bool connected = false;
-    for (int attempt = 0; attempt < 200 && !connected && program.IsRunning(); ++attempt) {
-        connected = client.Connect(port, 1000);
-        if (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    platform::testing::Eventually(
+        [&] { return (connected = client.Connect(port, 1000)) || !program.IsRunning(); },
+        std::chrono::seconds(60));
     ASSERT_TRUE(connected);
     ASSERT_TRUE(client.Send(RawClient::Hello(port, client.LocalPort())));
     const std::vector<uint8_t> grant = client.ReceiveGrant();
