@@ -84,7 +84,9 @@ TEST_F(ServiceTest, ClientsThatAskMuchAndNeverReadDelayNobody) {
 // the limit take the places of those that have not said hello yet, those
 // left are served a slice at a time, and as soon as one of them stops
 // reading, a client that comes after them takes its place and has its grant
-// within a second, and its answer.
+// and its answer. The grant comes in well under a second in an optimised
+// build; the bound leaves room for the sanitizers on a loaded machine and
+// still tells fair serving from the old loop, which kept a newcomer 8-22 s.
 TEST_F(ServiceTest, AHundredClientsThatNeverReadKeepNobodyOut) {
     StartService();
     std::vector<std::unique_ptr<RawClient>> hogs;
@@ -101,7 +103,7 @@ TEST_F(ServiceTest, AHundredClientsThatNeverReadKeepNobodyOut) {
     RawClient good;
     ASSERT_TRUE(good.Connect(m_service->Port()));
     ASSERT_TRUE(good.Send(RawClient::Hello(m_service->Port(), good.LocalPort())));
-    EXPECT_EQ(good.ReceiveGrant(1000).size(), 100u);
+    EXPECT_EQ(good.ReceiveGrant(5000).size(), 100u);
     EXPECT_TRUE(Answered(good));
 }
 
