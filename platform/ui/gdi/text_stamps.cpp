@@ -77,18 +77,17 @@ TextStamps::Entry& TextStamps::Find(const LogFont& key, const QFont& font,
     }
     auto& entries = bucket->entries;
     if (const auto found = entries.find(text); found != entries.end()) {
-        ++found->second.uses;
+        found->second.seenBefore = true;
         return found->second;
     }
     if (entries.size() >= kMaxTextsPerFont) entries.clear();
     Entry& entry = entries[text];
     entry.width = QFontMetrics(font).horizontalAdvance(Latin1(text));
-    entry.uses = 1;
     return entry;
 }
 
 const Rect* TextStamps::InkOf(const QFont& font, const std::string& text, Entry& entry) {
-    if (entry.uses < 2) return nullptr;
+    if (!entry.seenBefore) return nullptr;
     if (!entry.measured) {
         MeasureInk(entry, font, Latin1(text));
         entry.measured = true;

@@ -28,7 +28,8 @@ public:
     };
     struct Entry {
         int32_t width = 0;  // the advance, as QFontMetrics gives it
-        int32_t uses = 0;
+        // Found again after it was first measured: a text seen once is no stamp's worth.
+        bool seenBefore = false;
         bool measured = false;
         // Where the text can change pixels, relative to its origin (left
         // end of the baseline); empty for a text without ink.

@@ -38,23 +38,37 @@ private:
         int32_t offset;
         bool operator==(const Site&) const = default;
     };
+    // One kind's windows by site: the site's own, else a new one (in place of
+    // the oldest made when kMostWindows are kept).
     template <class Window>
-    struct Kept {
-        Site site;
-        Window window;
-    };
-    // The window of the site, made when new (in place of the oldest made
-    // when kMostWindows are kept).
-    template <class Window>
-    static Window& WindowOf(std::vector<Kept<Window>>& kept, std::size_t& next, const Site& site,
-                            const Window& made);
+    class SiteWindows {
+    public:
+        Window& Of(const Site& site, const Window& made) {
+            for (Kept& kept : m_kept) {
+                if (kept.site == site) return kept.window;
+            }
+            if (m_kept.size() < kMostWindows) return m_kept.emplace_back(site, made).window;
+            Kept& reused = m_kept[m_next];
+            m_next = (m_next + 1) % kMostWindows;
+            reused = {site, made};
+            return reused.window;
+        }
+        void Clear() {
+            m_kept.clear();
+            m_next = 0;
+        }
 
-    std::vector<Kept<RunningExtreme>> m_highest;
-    std::vector<Kept<RunningExtreme>> m_lowest;
-    std::vector<Kept<RunningCross>> m_over;
-    std::vector<Kept<RunningCross>> m_under;
-    std::size_t m_nextHighest = 0;
-    std::size_t m_nextLowest = 0;
-    std::size_t m_nextOver = 0;
-    std::size_t m_nextUnder = 0;
+    private:
+        struct Kept {
+            Site site;
+            Window window;
+        };
+        std::vector<Kept> m_kept;
+        std::size_t m_next = 0;
+    };
+
+    SiteWindows<RunningExtreme> m_highest;
+    SiteWindows<RunningExtreme> m_lowest;
+    SiteWindows<RunningCross> m_over;
+    SiteWindows<RunningCross> m_under;
 };
