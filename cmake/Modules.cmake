@@ -7,8 +7,9 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)
 
 # No test runs unbounded: one that hangs fails after this many seconds instead
-# of holding the run. It bounds a single GoogleTest case (each is a CTest test
-# of its own) under the sanitizers on a loaded machine. A test that needs longer
+# of holding the run. It bounds a shard of a GoogleTest program (see
+# pm_test_shards; the longest take under half a minute) under the sanitizers on
+# a loaded machine with two cores. A test that needs longer
 # sets its own TIMEOUT beside a comment that says why; pm_bound_tests() gives
 # this one to every other test.
 set(PM_TEST_TIMEOUT 180)
@@ -115,17 +116,72 @@ function(pm_test_program target)
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
   endif()
+  pm_test_shards(${target} DIR ${ARG_DIR} SOURCES ${ARG_SOURCES})
+endfunction()
+
+# A GoogleTest program runs as a few CTest tests, each a shard of its cases
+# (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX) in one process. Starting a process
+# under the sanitizers and Qt costs more than most cases do, so a process per
+# case spent most of a run starting processes; a shard of about
+# PM_TESTS_PER_SHARD cases still lets CTest spread a large program over the
+# cores. A failing shard's output names its failed cases, and one that runs out
+# of time ends on the [ RUN ] line of the case that hung. The count comes from
+# the TEST lines of the sources (a parameterised case counts once).
+# Cases of a suite named *ProcessWide* set state that lasts for the rest of
+# their process (a singleton made once, a default locked for good), and race
+# tests leave threads and services behind them, so those run each in a process
+# of their own.
+set(PM_TESTS_PER_SHARD 40)
+
+function(pm_test_shards target)
+  cmake_parse_arguments(ARG "" "DIR" "SOURCES" ${ARGN})
+  set(environment "QT_QPA_PLATFORM=offscreen;PM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(target MATCHES "_race_tests$")
+    pm_test_each_case(${target} "*" DIR ${ARG_DIR} ENVIRONMENT "${environment}")
+    return()
+  endif()
+  set(cases 0)
+  set(process_wide FALSE)
+  foreach(source IN LISTS ARG_SOURCES)
+    file(STRINGS ${source} lines REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\(")
+    list(LENGTH lines count)
+    math(EXPR cases "${cases} + ${count}")
+    if(lines MATCHES "ProcessWide")
+      set(process_wide TRUE)
+    endif()
+  endforeach()
+  set(shared_cases "")
+  if(process_wide)
+    pm_test_each_case(${target} "*ProcessWide*" DIR ${ARG_DIR} ENVIRONMENT "${environment}")
+    set(shared_cases ";GTEST_FILTER=-*ProcessWide*")
+  endif()
+  math(EXPR shards "(${cases} + ${PM_TESTS_PER_SHARD} - 1) / ${PM_TESTS_PER_SHARD}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(name ${target}.${index})
+    add_test(NAME ${name} COMMAND ${target} WORKING_DIRECTORY ${ARG_DIR}/tests)
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}${shared_cases}"
+      TIMEOUT ${PM_TEST_TIMEOUT})
+  endforeach()
+endfunction()
+
+# The cases of the program that match the filter, each a CTest test of its own.
+function(pm_test_each_case target filter)
+  cmake_parse_arguments(ARG "" "DIR;ENVIRONMENT" "" ${ARGN})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "${filter}"
     WORKING_DIRECTORY ${ARG_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-               TIMEOUT ${PM_TEST_TIMEOUT})
+    PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT ${PM_TEST_TIMEOUT})
 endfunction()
 
 # Gives PM_TEST_TIMEOUT to every test of the calling folder added with
 # add_test() that has no time-out of its own, once the folder's CMakeLists.txt
-# is read. (Tests that GoogleTest discovers when CTest runs get theirs where
-# they are discovered.)
+# is read.
 function(pm_bound_tests_later)
   cmake_language(DEFER GET_CALL_IDS deferred)
   if(NOT "pm_bound_tests" IN_LIST deferred)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev nettle-dev libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ lld pkg-config ccache qt6-base-dev nettle-dev libgtest-dev libgmock-dev
           libbenchmark-dev liblua5.4-dev fonts-liberation2 fonts-dejavu-core tzdata python3-pyasn1
           dante-server microsocks libqcustomplot-dev)
 missing=()

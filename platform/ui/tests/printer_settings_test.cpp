@@ -5,16 +5,16 @@
 namespace platform::ui {
 namespace {
 
-// Each test runs in its own process: the application's printer is one per
-// process.
-TEST(PrinterSettings, NothingToStoreUntilAPrinterIsChosen) {
+// Each test runs in a process of its own (a ProcessWide suite): the application's printer
+// is one per process.
+TEST(PrinterSettingsProcessWide, NothingToStoreUntilAPrinterIsChosen) {
     EXPECT_FALSE(GetPrinterSettings().has_value());
     SelectDefaultPrinterLandscape();
     EXPECT_TRUE(IsPrinterLandscape());
     EXPECT_TRUE(GetPrinterSettings().has_value());
 }
 
-TEST(PrinterSettings, BlocksComeBackAsTheyWereStored) {
+TEST(PrinterSettingsProcessWide, BlocksComeBackAsTheyWereStored) {
     SelectDefaultPrinterLandscape();
     PrinterSettingsBlocks blocks = *GetPrinterSettings();
     EXPECT_FALSE(blocks.mode.empty());
@@ -27,7 +27,7 @@ TEST(PrinterSettings, BlocksComeBackAsTheyWereStored) {
     EXPECT_EQ(GetPrinterSettings()->mode, blocks.mode);
 }
 
-TEST(PrinterSettings, BlocksOfAnotherFormAreRefusedAndChangeNothing) {
+TEST(PrinterSettingsProcessWide, BlocksOfAnotherFormAreRefusedAndChangeNothing) {
     SelectDefaultPrinterLandscape();
     const PrinterSettingsBlocks good = *GetPrinterSettings();
     struct Case {
