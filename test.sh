@@ -5,7 +5,9 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 jobs=$(nproc)
 started=$SECONDS
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+# Line tables only (-g1): all a sanitizer's stack trace reads, at half the object size of full
+# debug information, which the compiler cache and the linker would otherwise copy around.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DPM_SANITIZE=ON -DPM_BUILD_TESTS=ON -DPM_BUILD_BENCH=OFF
 cmake --build build/test -j "$jobs"
 built=$SECONDS

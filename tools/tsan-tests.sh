@@ -19,8 +19,9 @@ race_tests=(
 )
 jobs=${PM_JOBS:-$(nproc)}
 # File by file (no unity batches): the other trees compile the modules in
-# batches, and this one keeps every source compiling on its own includes.
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+# batches, and this one keeps every source compiling on its own includes. Line
+# tables only (-g1), as in test.sh.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DPM_TSAN=ON -DPM_UNITY=OFF -DPM_BUILD_TESTS=ON -DPM_BUILD_BENCH=OFF >/dev/null
 targets=()
 for entry in "${race_tests[@]}"; do targets+=("${entry%%:*}"); done
