@@ -72,7 +72,7 @@ LRESULT CChartWnd::OnChartNotify(uint32_t code, LPARAM lParam) {
             break;
         case kNotifyCrosshairStudies:
         case kNotifyScaleStudies:
-            EditStudyList(code, lParam);
+            m_commands.EditStudyList(code, lParam);
             break;
         case kNotifyRemoveReport:
             PostMessage(kWmChartNotify, kNotifyRemoveReportNow, lParam);

@@ -44,9 +44,8 @@ int32_t KindOf(std::string_view symbol, bool closeOnly) {
 }  // namespace
 
 CDataSeries* CSeriesRouting::GetSeries(const std::string& symbol, int32_t interval,
-                                          int32_t sessionStart, int32_t sessionEnd,
-                                          int32_t barCount, platform::ui::WindowHandle client,
-                                          bool seasonal) {
+                                       int32_t sessionStart, int32_t sessionEnd, int32_t barCount,
+                                       platform::ui::WindowHandle client, bool seasonal) {
     SeriesRequest request{
         WithoutIndexMarks(symbol), interval, sessionStart, sessionEnd, barCount, client, seasonal};
     if (IsDailyOrLonger(interval))
