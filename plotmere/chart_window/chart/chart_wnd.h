@@ -8,6 +8,7 @@
 
 #include "platform/ui/window/button_window.h"
 #include "plotmere/charts/data_window/data_window.h"
+#include "plotmere/charts/scales/scale_label_target.h"
 #include "plotmere/charts/view/child_view.h"
 #include "plotmere/chart_window/chart/chart_drag.h"
 #include "plotmere/chart_window/chart/chart_layout.h"
@@ -39,7 +40,10 @@ class CTimeScale;
 //
 // An index that fails its check ends the operation and changes nothing;
 // nothing here throws.
-class CChartWnd : public CChildView, public IPaneChart, private CChartLayoutFiles::Host {
+class CChartWnd : public CChildView,
+                  public IPaneChart,
+                  public IScaleLabelTarget,
+                  private CChartLayoutFiles::Host {
 public:
     // Children's ids: the pane, right and left scale of pane i are the first
     // ids + i, report i the first report id + i.
@@ -68,7 +72,6 @@ public:
     static constexpr uint32_t kNotifyStudyDrag = 10;
     static constexpr uint32_t kNotifySeparate = 11;
     static constexpr uint32_t kNotifyRelayout = 12;
-    static constexpr uint32_t kNotifyScaleLabel = 14;  // lParam: a CPriceScaleWnd::LabelHit*
     static constexpr uint32_t kNotifyEqualise = 16;
     static constexpr uint32_t kNotifyDataDump = 17;
     static constexpr uint32_t kNotifyLineTool = 18;
@@ -197,6 +200,10 @@ public:
     void CollectChartStudies(std::vector<CStudy*>& studies) const override;
     int32_t GetReportCount() const override;
     void MoveToNewPane(std::unique_ptr<CStudy> study) override;
+
+    // IScaleLabelTarget: the pane that owns the scale window tells its study
+    // (ForwardScaleRequest); nothing for a window no pane owns.
+    void OnScaleLabel(CPriceScaleWnd& window, CValueScale& scale, int32_t label) override;
 
     CChartData& Data() { return m_data; }
     const CChartData& Data() const { return m_data; }
@@ -361,7 +368,6 @@ private:
     int32_t PaneAreaRight() const;
     void OnViewBroadcast(uint32_t code, platform::ui::LPARAM value);
     void OnAnchorNotice();
-    void OnScaleLabel(const platform::ui::LPARAM hit);
     void ShareBarPaneRange();
 
     // The record comes first, so it outlives every child that points to it.
