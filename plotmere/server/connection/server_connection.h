@@ -26,6 +26,7 @@
 #include "plotmere/server/connection/proxy_settings.h"
 #include "plotmere/server/connection/reply_handlers.h"
 #include "plotmere/server/connection/request_queue.h"
+#include "plotmere/server/connection/server_dialer.h"
 #include "plotmere/server/connection/server_rotation.h"
 #include "plotmere/server/connection/write_turn.h"
 #include "plotmere/server/lists/server_lists.h"
@@ -42,8 +43,8 @@ class CSeriesCacheEntry;
 
 // The client of the maker's own data and login server: one per program,
 // made before the application starts and shut down after it ends. It owns
-// the socket, the queue of request lines, the series cache and three worker
-// threads: the sender writes queued lines, the receiver reads and dispatches
+// the socket (opened by its ServerDialer), the queue of request lines, the
+// series cache and three worker threads: the sender writes queued lines, the receiver reads and dispatches
 // replies, the watchdog connects (for a logon and after a lost connection)
 // and watches for replies that don't come.
 //
@@ -272,11 +273,8 @@ private:
 
     // Connection state, each change under m_stateMutex.
     SocketSnapshot Snapshot() const;
-    // A socket connected to the address (network order) and port; null on
-    // failure.
-    std::shared_ptr<platform::TcpSocket> OpenSocket(uint32_t address, uint16_t port) const;
-    // Connects to the proxy and runs the handshake towards the target; the
-    // socket, on kReady, then leads to the server.
+    // The dialer's way through the proxy (ServerDialer::OpenThroughProxy);
+    // what the handshake has to tell the user becomes proxy notices.
     ProxyResult ConnectThroughProxy(const ProxySettings& proxy, const ProxyTarget& target,
                                     std::shared_ptr<platform::TcpSocket>* socket);
     void PostProxyNotice(ProxyNotice notice);
@@ -374,6 +372,7 @@ private:
     std::atomic<bool> m_shutDown{false};
     // Wakes the threads that wait on a socket.
     platform::WakeEvent m_stopEvent;
+    const ServerDialer m_dialer{m_stopEvent, m_timings.connectTimeoutMs};
 
     std::thread m_receiver;
     std::thread m_sender;
