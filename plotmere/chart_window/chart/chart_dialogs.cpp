@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "plotmere/chart_window/chart/chart_menu_commands.h"
 #include "plotmere/chart_window/chart/chart_wnd.h"
 #include "plotmere/chart_window/chart/series_walk.h"
 #include "plotmere/chart_window/menus/chart_commands.h"
@@ -44,7 +45,7 @@ bool EditCrosshairFlags(const std::vector<CStudy*>& studies) {
 
 }  // namespace
 
-bool CChartWnd::OnDialogCommand(uint32_t id) {
+bool CChartCommands::OnDialogCommand(uint32_t id) {
     switch (id) {
         case chart_ids::kHome:
             ResetView(0);
@@ -56,14 +57,14 @@ bool CChartWnd::OnDialogCommand(uint32_t id) {
             ChangeSymbol();
             return true;
         case chart_ids::kChartOffset:
-            if (EditChartOffset(m_data.chartOffset) && m_timeScale) {
+            if (EditChartOffset(m_chart.Data().chartOffset) && m_chart.GetTimeScale()) {
                 {
-                    SeriesWalk walk(m_data);
-                    m_timeScale->ResetView(0);
+                    SeriesWalk walk(m_chart.Data());
+                    m_chart.GetTimeScale()->ResetView(0);
                 }
-                RecomputePanes();
-                InvalidateAll();
-                MarkModified();
+                m_chart.RecomputePanes();
+                m_chart.InvalidateAll();
+                m_chart.MarkModified();
             }
             return true;
         case chart_ids::kCalculatePair:
@@ -80,37 +81,37 @@ bool CChartWnd::OnDialogCommand(uint32_t id) {
 // The price study's scaling goes back to automatic, and the time scale to
 // the newest bars (with the default spacing for a full reset). Only the
 // scaling is the workspace's: the view moves without a modified mark.
-void CChartWnd::ResetView(int32_t resetSpacing) {
-    CBarPane* bar = GetBarPane();
-    if (!bar || !m_timeScale) return;
+void CChartCommands::ResetView(int32_t resetSpacing) {
+    CBarPane* bar = m_chart.GetBarPane();
+    if (!bar || !m_chart.GetTimeScale()) return;
     bool scaled = false;
     if (CStudy* price = bar->FirstStudy(); price && !price->valueScale.autoScale) {
         price->valueScale.autoScale = 1;
         scaled = true;
     }
     {
-        SeriesWalk walk(m_data);
-        m_timeScale->ResetView(resetSpacing);
+        SeriesWalk walk(m_chart.Data());
+        m_chart.GetTimeScale()->ResetView(resetSpacing);
     }
-    RecomputePanes();
-    InvalidateAll();
-    if (scaled) MarkModified();
+    m_chart.RecomputePanes();
+    m_chart.InvalidateAll();
+    if (scaled) m_chart.MarkModified();
 }
 
-void CChartWnd::ChangeSymbol() {
+void CChartCommands::ChangeSymbol() {
     ExpressionEntry entry;
-    entry.symbol = m_data.symbol;
-    FormatInterval(m_data.interval, entry.interval);
-    entry.allSessions = m_data.allHours;
-    if (!EditExpression(GetHandle(), 0, m_data.intervalLock != 0, entry)) return;
-    SetSymbol(entry.symbol, ParseInterval(entry.interval.c_str()), entry.allSessions, true);
-    MarkModified();
+    entry.symbol = m_chart.Data().symbol;
+    FormatInterval(m_chart.Data().interval, entry.interval);
+    entry.allSessions = m_chart.Data().allHours;
+    if (!EditExpression(m_chart.GetHandle(), 0, m_chart.Data().intervalLock != 0, entry)) return;
+    m_chart.SetSymbol(entry.symbol, ParseInterval(entry.interval.c_str()), entry.allSessions, true);
+    m_chart.MarkModified();
 }
 
 // The dialog runs on the router's copy of the pair, so that the feed can
 // keep filling the legs (under the cache's lock) while it is open.
-void CChartWnd::CalculatePair() {
-    const CDataSeries* series = m_data.GetSeries();
+void CChartCommands::CalculatePair() {
+    const CDataSeries* series = m_chart.Data().GetSeries();
     ISeriesRouter* router = GetSeriesRouter();
     if (!series || series->GetKind() != kKindPair || !router) return;
     if (std::optional<PairToCalculate> pair = router->CopyPair(series))
@@ -119,25 +120,26 @@ void CChartWnd::CalculatePair() {
 
 // Codes 7 (the data window: every pane's studies) and 8 (a price scale:
 // its pane's).
-void CChartWnd::EditStudyList(uint32_t code, LPARAM scale) {
+void CChartCommands::EditStudyList(uint32_t code, LPARAM scale) {
     std::vector<CStudy*> studies;
     CStudyPane* owner = nullptr;
-    if (code == kNotifyCrosshairStudies) {
-        CollectChartStudies(studies);
+    if (code == CChartWnd::kNotifyCrosshairStudies) {
+        m_chart.CollectChartStudies(studies);
     } else {
-        for (const auto& pane : m_panes) {
+        for (int32_t i = 0; i < m_chart.GetPaneCount(); ++i) {
+            CStudyPane* pane = m_chart.GetPane(i);
             const auto handle = static_cast<WindowHandle>(scale);
             if (pane->RightScale().GetHandle() == handle || pane->LeftScale().GetHandle() == handle)
-                owner = pane.get();
+                owner = pane;
         }
         if (!owner) return;
         owner->CollectStudies(studies);
     }
     if (!EditCrosshairFlags(studies)) return;
-    if (code == kNotifyCrosshairStudies) {
-        if (m_data.dataWindow) RefillDataWindow();
+    if (code == CChartWnd::kNotifyCrosshairStudies) {
+        if (m_chart.Data().dataWindow) m_chart.RefillDataWindow();
     } else {
-        RecomputePanes();
+        m_chart.RecomputePanes();
     }
-    MarkModified();
+    m_chart.MarkModified();
 }

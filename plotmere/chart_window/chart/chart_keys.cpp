@@ -16,7 +16,7 @@ void CChartWnd::OnKeyDown(uint32_t virtualKey, uint32_t repeat) {
     const bool control = GetKeyState(kVkControl) < 0;
     switch (virtualKey) {
         case kVkHome:
-            ResetView(control ? 1 : 0);
+            m_commands.ResetView(control ? 1 : 0);
             return;
         case kVkLeft:
         case kVkRight:

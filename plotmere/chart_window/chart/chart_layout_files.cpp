@@ -1,15 +1,13 @@
-// Layout files: the chart's record written to and read from ".clo" files,
-// the user's default layout and the clone file "Copy Chart" hands to the new
-// chart, and the "Layout" menu's commands.
+#include "plotmere/chart_window/chart/chart_layout_files.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "platform/base/folders.h"
 #include "platform/ui/dialog_service.h"
+#include "plotmere/charts/view/child_view.h"
 #include "plotmere/charts/view/view_layout_file.h"
 #include "plotmere/charts/view/view_services.h"
-#include "plotmere/chart_window/chart/chart_wnd.h"
 #include "plotmere/chart_window/menus/chart_commands.h"
 #include "plotmere/core/files/file_problem.h"
 #include "plotmere/core/stream/tagged_file.h"
@@ -27,16 +25,17 @@ std::string InUserData(const char* name) {
 
 }  // namespace
 
-bool CChartWnd::LoadLayoutFile(const std::string& path, bool keepSymbol, bool ignorePlacement) {
+bool CChartLayoutFiles::LoadLayoutFile(const std::string& path, bool keepSymbol,
+                                       bool ignorePlacement) {
     CTaggedFile file;
     if (!file.Open(path, CTaggedFile::kModeRead)) return false;
     const CTaggedItem* first = file.ReadItem();
     if (!first || first->GetTag() != kLayoutFileTagVersion || first->GetType() != CTaggedItem::kInt)
         return false;
     file.SetVersion(first->GetInt());
-    ClearForLoad();
+    m_host.ClearForLoad();
     try {
-        LoadLayout(file, keepSymbol, ignorePlacement);
+        m_view.LoadLayout(file, keepSymbol, ignorePlacement);
     } catch (const CWorkspaceException& e) {
         ReportFileProblem(std::string("Load Error: ") + e.what());
         return true;
@@ -45,30 +44,30 @@ bool CChartWnd::LoadLayoutFile(const std::string& path, bool keepSymbol, bool ig
     return true;
 }
 
-bool CChartWnd::SaveLayoutFile(const std::string& path, bool withoutPlacement) {
-    return SaveViewLayoutFile(*this, path, kLayoutVersion, withoutPlacement, "chart");
+bool CChartLayoutFiles::SaveLayoutFile(const std::string& path, bool withoutPlacement) {
+    return SaveViewLayoutFile(m_view, path, kLayoutVersion, withoutPlacement, "chart");
 }
 
 // The layout without its symbol: the chart shows the application's.
-bool CChartWnd::LoadAsLayout(const std::string& path) {
+bool CChartLayoutFiles::LoadAsLayout(const std::string& path) {
     if (!LoadLayoutFile(path, false, true)) return false;
-    ApplyCurrentSymbol(false);
+    m_view.ApplyCurrentSymbol(false);
     return true;
 }
 
-void CChartWnd::LoadDefaultLayout() {
+void CChartLayoutFiles::LoadDefaultLayout() {
     LoadAsLayout(InUserData(kDefaultLayoutFile));
 }
 
 // The clone goes whatever became of it: it was written for this chart alone.
-void CChartWnd::LoadClone() {
+void CChartLayoutFiles::LoadClone() {
     const std::string path = InUserData(kCloneFile);
     LoadLayoutFile(path, true, false);
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
 }
 
-std::optional<std::string> CChartWnd::AskLayoutPath(bool save) const {
+std::optional<std::string> CChartLayoutFiles::AskLayoutPath(bool save) const {
     FileDialogRequest request;
     request.save = save;
     request.filter = kLayoutFilter;
@@ -79,26 +78,26 @@ std::optional<std::string> CChartWnd::AskLayoutPath(bool save) const {
 }
 
 // The copy opens where this chart is, with its title and symbol.
-void CChartWnd::CopyChart() {
+void CChartLayoutFiles::CopyChart() {
     const auto& newChartFrame = GetViewServices().newChartFrame;
     if (!newChartFrame || !SaveLayoutFile(InUserData(kCloneFile), false)) return;
     newChartFrame();
 }
 
 // Saving leaves the workspace as it was; a loaded layout changed it.
-bool CChartWnd::OnLayoutCommand(uint32_t id) {
+bool CChartLayoutFiles::OnLayoutCommand(uint32_t id) {
     switch (id) {
         case chart_ids::kLoadLayout:
             if (const std::optional<std::string> path = AskLayoutPath(false);
                 path && LoadAsLayout(*path))
-                MarkModified();
+                m_host.MarkModified();
             return true;
         case chart_ids::kSaveLayout:
             if (const std::optional<std::string> path = AskLayoutPath(true))
                 SaveLayoutFile(*path, true);
             return true;
         case chart_ids::kLoadDefaultLayout:
-            if (LoadAsLayout(InUserData(kDefaultLayoutFile))) MarkModified();
+            if (LoadAsLayout(InUserData(kDefaultLayoutFile))) m_host.MarkModified();
             return true;
         case chart_ids::kSaveDefaultLayout:
             SaveLayoutFile(InUserData(kDefaultLayoutFile), true);
@@ -107,8 +106,8 @@ bool CChartWnd::OnLayoutCommand(uint32_t id) {
             CopyChart();
             return true;
         case chart_ids::kRemoveAllStudies:
-            RemoveAllStudies();
-            MarkModified();
+            m_host.RemoveAllStudies();
+            m_host.MarkModified();
             return true;
         default:
             return false;

@@ -2,6 +2,8 @@
 // splitter bars) and whatever happens while it holds the capture.
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "platform/ui/resources/resource_table.h"
 #include "platform/ui/window/window_input.h"
@@ -34,11 +36,9 @@ CChartWnd::DropTarget CChartWnd::ClassifyDrop(Point point, int32_t source) {
     if (!child) return {};
     if (child == this) {
         if (point.x >= m_layout.areaWidth) return {};
-        for (int32_t i = 1; i < GetPaneCount(); ++i) {
-            const int32_t top = m_layout.panes[static_cast<size_t>(i)].pane.top;
-            if (point.y >= top - kChartSplitter && point.y < top) return {kDropSplitter, i};
-        }
-        return {};
+        const int32_t below = ChartDrag::SplitterAt(point.y, m_layout, GetPaneCount());
+        if (below < 0) return {};
+        return {kDropSplitter, below};
     }
     if (child == m_timeScale.get()) return {kDropTimeScale, -1};
     const int32_t index = IndexOfPane(child->GetHandle());
@@ -52,9 +52,7 @@ void CChartWnd::StartStudyDrag(LPARAM paneHandle) {
     if (index < 0) return;
     const CStudyPane& pane = *m_panes[static_cast<size_t>(index)];
     if (!pane.GetStudy(pane.hoveredLabel)) return;
-    m_drag = Drag::kStudy;
-    m_dragSource = pane.GetHandle();
-    m_dragStudy = pane.hoveredLabel;
+    m_drag.StartStudy(pane.GetHandle(), pane.hoveredLabel);
     SetCapture(*this);
 }
 
@@ -62,13 +60,13 @@ void CChartWnd::StartStudyDrag(LPARAM paneHandle) {
 // bottom or at the splitter, or for another study pane; a pane it leaves
 // empty goes.
 void CChartWnd::DropStudy(Point point) {
-    const int32_t source = IndexOfPane(m_dragSource);
+    const int32_t source = IndexOfPane(m_drag.GetStudySource());
     if (source < 0) return;
     const DropTarget target = ClassifyDrop(point, source);
     if (target.code == kDropNothing) return;
     CStudyPane& from = *m_panes[static_cast<size_t>(source)];
     const double height = from.heightPercentage;
-    std::unique_ptr<CStudy> study = from.TakeStudy(m_dragStudy);
+    std::unique_ptr<CStudy> study = from.TakeStudy(m_drag.GetStudy());
     if (!study) return;
     switch (target.code) {
         case kDropBarPane:
@@ -84,7 +82,7 @@ void CChartWnd::DropStudy(Point point) {
             m_panes[static_cast<size_t>(target.pane)]->AddStudy(std::move(study));
             break;
     }
-    const int32_t emptied = IndexOfPane(m_dragSource);
+    const int32_t emptied = IndexOfPane(m_drag.GetStudySource());
     if (emptied > 0 && m_panes[static_cast<size_t>(emptied)]->GetStudyCount() == 0)
         m_panes.erase(m_panes.begin() + emptied);
     std::vector<double> heights;
@@ -113,10 +111,10 @@ void CChartWnd::OnMouse(uint32_t message, uint32_t flags, Point point) {
             break;
         case kWmLButtonUp: {
             if (!captured) break;
-            const Drag drag = m_drag;
+            const ChartDrag::Kind drag = m_drag.GetKind();
             ReleaseCapture();  // ends the drag
-            if (drag == Drag::kStudy) DropStudy(point);
-            m_dragSource = kNoWindow;
+            if (drag == ChartDrag::Kind::kStudy) DropStudy(point);
+            m_drag.EndStudy();
             break;
         }
         default:
@@ -131,84 +129,54 @@ bool CChartWnd::OnSetCursor(uint32_t hitTest) {
 }
 
 void CChartWnd::OnCaptureChanged(WindowHandle newHolder) {
-    if (newHolder != GetHandle()) {
-        m_drag = Drag::kNone;
-        m_dragPane = -1;
-    }
+    if (newHolder != GetHandle()) m_drag.Cancel();
     CChildView::OnCaptureChanged(newHolder);
 }
 
 void CChartWnd::OnLeftPress(Point point) {
-    m_dragOrigin = 0;
-    const int32_t right = PaneAreaRight();
-    if (point.x < right) {
-        for (int32_t i = 1; i < GetPaneCount(); ++i) {
-            const Rect& pane = m_layout.panes[static_cast<size_t>(i)].pane;
-            if (point.y >= pane.top) continue;
-            m_drag = Drag::kSplitter;
-            m_dragPane = i;
-            m_dragPaneHeight = pane.Height();
-            m_dragOrigin = point.y;
-            SetCapture(*this);
-            SetCursor(Cursor{kIdcSizeNS});
-            return;
-        }
-    } else if (point.x < right + kChartSplitter && !m_layout.reports.empty()) {
-        m_drag = Drag::kColumn;
-        m_dragPane = -1;
-        m_dragOrigin = point.x;
-        SetCapture(*this);
-        SetCursor(Cursor{kIdcSizeWE});
-    }
+    const ChartDrag::Kind started = m_drag.Press(point, m_layout, GetPaneCount(), PaneAreaRight());
+    if (started == ChartDrag::Kind::kNone) return;
+    SetCapture(*this);
+    SetCursor(Cursor{started == ChartDrag::Kind::kSplitter ? kIdcSizeNS : kIdcSizeWE});
 }
 
 void CChartWnd::OnMoveWithCapture(Point point) {
-    switch (m_drag) {
-        case Drag::kColumn:
+    switch (m_drag.GetKind()) {
+        case ChartDrag::Kind::kColumn:
             DragColumn(point.x);
             SetCursor(Cursor{kIdcSizeWE});
             break;
-        case Drag::kSplitter:
-            if (point.y > 12 && point.y != m_dragOrigin) DragSplitter(point.y);
+        case ChartDrag::Kind::kSplitter:
+            if (m_drag.MovesSplitter(point.y)) DragSplitter(point.y);
             SetCursor(Cursor{kIdcSizeNS});
             break;
-        case Drag::kStudy:
-            SetCursor(StudyDragCursor(ClassifyDrop(point, IndexOfPane(m_dragSource)).code));
+        case ChartDrag::Kind::kStudy:
+            SetCursor(
+                StudyDragCursor(ClassifyDrop(point, IndexOfPane(m_drag.GetStudySource())).code));
             break;
-        case Drag::kNone:
+        case ChartDrag::Kind::kNone:
             break;
     }
 }
 
 void CChartWnd::DragColumn(int32_t x) {
-    const int32_t width = GetClientRect().Width();
     m_data.reportColumnWidth =
-        std::max(6, std::min(m_data.reportColumnWidth + m_dragOrigin - x, width - 12));
-    m_dragOrigin = x;
+        m_drag.MoveColumn(x, m_data.reportColumnWidth, GetClientRect().Width());
     Relayout();
     MarkModified();
 }
 
-// A height under the minimum, a share past the maximum, or a window with no
-// room for its panes at all is refused.
 void CChartWnd::DragSplitter(int32_t y) {
-    CStudyPane* pane = GetPane(m_dragPane);
+    CStudyPane* pane = GetPane(m_drag.GetPane());
     if (!pane || !m_timeScale) return;
-    const int32_t height = m_dragPaneHeight + m_dragOrigin - y;
-    if (height < kMinPaneHeight) return;
     const int32_t available =
         GetClientRect().Height() - kChartSplitter * GetPaneCount() - m_timeScale->GetHeight() +
         kChartSplitter;
-    if (available <= 0) return;
-    const double share = 100.0 * height / available;
-    double others = 0.0;
-    for (int32_t i = 1; i < GetPaneCount(); ++i) {
-        if (i != m_dragPane) others += m_panes[static_cast<size_t>(i)]->heightPercentage;
-    }
-    if (share + others > kMaxStudyShare) return;
-    pane->heightPercentage = share;
+    std::vector<double> heights;
+    for (const auto& each : m_panes) heights.push_back(each->heightPercentage);
+    const std::optional<double> share = m_drag.MoveSplitter(y, available, heights);
+    if (!share) return;
+    pane->heightPercentage = *share;
     Relayout();
-    m_dragOrigin = y;
-    m_dragPaneHeight = height;
     MarkModified();
 }

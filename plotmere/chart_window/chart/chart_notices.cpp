@@ -72,7 +72,7 @@ LRESULT CChartWnd::OnChartNotify(uint32_t code, LPARAM lParam) {
             break;
         case kNotifyCrosshairStudies:
         case kNotifyScaleStudies:
-            EditStudyList(code, lParam);
+            m_commands.EditStudyList(code, lParam);
             break;
         case kNotifyRemoveReport:
             PostMessage(kWmChartNotify, kNotifyRemoveReportNow, lParam);
@@ -88,9 +88,6 @@ LRESULT CChartWnd::OnChartNotify(uint32_t code, LPARAM lParam) {
             break;
         case kNotifyRelayout:
             Relayout();
-            break;
-        case kNotifyScaleLabel:
-            OnScaleLabel(lParam);
             break;
         case kNotifyEqualise:
             EqualisePanes();
@@ -132,12 +129,10 @@ void CChartWnd::OnAnchorNotice() {
     InvalidateAll();
 }
 
-void CChartWnd::OnScaleLabel(LPARAM lParam) {
-    const auto* hit = reinterpret_cast<const CPriceScaleWnd::LabelHit*>(lParam);
-    if (!hit) return;
+void CChartWnd::OnScaleLabel(CPriceScaleWnd& window, CValueScale& scale, int32_t label) {
     for (const auto& pane : m_panes) {
-        if (&pane->RightScale() == hit->window || &pane->LeftScale() == hit->window) {
-            pane->ForwardScaleRequest(hit->scale, hit->label);
+        if (&pane->RightScale() == &window || &pane->LeftScale() == &window) {
+            pane->ForwardScaleRequest(&scale, label);
             return;
         }
     }

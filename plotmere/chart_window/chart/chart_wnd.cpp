@@ -374,7 +374,7 @@ bool CChartWnd::OnCommand(uint32_t id) {
                 InsertDataTypeStudy(id);
                 return true;
             }
-            if (OnMenuCommand(id) || OnLayoutCommand(id)) return true;
+            if (m_commands.OnMenuCommand(id) || m_layoutFiles.OnLayoutCommand(id)) return true;
             return CChildView::OnCommand(id);
     }
 }
@@ -425,4 +425,20 @@ void CChartWnd::DrawToDC(DeviceContext& dc) {
     }
     if (m_timeScale) DrawChildInto(dc, *m_timeScale);
     if (m_data.dataWindow) DrawChildInto(dc, m_dataWindow);
+}
+
+bool CChartWnd::LoadLayoutFile(const std::string& path, bool keepSymbol, bool ignorePlacement) {
+    return m_layoutFiles.LoadLayoutFile(path, keepSymbol, ignorePlacement);
+}
+
+bool CChartWnd::SaveLayoutFile(const std::string& path, bool withoutPlacement) {
+    return m_layoutFiles.SaveLayoutFile(path, withoutPlacement);
+}
+
+void CChartWnd::LoadDefaultLayout() {
+    m_layoutFiles.LoadDefaultLayout();
+}
+
+void CChartWnd::LoadClone() {
+    m_layoutFiles.LoadClone();
 }

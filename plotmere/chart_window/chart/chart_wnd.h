@@ -8,8 +8,12 @@
 
 #include "platform/ui/window/button_window.h"
 #include "plotmere/charts/data_window/data_window.h"
+#include "plotmere/charts/scales/scale_label_target.h"
 #include "plotmere/charts/view/child_view.h"
+#include "plotmere/chart_window/chart/chart_drag.h"
 #include "plotmere/chart_window/chart/chart_layout.h"
+#include "plotmere/chart_window/chart/chart_layout_files.h"
+#include "plotmere/chart_window/chart/chart_menu_commands.h"
 #include "plotmere/chart_window/panes/pane_chart.h"
 #include "plotmere/core/chart_data/chart_data.h"
 
@@ -36,7 +40,10 @@ class CTimeScale;
 //
 // An index that fails its check ends the operation and changes nothing;
 // nothing here throws.
-class CChartWnd : public CChildView, public IPaneChart {
+class CChartWnd : public CChildView,
+                  public IPaneChart,
+                  public IScaleLabelTarget,
+                  private CChartLayoutFiles::Host {
 public:
     // Children's ids: the pane, right and left scale of pane i are the first
     // ids + i, report i the first report id + i.
@@ -65,7 +72,6 @@ public:
     static constexpr uint32_t kNotifyStudyDrag = 10;
     static constexpr uint32_t kNotifySeparate = 11;
     static constexpr uint32_t kNotifyRelayout = 12;
-    static constexpr uint32_t kNotifyScaleLabel = 14;  // lParam: a CPriceScaleWnd::LabelHit*
     static constexpr uint32_t kNotifyEqualise = 16;
     static constexpr uint32_t kNotifyDataDump = 17;
     static constexpr uint32_t kNotifyLineTool = 18;
@@ -94,8 +100,8 @@ public:
     static constexpr int32_t kFirstStudyDragCursor = 14101;
     // Splitter drags: a study pane keeps at least this height, and the
     // study panes together at most this share.
-    static constexpr int32_t kMinPaneHeight = 13;
-    static constexpr double kMaxStudyShare = 90.0;
+    static constexpr int32_t kMinPaneHeight = ChartDrag::kMinPaneHeight;
+    static constexpr double kMaxStudyShare = ChartDrag::kMaxStudyShare;
     // Drop codes of a study drag.
     static constexpr int32_t kDropNothing = -4;
     static constexpr int32_t kDropBarPane = -3;
@@ -110,9 +116,9 @@ public:
     };
     // The file code 17 writes the main series to.
     static constexpr const char* kDataDumpFile = "DataDump.txt";
-    // Layout files: the version item first (view_layout_file.h), then the
-    // chart's record.
-    static constexpr int32_t kLayoutVersion = 2000;
+    // Layout files (CChartLayoutFiles): the version item first
+    // (view_layout_file.h), then the chart's record.
+    static constexpr int32_t kLayoutVersion = CChartLayoutFiles::kLayoutVersion;
     // Records of this version or older have no frame group.
     static constexpr int32_t kLastFramelessVersion = 1000;
     // Items of the chart's record: the frame's placement and the view's
@@ -122,12 +128,10 @@ public:
     static constexpr int32_t kTagTitle = 334;
     static constexpr int32_t kTagCount = 131;
     static constexpr int32_t kTagReport = 211;
-    // In the user data folder: the default layout, and the layout "Copy
-    // Chart" hands to the new chart, which deletes it.
-    static constexpr const char* kDefaultLayoutFile = "DEFAULT.clo";
-    static constexpr const char* kCloneFile = "CLONE.clo";
-    static constexpr const char* kLayoutFilter = "Chart Layout(*.clo)|*.clo|All Files (*.*)|*.*||";
-    static constexpr const char* kLayoutExtension = "clo";
+    static constexpr const char* kDefaultLayoutFile = CChartLayoutFiles::kDefaultLayoutFile;
+    static constexpr const char* kCloneFile = CChartLayoutFiles::kCloneFile;
+    static constexpr const char* kLayoutFilter = CChartLayoutFiles::kLayoutFilter;
+    static constexpr const char* kLayoutExtension = CChartLayoutFiles::kLayoutExtension;
 
     // The chart record with its defaults and the children's objects; the
     // windows come with Create (OnCreate).
@@ -178,36 +182,28 @@ public:
     // A snapshot record the panel refuses throws CWorkspaceException once
     // the rest has been settled.
     void LoadLayout(CTaggedFile& file, bool keepSymbol, bool ignorePlacement) override;
-    // "Load Default Layout": the user data folder's kDefaultLayoutFile as
-    // "Load Layout..." reads a file.
+    // Layout files, the layout files' (CChartLayoutFiles).
     void LoadDefaultLayout() override;
-    // The user data folder's kCloneFile with its symbol, placement and
-    // title; the file is deleted afterwards, also when it could not be read.
     void LoadClone() override;
-
-    // Layout files.
-    // Reads the file into the chart: when it opens and starts with the
-    // version item (kLayoutFileTagVersion), the chart is cleared and LoadLayout runs.
-    // False (the chart unchanged) otherwise. A damaged file keeps what was
-    // read and tells the user.
     bool LoadLayoutFile(const std::string& path, bool keepSymbol, bool ignorePlacement);
-    // The version item (kLayoutVersion) and the chart's record, through a
-    // temporary file, so a failure leaves an older file whole; false on a
-    // failure, which the user is told of.
     bool SaveLayoutFile(const std::string& path, bool withoutPlacement);
     // Before a layout is read: the data window and the snapshot panel
     // hidden, the anchor off (the time scale's too), every report window
     // gone and every study but the price study removed.
-    void ClearForLoad();
+    void ClearForLoad() override;
     // "Remove All Studies": every study pane goes, and every study of the
     // bar pane but the price study; relayout; the data window refilled when
     // shown.
-    void RemoveAllStudies();
+    void RemoveAllStudies() override;
 
     // IPaneChart.
     void CollectChartStudies(std::vector<CStudy*>& studies) const override;
     int32_t GetReportCount() const override;
     void MoveToNewPane(std::unique_ptr<CStudy> study) override;
+
+    // IScaleLabelTarget: the pane that owns the scale window tells its study
+    // (ForwardScaleRequest); nothing for a window no pane owns.
+    void OnScaleLabel(CPriceScaleWnd& window, CValueScale& scale, int32_t label) override;
 
     CChartData& Data() { return m_data; }
     const CChartData& Data() const { return m_data; }
@@ -262,7 +258,7 @@ public:
     // pane `source` (its own pane is nothing).
     DropTarget ClassifyDrop(platform::ui::Point point, int32_t source);
     // Whether a study, pane splitter or report column drag holds the mouse.
-    bool IsDragging() const { return m_drag != Drag::kNone; }
+    bool IsDragging() const { return m_drag.IsDragging(); }
 
     // Updating.
     // The left-scale check and the layout on the client area, then a repaint
@@ -317,6 +313,10 @@ protected:
                                      platform::ui::LPARAM lParam) override;
 
 private:
+    // The commands work through the chart's operations, and mark, publish
+    // and show as the chart itself does.
+    friend class CChartCommands;
+
     bool CreateChildren();
     // A report window of the command's kind created at the end of the
     // column; null when the factory makes none or its window can't be made.
@@ -327,21 +327,13 @@ private:
     void LoadPanes(CTaggedFile& file);
     void LoadReports(CTaggedFile& file);
     void SettleLoadedLayout();
-    // Load Layout's reading: the file without its symbol or placement, then
-    // the application's current symbol; false when nothing was read.
-    bool LoadAsLayout(const std::string& path);
-    // The "Layout" menu's commands and "Remove All Studies".
-    bool OnLayoutCommand(uint32_t id);
-    // The file dialog on chart layouts; null when cancelled.
-    std::optional<std::string> AskLayoutPath(bool save) const;
-    void CopyChart();
     bool CreateLockBox(platform::ui::ButtonWindow& box, uint32_t id, const char* text,
                        int32_t checked);
     void ApplyLayout(int32_t cx, int32_t cy);
     // The data window at the bar pane's top-left corner, shown, unless the
     // user moved it; then it shows where it is.
     void ShowDataWindow();
-    void MarkModified();
+    void MarkModified() override;
     void Publish(uint32_t commandId, bool checked) const;
     // Every study of every pane, and the pending study, in order.
     std::vector<CStudy*> AllStudies() const;
@@ -365,29 +357,6 @@ private:
     void SeparateStudies(platform::ui::LPARAM paneHandle);
     void AddOverlayStudy(std::unique_ptr<CStudy> study);
 
-    // The chart menu's and the toolbar's commands, in chart_commands.cpp;
-    // the others go on to OnDialogCommand.
-    bool OnMenuCommand(uint32_t id);
-    // Selecting the current type does nothing.
-    void SetChartType(int32_t type);
-    void ToggleAnchor();
-    void ToggleAutoScale();
-    void ChooseChartFont();
-    // Thicken, Thin, Increase and Decrease Spacing.
-    void ChangeBarView(uint32_t command);
-    // The bar pane's "Edit Study" and "Remove Study" items, by study index.
-    void EditBarPaneStudy(int32_t index);
-    void RemoveBarPaneStudy(int32_t index);
-    // The "Sessions" popup's session by its index in the session list.
-    void SelectSession(int32_t index);
-
-    // Dialogs and the view, in chart_dialogs.cpp.
-    bool OnDialogCommand(uint32_t id);
-    void ResetView(int32_t resetSpacing);
-    void ChangeSymbol();
-    void CalculatePair();
-    void EditStudyList(uint32_t code, platform::ui::LPARAM scale);
-
     // The mouse, in chart_mouse.cpp.
     void StartStudyDrag(platform::ui::LPARAM paneHandle);
     void DropStudy(platform::ui::Point point);
@@ -399,7 +368,6 @@ private:
     int32_t PaneAreaRight() const;
     void OnViewBroadcast(uint32_t code, platform::ui::LPARAM value);
     void OnAnchorNotice();
-    void OnScaleLabel(const platform::ui::LPARAM hit);
     void ShareBarPaneRange();
 
     // The record comes first, so it outlives every child that points to it.
@@ -414,14 +382,8 @@ private:
     CDataWindow m_dataWindow;
     std::unique_ptr<CSnapshotPanel> m_snapshot;
     ChartLayout m_layout;
-    // The drag holding the mouse: the pane below a dragged splitter and its
-    // height, the last point of a splitter or column drag, the dragged
-    // study's pane and index.
-    enum class Drag { kNone, kSplitter, kColumn, kStudy };
-    Drag m_drag = Drag::kNone;
-    int32_t m_dragPane = -1;
-    int32_t m_dragPaneHeight = 0;
-    int32_t m_dragOrigin = 0;
-    platform::ui::WindowHandle m_dragSource = platform::ui::kNoWindow;
-    int32_t m_dragStudy = -1;
+    // The drag holding the mouse.
+    ChartDrag m_drag;
+    CChartLayoutFiles m_layoutFiles{*this, *this};
+    CChartCommands m_commands{*this};
 };

@@ -10,6 +10,7 @@
 #include "plotmere/chart_window/tests/chart_test_support.h"
 #include "plotmere/chart_window/tests/pane_test_support.h"
 #include "plotmere/charts/scales/price_scale_wnd.h"
+#include "plotmere/charts/scales/scale_label_target.h"
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/core/messages/program_messages.h"
 
@@ -71,14 +72,12 @@ TEST_F(ChartNotifyTest, AClickedValueLabelReachesTheStudyOfThatScale) {
         chart->InsertStudyPane(std::move(study));
     }
     CPriceScaleWnd& scale = chart->GetPane(1)->RightScale();
-    CPriceScaleWnd::LabelHit hit{&scale, &line->valueScale, 3};
-    Notify(CChartWnd::kNotifyScaleLabel, reinterpret_cast<ui::LPARAM>(&hit));
+    IScaleLabelTarget& target = *chart;
+    target.OnScaleLabel(scale, line->valueScale, 3);
     EXPECT_EQ(line->labelsClicked, std::vector<int32_t>{3});
-    // A scale no pane owns, or none at all, is nobody's.
+    // A scale no pane owns is nobody's.
     CPriceScaleWnd stranger(&chart->Data());
-    hit.window = &stranger;
-    Notify(CChartWnd::kNotifyScaleLabel, reinterpret_cast<ui::LPARAM>(&hit));
-    Notify(CChartWnd::kNotifyScaleLabel, 0);
+    target.OnScaleLabel(stranger, line->valueScale, 3);
     EXPECT_EQ(line->labelsClicked.size(), 1u);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/base/profile_store.h"
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/window/window_input.h"
+#include "plotmere/charts/scales/scale_label_target.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/format/value_format.h"
 #include "plotmere/core/messages/program_messages.h"
@@ -273,11 +274,8 @@ void CPriceScaleWnd::HitLabels(int32_t y, bool everyHit) {
             if (IsNoValue(scale->Label(j).value)) continue;
             const int32_t top = LabelTop(scale, j);
             if (y < top || y >= top + LabelHeight()) continue;
-            LabelHit hit{this, scale, j};
-            if (Window* parent = GetParent()) {
-                parent->SendMessage(kWmChartNotify, kNotifyLabelClicked,
-                                    reinterpret_cast<LPARAM>(&hit));
-            }
+            if (auto* target = dynamic_cast<IScaleLabelTarget*>(GetParent()))
+                target->OnScaleLabel(*this, *scale, j);
             if (!everyHit) break;
         }
     }

@@ -16,17 +16,10 @@ class ProfileStore;
 // scale window share their height, so a y means the same in both.
 class CPriceScaleWnd : public CBufferedWnd {
 public:
-    // wParam codes of kWmChartNotify to the parent chart.
+    // wParam codes of kWmChartNotify to the parent chart. A clicked label
+    // goes to the parent as a call (IScaleLabelTarget).
     static constexpr uint32_t kNotifyStudyList = 8;
-    static constexpr uint32_t kNotifyLabelClicked = 14;
     static constexpr uint32_t kNotifyRangeDragged = 21;
-
-    // lParam of kNotifyLabelClicked, valid during the call.
-    struct LabelHit {
-        CPriceScaleWnd* window;
-        CValueScale* scale;
-        int32_t label;
-    };
 
     // The profile is where "EXTENDTO4DIGITS" is read on every paint; null
     // reads as 0. Neither is owned.

@@ -10,6 +10,7 @@
 #include "platform/ui/gdi/recording_context.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/scales/price_scale_wnd.h"
+#include "plotmere/charts/scales/scale_label_target.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/stream/tagged_file.h"
@@ -24,23 +25,29 @@ constexpr int32_t kPlot = 200;
 struct Notice {
     WPARAM code;
     LPARAM lParam;
-    CPriceScaleWnd::LabelHit hit{};
+};
+
+struct LabelHit {
+    CPriceScaleWnd* window;
+    CValueScale* scale;
+    int32_t label;
 };
 
 // Stands in for the chart window: records what its scale windows tell it.
-class ChartSink final : public Window {
+class ChartSink final : public Window, public IScaleLabelTarget {
 public:
     std::vector<Notice> notices;
+    std::vector<LabelHit> hits;
     ~ChartSink() override { DestroyWindow(); }
+
+    void OnScaleLabel(CPriceScaleWnd& window, CValueScale& scale, int32_t label) override {
+        hits.push_back({&window, &scale, label});
+    }
 
 protected:
     LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override {
         if (message != kWmChartNotify) return Window::WindowProc(message, wParam, lParam);
-        Notice n{wParam, lParam};
-        if (wParam == CPriceScaleWnd::kNotifyLabelClicked) {
-            n.hit = *reinterpret_cast<CPriceScaleWnd::LabelHit*>(lParam);
-        }
-        notices.push_back(n);
+        notices.push_back({wParam, lParam});
         return 1;
     }
 };
@@ -290,24 +297,24 @@ TEST_F(PriceScale, ClicksOnLabelsAndTheRightButtonNotifyTheChart) {
     scale.AddLabel(105, 2, 0, 0);
     scale.AddLabel(105.1, 2, 0, 0);  // overlaps the first
     Send(kWmLButtonDown, 112);
-    ASSERT_EQ(sink.notices.size(), 3u);  // every hit
-    EXPECT_EQ(sink.notices[0].hit.scale, &scale);
-    EXPECT_EQ(sink.notices[0].hit.label, 1);
-    EXPECT_EQ(sink.notices[1].hit.label, 2);
-    EXPECT_EQ(sink.notices[2].hit.scale, &other);
-    EXPECT_EQ(sink.notices[2].hit.window, &wnd);
+    ASSERT_EQ(sink.hits.size(), 3u);  // every hit
+    EXPECT_EQ(sink.hits[0].scale, &scale);
+    EXPECT_EQ(sink.hits[0].label, 1);
+    EXPECT_EQ(sink.hits[1].label, 2);
+    EXPECT_EQ(sink.hits[2].scale, &other);
+    EXPECT_EQ(sink.hits[2].window, &wnd);
     EXPECT_EQ(GetCapture(), kNoWindow);  // an auto-scaled first scale is not dragged
     Send(kWmLButtonUp, 112);
 
-    sink.notices.clear();
+    sink.hits.clear();
     Send(kWmMButtonDblClk, 112);
-    EXPECT_EQ(sink.notices.size(), 2u);  // one per scale
-    sink.notices.clear();
+    EXPECT_EQ(sink.hits.size(), 2u);  // one per scale
+    sink.hits.clear();
     scale.sideMask = CValueScale::kLeftSide;
     Send(kWmLButtonDown, 112);
     Send(kWmLButtonUp, 112);
-    EXPECT_EQ(sink.notices.size(), 1u);
-    sink.notices.clear();
+    EXPECT_EQ(sink.hits.size(), 1u);
+    EXPECT_TRUE(sink.notices.empty()) << "a label click is a call, not a notice";
     Send(kWmRButtonUp, 50);
     ASSERT_EQ(sink.notices.size(), 1u);
     EXPECT_EQ(sink.notices[0].code, CPriceScaleWnd::kNotifyStudyList);

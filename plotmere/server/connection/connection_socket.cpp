@@ -1,8 +1,9 @@
 #include <algorithm>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "platform/base/net/ipv4_text.h"
-#include "platform/base/net/socket_calls.h"
 #include "platform/ui/dialog_service.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/server/connection/server_connection.h"
@@ -15,12 +16,6 @@ constexpr const char* kProgramCaption = "Plotmere";
 // Proxy notices waiting for the notify window; a proxy that fails on every
 // attempt of the reconnect loop must not pile up boxes.
 constexpr size_t kProxyNoticesMax = 16;
-
-// A dotted address as it stands, else the first IPv4 address of the name;
-// the address's bytes in network order.
-bool Resolve(const std::string& host, uint32_t* address) {
-    return platform::ParseDottedIPv4(host, address) || platform::ResolveIPv4(host, address);
-}
 
 // The envelope's view of the two ends; 0 and empty for what the system
 // can't say.
@@ -35,53 +30,11 @@ LineEnds EndsOf(const platform::TcpSocket& socket) {
     return ends;
 }
 
-// The handshake's bytes over the socket to the proxy: every wait ends at the
-// time-out or the shut-down, so a silent proxy can't hold the connecting
-// thread.
-class SocketProxyChannel final : public ProxyChannel {
-public:
-    SocketProxyChannel(platform::TcpSocket& socket, const platform::WakeEvent& stop,
-                       int32_t timeoutMs)
-        : m_socket(socket), m_stop(stop), m_timeoutMs(timeoutMs) {}
-
-    bool Send(const uint8_t* data, size_t size) override {
-        while (size > 0) {
-            const platform::IoResult result = m_socket.Write(data, size);
-            if (result.status == platform::IoStatus::Ok) {
-                data += result.bytes;
-                size -= result.bytes;
-                continue;
-            }
-            if (result.status != platform::IoStatus::WouldBlock ||
-                !WaitForSocket(m_socket, m_stop, true, m_timeoutMs)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    size_t Receive(uint8_t* buffer, size_t size) override {
-        for (;;) {
-            const platform::IoResult result = m_socket.Read(buffer, size);
-            if (result.status == platform::IoStatus::Ok) return result.bytes;
-            if (result.status != platform::IoStatus::WouldBlock ||
-                !WaitForSocket(m_socket, m_stop, false, m_timeoutMs)) {
-                return 0;
-            }
-        }
-    }
-
-private:
-    platform::TcpSocket& m_socket;
-    const platform::WakeEvent& m_stop;
-    int32_t m_timeoutMs;
-};
-
 }  // namespace
 
 int32_t CServerConnection::Connect(const std::string& host, uint16_t port) {
     uint32_t address = 0;
-    if (!Resolve(host, &address)) return kConnectFailed;
+    if (!ServerDialer::Resolve(host, &address)) return kConnectFailed;
     const ProxySettings proxy = GetProxy();
     std::shared_ptr<platform::TcpSocket> socket;
     if (proxy.use != 0) {
@@ -95,7 +48,7 @@ int32_t CServerConnection::Connect(const std::string& host, uint16_t port) {
             return kConnectProxyError;
         }
     } else {
-        socket = OpenSocket(address, port);
+        socket = m_dialer.Open(address, port);
         if (!socket) return kConnectFailed;
     }
     socket->SetNoDelay(true);
@@ -111,39 +64,15 @@ int32_t CServerConnection::Connect(const std::string& host, uint16_t port) {
     return kConnectOk;
 }
 
-std::shared_ptr<platform::TcpSocket> CServerConnection::OpenSocket(uint32_t address,
-                                                                   uint16_t port) const {
-    auto socket = std::make_shared<platform::TcpSocket>(platform::TcpSocket::Create());
-    if (!socket->IsValid()) return nullptr;
-    const platform::ConnectStatus status =
-        socket->Connect(platform::FormatDottedIPv4(address), port);
-    if (status == platform::ConnectStatus::Failed) return nullptr;
-    if (status == platform::ConnectStatus::InProgress &&
-        (!WaitFor(*socket, true, static_cast<int32_t>(m_timings.connectTimeoutMs)) ||
-         !socket->FinishConnect())) {
-        return nullptr;
-    }
-    return socket;
-}
-
 ProxyResult CServerConnection::ConnectThroughProxy(const ProxySettings& proxy,
                                                    const ProxyTarget& target,
                                                    std::shared_ptr<platform::TcpSocket>* socket) {
-    uint32_t proxyAddress = 0;
-    if (proxy.port <= 0 || proxy.port > 0xFFFF || !Resolve(proxy.host, &proxyAddress))
-        return ProxyResult::kNoConnection;
-    std::shared_ptr<platform::TcpSocket> connected =
-        OpenSocket(proxyAddress, static_cast<uint16_t>(proxy.port));
-    if (!connected) return ProxyResult::kNoConnection;
-    SocketProxyChannel channel(*connected, m_stopEvent,
-                               static_cast<int32_t>(m_timings.connectTimeoutMs));
     std::vector<std::string> notes;
-    const ProxyResult result = RunProxyHandshake(channel, proxy, target, notes);
+    const ProxyResult result = m_dialer.OpenThroughProxy(proxy, target, socket, notes);
     if (!Stopping()) {
         for (std::string& note : notes)
             PostProxyNotice({std::move(note), kProgramCaption, platform::ui::kMbOk});
     }
-    if (result == ProxyResult::kReady) *socket = std::move(connected);
     return result;
 }
 

@@ -113,10 +113,6 @@ void CServerConnection::QueueListRequest(std::string_view payload) {
     QueueTagged(kVerbList, payload, 0);
 }
 
-void CServerConnection::QueueSeriesRequest(uint32_t entryId, std::string_view payload) {
-    QueueTagged(kVerbData, payload, entryId);
-}
-
 void CServerConnection::QueueTagged(std::string_view verb, std::string_view payload, uint32_t tag) {
     LineEnds ends;
     {

@@ -26,6 +26,7 @@
 #include "plotmere/server/connection/proxy_settings.h"
 #include "plotmere/server/connection/reply_handlers.h"
 #include "plotmere/server/connection/request_queue.h"
+#include "plotmere/server/connection/server_dialer.h"
 #include "plotmere/server/connection/server_rotation.h"
 #include "plotmere/server/connection/write_turn.h"
 #include "plotmere/server/lists/server_lists.h"
@@ -33,8 +34,8 @@
 #include "plotmere/server/protocol/reply_reader.h"
 #include "plotmere/server/protocol/request_lines.h"
 #include "plotmere/server/proxy/proxy_handshake.h"
-#include "plotmere/server/routing/request_key_counter.h"
 #include "plotmere/server/routing/series_replies.h"
+#include "plotmere/server/routing/series_routing.h"
 #include "plotmere/server/sectors/sector_group_table.h"
 
 class CDataSeries;
@@ -42,8 +43,8 @@ class CSeriesCacheEntry;
 
 // The client of the maker's own data and login server: one per program,
 // made before the application starts and shut down after it ends. It owns
-// the socket, the queue of request lines, the series cache and three worker
-// threads: the sender writes queued lines, the receiver reads and dispatches
+// the socket (opened by its ServerDialer), the queue of request lines, the
+// series cache and three worker threads: the sender writes queued lines, the receiver reads and dispatches
 // replies, the watchdog connects (for a logon and after a lost connection)
 // and watches for replies that don't come.
 //
@@ -53,15 +54,17 @@ class CSeriesCacheEntry;
 // reply handlers. The GUI thread calls the rest; the state queries may be
 // called from any thread.
 //
-// It is also the program's series router: a window's request for a series
-// finds or makes its cache entry and goes to the server or the data feed by
-// the symbol's kind; the server's answers fill the entry (CSeriesReplies)
-// and the feed's callbacks go to the cache. Start-up installs it as the
-// router and server services (InstallSeriesRouting).
+// It is also the program's series router: it hands a window's request for a
+// series to its routing (CSeriesRouting), which finds or makes the cache
+// entry and sends it to the server, through this connection's queue, or to
+// the data feed; the server's answers fill the entry (CSeriesReplies) and
+// the feed's callbacks go to the cache. Start-up installs it as the router
+// and server services (InstallSeriesRouting).
 class CServerConnection final : public ISeriesRouter,
                                 public IServerServices,
                                 public IPairListHost,
                                 private CSeriesReplies::Host,
+                                private CSeriesRouting::Host,
                                 private CServerLists::Host {
 public:
     // State flags.
@@ -148,64 +151,26 @@ public:
     // connection is shutting down or already down (then nothing).
     void OnConnectionLost(uint32_t code);
 
-    // Series requests, on the interface thread.
-    struct SeriesRequest {
-        std::string symbol;
-        int32_t interval = -1;
-        int32_t sessionStart = 0;
-        int32_t sessionEnd = 0;
-        int32_t barCount = 0;
-        platform::ui::WindowHandle client = platform::ui::kNoWindow;
-        bool closeOnly = false;
-    };
-    // ISeriesRouter. For daily and longer intervals the session window
-    // becomes the symbol's own (FindSessionTimes); then RouteRequest with
-    // `seasonal` as the close-only flag.
+    // Series requests, on the interface thread: the routing's (CSeriesRouting).
+    using SeriesRequest = CSeriesRouting::SeriesRequest;
+    // ISeriesRouter.
     CDataSeries* GetSeries(const std::string& symbol, int32_t interval, int32_t sessionStart,
                            int32_t sessionEnd, int32_t barCount, platform::ui::WindowHandle client,
                            bool seasonal) override;
-    // Finds the entry of the symbol (every "_IDX" taken out), interval,
-    // session and close-only flag and adds the client: it hears at once that
-    // the entry loaded or failed, and a stale pair is built again. Else makes
-    // the entry under a free request key and starts it by the symbol's kind:
-    // server lines (indexes RID, sectors RSID, groups RGID, stocks and funds
-    // SGS then SY, intraday series the feed's bar series), a live quote for
-    // daily and longer indexes, stocks and funds when the feed offers quotes,
-    // a pair from its legs. What can't be served fails at once (0x81F5
-    // wParam 3). Null for a refused symbol (empty, or holding a character
-    // HasBadSymbolChars names) or when every key is in use.
     CSeriesCacheEntry* RouteRequest(const SeriesRequest& request);
-    // The client gives one reference back; nothing for a series not cached.
     void ReleaseSeries(CDataSeries* series, platform::ui::WindowHandle client) override;
-    // The pair record of a cached pair series with each leg's last close;
-    // none for a series that is no cached pair.
     std::optional<PairToCalculate> CopyPair(const CDataSeries* series) override;
-    // ZEBBSCreate for the entry with the cache's bar callback; false, and the
-    // entry failed, when the feed gives no handle.
     bool CreateBarSeries(CSeriesCacheEntry& entry);
-    // The main frame's answer to 0x81F4 wParam 15 (lParam: the entry's id):
-    // the data feed fills the series the server had no data for. False for
-    // an entry no longer cached or one that has its bar series already, and
-    // when the feed gives no handle: then the series ends as one nobody has
-    // data for (0x81F4 wParam 5 to the notify window).
+    // The main frame's answer to 0x81F4 wParam 15 (lParam: the entry's id);
+    // when the feed gives no handle either, the notify window hears 0x81F4
+    // wParam 5.
     bool CreateBarSeriesForEntry(uint32_t entryId);
-    // After every accepted logon, on the receiver thread: each cached series
-    // not loaded, not failed and not a pair is asked for again with the lines
-    // that started it, its partial bars discarded, unless its lines went out
-    // on this connection already (then its answer is on the way); lines
-    // still waiting in the queue go once. A loaded series is reported loaded
-    // to its clients again.
+    // After every accepted logon, on the receiver thread.
     void ResubmitRequests() override;
 
-    // Requests on a cached series; each does nothing (0 or null) for a
-    // series the cache doesn't hold.
-    // RQD: adds the arrays "SqzConf" and "SqzRow" (when missing) and asks
-    // for them; 1 when asked.
+    // Requests on a cached series (CSeriesRouting).
     int32_t RequestSqueezeData(CDataSeries& series) override;
-    // RSEA for the arrays from `firstArray` on; the entry when asked (null
-    // also for a series without bars or an index past 999).
     CSeriesCacheEntry* RequestSeasonality(CDataSeries& series, int32_t firstArray) override;
-    // "%c2K": fills the named arrays, added from `firstArray` on.
     void RequestFieldValues(CDataSeries* series, int32_t firstArray,
                             const std::vector<std::string>& names) override;
 
@@ -308,11 +273,8 @@ private:
 
     // Connection state, each change under m_stateMutex.
     SocketSnapshot Snapshot() const;
-    // A socket connected to the address (network order) and port; null on
-    // failure.
-    std::shared_ptr<platform::TcpSocket> OpenSocket(uint32_t address, uint16_t port) const;
-    // Connects to the proxy and runs the handshake towards the target; the
-    // socket, on kReady, then leads to the server.
+    // The dialer's way through the proxy (ServerDialer::OpenThroughProxy);
+    // what the handshake has to tell the user becomes proxy notices.
     ProxyResult ConnectThroughProxy(const ProxySettings& proxy, const ProxyTarget& target,
                                     std::shared_ptr<platform::TcpSocket>* socket);
     void PostProxyNotice(ProxyNotice notice);
@@ -323,20 +285,11 @@ private:
     bool WriteLine(platform::TcpSocket& socket, std::string_view line, int32_t timeoutMs);
     void WriteLogout();
     void QueueTagged(std::string_view verb, std::string_view payload, uint32_t tag);
-    // A DBR line of a cached series, tagged with the entry's id.
-    void QueueSeriesRequest(uint32_t entryId, std::string_view payload);
     // Puts the logon line first; the caller holds m_stateMutex.
     void QueueLogon(std::string payload);
     void Wake(bool* signal);
     bool WaitToSleep(uint32_t ms);
     bool Stopping() const { return m_stopping.load(); }
-
-    // Routing.
-    CSeriesCacheEntry* StartEntry(const SeriesRequest& request);
-    void StartPair(CSeriesCacheEntry& pair);
-    void RebuildPair(CSeriesCacheEntry& pair);
-    void CreateQuote(CSeriesCacheEntry& entry);
-    void QueueSeriesLines(CSeriesCacheEntry& entry);
 
     // Replies.
     void Dispatch(const Reply& reply);
@@ -348,11 +301,12 @@ private:
     void ReportServerError(std::string text);
     // CServerLists::Host.
     void QueueListRequest(std::string_view payload) override;
-    // ZEBBSCreate for the entry; false when the feed gives no handle.
-    bool StartFeedBars(CSeriesCacheEntry& entry);
-    // 0x81F4 wParam 5 with the atom of a symbol nobody has data for, unless
-    // there is none (FailForNoData).
-    void PostSymbolNotFound(platform::ui::Atom atom) const;
+    // CSeriesRouting::Host.
+    void QueueDataLine(uint32_t entryId, std::string_view payload) override;
+    void PostSymbolNotFound(platform::ui::Atom atom) const override;
+    bool LookupIndexName(std::string_view symbol, std::string* name) const override;
+    uint64_t ForgetLinesOfEarlierConnections() override;
+    bool WithdrawUnsentLines(uint32_t entryId, uint64_t generation) override;
     void OnIndexListsLoaded() override;
     // Counts one request answered; the count never drops below 0, so an
     // answer nobody asked for can't hide a later request.
@@ -364,11 +318,11 @@ private:
     CSeriesCache m_cache;
     CSeriesReplies m_seriesReplies{m_cache, *this};
     RequestQueue m_queue;
-    // The router's, on the interface thread.
-    RequestKeyCounter m_keys;
     CSectorGroupTable m_sectors;
     CPairList m_pairs{this};
     CServerLists m_lists{*this, m_sectors, m_pairs};
+    // On the interface thread, but for the resubmission after a logon.
+    CSeriesRouting m_routing{m_cache, m_sectors, *this};
 
     mutable std::mutex m_settingsMutex;
     ServerRotation m_rotation;
@@ -418,6 +372,7 @@ private:
     std::atomic<bool> m_shutDown{false};
     // Wakes the threads that wait on a socket.
     platform::WakeEvent m_stopEvent;
+    const ServerDialer m_dialer{m_stopEvent, m_timings.connectTimeoutMs};
 
     std::thread m_receiver;
     std::thread m_sender;

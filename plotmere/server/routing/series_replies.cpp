@@ -17,6 +17,7 @@
 #include "plotmere/server/protocol/request_lines.h"
 #include "plotmere/server/routing/entry_locks.h"
 #include "plotmere/server/routing/no_data_end.h"
+#include "plotmere/server/routing/routed_kinds.h"
 #include "zeb/zeb.h"
 
 namespace {
@@ -27,10 +28,6 @@ CSeriesCacheEntry* EntryByKey(CSeriesCache& cache, int64_t key) {
     if (key < 1 || key > kLastRequestKey) return nullptr;
     CSeriesCacheEntry* entry = cache.FindByKey(static_cast<int32_t>(key));
     return entry != nullptr && entry->GetKey() == key ? entry : nullptr;
-}
-
-bool IsPairKind(int32_t kind) {
-    return kind == kKindPair || kind == kKindSeasonalityPair;
 }
 
 // Bars go only into a server-filled series still waiting for its history:

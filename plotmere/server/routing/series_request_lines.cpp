@@ -5,12 +5,9 @@
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/server/classify_symbol.h"
 #include "plotmere/server/protocol/request_lines.h"
+#include "plotmere/server/routing/routed_kinds.h"
 
 namespace {
-
-bool IsDailyOrLonger(int32_t interval) {
-    return interval < 0;
-}
 
 bool IsCloseOnly(const CDataSeries& series) {
     return series.GetKind() == kKindSeasonality || series.GetKind() == kKindSeasonalityPair;

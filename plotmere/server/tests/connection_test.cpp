@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "plotmere/core/cache/series_cache_entry.h"
 #include "plotmere/server/tests/connection_test_support.h"
 
 namespace server_test {
@@ -279,6 +280,17 @@ TEST_F(ConnectionTest, BrokenRepliesAreReportedAndNeverCrash) {
         }
         m_connection->Shutdown();
     }
+}
+
+TEST_F(ConnectionTest, PurgeFreesOnlySeriesWithoutClients) {
+    m_connection = std::make_unique<CServerConnection>(TestTimings(m_clock));
+    CSeriesCache& cache = m_connection->GetSeriesCache();
+    cache.Add("PLMT", -1, 0, 0, 7, 510);
+    CSeriesCacheEntry* held = cache.Add("PLMT", -2, 0, 0, 8, 416);
+    held->AddClient(m_window.Handle());
+    m_connection->PurgeUnusedSeries();
+    ASSERT_EQ(cache.GetCount(), 1u);
+    EXPECT_EQ(cache.GetAt(0), held);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
+#include "plotmere/core/cache/series_cache.h"
 #include "plotmere/core/cache/series_cache_entry.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/time/time_value.h"
-#include "plotmere/server/connection/server_connection.h"
+#include "plotmere/server/protocol/request_lines.h"
 #include "plotmere/server/routing/entry_locks.h"
+#include "plotmere/server/routing/series_routing.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ int32_t KeyOf(const CSeriesCacheEntry& entry) {
 // Each request reads (and the squeeze request changes) the series under its
 // locks; the line is queued after they are left.
 
-int32_t CServerConnection::RequestSqueezeData(CDataSeries& series) {
+int32_t CSeriesRouting::RequestSqueezeData(CDataSeries& series) {
     std::string payload;
     const bool cached = WithEntryLocked(
         m_cache, [&] { return m_cache.FindBySeries(&series); },
@@ -32,11 +34,11 @@ int32_t CServerConnection::RequestSqueezeData(CDataSeries& series) {
                                      series.GetIntervalLetter(), series.GetBarCount());
         });
     if (!cached) return 0;
-    QueueRequest(kVerbData, payload);
+    m_host.QueueDataLine(0, payload);
     return 1;
 }
 
-CSeriesCacheEntry* CServerConnection::RequestSeasonality(CDataSeries& series, int32_t firstArray) {
+CSeriesCacheEntry* CSeriesRouting::RequestSeasonality(CDataSeries& series, int32_t firstArray) {
     std::string payload;
     CSeriesCacheEntry* asked = nullptr;
     WithEntryLocked(
@@ -55,11 +57,11 @@ CSeriesCacheEntry* CServerConnection::RequestSeasonality(CDataSeries& series, in
             payload = SeasonalityPayload(id, series.GetSymbol(), month, day, year, lastYear);
             asked = &entry;
         });
-    if (asked != nullptr) QueueRequest(kVerbData, payload);
+    if (asked != nullptr) m_host.QueueDataLine(0, payload);
     return asked;
 }
 
-void CServerConnection::RequestFieldValues(CDataSeries* series, int32_t firstArray,
+void CSeriesRouting::RequestFieldValues(CDataSeries* series, int32_t firstArray,
                                            const std::vector<std::string>& names) {
     std::string payload;
     WithEntryLocked(
@@ -80,5 +82,5 @@ void CServerConnection::RequestFieldValues(CDataSeries* series, int32_t firstArr
             }
             payload = FieldValuesPayload(id, letter, seriesText, names, series->GetBarCount());
         });
-    if (!payload.empty()) QueueRequest(kVerbData, payload);
+    if (!payload.empty()) m_host.QueueDataLine(0, payload);
 }

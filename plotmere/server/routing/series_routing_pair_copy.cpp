@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "plotmere/core/cache/pair_links.h"
+#include "plotmere/core/cache/series_cache.h"
 #include "plotmere/core/cache/series_cache_entry.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/no_value.h"
-#include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/routing/entry_locks.h"
+#include "plotmere/server/routing/series_routing.h"
 
 // The copy of a chart's pair that "Calculate Pair" works on. The pair's
 // record is read under the cache's lock; each leg's close afterwards under
@@ -46,7 +47,7 @@ std::vector<double> LastCloses(CSeriesCache& cache, const std::vector<uint32_t>&
 
 }  // namespace
 
-std::optional<PairToCalculate> CServerConnection::CopyPair(const CDataSeries* series) {
+std::optional<PairToCalculate> CSeriesRouting::CopyPair(const CDataSeries* series) {
     PairToCalculate copy;
     std::vector<uint32_t> longIds;
     std::vector<uint32_t> shortIds;

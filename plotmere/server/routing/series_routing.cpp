@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "plotmere/core/cache/series_cache.h"
 #include "plotmere/core/cache/series_cache_entry.h"
 #include "plotmere/core/pairs/pair_updates.h"
 #include "plotmere/core/series/bar_interval.h"
@@ -10,11 +11,13 @@
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/sessions/session_list.h"
 #include "plotmere/server/classify_symbol.h"
-#include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/routing/entry_locks.h"
 #include "plotmere/server/routing/no_data_end.h"
+#include "plotmere/server/routing/routed_kinds.h"
 #include "plotmere/server/routing/series_request_lines.h"
+#include "plotmere/server/routing/series_routing.h"
 #include "plotmere/server/routing/symbol_text.h"
+#include "plotmere/server/sectors/sector_group_table.h"
 #include "zeb/zeb.h"
 
 // The router runs on the interface thread and holds the cache's lock for a
@@ -22,14 +25,6 @@
 // callbacks find entries by id under the same lock.
 
 namespace {
-
-bool IsDailyOrLonger(int32_t interval) {
-    return interval < 0;
-}
-
-bool IsPairKind(int32_t kind) {
-    return kind == kKindPair || kind == kKindSeasonalityPair;
-}
 
 bool FeedOffers(uint32_t service) {
     return (GetFeedServices() & service) != 0;
@@ -48,10 +43,9 @@ int32_t KindOf(std::string_view symbol, bool closeOnly) {
 
 }  // namespace
 
-CDataSeries* CServerConnection::GetSeries(const std::string& symbol, int32_t interval,
-                                          int32_t sessionStart, int32_t sessionEnd,
-                                          int32_t barCount, platform::ui::WindowHandle client,
-                                          bool seasonal) {
+CDataSeries* CSeriesRouting::GetSeries(const std::string& symbol, int32_t interval,
+                                       int32_t sessionStart, int32_t sessionEnd, int32_t barCount,
+                                       platform::ui::WindowHandle client, bool seasonal) {
     SeriesRequest request{
         WithoutIndexMarks(symbol), interval, sessionStart, sessionEnd, barCount, client, seasonal};
     if (IsDailyOrLonger(interval))
@@ -60,7 +54,7 @@ CDataSeries* CServerConnection::GetSeries(const std::string& symbol, int32_t int
     return entry != nullptr ? entry->GetSeries() : nullptr;
 }
 
-CSeriesCacheEntry* CServerConnection::RouteRequest(const SeriesRequest& asked) {
+CSeriesCacheEntry* CSeriesRouting::RouteRequest(const SeriesRequest& asked) {
     SeriesRequest request = asked;
     request.symbol = WithoutIndexMarks(asked.symbol);
     if (request.symbol.empty() || HasBadSymbolChars(request.symbol)) return nullptr;
@@ -82,7 +76,7 @@ CSeriesCacheEntry* CServerConnection::RouteRequest(const SeriesRequest& asked) {
     return entry;
 }
 
-CSeriesCacheEntry* CServerConnection::StartEntry(const SeriesRequest& request) {
+CSeriesCacheEntry* CSeriesRouting::StartEntry(const SeriesRequest& request) {
     const int32_t key = m_keys.Next([this](int32_t k) { return m_cache.FindByKey(k) != nullptr; });
     if (key == 0) return nullptr;
     CSeriesCacheEntry* entry = m_cache.Add(request.symbol, request.interval, request.sessionStart,
@@ -93,7 +87,7 @@ CSeriesCacheEntry* CServerConnection::StartEntry(const SeriesRequest& request) {
     const bool daily = IsDailyOrLonger(request.interval);
     switch (ClassifySymbol(request.symbol)) {
         case kKindIndex:
-            if (std::string name; m_lists.LookupIndexName(request.symbol, &name))
+            if (std::string name; m_host.LookupIndexName(request.symbol, &name))
                 series.SetName(name);
             if (!daily) {
                 if (!FeedOffers(ZEB_SERVICE_BARS)) {
@@ -161,7 +155,7 @@ CSeriesCacheEntry* CServerConnection::StartEntry(const SeriesRequest& request) {
 // folder was in (the workspace reopened at start-up, or after a reconnect,
 // asks for its charts before the lists arrive) has only its symbol for a
 // name; it takes the folder's now, and a loaded one tells its charts.
-void CServerConnection::OnIndexListsLoaded() {
+void CSeriesRouting::OnIndexListsLoaded() {
     std::vector<uint32_t> indexes;
     {
         std::lock_guard guard(m_cache.GetLock());
@@ -177,7 +171,7 @@ void CServerConnection::OnIndexListsLoaded() {
             [&](CSeriesCacheEntry& entry) {
                 CDataSeries& series = *entry.GetSeries();
                 std::string name;
-                if (!m_lists.LookupIndexName(series.GetSymbol(), &name) || name == series.GetName())
+                if (!m_host.LookupIndexName(series.GetSymbol(), &name) || name == series.GetName())
                     return;
                 series.SetName(std::move(name));
                 if (series.IsLoaded()) entry.NotifyTitleChanged();
@@ -185,13 +179,13 @@ void CServerConnection::OnIndexListsLoaded() {
     }
 }
 
-void CServerConnection::QueueSeriesLines(CSeriesCacheEntry& entry) {
+void CSeriesRouting::QueueSeriesLines(CSeriesCacheEntry& entry) {
     for (const std::string& payload :
          SeriesRequestPayloads(*entry.GetSeries(), RoutedKeyOf(entry), entry.GetRequestedBarCount()))
-        QueueSeriesRequest(entry.GetId(), payload);
+        m_host.QueueDataLine(entry.GetId(), payload);
 }
 
-void CServerConnection::CreateQuote(CSeriesCacheEntry& entry) {
+void CSeriesRouting::CreateQuote(CSeriesCacheEntry& entry) {
     if (!FeedOffers(ZEB_SERVICE_QUOTES)) return;
     CDataSeries& series = *entry.GetSeries();
     const uint32_t quote =
@@ -203,7 +197,7 @@ void CServerConnection::CreateQuote(CSeriesCacheEntry& entry) {
     ZEBQInit(quote);
 }
 
-bool CServerConnection::StartFeedBars(CSeriesCacheEntry& entry) {
+bool CSeriesRouting::StartFeedBars(CSeriesCacheEntry& entry) {
     std::lock_guard guard(m_cache.GetLock());
     CDataSeries& series = *entry.GetSeries();
     std::string interval;
@@ -217,27 +211,27 @@ bool CServerConnection::StartFeedBars(CSeriesCacheEntry& entry) {
     return true;
 }
 
-bool CServerConnection::CreateBarSeries(CSeriesCacheEntry& entry) {
+bool CSeriesRouting::CreateBarSeries(CSeriesCacheEntry& entry) {
     if (StartFeedBars(entry)) return true;
     entry.NotifyFailed();
     return false;
 }
 
 // The own server had no data for it: without the feed's bars there are none.
-bool CServerConnection::CreateBarSeriesForEntry(uint32_t entryId) {
+bool CSeriesRouting::CreateBarSeriesForEntry(uint32_t entryId) {
     std::lock_guard guard(m_cache.GetLock());
     CSeriesCacheEntry* entry = m_cache.FindById(entryId);
     if (entry == nullptr || entry->GetSeries()->GetFeedBarSeries() != 0 ||
         entry->GetSeries()->IsLoaded())
         return false;
     if (StartFeedBars(*entry)) return true;
-    PostSymbolNotFound(FailForNoData(*entry));
+    m_host.PostSymbolNotFound(FailForNoData(*entry));
     return false;
 }
 
-void CServerConnection::StartPair(CSeriesCacheEntry& pair) {
+void CSeriesRouting::StartPair(CSeriesCacheEntry& pair) {
     CDataSeries& series = *pair.GetSeries();
-    const CPairSeries* definition = FindPair(series.GetSymbol());
+    const CPairSeries* definition = m_host.FindPair(series.GetSymbol());
     if (definition == nullptr || definition->longLegs.empty() || definition->shortLegs.empty()) {
         pair.NotifyFailed();
         return;
@@ -270,7 +264,7 @@ void CServerConnection::StartPair(CSeriesCacheEntry& pair) {
 
 // The pair's definition changed (NotifySymbolUpdated): the pair is computed
 // again, from the legs the definition names now.
-void CServerConnection::RebuildPair(CSeriesCacheEntry& pair) {
+void CSeriesRouting::RebuildPair(CSeriesCacheEntry& pair) {
     pair.DropPairLegs();
     CDataSeries& series = *pair.GetSeries();
     series.Lock();
@@ -280,15 +274,14 @@ void CServerConnection::RebuildPair(CSeriesCacheEntry& pair) {
     StartPair(pair);
 }
 
-void CServerConnection::ReleaseSeries(CDataSeries* series, platform::ui::WindowHandle client) {
+void CSeriesRouting::ReleaseSeries(CDataSeries* series, platform::ui::WindowHandle client) {
     std::lock_guard guard(m_cache.GetLock());
     if (CSeriesCacheEntry* entry = m_cache.FindBySeries(series)) entry->RemoveClient(client);
 }
 
-void CServerConnection::ResubmitRequests() {
+void CSeriesRouting::ResubmitRequests() {
     std::lock_guard guard(m_cache.GetLock());
-    const uint64_t generation = m_generation.load();
-    m_queue.ForgetTakenBefore(generation);
+    const uint64_t generation = m_host.ForgetLinesOfEarlierConnections();
     for (size_t i = 0; i < m_cache.GetCount(); ++i) {
         CSeriesCacheEntry& entry = *m_cache.GetAt(i);
         CDataSeries& series = *entry.GetSeries();
@@ -302,12 +295,12 @@ void CServerConnection::ResubmitRequests() {
         if (payloads.empty()) continue;
         // Lines still waiting go again with the rest, once; bars of an
         // answer the lost connection cut short are not kept.
-        if (!m_queue.WithdrawUnlessTaken(entry.GetId(), generation)) continue;
+        if (!m_host.WithdrawUnsentLines(entry.GetId(), generation)) continue;
         if (series.GetFeedBarSeries() == 0) {
             series.Lock();
             series.ClearBars();
             series.Unlock();
         }
-        for (const std::string& payload : payloads) QueueSeriesRequest(entry.GetId(), payload);
+        for (const std::string& payload : payloads) m_host.QueueDataLine(entry.GetId(), payload);
     }
 }
