@@ -140,7 +140,7 @@ bool CControlPanel::CreateToolBar() {
     }
     m_toolBar.AddButtons(ChartToolBarButtons());
     m_toolBar.SendMessage(kTbAutoSize);
-    m_toolBarHeight = static_cast<int32_t>(m_toolBar.SendMessage(kTbGetButtonSize) >> 16);
+    m_layout.toolBarHeight = static_cast<int32_t>(m_toolBar.SendMessage(kTbGetButtonSize) >> 16);
     m_toolBar.SendMessage(kTbSetParent, static_cast<WPARAM>(m_frame.GetHandle()));
     // The runs' buttons show only while a run goes.
     m_toolBar.HideButton(shell_ids::kAutoHalt, true);
@@ -229,22 +229,23 @@ bool CControlPanel::CreateBars() {
 
 void CControlPanel::ComputeMetrics() {
     const int32_t margin = m_tabBar.GetMargin();
-    m_tabBarHeight = m_tabBar.GetButtonSize().cy + 2 * margin;
-    m_quickLoadBarHeight = 0;
+    m_layout.tabBarHeight = m_tabBar.GetButtonSize().cy + 2 * margin;
+    m_layout.quickLoadBarHeight = 0;
     if (m_showQuickLoads) {
         m_quickLoadBar.ShowWindow(true);
-        m_quickLoadBarHeight = m_quickLoadBar.GetButtonSize().cy + 2 * m_quickLoadBar.GetMargin();
+        m_layout.quickLoadBarHeight =
+            m_quickLoadBar.GetButtonSize().cy + 2 * m_quickLoadBar.GetMargin();
     }
-    m_topBandHeight = m_tabBarHeight + (m_singleTabLine ? 0 : m_quickLoadBarHeight);
-    m_intervalBarHeight = m_intervalBar.GetButtonSize().cy + 2 * m_intervalBar.GetMargin();
-    m_modeBarWidth = m_modeBar.GetButtonSize().cx + 2 * m_modeBar.GetMargin();
+    m_layout.UpdateTopBand(m_showQuickLoads, m_singleTabLine);
+    m_layout.intervalBarHeight = m_intervalBar.GetButtonSize().cy + 2 * m_intervalBar.GetMargin();
+    m_layout.modeBarWidth = m_modeBar.GetButtonSize().cx + 2 * m_modeBar.GetMargin();
     ImageContext measure(1, 1);
     measure.SelectFont(GetStatusFont());
     const int32_t textHeight = measure.GetTextMetrics().height;
     // Scaled before it is divided: dividing first made the unit 12 pixels
     // for any font under 16, too narrow for "Daily" and "All".
-    m_unit = std::max(12, textHeight * 12 / 8);
-    m_headerHeight = std::max(textHeight, 16);
+    m_layout.unit = std::max(12, textHeight * 12 / 8);
+    m_layout.headerHeight = std::max(textHeight, 16);
 }
 
 void CControlPanel::OnDestroy() {
@@ -403,11 +404,11 @@ void CControlPanel::CreateTradeWindow() {
     if (m_tradeWindow != 0 || (GetFeedServices() & ZEB_SERVICE_TRADE_WINDOW) == 0) return;
     m_tradeWindow = ZEBTWCreate(static_cast<uintptr_t>(GetHandle()), 500);
     if (m_tradeWindow == 0) return;
-    m_navigatorWidth = ZEBTWGetDefaultWidth(m_tradeWindow);
-    m_tradeHeight = ZEBTWGetDefaultHeight(m_tradeWindow);
+    m_layout.navigatorWidth = ZEBTWGetDefaultWidth(m_tradeWindow);
+    m_layout.tradeHeight = ZEBTWGetDefaultHeight(m_tradeWindow);
     if (!m_showTradeWindow) return;
     ZEBTWShow(m_tradeWindow, 1);
-    m_treeHeight = GetClientRect().Height() - 2 * m_headerHeight - m_topBandHeight - m_tradeHeight;
+    m_layout.FitTreeAboveTradeWindow(GetClientRect().Height());
     Layout();
 }
 

@@ -9,14 +9,15 @@
 #include "platform/ui/menu_runner.h"
 #include "platform/ui/window/button_window.h"
 #include "platform/ui/window/command_ui.h"
-#include "platform/ui/window/tree_view.h"
 #include "platform/ui/window/frame_window.h"
+#include "platform/ui/window/tree_view.h"
 #include "platform/ui/window/window.h"
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/dialogs/controls/notify_combo_box.h"
 #include "plotmere/dialogs/controls/notify_edit.h"
 #include "plotmere/shell/panel/auto_run.h"
 #include "plotmere/shell/panel/library_tree.h"
+#include "plotmere/shell/panel/panel_layout.h"
 #include "plotmere/shell/panel/panel_report.h"
 #include "plotmere/shell/panel/panel_tool_bar.h"
 #include "plotmere/shell/panel/panel_view.h"
@@ -116,7 +117,11 @@ public:
     static constexpr int32_t kKindFutures = 9;
     static constexpr int32_t kKindTick = 11;
     static constexpr int32_t kInitialKind = 3;
-    enum Mode : int32_t { kChartsMode = 1, kReportsMode = 2, kPanelsMode = 3 };
+    enum Mode : int32_t {
+        kChartsMode = kPanelCharts,
+        kReportsMode = kPanelReports,
+        kPanelsMode = kPanelPanels
+    };
 
     // The pairs and the server's lists may be null (a panel without a
     // connection): then the pair legs, report colouring, report refreshing
@@ -239,12 +244,12 @@ public:
     CPanelReport& ReportWindow() { return *m_report; }
     bool QuickLoadsShown() const { return m_showQuickLoads; }
     bool SingleTabLine() const { return m_singleTabLine; }
-    int32_t GetNavigatorWidth() const { return m_navigatorWidth; }
-    int32_t GetTreeHeight() const { return m_treeHeight; }
-    int32_t GetTopBandHeight() const { return m_topBandHeight; }
-    int32_t GetHeaderHeight() const { return m_headerHeight; }
-    int32_t GetTabBarHeight() const { return m_tabBarHeight; }
-    int32_t GetModeBarWidth() const { return m_modeBarWidth; }
+    int32_t GetNavigatorWidth() const { return m_layout.navigatorWidth; }
+    int32_t GetTreeHeight() const { return m_layout.treeHeight; }
+    int32_t GetTopBandHeight() const { return m_layout.topBandHeight; }
+    int32_t GetHeaderHeight() const { return m_layout.headerHeight; }
+    int32_t GetTabBarHeight() const { return m_layout.tabBarHeight; }
+    int32_t GetModeBarWidth() const { return m_layout.modeBarWidth; }
 
 protected:
     platform::ui::LRESULT WindowProc(uint32_t message, platform::ui::WPARAM wParam,
@@ -318,13 +323,9 @@ private:
     void ReadAutoPrintValues(AutoPrintValues& values) const;
     void WriteAutoPrintValues(const AutoPrintValues& values);
 
-    // control_panel_layout.cpp
+    // control_panel_layout.cpp: the children where m_layout places them.
     void Layout();
-    void LayoutTopBars(int32_t x0, int32_t width);
-    int32_t ColumnBottom() const;
-    int32_t TreeTop() const;
-    // 1 horizontal, 2 vertical, 0 none.
-    int32_t SplitterAt(platform::ui::Point point) const;
+    PanelScene Scene() const;
 
     // control_panel_menu_items.cpp: the "Line Tools" drop-down's items, each
     // its name (the string resource of its id) after the tool bar's image
@@ -395,16 +396,7 @@ private:
     std::unique_ptr<platform::ui::Menu> m_panelsMenu;  // menu 315
     platform::ui::LogFont m_boldFont;
 
-    int32_t m_navigatorWidth = 288;
-    int32_t m_treeHeight = 300;
-    int32_t m_tabBarHeight = 0;
-    int32_t m_quickLoadBarHeight = 0;
-    int32_t m_topBandHeight = 0;
-    int32_t m_intervalBarHeight = 0;
-    int32_t m_modeBarWidth = 0;
-    int32_t m_toolBarHeight = 0;
-    int32_t m_unit = 12;
-    int32_t m_headerHeight = 16;
+    CPanelLayout m_layout;
     int32_t m_historyLength = 30;
     int32_t m_kind = 0;
     int32_t m_mode = kChartsMode;
@@ -413,14 +405,9 @@ private:
 
     uint32_t m_tradeWindow = 0;
     bool m_showTradeWindow = false;
-    int32_t m_tradeHeight = 300;
 
     // The quick-load button a right click chose, for Edit and Remove.
     int32_t m_menuQuickLoad = -1;
-    // The splitter being dragged (1 horizontal, 2 vertical, 0 none) and the
-    // mouse's last coordinate along it.
-    int32_t m_splitter = 0;
-    int32_t m_splitterLast = 0;
 
     // The library item a right click chose, for its menu's commands.
     platform::ui::TreeItem m_menuItem = platform::ui::kTviNone;
