@@ -79,9 +79,8 @@ ChartPageGeometry ComputeChartPageGeometry(const PrinterCaps& caps, int32_t line
         page.perPage = page.columns * page.rows;
         return page;
     }
-    const auto fixed =
-        std::find_if(std::begin(kFixedLayouts), std::end(kFixedLayouts),
-                     [perPage](const FixedLayout& l) { return l.perPage >= perPage; });
+    const auto fixed = std::find_if(std::begin(kFixedLayouts), std::end(kFixedLayouts),
+                                    [perPage](const FixedLayout& l) { return l.perPage >= perPage; });
     const FixedLayout& layout = fixed != std::end(kFixedLayouts) ? *fixed : kFixedLayouts[5];
     page.perPage = layout.perPage;
     page.columns = layout.columns;
@@ -345,9 +344,9 @@ bool CControlPanel::BeginChartPrinting(const std::string& title, const std::stri
     ImageContext measure(1, 1);
     measure.SelectFont(context.footerFont);
     context.lineHeight = measure.GetTextMetrics().height;
-    context.page =
-        ComputeChartPageGeometry(caps, context.lineHeight, context.title, context.page.perPage,
-                                 context.page.columns, context.page.rows);
+    context.page = ComputeChartPageGeometry(caps, context.lineHeight, context.title,
+                                            context.page.perPage, context.page.columns,
+                                            context.page.rows);
     if (context.title) context.titleText = title;
 
     // The print frame lays the charts out as the work area does.
@@ -481,8 +480,7 @@ void CControlPanel::StartBatchPrint() {
     batch->printer = std::move(job.printer);
     batch->copies = std::max(1, job.copies);
     batch->collate = job.collate;
-    batch->pageNumbers =
-        m_profile.GetInt(kSettingsSection, "BATCHPRINTPAGENUMBER").value_or(1) != 0;
+    batch->pageNumbers = m_profile.GetInt(kSettingsSection, "BATCHPRINTPAGENUMBER").value_or(1) != 0;
     batch->startingPage = m_profile.GetInt(kSettingsSection, "BATCHPRINTSTARTINGPAGE").value_or(1);
     batch->restart =
         m_profile.GetInt(kSettingsSection, "BATCHPRINTRESTARTPAGENUMBER").value_or(0) != 0;

@@ -263,8 +263,8 @@ void CControlPanel::OnTreeSelection(TreeItem item) {
 }
 
 void CControlPanel::OnTreeExpanded(TreeItem item, bool expanded) {
-    const int32_t image =
-        expanded ? CLibraryTree::kImageOpenFolder : CLibraryTree::kImageClosedFolder;
+    const int32_t image = expanded ? CLibraryTree::kImageOpenFolder
+                                   : CLibraryTree::kImageClosedFolder;
     m_tree->SetItemImage(item, image, image);
 }
 

@@ -20,8 +20,8 @@ std::string CPanelListReport::GetReportTitle() const {
     return copy ? copy->caption : std::string();
 }
 
-void CPanelListReport::Print(PrintTarget& printer, bool pageNumbers, int32_t& page, int32_t copies,
-                             bool collate) {
+void CPanelListReport::Print(PrintTarget& printer, bool pageNumbers, int32_t& page,
+                             int32_t copies, bool collate) {
     // The panel numbers from `page`; the list counts on from the page before.
     page = m_list.PrintPages(printer, copies, collate, page - 1, pageNumbers) + 1;
 }

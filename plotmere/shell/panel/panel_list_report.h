@@ -18,8 +18,8 @@ public:
     bool HasList() const override { return m_list.GetDisplayCopy() != nullptr; }
     // The shown list's caption, which names the printed document.
     std::string GetReportTitle() const override;
-    void Print(platform::ui::PrintTarget& printer, bool pageNumbers, int32_t& page, int32_t copies,
-               bool collate) override;
+    void Print(platform::ui::PrintTarget& printer, bool pageNumbers, int32_t& page,
+               int32_t copies, bool collate) override;
     void ShowEntry(CListEntry* entry) override;
     void OnListLoaded(CListModel* model) override;
     bool IsWaiting() const override { return m_list.GetPendingModel() != nullptr; }

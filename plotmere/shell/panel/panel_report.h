@@ -56,9 +56,7 @@ public:
 
 protected:
     bool OnEraseBkgnd(platform::ui::DeviceContext& dc) override;
-    void Remember(const std::string& name, int32_t listType) {
-        m_remembered = {true, name, listType};
-    }
+    void Remember(const std::string& name, int32_t listType) { m_remembered = {true, name, listType}; }
 
 private:
     Remembered m_remembered;

@@ -78,9 +78,8 @@ void ReportImportCut(const std::string& path, bool columnsCut, bool rowsCut) {
     if (columnsCut) limits = std::to_string(kMaxImportColumns) + " columns";
     if (columnsCut && rowsCut) limits += " and ";
     if (rowsCut) limits += std::to_string(kMaxImportRows) + " rows";
-    ReportFileProblem("The custom data in \"" + path +
-                      "\" goes beyond what a quote sheet takes.\n" + "Only the first " + limits +
-                      " were imported.");
+    ReportFileProblem("The custom data in \"" + path + "\" goes beyond what a quote sheet takes.\n" +
+                      "Only the first " + limits + " were imported.");
 }
 
 bool IsNullText(std::string_view text) {

@@ -294,7 +294,8 @@ void CQuoteSheetWnd::OnHScroll(uint32_t code, int32_t) {
 
 bool CQuoteSheetWnd::OnCommand(uint32_t id) {
     namespace cmd = quote_sheet_commands;
-    if (OnSheetCommand(id) || OnColumnCommand(id) || OnLayoutCommand(id) || OnSettingsCommand(id))
+    if (OnSheetCommand(id) || OnColumnCommand(id) || OnLayoutCommand(id) ||
+        OnSettingsCommand(id))
         return true;
     const int32_t clicked = m_clicked;
     if (id >= cmd::kFirstFieldColumn && id <= cmd::kLastFieldColumn) {
