@@ -22,6 +22,7 @@
 #include "plotmere/shell/panel/panel_tool_bar.h"
 #include "plotmere/shell/panel/panel_view.h"
 #include "plotmere/shell/panel/quick_load_bar.h"
+#include "plotmere/shell/panel/symbol_flow.h"
 #include "plotmere/shell/workspace/workspace_manager.h"
 
 class CChartData;
@@ -110,7 +111,7 @@ public:
     // The settings file's section for the panel's own choices.
     static constexpr const char* kSettingsSection = "SETTINGS";
     // Template kinds: 1-14 built in, quick loads from kFirstQuickLoadId.
-    static constexpr int32_t kFirstQuickLoadId = 100;
+    static constexpr int32_t kFirstQuickLoadId = CSymbolFlow::kFirstQuickLoadId;
     static constexpr int32_t kKindGroup = 4;
     static constexpr int32_t kKindSector = 5;
     static constexpr int32_t kKindPairs = 6;
@@ -147,8 +148,8 @@ public:
     void SetModified(bool modified) { m_workspace.SetModified(modified); }
     bool IsModified() const { return m_workspace.IsModified(); }
 
-    const CurrentSymbol& GetCurrentSymbol() const { return m_current; }
-    int32_t GetCurrentKind() const { return m_kind; }
+    const CurrentSymbol& GetCurrentSymbol() const { return m_symbols.Current(); }
+    int32_t GetCurrentKind() const { return m_symbols.Kind(); }
     int32_t GetMode() const { return m_mode; }
 
     // --- What the views and lists ask of the panel.
@@ -358,8 +359,6 @@ private:
     void OnAllClicked();
     void SelectTemplateKind(int32_t id);
     void SelectQuickLoad(int32_t id);
-    bool LoadKind(int32_t kind);
-    bool IsBuiltInKind() const { return m_kind >= 1 && m_kind < kFirstQuickLoadId; }
     bool WantsKind(const std::string& symbol, int32_t kind) const;
     void OnEditEnter(platform::ui::WPARAM edit);
     void OnEditTab(platform::ui::WPARAM edit);
@@ -373,10 +372,7 @@ private:
     CServerLists* m_lists;
     // Where the tab files are.
     std::string m_userDataFolder;
-    CurrentSymbol m_current;
-    // The symbol the views were last told to show, and the one before it.
-    std::string m_appliedSymbol;
-    std::string m_previousSymbol;
+    CSymbolFlow m_symbols;
     CWorkspaceManager m_workspace;
 
     CPanelToolBar m_toolBar;
@@ -398,7 +394,6 @@ private:
 
     CPanelLayout m_layout;
     int32_t m_historyLength = 30;
-    int32_t m_kind = 0;
     int32_t m_mode = kChartsMode;
     bool m_showQuickLoads = true;
     bool m_singleTabLine = false;

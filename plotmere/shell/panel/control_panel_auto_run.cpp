@@ -200,7 +200,7 @@ void CControlPanel::AutoChartStep() {
         return;
     }
     if (list->paused) return;
-    m_current.symbol = list->symbols[list->next];
+    m_symbols.Current().symbol = list->symbols[list->next];
     ApplyCurrentSymbol();
     ++list->next;
     ShowProgress(Counted("Chart", list->next, list->symbols.size()));
@@ -397,10 +397,10 @@ void CControlPanel::ChartPrintStep() {
         StopAutoRun();
         return;
     }
-    m_current.symbol = list->symbols[list->next];
+    m_symbols.Current().symbol = list->symbols[list->next];
     context.frame->Workspace().BroadcastToViews(kBroadcastApplySymbol, 0);
     ++list->next;
-    m_run.stepName = m_current.symbol;
+    m_run.stepName = m_symbols.Current().symbol;
     m_run.stepStarted = platform::MonotonicMilliseconds();
     ShowProgress(Counted("Chart", list->next, list->symbols.size()));
 }

@@ -121,7 +121,7 @@ void CControlPanel::CheckDefaultTabs() {
 void CControlPanel::RestoreDefaultTabs() {
     m_tabBar.RemoveIdsBelow(kFirstQuickLoadId);
     AddDefaultTabs();
-    m_tabBar.SelectById(m_kind);
+    m_tabBar.SelectById(m_symbols.Kind());
     m_tabBar.Layout();
     Layout();
 }
