@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,20 @@ inline constexpr int32_t kDefaultAutoTimeoutSeconds = 60;
 // The printer document's name.
 inline constexpr const char* kAutoPrintDocument = "Quenlor Plotmere";
 
+// The symbols of a chart run, in turn.
 struct AutoSymbolList {
+    struct Shown {
+        std::string symbol;
+        // 1 for the first symbol.
+        size_t place = 0;
+    };
+
+    // The symbol the step shows, and the list moved past it (back to the
+    // first after the last with repeat); nothing while paused or once done.
+    std::optional<Shown> Step();
+    // The last symbol was shown and the list doesn't repeat.
+    bool Done() const { return !repeat && next >= symbols.size(); }
+
     std::vector<std::string> symbols;
     size_t next = 0;
     bool repeat = false;

@@ -62,6 +62,9 @@ CControlPanel::CControlPanel(MdiFrame& frame, platform::ProfileStore& profile, C
       m_pairs(pairs),
       m_lists(lists),
       m_userDataFolder(FoldersOfApplication().userData),
+      m_symbols([this](int32_t kind, int32_t interval, int32_t allSessions) {
+          return m_workspace.LoadTemplate(kind, interval, allSessions);
+      }),
       m_workspace([&] {
           const UserFolders folders = FoldersOfApplication();
           WorkspaceContext context;
@@ -71,7 +74,7 @@ CControlPanel::CControlPanel(MdiFrame& frame, platform::ProfileStore& profile, C
           context.promptFileName = [userData = folders.userData](bool save, std::string& path) {
               return PromptFileName(save, path, std::nullopt, kFilterWorkspace, userData);
           };
-          context.currentSymbol = [this] { return m_current; };
+          context.currentSymbol = [this] { return m_symbols.Current(); };
           context.pairs = pairs;
           context.makeFrameMenu = MakeMainMenu;
           context.askAgain = [](const std::string& question) {
@@ -98,8 +101,9 @@ CControlPanel::~CControlPanel() {
 }
 
 bool CControlPanel::CreatePanel(const Rect& rect) {
-    m_current = {m_profile.GetString("SymbolMRU", "Sym 1").value_or(""), -1, 0};
-    if (m_current.symbol.empty()) m_current.symbol = kFirstSymbol;
+    CurrentSymbol& current = m_symbols.Current();
+    current = {m_profile.GetString("SymbolMRU", "Sym 1").value_or(""), -1, 0};
+    if (current.symbol.empty()) current.symbol = kFirstSymbol;
     if (!Create(&m_frame, rect, kWsChild | kWsVisible | kWsClipChildren | kWsClipSiblings, kId)) {
         return false;
     }
@@ -109,7 +113,7 @@ bool CControlPanel::CreatePanel(const Rect& rect) {
     }
     if (!m_frame.CreateMdiClient(*this, GetClientRect())) return false;
     m_workspace.Attach(m_frame);
-    m_symbolEdit.SetWindowText(m_current.symbol);
+    m_symbolEdit.SetWindowText(current.symbol);
     Layout();
     return true;
 }
@@ -140,7 +144,7 @@ bool CControlPanel::CreateToolBar() {
     }
     m_toolBar.AddButtons(ChartToolBarButtons());
     m_toolBar.SendMessage(kTbAutoSize);
-    m_toolBarHeight = static_cast<int32_t>(m_toolBar.SendMessage(kTbGetButtonSize) >> 16);
+    m_layout.toolBarHeight = static_cast<int32_t>(m_toolBar.SendMessage(kTbGetButtonSize) >> 16);
     m_toolBar.SendMessage(kTbSetParent, static_cast<WPARAM>(m_frame.GetHandle()));
     // The runs' buttons show only while a run goes.
     m_toolBar.HideButton(shell_ids::kAutoHalt, true);
@@ -190,8 +194,8 @@ bool CControlPanel::CreateBars() {
     m_tabBar.SetOwner(this, panel_msg::kTabClick, panel_msg::kTabRightClick);
     m_tabBar.SetReorderAllowed(true);
     LoadTabs();
-    m_kind = kInitialKind;
-    m_tabBar.SelectById(m_kind);
+    m_symbols.SetKind(kInitialKind);
+    m_tabBar.SelectById(kInitialKind);
 
     if (!m_quickLoadBar.Init(kBitmapKindTab, kBitmapKindTabHighlight, 6, 9, 16, 78, 8, 48, 1, 14)) {
         return false;
@@ -212,8 +216,8 @@ bool CControlPanel::CreateBars() {
     m_intervalBar.SetOwner(this, panel_msg::kIntervalClick, panel_msg::kIntervalRightClick);
     AddIntervalButtons();
     m_intervalBar.Layout();
-    m_current.interval = -1;
-    m_current.allSessions = 0;
+    m_symbols.Current().interval = -1;
+    m_symbols.Current().allSessions = 0;
 
     if (!m_modeBar.Init(kBitmapModeTab, kBitmapModeTabHighlight, 6, 16, 9, 8, 110, 1, 67, 14)) {
         return false;
@@ -229,22 +233,23 @@ bool CControlPanel::CreateBars() {
 
 void CControlPanel::ComputeMetrics() {
     const int32_t margin = m_tabBar.GetMargin();
-    m_tabBarHeight = m_tabBar.GetButtonSize().cy + 2 * margin;
-    m_quickLoadBarHeight = 0;
+    m_layout.tabBarHeight = m_tabBar.GetButtonSize().cy + 2 * margin;
+    m_layout.quickLoadBarHeight = 0;
     if (m_showQuickLoads) {
         m_quickLoadBar.ShowWindow(true);
-        m_quickLoadBarHeight = m_quickLoadBar.GetButtonSize().cy + 2 * m_quickLoadBar.GetMargin();
+        m_layout.quickLoadBarHeight =
+            m_quickLoadBar.GetButtonSize().cy + 2 * m_quickLoadBar.GetMargin();
     }
-    m_topBandHeight = m_tabBarHeight + (m_singleTabLine ? 0 : m_quickLoadBarHeight);
-    m_intervalBarHeight = m_intervalBar.GetButtonSize().cy + 2 * m_intervalBar.GetMargin();
-    m_modeBarWidth = m_modeBar.GetButtonSize().cx + 2 * m_modeBar.GetMargin();
+    m_layout.UpdateTopBand(m_showQuickLoads, m_singleTabLine);
+    m_layout.intervalBarHeight = m_intervalBar.GetButtonSize().cy + 2 * m_intervalBar.GetMargin();
+    m_layout.modeBarWidth = m_modeBar.GetButtonSize().cx + 2 * m_modeBar.GetMargin();
     ImageContext measure(1, 1);
     measure.SelectFont(GetStatusFont());
     const int32_t textHeight = measure.GetTextMetrics().height;
     // Scaled before it is divided: dividing first made the unit 12 pixels
     // for any font under 16, too narrow for "Daily" and "All".
-    m_unit = std::max(12, textHeight * 12 / 8);
-    m_headerHeight = std::max(textHeight, 16);
+    m_layout.unit = std::max(12, textHeight * 12 / 8);
+    m_layout.headerHeight = std::max(textHeight, 16);
 }
 
 void CControlPanel::OnDestroy() {
@@ -403,11 +408,11 @@ void CControlPanel::CreateTradeWindow() {
     if (m_tradeWindow != 0 || (GetFeedServices() & ZEB_SERVICE_TRADE_WINDOW) == 0) return;
     m_tradeWindow = ZEBTWCreate(static_cast<uintptr_t>(GetHandle()), 500);
     if (m_tradeWindow == 0) return;
-    m_navigatorWidth = ZEBTWGetDefaultWidth(m_tradeWindow);
-    m_tradeHeight = ZEBTWGetDefaultHeight(m_tradeWindow);
+    m_layout.navigatorWidth = ZEBTWGetDefaultWidth(m_tradeWindow);
+    m_layout.tradeHeight = ZEBTWGetDefaultHeight(m_tradeWindow);
     if (!m_showTradeWindow) return;
     ZEBTWShow(m_tradeWindow, 1);
-    m_treeHeight = GetClientRect().Height() - 2 * m_headerHeight - m_topBandHeight - m_tradeHeight;
+    m_layout.FitTreeAboveTradeWindow(GetClientRect().Height());
     Layout();
 }
 
@@ -415,8 +420,8 @@ void CControlPanel::CreateTradeWindow() {
 // show it at once; with no template a fresh workspace's chart does. The
 // interval tab shows the interval the charts have.
 void CControlPanel::OpenInitialWorkspace() {
-    m_intervalBar.SelectById(m_current.interval);
-    if (!LoadKind(m_kind)) {
+    m_intervalBar.SelectById(m_symbols.Current().interval);
+    if (!m_symbols.LoadKind(m_symbols.Kind())) {
         ResetKind();
         m_workspace.NewWorkspace();
         // The one chart fills the work area.

@@ -9,18 +9,20 @@
 #include "platform/ui/menu_runner.h"
 #include "platform/ui/window/button_window.h"
 #include "platform/ui/window/command_ui.h"
-#include "platform/ui/window/tree_view.h"
 #include "platform/ui/window/frame_window.h"
+#include "platform/ui/window/tree_view.h"
 #include "platform/ui/window/window.h"
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/dialogs/controls/notify_combo_box.h"
 #include "plotmere/dialogs/controls/notify_edit.h"
 #include "plotmere/shell/panel/auto_run.h"
 #include "plotmere/shell/panel/library_tree.h"
+#include "plotmere/shell/panel/panel_layout.h"
 #include "plotmere/shell/panel/panel_report.h"
 #include "plotmere/shell/panel/panel_tool_bar.h"
 #include "plotmere/shell/panel/panel_view.h"
 #include "plotmere/shell/panel/quick_load_bar.h"
+#include "plotmere/shell/panel/symbol_flow.h"
 #include "plotmere/shell/workspace/workspace_manager.h"
 
 class CChartData;
@@ -109,14 +111,18 @@ public:
     // The settings file's section for the panel's own choices.
     static constexpr const char* kSettingsSection = "SETTINGS";
     // Template kinds: 1-14 built in, quick loads from kFirstQuickLoadId.
-    static constexpr int32_t kFirstQuickLoadId = 100;
+    static constexpr int32_t kFirstQuickLoadId = CSymbolFlow::kFirstQuickLoadId;
     static constexpr int32_t kKindGroup = 4;
     static constexpr int32_t kKindSector = 5;
     static constexpr int32_t kKindPairs = 6;
     static constexpr int32_t kKindFutures = 9;
     static constexpr int32_t kKindTick = 11;
     static constexpr int32_t kInitialKind = 3;
-    enum Mode : int32_t { kChartsMode = 1, kReportsMode = 2, kPanelsMode = 3 };
+    enum Mode : int32_t {
+        kChartsMode = kPanelCharts,
+        kReportsMode = kPanelReports,
+        kPanelsMode = kPanelPanels
+    };
 
     // The pairs and the server's lists may be null (a panel without a
     // connection): then the pair legs, report colouring, report refreshing
@@ -142,8 +148,8 @@ public:
     void SetModified(bool modified) { m_workspace.SetModified(modified); }
     bool IsModified() const { return m_workspace.IsModified(); }
 
-    const CurrentSymbol& GetCurrentSymbol() const { return m_current; }
-    int32_t GetCurrentKind() const { return m_kind; }
+    const CurrentSymbol& GetCurrentSymbol() const { return m_symbols.Current(); }
+    int32_t GetCurrentKind() const { return m_symbols.Kind(); }
     int32_t GetMode() const { return m_mode; }
 
     // --- What the views and lists ask of the panel.
@@ -239,12 +245,12 @@ public:
     CPanelReport& ReportWindow() { return *m_report; }
     bool QuickLoadsShown() const { return m_showQuickLoads; }
     bool SingleTabLine() const { return m_singleTabLine; }
-    int32_t GetNavigatorWidth() const { return m_navigatorWidth; }
-    int32_t GetTreeHeight() const { return m_treeHeight; }
-    int32_t GetTopBandHeight() const { return m_topBandHeight; }
-    int32_t GetHeaderHeight() const { return m_headerHeight; }
-    int32_t GetTabBarHeight() const { return m_tabBarHeight; }
-    int32_t GetModeBarWidth() const { return m_modeBarWidth; }
+    int32_t GetNavigatorWidth() const { return m_layout.navigatorWidth; }
+    int32_t GetTreeHeight() const { return m_layout.treeHeight; }
+    int32_t GetTopBandHeight() const { return m_layout.topBandHeight; }
+    int32_t GetHeaderHeight() const { return m_layout.headerHeight; }
+    int32_t GetTabBarHeight() const { return m_layout.tabBarHeight; }
+    int32_t GetModeBarWidth() const { return m_layout.modeBarWidth; }
 
 protected:
     platform::ui::LRESULT WindowProc(uint32_t message, platform::ui::WPARAM wParam,
@@ -318,13 +324,9 @@ private:
     void ReadAutoPrintValues(AutoPrintValues& values) const;
     void WriteAutoPrintValues(const AutoPrintValues& values);
 
-    // control_panel_layout.cpp
+    // control_panel_layout.cpp: the children where m_layout places them.
     void Layout();
-    void LayoutTopBars(int32_t x0, int32_t width);
-    int32_t ColumnBottom() const;
-    int32_t TreeTop() const;
-    // 1 horizontal, 2 vertical, 0 none.
-    int32_t SplitterAt(platform::ui::Point point) const;
+    PanelScene Scene() const;
 
     // control_panel_menu_items.cpp: the "Line Tools" drop-down's items, each
     // its name (the string resource of its id) after the tool bar's image
@@ -357,8 +359,6 @@ private:
     void OnAllClicked();
     void SelectTemplateKind(int32_t id);
     void SelectQuickLoad(int32_t id);
-    bool LoadKind(int32_t kind);
-    bool IsBuiltInKind() const { return m_kind >= 1 && m_kind < kFirstQuickLoadId; }
     bool WantsKind(const std::string& symbol, int32_t kind) const;
     void OnEditEnter(platform::ui::WPARAM edit);
     void OnEditTab(platform::ui::WPARAM edit);
@@ -372,10 +372,7 @@ private:
     CServerLists* m_lists;
     // Where the tab files are.
     std::string m_userDataFolder;
-    CurrentSymbol m_current;
-    // The symbol the views were last told to show, and the one before it.
-    std::string m_appliedSymbol;
-    std::string m_previousSymbol;
+    CSymbolFlow m_symbols;
     CWorkspaceManager m_workspace;
 
     CPanelToolBar m_toolBar;
@@ -395,32 +392,17 @@ private:
     std::unique_ptr<platform::ui::Menu> m_panelsMenu;  // menu 315
     platform::ui::LogFont m_boldFont;
 
-    int32_t m_navigatorWidth = 288;
-    int32_t m_treeHeight = 300;
-    int32_t m_tabBarHeight = 0;
-    int32_t m_quickLoadBarHeight = 0;
-    int32_t m_topBandHeight = 0;
-    int32_t m_intervalBarHeight = 0;
-    int32_t m_modeBarWidth = 0;
-    int32_t m_toolBarHeight = 0;
-    int32_t m_unit = 12;
-    int32_t m_headerHeight = 16;
+    CPanelLayout m_layout;
     int32_t m_historyLength = 30;
-    int32_t m_kind = 0;
     int32_t m_mode = kChartsMode;
     bool m_showQuickLoads = true;
     bool m_singleTabLine = false;
 
     uint32_t m_tradeWindow = 0;
     bool m_showTradeWindow = false;
-    int32_t m_tradeHeight = 300;
 
     // The quick-load button a right click chose, for Edit and Remove.
     int32_t m_menuQuickLoad = -1;
-    // The splitter being dragged (1 horizontal, 2 vertical, 0 none) and the
-    // mouse's last coordinate along it.
-    int32_t m_splitter = 0;
-    int32_t m_splitterLast = 0;
 
     // The library item a right click chose, for its menu's commands.
     platform::ui::TreeItem m_menuItem = platform::ui::kTviNone;

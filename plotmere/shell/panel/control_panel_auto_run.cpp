@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -35,15 +36,6 @@ namespace {
 constexpr uint32_t kBatchPrintFlags =
     kPdNoSelection | kPdNoPageNums | kPdUseDevModeCopiesAndCollate | kPdHidePrintToFile;
 
-// Columns x rows of the fixed choices, by charts per page.
-struct FixedLayout {
-    int32_t perPage;
-    int32_t columns;
-    int32_t rows;
-};
-constexpr FixedLayout kFixedLayouts[] = {{1, 1, 1}, {2, 1, 2}, {4, 2, 2},
-                                         {6, 2, 3}, {8, 2, 4}, {9, 3, 3}};
-
 void StopMessage(const std::string& text) {
     GetDialogService().MessageBox(nullptr, text, "Plotmere", kMbOk | kMbIconStop);
 }
@@ -53,41 +45,6 @@ std::string Counted(const char* what, size_t index, size_t count) {
 }
 
 }  // namespace
-
-AutoRunState::AutoRunState() = default;
-AutoRunState::~AutoRunState() = default;
-AutoRunState::AutoRunState(AutoRunState&&) noexcept = default;
-AutoRunState& AutoRunState::operator=(AutoRunState&&) noexcept = default;
-
-ChartPageGeometry ComputeChartPageGeometry(const PrinterCaps& caps, int32_t lineHeight, bool title,
-                                           int32_t perPage, int32_t columns, int32_t rows) {
-    ChartPageGeometry page;
-    page.width = caps.physicalWidth - caps.logPixelsX;
-    page.height = caps.physicalHeight - caps.logPixelsY;
-    page.left = caps.logPixelsX / 2 - caps.physicalOffsetX;
-    page.top = caps.logPixelsY / 2 - caps.physicalOffsetY;
-    // The footer's line and a half; a title's as much again above.
-    const int32_t band = lineHeight * 3 / 2;
-    page.height -= band;
-    if (title) {
-        page.height -= band;
-        page.top += band;
-    }
-    if (perPage == 0) {
-        page.columns = std::max(1, columns);
-        page.rows = std::max(1, rows);
-        page.perPage = page.columns * page.rows;
-        return page;
-    }
-    const auto fixed = std::find_if(std::begin(kFixedLayouts), std::end(kFixedLayouts),
-                                    [perPage](const FixedLayout& l) { return l.perPage >= perPage; });
-    const FixedLayout& layout = fixed != std::end(kFixedLayouts) ? *fixed : kFixedLayouts[5];
-    page.perPage = layout.perPage;
-    page.columns = layout.columns;
-    page.rows = layout.rows;
-    if (page.height < page.width) std::swap(page.columns, page.rows);
-    return page;
-}
 
 // --- Shared pieces ----------------------------------------------------------
 
@@ -199,17 +156,12 @@ void CControlPanel::AutoChartStep() {
         StopAutoRun();
         return;
     }
-    if (list->paused) return;
-    m_current.symbol = list->symbols[list->next];
+    const std::optional<AutoSymbolList::Shown> shown = list->Step();
+    if (!shown) return;
+    m_symbols.Current().symbol = shown->symbol;
     ApplyCurrentSymbol();
-    ++list->next;
-    ShowProgress(Counted("Chart", list->next, list->symbols.size()));
-    if (list->next < list->symbols.size()) return;
-    if (list->repeat) {
-        list->next = 0;
-    } else {
-        StopAutoRun();
-    }
+    ShowProgress(Counted("Chart", shown->place, list->symbols.size()));
+    if (list->Done()) StopAutoRun();
 }
 
 void CControlPanel::TogglePause() {
@@ -397,10 +349,10 @@ void CControlPanel::ChartPrintStep() {
         StopAutoRun();
         return;
     }
-    m_current.symbol = list->symbols[list->next];
+    m_symbols.Current().symbol = list->symbols[list->next];
     context.frame->Workspace().BroadcastToViews(kBroadcastApplySymbol, 0);
     ++list->next;
-    m_run.stepName = m_current.symbol;
+    m_run.stepName = m_symbols.Current().symbol;
     m_run.stepStarted = platform::MonotonicMilliseconds();
     ShowProgress(Counted("Chart", list->next, list->symbols.size()));
 }

@@ -78,7 +78,8 @@ bool Contains(const Range& range, uint32_t id) {
 // The quote pages of "New Browser" are the product site's too.
 void CControlPanel::OpenNewBrowser() {
     std::string url = ProductSite(&m_profile);
-    if (!m_current.symbol.empty()) url += "/q?s=" + m_current.symbol;
+    const std::string& symbol = m_symbols.Current().symbol;
+    if (!symbol.empty()) url += "/q?s=" + symbol;
     GetDialogService().OpenUrl(url);
 }
 
@@ -97,7 +98,7 @@ void CControlPanel::AfterWorkspaceCommand(bool done) {
 }
 
 void CControlPanel::ResetKind() {
-    m_kind = 0;
+    m_symbols.SetKind(0);
     m_tabBar.SelectById(0);
     m_quickLoadBar.SelectById(0);
 }
@@ -108,7 +109,7 @@ void CControlPanel::SaveWorkspace(bool as) {
     const std::string before = m_workspace.GetPath();
     const bool saved = as ? m_workspace.SaveWorkspaceAs() : m_workspace.SaveWorkspace();
     if (!saved) return;
-    if (m_kind != 0 && m_workspace.GetPath() != before) ResetKind();
+    if (m_symbols.Kind() != 0 && m_workspace.GetPath() != before) ResetKind();
     Invalidate();
 }
 

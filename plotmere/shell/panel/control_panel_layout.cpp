@@ -13,9 +13,13 @@ namespace {
 
 constexpr COLORREF kLibraryBand = 0x000099;
 
-void Place(Window& window, int32_t x, int32_t y, int32_t width, int32_t height) {
+void Place(Window& window, const Rect& place) {
     if (!window.IsCreated()) return;
-    window.MoveWindow({x, y, x + std::max(0, width), y + std::max(0, height)});
+    window.MoveWindow(place);
+}
+
+void Place(Window& window, const std::optional<Rect>& place) {
+    if (place) Place(window, *place);
 }
 
 // A splitter: raised, in the 3-D colours.
@@ -27,16 +31,26 @@ void DrawRaisedBar(DeviceContext& dc, const Rect& r) {
     dc.FillSolidRect({r.right - 1, r.top, r.right, r.bottom}, GetSysColor(kColorBtnShadow));
 }
 
-}  // namespace
-
-int32_t CControlPanel::TreeTop() const {
-    return m_tabBarHeight + 2 * m_headerHeight;
+uint32_t SplitterCursor(int32_t splitter) {
+    return splitter == CPanelLayout::kNavigatorSplitter ? kIdcSizeWE : kIdcSizeNS;
 }
 
-// The navigator column ends above a shown trade window.
-int32_t CControlPanel::ColumnBottom() const {
-    const int32_t bottom = GetClientRect().Height();
-    return m_tradeWindow != 0 && m_showTradeWindow ? bottom - m_tradeHeight : bottom;
+}  // namespace
+
+PanelScene CControlPanel::Scene() const {
+    const Rect area = GetClientRect();
+    PanelScene scene{.width = area.Width(),
+                     .height = area.Height(),
+                     .mode = m_mode,
+                     .tradeShown = m_tradeWindow != 0 && m_showTradeWindow,
+                     .showQuickLoads = m_showQuickLoads,
+                     .singleTabLine = m_singleTabLine};
+    if (m_showQuickLoads && m_singleTabLine) {
+        scene.tabsLength = m_tabBar.PreferredLength();
+        scene.quickLoadsLength = m_quickLoadBar.PreferredLength();
+        scene.leastQuickLoads = 2 * (m_tabBar.GetButtonSize().cx + m_tabBar.GetOverlap());
+    }
+    return scene;
 }
 
 void CControlPanel::OnSize(uint32_t, int32_t, int32_t) {
@@ -45,75 +59,37 @@ void CControlPanel::OnSize(uint32_t, int32_t, int32_t) {
 
 void CControlPanel::Layout() {
     if (!IsCreated() || !m_modeBar.IsCreated()) return;
-    const Rect area = GetClientRect();
-    const int32_t a = area.Width();
-    const int32_t b = area.Height();
-    Place(m_modeBar, 0, 0, m_modeBarWidth, b);
-
-    const int32_t boxTop = m_tabBarHeight / 2 + m_headerHeight - m_unit / 2;
-    const int32_t boxHeight = m_unit + 8;
-    const int32_t symbolX = m_modeBarWidth + kPanelGap;
-    const int32_t symbolWidth = m_navigatorWidth - (5 * m_unit + 24);
-    Place(m_symbolBox, symbolX, boxTop, symbolWidth, boxHeight);
-    const int32_t intervalX = symbolX + symbolWidth + 12;
-    Place(m_intervalBox, intervalX, boxTop, 3 * m_unit, boxHeight);
-    Place(m_allBox, intervalX + 3 * m_unit + kPanelGap, boxTop + (boxHeight - m_unit) / 2,
-          2 * m_unit, m_unit);
-
-    const int32_t x0 = m_modeBarWidth + m_navigatorWidth + kPanelGap;
-    const int32_t w = a - x0;
-    LayoutTopBars(x0, w);
-    Place(m_intervalBar, x0, b - m_intervalBarHeight, w, m_intervalBarHeight);
+    const PanelPlaces places = m_layout.Place(Scene());
+    Place(m_modeBar, places.modeBar);
+    Place(m_symbolBox, places.symbolBox);
+    Place(m_intervalBox, places.intervalBox);
+    Place(m_allBox, places.allBox);
+    m_quickLoadBar.ShowWindow(m_showQuickLoads);
+    Place(m_tabBar, places.tabBar);
+    Place(m_quickLoadBar, places.quickLoadBar);
+    Place(m_intervalBar, places.intervalBar);
 
     Window& client = m_frame.GetMdiClient();
     const bool charts = m_mode == kChartsMode;
     m_toolBar.ShowWindow(charts);
     if (client.IsCreated()) client.ShowWindow(charts);
     m_panelsView.ShowWindow(m_mode == kPanelsMode);
-    if (charts) {
-        Place(m_toolBar, x0, m_topBandHeight, w, m_toolBarHeight);
-        const int32_t top = m_topBandHeight + m_toolBarHeight;
-        Place(client, x0, top, w, b - m_intervalBarHeight - top);
-    } else if (m_mode == kReportsMode) {
-        Place(*m_report, x0, m_topBandHeight, w, b - 2 * m_tabBarHeight);
+    Place(m_toolBar, places.toolBar);
+    Place(client, places.mdiClient);
+    if (m_mode == kReportsMode) {
+        Place(*m_report, places.report);
         m_report->BringWindowToTop();
-    } else {
-        Place(m_panelsView, x0, m_topBandHeight, w, b - m_topBandHeight);
+    }
+    if (places.panelsView) {
+        Place(m_panelsView, places.panelsView);
         m_panelsView.BringWindowToTop();
     }
-
-    const int32_t treeTop = TreeTop();
-    const int32_t bottom = ColumnBottom();
-    if (m_mode == kReportsMode) {
-        Place(*m_tree, m_modeBarWidth, treeTop, m_navigatorWidth, bottom - treeTop);
-    } else {
-        Place(*m_tree, m_modeBarWidth, treeTop, m_navigatorWidth, m_treeHeight);
-        const int32_t reportTop = treeTop + m_treeHeight + kPanelGap;
-        Place(*m_report, m_modeBarWidth, reportTop, m_navigatorWidth, bottom - reportTop);
-    }
-    if (m_tradeWindow != 0 && m_showTradeWindow) {
-        ZEBTWResize(m_tradeWindow, m_modeBarWidth, b - m_tradeHeight, m_navigatorWidth,
-                    m_tradeHeight);
+    Place(*m_tree, places.tree);
+    if (m_mode != kReportsMode) Place(*m_report, places.report);
+    if (const std::optional<Rect> trade = places.tradeWindow) {
+        ZEBTWResize(m_tradeWindow, trade->left, trade->top, trade->Width(), trade->Height());
     }
     Invalidate();
-}
-
-void CControlPanel::LayoutTopBars(int32_t x0, int32_t width) {
-    m_quickLoadBar.ShowWindow(m_showQuickLoads);
-    if (!m_showQuickLoads) {
-        Place(m_tabBar, x0, 0, width, m_tabBarHeight);
-        return;
-    }
-    if (!m_singleTabLine) {
-        Place(m_tabBar, x0, 0, width, m_tabBarHeight);
-        Place(m_quickLoadBar, x0, m_tabBarHeight, width, m_quickLoadBarHeight);
-        return;
-    }
-    const int32_t least = 2 * (m_tabBar.GetButtonSize().cx + m_tabBar.GetOverlap());
-    const SharedLine line =
-        ShareTabLine(m_tabBar.PreferredLength(), m_quickLoadBar.PreferredLength(), least, width);
-    Place(m_tabBar, x0, 0, line.tabWidth, m_tabBarHeight);
-    Place(m_quickLoadBar, x0 + line.tabWidth + kPanelGap, 0, line.quickLoadWidth, m_tabBarHeight);
 }
 
 bool CControlPanel::OnEraseBkgnd(DeviceContext& dc) {
@@ -122,70 +98,47 @@ bool CControlPanel::OnEraseBkgnd(DeviceContext& dc) {
 }
 
 void CControlPanel::OnPaint(DeviceContext& dc) {
-    const int32_t x = m_modeBarWidth;
-    const int32_t right = x + m_navigatorWidth;
-    dc.FillSolidRect({x, 0, right, TreeTop()}, GetSysColor(kColorBtnFace));
+    const CPanelLayout& layout = m_layout;
+    const int32_t x = layout.modeBarWidth;
+    const int32_t right = x + layout.navigatorWidth;
+    dc.FillSolidRect({x, 0, right, layout.TreeTop()}, GetSysColor(kColorBtnFace));
     dc.SelectFont(m_boldFont);
     dc.SetBkMode(kTransparent);
     dc.SetTextColor(GetSysColor(kColorBtnText));
     dc.SetTextAlign(kTaLeft | kTaBaseline);
-    dc.TextOut(x + kPanelGap, m_headerHeight, "SYMBOL");
+    dc.TextOut(x + kPanelGap, layout.headerHeight, "SYMBOL");
 
-    const int32_t bandTop = m_tabBarHeight + m_headerHeight;
-    dc.FillSolidRect({x, bandTop, right, bandTop + m_headerHeight}, kLibraryBand);
+    const int32_t bandTop = layout.tabBarHeight + layout.headerHeight;
+    dc.FillSolidRect({x, bandTop, right, bandTop + layout.headerHeight}, kLibraryBand);
     dc.SetTextColor(0xFFFFFF);
     dc.SetTextAlign(kTaLeft | kTaBottom);
-    dc.TextOut(x + 26, bandTop + m_headerHeight, "LIBRARY");
+    dc.TextOut(x + 26, bandTop + layout.headerHeight, "LIBRARY");
 
     const int32_t b = GetClientRect().Height();
     DrawRaisedBar(dc, {right, 0, right + kPanelGap, b});
     if (m_mode != kReportsMode) {
-        const int32_t top = TreeTop() + m_treeHeight;
+        const int32_t top = layout.TreeTop() + layout.treeHeight;
         DrawRaisedBar(dc, {x, top, right, top + kPanelGap});
     }
     if (m_singleTabLine && m_showQuickLoads) {
         const int32_t barX = m_tabBar.GetWindowRectInParent().right;
-        DrawRaisedBar(dc, {barX, 0, barX + kPanelGap, m_tabBarHeight});
+        DrawRaisedBar(dc, {barX, 0, barX + kPanelGap, layout.tabBarHeight});
     }
-}
-
-int32_t CControlPanel::SplitterAt(Point point) const {
-    const int32_t right = m_modeBarWidth + m_navigatorWidth;
-    if (point.x >= right && point.x < right + kPanelGap) return 2;
-    if (m_mode == kReportsMode || point.x < m_modeBarWidth || point.x >= right) return 0;
-    const int32_t top = TreeTop() + m_treeHeight;
-    return point.y >= top && point.y < top + kPanelGap ? 1 : 0;
 }
 
 void CControlPanel::OnMouse(uint32_t message, uint32_t, Point point) {
     switch (message) {
         case kWmLButtonDown:
-            m_splitter = SplitterAt(point);
-            if (m_splitter == 0) return;
-            m_splitterLast = m_splitter == 2 ? point.x : point.y;
+            if (!m_layout.PressSplitter(point, m_mode)) return;
             SetCapture(*this);
-            SetCursor({m_splitter == 2 ? kIdcSizeWE : kIdcSizeNS});
+            SetCursor({SplitterCursor(m_layout.DraggedSplitter())});
             return;
         case kWmLButtonUp:
-            if (m_splitter == 0) return;
-            m_splitter = 0;
-            ReleaseCapture();
+            if (m_layout.ReleaseSplitter()) ReleaseCapture();
             return;
-        case kWmMouseMove: {
-            if (m_splitter == 0) return;
-            const Rect client = GetClientRect();
-            if (m_splitter == 2) {
-                m_navigatorWidth = ClampNavigatorWidth(m_navigatorWidth + point.x - m_splitterLast,
-                                                       client.Width());
-                m_splitterLast = point.x;
-            } else {
-                m_treeHeight = ClampTreeHeight(m_treeHeight + point.y - m_splitterLast, TreeTop(),
-                                               ColumnBottom());
-                m_splitterLast = point.y;
-            }
-            Layout();
+        case kWmMouseMove:
+            if (m_layout.DragSplitter(point, Scene())) Layout();
             return;
-        }
         default:
             return;
     }
@@ -195,8 +148,9 @@ bool CControlPanel::OnSetCursor(uint32_t hitTest) {
     if (hitTest != kHtClient) return Window::OnSetCursor(hitTest);
     Point point = GetCursorPos();
     ScreenToClient(point);
-    const int32_t splitter = m_splitter != 0 ? m_splitter : SplitterAt(point);
+    const int32_t dragged = m_layout.DraggedSplitter();
+    const int32_t splitter = dragged != 0 ? dragged : m_layout.SplitterAt(point, m_mode);
     if (splitter == 0) return Window::OnSetCursor(hitTest);
-    SetCursor({splitter == 2 ? kIdcSizeWE : kIdcSizeNS});
+    SetCursor({SplitterCursor(splitter)});
     return true;
 }

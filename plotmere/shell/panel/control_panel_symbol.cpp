@@ -1,6 +1,5 @@
 #include <cctype>
 #include <string>
-#include <utility>
 
 #include "platform/base/profile_store.h"
 #include "platform/ui/window/window_input.h"
@@ -29,14 +28,10 @@ bool StartsSymbol(char typed) {
 
 }  // namespace
 
-bool CControlPanel::LoadKind(int32_t kind) {
-    return m_workspace.LoadTemplate(kind, m_current.interval, m_current.allSessions);
-}
-
 // A pair ('#') wants the PAIRS kind and a future the FUTURES kind, unless the
 // settings say to leave the kind alone.
 bool CControlPanel::WantsKind(const std::string& symbol, int32_t kind) const {
-    if (symbol.empty() || m_kind == kind) return false;
+    if (symbol.empty() || m_symbols.Kind() == kind) return false;
     const WorkspaceSettings& settings = m_workspace.Settings();
     if (kind == kKindPairs) return symbol[0] == '#' && settings.ignorePairs == 0;
     return settings.ignoreFutures == 0 && ClassifySymbol(symbol) == kFutureClass &&
@@ -44,10 +39,11 @@ bool CControlPanel::WantsKind(const std::string& symbol, int32_t kind) const {
 }
 
 void CControlPanel::SetCurrentSymbol(const std::string& symbol) {
-    m_current.symbol = symbol;
+    m_symbols.Current().symbol = symbol;
     for (const int32_t kind : {kKindPairs, kKindFutures}) {
-        if (!WantsKind(symbol, kind) || !LoadKind(kind)) continue;
-        m_kind = kind;
+        if (!WantsKind(symbol, kind) ||
+            m_symbols.SelectKind(kind) != CSymbolFlow::KindChange::kChanged)
+            continue;
         m_tabBar.SelectById(kind);
         break;
     }
@@ -55,21 +51,20 @@ void CControlPanel::SetCurrentSymbol(const std::string& symbol) {
 }
 
 void CControlPanel::ApplyCurrentSymbol() {
-    if (m_current.symbol.empty()) return;
-    if (m_current.symbol != m_appliedSymbol)
-        m_previousSymbol = std::exchange(m_appliedSymbol, m_current.symbol);
+    if (!m_symbols.MarkShown()) return;
+    const CurrentSymbol& current = m_symbols.Current();
     SetMode(kChartsMode);
     if (m_symbolEdit.IsCreated()) {
-        m_symbolEdit.SetWindowText(m_current.symbol);
+        m_symbolEdit.SetWindowText(current.symbol);
         m_symbolEdit.SendMessage(kEmSetSel, 0, -1);
         m_symbolEdit.SendMessage(kEmScrollCaret);
     }
-    if (m_kind == kKindPairs && m_current.symbol[0] == '#') {
+    if (m_symbols.Kind() == kKindPairs && current.symbol[0] == '#') {
         m_workspace.LoadPairLegs();
         return;
     }
     m_workspace.BroadcastToViews(kBroadcastApplySymbol, 0);
-    if (m_tradeWindow != 0) ZEBTWSetSymbol(m_tradeWindow, m_current.symbol.c_str());
+    if (m_tradeWindow != 0) ZEBTWSetSymbol(m_tradeWindow, current.symbol.c_str());
 }
 
 void CControlPanel::StartSymbolEntry(char typed) {
@@ -84,45 +79,33 @@ void CControlPanel::ForgetUnknownSymbol(const std::string& symbol) {
     for (int32_t i = m_symbolBox.GetCount() - 1; i >= 0; --i) {
         if (m_symbolBox.GetLBText(i) == symbol) m_symbolBox.DeleteString(i);
     }
-    // Two unknown symbols in a row: the first was never shown either.
-    if (m_previousSymbol == symbol) m_previousSymbol.clear();
-    if (symbol != m_current.symbol || m_previousSymbol.empty()) return;
-    m_current.symbol = m_previousSymbol;
-    ApplyCurrentSymbol();
+    if (m_symbols.ForgetUnknown(symbol)) ApplyCurrentSymbol();
 }
 
 void CControlPanel::ApplySymbolEntry() {
     StopAutoRun();
-    m_current.symbol = m_symbolBox.GetText();
+    CurrentSymbol& current = m_symbols.Current();
+    current.symbol = m_symbolBox.GetText();
     const int32_t interval = ParseInterval(m_intervalBox.GetText().c_str());
-    m_current.allSessions = m_allBox.GetCheck();
+    current.allSessions = m_allBox.GetCheck();
     m_intervalBar.SelectById(interval);
-    if (WantsKind(m_current.symbol, kKindFutures)) {
-        m_current.interval = interval;
-        if (LoadKind(kKindFutures)) {
-            m_kind = kKindFutures;
-            m_tabBar.SelectById(m_kind);
-        }
-    } else if (interval != m_current.interval) {
-        const int32_t old = m_current.interval;
-        m_current.interval = interval;
-        // A kind that can't be had at the new interval keeps its charts; the
-        // bar shows the old interval, the entry keeps the new one.
-        if (IsBuiltInKind() && !LoadKind(m_kind)) m_intervalBar.SelectById(old);
+    if (WantsKind(current.symbol, kKindFutures)) {
+        current.interval = interval;
+        if (m_symbols.SelectKind(kKindFutures) == CSymbolFlow::KindChange::kChanged)
+            m_tabBar.SelectById(kKindFutures);
+    } else {
+        // The bar shows the interval the charts kept.
+        const int32_t old = current.interval;
+        if (!m_symbols.EnterInterval(interval)) m_intervalBar.SelectById(old);
     }
     ApplyCurrentSymbol();
     PostMessage(panel_msg::kHistoryUpdate);
 }
 
 void CControlPanel::SelectIntervalTab(int32_t code) {
-    if (code != m_current.interval) {
-        const int32_t old = m_current.interval;
-        m_current.interval = code;
-        if (IsBuiltInKind() && !LoadKind(m_kind)) {
-            m_current.interval = old;
-            m_intervalBar.SelectById(old);
-            return;
-        }
+    if (!m_symbols.ChangeInterval(code)) {
+        m_intervalBar.SelectById(m_symbols.Current().interval);
+        return;
     }
     std::string text;
     FormatInterval(code, text);
@@ -132,44 +115,37 @@ void CControlPanel::SelectIntervalTab(int32_t code) {
 }
 
 void CControlPanel::OnAllClicked() {
-    const int32_t all = m_allBox.GetCheck();
-    if (all != m_current.allSessions) {
-        const int32_t old = m_current.allSessions;
-        m_current.allSessions = all;
-        if (IsBuiltInKind() && !LoadKind(m_kind)) {
-            m_current.allSessions = old;
-            return;
-        }
-    }
-    ApplyCurrentSymbol();
+    if (m_symbols.ChangeAllSessions(m_allBox.GetCheck())) ApplyCurrentSymbol();
 }
 
 void CControlPanel::SelectTemplateKind(int32_t id) {
     StopAutoRun();
-    if (id != m_kind) {
-        if (!LoadKind(id)) {
-            m_tabBar.SelectById(m_kind);
+    switch (m_symbols.SelectKind(id)) {
+        case CSymbolFlow::KindChange::kRefused:
+            m_tabBar.SelectById(m_symbols.Kind());
             return;
-        }
-        m_kind = id;
-        m_quickLoadBar.SelectById(0);
-        ApplyCurrentSymbol();
-        Invalidate();
+        case CSymbolFlow::KindChange::kChanged:
+            m_quickLoadBar.SelectById(0);
+            ApplyCurrentSymbol();
+            Invalidate();
+            break;
+        case CSymbolFlow::KindChange::kSame:
+            break;
     }
     SetMode(kChartsMode);
 }
 
 void CControlPanel::SelectQuickLoad(int32_t id) {
     StopAutoRun();
-    if (id != m_kind) {
+    if (id != m_symbols.Kind()) {
         const QuickLoadButton* button = m_quickLoadBar.GetButton(m_quickLoadBar.FindById(id));
         if (button == nullptr || !m_workspace.OpenWorkspaceFile(button->tipText)) {
-            m_quickLoadBar.SelectById(m_kind);
-            m_tabBar.SelectById(m_kind);
+            m_quickLoadBar.SelectById(m_symbols.Kind());
+            m_tabBar.SelectById(m_symbols.Kind());
             return;
         }
         m_tabBar.SelectById(0);
-        m_kind = id;
+        m_symbols.SetKind(id);
         ApplyCurrentSymbol();
         Invalidate();
     }
@@ -178,9 +154,9 @@ void CControlPanel::SelectQuickLoad(int32_t id) {
 
 bool CControlPanel::SelectKindForList(int32_t kind) {
     StopAutoRun();
-    if (kind != m_kind) {
-        if (!LoadKind(kind)) return false;
-        m_kind = kind;
+    const CSymbolFlow::KindChange change = m_symbols.SelectKind(kind);
+    if (change == CSymbolFlow::KindChange::kRefused) return false;
+    if (change == CSymbolFlow::KindChange::kChanged) {
         Invalidate();
         m_tabBar.SelectById(kind);
         m_quickLoadBar.SelectById(0);
@@ -215,7 +191,7 @@ void CControlPanel::LoadSymbolMru() {
 
 // The newest first; an entry keeps at most Count - 1 after an insertion.
 void CControlPanel::AddToSymbolMru() {
-    const std::string& symbol = m_current.symbol;
+    const std::string& symbol = m_symbols.Current().symbol;
     if (symbol.empty()) return;
     int32_t found = -1;
     for (int32_t i = 0; i < m_symbolBox.GetCount(); ++i) {

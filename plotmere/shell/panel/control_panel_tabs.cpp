@@ -121,7 +121,7 @@ void CControlPanel::CheckDefaultTabs() {
 void CControlPanel::RestoreDefaultTabs() {
     m_tabBar.RemoveIdsBelow(kFirstQuickLoadId);
     AddDefaultTabs();
-    m_tabBar.SelectById(m_kind);
+    m_tabBar.SelectById(m_symbols.Kind());
     m_tabBar.Layout();
     Layout();
 }
@@ -200,18 +200,17 @@ void CControlPanel::ToggleQuickLoads() {
     m_showQuickLoads = !m_showQuickLoads;
     m_quickLoadBar.ShowWindow(m_showQuickLoads);
     if (m_showQuickLoads) {
-        m_quickLoadBarHeight = m_quickLoadBar.GetButtonSize().cy + 2 * m_quickLoadBar.GetMargin();
+        m_layout.quickLoadBarHeight =
+            m_quickLoadBar.GetButtonSize().cy + 2 * m_quickLoadBar.GetMargin();
     }
-    m_topBandHeight =
-        m_tabBarHeight + (m_showQuickLoads && !m_singleTabLine ? m_quickLoadBarHeight : 0);
+    m_layout.UpdateTopBand(m_showQuickLoads, m_singleTabLine);
     Layout();
     m_profile.SetInt(kSettingsSection, "SHOWQUICKLOADS", m_showQuickLoads ? 1 : 0);
 }
 
 void CControlPanel::ToggleSingleTabLine() {
     m_singleTabLine = !m_singleTabLine;
-    m_topBandHeight =
-        m_tabBarHeight + (m_showQuickLoads && !m_singleTabLine ? m_quickLoadBarHeight : 0);
+    m_layout.UpdateTopBand(m_showQuickLoads, m_singleTabLine);
     Layout();
     m_profile.SetInt(kSettingsSection, "SINGLETABLINE", m_singleTabLine ? 1 : 0);
 }
@@ -221,10 +220,7 @@ void CControlPanel::ToggleTradeWindow() {
     m_showTradeWindow = !m_showTradeWindow;
     if (m_tradeWindow != 0) {
         ZEBTWShow(m_tradeWindow, m_showTradeWindow ? 1 : 0);
-        if (m_showTradeWindow) {
-            m_treeHeight =
-                GetClientRect().Height() - 2 * m_headerHeight - m_topBandHeight - m_tradeHeight;
-        }
+        if (m_showTradeWindow) m_layout.FitTreeAboveTradeWindow(GetClientRect().Height());
     }
     Layout();
     m_profile.SetInt(kSettingsSection, "SHOWTRADEWND", m_showTradeWindow ? 1 : 0);

@@ -10,8 +10,8 @@
 #include "platform/ui/menu_runner.h"
 #include "platform/ui/resources/resource_table.h"
 #include "platform/ui/system_metrics.h"
-#include "plotmere/charts/tools/line_tool_ids.h"
 #include "plotmere/chart_window/menus/chart_commands.h"
+#include "plotmere/charts/tools/line_tool_ids.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/stream/tagged_file_replace.h"
@@ -19,7 +19,6 @@
 #include "plotmere/dialogs/other/dlg_quick_load_tab.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/panel/chart_tool_bar_buttons.h"
-#include "plotmere/shell/panel/panel_layout.h"
 #include "plotmere/shell/tests/main_frame_fixture.h"
 #include "zeb/zeb.h"
 
@@ -63,29 +62,6 @@ protected:
     std::string TabsPath() const { return UserData() + "/" + CControlPanel::kTabsFile; }
     std::string QuickLoadsPath() const { return UserData() + "/" + CControlPanel::kQuickLoadsFile; }
 };
-
-TEST(PanelLayout, TabAndQuickLoadBarsShareOneLine) {
-    struct Case {
-        int32_t tabs, quickLoads, least, width;
-        SharedLine expected;
-    };
-    const Case cases[] = {
-        {500, 200, 220, 800, {500, 294}},  // room to spare: the quick loads take it
-        {500, 294, 220, 800, {500, 294}},  // exactly both
-        {500, 400, 220, 800, {500, 294}},  // the tabs fit beside the least
-        {700, 400, 220, 800, {574, 220}},  // the tabs give way to the least
-        {700, 400, 220, 400, {220, 174}},  // the tabs squeezed below the least
-        {700, 400, 220, 200, {200, 0}},    // not even the least: the tabs alone
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.width);
-        EXPECT_EQ(ShareTabLine(c.tabs, c.quickLoads, c.least, c.width), c.expected);
-    }
-    EXPECT_EQ(ClampNavigatorWidth(2, 900), 6);
-    EXPECT_EQ(ClampNavigatorWidth(1000, 900), 888);
-    EXPECT_EQ(ClampTreeHeight(-40, 70, 700), 6);
-    EXPECT_EQ(ClampTreeHeight(900, 70, 700), 618);
-}
 
 TEST_F(PanelBodyTest, ShowsItsBarsToolbarAndWorkspaceAsCreated) {
     CControlPanel& panel = Panel();

@@ -6,12 +6,11 @@
 #include "platform/ui/clipboard.h"
 #include "plotmere/windows/quotes/quote_item.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
-#include "plotmere/windows/sheet/symbol_text.h"
 
 using namespace platform::ui;
 
 void CQuoteSheetWnd::CopySymbol() {
-    std::lock_guard guard(m_lock);
+    std::lock_guard guard(GetLock());
     const CQuoteItem* item = GetRowItem(m_currentRow);
     if (item == nullptr || !OpenClipboard(GetHandle())) return;
     EmptyClipboard();
@@ -39,10 +38,9 @@ void CQuoteSheetWnd::PasteSymbols() {
 }
 
 int32_t CQuoteSheetWnd::PutSymbols(const std::string& text, int32_t row) {
-    const std::vector<std::string> symbols = SplitSymbolText(text);
-    if (row < 0) row = GetRowCount();
-    for (const std::string& symbol : symbols) row = SetRowSymbol(symbol.c_str(), row) + 1;
-    return static_cast<int32_t>(symbols.size());
+    const int32_t put = m_model.PutSymbols(text, row);
+    if (put > 0) Changed();
+    return put;
 }
 
 uint32_t CQuoteSheetWnd::OnDragOver(const DragData& data, uint32_t, Point client,
@@ -68,27 +66,7 @@ bool CQuoteSheetWnd::OnDrop(const DragData& data, uint32_t effect, Point client)
     return put;
 }
 
-// The row is taken out, then put back at the target when that is a row of
-// what is left, else after empty rows that fill up to the row above it.
 void CQuoteSheetWnd::MoveRow(int32_t row, int32_t target) {
-    int32_t placed = 0;
-    {
-        std::lock_guard guard(m_lock);
-        RowPtr moving = std::move(m_rows[static_cast<size_t>(row)]);
-        m_rows.erase(m_rows.begin() + row);
-        if (target >= 0 && target < GetRowCount()) {
-            m_rows.insert(m_rows.begin() + target, std::move(moving));
-            placed = target;
-        } else {
-            while (GetRowCount() < target - 1) {
-                m_rows.push_back(NewRow());
-                AddRowToColumns(*m_rows.back());
-            }
-            m_rows.push_back(std::move(moving));
-            placed = GetRowCount() - 1;
-        }
-        RowsReordered();
-    }
-    m_currentRow = placed;
+    m_currentRow = m_model.MoveRow(row, target);
     Changed();
 }

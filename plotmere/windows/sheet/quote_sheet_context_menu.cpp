@@ -14,8 +14,7 @@ using namespace platform::ui;
 
 std::unique_ptr<Menu> CQuoteSheetWnd::ContextMenuAt(Point client) {
     const CQuoteSheetLayout layout = CurrentLayout();
-    const bool anyHidden = std::any_of(m_columns.begin(), m_columns.end(),
-                                       [](const auto& slot) { return slot->GetFlag() != 0; });
+    const bool anyHidden = m_model.AnyColumnHidden();
     if (client.y <= layout.HeaderBottom()) {
         // On an edge with a hidden slot after it, the click belongs to the
         // column left of the edge, whose neighbour Show Hidden Column shows.
@@ -36,7 +35,7 @@ std::unique_ptr<Menu> CQuoteSheetWnd::ContextMenuAt(Point client) {
         .sortLock = m_sortLock, .displayLabels = m_displayLabels, .anyHidden = anyHidden};
     if (const CQuoteItem* item = GetRowItem(m_clicked)) {
         state.row = ClickedRow::kExisting;
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(GetLock());
         state.hasQuote = !item->GetSymbol().empty() && item->GetQuoteHandle() != 0;
     } else if (m_clicked >= 0) {
         state.row = ClickedRow::kPastEnd;

@@ -54,25 +54,14 @@ std::vector<std::unique_ptr<CQuoteColumn>> MakeFactoryColumns(WindowHandle owner
 
 void CQuoteSheetWnd::BuildFactoryColumns() {
     std::vector<std::unique_ptr<CQuoteColumn>> made = MakeFactoryColumns(GetHandle());
-    std::vector<std::unique_ptr<CColumnSlot>> gone;
-    {
-        std::lock_guard guard(m_lock);
-        gone.swap(m_columns);
-        for (int32_t i = 0; i < kFactoryRows; ++i) m_rows.push_back(NewRow());
-        platform::ui::ImageContext screen(1, 1);
-        screen.SelectFont(m_font);
-        for (std::unique_ptr<CQuoteColumn>& column : made) {
-            const int32_t fits = screen.GetTextExtent(column->GetTitle()).cx + 2 * m_spaceWidth;
-            auto slot =
-                std::make_unique<CColumnSlot>(GetHandle(), std::max(kDefaultColumnWidth, fits));
-            AddAllRowsTo(*column);
-            slot->ReplaceColumn(std::move(column));
-            m_columns.push_back(std::move(slot));
-        }
-        RecomputeHasScriptColumns();
+    std::vector<int32_t> widths;
+    platform::ui::ImageContext screen(1, 1);
+    screen.SelectFont(m_font);
+    for (const std::unique_ptr<CQuoteColumn>& column : made) {
+        const int32_t fits = screen.GetTextExtent(column->GetTitle()).cx + 2 * m_spaceWidth;
+        widths.push_back(std::max(kDefaultColumnWidth, fits));
     }
-    gone.clear();
-    m_sortKeys.clear();
+    m_model.ResetColumns(std::move(made), widths, kFactoryRows);
     m_firstRow = 0;
     m_firstColumn = 0;
     UpdateScrollBars();

@@ -146,9 +146,9 @@ bool CQuoteSheetWnd::ImportSymbolsFile(const std::string& path, bool replace) {
     if (replace) {
         ClearAllRows();
     } else {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(GetLock());
         for (int32_t i = GetRowCount() - 1; i >= 0 && row == 0; --i) {
-            if (!m_rows[static_cast<size_t>(i)]->GetSymbol().empty()) row = i + 1;
+            if (!GetRowItem(i)->GetSymbol().empty()) row = i + 1;
         }
     }
     for (const std::string_view line : TextLines(*text))
@@ -173,7 +173,7 @@ bool CQuoteSheetWnd::ImportCustomDataFile(const std::string& path, StatusLine& s
     RememberFolder(path);
     bool anySymbol = false;
     for (int32_t row = 0; row < GetRowCount() && !anySymbol; ++row)
-        anySymbol = !m_rows[static_cast<size_t>(row)]->GetSymbol().empty();
+        anySymbol = !GetRowItem(row)->GetSymbol().empty();
     if (!anySymbol) ClearAllRows();
 
     // The symbol's field and the header's columns; a record's fields past them
@@ -194,7 +194,7 @@ bool CQuoteSheetWnd::ImportCustomDataFile(const std::string& path, StatusLine& s
         for (size_t i = 1; i < fields.size(); ++i)
             columns.push_back(TextColumnTitled(cellText(fields[i])));
     }
-    std::unordered_map<std::string, int32_t> rows = RowsBySymbol();
+    std::unordered_map<std::string, int32_t> rows = m_model.RowsBySymbol();
     size_t imported = 0;
     while (reader.Next(fields)) {
         const std::string symbol = SymbolOfListLine(fields.front());
@@ -208,7 +208,7 @@ bool CQuoteSheetWnd::ImportCustomDataFile(const std::string& path, StatusLine& s
         auto [found, added] = rows.try_emplace(symbol, 0);
         if (added) found->second = SetRowSymbol(symbol.c_str(), -1);
         const size_t count = std::min(fields.size() - 1, columns.size());
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(GetLock());
         const CQuoteItem* item = GetRowItem(found->second);
         for (size_t field = 0; field < count && item != nullptr; ++field) {
             const CColumnSlot* slot = GetColumnSlot(columns[field]);
@@ -226,24 +226,10 @@ bool CQuoteSheetWnd::ImportCustomDataFile(const std::string& path, StatusLine& s
 }
 
 int32_t CQuoteSheetWnd::TextColumnTitled(const std::string& title) {
-    for (int32_t column = 0; column < GetColumnCount(); ++column) {
-        const CQuoteColumn* found = m_columns[static_cast<size_t>(column)]->GetColumn();
-        if (found != nullptr && found->GetTypeId() == kUserColumnType && found->GetTitle() == title)
-            return column;
-    }
+    if (const int32_t found = m_model.FindColumn(kUserColumnType, title); found >= 0) return found;
     if (ReplaceOrAppendColumn(-1, kUserColumnType, title, 0, kDefaultColumnWidth) == nullptr)
         return -1;
     return GetColumnCount() - 1;
-}
-
-std::unordered_map<std::string, int32_t> CQuoteSheetWnd::RowsBySymbol() const {
-    std::unordered_map<std::string, int32_t> rows;
-    std::lock_guard guard(m_lock);
-    for (int32_t row = 0; row < GetRowCount(); ++row) {
-        const std::string& symbol = m_rows[static_cast<size_t>(row)]->GetSymbol();
-        if (!symbol.empty()) rows.try_emplace(symbol, row);
-    }
-    return rows;
 }
 
 void CQuoteSheetWnd::ExportSymbols() {
@@ -278,28 +264,7 @@ void CQuoteSheetWnd::ExportData() {
 }
 
 std::string CQuoteSheetWnd::DataAsCsv() const {
-    std::lock_guard guard(m_lock);
-    std::string csv;
-    for (size_t slot = 0; slot < m_columns.size(); ++slot) {
-        if (slot > 0) csv += ',';
-        if (const CQuoteColumn* column = m_columns[slot]->GetColumn())
-            csv += CsvField(column->GetTitle());
-    }
-    csv += '\n';
-    std::string text;
-    for (const RowPtr& row : m_rows) {
-        if (row->GetQuoteHandle() == 0) continue;
-        row->Lock();
-        for (size_t slot = 0; slot < m_columns.size(); ++slot) {
-            if (slot > 0) csv += ',';
-            const CQuoteColumn* column = m_columns[slot]->GetColumn();
-            text.clear();
-            if (column != nullptr && column->GetText(*row, text) != 0) csv += CsvField(text);
-        }
-        row->Unlock();
-        csv += '\n';
-    }
-    return csv;
+    return m_model.DataAsCsv();
 }
 
 bool CQuoteSheetWnd::ExportDataFile(const std::string& path) const {

@@ -59,7 +59,7 @@ void CQuoteSheetWnd::MakeCurrent(int32_t row, int32_t column, bool notify) {
     UpdateScrollBars();
     Invalidate();
     if (!notify || row < 0 || row >= GetRowCount()) return;
-    const std::string& symbol = m_rows[static_cast<size_t>(row)]->GetSymbol();
+    const std::string& symbol = GetRowItem(row)->GetSymbol();
     if (!symbol.empty() && GetMarketServices().setCurrentSymbol)
         GetMarketServices().setCurrentSymbol(symbol);
 }
@@ -74,7 +74,7 @@ void CQuoteSheetWnd::ScrollColumnIntoView(int32_t column) {
         const CQuoteSheetLayout layout = CurrentLayout();
         const CQuoteSheetLayout::Column* shown = layout.FindColumn(column);
         if (shown != nullptr && shown->right <= layout.clientWidth) return;
-        const int32_t next = NextShownColumn(m_firstColumn, 1);
+        const int32_t next = m_model.NextShownColumn(m_firstColumn, 1);
         if (next < 0) return;
         m_firstColumn = next;
     }
@@ -95,7 +95,7 @@ void CQuoteSheetWnd::SetFirstVisibleColumn(int32_t column) {
 
 void CQuoteSheetWnd::MoveCurrentColumn(int32_t step) {
     const int32_t next =
-        m_currentColumn < 0 ? m_firstColumn : NextShownColumn(m_currentColumn, step);
+        m_currentColumn < 0 ? m_firstColumn : m_model.NextShownColumn(m_currentColumn, step);
     if (next >= 0) MakeCurrent(m_currentRow, next, false);
 }
 
@@ -124,7 +124,7 @@ void CQuoteSheetWnd::OnKeyDown(uint32_t virtualKey, uint32_t repeat) {
         case kVkRight: {
             const int32_t step = virtualKey == kVkLeft ? -1 : 1;
             if (control) {
-                SetFirstVisibleColumn(NextShownColumn(m_firstColumn, step));
+                SetFirstVisibleColumn(m_model.NextShownColumn(m_firstColumn, step));
             } else {
                 MoveCurrentColumn(step);
             }
@@ -216,7 +216,7 @@ void CQuoteSheetWnd::OnEditDone(const CCellEditDone& done) {
             const CQuoteItem* item = GetRowItem(done.second);
             if (user != nullptr && item != nullptr) {
                 {
-                    std::lock_guard guard(m_lock);
+                    std::lock_guard guard(GetLock());
                     user->SetText(*item, done.text);
                 }
                 GetMainFrameModified();
@@ -267,25 +267,25 @@ void CQuoteSheetWnd::OnHScroll(uint32_t code, int32_t) {
     switch (code) {
         case kSbLineUp:
         case kSbPageUp:
-            SetFirstVisibleColumn(NextShownColumn(m_firstColumn, -1));
+            SetFirstVisibleColumn(m_model.NextShownColumn(m_firstColumn, -1));
             break;
         case kSbLineDown:
         case kSbPageDown:
-            SetFirstVisibleColumn(NextShownColumn(m_firstColumn, 1));
+            SetFirstVisibleColumn(m_model.NextShownColumn(m_firstColumn, 1));
             break;
         case kSbThumbTrack:
         case kSbThumbPosition: {
             ScrollInfo info;
             info.mask = kSifTrackPos;
             if (GetScrollInfo(*this, kSbHorz, info))
-                SetFirstVisibleColumn(ShownColumn(info.trackPos));
+                SetFirstVisibleColumn(m_model.ShownColumn(info.trackPos));
             break;
         }
         case kSbTop:
-            SetFirstVisibleColumn(ShownColumn(0));
+            SetFirstVisibleColumn(m_model.ShownColumn(0));
             break;
         case kSbBottom:
-            SetFirstVisibleColumn(ShownColumn(ShownIndexOf(GetColumnCount()) - 1));
+            SetFirstVisibleColumn(m_model.ShownColumn(m_model.ShownIndexOf(GetColumnCount()) - 1));
             break;
         default:
             break;

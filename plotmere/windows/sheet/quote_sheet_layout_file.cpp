@@ -15,7 +15,6 @@
 #include "plotmere/windows/quotes/quote_item.h"
 #include "plotmere/windows/sheet/quote_sheet_commands.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
-#include "zeb/zeb.h"
 
 using namespace platform::ui;
 
@@ -161,7 +160,7 @@ std::optional<std::string> AskForLayoutFile(bool save, bool rows) {
 }  // namespace
 
 void CQuoteSheetWnd::WriteLayoutRecord(CTaggedFile& file, bool placement, bool rows) const {
-    std::lock_guard guard(m_lock);
+    std::lock_guard guard(GetLock());
     file.BeginGroup();
     file.BeginGroup();
     file.WriteString(kTagTitle, m_titleTemplate);
@@ -189,14 +188,7 @@ void CQuoteSheetWnd::WriteLayoutRecord(CTaggedFile& file, bool placement, bool r
         if (!GetTitle().empty()) file.WriteLongString(kTagViewTitle, GetTitle());
     }
     file.EndGroup();
-    file.BeginGroup();
-    for (const auto& slot : m_columns) slot->Save(file);
-    file.EndGroup();
-    if (rows) {
-        file.BeginGroup();
-        for (const RowPtr& row : m_rows) row->Save(file);
-        file.EndGroup();
-    }
+    m_model.SaveContents(file, rows);
     file.EndGroup();
 }
 
@@ -216,7 +208,7 @@ bool CQuoteSheetWnd::ReadLayoutRecord(CTaggedFile& file, bool placement, bool ro
     file.EndGroup();
     file.BeginGroup();
     while (staged.columns.size() < kMostColumns) {
-        auto slot = std::make_unique<CColumnSlot>(GetHandle(), 0);
+        auto slot = m_model.NewSlot(0);
         if (!slot->Load(file)) break;
         staged.columns.push_back(std::move(slot));
     }
@@ -224,7 +216,7 @@ bool CQuoteSheetWnd::ReadLayoutRecord(CTaggedFile& file, bool placement, bool ro
     if (rows) {
         file.BeginGroup();
         while (staged.rows.size() < kMostRows) {
-            RowPtr row = NewRow();
+            RowPtr row = m_model.NewRow();
             if (!row->Load(file)) break;
             staged.rows.push_back(std::move(row));
         }
@@ -239,38 +231,7 @@ bool CQuoteSheetWnd::ReadLayoutRecord(CTaggedFile& file, bool placement, bool ro
                column->GetFieldId() == -1;
     });
 
-    // Columns and rows change places under the lock; what leaves goes after
-    // it, quote handles and series included.
-    std::vector<std::unique_ptr<CColumnSlot>> goneColumns;
-    std::vector<RowPtr> goneRows;
-    std::vector<uint32_t> quotes;
-    {
-        std::lock_guard guard(m_lock);
-        if (rows) {
-            for (const RowPtr& row : m_rows) RemoveRowFromColumns(*row, true);
-            goneRows.swap(m_rows);
-            m_rowOfHandle.clear();
-        }
-        goneColumns.swap(m_columns);
-        m_columns = std::move(staged.columns);
-        RecomputeHasScriptColumns();
-        if (rows) {
-            m_rows = std::move(staged.rows);
-            for (int32_t row = 0; row < GetRowCount(); ++row) {
-                const uint32_t quote = SubscribeRow(*m_rows[static_cast<size_t>(row)], row);
-                if (quote != 0) quotes.push_back(quote);
-            }
-        }
-        for (const RowPtr& row : m_rows) AddRowToColumns(*row);
-        for (const auto& slot : m_columns) {
-            if (CQuoteColumn* column = slot->GetColumn()) column->AfterLoad(*this);
-        }
-    }
-    goneColumns.clear();
-    goneRows.clear();
-    // The keys named the columns that went.
-    m_sortKeys.clear();
-    for (const uint32_t quote : quotes) ZEBQInit(quote);
+    m_model.ReplaceContents(std::move(staged.columns), rows ? &staged.rows : nullptr);
 
     m_titleTemplate = std::move(staged.titleTemplate);
     m_font = staged.font;
@@ -284,7 +245,7 @@ bool CQuoteSheetWnd::ReadLayoutRecord(CTaggedFile& file, bool placement, bool ro
     MeasureFont();
     ShowTitle();
     m_currentColumn = -1;
-    m_firstColumn = NextShownColumn(-1, 1);
+    m_firstColumn = m_model.NextShownColumn(-1, 1);
     m_firstRow = 0;
     UpdateScrollBars();
     Invalidate();

@@ -88,7 +88,7 @@ void CQuoteSheetWnd::PressRow(int32_t row, Point point) {
     if (row >= GetRowCount()) return;
     // The drag takes the button's release: the press is the whole click.
     m_pressedRow = -1;
-    const std::string symbol = m_rows[static_cast<size_t>(row)]->GetSymbol();
+    const std::string symbol = GetRowItem(row)->GetSymbol();
     m_mouseMode = kMouseRowDrag;
     const WindowHandle self = GetHandle();
     const uint32_t effect =
@@ -148,11 +148,7 @@ void CQuoteSheetWnd::OnMove(Point point) {
             const CQuoteSheetLayout::Column* under = layout.ColumnAt(point.x);
             if (under == nullptr || m_clicked < 0 || under->slot == m_clicked) return;
             const int32_t to = under->slot;
-            {
-                std::lock_guard guard(m_lock);
-                std::swap(m_columns[static_cast<size_t>(m_clicked)],
-                          m_columns[static_cast<size_t>(to)]);
-            }
+            m_model.SwapColumns(m_clicked, to);
             if (m_currentColumn == m_clicked) {
                 m_currentColumn = to;
             } else if (m_currentColumn == to) {
@@ -160,7 +156,7 @@ void CQuoteSheetWnd::OnMove(Point point) {
             }
             m_clicked = to;
             m_mouseMode |= kMouseMoved;
-            FollowSortColumns();
+            m_model.FollowSortColumns();
             GetMainFrameModified();
             Invalidate();
             return;

@@ -43,7 +43,7 @@ void VerticalLine(DeviceContext& dc, int32_t x, int32_t top, int32_t bottom) {
 void CQuoteSheetWnd::Draw(DeviceContext& dc) {
     const CQuoteSheetLayout layout = CurrentLayout();
     {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(GetLock());
         m_paintedLayout = layout;
     }
     dc.SelectPen(Pen{kPsSolid, 1, m_colors.grid});
@@ -94,8 +94,8 @@ void CQuoteSheetWnd::DrawRows(DeviceContext& dc, const CQuoteSheetLayout& layout
         if (!dc.RectVisible({layout.GridLeft(), top, layout.clientWidth, top + height})) continue;
         const COLORREF back = RowBack(row);
         {
-            std::lock_guard guard(m_lock);
-            CQuoteItem& item = *m_rows[static_cast<size_t>(row)];
+            std::lock_guard guard(GetLock());
+            CQuoteItem& item = *GetRowItem(row);
             item.Lock();
             for (const CQuoteSheetLayout::Column& column : layout.Columns()) {
                 // The cell's last column and row of pixels are the grid's.
@@ -122,7 +122,7 @@ COLORREF CQuoteSheetWnd::RowBack(int32_t row) const {
 
 void CQuoteSheetWnd::DrawCell(DeviceContext& dc, const Rect& cell, int32_t slot,
                               const CQuoteItem& item, COLORREF rowBack, int32_t space) {
-    CQuoteColumn* column = m_columns[static_cast<size_t>(slot)]->GetColumn();
+    CQuoteColumn* column = GetColumnSlot(slot)->GetColumn();
     if (column == nullptr) {
         dc.FillSolidRect(cell, m_colors.empty);
         return;
@@ -196,10 +196,10 @@ void CQuoteSheetWnd::DrawHeader(DeviceContext& dc, const CQuoteSheetLayout& layo
 
 void CQuoteSheetWnd::DrawHeaderCell(DeviceContext& dc, const Rect& cell, int32_t slot) {
     PushButton(dc, cell);
-    for (size_t key = 0; key < m_sortKeys.size(); ++key) {
-        if (m_sortKeys[key].column == slot) DrawSortMark(dc, cell, static_cast<int32_t>(key));
+    for (size_t key = 0; key < GetSortKeys().size(); ++key) {
+        if (GetSortKeys()[key].column == slot) DrawSortMark(dc, cell, static_cast<int32_t>(key));
     }
-    if (const CQuoteColumn* shown = m_columns[static_cast<size_t>(slot)]->GetColumn()) {
+    if (const CQuoteColumn* shown = GetColumnSlot(slot)->GetColumn()) {
         Rect text{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
         DrawText(dc, shown->GetTitle(), text, kDtCenter | kDtWordBreak);
     }

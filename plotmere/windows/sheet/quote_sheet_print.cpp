@@ -174,7 +174,7 @@ void CQuoteSheetWnd::PrintPage(DeviceContext& dc, const PaperPage& page, const s
     for (const CQuoteSheetLayout::Column& column : page.columns) {
         const Rect cell{column.left, top, column.right, rowsTop};
         DrawFrameControl(dc, cell, kDfcButton, kDfcsButtonPush);
-        if (const CQuoteColumn* shown = m_columns[static_cast<size_t>(column.slot)]->GetColumn()) {
+        if (const CQuoteColumn* shown = GetColumnSlot(column.slot)->GetColumn()) {
             Rect text{cell.left + inset, cell.top + inset, cell.right - inset, cell.bottom - inset};
             DrawText(dc, shown->GetTitle(), text, kDtCenter | kDtWordBreak);
         }
@@ -184,7 +184,7 @@ void CQuoteSheetWnd::PrintPage(DeviceContext& dc, const PaperPage& page, const s
     for (int32_t row = page.firstRow; row < page.endRow; ++row) {
         const int32_t rowTop = rowsTop + (row - page.firstRow) * paper.rowHeight;
         {
-            std::lock_guard guard(m_lock);
+            std::lock_guard guard(GetLock());
             CQuoteItem* item = GetRowItem(row);
             if (item == nullptr) break;
             item->Lock();

@@ -74,7 +74,7 @@ void CQuoteSheetWnd::EditPosition(int32_t row) {
     if (item == nullptr || item->GetQuoteHandle() == 0) return;
     PositionEntry entry;
     {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(GetLock());
         entry.symbol = item->GetSymbol();
         entry.size = std::fabs(item->GetPositionSize());
         entry.side = item->GetPositionSize() < 0 ? kSideShort : 0;
@@ -88,7 +88,7 @@ void CQuoteSheetWnd::EditPosition(int32_t row) {
         [&](CDlgPosition& d) { entry = d.Values(); });
     if (result != dialogs::kIdOk) return;
     {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(GetLock());
         // The row may have gone while the dialog was open.
         if (GetRowItem(row) != item) return;
         const double size = std::fabs(entry.size);

@@ -1,9 +1,6 @@
 // Sorting by the header's columns and the marks that show the keys.
-#include <algorithm>
-
 #include "platform/ui/gdi/system_colors.h"
 #include "plotmere/core/format/drawing_routines.h"
-#include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
 
 using namespace platform::ui;
@@ -16,23 +13,14 @@ constexpr COLORREF kLockedMarkColor = 0x0000FF;
 }  // namespace
 
 void CQuoteSheetWnd::ClickSortColumn(int32_t column, bool control) {
-    const CColumnSlot* slot = GetColumnSlot(column);
-    if (m_sortLock || slot == nullptr || slot->GetColumn() == nullptr) return;
-    FollowSortColumns();
-    ChangeSortKeys(m_sortKeys, column, *slot->GetColumn(), control);
-    SortRows();
+    if (m_sortLock || !m_model.ClickSortColumn(column, control)) return;
+    if (!GetSortKeys().empty()) GetMainFrameModified();
+    Invalidate();
 }
 
+// Rows are sorted when the keys change, not as quotes change later.
 void CQuoteSheetWnd::SortRows() {
-    FollowSortColumns();
-    if (!m_sortKeys.empty()) {
-        {
-            std::lock_guard guard(m_lock);
-            SortRowsByKeys(m_rows, m_sortKeys);
-            RowsReordered();
-        }
-        GetMainFrameModified();
-    }
+    if (m_model.SortRows()) GetMainFrameModified();
     Invalidate();
 }
 
@@ -42,25 +30,12 @@ void CQuoteSheetWnd::SetSortLock(bool lock) {
 }
 
 void CQuoteSheetWnd::ClearSortKeys() {
-    m_sortKeys.clear();
+    m_model.ClearSortKeys();
     Invalidate();
 }
 
-// A column object is found by its address only while it is in a slot, so a
-// key never reaches a column that was freed.
-void CQuoteSheetWnd::FollowSortColumns() {
-    std::erase_if(m_sortKeys, [this](CSortKey& key) {
-        for (int32_t column = 0; column < GetColumnCount(); ++column) {
-            if (m_columns[static_cast<size_t>(column)]->GetColumn() != key.object) continue;
-            key.column = column;
-            return false;
-        }
-        return true;
-    });
-}
-
 void CQuoteSheetWnd::DrawSortMark(DeviceContext& dc, const Rect& cell, int32_t key) const {
-    const CSortKey& sort = m_sortKeys[static_cast<size_t>(key)];
+    const CSortKey& sort = GetSortKeys()[static_cast<size_t>(key)];
     const int32_t height = m_rowHeight;
     const Pen previous =
         dc.SelectPen(Pen{kPsSolid, 1, m_sortLock ? kLockedMarkColor : GetSysColor(kColorBtnText)});

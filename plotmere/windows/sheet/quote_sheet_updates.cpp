@@ -34,7 +34,7 @@ void CQuoteSheetWnd::OnQuote(uint32_t handle, int32_t reason, uint32_t user) {
     } else {
         WindowHandle window;
         {
-            std::lock_guard guard(sheet->m_lock);
+            std::lock_guard guard(sheet->GetLock());
             window = sheet->m_notifyWindow;
         }
         platform::ui::InvalidateRect(window, std::nullopt, false);
@@ -49,17 +49,16 @@ void CQuoteSheetWnd::OnQuoteUpdated(uint32_t handle) {
     bool passOn;
     Region changed;
     {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(GetLock());
         window = m_notifyWindow;
-        passOn = m_hasScriptColumns;
-        const auto found = m_rowOfHandle.find(handle);
-        CQuoteItem* item = found == m_rowOfHandle.end() ? nullptr : GetRowItem(found->second);
+        passOn = HasScriptColumns();
+        const int32_t row = m_model.RowOfQuote(handle);
+        CQuoteItem* item = GetRowItem(row);
         if (item != nullptr && item->GetQuoteHandle() == handle) {
-            const int32_t row = found->second;
             const bool shown = m_paintedLayout.IsRowShown(row);
             item->UpdateProfitIfChanged();
             for (int32_t j = 0; j < GetColumnCount(); ++j) {
-                CQuoteColumn* column = m_columns[static_cast<size_t>(j)]->GetColumn();
+                CQuoteColumn* column = GetColumnSlot(j)->GetColumn();
                 if (column == nullptr) continue;
                 bool repaint = column->RecalcOnBar(*item) != 0;
                 if (column->FieldChanged(*item) != 0) {
@@ -78,14 +77,13 @@ void CQuoteSheetWnd::OnQuoteComplete(uint32_t handle) {
     WindowHandle window;
     Rect band;
     {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(GetLock());
         window = m_notifyWindow;
-        const auto found = m_rowOfHandle.find(handle);
-        CQuoteItem* item = found == m_rowOfHandle.end() ? nullptr : GetRowItem(found->second);
+        const int32_t row = m_model.RowOfQuote(handle);
+        CQuoteItem* item = GetRowItem(row);
         if (item != nullptr && item->GetQuoteHandle() == handle) {
             item->UpdateProfitIfChanged();
-            if (m_paintedLayout.IsRowShown(found->second))
-                band = m_paintedLayout.RowRect(found->second);
+            if (m_paintedLayout.IsRowShown(row)) band = m_paintedLayout.RowRect(row);
         }
     }
     if (!band.IsEmpty()) platform::ui::InvalidateRect(window, band, false);
@@ -111,12 +109,12 @@ LRESULT CQuoteSheetWnd::OnSeriesNotice(WPARAM code, LPARAM value) {
     const CQuoteSheetLayout layout = CurrentLayout();
     std::vector<Rect> changed;
     {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(GetLock());
         for (int32_t row = 0; row < GetRowCount(); ++row) {
-            CQuoteItem& item = *m_rows[static_cast<size_t>(row)];
+            CQuoteItem& item = *GetRowItem(row);
             if (code == kSeriesLoaded && item.GetSeries() == series) item.UpdateProfitIfChanged();
             for (int32_t j = 0; j < GetColumnCount(); ++j) {
-                CQuoteColumn* column = m_columns[static_cast<size_t>(j)]->GetColumn();
+                CQuoteColumn* column = GetColumnSlot(j)->GetColumn();
                 if (column == nullptr) continue;
                 int32_t recalc = 0;
                 switch (code) {
@@ -167,7 +165,7 @@ void CQuoteSheetWnd::ExpireFlashes() {
     std::vector<int32_t> ended;
     for (int32_t row = 0; row < GetRowCount(); ++row) {
         ended.clear();
-        if (!m_rows[static_cast<size_t>(row)]->ExpireFlashes(now, &ended)) continue;
+        if (!GetRowItem(row)->ExpireFlashes(now, &ended)) continue;
         if (!layout.IsRowShown(row)) continue;
         for (const int32_t column : ended) {
             const Rect cell = layout.CellRect(row, column);

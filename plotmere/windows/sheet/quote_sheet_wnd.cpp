@@ -20,6 +20,7 @@ using namespace platform::ui;
 
 CQuoteSheetWnd::CQuoteSheetWnd()
     : CChildView(kViewKindQuoteSheet),
+      m_model(*this, this),
       m_sheetId(QuoteSheetRegistry::Add(*this)),
       m_font(CChartData::DefaultFont()) {}
 
@@ -46,9 +47,10 @@ LRESULT CQuoteSheetWnd::WindowProc(uint32_t message, WPARAM wParam, LPARAM lPara
 
 void CQuoteSheetWnd::OnCreate() {
     {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(GetLock());
         m_notifyWindow = GetHandle();
     }
+    m_model.SetOwner(GetHandle());
     m_closing = false;
     RegisterDragDrop(*this, *this);
     MeasureFont();
@@ -57,27 +59,19 @@ void CQuoteSheetWnd::OnCreate() {
     SetFocus(*this);
 }
 
-// Columns and rows leave the arrays under the lock; the rows release their
-// quote handles and series after it.
+// The feed's thread stops reaching the window before the rows and columns
+// go; the rows release their quote handles and series after the lock.
 void CQuoteSheetWnd::OnDestroy() {
     m_closing = true;
     RevokeDragDrop(*this);
     KillTimer(GetHandle(), kFlashTimer);
     DestroyEditor();
-    std::vector<std::unique_ptr<CColumnSlot>> columns;
-    std::vector<RowPtr> rows;
     {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(GetLock());
         m_notifyWindow = kNoWindow;
-        columns.swap(m_columns);
-        rows.swap(m_rows);
-        m_rowOfHandle.clear();
-        m_hasScriptColumns = false;
         m_paintedLayout = {};
     }
-    m_sortKeys.clear();
-    columns.clear();
-    rows.clear();
+    m_model.Clear();
     CChildView::OnDestroy();
 }
 
@@ -159,11 +153,11 @@ CQuoteSheetLayout CQuoteSheetWnd::CurrentLayout() const {
     layout.rowCount = GetRowCount();
     std::vector<int32_t> widths;
     std::vector<bool> hidden;
-    widths.reserve(m_columns.size());
-    hidden.reserve(m_columns.size());
-    for (const auto& slot : m_columns) {
-        widths.push_back(slot->GetWidth());
-        hidden.push_back(slot->GetFlag() != 0);
+    widths.reserve(static_cast<size_t>(GetColumnCount()));
+    hidden.reserve(static_cast<size_t>(GetColumnCount()));
+    for (int32_t column = 0; column < GetColumnCount(); ++column) {
+        widths.push_back(GetColumnSlot(column)->GetWidth());
+        hidden.push_back(IsColumnHidden(column));
     }
     layout.LayColumns(widths, hidden, m_firstColumn);
     return layout;
@@ -180,38 +174,40 @@ void CQuoteSheetWnd::UpdateScrollBars() {
     rows.pos = m_firstRow;
     SetScrollInfo(*this, kSbVert, rows);
     ScrollInfo columns = rows;
-    columns.max = std::max(ShownIndexOf(GetColumnCount()) - 1, 0);
-    columns.pos = std::max(ShownIndexOf(m_firstColumn), 0);
+    columns.max = std::max(m_model.ShownIndexOf(GetColumnCount()) - 1, 0);
+    columns.pos = std::max(m_model.ShownIndexOf(m_firstColumn), 0);
     SetScrollInfo(*this, kSbHorz, columns);
 }
 
 void CQuoteSheetWnd::Changed() {
-    FollowSortColumns();
+    m_model.FollowSortColumns();
     UpdateScrollBars();
     GetMainFrameModified();
     Invalidate();
 }
 
 int32_t CQuoteSheetWnd::GetRowCount() const {
-    return static_cast<int32_t>(m_rows.size());
+    return m_model.GetRowCount();
 }
 
 CQuoteItem* CQuoteSheetWnd::GetRowItem(int32_t row) const {
-    return row >= 0 && row < GetRowCount() ? m_rows[static_cast<size_t>(row)].get() : nullptr;
+    return m_model.GetRowItem(row);
+}
+
+void CQuoteSheetWnd::RowsReordered() {
+    m_model.RowsReordered();
 }
 
 int32_t CQuoteSheetWnd::GetColumnCount() const {
-    return static_cast<int32_t>(m_columns.size());
+    return m_model.GetColumnCount();
 }
 
 CColumnSlot* CQuoteSheetWnd::GetColumnSlot(int32_t column) const {
-    return column >= 0 && column < GetColumnCount() ? m_columns[static_cast<size_t>(column)].get()
-                                                    : nullptr;
+    return m_model.GetColumnSlot(column);
 }
 
 bool CQuoteSheetWnd::IsColumnHidden(int32_t column) const {
-    const CColumnSlot* slot = GetColumnSlot(column);
-    return slot != nullptr && slot->GetFlag() != 0;
+    return m_model.IsColumnHidden(column);
 }
 
 void CQuoteSheetWnd::SetSymbols(const std::vector<std::string>& symbols) {
@@ -220,29 +216,15 @@ void CQuoteSheetWnd::SetSymbols(const std::vector<std::string>& symbols) {
 }
 
 void CQuoteSheetWnd::GetSymbols(std::vector<std::string>& symbols) const {
-    std::lock_guard guard(m_lock);
-    for (const RowPtr& row : m_rows) {
-        if (!row->GetSymbol().empty()) symbols.push_back(row->GetSymbol());
-    }
+    m_model.GetSymbols(symbols);
 }
 
 double CQuoteSheetWnd::GetColumnValueByIndex(int32_t row, int32_t column) const {
-    std::lock_guard guard(m_lock);
-    const CQuoteItem* item = GetRowItem(row);
-    const CColumnSlot* slot = GetColumnSlot(column);
-    double value = kNoValue;
-    if (item == nullptr || slot == nullptr || slot->GetColumn() == nullptr) return kNoValue;
-    return slot->GetColumn()->GetValue(*item, value) ? value : kNoValue;
+    return m_model.GetColumnValueByIndex(row, column);
 }
 
 double CQuoteSheetWnd::GetColumnValueByTitle(int32_t row, const std::string& title) const {
-    std::lock_guard guard(m_lock);
-    for (int32_t column = 0; column < GetColumnCount(); ++column) {
-        const CQuoteColumn* found = m_columns[static_cast<size_t>(column)]->GetColumn();
-        if (found != nullptr && found->GetTitle() == title)
-            return GetColumnValueByIndex(row, column);
-    }
-    return kNoValue;
+    return m_model.GetColumnValueByTitle(row, title);
 }
 
 void CQuoteSheetWnd::DrawToDC(DeviceContext& dc) {

@@ -5,7 +5,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/gdi/log_font.h"
@@ -13,8 +12,9 @@
 #include "plotmere/charts/view/child_view.h"
 #include "plotmere/windows/quotes/quote_rows.h"
 #include "plotmere/windows/sheet/quote_sheet_colors.h"
+#include "plotmere/windows/sheet/quote_sheet_feed.h"
 #include "plotmere/windows/sheet/quote_sheet_layout.h"
-#include "plotmere/windows/sheet/sort_key.h"
+#include "plotmere/windows/sheet/quote_sheet_model.h"
 
 class CColumnSlot;
 class CQuoteColumn;
@@ -39,12 +39,13 @@ struct PrintJob;
 // through the clipboard, by drag and drop and through files; the sheet goes
 // to CSV files, the "My Lists" folder and paper.
 //
-// Locks: the sheet lock (recursive) guards the row and column arrays, every
-// row's symbol, handle and position, and the columns' per-row state; it is
-// taken before any lock of the data feed or of a series, and quote handles
-// and series are released only after it is left. Rows and columns change on
-// the window's thread only; the feed's thread reads them under the lock.
-class CQuoteSheetWnd : public CChildView, public IQuoteRows, private platform::ui::DropTarget {
+// The rows, columns and sort keys are a CQuoteSheetModel the window holds;
+// its lock is the sheet lock. Rows and columns change on the window's
+// thread only; the feed's thread reads them under the lock.
+class CQuoteSheetWnd : public CChildView,
+                       public IQuoteRows,
+                       private IQuoteSheetFeed,
+                       private platform::ui::DropTarget {
 public:
     // The in-place editor's control id.
     static constexpr uint32_t kEditorId = 100;
@@ -70,7 +71,9 @@ public:
 
     // The sheet lock, for the operations on rows and columns as a whole
     // (sorting, layouts) that other parts of the sheet add.
-    std::recursive_mutex& GetLock() const { return m_lock; }
+    std::recursive_mutex& GetLock() const { return m_model.GetLock(); }
+    // The rows, columns and sort keys as the window shows them.
+    const CQuoteSheetModel& Model() const { return m_model; }
 
     // --- Rows ---------------------------------------------------------------
     // Puts the symbol (null or empty: none) into the row, appending empty rows
@@ -104,7 +107,7 @@ public:
     bool IsColumnHidden(int32_t column) const;
     // While any column is a script column, quote updates are passed on to the
     // window's thread (0x81F5 wParam 10) for them.
-    bool HasScriptColumns() const { return m_hasScriptColumns; }
+    bool HasScriptColumns() const { return m_model.HasScriptColumns(); }
     // The factory's column of the type, titled (and reading the field, for
     // the quote-field kinds), into the column's slot in place of its column,
     // or into a new slot of the width appended when the column doesn't
@@ -261,7 +264,7 @@ public:
     // --- Sorting (quote_sheet_sort.cpp) ---------------------------------------
     // The keys, primary first. A key's column index follows its column when
     // columns move; a key whose column goes goes with it.
-    const std::vector<CSortKey>& GetSortKeys() const { return m_sortKeys; }
+    const std::vector<CSortKey>& GetSortKeys() const { return m_model.GetSortKeys(); }
     // A click on the header of the column (see ChangeSortKeys), then the rows
     // sorted; nothing for an empty slot, a column that doesn't exist, or
     // while the sort lock is on.
@@ -365,25 +368,14 @@ protected:
 private:
     using RowPtr = std::unique_ptr<CQuoteItem>;
 
-    // --- Rows and columns (quote_sheet_rows.cpp) ---
-    RowPtr NewRow();
-    // Under the lock: the row's handle leaves the lookup.
-    void ForgetHandle(const CQuoteItem& item);
-    // Under the lock: the quote handle and daily series of the row's symbol
-    // (none for an empty one), the handle found at the row. The handle, for
-    // ZEBQInit once the lock is left.
-    uint32_t SubscribeRow(CQuoteItem& item, int32_t row);
-    void AddRowToColumns(CQuoteItem& item);
-    // Under the lock: the row as it leaves the sheet for good.
-    void RemoveRowFromColumns(CQuoteItem& item, bool forGood);
-    void AddAllRowsTo(CQuoteColumn& column);
-    void RecomputeHasScriptColumns();
+    // --- The rows' quotes and series (quote_sheet_rows.cpp) ---
+    uint32_t SubscribeRow(CQuoteItem& item) override;
+    void RequestQuote(uint32_t quote) override;
+    void ReleaseRow(uint32_t quote, CDataSeries* series) override;
     // The first visible column a valid, shown one again (-1 when none is).
     void FixFirstColumn();
-    // The number of shown slots before the slot, and the slot of the n-th.
-    int32_t ShownIndexOf(int32_t column) const;
-    int32_t ShownColumn(int32_t n) const;
-    int32_t NextShownColumn(int32_t column, int32_t step) const;
+    // After the rows or columns changed: the sort keys follow, the scroll
+    // bars and the painting, and the workspace is marked modified.
     void Changed();
 
     // --- Updates (quote_sheet_updates.cpp) ---
@@ -416,9 +408,6 @@ private:
     int32_t HiddenEdgeAt(const CQuoteSheetLayout& layout, int32_t x) const;
 
     // --- Sorting (quote_sheet_sort.cpp) ---
-    // Keys follow their columns to where they are now; keys whose column
-    // went are dropped.
-    void FollowSortColumns();
     void DrawSortMark(platform::ui::DeviceContext& dc, const platform::ui::Rect& cell,
                       int32_t key) const;
 
@@ -446,8 +435,6 @@ private:
     // The slot of the first text column (kind 9) of the title, else of a new
     // one appended; -1 when none can be made.
     int32_t TextColumnTitled(const std::string& title);
-    // The first row of each symbol the sheet holds.
-    std::unordered_map<std::string, int32_t> RowsBySymbol() const;
 
     // --- Keys, editing and scrolling (quote_sheet_keys.cpp) ---
     void MoveCurrentColumn(int32_t step);
@@ -468,18 +455,12 @@ private:
     void SaveDefaultLayoutCommand();
     void FactoryDefaults();
 
-    mutable std::recursive_mutex m_lock;
+    CQuoteSheetModel m_model;
     const uint32_t m_sheetId;
     // The window the feed thread invalidates and posts to, under the lock.
     platform::ui::WindowHandle m_notifyWindow = platform::ui::kNoWindow;
-    std::vector<std::unique_ptr<CColumnSlot>> m_columns;
-    std::vector<RowPtr> m_rows;
-    // The row of each quote handle, under the lock.
-    std::unordered_map<uint32_t, int32_t> m_rowOfHandle;
-    bool m_hasScriptColumns = false;
     // The layout last painted, which the feed thread invalidates cells in.
     CQuoteSheetLayout m_paintedLayout;
-    std::vector<CSortKey> m_sortKeys;
 
     std::string m_titleTemplate = "Quote Sheet";
     platform::ui::LogFont m_font;

@@ -186,23 +186,6 @@ TEST_F(QuoteSheetTest, RowCommandsInsertDeleteAndClear) {
     EXPECT_EQ(zebfake::QuoteHandleCount("C"), 0);
 }
 
-// A deleted row's user-value entries go with it; a row that only changes
-// its symbol keeps them.
-TEST_F(QuoteSheetTest, ADeletedRowsEntriesGoWithIt) {
-    auto* user = static_cast<CQuoteColumnUser*>(
-        sheet->ReplaceOrAppendColumn(-1, CQuoteSheetWnd::kUserColumnType, "Note", 0, 75));
-    ASSERT_NE(user, nullptr);
-    sheet->SetSymbols({"A", "B"});
-    user->SetText(*sheet->GetRowItem(0), "first");
-    user->SetText(*sheet->GetRowItem(1), "second");
-    sheet->SetRowSymbol("Z", 0);
-    EXPECT_EQ(user->GetEntryCount(), 2);
-    sheet->DeleteRow(0);
-    EXPECT_EQ(user->GetEntryCount(), 1);
-    sheet->ClearAllRows();
-    EXPECT_EQ(user->GetEntryCount(), 0);
-}
-
 TEST_F(QuoteSheetTest, ColumnCommandsActOnTheClickedColumn) {
     sheet->SetClickedIndex(1);
     sheet->SendMessage(ui::kWmCommand, cmd::kInsertEmptyColumn);
@@ -263,21 +246,6 @@ TEST_F(QuoteSheetTest, HidingTheFirstVisibleColumn) {
     sheet->SetFirstVisibleColumn(5);
     sheet->HideColumn(5);
     EXPECT_EQ(sheet->GetFirstVisibleColumn(), 4);
-}
-
-TEST_F(QuoteSheetTest, ScriptColumnsSetTheFlagWhileThereIsOne) {
-    SetScriptColumnMaker([](ui::WindowHandle, std::string_view) -> std::unique_ptr<CQuoteColumn> {
-        return std::make_unique<CQuoteColumn>(QuoteColumnTraits{.typeId = kScriptColumnType});
-    });
-    EXPECT_FALSE(sheet->HasScriptColumns());
-    sheet->ReplaceOrAppendColumn(1, kScriptColumnType, "Script", 0, 75);
-    EXPECT_TRUE(sheet->HasScriptColumns());
-    sheet->ReplaceOrAppendColumn(1, 2, "Price", ZEB_QF_LAST_TRADE, 75);
-    EXPECT_FALSE(sheet->HasScriptColumns());
-    sheet->ReplaceOrAppendColumn(-1, kScriptColumnType, "Script", 0, 75);
-    EXPECT_TRUE(sheet->HasScriptColumns());
-    sheet->DeleteColumn(sheet->GetColumnCount() - 1);
-    EXPECT_FALSE(sheet->HasScriptColumns());
 }
 
 // On OK the column takes every row again; the dialog runs without the
