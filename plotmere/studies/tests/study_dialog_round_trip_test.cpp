@@ -67,28 +67,38 @@ Shown Read(const FakeControls& c) {
     return shown;
 }
 
-// Another valid number for an edit: one step up, or down at the top of its
+// Another valid value for an edit: `steps` up, or down past the top of its
 // range.
-std::string Another(const ControlDecl& control, const std::string& text) {
+std::string Another(const ControlDecl& control, const std::string& text, int32_t steps) {
     if (control.number == NumberKind::kText) return text + "X";
     const double value = std::strtod(text.c_str(), nullptr);
-    const double step = control.number == NumberKind::kInt ? 1 : 0.5;
-    const bool atTop = control.check && value + step > control.check->max;
-    const double next = atTop ? value - step : value + step;
+    const double step = (control.number == NumberKind::kInt ? 1 : 0.5) * steps;
+    const bool pastTop = control.check && value + step > control.check->max;
+    const double next = pastTop ? value - step : value + step;
     return control.number == NumberKind::kInt ? std::to_string(static_cast<int64_t>(next))
                                               : std::to_string(next);
 }
 
+// Another entry of a list: `steps` on, never the one it has.
+int32_t AnotherEntry(const FakeControls& c, int32_t id, int32_t steps) {
+    const int32_t count = c.GetCount(id);
+    const int32_t next = (c.GetCurSel(id) + steps) % count;
+    return next == c.GetCurSel(id) ? (next + 1) % count : next;
+}
+
 // The user changes every control that takes a change, in the order the
-// dialog lists them, but the inputs.
+// dialog lists them, but the inputs; each by a different amount, so that two
+// parameters starting alike end apart.
 void ChangeEverything(FakeControls& c) {
+    int32_t steps = 0;
     for (const ControlDecl& control : c.Decl().controls) {
         const int32_t id = control.id;
         if (id == ids::kSource || id == ids::kSecondSource) continue;
         if (!c.IsEnabled(id) || !c.IsVisible(id)) continue;
+        steps = steps % 4 + 1;
         switch (control.kind) {
             case ControlKind::kEdit:
-                c.Type(id, Another(control, c.GetText(id)));
+                c.Type(id, Another(control, c.GetText(id), steps));
                 break;
             case ControlKind::kCheck:
                 c.Click(id);
@@ -109,7 +119,7 @@ void ChangeEverything(FakeControls& c) {
             case ControlKind::kPenStyleCombo:
             case ControlKind::kMarkerCombo:
             case ControlKind::kFillStyleCombo:
-                if (c.GetCount(id) > 1) c.Select(id, (c.GetCurSel(id) + 1) % c.GetCount(id));
+                if (c.GetCount(id) > 1) c.Select(id, AnotherEntry(c, id, steps));
                 break;
             default:
                 break;
