@@ -19,7 +19,8 @@
 //   static const DialogBindings<S, V> bindings{
 //       param::Length(&S::length, &V::length),
 //       param::Interval(&S::interval, &V::interval),
-//       param::Style(&S::style, &V::line)};
+//       param::Style(&S::style, &V::line),
+//   };
 //
 // A binding made over a base class's member binds every class deriving from
 // it.
@@ -31,6 +32,7 @@ struct DialogBinding {
     DialogBinding(std::function<void(const S&, V&)> copyIn,
                   std::function<void(S&, const V&)> copyOut)
         : in(std::move(copyIn)), out(std::move(copyOut)) {}
+    // A base class's binding, for a list of the derived class.
     template <class Base>
     requires(std::derived_from<S, Base> && !std::same_as<S, Base>)
         DialogBinding(const DialogBinding<Base, V>& base)
@@ -98,6 +100,7 @@ DialogBinding<S, V> Clamped(int32_t S::*study, int32_t V::*values, int32_t low, 
             [=](S& s, const V& v) { s.*study = std::clamp(v.*values, low, high); }};
 }
 
+// Plot styles and level lists copy with Copy, box styles with CopyFrom.
 template <class To, class From>
 void CopyStyle(To& to, const From& from) {
     if constexpr (requires { to.Copy(from); }) {
