@@ -39,23 +39,16 @@ void CStudyAdaptiveMA::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyAdaptiveMA::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyAdaptiveMA;
+    using V = AdaptiveMovingAverageValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::length, &V::length),
+        param::Same(&S::fast, &V::fastest),
+        param::Same(&S::slow, &V::slowest),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropAdaptiveMA dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropAdaptiveMA& d) {
-            AdaptiveMovingAverageValues& v = d.Values();
-            v.length = length;
-            v.fastest = fast;
-            v.slowest = slow;
-            v.line.Copy(style);
-        },
-        [this](CDlgPropAdaptiveMA& d) {
-            const AdaptiveMovingAverageValues& v = d.Values();
-            length = v.length;
-            fast = v.fastest;
-            slow = v.slowest;
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyAdaptiveMA::CreateScriptSource(CScriptSource& previous) {

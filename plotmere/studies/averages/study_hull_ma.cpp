@@ -47,17 +47,14 @@ void CStudyHullMA::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyHullMA::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyHullMA;
+    using V = HullMovingAverageValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::length, &V::length),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropHullMA dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropHullMA& d) {
-            d.Values().length = length;
-            d.Values().line.Copy(style);
-        },
-        [this](CDlgPropHullMA& d) {
-            length = d.Values().length;
-            style.Copy(d.Values().line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyHullMA::CreateScriptSource(CScriptSource& previous) {

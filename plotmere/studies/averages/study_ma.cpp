@@ -35,23 +35,16 @@ void CStudyMA::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyMA::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyMA;
+    using V = MovingAverageValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::length, &V::length),
+        param::Same(&S::offset, &V::offset),
+        param::Within(&S::type, &V::averageType, kSimple, kWeighted),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropMA dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropMA& d) {
-            MovingAverageValues& v = d.Values();
-            v.length = length;
-            v.offset = offset;
-            v.averageType = type;
-            v.line.Copy(style);
-        },
-        [this](CDlgPropMA& d) {
-            const MovingAverageValues& v = d.Values();
-            length = v.length;
-            offset = v.offset;
-            if (v.averageType >= kSimple && v.averageType <= kWeighted) type = v.averageType;
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyMA::CreateScriptSource(CScriptSource& previous) {

@@ -11,9 +11,9 @@ namespace {
 enum Output : int32_t { kUpper, kLower, kMid };
 
 constexpr CBandStudy::Shape kAccBandsShape{{kUpper, kLower, kMid},
-                                   CBandStudy::RangeRule::kBands,
-                                   CBandStudy::Labels::kShown,
-                                   {"AB", "AB", "AB"}};
+                                           CBandStudy::RangeRule::kBands,
+                                           CBandStudy::Labels::kShown,
+                                           {"AB", "AB", "AB"}};
 
 }  // namespace
 
@@ -48,23 +48,16 @@ void CStudyAccBands::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyAccBands::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyAccBands;
+    using V = AccBandsValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::length, &V::length),
+        param::Flag(&S::showBands, &V::showBands),
+        param::Flag(&S::showMidpoint, &V::showMidpoint),
+        StyleBinding<V>(),
+    };
     CDlgPropAccBands dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropAccBands& d) {
-            AccBandsValues& v = d.Values();
-            v.length = length;
-            v.showBands = showBands ? 1 : 0;
-            v.showMidpoint = showMidpoint ? 1 : 0;
-            CopyStylesTo(v);
-        },
-        [this](CDlgPropAccBands& d) {
-            const AccBandsValues& v = d.Values();
-            length = v.length;
-            showBands = v.showBands;
-            showMidpoint = v.showMidpoint;
-            CopyStylesFrom(v);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyAccBands::CreateScriptSource(CScriptSource& previous) {

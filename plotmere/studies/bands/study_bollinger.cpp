@@ -12,9 +12,9 @@ namespace {
 enum Output : int32_t { kUpper, kLower, kBasis };
 
 constexpr CBandStudy::Shape kBollingerShape{{kUpper, kLower, kBasis},
-                                   CBandStudy::RangeRule::kBands,
-                                   CBandStudy::Labels::kAll,
-                                   {"BB", "BB", "BB"}};
+                                            CBandStudy::RangeRule::kBands,
+                                            CBandStudy::Labels::kAll,
+                                            {"BB", "BB", "BB"}};
 
 }  // namespace
 
@@ -48,23 +48,16 @@ void CStudyBollinger::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyBollinger::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyBollinger;
+    using V = BollingerValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::length, &V::length),
+        param::Same(&S::width, &V::width),
+        param::Flag(&S::showBasis, &V::showBasis),
+        StyleBinding<V>(),
+    };
     CDlgPropBollinger dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropBollinger& d) {
-            BollingerValues& v = d.Values();
-            v.length = length;
-            v.width = width;
-            v.showBasis = showBasis ? 1 : 0;
-            CopyStylesTo(v);
-        },
-        [this](CDlgPropBollinger& d) {
-            const BollingerValues& v = d.Values();
-            length = v.length;
-            width = v.width;
-            showBasis = v.showBasis;
-            CopyStylesFrom(v);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyBollinger::CreateScriptSource(CScriptSource& previous) {

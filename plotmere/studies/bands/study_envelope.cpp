@@ -15,9 +15,9 @@ std::string Percent(double percent) {
 }
 
 constexpr CBandStudy::Shape kEnvelopeShape{{kUpper, kLower, kAverage},
-                                   CBandStudy::RangeRule::kBandsToCount,
-                                   CBandStudy::Labels::kAll,
-                                   {"Env", "Env", "Env"}};
+                                           CBandStudy::RangeRule::kBandsToCount,
+                                           CBandStudy::Labels::kAll,
+                                           {"Env", "Env", "Env"}};
 
 }  // namespace
 
@@ -55,30 +55,19 @@ void CStudyEnvelope::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyEnvelope::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyEnvelope;
+    using V = EnvelopeValues;
+    static const DialogBindings<S, V> bindings{
+        param::Within(&S::type, &V::averageType, average_type::kSimple, average_type::kWeighted),
+        param::Same(&S::length, &V::length),
+        param::Same(&S::offset, &V::offset),
+        param::Same(&S::upperPercent, &V::upperPercent),
+        param::Same(&S::lowerPercent, &V::lowerPercent),
+        param::Flag(&S::showAverage, &V::showAverage),
+        StyleBinding<V>(),
+    };
     CDlgPropEnvelope dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropEnvelope& d) {
-            EnvelopeValues& v = d.Values();
-            v.averageType = type;
-            v.length = length;
-            v.offset = offset;
-            v.upperPercent = upperPercent;
-            v.lowerPercent = lowerPercent;
-            v.showAverage = showAverage ? 1 : 0;
-            CopyStylesTo(v);
-        },
-        [this](CDlgPropEnvelope& d) {
-            const EnvelopeValues& v = d.Values();
-            if (v.averageType >= average_type::kSimple && v.averageType <= average_type::kWeighted)
-                type = v.averageType;
-            length = v.length;
-            offset = v.offset;
-            upperPercent = v.upperPercent;
-            lowerPercent = v.lowerPercent;
-            showAverage = v.showAverage;
-            CopyStylesFrom(v);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyEnvelope::Record() {

@@ -3,7 +3,6 @@
 #include "plotmere/core/format/general_number.h"
 #include "plotmere/core/math/volatility_bands.h"
 #include "plotmere/dialogs/studies/dlg_prop_volatility_bands.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_record.h"
 
@@ -24,9 +23,9 @@ enum Output : int32_t {
 constexpr int32_t kMinimumBars = 2;
 
 constexpr CBandStudy::Shape kVolatilityBandsShape{{kUpper, kLower, kMedian},
-                                   CBandStudy::RangeRule::kBands,
-                                   CBandStudy::Labels::kAll,
-                                   {"VB Upper", "VB Median", "VB Lower"}};
+                                                  CBandStudy::RangeRule::kBands,
+                                                  CBandStudy::Labels::kAll,
+                                                  {"VB Upper", "VB Median", "VB Lower"}};
 
 }  // namespace
 
@@ -75,26 +74,18 @@ void CStudyVolatilityBands::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyVolatilityBands::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyVolatilityBands;
+    using V = VolatilityBandsValues;
+    static const DialogBindings<S, V> bindings{
+        // The dialog's edits check nothing; 0 would divide by zero.
+        param::Length(&S::bandAverage, &V::bandAverage),
+        param::Length(&S::summingPeriod, &V::summingPeriod),
+        param::Same(&S::deviationFactor, &V::deviationFactor),
+        param::Same(&S::lowBandAdjustment, &V::lowBandAdjustment),
+        StyleBinding<V>(),
+    };
     CDlgPropVolatilityBands dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropVolatilityBands& d) {
-            VolatilityBandsValues& v = d.Values();
-            v.bandAverage = bandAverage;
-            v.summingPeriod = summingPeriod;
-            v.deviationFactor = deviationFactor;
-            v.lowBandAdjustment = lowBandAdjustment;
-            CopyStylesTo(v);
-        },
-        [this](CDlgPropVolatilityBands& d) {
-            const VolatilityBandsValues& v = d.Values();
-            // The dialog's edits check nothing; 0 would divide by zero.
-            bandAverage = dialogs::AtLeastOne(v.bandAverage);
-            summingPeriod = dialogs::AtLeastOne(v.summingPeriod);
-            deviationFactor = v.deviationFactor;
-            lowBandAdjustment = v.lowBandAdjustment;
-            CopyStylesFrom(v);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyVolatilityBands::Record() {

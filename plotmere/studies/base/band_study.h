@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plotmere/core/styles/plot_style.h"
+#include "plotmere/studies/base/dialog_bindings.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_ranges.h"
 
@@ -75,19 +76,21 @@ protected:
 
     // FinishCalculation with the three lines' conditional colours.
     void FinishBands(int32_t count);
-    // The styles into and out of a dialog's values, whose samples hold them
-    // as upperLine, lowerLine and middleLine.
+    // The three styles as a dialog's samples hold them: upperLine,
+    // lowerLine and middleLine.
     template <class V>
-    void CopyStylesTo(V& values) const {
-        values.upperLine.Copy(upperStyle);
-        values.lowerLine.Copy(lowerStyle);
-        values.middleLine.Copy(middleStyle);
-    }
-    template <class V>
-    void CopyStylesFrom(const V& values) {
-        upperStyle.Copy(values.upperLine);
-        lowerStyle.Copy(values.lowerLine);
-        middleStyle.Copy(values.middleLine);
+    static DialogBinding<CBandStudy, V> StyleBinding() {
+        return param::Custom<CBandStudy, V>(
+            [](const CBandStudy& s, V& v) {
+                v.upperLine.Copy(s.upperStyle);
+                v.lowerLine.Copy(s.lowerStyle);
+                v.middleLine.Copy(s.middleStyle);
+            },
+            [](CBandStudy& s, const V& v) {
+                s.upperStyle.Copy(v.upperLine);
+                s.lowerStyle.Copy(v.lowerLine);
+                s.middleStyle.Copy(v.middleLine);
+            });
     }
 
 private:

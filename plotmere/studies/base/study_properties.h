@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plotmere/dialogs/engine/owner_steps.h"
+#include "plotmere/studies/base/dialog_bindings.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_input_list.h"
 #include "plotmere/studies/base/two_input_study.h"
@@ -66,4 +67,21 @@ int32_t EditTwoInputStudyProperties(CTwoInputStudy& study, const CStudyInputList
     if (result == CStudy::kDialogOk && chosen != given)
         study.SetSecondInputFromList(inputs, chosen);
     return result;
+}
+
+// The same with the study's parameters copied in and back by its bindings.
+template <class D, class S, class V>
+int32_t EditStudyProperties(S& study, const CStudyInputList& inputs, D& dialog,
+                            const DialogBindings<S, V>& bindings) {
+    return EditStudyProperties(
+        study, inputs, dialog, [&](D& d) { bindings.CopyIn(study, d.Values()); },
+        [&](D& d) { bindings.CopyOut(study, d.Values()); });
+}
+
+template <class D, class S, class V>
+int32_t EditTwoInputStudyProperties(S& study, const CStudyInputList& inputs, D& dialog,
+                                    const DialogBindings<S, V>& bindings) {
+    return EditTwoInputStudyProperties(
+        study, inputs, dialog, [&](D& d) { bindings.CopyIn(study, d.Values()); },
+        [&](D& d) { bindings.CopyOut(study, d.Values()); });
 }

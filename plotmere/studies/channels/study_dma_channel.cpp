@@ -7,7 +7,6 @@
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/dialogs/studies/dlg_prop_dma_channel.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -122,29 +121,16 @@ void CStudyDMAChannel::AddReportRows(int32_t bar, int32_t secondBar, CChartData&
 }
 
 int32_t CStudyDMAChannel::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyDMAChannel;
+    using V = DMAChannelValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::length, &V::length),         param::Same(&S::offset, &V::offset),
+        param::Flag(&S::showFill, &V::showFill),     param::Same(&S::fillColor, &V::fillColor),
+        param::Interval(&S::interval, &V::interval), param::Style(&S::highStyle, &V::highLine),
+        param::Style(&S::lowStyle, &V::lowLine),
+    };
     CDlgPropDMAChannel dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropDMAChannel& d) {
-            DMAChannelValues& v = d.Values();
-            v.length = length;
-            v.offset = offset;
-            v.showFill = showFill ? 1 : 0;
-            v.fillColor = fillColor;
-            v.interval = dialogs::IntervalToText(interval);
-            v.highLine.Copy(highStyle);
-            v.lowLine.Copy(lowStyle);
-        },
-        [this](CDlgPropDMAChannel& d) {
-            const DMAChannelValues& v = d.Values();
-            length = v.length;
-            offset = v.offset;
-            showFill = v.showFill;
-            fillColor = v.fillColor;
-            interval = dialogs::TextToInterval(v.interval);
-            highStyle.Copy(v.highLine);
-            lowStyle.Copy(v.lowLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyDMAChannel::Record() {

@@ -10,9 +10,9 @@ namespace {
 enum Output : int32_t { kUpper, kLower, kMid };
 
 constexpr CBandStudy::Shape kDonchianShape{{kUpper, kLower, kMid},
-                                   CBandStudy::RangeRule::kBandsToCount,
-                                   CBandStudy::Labels::kShown,
-                                   {"DC", "DC", "DC"}};
+                                           CBandStudy::RangeRule::kBandsToCount,
+                                           CBandStudy::Labels::kShown,
+                                           {"DC", "DC", "DC"}};
 
 }  // namespace
 
@@ -52,25 +52,17 @@ void CStudyDonchian::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyDonchian::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyDonchian;
+    using V = DonchianValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::length, &V::length),
+        param::Same(&S::offset, &V::offset),
+        param::Flag(&S::showChannels, &V::showChannels),
+        param::Flag(&S::showMidpoint, &V::showMidpoint),
+        StyleBinding<V>(),
+    };
     CDlgPropDonchian dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropDonchian& d) {
-            DonchianValues& v = d.Values();
-            v.length = length;
-            v.offset = offset;
-            v.showChannels = showChannels ? 1 : 0;
-            v.showMidpoint = showMidpoint ? 1 : 0;
-            CopyStylesTo(v);
-        },
-        [this](CDlgPropDonchian& d) {
-            const DonchianValues& v = d.Values();
-            length = v.length;
-            offset = v.offset;
-            showChannels = v.showChannels;
-            showMidpoint = v.showMidpoint;
-            CopyStylesFrom(v);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyDonchian::Record() {

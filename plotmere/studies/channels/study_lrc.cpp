@@ -10,9 +10,9 @@ namespace {
 enum Output : int32_t { kUpper, kLower, kRegression };
 
 constexpr CBandStudy::Shape kLrcShape{{kUpper, kLower, kRegression},
-                                   CBandStudy::RangeRule::kBandsToCount,
-                                   CBandStudy::Labels::kShown,
-                                   {"LRUpper", "LineReg", "LRLower"}};
+                                      CBandStudy::RangeRule::kBandsToCount,
+                                      CBandStudy::Labels::kShown,
+                                      {"LRUpper", "LineReg", "LRLower"}};
 
 }  // namespace
 
@@ -43,27 +43,18 @@ void CStudyLRC::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyLRC::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyLRC;
+    using V = LRCValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::length, &V::length),
+        param::Flag(&S::showRegression, &V::showRegression),
+        param::Flag(&S::showChannels, &V::showChannels),
+        param::Same(&S::upperDeviations, &V::upperDeviations),
+        param::Same(&S::lowerDeviations, &V::lowerDeviations),
+        StyleBinding<V>(),
+    };
     CDlgPropLRC dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropLRC& d) {
-            LRCValues& v = d.Values();
-            v.length = length;
-            v.showRegression = showRegression ? 1 : 0;
-            v.showChannels = showChannels ? 1 : 0;
-            v.upperDeviations = upperDeviations;
-            v.lowerDeviations = lowerDeviations;
-            CopyStylesTo(v);
-        },
-        [this](CDlgPropLRC& d) {
-            const LRCValues& v = d.Values();
-            length = v.length;
-            showRegression = v.showRegression;
-            showChannels = v.showChannels;
-            upperDeviations = v.upperDeviations;
-            lowerDeviations = v.lowerDeviations;
-            CopyStylesFrom(v);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyLRC::Record() {

@@ -149,23 +149,16 @@ void CStudyQBB::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart)
 }
 
 int32_t CStudyQBB::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQBB;
+    using V = QBBValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::showZeroLine, &V::showZeroLine),
+        param::Style(&S::qbbStyle, &V::qbbLine),
+        param::Style(&S::signalStyle, &V::signalLine),
+        param::Style(&S::zeroLineStyle, &V::zeroLine),
+    };
     CDlgPropQBB dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQBB& d) {
-            QBBValues& v = d.Values();
-            v.showZeroLine = showZeroLine;
-            v.qbbLine.Copy(qbbStyle);
-            v.signalLine.Copy(signalStyle);
-            v.zeroLine.Copy(zeroLineStyle);
-        },
-        [this](CDlgPropQBB& d) {
-            const QBBValues& v = d.Values();
-            showZeroLine = v.showZeroLine;
-            qbbStyle.Copy(v.qbbLine);
-            signalStyle.Copy(v.signalLine);
-            zeroLineStyle.Copy(v.zeroLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyQBB::Record() {

@@ -7,7 +7,6 @@
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/dialogs/studies/dlg_prop_rel_strength.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
 #include "plotmere/studies/base/study_record.h"
@@ -108,27 +107,21 @@ void CStudyRelStrength::AddReportRows(int32_t bar, int32_t secondBar, CChartData
 }
 
 int32_t CStudyRelStrength::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyRelStrength;
+    using V = RelStrengthValues;
+    static const DialogBindings<S, V> bindings{
+        param::Clamped(&S::source, &V::source, kSourceSymbol, kSourceGroup),
+        param::Same(&S::symbol, &V::symbol),
+        param::Custom<S, V>(
+            [](const S& s, V& v) { v.display = s.display; },
+            [](S& s, const V& v) { s.display = v.display == kHistogram ? kHistogram : kLine; }),
+        param::ValueFormat(&S::valueFormat, &V::priceFormat),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropRelStrength dialog;
     const std::string symbolBefore = symbol;
     const int32_t sourceBefore = source;
-    const int32_t result = EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropRelStrength& d) {
-            RelStrengthValues& v = d.Values();
-            v.source = source;
-            v.symbol = symbol;
-            v.display = display;
-            v.priceFormat = dialogs::ValueFormatToIndex(valueFormat);
-            v.line.Copy(style);
-        },
-        [this](CDlgPropRelStrength& d) {
-            const RelStrengthValues& v = d.Values();
-            source = std::clamp(v.source, kSourceSymbol, kSourceGroup);
-            symbol = v.symbol;
-            display = v.display == kHistogram ? kHistogram : kLine;
-            valueFormat = dialogs::IndexToValueFormat(v.priceFormat, valueFormat);
-            style.Copy(v.line);
-        });
+    const int32_t result = EditStudyProperties(*this, inputs, dialog, bindings);
     if (result != kDialogOk) return result;
     valueScale.formatCode = valueFormat;
     // Another comparison is asked for at once, not at the chart's next load.

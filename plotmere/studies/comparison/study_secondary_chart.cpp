@@ -201,22 +201,17 @@ int32_t CStudySecondaryChart::DialogToStyle(int32_t index) {
 }
 
 int32_t CStudySecondaryChart::EditProperties(CStudyInputList& inputs) {
+    using S = CStudySecondaryChart;
+    using V = SecondaryChartValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::symbol, &V::symbol),
+        param::Custom<S, V>([](const S& s, V& v) { v.style = StyleToDialog(s.displayStyle); },
+                            [](S& s, const V& v) { s.displayStyle = DialogToStyle(v.style); }),
+        param::Same(&S::overlay, &V::onMainChart),
+    };
     CDlgPropSecondaryChart dialog;
     const std::string before = symbol;
-    const int32_t result = EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropSecondaryChart& d) {
-            SecondaryChartValues& v = d.Values();
-            v.symbol = symbol;
-            v.style = StyleToDialog(displayStyle);
-            v.onMainChart = overlay;
-        },
-        [this](CDlgPropSecondaryChart& d) {
-            const SecondaryChartValues& v = d.Values();
-            symbol = v.symbol;
-            displayStyle = DialogToStyle(v.style);
-            overlay = v.onMainChart;
-        });
+    const int32_t result = EditStudyProperties(*this, inputs, dialog, bindings);
     if (result == kDialogOk && symbol != before) RequestSeries();
     return result;
 }

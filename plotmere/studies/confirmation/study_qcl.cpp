@@ -14,7 +14,6 @@
 #include "plotmere/core/math/series_transforms.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/dialogs/studies/dlg_prop_qcl.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -52,8 +51,8 @@ constexpr int32_t kStochSlowLength = 5;
 constexpr int32_t kFastLength = 3;
 constexpr int32_t kSlowLength = 13;
 constexpr const char* kLineNames[kLines] = {
-    "One",           "Two",          "DivStoch",        "UpperPivStoch",  "LowerPivStoch",
-    "DivMACD",       "UpperPivMACD", "LowerPivMACD",    "UpperPivotPrice", "LowerPivotPrice"};
+    "One",     "Two",          "DivStoch",     "UpperPivStoch",   "LowerPivStoch",
+    "DivMACD", "UpperPivMACD", "LowerPivMACD", "UpperPivotPrice", "LowerPivotPrice"};
 // The pivot marks' distances from the pane's edges: "Two"'s outermost, the
 // price's innermost.
 constexpr int32_t kMACDMarkInset = 15;
@@ -84,8 +83,7 @@ CStudyQCL::CStudyQCL(CStudy* input, CChartData* chart, int32_t id)
     m_outputs.Add(kLineNames[kOne], kMainOutput);
     m_outputs.Add(kLineNames[kTwo], 0);
     for (int32_t k = kDivStoch; k < kLines; ++k) m_outputs.Add(kLineNames[k], kHiddenOutput);
-    for (const char* name : {"Osc", "%K", "MACD", "MA1", "MA2"})
-        m_outputs.Add(name, kHiddenOutput);
+    for (const char* name : {"Osc", "%K", "MACD", "MA1", "MA2"}) m_outputs.Add(name, kHiddenOutput);
     for (const char* name : kLineNames) m_outputs.Add(name, kHiddenOutput);
 }
 
@@ -120,8 +118,8 @@ void CStudyQCL::CalculateBuiltIn() {
     if (!close) return;
     // "Two" is rescaled to the range of the whole MACD: when that moved,
     // every earlier value of it did too.
-    if (ComputeLines(*InputOutput(kHighOutput), *InputOutput(kLowOutput), *close,
-                     m_lastComputedBar, 0))
+    if (ComputeLines(*InputOutput(kHighOutput), *InputOutput(kLowOutput), *close, m_lastComputedBar,
+                     0))
         RewindDependents(0);
     FinishCalculation(close->GetCount(), {{GetOutput(kOne), &oneStyle}});
 }
@@ -193,39 +191,26 @@ void CStudyQCL::ComputeValueRange(int32_t, int32_t) {
 }
 
 int32_t CStudyQCL::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQCL;
+    using V = QCLValues;
+    static const DialogBindings<S, V> bindings{
+        param::Custom<S, V>(
+            [](const S& s, V& v) { v.detection = std::clamp(s.strength / 7, 0, 2); },
+            [](S& s, const V& v) { s.strength = v.detection <= 0 ? kTight : v.detection * 7; }),
+        param::Same(&S::showDivergences, &V::showDivergences),
+        param::Same(&S::peakColor, &V::peakColor),
+        param::Same(&S::unconfirmedPeakColor, &V::unconfirmedPeakColor),
+        param::Same(&S::valleyColor, &V::valleyColor),
+        param::Same(&S::unconfirmedValleyColor, &V::unconfirmedValleyColor),
+        param::Same(&S::thickness, &V::thickness),
+        param::Same(&S::showPivots, &V::showPivots),
+        param::Same(&S::unconfirmedPivotColor, &V::unconfirmedPivotColor),
+        param::Interval(&S::interval, &V::interval),
+        param::Style(&S::oneStyle, &V::oneLine),
+        param::Style(&S::twoStyle, &V::twoLine),
+    };
     CDlgPropQCL dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQCL& d) {
-            QCLValues& v = d.Values();
-            v.detection = std::clamp(strength / 7, 0, 2);
-            v.showDivergences = showDivergences;
-            v.peakColor = peakColor;
-            v.unconfirmedPeakColor = unconfirmedPeakColor;
-            v.valleyColor = valleyColor;
-            v.unconfirmedValleyColor = unconfirmedValleyColor;
-            v.thickness = thickness;
-            v.showPivots = showPivots;
-            v.unconfirmedPivotColor = unconfirmedPivotColor;
-            v.interval = dialogs::IntervalToText(interval);
-            v.oneLine.Copy(oneStyle);
-            v.twoLine.Copy(twoStyle);
-        },
-        [this](CDlgPropQCL& d) {
-            const QCLValues& v = d.Values();
-            strength = v.detection <= 0 ? kTight : v.detection * 7;
-            showDivergences = v.showDivergences;
-            peakColor = v.peakColor;
-            unconfirmedPeakColor = v.unconfirmedPeakColor;
-            valleyColor = v.valleyColor;
-            unconfirmedValleyColor = v.unconfirmedValleyColor;
-            thickness = v.thickness;
-            showPivots = v.showPivots;
-            unconfirmedPivotColor = v.unconfirmedPivotColor;
-            interval = dialogs::TextToInterval(v.interval);
-            oneStyle.Copy(v.oneLine);
-            twoStyle.Copy(v.twoLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyQCL::Record() {

@@ -7,7 +7,6 @@
 #include "plotmere/core/math/triple_average.h"
 #include "plotmere/core/series/typical_price_view.h"
 #include "plotmere/dialogs/studies/dlg_prop_zlha.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -40,8 +39,8 @@ CStudyQHAL::CStudyQHAL(CStudy* input, CChartData* chart, int32_t id)
     zlhaStyle.m_penColor = 0x0000FF;
     m_outputs.Add("ZLTP", kMainOutput);
     m_outputs.Add("ZLHA", 0);
-    for (const char* name : {"HAClose", "TEMAZL1", "TEMAZL2", "TEMAZLHA1", "TEMAZL2HA", "SZLTP",
-                             "SZLHA"})
+    for (const char* name :
+         {"HAClose", "TEMAZL1", "TEMAZL2", "TEMAZLHA1", "TEMAZL2HA", "SZLTP", "SZLHA"})
         m_outputs.Add(name, kHiddenOutput);
 }
 
@@ -85,8 +84,7 @@ void CStudyQHAL::CalculateFromSources() {
     if (!open || !high || !low) return;
     const CSeries* close = BeginSourceCalculation(std::max(length, 1), kHAClose);
     if (!close) return;
-    ComputeLines(*open, *high, *low, *close, GetSourceLastComputedBar(), kSourceZLTP,
-                 kSourceZLHA);
+    ComputeLines(*open, *high, *low, *close, GetSourceLastComputedBar(), kSourceZLTP, kSourceZLHA);
     MapIntervalValues(*GetOutput(kSourceZLTP), *MutableOutput(kZLTP));
     MapIntervalValues(*GetOutput(kSourceZLHA), *MutableOutput(kZLHA));
     FinishSourceCalculation(close->GetCount(),
@@ -126,23 +124,16 @@ void CStudyQHAL::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart
 }
 
 int32_t CStudyQHAL::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQHAL;
+    using V = ZLHAValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::length, &V::length),
+        param::Interval(&S::interval, &V::interval),
+        param::Style(&S::zltpStyle, &V::zltpLine),
+        param::Style(&S::zlhaStyle, &V::zlhaLine),
+    };
     CDlgPropZLHA dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropZLHA& d) {
-            ZLHAValues& v = d.Values();
-            v.length = length;
-            v.interval = dialogs::IntervalToText(interval);
-            v.zltpLine.Copy(zltpStyle);
-            v.zlhaLine.Copy(zlhaStyle);
-        },
-        [this](CDlgPropZLHA& d) {
-            const ZLHAValues& v = d.Values();
-            length = v.length;
-            interval = dialogs::TextToInterval(v.interval);
-            zltpStyle.Copy(v.zltpLine);
-            zlhaStyle.Copy(v.zlhaLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyQHAL::Record() {

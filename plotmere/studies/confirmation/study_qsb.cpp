@@ -54,8 +54,7 @@ void CStudyQSB::Calculate() {
         m_boxes.Clear();
         return;
     }
-    m_boxes.Update(*InputOutput(kHighOutput), *InputOutput(kLowOutput), Rules(),
-                   m_lastComputedBar);
+    m_boxes.Update(*InputOutput(kHighOutput), *InputOutput(kLowOutput), Rules(), m_lastComputedBar);
     FinishCalculation(close->GetCount());
 }
 
@@ -117,35 +116,22 @@ void CStudyQSB::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyQSB::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQSB;
+    using V = QSBValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::length, &V::length),
+        param::Same(&S::reverse, &V::reverse),
+        param::Same(&S::lastOnly, &V::lastOnly),
+        param::Same(&S::lastCount, &V::lastCount),
+        param::Same(&S::filterOverlaps, &V::filterOverlaps),
+        param::Same(&S::keepLast, &V::keepLast),
+        param::Style(&S::backStyle, &V::back),
+        param::Style(&S::frontStyle, &V::front),
+        param::Style(&S::highStyle, &V::high),
+        param::Style(&S::lowStyle, &V::low),
+    };
     CDlgPropQSB dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQSB& d) {
-            QSBValues& v = d.Values();
-            v.length = length;
-            v.reverse = reverse;
-            v.lastOnly = lastOnly;
-            v.lastCount = lastCount;
-            v.filterOverlaps = filterOverlaps;
-            v.keepLast = keepLast;
-            v.back.CopyFrom(backStyle);
-            v.front.CopyFrom(frontStyle);
-            v.high.CopyFrom(highStyle);
-            v.low.CopyFrom(lowStyle);
-        },
-        [this](CDlgPropQSB& d) {
-            const QSBValues& v = d.Values();
-            length = v.length;
-            reverse = v.reverse;
-            lastOnly = v.lastOnly;
-            lastCount = v.lastCount;
-            filterOverlaps = v.filterOverlaps;
-            keepLast = v.keepLast;
-            backStyle.CopyFrom(v.back);
-            frontStyle.CopyFrom(v.front);
-            highStyle.CopyFrom(v.high);
-            lowStyle.CopyFrom(v.low);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyQSB::Record() {

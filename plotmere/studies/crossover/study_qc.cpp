@@ -3,7 +3,6 @@
 #include "plotmere/charts/plot/plot_lines.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/dialogs/studies/dlg_prop_qc.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -86,23 +85,16 @@ void CStudyQC::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) 
 }
 
 int32_t CStudyQC::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQC;
+    using V = QCValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::zeroLineColor, &V::zeroLineColor),
+        param::Interval(&S::interval, &V::interval),
+        param::Style(&S::firstStyle, &V::firstLine),
+        param::Style(&S::secondStyle, &V::secondLine),
+    };
     CDlgPropQC dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQC& d) {
-            QCValues& v = d.Values();
-            v.zeroLineColor = zeroLineColor;
-            v.interval = dialogs::IntervalToText(interval);
-            v.firstLine.Copy(firstStyle);
-            v.secondLine.Copy(secondStyle);
-        },
-        [this](CDlgPropQC& d) {
-            const QCValues& v = d.Values();
-            zeroLineColor = v.zeroLineColor;
-            interval = dialogs::TextToInterval(v.interval);
-            firstStyle.Copy(v.firstLine);
-            secondStyle.Copy(v.secondLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyQC::Record() {

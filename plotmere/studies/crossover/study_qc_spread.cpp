@@ -5,7 +5,6 @@
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/series_transforms.h"
 #include "plotmere/dialogs/studies/dlg_prop_qc_spread.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/oscillator_levels.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -112,25 +111,17 @@ void CStudyQCSpread::AddReportRows(int32_t bar, int32_t secondBar, CChartData& c
 }
 
 int32_t CStudyQCSpread::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQCSpread;
+    using V = QCSpreadValues;
+    static const DialogBindings<S, V> bindings{
+        param::Levels(&S::levels, &V::bands),
+        param::Same(&S::zeroLineColor, &V::zeroLineColor),
+        param::Interval(&S::interval, &V::interval),
+        param::Style(&S::spreadStyle, &V::spreadLine),
+        param::Style(&S::signalStyle, &V::signalLine),
+    };
     CDlgPropQCSpread dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQCSpread& d) {
-            QCSpreadValues& v = d.Values();
-            v.bands = oscillator_levels::ToBandValues(levels);
-            v.zeroLineColor = zeroLineColor;
-            v.interval = dialogs::IntervalToText(interval);
-            v.spreadLine.Copy(spreadStyle);
-            v.signalLine.Copy(signalStyle);
-        },
-        [this](CDlgPropQCSpread& d) {
-            const QCSpreadValues& v = d.Values();
-            oscillator_levels::FromBandValues(v.bands, levels);
-            zeroLineColor = v.zeroLineColor;
-            interval = dialogs::TextToInterval(v.interval);
-            spreadStyle.Copy(v.spreadLine);
-            signalStyle.Copy(v.signalLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyQCSpread::Record() {

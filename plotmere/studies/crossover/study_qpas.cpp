@@ -8,7 +8,6 @@
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/series_transforms.h"
 #include "plotmere/dialogs/studies/dlg_prop_qpas.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -128,27 +127,18 @@ void CStudyQPAS::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart
 }
 
 int32_t CStudyQPAS::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQPAS;
+    using V = QPASValues;
+    static const DialogBindings<S, V> bindings{
+        param::Length(&S::length, &V::length),
+        param::Style(&S::sellStyle, &V::sellLine),
+        param::Style(&S::buyStyle, &V::buyLine),
+        param::Style(&S::oscillatorStyle, &V::oscillatorLine),
+        param::Style(&S::signalStyle, &V::signalLine),
+        param::Style(&S::zeroLineStyle, &V::zeroLine),
+    };
     CDlgPropQPAS dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQPAS& d) {
-            QPASValues& v = d.Values();
-            v.length = length;
-            v.sellLine.Copy(sellStyle);
-            v.buyLine.Copy(buyStyle);
-            v.oscillatorLine.Copy(oscillatorStyle);
-            v.signalLine.Copy(signalStyle);
-            v.zeroLine.Copy(zeroLineStyle);
-        },
-        [this](CDlgPropQPAS& d) {
-            const QPASValues& v = d.Values();
-            length = dialogs::AtLeastOne(v.length);
-            sellStyle.Copy(v.sellLine);
-            buyStyle.Copy(v.buyLine);
-            oscillatorStyle.Copy(v.oscillatorLine);
-            signalStyle.Copy(v.signalLine);
-            zeroLineStyle.Copy(v.zeroLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 void CStudyQPAS::GetTitle(std::string& title) const {

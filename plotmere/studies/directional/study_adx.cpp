@@ -111,29 +111,16 @@ void CStudyADX::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyADX::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyADX;
+    using V = ADXValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::dmiPeriod, &V::dmiPeriod), param::Same(&S::adxPeriod, &V::adxPeriod),
+        param::Flag(&S::showDMI, &V::showDMI),     param::Flag(&S::showADX, &V::showADX),
+        param::Style(&S::plusStyle, &V::plusLine), param::Style(&S::minusStyle, &V::minusLine),
+        param::Style(&S::adxStyle, &V::adxLine),
+    };
     CDlgPropADX dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropADX& d) {
-            ADXValues& v = d.Values();
-            v.dmiPeriod = dmiPeriod;
-            v.adxPeriod = adxPeriod;
-            v.showDMI = showDMI ? 1 : 0;
-            v.showADX = showADX ? 1 : 0;
-            v.plusLine.Copy(plusStyle);
-            v.minusLine.Copy(minusStyle);
-            v.adxLine.Copy(adxStyle);
-        },
-        [this](CDlgPropADX& d) {
-            const ADXValues& v = d.Values();
-            dmiPeriod = v.dmiPeriod;
-            adxPeriod = v.adxPeriod;
-            showDMI = v.showDMI;
-            showADX = v.showADX;
-            plusStyle.Copy(v.plusLine);
-            minusStyle.Copy(v.minusLine);
-            adxStyle.Copy(v.adxLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyADX::CreateScriptSource(CScriptSource& previous) {

@@ -69,23 +69,16 @@ void CStudyAroon::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyAroon::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyAroon;
+    using V = AroonValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::period, &V::period),
+        param::Levels(&S::levels, &V::bands),
+        param::Style(&S::highStyle, &V::highLine),
+        param::Style(&S::lowStyle, &V::lowLine),
+    };
     CDlgPropAroon dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropAroon& d) {
-            AroonValues& v = d.Values();
-            v.period = period;
-            v.bands = oscillator_levels::ToBandValues(levels);
-            v.highLine.Copy(highStyle);
-            v.lowLine.Copy(lowStyle);
-        },
-        [this](CDlgPropAroon& d) {
-            const AroonValues& v = d.Values();
-            period = v.period;
-            oscillator_levels::FromBandValues(v.bands, levels);
-            highStyle.Copy(v.highLine);
-            lowStyle.Copy(v.lowLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyAroon::Record() {

@@ -39,23 +39,16 @@ void CStudyATR::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyATR::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyATR;
+    using V = ATRValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::period, &V::period),
+        param::Same(&S::shift, &V::shift),
+        param::Same(&S::method, &V::method),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropATR dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropATR& d) {
-            ATRValues& v = d.Values();
-            v.period = period;
-            v.shift = shift;
-            v.method = method;
-            v.line.Copy(style);
-        },
-        [this](CDlgPropATR& d) {
-            const ATRValues& v = d.Values();
-            period = v.period;
-            shift = v.shift;
-            method = v.method;
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyATR::CreateScriptSource(CScriptSource& previous) {

@@ -5,7 +5,6 @@
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/choppiness.h"
 #include "plotmere/dialogs/studies/dlg_prop_choppiness.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/oscillator_levels.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_record.h"
@@ -63,25 +62,15 @@ void CStudyChoppiness::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyChoppiness::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyChoppiness;
+    using V = ChoppinessValues;
+    static const DialogBindings<S, V> bindings{
+        param::Length(&S::period, &V::period), param::Levels(&S::levels, &V::bands),
+        param::Flag(&S::zoneOn, &V::zoneOn),   param::Same(&S::zoneColor, &V::zoneColor),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropChoppiness dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropChoppiness& d) {
-            ChoppinessValues& v = d.Values();
-            v.period = period;
-            v.bands = oscillator_levels::ToBandValues(levels);
-            v.zoneOn = zoneOn ? 1 : 0;
-            v.zoneColor = zoneColor;
-            v.line.Copy(style);
-        },
-        [this](CDlgPropChoppiness& d) {
-            const ChoppinessValues& v = d.Values();
-            period = dialogs::AtLeastOne(v.period);
-            oscillator_levels::FromBandValues(v.bands, levels);
-            zoneOn = v.zoneOn;
-            zoneColor = v.zoneColor;
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyChoppiness::CreateScriptSource(CScriptSource& previous) {

@@ -7,7 +7,6 @@
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/dialogs/studies/dlg_prop_dma_osc.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -144,34 +143,22 @@ void CStudyDMAOsc::AddReportRows(int32_t bar, int32_t secondBar, CChartData& cha
 }
 
 int32_t CStudyDMAOsc::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyDMAOsc;
+    using V = DMAOscValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::length, &V::length),
+        param::Same(&S::offset, &V::offset),
+        param::Interval(&S::interval, &V::interval),
+        param::Flag(&S::showOscillator, &V::showOscillator),
+        param::Same(&S::oscillatorColor, &V::oscillatorColor),
+        param::Same(&S::buyFilter, &V::buyFilter),
+        param::Same(&S::buyColor, &V::buyColor),
+        param::Same(&S::sellFilter, &V::sellFilter),
+        param::Same(&S::sellColor, &V::sellColor),
+        param::Same(&S::neutralColor, &V::neutralColor),
+    };
     CDlgPropDMAOsc dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropDMAOsc& d) {
-            d.Values() = {length,
-                          offset,
-                          dialogs::IntervalToText(interval),
-                          showOscillator ? 1 : 0,
-                          oscillatorColor,
-                          buyFilter,
-                          buyColor,
-                          sellFilter,
-                          sellColor,
-                          neutralColor};
-        },
-        [this](CDlgPropDMAOsc& d) {
-            const DMAOscValues& v = d.Values();
-            length = v.length;
-            offset = v.offset;
-            interval = dialogs::TextToInterval(v.interval);
-            showOscillator = v.showOscillator;
-            oscillatorColor = v.oscillatorColor;
-            buyFilter = v.buyFilter;
-            buyColor = v.buyColor;
-            sellFilter = v.sellFilter;
-            sellColor = v.sellColor;
-            neutralColor = v.neutralColor;
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyDMAOsc::CreateScriptSource(CScriptSource& previous) {

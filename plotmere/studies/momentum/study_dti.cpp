@@ -69,37 +69,23 @@ void CStudyDTI::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyDTI::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyDTI;
+    using V = DTIValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::firstPeriod, &V::firstPeriod),
+        param::Same(&S::secondPeriod, &V::secondPeriod),
+        param::Same(&S::thirdPeriod, &V::thirdPeriod),
+        param::Flag(&S::trendColumns, &V::trendColumns),
+        param::Same(&S::threshold, &V::threshold),
+        param::Flag(&S::useThreshold, &V::useThreshold),
+        param::Same(&S::risingPositiveColor, &V::risingPositiveColor),
+        param::Same(&S::fallingPositiveColor, &V::fallingPositiveColor),
+        param::Same(&S::fallingNegativeColor, &V::fallingNegativeColor),
+        param::Same(&S::risingNegativeColor, &V::risingNegativeColor),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropDTI dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropDTI& d) {
-            DTIValues& v = d.Values();
-            v.firstPeriod = firstPeriod;
-            v.secondPeriod = secondPeriod;
-            v.thirdPeriod = thirdPeriod;
-            v.trendColumns = trendColumns ? 1 : 0;
-            v.threshold = threshold;
-            v.useThreshold = useThreshold ? 1 : 0;
-            v.risingPositiveColor = risingPositiveColor;
-            v.fallingPositiveColor = fallingPositiveColor;
-            v.fallingNegativeColor = fallingNegativeColor;
-            v.risingNegativeColor = risingNegativeColor;
-            v.line.Copy(style);
-        },
-        [this](CDlgPropDTI& d) {
-            const DTIValues& v = d.Values();
-            firstPeriod = v.firstPeriod;
-            secondPeriod = v.secondPeriod;
-            thirdPeriod = v.thirdPeriod;
-            trendColumns = v.trendColumns;
-            threshold = v.threshold;
-            useThreshold = v.useThreshold;
-            risingPositiveColor = v.risingPositiveColor;
-            fallingPositiveColor = v.fallingPositiveColor;
-            fallingNegativeColor = v.fallingNegativeColor;
-            risingNegativeColor = v.risingNegativeColor;
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyDTI::CreateScriptSource(CScriptSource& previous) {

@@ -42,33 +42,21 @@ void CStudyErgodic::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyErgodic::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyErgodic;
+    using V = ErgodicValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::firstPeriod, &V::firstPeriod),
+        param::Same(&S::secondPeriod, &V::secondPeriod),
+        param::Same(&S::signalPeriod, &V::signalPeriod),
+        param::Flag(&S::showHistogram, &V::showHistogram),
+        param::Flag(&S::showLines, &V::showLines),
+        param::Same(&S::zeroLineColor, &V::zeroLineColor),
+        param::Style(&S::mainStyle, &V::eoLine),
+        param::Style(&S::signalStyle, &V::signalLine),
+        param::Style(&S::histogramStyle, &V::histogramLine),
+    };
     CDlgPropErgodic dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropErgodic& d) {
-            ErgodicValues& v = d.Values();
-            v.firstPeriod = firstPeriod;
-            v.secondPeriod = secondPeriod;
-            v.signalPeriod = signalPeriod;
-            v.showHistogram = showHistogram ? 1 : 0;
-            v.showLines = showLines ? 1 : 0;
-            v.zeroLineColor = zeroLineColor;
-            v.eoLine.Copy(mainStyle);
-            v.signalLine.Copy(signalStyle);
-            v.histogramLine.Copy(histogramStyle);
-        },
-        [this](CDlgPropErgodic& d) {
-            const ErgodicValues& v = d.Values();
-            firstPeriod = v.firstPeriod;
-            secondPeriod = v.secondPeriod;
-            signalPeriod = v.signalPeriod;
-            showHistogram = v.showHistogram;
-            showLines = v.showLines;
-            zeroLineColor = v.zeroLineColor;
-            mainStyle.Copy(v.eoLine);
-            signalStyle.Copy(v.signalLine);
-            histogramStyle.Copy(v.histogramLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyErgodic::CreateScriptSource(CScriptSource& previous) {

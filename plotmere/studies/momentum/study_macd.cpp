@@ -9,7 +9,6 @@
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/macd.h"
 #include "plotmere/dialogs/studies/dlg_prop_macd.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -135,35 +134,22 @@ void CStudyMACD::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart
 }
 
 int32_t CStudyMACD::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyMACD;
+    using V = MACDValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::fast, &V::fast),
+        param::Same(&S::slow, &V::slow),
+        param::Same(&S::signal, &V::signal),
+        param::Flag(&S::showHistogram, &V::showHistogram),
+        param::Flag(&S::linesWithHistogram, &V::linesWithHistogram),
+        param::Same(&S::zeroLineColor, &V::zeroLineColor),
+        param::Interval(&S::interval, &V::interval),
+        param::Style(&S::macdStyle, &V::macdLine),
+        param::Style(&S::signalStyle, &V::signalLine),
+        param::Style(&S::diffStyle, &V::histogramLine),
+    };
     CDlgPropMACD dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropMACD& d) {
-            MACDValues& v = d.Values();
-            v.fast = fast;
-            v.slow = slow;
-            v.signal = signal;
-            v.showHistogram = showHistogram ? 1 : 0;
-            v.linesWithHistogram = linesWithHistogram ? 1 : 0;
-            v.zeroLineColor = zeroLineColor;
-            v.interval = dialogs::IntervalToText(interval);
-            v.macdLine.Copy(macdStyle);
-            v.signalLine.Copy(signalStyle);
-            v.histogramLine.Copy(diffStyle);
-        },
-        [this](CDlgPropMACD& d) {
-            const MACDValues& v = d.Values();
-            fast = v.fast;
-            slow = v.slow;
-            signal = v.signal;
-            showHistogram = v.showHistogram;
-            linesWithHistogram = v.linesWithHistogram;
-            zeroLineColor = v.zeroLineColor;
-            interval = dialogs::TextToInterval(v.interval);
-            macdStyle.Copy(v.macdLine);
-            signalStyle.Copy(v.signalLine);
-            diffStyle.Copy(v.histogramLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyMACD::CreateScriptSource(CScriptSource& previous) {

@@ -4,7 +4,6 @@
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/oscillator_levels.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -86,28 +85,24 @@ int32_t CStudyROC::EditProperties(CStudyInputList& inputs) {
     CDlgPropROC dialog;
     int32_t* offset = AdjustedOffset();
     dialog.SetAdjusted(offset != nullptr);
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this, offset](CDlgPropROC& d) {
-            ROCValues& v = d.Values();
-            v.length = length;
-            v.momentum = mode == kMomentum ? 1 : 0;
-            v.bands = oscillator_levels::ToBandValues(levels);
-            v.zeroLineColor = zeroLineColor;
-            v.offset = offset ? *offset : 0;
-            v.interval = dialogs::IntervalToText(interval);
-            v.line.Copy(style);
-        },
-        [this, offset](CDlgPropROC& d) {
-            const ROCValues& v = d.Values();
-            length = v.length;
-            mode = v.momentum ? kMomentum : kRateOfChange;
-            oscillator_levels::FromBandValues(v.bands, levels);
-            zeroLineColor = v.zeroLineColor;
-            if (offset) *offset = v.offset;
-            interval = dialogs::TextToInterval(v.interval);
-            style.Copy(v.line);
-        });
+    using S = CStudyROC;
+    using V = ROCValues;
+    // Only the adjusted study keeps an offset: the bindings reach it here.
+    const DialogBindings<S, V> bindings{
+        param::Same(&S::length, &V::length),
+        param::Custom<S, V>(
+            [](const S& s, V& v) { v.momentum = s.mode == kMomentum ? 1 : 0; },
+            [](S& s, const V& v) { s.mode = v.momentum ? kMomentum : kRateOfChange; }),
+        param::Levels(&S::levels, &V::bands),
+        param::Same(&S::zeroLineColor, &V::zeroLineColor),
+        param::Custom<S, V>([offset](const S&, V& v) { v.offset = offset ? *offset : 0; },
+                            [offset](S&, const V& v) {
+                                if (offset) *offset = v.offset;
+                            }),
+        param::Interval(&S::interval, &V::interval),
+        param::Style(&S::style, &V::line),
+    };
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyROC::CreateScriptSource(CScriptSource& previous) {

@@ -39,35 +39,22 @@ void CStudyTRIX::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyTRIX::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyTRIX;
+    using V = TRIXValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::period, &V::period),
+        param::Same(&S::signalPeriod, &V::signalPeriod),
+        param::Flag(&S::logarithmic, &V::logarithmic),
+        param::Flag(&S::alternative, &V::alternative),
+        param::Flag(&S::showHistogram, &V::showHistogram),
+        param::Flag(&S::showLines, &V::showLines),
+        param::Same(&S::zeroLineColor, &V::zeroLineColor),
+        param::Style(&S::mainStyle, &V::trixLine),
+        param::Style(&S::signalStyle, &V::signalLine),
+        param::Style(&S::histogramStyle, &V::histogramLine),
+    };
     CDlgPropTRIX dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropTRIX& d) {
-            TRIXValues& v = d.Values();
-            v.period = period;
-            v.signalPeriod = signalPeriod;
-            v.logarithmic = logarithmic ? 1 : 0;
-            v.alternative = alternative ? 1 : 0;
-            v.showHistogram = showHistogram ? 1 : 0;
-            v.showLines = showLines ? 1 : 0;
-            v.zeroLineColor = zeroLineColor;
-            v.trixLine.Copy(mainStyle);
-            v.signalLine.Copy(signalStyle);
-            v.histogramLine.Copy(histogramStyle);
-        },
-        [this](CDlgPropTRIX& d) {
-            const TRIXValues& v = d.Values();
-            period = v.period;
-            signalPeriod = v.signalPeriod;
-            logarithmic = v.logarithmic;
-            alternative = v.alternative;
-            showHistogram = v.showHistogram;
-            showLines = v.showLines;
-            zeroLineColor = v.zeroLineColor;
-            mainStyle.Copy(v.trixLine);
-            signalStyle.Copy(v.signalLine);
-            histogramStyle.Copy(v.histogramLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyTRIX::CreateScriptSource(CScriptSource& previous) {

@@ -54,45 +54,27 @@ void CStudyTSI::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyTSI::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyTSI;
+    using V = TSIValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::firstPeriod, &V::firstPeriod),
+        param::Same(&S::secondPeriod, &V::secondPeriod),
+        param::Same(&S::signalPeriod, &V::signalPeriod),
+        param::Flag(&S::showHistogram, &V::showHistogram),
+        param::Flag(&S::showLines, &V::showLines),
+        param::Flag(&S::trendColumns, &V::trendColumns),
+        param::Same(&S::threshold, &V::threshold),
+        param::Flag(&S::useThreshold, &V::useThreshold),
+        param::Same(&S::positiveColor, &V::positiveColor),
+        param::Same(&S::crossedUpColor, &V::crossedUpColor),
+        param::Same(&S::negativeColor, &V::negativeColor),
+        param::Same(&S::crossedDownColor, &V::crossedDownColor),
+        param::Style(&S::mainStyle, &V::tsiLine),
+        param::Style(&S::signalStyle, &V::signalLine),
+        param::Style(&S::histogramStyle, &V::histogramLine),
+    };
     CDlgPropTSI dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropTSI& d) {
-            TSIValues& v = d.Values();
-            v.firstPeriod = firstPeriod;
-            v.secondPeriod = secondPeriod;
-            v.signalPeriod = signalPeriod;
-            v.showHistogram = showHistogram ? 1 : 0;
-            v.showLines = showLines ? 1 : 0;
-            v.trendColumns = trendColumns ? 1 : 0;
-            v.threshold = threshold;
-            v.useThreshold = useThreshold ? 1 : 0;
-            v.positiveColor = positiveColor;
-            v.crossedUpColor = crossedUpColor;
-            v.negativeColor = negativeColor;
-            v.crossedDownColor = crossedDownColor;
-            v.tsiLine.Copy(mainStyle);
-            v.signalLine.Copy(signalStyle);
-            v.histogramLine.Copy(histogramStyle);
-        },
-        [this](CDlgPropTSI& d) {
-            const TSIValues& v = d.Values();
-            firstPeriod = v.firstPeriod;
-            secondPeriod = v.secondPeriod;
-            signalPeriod = v.signalPeriod;
-            showHistogram = v.showHistogram;
-            showLines = v.showLines;
-            trendColumns = v.trendColumns;
-            threshold = v.threshold;
-            useThreshold = v.useThreshold;
-            positiveColor = v.positiveColor;
-            crossedUpColor = v.crossedUpColor;
-            negativeColor = v.negativeColor;
-            crossedDownColor = v.crossedDownColor;
-            mainStyle.Copy(v.tsiLine);
-            signalStyle.Copy(v.signalLine);
-            histogramStyle.Copy(v.histogramLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyTSI::CreateScriptSource(CScriptSource& previous) {

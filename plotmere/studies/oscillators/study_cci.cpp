@@ -65,21 +65,15 @@ void CStudyCCI::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyCCI::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyCCI;
+    using V = CCIValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::length, &V::length),
+        param::Levels(&S::levels, &V::bands),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropCCI dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropCCI& d) {
-            CCIValues& v = d.Values();
-            v.length = length;
-            v.bands = oscillator_levels::ToBandValues(levels);
-            v.line.Copy(style);
-        },
-        [this](CDlgPropCCI& d) {
-            const CCIValues& v = d.Values();
-            length = v.length;
-            oscillator_levels::FromBandValues(v.bands, levels);
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyCCI::Record() {

@@ -6,7 +6,6 @@
 #include "plotmere/core/math/directional_movement.h"
 #include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/dialogs/studies/dlg_prop_qns.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -136,28 +135,28 @@ void CStudyQNS::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart)
 }
 
 int32_t CStudyQNS::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQNS;
+    using V = QNSValues;
+    static const DialogBindings<S, V> bindings{
+        param::Clamped(&S::mode, &V::mode, kStandard, kOverboughtOversold),
+        param::Custom<S, V>(
+            [](const S& s, V& v) {
+                const bool known = s.displayType >= 0 && s.displayType <= plot::kDisplayColumns;
+                v.bands = {known ? s.displayType : 0, s.upperLevel, s.lowerLevel, s.upperColor,
+                           s.lowerColor};
+            },
+            [](S& s, const V& v) {
+                if (v.bands.display >= 0) s.displayType = v.bands.display;
+                s.upperLevel = v.bands.upper;
+                s.lowerLevel = v.bands.lower;
+                s.upperColor = v.bands.upperColor;
+                s.lowerColor = v.bands.lowerColor;
+            }),
+        param::Interval(&S::interval, &V::interval),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropQNS dialog;
-    const int32_t result = EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQNS& d) {
-            QNSValues& v = d.Values();
-            v.mode = mode;
-            v.bands = {displayType >= 0 && displayType <= plot::kDisplayColumns ? displayType : 0,
-                       upperLevel, lowerLevel, upperColor, lowerColor};
-            v.interval = dialogs::IntervalToText(interval);
-            v.line.Copy(style);
-        },
-        [this](CDlgPropQNS& d) {
-            const QNSValues& v = d.Values();
-            mode = std::clamp(v.mode, kStandard, kOverboughtOversold);
-            if (v.bands.display >= 0) displayType = v.bands.display;
-            upperLevel = v.bands.upper;
-            lowerLevel = v.bands.lower;
-            upperColor = v.bands.upperColor;
-            lowerColor = v.bands.lowerColor;
-            interval = dialogs::TextToInterval(v.interval);
-            style.Copy(v.line);
-        });
+    const int32_t result = EditStudyProperties(*this, inputs, dialog, bindings);
     if (result == kDialogOk) Retitle();
     return result;
 }

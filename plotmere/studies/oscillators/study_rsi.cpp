@@ -6,7 +6,6 @@
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/relative_strength.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/oscillator_levels.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -75,23 +74,16 @@ void CStudyRSI::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart)
 }
 
 int32_t CStudyRSI::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyRSI;
+    using V = RSIValues;
+    static const DialogBindings<S, V> bindings{
+        param::Length(&S::length, &V::length),
+        param::Levels(&S::levels, &V::bands),
+        param::Interval(&S::interval, &V::interval),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropRSI dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropRSI& d) {
-            RSIValues& v = d.Values();
-            v.length = length;
-            v.bands = oscillator_levels::ToBandValues(levels);
-            v.interval = dialogs::IntervalToText(interval);
-            v.line.Copy(style);
-        },
-        [this](CDlgPropRSI& d) {
-            const RSIValues& v = d.Values();
-            length = dialogs::AtLeastOne(v.length);
-            oscillator_levels::FromBandValues(v.bands, levels);
-            interval = dialogs::TextToInterval(v.interval);
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyRSI::CreateScriptSource(CScriptSource& previous) {

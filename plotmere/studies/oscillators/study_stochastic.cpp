@@ -7,7 +7,6 @@
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/oscillator_levels.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -100,29 +99,16 @@ void CStudyStochastic::AddReportRows(int32_t bar, int32_t secondBar, CChartData&
 }
 
 int32_t CStudyStochastic::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyStochastic;
+    using V = StochasticValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::kLength, &V::kLength),       param::Same(&S::kSpeed, &V::kSpeed),
+        param::Same(&S::dLength, &V::dLength),       param::Levels(&S::levels, &V::bands),
+        param::Interval(&S::interval, &V::interval), param::Style(&S::kStyle, &V::kLine),
+        param::Style(&S::dStyle, &V::dLine),
+    };
     CDlgPropStochastic dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropStochastic& dlg) {
-            StochasticValues& v = dlg.Values();
-            v.kLength = kLength;
-            v.kSpeed = kSpeed;
-            v.dLength = dLength;
-            v.bands = oscillator_levels::ToBandValues(levels);
-            v.interval = dialogs::IntervalToText(interval);
-            v.kLine.Copy(kStyle);
-            v.dLine.Copy(dStyle);
-        },
-        [this](CDlgPropStochastic& dlg) {
-            const StochasticValues& v = dlg.Values();
-            kLength = v.kLength;
-            kSpeed = v.kSpeed;
-            dLength = v.dLength;
-            oscillator_levels::FromBandValues(v.bands, levels);
-            interval = dialogs::TextToInterval(v.interval);
-            kStyle.Copy(v.kLine);
-            dStyle.Copy(v.dLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyStochastic::CreateScriptSource(CScriptSource& previous) {

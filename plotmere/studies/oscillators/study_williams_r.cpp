@@ -6,7 +6,6 @@
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/dialogs/studies/dlg_prop_williams_r.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/oscillator_levels.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -71,23 +70,16 @@ void CStudyWilliamsR::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyWilliamsR::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyWilliamsR;
+    using V = WilliamsRValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::length, &V::length),
+        param::Flag(&S::inverted, &V::inverted),
+        param::Levels(&S::levels, &V::bands),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropWilliamsR dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropWilliamsR& d) {
-            WilliamsRValues& v = d.Values();
-            v.length = length;
-            v.inverted = inverted ? 1 : 0;
-            v.bands = oscillator_levels::ToBandValues(levels);
-            v.line.Copy(style);
-        },
-        [this](CDlgPropWilliamsR& d) {
-            const WilliamsRValues& v = d.Values();
-            length = v.length;
-            inverted = v.inverted;
-            oscillator_levels::FromBandValues(v.bands, levels);
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyWilliamsR::CreateScriptSource(CScriptSource& previous) {

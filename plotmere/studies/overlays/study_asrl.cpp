@@ -53,8 +53,8 @@ void CStudyASRL::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect&
     const std::vector<AsrlSegment>& segments = m_walk.Segments();
     size_t first = 0;
     if (lastOnly) {
-        first = segments.size() - std::min(segments.size(),
-                                           static_cast<size_t>(std::max(lastCount, 0)));
+        first = segments.size() -
+                std::min(segments.size(), static_cast<size_t>(std::max(lastCount, 0)));
     }
     for (size_t i = first; i < segments.size(); ++i) {
         const AsrlSegment& segment = segments[i];
@@ -67,15 +67,14 @@ void CStudyASRL::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect&
         if (trendLine && visible) trendStyle.DrawLine(dc, x1, y1, x2, y2);
         if (boxes && visible) {
             const CPlotStyle& box = segment.endValue > segment.startValue ? upBox : downBox;
-            box.DrawBox(dc, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
-                        std::max(y1, y2));
+            box.DrawBox(dc, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
         }
         DrawFanLevels(*ctx, segment, x1, x2);
     }
 }
 
-void CStudyASRL::DrawFanLevels(const plot::PlotContext& ctx, const AsrlSegment& segment,
-                               int32_t x1, int32_t x2) const {
+void CStudyASRL::DrawFanLevels(const plot::PlotContext& ctx, const AsrlSegment& segment, int32_t x1,
+                               int32_t x2) const {
     const int32_t y1 = ctx.ValueToY(segment.startValue);
     for (const auto& level : fanLevels) {
         if (!level->shown) continue;
@@ -87,8 +86,7 @@ void CStudyASRL::DrawFanLevels(const plot::PlotContext& ctx, const AsrlSegment& 
             level->style.DrawLine(ctx.dc, x1, y, x2, y);
         }
         const auto end = FanLineEndPoint(x1, segment.startValue, x2, h, valueScale.high,
-                                         valueScale.low, ctx.rect.left - 1.0,
-                                         ctx.rect.right + 1.0);
+                                         valueScale.low, ctx.rect.left - 1.0, ctx.rect.right + 1.0);
         if (!end || std::max<double>(x1, end->x) < ctx.rect.left ||
             std::min<double>(x1, end->x) > ctx.rect.right)
             continue;
@@ -111,39 +109,24 @@ void CStudyASRL::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyASRL::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyASRL;
+    using V = ASRLValues;
+    static const DialogBindings<S, V> bindings{
+        param::Within(&S::method, &V::method, kPivots, kThresholds),
+        param::Length(&S::strength, &V::strength),
+        param::Same(&S::upper, &V::upper),
+        param::Same(&S::lower, &V::lower),
+        param::Same(&S::lastOnly, &V::lastOnly),
+        param::Length(&S::lastCount, &V::lastCount),
+        param::Same(&S::trendLine, &V::trendLine),
+        param::Same(&S::boxes, &V::boxes),
+        param::Style(&S::trendStyle, &V::trendStyle),
+        param::Style(&S::upBox, &V::upBox),
+        param::Style(&S::downBox, &V::downBox),
+        param::Style(&S::fanLevels, &V::levels),
+    };
     CDlgPropASRL dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropASRL& d) {
-            ASRLValues& v = d.Values();
-            v.method = method;
-            v.strength = strength;
-            v.upper = upper;
-            v.lower = lower;
-            v.lastOnly = lastOnly;
-            v.lastCount = lastCount;
-            v.trendLine = trendLine;
-            v.boxes = boxes;
-            v.trendStyle.Copy(trendStyle);
-            v.upBox.Copy(upBox);
-            v.downBox.Copy(downBox);
-            v.levels.Copy(fanLevels);
-        },
-        [this](CDlgPropASRL& d) {
-            const ASRLValues& v = d.Values();
-            if (v.method == kPivots || v.method == kThresholds) method = v.method;
-            strength = std::max(v.strength, 1);
-            upper = v.upper;
-            lower = v.lower;
-            lastOnly = v.lastOnly;
-            lastCount = std::max(v.lastCount, 1);
-            trendLine = v.trendLine;
-            boxes = v.boxes;
-            trendStyle.Copy(v.trendStyle);
-            upBox.Copy(v.upBox);
-            downBox.Copy(v.downBox);
-            fanLevels.Copy(v.levels);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyASRL::Record() {
@@ -155,9 +138,9 @@ const StudyRecord& CStudyASRL::Record() {
         StudyRecord::CommonItems::kAll,
         {record::OneOf(kTagMethod, &S::method, {kPivots, kThresholds}),
          record::Double(kTagUpper, &S::upper), record::Double(kTagLower, &S::lower),
-         record::Range(kTagStrength, &S::strength, 1, kLargestStrength), record::Int(kTagLastOnly, &S::lastOnly),
-         record::Length(kTagLastCount, &S::lastCount), record::Int(kTagBoxes, &S::boxes),
-         record::Int(kTagTrendLine, &S::trendLine)},
+         record::Range(kTagStrength, &S::strength, 1, kLargestStrength),
+         record::Int(kTagLastOnly, &S::lastOnly), record::Length(kTagLastCount, &S::lastCount),
+         record::Int(kTagBoxes, &S::boxes), record::Int(kTagTrendLine, &S::trendLine)},
         {record::Member(&S::upBox), record::Member(&S::downBox), record::Member(&S::trendStyle),
          record::Member(&S::fanLevels), record::ValueScale(), record::InputRefWithoutOldIndex(),
          record::Tools()}};

@@ -75,27 +75,15 @@ void CStudyBowTie::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyBowTie::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyBowTie;
+    using V = BowTieValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::length1, &V::length1), param::Same(&S::length2, &V::length2),
+        param::Same(&S::length3, &V::length3), param::Style(&S::style1, &V::line1),
+        param::Style(&S::style2, &V::line2),   param::Style(&S::style3, &V::line3),
+    };
     CDlgPropBowTie dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropBowTie& d) {
-            BowTieValues& v = d.Values();
-            v.length1 = length1;
-            v.length2 = length2;
-            v.length3 = length3;
-            v.line1.Copy(style1);
-            v.line2.Copy(style2);
-            v.line3.Copy(style3);
-        },
-        [this](CDlgPropBowTie& d) {
-            const BowTieValues& v = d.Values();
-            length1 = v.length1;
-            length2 = v.length2;
-            length3 = v.length3;
-            style1.Copy(v.line1);
-            style2.Copy(v.line2);
-            style3.Copy(v.line3);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyBowTie::Record() {

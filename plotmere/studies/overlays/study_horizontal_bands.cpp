@@ -48,17 +48,14 @@ void CStudyHorizontalBands::AddReportRows(int32_t bar, int32_t, CChartData& char
 }
 
 int32_t CStudyHorizontalBands::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyHorizontalBands;
+    using V = HorizontalBandsValues;
+    static const DialogBindings<S, V> bindings{
+        param::Style(&S::bands, &V::bands),
+        param::Same(&S::titleShown, &V::showTitle),
+    };
     CDlgPropHorizontalBands dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropHorizontalBands& d) {
-            d.Values().bands.Copy(bands);
-            d.Values().showTitle = titleShown;
-        },
-        [this](CDlgPropHorizontalBands& d) {
-            bands.Copy(d.Values().bands);
-            titleShown = d.Values().showTitle;
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyHorizontalBands::Record() {

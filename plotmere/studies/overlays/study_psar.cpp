@@ -50,23 +50,16 @@ void CStudyPSAR::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyPSAR::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyPSAR;
+    using V = PSARValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::start, &V::start),
+        param::Same(&S::maximum, &V::maximum),
+        param::Same(&S::increment, &V::increment),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropPSAR dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropPSAR& d) {
-            PSARValues& v = d.Values();
-            v.start = start;
-            v.maximum = maximum;
-            v.increment = increment;
-            v.line.Copy(style);
-        },
-        [this](CDlgPropPSAR& d) {
-            const PSARValues& v = d.Values();
-            start = v.start;
-            maximum = v.maximum;
-            increment = v.increment;
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyPSAR::CreateScriptSource(CScriptSource& previous) {

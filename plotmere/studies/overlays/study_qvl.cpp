@@ -280,26 +280,28 @@ void CStudyQVL::ComputeValueRange(int32_t, int32_t) {
 }
 
 int32_t CStudyQVL::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQVL;
+    using V = QVLValues;
+    static const DialogBindings<S, V> bindings{
+        param::Custom<S, V>(
+            [](const S& s, V& v) {
+                for (size_t g = 0; g < kGroupCount; ++g) {
+                    v.shown[g] = s.groups[g].shown;
+                    v.minutes[g] = s.groups[g].minutes;
+                }
+                for (size_t l = 0; l < kLineCount; ++l) v.lines[l].Copy(s.lines[l].style);
+            },
+            [](S& s, const V& v) {
+                for (size_t g = 0; g < kGroupCount; ++g) {
+                    s.groups[g].shown = v.shown[g];
+                    s.groups[g].minutes = std::clamp(v.minutes[g], g < 2 ? 0 : 1, kLargestMinutes);
+                }
+                for (size_t l = 0; l < kLineCount; ++l) s.lines[l].style.Copy(v.lines[l]);
+            }),
+    };
     CDlgPropQVL dialog;
     const std::array<LineGroup, kGroupCount> before = groups;
-    const int32_t result = EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQVL& d) {
-            QVLValues& v = d.Values();
-            for (size_t g = 0; g < kGroupCount; ++g) {
-                v.shown[g] = groups[g].shown;
-                v.minutes[g] = groups[g].minutes;
-            }
-            for (size_t l = 0; l < kLineCount; ++l) v.lines[l].Copy(lines[l].style);
-        },
-        [this](CDlgPropQVL& d) {
-            const QVLValues& v = d.Values();
-            for (size_t g = 0; g < kGroupCount; ++g) {
-                groups[g].shown = v.shown[g];
-                groups[g].minutes = std::clamp(v.minutes[g], g < 2 ? 0 : 1, kLargestMinutes);
-            }
-            for (size_t l = 0; l < kLineCount; ++l) lines[l].style.Copy(v.lines[l]);
-        });
+    const int32_t result = EditStudyProperties(*this, inputs, dialog, bindings);
     if (result != kDialogOk) return result;
     // Series of other minutes are asked for now, not at the chart's next load.
     const bool minutesChanged =

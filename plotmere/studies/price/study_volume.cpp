@@ -73,17 +73,16 @@ void CStudyVolume::AddReportRows(int32_t bar, int32_t secondBar, CChartData& cha
 }
 
 int32_t CStudyVolume::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyVolume;
+    using V = VolumeValues;
+    static const DialogBindings<S, V> bindings{
+        param::Custom<S, V>(
+            [](const S& s, V& v) { v.display = s.displayKind == kHistogram ? 1 : 0; },
+            [](S& s, const V& v) { s.displayKind = v.display == 1 ? kHistogram : 0; }),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropVolume dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropVolume& d) {
-            d.Values().display = displayKind == kHistogram ? 1 : 0;
-            d.Values().line.Copy(style);
-        },
-        [this](CDlgPropVolume& d) {
-            displayKind = d.Values().display == 1 ? kHistogram : 0;
-            style.Copy(d.Values().line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyVolume::Record() {

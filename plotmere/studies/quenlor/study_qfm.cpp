@@ -7,7 +7,6 @@
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/relative_strength.h"
 #include "plotmere/dialogs/studies/dlg_prop_qfm.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/oscillator_levels.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -89,25 +88,17 @@ void CStudyQFM::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart)
 }
 
 int32_t CStudyQFM::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQFM;
+    using V = QFMValues;
+    static const DialogBindings<S, V> bindings{
+        param::Length(&S::rsiPeriod, &V::rsiLength),
+        param::Length(&S::averagePeriod, &V::averageLength),
+        param::Levels(&S::levels, &V::bands),
+        param::Interval(&S::interval, &V::interval),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropQFM dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQFM& d) {
-            QFMValues& v = d.Values();
-            v.rsiLength = rsiPeriod;
-            v.averageLength = averagePeriod;
-            v.bands = oscillator_levels::ToBandValues(levels);
-            v.interval = dialogs::IntervalToText(interval);
-            v.line.Copy(style);
-        },
-        [this](CDlgPropQFM& d) {
-            const QFMValues& v = d.Values();
-            rsiPeriod = dialogs::AtLeastOne(v.rsiLength);
-            averagePeriod = dialogs::AtLeastOne(v.averageLength);
-            oscillator_levels::FromBandValues(v.bands, levels);
-            interval = dialogs::TextToInterval(v.interval);
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyQFM::CreateScriptSource(CScriptSource& previous) {

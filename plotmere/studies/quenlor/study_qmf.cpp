@@ -6,7 +6,6 @@
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/volume_flow.h"
 #include "plotmere/dialogs/studies/dlg_prop_qmf.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -76,23 +75,16 @@ void CStudyQMF::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart)
 }
 
 int32_t CStudyQMF::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQMF;
+    using V = QMFValues;
+    static const DialogBindings<S, V> bindings{
+        param::Length(&S::period, &V::length),
+        param::Flag(&S::advanced, &V::advanced),
+        param::Style(&S::positiveStyle, &V::positiveLine),
+        param::Style(&S::negativeStyle, &V::negativeLine),
+    };
     CDlgPropQMF dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQMF& d) {
-            QMFValues& v = d.Values();
-            v.length = period;
-            v.advanced = advanced ? 1 : 0;
-            v.positiveLine.Copy(positiveStyle);
-            v.negativeLine.Copy(negativeStyle);
-        },
-        [this](CDlgPropQMF& d) {
-            const QMFValues& v = d.Values();
-            period = dialogs::AtLeastOne(v.length);
-            advanced = v.advanced;
-            positiveStyle.Copy(v.positiveLine);
-            negativeStyle.Copy(v.negativeLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 void CStudyQMF::GetTitle(std::string& title) const {

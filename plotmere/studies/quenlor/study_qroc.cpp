@@ -8,7 +8,6 @@
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/dialogs/studies/dlg_prop_qroc.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -94,25 +93,15 @@ void CStudyQROC::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart
 }
 
 int32_t CStudyQROC::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQROC;
+    using V = QROCValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::aboveColor, &V::aboveColor),   param::Same(&S::belowColor, &V::belowColor),
+        param::Interval(&S::interval, &V::interval),   param::Style(&S::qrocStyle, &V::qrocLine),
+        param::Style(&S::signalStyle, &V::signalLine),
+    };
     CDlgPropQROC dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQROC& d) {
-            QROCValues& v = d.Values();
-            v.aboveColor = aboveColor;
-            v.belowColor = belowColor;
-            v.interval = dialogs::IntervalToText(interval);
-            v.qrocLine.Copy(qrocStyle);
-            v.signalLine.Copy(signalStyle);
-        },
-        [this](CDlgPropQROC& d) {
-            const QROCValues& v = d.Values();
-            aboveColor = v.aboveColor;
-            belowColor = v.belowColor;
-            interval = dialogs::TextToInterval(v.interval);
-            qrocStyle.Copy(v.qrocLine);
-            signalStyle.Copy(v.signalLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyQROC::Record() {

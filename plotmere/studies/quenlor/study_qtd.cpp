@@ -9,7 +9,6 @@
 #include "plotmere/core/chart_data/report_table.h"
 #include "plotmere/core/math/trend_direction.h"
 #include "plotmere/dialogs/studies/dlg_prop_qtd.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -101,27 +100,18 @@ void CStudyQTD::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart)
 }
 
 int32_t CStudyQTD::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQTD;
+    using V = QTDValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::upColor, &V::upColor),
+        param::Same(&S::pullbackColor, &V::pullbackColor),
+        param::Same(&S::downColor, &V::downColor),
+        param::Same(&S::rallyColor, &V::rallyColor),
+        param::Same(&S::longTitle, &V::longTitle),
+        param::Interval(&S::interval, &V::interval),
+    };
     CDlgPropQTD dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQTD& d) {
-            QTDValues& v = d.Values();
-            v.upColor = upColor;
-            v.pullbackColor = pullbackColor;
-            v.downColor = downColor;
-            v.rallyColor = rallyColor;
-            v.longTitle = longTitle;
-            v.interval = dialogs::IntervalToText(interval);
-        },
-        [this](CDlgPropQTD& d) {
-            const QTDValues& v = d.Values();
-            upColor = v.upColor;
-            pullbackColor = v.pullbackColor;
-            downColor = v.downColor;
-            rallyColor = v.rallyColor;
-            longTitle = v.longTitle;
-            interval = dialogs::TextToInterval(v.interval);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyQTD::CreateScriptSource(CScriptSource& previous) {

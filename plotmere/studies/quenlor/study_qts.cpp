@@ -11,7 +11,6 @@
 #include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/core/math/series_transforms.h"
 #include "plotmere/dialogs/studies/dlg_prop_qts.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/interval_study.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
@@ -164,19 +163,17 @@ void CStudyQTS::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart)
 }
 
 int32_t CStudyQTS::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQTS;
+    using V = QTSValues;
+    static const DialogBindings<S, V> bindings{
+        param::Custom<S, V>([](const S& s, V& v) { v.mode = s.ValidMode(); },
+                            [](S& s, const V& v) {
+                                if (v.mode >= kStandard && v.mode <= kConfirmation) s.mode = v.mode;
+                            }),
+        param::Interval(&S::interval, &V::interval),
+    };
     CDlgPropQTS dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQTS& d) {
-            QTSValues& v = d.Values();
-            v.mode = ValidMode();
-            v.interval = dialogs::IntervalToText(interval);
-        },
-        [this](CDlgPropQTS& d) {
-            const QTSValues& v = d.Values();
-            if (v.mode >= kStandard && v.mode <= kConfirmation) mode = v.mode;
-            interval = dialogs::TextToInterval(v.interval);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 void CStudyQTS::GetTitle(std::string& title) const {

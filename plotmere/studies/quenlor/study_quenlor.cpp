@@ -9,7 +9,6 @@
 #include "plotmere/core/series/series_lock.h"
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/dialogs/studies/dlg_prop_quenlor_study.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_input_list.h"
 #include "plotmere/studies/base/study_properties.h"
@@ -211,43 +210,37 @@ void CStudyQuenlor::ResetCalculation() {
 }
 
 int32_t CStudyQuenlor::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQuenlor;
+    using V = QuenlorStudyValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::useFixedScale, &V::useFixedScale),
+        param::Same(&S::fixedMax, &V::fixedMax),
+        param::Same(&S::fixedMin, &V::fixedMin),
+        param::Custom<S, V>([](const S& s, V& v) { v.invertScale = s.valueScale.inverted; },
+                            [](S& s, const V& v) { s.valueScale.inverted = v.invertScale; }),
+        param::Same(&S::firstNames, &V::firstNames),
+        param::Flag(&S::overrideBaseSymbol, &V::overrideBaseSymbol),
+        param::Same(&S::overrideSymbol, &V::overrideSymbol),
+        param::Custom<S, V>(
+            [](const S& s, V& v) {
+                v.bands = {s.displayType, s.upperLevel, s.lowerLevel, s.upperColor, s.lowerColor};
+            },
+            [](S& s, const V& v) {
+                if (v.bands.display >= plot::kDisplayLine &&
+                    v.bands.display <= plot::kDisplayShadedBandsUpperLine)
+                    s.displayType = v.bands.display;
+                s.upperLevel = v.bands.upper;
+                s.lowerLevel = v.bands.lower;
+                s.upperColor = v.bands.upperColor;
+                s.lowerColor = v.bands.lowerColor;
+            }),
+        param::ValueFormat(&S::valueFormat, &V::priceFormat),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropQuenlorStudy dialog;
     const int32_t overrideBefore = overrideBaseSymbol;
     const std::string symbolBefore = overrideSymbol;
-    const int32_t result = EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQuenlorStudy& d) {
-            QuenlorStudyValues& v = d.Values();
-            v.useFixedScale = useFixedScale;
-            v.fixedMax = fixedMax;
-            v.fixedMin = fixedMin;
-            v.invertScale = valueScale.inverted;
-            v.firstNames = firstNames;
-            v.overrideBaseSymbol = overrideBaseSymbol;
-            v.overrideSymbol = overrideSymbol;
-            v.bands = {displayType, upperLevel, lowerLevel, upperColor, lowerColor};
-            v.priceFormat = dialogs::ValueFormatToIndex(valueFormat);
-            v.line.Copy(style);
-        },
-        [this](CDlgPropQuenlorStudy& d) {
-            const QuenlorStudyValues& v = d.Values();
-            useFixedScale = v.useFixedScale;
-            fixedMax = v.fixedMax;
-            fixedMin = v.fixedMin;
-            valueScale.inverted = v.invertScale;
-            firstNames = v.firstNames;
-            overrideBaseSymbol = v.overrideBaseSymbol ? 1 : 0;
-            overrideSymbol = v.overrideSymbol;
-            if (v.bands.display >= plot::kDisplayLine &&
-                v.bands.display <= plot::kDisplayShadedBandsUpperLine)
-                displayType = v.bands.display;
-            upperLevel = v.bands.upper;
-            lowerLevel = v.bands.lower;
-            upperColor = v.bands.upperColor;
-            lowerColor = v.bands.lowerColor;
-            valueFormat = dialogs::IndexToValueFormat(v.priceFormat, valueFormat);
-            style.Copy(v.line);
-        });
+    const int32_t result = EditStudyProperties(*this, inputs, dialog, bindings);
     if (result != kDialogOk) return result;
     valueScale.formatCode = valueFormat;
     if (overrideBaseSymbol == overrideBefore && overrideSymbol == symbolBefore) return result;

@@ -9,7 +9,6 @@
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/volume_swing_pivots.h"
 #include "plotmere/dialogs/studies/dlg_prop_qvs.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -154,45 +153,35 @@ void CStudyQVS::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart)
 }
 
 int32_t CStudyQVS::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQVS;
+    using V = QVSValues;
+    static const DialogBindings<S, V> bindings{
+        param::Length(&S::period, &V::period),
+        param::Same(&S::longTitle, &V::longTitle),
+        param::Strength(&S::strength, &V::strength),
+        param::Same(&S::showDivergences, &V::showDivergences),
+        param::Custom<S, V>(
+            [](const S& s, V& v) {
+                v.divergenceColors = {s.divergenceColor1, s.divergenceColor2, s.divergenceColor3,
+                                      s.divergenceColor4};
+            },
+            [](S& s, const V& v) {
+                s.divergenceColor1 = v.divergenceColors[0];
+                s.divergenceColor2 = v.divergenceColors[1];
+                s.divergenceColor3 = v.divergenceColors[2];
+                s.divergenceColor4 = v.divergenceColors[3];
+            }),
+        param::Same(&S::divergenceWidth, &V::divergenceWidth),
+        param::Same(&S::showPivotMarks, &V::showPivotMarks),
+        param::Same(&S::olderPivotColor, &V::olderPivotColor),
+        param::Same(&S::olderPricePivotColor, &V::olderPricePivotColor),
+        param::Same(&S::recentColor, &V::recentColor),
+        param::Same(&S::zeroLineColor, &V::zeroLineColor),
+        param::Interval(&S::interval, &V::interval),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropQVS dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQVS& d) {
-            QVSValues& v = d.Values();
-            v.period = period;
-            v.longTitle = longTitle;
-            v.strength = dialogs::StrengthToIndex(strength);
-            v.showDivergences = showDivergences;
-            v.divergenceColors = {divergenceColor1, divergenceColor2, divergenceColor3,
-                                  divergenceColor4};
-            v.divergenceWidth = divergenceWidth;
-            v.showPivotMarks = showPivotMarks;
-            v.olderPivotColor = olderPivotColor;
-            v.olderPricePivotColor = olderPricePivotColor;
-            v.recentColor = recentColor;
-            v.zeroLineColor = zeroLineColor;
-            v.interval = dialogs::IntervalToText(interval);
-            v.line.Copy(style);
-        },
-        [this](CDlgPropQVS& d) {
-            const QVSValues& v = d.Values();
-            period = dialogs::AtLeastOne(v.period);
-            longTitle = v.longTitle;
-            strength = dialogs::IndexToStrength(v.strength, strength);
-            showDivergences = v.showDivergences;
-            divergenceColor1 = v.divergenceColors[0];
-            divergenceColor2 = v.divergenceColors[1];
-            divergenceColor3 = v.divergenceColors[2];
-            divergenceColor4 = v.divergenceColors[3];
-            divergenceWidth = v.divergenceWidth;
-            showPivotMarks = v.showPivotMarks;
-            olderPivotColor = v.olderPivotColor;
-            olderPricePivotColor = v.olderPricePivotColor;
-            recentColor = v.recentColor;
-            zeroLineColor = v.zeroLineColor;
-            interval = dialogs::TextToInterval(v.interval);
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyQVS::Record() {

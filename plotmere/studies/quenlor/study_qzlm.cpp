@@ -7,7 +7,6 @@
 #include "plotmere/core/math/triple_average.h"
 #include "plotmere/core/series/typical_price_view.h"
 #include "plotmere/dialogs/studies/dlg_prop_qzlm.h"
-#include "plotmere/dialogs/studies/study_value_mappings.h"
 #include "plotmere/studies/base/oscillator_levels.h"
 #include "plotmere/studies/base/study_properties.h"
 #include "plotmere/studies/base/study_ranges.h"
@@ -91,23 +90,16 @@ void CStudyQZLM::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart
 }
 
 int32_t CStudyQZLM::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyQZLM;
+    using V = QZLMValues;
+    static const DialogBindings<S, V> bindings{
+        param::Levels(&S::levels, &V::bands),
+        param::Same(&S::zeroLineColor, &V::zeroLineColor),
+        param::Interval(&S::interval, &V::interval),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropQZLM dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropQZLM& d) {
-            QZLMValues& v = d.Values();
-            v.bands = oscillator_levels::ToBandValues(levels);
-            v.zeroLineColor = zeroLineColor;
-            v.interval = dialogs::IntervalToText(interval);
-            v.line.Copy(style);
-        },
-        [this](CDlgPropQZLM& d) {
-            const QZLMValues& v = d.Values();
-            oscillator_levels::FromBandValues(v.bands, levels);
-            zeroLineColor = v.zeroLineColor;
-            interval = dialogs::TextToInterval(v.interval);
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyQZLM::Record() {

@@ -35,7 +35,8 @@ constexpr ArrayOutput kOutputs[CStudyHistoricalSeasonality::kArrays] = {
 // A heat value (0..100) as the heat colour scaled by it.
 class HeatColors final : public CSeriesView {
 public:
-    HeatColors(const CSeriesView& heat, platform::ui::COLORREF color) : m_heat(heat), m_color(color) {}
+    HeatColors(const CSeriesView& heat, platform::ui::COLORREF color)
+        : m_heat(heat), m_color(color) {}
     int32_t GetCount() const override { return m_heat.GetCount(); }
     double GetValue(int32_t i) const override {
         const double heat = m_heat.GetValue(i);
@@ -50,7 +51,8 @@ private:
 // The zone colour on the days a zone covers.
 class ZoneColors final : public CSeriesView {
 public:
-    ZoneColors(const CSeriesView& days, platform::ui::COLORREF color) : m_days(days), m_color(color) {}
+    ZoneColors(const CSeriesView& days, platform::ui::COLORREF color)
+        : m_days(days), m_color(color) {}
     int32_t GetCount() const override { return m_days.GetCount(); }
     double GetValue(int32_t i) const override {
         const double days = m_days.GetValue(i);
@@ -184,33 +186,21 @@ void CStudyHistoricalSeasonality::ComputeValueRange(int32_t, int32_t lastBar) {
     AddValueLabel(*this, {&line, style.m_penColor}, std::min(lastBar, line.GetCount() - 1));
 }
 
-void CStudyHistoricalSeasonality::AddReportRows(int32_t bar, int32_t secondBar,
-                                                CChartData& chart) {
+void CStudyHistoricalSeasonality::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
     const CSeries& output = *GetOutput(kSeasonality);
     if (!ReportsBar(*this, output, bar)) return;
     SetReportRow(chart.reportTable, "SeasHist", 102, output, bar, secondBar, style.m_penColor);
 }
 
 int32_t CStudyHistoricalSeasonality::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyHistoricalSeasonality;
+    using V = HistSeasonalityValues;
+    static const DialogBindings<S, V> bindings{
+        season_rows::MarksBinding<S, V>(),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropHistSeasonality dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropHistSeasonality& d) {
-            HistSeasonalityValues& v = d.Values();
-            v.marks = {showZones,   zoneLongColor, zoneShortColor,
-                       showHeatMap, heatLongColor, heatShortColor};
-            v.line.Copy(style);
-        },
-        [this](CDlgPropHistSeasonality& d) {
-            const HistSeasonalityValues& v = d.Values();
-            showZones = v.marks.showZones;
-            zoneLongColor = v.marks.zoneLong;
-            zoneShortColor = v.marks.zoneShort;
-            showHeatMap = v.marks.showHeatMap;
-            heatLongColor = v.marks.heatLong;
-            heatShortColor = v.marks.heatShort;
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyHistoricalSeasonality::Record() {

@@ -225,8 +225,7 @@ void CStudySeasonality::LabelYears(int32_t newestYear) {
     valueScale.ResetLabels();
     if (!showHistory) return;
     for (int32_t j = m_rowsInUse - 1; j >= 0; --j) {
-        const int32_t label =
-            valueScale.AddLabel(newestYear - j, CScaleLabel::kRowLabel, 0, 0) - 1;
+        const int32_t label = valueScale.AddLabel(newestYear - j, CScaleLabel::kRowLabel, 0, 0) - 1;
         ColorYearLabel(label, highlighted[static_cast<size_t>(j)] != 0);
     }
 }
@@ -300,51 +299,27 @@ void CStudySeasonality::AddReportRows(int32_t bar, int32_t secondBar, CChartData
 }
 
 int32_t CStudySeasonality::EditProperties(CStudyInputList& inputs) {
+    using S = CStudySeasonality;
+    using V = SeasonalityValues;
+    static const DialogBindings<S, V> bindings{
+        param::Clamped(&S::years, &V::years, kFewestYears, kMostYears),
+        param::Same(&S::automaticYears, &V::automaticYears),
+        param::Same(&S::statisticsInTitle, &V::statisticsInTitle),
+        param::Same(&S::currentYearOnly, &V::currentYearOnly),
+        param::Same(&S::showHalves, &V::showHalves),
+        param::Same(&S::showHistory, &V::showHistory),
+        param::Same(&S::onlyHighlighted, &V::onlyHighlighted),
+        param::Length(&S::maximumZones, &V::maximumZones),
+        param::Length(&S::minimumDays, &V::minimumDays),
+        season_rows::MarksBinding<S, V>(),
+        param::Style(&S::seasonalityStyle, &V::seasonality),
+        param::Style(&S::firstHalfStyle, &V::firstHalf),
+        param::Style(&S::lastHalfStyle, &V::lastHalf),
+        param::Style(&S::historyStyle, &V::history),
+        param::Style(&S::highlightedStyle, &V::highlighted),
+    };
     CDlgPropSeasonality dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropSeasonality& d) {
-            SeasonalityValues& v = d.Values();
-            v.years = years;
-            v.automaticYears = automaticYears;
-            v.statisticsInTitle = statisticsInTitle;
-            v.currentYearOnly = currentYearOnly;
-            v.showHalves = showHalves;
-            v.showHistory = showHistory;
-            v.onlyHighlighted = onlyHighlighted;
-            v.maximumZones = maximumZones;
-            v.minimumDays = minimumDays;
-            v.marks = {showZones,   zoneLongColor, zoneShortColor,
-                       showHeatMap, heatLongColor, heatShortColor};
-            v.seasonality.Copy(seasonalityStyle);
-            v.firstHalf.Copy(firstHalfStyle);
-            v.lastHalf.Copy(lastHalfStyle);
-            v.history.Copy(historyStyle);
-            v.highlighted.Copy(highlightedStyle);
-        },
-        [this](CDlgPropSeasonality& d) {
-            const SeasonalityValues& v = d.Values();
-            years = std::clamp(v.years, kFewestYears, kMostYears);
-            automaticYears = v.automaticYears;
-            statisticsInTitle = v.statisticsInTitle;
-            currentYearOnly = v.currentYearOnly;
-            showHalves = v.showHalves;
-            showHistory = v.showHistory;
-            onlyHighlighted = v.onlyHighlighted;
-            maximumZones = std::max(v.maximumZones, 1);
-            minimumDays = std::max(v.minimumDays, 1);
-            showZones = v.marks.showZones;
-            zoneLongColor = v.marks.zoneLong;
-            zoneShortColor = v.marks.zoneShort;
-            showHeatMap = v.marks.showHeatMap;
-            heatLongColor = v.marks.heatLong;
-            heatShortColor = v.marks.heatShort;
-            seasonalityStyle.Copy(v.seasonality);
-            firstHalfStyle.Copy(v.firstHalf);
-            lastHalfStyle.Copy(v.lastHalf);
-            historyStyle.Copy(v.history);
-            highlightedStyle.Copy(v.highlighted);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 void CStudySeasonality::RegisterOutputs(CStudyInputList& inputs, bool) {

@@ -80,36 +80,31 @@ void PropertiesStudy::FormatTitle(std::string& title) const {
 }
 
 int32_t PropertiesStudy::EditProperties(CStudyInputList& inputs) {
+    using S = PropertiesStudy;
+    using V = PropertiesValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::parameter, &V::length),
+        param::Same(&S::shift, &V::shift),
+        param::Custom<S, V>(
+            [](const S& s, V& v) {
+                v.bands = {dialogs::LevelDisplayToIndex(s.displayMode), s.upperLevel, s.lowerLevel,
+                           s.upperColor, s.lowerColor};
+            },
+            [](S& s, const V& v) {
+                s.displayMode = dialogs::IndexToLevelDisplay(v.bands.display, s.displayMode);
+                s.upperLevel = v.bands.upper;
+                s.lowerLevel = v.bands.lower;
+                s.upperColor = v.bands.upperColor;
+                s.lowerColor = v.bands.lowerColor;
+            }),
+        param::Strength(&S::strength, &V::strength),
+        param::ValueFormat(&S::valueFormat, &V::valueFormat),
+        param::Interval(&S::interval, &V::interval),
+        param::Style(&S::style, &V::line),
+        param::Style(&S::bandStyle, &V::band),
+    };
     PropertiesDialog dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](PropertiesDialog& d) {
-            PropertiesValues& v = d.Values();
-            v.length = parameter;
-            v.shift = shift;
-            v.bands = {dialogs::LevelDisplayToIndex(displayMode), upperLevel, lowerLevel,
-                       upperColor, lowerColor};
-            v.strength = dialogs::StrengthToIndex(strength);
-            v.valueFormat = dialogs::ValueFormatToIndex(valueFormat);
-            v.interval = dialogs::IntervalToText(interval);
-            v.line.Copy(style);
-            v.band.Copy(bandStyle);
-        },
-        [this](PropertiesDialog& d) {
-            const PropertiesValues& v = d.Values();
-            parameter = v.length;
-            shift = v.shift;
-            displayMode = dialogs::IndexToLevelDisplay(v.bands.display, displayMode);
-            upperLevel = v.bands.upper;
-            lowerLevel = v.bands.lower;
-            upperColor = v.bands.upperColor;
-            lowerColor = v.bands.lowerColor;
-            strength = dialogs::IndexToStrength(v.strength, strength);
-            valueFormat = dialogs::IndexToValueFormat(v.valueFormat, valueFormat);
-            interval = dialogs::TextToInterval(v.interval);
-            style.Copy(v.line);
-            bandStyle.Copy(v.band);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 }  // namespace study_kit

@@ -42,38 +42,29 @@ void CStudyBAT::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyBAT::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyBAT;
+    using V = BATValues;
+    static const DialogBindings<S, V> bindings{
+        param::Length(&S::lengthOne, &V::lengthOne),
+        param::Length(&S::lengthTwo, &V::lengthTwo),
+        param::Same(&S::invertOne, &V::invertOne),
+        param::Same(&S::invertTwo, &V::invertTwo),
+        param::Custom<S, V>([](const S& s, V& v) { v.bands = s.ToBandValues(); },
+                            [](S& s, const V& v) { s.FromBandValues(v.bands); }),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropBAT dialog;
-    return EditTwoInputStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropBAT& d) {
-            BATValues& v = d.Values();
-            v.lengthOne = lengthOne;
-            v.lengthTwo = lengthTwo;
-            v.invertOne = invertOne;
-            v.invertTwo = invertTwo;
-            v.bands = ToBandValues();
-            v.line.Copy(style);
-        },
-        [this](CDlgPropBAT& d) {
-            const BATValues& v = d.Values();
-            lengthOne = std::max(v.lengthOne, 1);
-            lengthTwo = std::max(v.lengthTwo, 1);
-            invertOne = v.invertOne;
-            invertTwo = v.invertTwo;
-            FromBandValues(v.bands);
-            style.Copy(v.line);
-        });
+    return EditTwoInputStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudyBAT::Record() {
     using S = CStudyBAT;
-    static const StudyRecord shape{
-        StudyRecord::CommonItems::kAll,
-        JoinItems({{record::Length(kTagLengthOne, &S::lengthOne),
-                    record::Length(kTagLengthTwo, &S::lengthTwo),
-                    record::Int(kTagInvertOne, &S::invertOne),
-                    record::Int(kTagInvertTwo, &S::invertTwo)},
-                   DisplayItems()}),
-        Groups()};
+    static const StudyRecord shape{StudyRecord::CommonItems::kAll,
+                                   JoinItems({{record::Length(kTagLengthOne, &S::lengthOne),
+                                               record::Length(kTagLengthTwo, &S::lengthTwo),
+                                               record::Int(kTagInvertOne, &S::invertOne),
+                                               record::Int(kTagInvertTwo, &S::invertTwo)},
+                                              DisplayItems()}),
+                                   Groups()};
     return shape;
 }

@@ -27,29 +27,20 @@ void CStudySpreader::GetTitle(std::string& title) const {
 }
 
 int32_t CStudySpreader::EditProperties(CStudyInputList& inputs) {
+    using S = CStudySpreader;
+    using V = SpreaderValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::multiplierOne, &V::multiplierOne),
+        param::Same(&S::multiplierTwo, &V::multiplierTwo),
+        param::Same(&S::logOne, &V::logOne),
+        param::Same(&S::logTwo, &V::logTwo),
+        param::Within(&S::mode, &V::mode, kRatio, kDifference),
+        param::Custom<S, V>([](const S& s, V& v) { v.bands = s.ToBandValues(); },
+                            [](S& s, const V& v) { s.FromBandValues(v.bands); }),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropSpreader dialog;
-    return EditTwoInputStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropSpreader& d) {
-            SpreaderValues& v = d.Values();
-            v.multiplierOne = multiplierOne;
-            v.multiplierTwo = multiplierTwo;
-            v.logOne = logOne;
-            v.logTwo = logTwo;
-            v.mode = mode;
-            v.bands = ToBandValues();
-            v.line.Copy(style);
-        },
-        [this](CDlgPropSpreader& d) {
-            const SpreaderValues& v = d.Values();
-            multiplierOne = v.multiplierOne;
-            multiplierTwo = v.multiplierTwo;
-            logOne = v.logOne;
-            logTwo = v.logTwo;
-            if (v.mode == kRatio || v.mode == kDifference) mode = v.mode;
-            FromBandValues(v.bands);
-            style.Copy(v.line);
-        });
+    return EditTwoInputStudyProperties(*this, inputs, dialog, bindings);
 }
 
 const StudyRecord& CStudySpreader::Record() {

@@ -72,25 +72,17 @@ void CStudyEOM::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyEOM::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyEOM;
+    using V = EOMValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::period, &V::period),
+        param::Same(&S::method, &V::method),
+        param::Same(&S::zeroLineColor, &V::zeroLineColor),
+        param::Style(&S::eomStyle, &V::eomLine),
+        param::Style(&S::signalStyle, &V::signalLine),
+    };
     CDlgPropEOM dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropEOM& d) {
-            EOMValues& v = d.Values();
-            v.period = period;
-            v.method = method;
-            v.zeroLineColor = zeroLineColor;
-            v.eomLine.Copy(eomStyle);
-            v.signalLine.Copy(signalStyle);
-        },
-        [this](CDlgPropEOM& d) {
-            const EOMValues& v = d.Values();
-            period = v.period;
-            method = v.method;
-            zeroLineColor = v.zeroLineColor;
-            eomStyle.Copy(v.eomLine);
-            signalStyle.Copy(v.signalLine);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyEOM::CreateScriptSource(CScriptSource& previous) {

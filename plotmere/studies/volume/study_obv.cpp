@@ -44,21 +44,15 @@ void CStudyOBV::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyOBV::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyOBV;
+    using V = OBVValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::display, &V::display),
+        param::Same(&S::risingVolume, &V::risingVolume),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropOBV dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropOBV& d) {
-            OBVValues& v = d.Values();
-            v.display = display;
-            v.risingVolume = risingVolume;
-            v.line.Copy(style);
-        },
-        [this](CDlgPropOBV& d) {
-            const OBVValues& v = d.Values();
-            display = v.display;
-            risingVolume = v.risingVolume;
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyOBV::CreateScriptSource(CScriptSource& previous) {

@@ -68,31 +68,20 @@ void CStudyVFI::GetTitle(std::string& title) const {
 }
 
 int32_t CStudyVFI::EditProperties(CStudyInputList& inputs) {
+    using S = CStudyVFI;
+    using V = VFIValues;
+    static const DialogBindings<S, V> bindings{
+        param::Same(&S::cutoff, &V::cutoff),
+        param::Same(&S::volumeCap, &V::volumeCap),
+        param::Same(&S::period, &V::period),
+        param::Same(&S::smoothing, &V::smoothing),
+        param::Same(&S::volatilityPeriod, &V::volatilityPeriod),
+        param::Same(&S::simple, &V::simple),
+        param::Same(&S::zeroLineColor, &V::zeroLineColor),
+        param::Style(&S::style, &V::line),
+    };
     CDlgPropVFI dialog;
-    return EditStudyProperties(
-        *this, inputs, dialog,
-        [this](CDlgPropVFI& d) {
-            VFIValues& v = d.Values();
-            v.cutoff = cutoff;
-            v.volumeCap = volumeCap;
-            v.period = period;
-            v.smoothing = smoothing;
-            v.volatilityPeriod = volatilityPeriod;
-            v.simple = simple;
-            v.zeroLineColor = zeroLineColor;
-            v.line.Copy(style);
-        },
-        [this](CDlgPropVFI& d) {
-            const VFIValues& v = d.Values();
-            cutoff = v.cutoff;
-            volumeCap = v.volumeCap;
-            period = v.period;
-            smoothing = v.smoothing;
-            volatilityPeriod = v.volatilityPeriod;
-            simple = v.simple;
-            zeroLineColor = v.zeroLineColor;
-            style.Copy(v.line);
-        });
+    return EditStudyProperties(*this, inputs, dialog, bindings);
 }
 
 std::unique_ptr<CScriptSource> CStudyVFI::CreateScriptSource(CScriptSource& previous) {
