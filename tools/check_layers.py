@@ -23,7 +23,9 @@ MAY_USE = {
     "zeb": ["platform/base", "kqoapi"],
     "enable": ["platform/base"],
     "services": ["platform/base"],
-    "plotmere/core": PLATFORM + ["zeb"],
+    "plotmere/core": PLATFORM,
+    # The one face of the data feed: the only part of the program that sees the adapter.
+    "plotmere/feed": PLATFORM + ["plotmere/core", "zeb"],
     "plotmere/dialogs": PLATFORM + ["plotmere/core", "enable"],
     "plotmere/charts": PLATFORM + ["plotmere/core", "plotmere/dialogs"],
     "plotmere/studies": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts", "zeb"],

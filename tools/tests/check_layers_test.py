@@ -30,6 +30,10 @@ CASES = [
     ("plotmere/core/tests/t.cpp", '"plotmere/shell/main_frame.h"', False),
     ("plotmere/charts/tools/line.cpp", '"plotmere/studies/study.h"', True),
     ("bench/b.cpp", '"plotmere/shell/main_frame.h"', False),
+    ("plotmere/core/cache/c.cpp", '"zeb/zeb.h"', True),
+    ("plotmere/core/cache/c.cpp", '"plotmere/feed/quote.h"', True),
+    ("plotmere/feed/quote.cpp", '"zeb/zeb.h"', False),
+    ("plotmere/feed/tests/t.cpp", '"zeb/fake/fake_adapter.h"', False),
 ]
 
 
