@@ -1,28 +1,12 @@
 #include "plotmere/feed/bar_series.h"
 
-#include <utility>
-
 #include "plotmere/feed/model_port.h"
 #include "zeb/zeb.h"
 
 namespace feed {
 
-BarSeries::BarSeries(uint32_t adopted) : id_(adopted) {
-    if (id_ != 0) InstallModelPort();
-}
-
-BarSeries::~BarSeries() {
-    Reset();
-}
-
-BarSeries::BarSeries(BarSeries&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
-
-BarSeries& BarSeries::operator=(BarSeries&& other) noexcept {
-    if (&other != this) {
-        Reset();
-        id_ = std::exchange(other.id_, 0);
-    }
-    return *this;
+BarSeries::BarSeries(uint32_t adopted) : handle_(adopted, ZEBBSRelease) {
+    if (adopted != 0) InstallModelPort();
 }
 
 BarSeries BarSeries::Create(const std::string& symbol, const std::string& interval,
@@ -35,20 +19,6 @@ BarSeries BarSeries::Create(const std::string& symbol, const std::string& interv
                                  barCount, callback, user));
 }
 
-uint32_t BarSeries::Release() {
-    return std::exchange(id_, 0);
-}
-
-void BarSeries::Reset() {
-    if (const uint32_t id = std::exchange(id_, 0)) ZEBBSRelease(id);
-}
-
-BarSeriesLock::BarSeriesLock(uint32_t id) : id_(id) {
-    if (id_ != 0) ZEBBSLock(id_);
-}
-
-BarSeriesLock::~BarSeriesLock() {
-    if (id_ != 0) ZEBBSUnlock(id_);
-}
+BarSeriesLock::BarSeriesLock(uint32_t id) : lock_(id, ZEBBSLock, ZEBBSUnlock) {}
 
 }  // namespace feed

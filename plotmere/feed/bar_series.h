@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/core/feed/feed_codes.h"
+#include "plotmere/feed/owned_handle.h"
 
 namespace feed {
 
@@ -14,11 +15,6 @@ public:
     BarSeries() = default;
     // Takes over a handle the feed gave out; 0 is an empty series.
     explicit BarSeries(uint32_t adopted);
-    ~BarSeries();
-    BarSeries(BarSeries&& other) noexcept;
-    BarSeries& operator=(BarSeries&& other) noexcept;
-    BarSeries(const BarSeries&) = delete;
-    BarSeries& operator=(const BarSeries&) = delete;
 
     // The interval is the feed's text ("D", "W", "M" or minutes), the session
     // seconds after midnight. The feed may call back (id, reason, user) before
@@ -27,15 +23,15 @@ public:
                             int32_t sessionStart, int32_t sessionEnd, int32_t barCount,
                             DataCallback callback, uint32_t user);
 
-    uint32_t Id() const { return id_; }
-    explicit operator bool() const { return id_ != 0; }
+    uint32_t Id() const { return handle_.Id(); }
+    explicit operator bool() const { return Id() != 0; }
     // Hands the handle to an owner that releases it otherwise (a series of
     // the model); the series is empty afterwards.
-    uint32_t Release();
-    void Reset();
+    uint32_t Release() { return handle_.Take(); }
+    void Reset() { handle_.Reset(); }
 
 private:
-    uint32_t id_ = 0;
+    OwnedHandle handle_;
 };
 
 // Holds a bar series' lock for a scope; id 0 takes none. Recursive, and
@@ -43,12 +39,9 @@ private:
 class BarSeriesLock {
 public:
     explicit BarSeriesLock(uint32_t id);
-    ~BarSeriesLock();
-    BarSeriesLock(const BarSeriesLock&) = delete;
-    BarSeriesLock& operator=(const BarSeriesLock&) = delete;
 
 private:
-    uint32_t id_;
+    HandleLock lock_;
 };
 
 }  // namespace feed

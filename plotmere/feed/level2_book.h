@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plotmere/core/feed/feed_codes.h"
+#include "plotmere/feed/owned_handle.h"
 
 namespace feed {
 
@@ -21,20 +22,15 @@ struct Level2Entry {
 class Level2Book {
 public:
     Level2Book() = default;
-    ~Level2Book();
-    Level2Book(Level2Book&& other) noexcept;
-    Level2Book& operator=(Level2Book&& other) noexcept;
-    Level2Book(const Level2Book&) = delete;
-    Level2Book& operator=(const Level2Book&) = delete;
 
     // The feed calls back (id, reason, user) from its own thread once the
     // book is initialised; empty when the feed has no such book.
     static Level2Book Create(const std::string& symbol, DataCallback callback, uint32_t user);
 
-    uint32_t Id() const { return id_; }
-    explicit operator bool() const { return id_ != 0; }
+    uint32_t Id() const { return handle_.Id(); }
+    explicit operator bool() const { return Id() != 0; }
     void Init() const;
-    void Reset();
+    void Reset() { handle_.Reset(); }
 
     // Read under a Level2Lock, so that the sides belong to one update.
     int32_t BidCount() const;
@@ -44,21 +40,18 @@ public:
     std::optional<Level2Entry> Ask(int32_t index) const;
 
 private:
-    explicit Level2Book(uint32_t id) : id_(id) {}
+    explicit Level2Book(uint32_t id);
 
-    uint32_t id_ = 0;
+    OwnedHandle handle_;
 };
 
 // Holds a book's lock for a scope; an empty book takes none. Recursive.
 class Level2Lock {
 public:
     explicit Level2Lock(const Level2Book& book);
-    ~Level2Lock();
-    Level2Lock(const Level2Lock&) = delete;
-    Level2Lock& operator=(const Level2Lock&) = delete;
 
 private:
-    uint32_t id_;
+    HandleLock lock_;
 };
 
 }  // namespace feed

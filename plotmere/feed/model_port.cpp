@@ -19,7 +19,8 @@ constexpr bool Same(int64_t ours, int64_t adapters) {
 
 static_assert(feed::kNoValue == ZEB_NO_VALUE);
 static_assert(Same(feed::kReasonComplete, ZEB_REASON_COMPLETE) &&
-              Same(feed::kReasonUpdated, ZEB_REASON_UPDATED) && Same(feed::kReasonTitle, ZEB_REASON_TITLE) &&
+              Same(feed::kReasonUpdated, ZEB_REASON_UPDATED) &&
+              Same(feed::kReasonTitle, ZEB_REASON_TITLE) &&
               Same(feed::kReasonHistory, ZEB_REASON_HISTORY) &&
               Same(feed::kReasonLastBar, ZEB_REASON_LAST_BAR) &&
               Same(feed::kReasonBarsAppended, ZEB_REASON_BARS_APPENDED) &&
@@ -28,19 +29,22 @@ static_assert(Same(feed::kStatusConnected, ZEB_STATUS_CONNECTED) &&
               Same(feed::kStatusClosed, ZEB_STATUS_CLOSED) &&
               Same(feed::kStatusIdentifyFailed, ZEB_STATUS_IDENTIFY_FAILED) &&
               Same(feed::kStatusNoConnection, ZEB_STATUS_NO_CONNECTION));
-static_assert(Same(feed::kServiceQuotes, ZEB_SERVICE_QUOTES) && Same(feed::kServiceBars, ZEB_SERVICE_BARS) &&
+static_assert(Same(feed::kServiceQuotes, ZEB_SERVICE_QUOTES) &&
+              Same(feed::kServiceBars, ZEB_SERVICE_BARS) &&
               Same(feed::kServiceHistoryBars, ZEB_SERVICE_HISTORY_BARS) &&
               Same(feed::kServiceTradeWindow, ZEB_SERVICE_TRADE_WINDOW));
 static_assert(Same(feed::kFieldSymbol, ZEB_QF_SYMBOL) && Same(feed::kFieldName, ZEB_QF_NAME) &&
               Same(feed::kFieldOpen, ZEB_QF_OPEN) && Same(feed::kFieldHigh, ZEB_QF_HIGH) &&
               Same(feed::kFieldLow, ZEB_QF_LOW) && Same(feed::kFieldLast, ZEB_QF_LAST) &&
               Same(feed::kFieldLastTrade, ZEB_QF_LAST_TRADE) &&
-              Same(feed::kFieldTradeSize, ZEB_QF_TRADE_SIZE) && Same(feed::kFieldVolume, ZEB_QF_VOLUME) &&
+              Same(feed::kFieldTradeSize, ZEB_QF_TRADE_SIZE) &&
+              Same(feed::kFieldVolume, ZEB_QF_VOLUME) &&
               Same(feed::kFieldTradeTime, ZEB_QF_TRADE_TIME) &&
               Same(feed::kFieldNetChange, ZEB_QF_NET_CHANGE) &&
-              Same(feed::kFieldPercentChange, ZEB_QF_PERCENT_CHANGE) && Same(feed::kFieldBid, ZEB_QF_BID) &&
-              Same(feed::kFieldBidSize, ZEB_QF_BID_SIZE) && Same(feed::kFieldAsk, ZEB_QF_ASK) &&
-              Same(feed::kFieldAskSize, ZEB_QF_ASK_SIZE) && Same(feed::kFieldPrevClose, ZEB_QF_PREV_CLOSE) &&
+              Same(feed::kFieldPercentChange, ZEB_QF_PERCENT_CHANGE) &&
+              Same(feed::kFieldBid, ZEB_QF_BID) && Same(feed::kFieldBidSize, ZEB_QF_BID_SIZE) &&
+              Same(feed::kFieldAsk, ZEB_QF_ASK) && Same(feed::kFieldAskSize, ZEB_QF_ASK_SIZE) &&
+              Same(feed::kFieldPrevClose, ZEB_QF_PREV_CLOSE) &&
               Same(feed::kFieldText1, ZEB_QF_TEXT1) && Same(feed::kFieldText2, ZEB_QF_TEXT2) &&
               Same(feed::kFieldText3, ZEB_QF_TEXT3) && Same(feed::kFieldText4, ZEB_QF_TEXT4) &&
               Same(feed::kFieldCount, ZEB_QF_COUNT));

@@ -1,7 +1,5 @@
 #include "plotmere/feed/option_chain.h"
 
-#include <utility>
-
 #include "zeb/zeb.h"
 
 namespace feed {
@@ -16,54 +14,33 @@ std::optional<OptionEntry> ChainEntryOf(const OPTION_DATA* data) {
 
 }  // namespace
 
-OptionChain::~OptionChain() {
-    Reset();
-}
-
-OptionChain::OptionChain(OptionChain&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
-
-OptionChain& OptionChain::operator=(OptionChain&& other) noexcept {
-    if (&other != this) {
-        Reset();
-        id_ = std::exchange(other.id_, 0);
-    }
-    return *this;
-}
+OptionChain::OptionChain(uint32_t id) : handle_(id, ZEBOCRelease) {}
 
 OptionChain OptionChain::Create(const std::string& symbol, DataCallback callback, uint32_t user) {
     return OptionChain(ZEBOCCreate(symbol.c_str(), callback, user));
 }
 
 void OptionChain::Init() const {
-    if (id_ != 0) ZEBOCInit(id_);
-}
-
-void OptionChain::Reset() {
-    if (const uint32_t id = std::exchange(id_, 0)) ZEBOCRelease(id);
+    if (Id() != 0) ZEBOCInit(Id());
 }
 
 int32_t OptionChain::CallCount() const {
-    return ZEBOCCallCount(id_);
+    return ZEBOCCallCount(Id());
 }
 
 int32_t OptionChain::PutCount() const {
-    return ZEBOCPutCount(id_);
+    return ZEBOCPutCount(Id());
 }
 
 std::optional<OptionEntry> OptionChain::Call(int32_t index) const {
-    return ChainEntryOf(ZEBOCCall(id_, index));
+    return ChainEntryOf(ZEBOCCall(Id(), index));
 }
 
 std::optional<OptionEntry> OptionChain::Put(int32_t index) const {
-    return ChainEntryOf(ZEBOCPut(id_, index));
+    return ChainEntryOf(ZEBOCPut(Id(), index));
 }
 
-OptionChainLock::OptionChainLock(const OptionChain& chain) : id_(chain.Id()) {
-    if (id_ != 0) ZEBOCLock(id_);
-}
-
-OptionChainLock::~OptionChainLock() {
-    if (id_ != 0) ZEBOCUnlock(id_);
-}
+OptionChainLock::OptionChainLock(const OptionChain& chain)
+    : lock_(chain.Id(), ZEBOCLock, ZEBOCUnlock) {}
 
 }  // namespace feed

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plotmere/core/feed/feed_codes.h"
+#include "plotmere/feed/owned_handle.h"
 
 namespace feed {
 
@@ -18,19 +19,14 @@ struct OptionEntry {
 class OptionChain {
 public:
     OptionChain() = default;
-    ~OptionChain();
-    OptionChain(OptionChain&& other) noexcept;
-    OptionChain& operator=(OptionChain&& other) noexcept;
-    OptionChain(const OptionChain&) = delete;
-    OptionChain& operator=(const OptionChain&) = delete;
 
     // Empty when the feed has no chain for the symbol.
     static OptionChain Create(const std::string& symbol, DataCallback callback, uint32_t user);
 
-    uint32_t Id() const { return id_; }
-    explicit operator bool() const { return id_ != 0; }
+    uint32_t Id() const { return handle_.Id(); }
+    explicit operator bool() const { return Id() != 0; }
     void Init() const;
-    void Reset();
+    void Reset() { handle_.Reset(); }
 
     // Read under an OptionChainLock.
     int32_t CallCount() const;
@@ -40,21 +36,18 @@ public:
     std::optional<OptionEntry> Put(int32_t index) const;
 
 private:
-    explicit OptionChain(uint32_t id) : id_(id) {}
+    explicit OptionChain(uint32_t id);
 
-    uint32_t id_ = 0;
+    OwnedHandle handle_;
 };
 
 // Holds a chain's lock for a scope; an empty chain takes none. Recursive.
 class OptionChainLock {
 public:
     explicit OptionChainLock(const OptionChain& chain);
-    ~OptionChainLock();
-    OptionChainLock(const OptionChainLock&) = delete;
-    OptionChainLock& operator=(const OptionChainLock&) = delete;
 
 private:
-    uint32_t id_;
+    HandleLock lock_;
 };
 
 }  // namespace feed

@@ -1,28 +1,12 @@
 #include "plotmere/feed/quote.h"
 
-#include <utility>
-
 #include "plotmere/feed/model_port.h"
 #include "zeb/zeb.h"
 
 namespace feed {
 
-Quote::Quote(uint32_t adopted) : id_(adopted) {
-    if (id_ != 0) InstallModelPort();
-}
-
-Quote::~Quote() {
-    Reset();
-}
-
-Quote::Quote(Quote&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
-
-Quote& Quote::operator=(Quote&& other) noexcept {
-    if (&other != this) {
-        Reset();
-        id_ = std::exchange(other.id_, 0);
-    }
-    return *this;
+Quote::Quote(uint32_t adopted) : handle_(adopted, ZEBQRelease) {
+    if (adopted != 0) InstallModelPort();
 }
 
 Quote Quote::Create(const std::string& symbol, DataCallback callback, uint32_t user) {
@@ -30,15 +14,11 @@ Quote Quote::Create(const std::string& symbol, DataCallback callback, uint32_t u
 }
 
 void Quote::Init() const {
-    if (id_ != 0) ZEBQInit(id_);
+    InitQuote(Id());
 }
 
-uint32_t Quote::Release() {
-    return std::exchange(id_, 0);
-}
-
-void Quote::Reset() {
-    if (const uint32_t id = std::exchange(id_, 0)) ZEBQRelease(id);
+void InitQuote(uint32_t id) {
+    if (id != 0) ZEBQInit(id);
 }
 
 bool QuoteFields::Read(int32_t field, double& value) const {
@@ -61,12 +41,6 @@ bool QuoteFields::IsComplete() const {
     return ZEBQIsComplete(id_) != 0;
 }
 
-QuoteLock::QuoteLock(uint32_t id) : id_(id) {
-    if (id_ != 0) ZEBQLock(id_);
-}
-
-QuoteLock::~QuoteLock() {
-    if (id_ != 0) ZEBQUnlock(id_);
-}
+QuoteLock::QuoteLock(uint32_t id) : lock_(id, ZEBQLock, ZEBQUnlock) {}
 
 }  // namespace feed

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plotmere/core/feed/feed_codes.h"
+#include "plotmere/feed/owned_handle.h"
 
 namespace feed {
 
@@ -14,28 +15,27 @@ public:
     Quote() = default;
     // Takes over a handle the feed gave out; 0 is an empty quote.
     explicit Quote(uint32_t adopted);
-    ~Quote();
-    Quote(Quote&& other) noexcept;
-    Quote& operator=(Quote&& other) noexcept;
-    Quote(const Quote&) = delete;
-    Quote& operator=(const Quote&) = delete;
 
     // The feed calls back on its own thread with (id, reason, user) once the
     // quote is initialised; empty when the feed has no such quote.
     static Quote Create(const std::string& symbol, DataCallback callback, uint32_t user);
 
-    uint32_t Id() const { return id_; }
-    explicit operator bool() const { return id_ != 0; }
+    uint32_t Id() const { return handle_.Id(); }
+    explicit operator bool() const { return Id() != 0; }
     // Starts the quote's requests; nothing for an empty quote.
     void Init() const;
     // Hands the handle to an owner that releases it otherwise (a series of
     // the model); the quote is empty afterwards.
-    uint32_t Release();
-    void Reset();
+    uint32_t Release() { return handle_.Take(); }
+    void Reset() { handle_.Reset(); }
 
 private:
-    uint32_t id_ = 0;
+    OwnedHandle handle_;
 };
+
+// Starts the requests of a quote whose owner is in place already for the
+// callbacks that may come at once (a row holding it); nothing for id 0.
+void InitQuote(uint32_t id);
 
 // Reads a quote by its id, owned here or not (a callback's id, a row's).
 // Every read of id 0 fails. Values read in one go belong together only under
@@ -61,12 +61,9 @@ private:
 class QuoteLock {
 public:
     explicit QuoteLock(uint32_t id);
-    ~QuoteLock();
-    QuoteLock(const QuoteLock&) = delete;
-    QuoteLock& operator=(const QuoteLock&) = delete;
 
 private:
-    uint32_t id_;
+    HandleLock lock_;
 };
 
 }  // namespace feed

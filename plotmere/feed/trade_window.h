@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/window_handle.h"
+#include "plotmere/feed/owned_handle.h"
 
 namespace feed {
 
@@ -13,26 +14,21 @@ namespace feed {
 class TradeWindow {
 public:
     TradeWindow() = default;
-    ~TradeWindow();
-    TradeWindow(TradeWindow&& other) noexcept;
-    TradeWindow& operator=(TradeWindow&& other) noexcept;
-    TradeWindow(const TradeWindow&) = delete;
-    TradeWindow& operator=(const TradeWindow&) = delete;
 
     static TradeWindow Create(platform::ui::WindowHandle parent, uint32_t id);
 
-    explicit operator bool() const { return id_ != 0; }
+    explicit operator bool() const { return handle_.Id() != 0; }
     int32_t DefaultWidth() const;
     int32_t DefaultHeight() const;
     void Resize(int32_t x, int32_t y, int32_t width, int32_t height) const;
     void SetSymbol(const std::string& symbol) const;
     void Show(bool show) const;
-    void Reset();
+    void Reset() { handle_.Reset(); }
 
 private:
-    explicit TradeWindow(uint32_t id) : id_(id) {}
+    explicit TradeWindow(uint32_t id);
 
-    uint32_t id_ = 0;
+    OwnedHandle handle_;
 };
 
 }  // namespace feed

@@ -34,6 +34,10 @@ CASES = [
     ("plotmere/core/cache/c.cpp", '"plotmere/feed/quote.h"', True),
     ("plotmere/feed/quote.cpp", '"zeb/zeb.h"', False),
     ("plotmere/feed/tests/t.cpp", '"zeb/fake/fake_adapter.h"', False),
+    ("plotmere/windows/w.cpp", '"zeb/zeb.h"', True),
+    ("plotmere/shell/f.cpp", '"zeb/zeb.h"', True),
+    ("plotmere/windows/w.cpp", '"plotmere/feed/quote.h"', False),
+    ("plotmere/studies/s.cpp", '"plotmere/feed/quote.h"', True),
 ]
 
 

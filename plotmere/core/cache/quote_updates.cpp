@@ -2,9 +2,9 @@
 #include <limits>
 
 #include "plotmere/core/cache/series_cache_entry.h"
-#include "plotmere/core/series/data_series.h"
 #include "plotmere/core/feed/feed_codes.h"
 #include "plotmere/core/feed/feed_port.h"
+#include "plotmere/core/series/data_series.h"
 
 // Live quotes carried into the current bar of a loaded series that the
 // server filled; a feed-filled series gets its bars from the feed itself (and

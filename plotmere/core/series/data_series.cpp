@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/feed/feed_port.h"
+#include "plotmere/core/series/bar_interval.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "platform/ui/window/window_input.h"
 #include "plotmere/shell/panel/control_panel.h"
 #include "plotmere/shell/panel/panel_layout.h"
-#include "zeb/zeb.h"
 
 using namespace platform::ui;
 
@@ -36,7 +35,7 @@ int32_t CControlPanel::TreeTop() const {
 // The navigator column ends above a shown trade window.
 int32_t CControlPanel::ColumnBottom() const {
     const int32_t bottom = GetClientRect().Height();
-    return m_tradeWindow != 0 && m_showTradeWindow ? bottom - m_tradeHeight : bottom;
+    return m_tradeWindow && m_showTradeWindow ? bottom - m_tradeHeight : bottom;
 }
 
 void CControlPanel::OnSize(uint32_t, int32_t, int32_t) {
@@ -91,9 +90,8 @@ void CControlPanel::Layout() {
         const int32_t reportTop = treeTop + m_treeHeight + kPanelGap;
         Place(*m_report, m_modeBarWidth, reportTop, m_navigatorWidth, bottom - reportTop);
     }
-    if (m_tradeWindow != 0 && m_showTradeWindow) {
-        ZEBTWResize(m_tradeWindow, m_modeBarWidth, b - m_tradeHeight, m_navigatorWidth,
-                    m_tradeHeight);
+    if (m_tradeWindow && m_showTradeWindow) {
+        m_tradeWindow.Resize(m_modeBarWidth, b - m_tradeHeight, m_navigatorWidth, m_tradeHeight);
     }
     Invalidate();
 }

@@ -289,14 +289,13 @@ std::string CQuoteSheetWnd::DataAsCsv() const {
     std::string text;
     for (const RowPtr& row : m_rows) {
         if (row->GetQuoteHandle() == 0) continue;
-        row->Lock();
+        const feed::QuoteLock quoteLock(row->GetQuoteHandle());
         for (size_t slot = 0; slot < m_columns.size(); ++slot) {
             if (slot > 0) csv += ',';
             const CQuoteColumn* column = m_columns[slot]->GetColumn();
             text.clear();
             if (column != nullptr && column->GetText(*row, text) != 0) csv += CsvField(text);
         }
-        row->Unlock();
         csv += '\n';
     }
     return csv;

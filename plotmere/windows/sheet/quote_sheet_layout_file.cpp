@@ -10,12 +10,12 @@
 #include "platform/ui/window/window_placement.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/stream/tagged_file_replace.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/quotes/quote_column.h"
 #include "plotmere/windows/quotes/quote_item.h"
 #include "plotmere/windows/sheet/quote_sheet_commands.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
-#include "zeb/zeb.h"
 
 using namespace platform::ui;
 
@@ -270,7 +270,7 @@ bool CQuoteSheetWnd::ReadLayoutRecord(CTaggedFile& file, bool placement, bool ro
     goneRows.clear();
     // The keys named the columns that went.
     m_sortKeys.clear();
-    for (const uint32_t quote : quotes) ZEBQInit(quote);
+    for (const uint32_t quote : quotes) feed::InitQuote(quote);
 
     m_titleTemplate = std::move(staged.titleTemplate);
     m_font = staged.font;

@@ -5,13 +5,13 @@
 #include "plotmere/core/routing/series_router.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/windows/quotes/column_dialogs.h"
 #include "plotmere/windows/quotes/column_factory.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/quotes/quote_column.h"
 #include "plotmere/windows/quotes/quote_item.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
-#include "zeb/zeb.h"
 
 using namespace platform::ui;
 
@@ -19,8 +19,8 @@ namespace {
 
 // A row leaving the sheet for good, or losing its symbol, gives back its
 // quote handle and series once the sheet lock is left.
-void ReleaseOutsideLock(uint32_t quote, CDataSeries* series, WindowHandle client) {
-    if (quote != 0) ZEBQRelease(quote);
+void ReleaseOutsideLock(feed::Quote quote, CDataSeries* series, WindowHandle client) {
+    quote.Reset();
     if (series == nullptr) return;
     if (ISeriesRouter* router = GetSeriesRouter()) router->ReleaseSeries(series, client);
 }
@@ -75,8 +75,8 @@ void CQuoteSheetWnd::RecomputeHasScriptColumns() {
 uint32_t CQuoteSheetWnd::SubscribeRow(CQuoteItem& item, int32_t row) {
     const std::string& symbol = item.GetSymbol();
     if (symbol.empty()) return 0;
-    const uint32_t quote = ZEBQCreate(symbol.c_str(), &CQuoteSheetWnd::OnQuote, m_sheetId);
-    item.SetQuoteHandle(quote);
+    item.SetQuote(feed::Quote::Create(symbol, &CQuoteSheetWnd::OnQuote, m_sheetId));
+    const uint32_t quote = item.GetQuoteHandle();
     if (quote != 0) m_rowOfHandle[quote] = row;
     if (ISeriesRouter* router = GetSeriesRouter()) {
         item.SetSeries(router->GetSeries(symbol, kIntervalDaily2, 0, 0,
@@ -87,7 +87,7 @@ uint32_t CQuoteSheetWnd::SubscribeRow(CQuoteItem& item, int32_t row) {
 
 int32_t CQuoteSheetWnd::SetRowSymbol(const char* symbol, int32_t row) {
     const std::string text = symbol != nullptr ? symbol : "";
-    uint32_t oldQuote = 0;
+    feed::Quote oldQuote;
     CDataSeries* oldSeries = nullptr;
     uint32_t quote = 0;
     {
@@ -100,16 +100,15 @@ int32_t CQuoteSheetWnd::SetRowSymbol(const char* symbol, int32_t row) {
         CQuoteItem& item = *m_rows[static_cast<size_t>(row)];
         RemoveRowFromColumns(item, false);
         ForgetHandle(item);
-        oldQuote = item.GetQuoteHandle();
+        oldQuote = item.TakeQuote();
         oldSeries = item.GetSeries();
-        item.SetQuoteHandle(0);
         item.SetSeries(nullptr);
         item.SetSymbol(text);
         quote = SubscribeRow(item, row);
         AddRowToColumns(item);
     }
-    ReleaseOutsideLock(oldQuote, oldSeries, GetHandle());
-    if (quote != 0) ZEBQInit(quote);
+    ReleaseOutsideLock(std::move(oldQuote), oldSeries, GetHandle());
+    feed::InitQuote(quote);
     Changed();
     return row;
 }

@@ -342,7 +342,7 @@ public:
     // leaves it as it is.
     void ApplyCurrentSymbol(bool /*force*/) override {}
 
-    // The quote callback given to ZEBQCreate: `user` is the sheet's id.
+    // The callback its rows' quotes are made with: `user` is the sheet's id.
     static void OnQuote(uint32_t handle, int32_t reason, uint32_t user);
     uint32_t GetSheetId() const { return m_sheetId; }
 
@@ -371,7 +371,7 @@ private:
     void ForgetHandle(const CQuoteItem& item);
     // Under the lock: the quote handle and daily series of the row's symbol
     // (none for an empty one), the handle found at the row. The handle, for
-    // ZEBQInit once the lock is left.
+    // feed::InitQuote once the lock is left.
     uint32_t SubscribeRow(CQuoteItem& item, int32_t row);
     void AddRowToColumns(CQuoteItem& item);
     // Under the lock: the row as it leaves the sheet for good.
