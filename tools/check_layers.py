@@ -23,22 +23,26 @@ MAY_USE = {
     "zeb": ["platform/base", "kqoapi"],
     "enable": ["platform/base"],
     "services": ["platform/base"],
-    "plotmere/core": PLATFORM + ["zeb"],
+    "plotmere/core": PLATFORM,
+    # The one face of the data feed: the only part of the program that sees the adapter.
+    "plotmere/feed": PLATFORM + ["plotmere/core", "zeb"],
     "plotmere/dialogs": PLATFORM + ["plotmere/core", "enable"],
     "plotmere/charts": PLATFORM + ["plotmere/core", "plotmere/dialogs"],
-    "plotmere/studies": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts", "zeb"],
+    "plotmere/studies": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts"],
     "plotmere/chart_window": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
                                           "plotmere/studies"],
     "plotmere/windows": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
-                                    "plotmere/studies", "plotmere/chart_window", "zeb"],
+                                    "plotmere/studies", "plotmere/chart_window", "plotmere/feed"],
     "plotmere/scripting": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
                                       "plotmere/studies", "plotmere/chart_window",
-                                      "plotmere/windows", "enable", "zeb"],
+                                      "plotmere/windows", "plotmere/feed", "enable"],
     # The own server's connection implements interfaces that core and the windows declare.
-    "plotmere/server": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/windows", "zeb"],
+    "plotmere/server": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/windows",
+                                   "plotmere/feed"],
     "plotmere/shell": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
                                   "plotmere/studies", "plotmere/chart_window", "plotmere/windows",
-                                  "plotmere/scripting", "plotmere/server", "enable", "zeb"],
+                                  "plotmere/scripting", "plotmere/server", "plotmere/feed",
+                                  "enable"],
 }
 
 # Folders whose sources check, measure or build the layers rather than belong to one.

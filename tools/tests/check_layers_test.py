@@ -30,6 +30,14 @@ CASES = [
     ("plotmere/core/tests/t.cpp", '"plotmere/shell/main_frame.h"', False),
     ("plotmere/charts/tools/line.cpp", '"plotmere/studies/study.h"', True),
     ("bench/b.cpp", '"plotmere/shell/main_frame.h"', False),
+    ("plotmere/core/cache/c.cpp", '"zeb/zeb.h"', True),
+    ("plotmere/core/cache/c.cpp", '"plotmere/feed/quote.h"', True),
+    ("plotmere/feed/quote.cpp", '"zeb/zeb.h"', False),
+    ("plotmere/feed/tests/t.cpp", '"zeb/fake/fake_adapter.h"', False),
+    ("plotmere/windows/w.cpp", '"zeb/zeb.h"', True),
+    ("plotmere/shell/f.cpp", '"zeb/zeb.h"', True),
+    ("plotmere/windows/w.cpp", '"plotmere/feed/quote.h"', False),
+    ("plotmere/studies/s.cpp", '"plotmere/feed/quote.h"', True),
 ]
 
 

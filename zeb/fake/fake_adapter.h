@@ -112,4 +112,7 @@ void UpdateBook(const std::string& symbol, const std::vector<BookEntry>& bids,
 bool BookRequested(const std::string& symbol);
 int32_t BookHandleCount(const std::string& symbol);
 
+// Option chains: handles without options, as the real adapter serves them.
+int32_t ChainHandleCount();
+
 }  // namespace zebfake

@@ -24,6 +24,7 @@ void Reset() {
     state.quoteHandles.clear();
     state.books.clear();
     state.bookHandles.clear();
+    state.chainHandles.clear();
 }
 
 void SetServices(uint32_t mask) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +81,7 @@ struct State {
     std::map<uint32_t, QuoteHandle> quoteHandles;
     std::map<std::string, std::shared_ptr<Book>> books;
     std::map<uint32_t, BookHandle> bookHandles;
+    std::set<uint32_t> chainHandles;
 };
 
 State& GetState();

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "zeb/zeb.h"
+#include "plotmere/core/feed/feed_port.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ Gate& GetGate() {
 }
 
 void ReleaseNow(uint32_t handle) {
-    ZEBBSRelease(handle);
+    GetFeedPort().ReleaseBars(handle);
     Gate& gate = GetGate();
     std::lock_guard lock(gate.mutex);
     gate.releasing.erase(handle);

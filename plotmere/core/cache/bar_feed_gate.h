@@ -12,5 +12,5 @@
 // False when the handle is being released: the callback must not touch it.
 bool EnterBarCallback(uint32_t handle);
 void LeaveBarCallback(uint32_t handle);
-// ZEBBSRelease now, or when the callbacks on the handle have left.
+// Releases the feed bar series now, or when the callbacks on the handle have left.
 void ReleaseBarSeriesHandle(uint32_t handle);

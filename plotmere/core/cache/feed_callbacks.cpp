@@ -4,7 +4,7 @@
 #include "plotmere/core/cache/bar_feed_gate.h"
 #include "plotmere/core/cache/cache_registry.h"
 #include "plotmere/core/cache/series_cache.h"
-#include "zeb/zeb.h"
+#include "plotmere/core/feed/feed_port.h"
 
 namespace {
 
@@ -52,9 +52,10 @@ void UnregisterSeriesCache(const SeriesCacheLink* link) {
 // adapter still had a callback on the way is simply not found.
 extern "C" void SeriesCacheBarCallback(uint32_t handle, int32_t reason, uint32_t user) {
     if (!EnterBarCallback(handle)) return;
-    ZEBBSLock(handle);
-    ForEachCache([&](CSeriesCache& cache) { cache.OnBarSeriesEvent(user, reason); });
-    ZEBBSUnlock(handle);
+    {
+        const CFeedBarsLock lock(handle);
+        ForEachCache([&](CSeriesCache& cache) { cache.OnBarSeriesEvent(user, reason); });
+    }
     LeaveBarCallback(handle);
 }
 

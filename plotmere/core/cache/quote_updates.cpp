@@ -2,8 +2,9 @@
 #include <limits>
 
 #include "plotmere/core/cache/series_cache_entry.h"
+#include "plotmere/core/feed/feed_codes.h"
+#include "plotmere/core/feed/feed_port.h"
 #include "plotmere/core/series/data_series.h"
-#include "zeb/zeb.h"
 
 // Live quotes carried into the current bar of a loaded series that the
 // server filled; a feed-filled series gets its bars from the feed itself (and
@@ -16,12 +17,12 @@ constexpr int32_t kSecondsPerDay = 86400;
 
 struct QuoteBar {
     int32_t time = 0;
-    double open = ZEB_NO_VALUE;
-    double high = ZEB_NO_VALUE;
-    double low = ZEB_NO_VALUE;
-    double close = ZEB_NO_VALUE;
-    double trade = ZEB_NO_VALUE;
-    double volume = ZEB_NO_VALUE;
+    double open = feed::kNoValue;
+    double high = feed::kNoValue;
+    double low = feed::kNoValue;
+    double close = feed::kNoValue;
+    double trade = feed::kNoValue;
+    double volume = feed::kNoValue;
     bool hasTime = false;
     bool hasOpen = false;
     bool hasHigh = false;
@@ -31,23 +32,22 @@ struct QuoteBar {
 };
 
 bool ReadDouble(uint32_t quote, int32_t field, double& value) {
-    return ZEBQGetFieldDouble(quote, field, &value) != 0;
+    return GetFeedPort().QuoteDouble(quote, field, value);
 }
 
 QuoteBar ReadQuote(uint32_t quote) {
     QuoteBar q;
-    ZEBQLock(quote);
+    const CFeedQuoteLock lock(quote);
     uint32_t time = 0;
-    q.hasTime = ZEBQGetFieldDWORD(quote, ZEB_QF_TRADE_TIME, &time) != 0 &&
+    q.hasTime = GetFeedPort().QuoteDword(quote, feed::kFieldTradeTime, time) &&
                 time <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
     q.time = static_cast<int32_t>(time);
-    q.hasOpen = ReadDouble(quote, ZEB_QF_OPEN, q.open);
-    q.hasHigh = ReadDouble(quote, ZEB_QF_HIGH, q.high);
-    q.hasLow = ReadDouble(quote, ZEB_QF_LOW, q.low);
-    q.hasClose = ReadDouble(quote, ZEB_QF_LAST, q.close);
-    q.hasTrade = ReadDouble(quote, ZEB_QF_LAST_TRADE, q.trade);
-    if (!ReadDouble(quote, ZEB_QF_VOLUME, q.volume)) q.volume = ZEB_NO_VALUE;
-    ZEBQUnlock(quote);
+    q.hasOpen = ReadDouble(quote, feed::kFieldOpen, q.open);
+    q.hasHigh = ReadDouble(quote, feed::kFieldHigh, q.high);
+    q.hasLow = ReadDouble(quote, feed::kFieldLow, q.low);
+    q.hasClose = ReadDouble(quote, feed::kFieldLast, q.close);
+    q.hasTrade = ReadDouble(quote, feed::kFieldLastTrade, q.trade);
+    if (!ReadDouble(quote, feed::kFieldVolume, q.volume)) q.volume = feed::kNoValue;
     return q;
 }
 

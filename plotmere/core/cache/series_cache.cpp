@@ -3,9 +3,10 @@
 #include <utility>
 
 #include "plotmere/core/cache/cache_registry.h"
+#include "plotmere/core/feed/feed_codes.h"
+#include "plotmere/core/feed/feed_port.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
-#include "zeb/zeb.h"
 
 namespace {
 
@@ -233,9 +234,10 @@ void CSeriesCache::OnQuoteEvent(uint32_t entryId, uint32_t quote, int32_t reason
     Guard guard(lock_);
     CSeriesCacheEntry* entry = FindById(entryId);
     if (!entry || entry->GetSeries()->GetFeedQuote() != quote) return;
-    if (reason == ZEB_REASON_COMPLETE) {
+    if (reason == feed::kReasonComplete) {
         entry->OnQuoteDaily();
-    } else if (reason == ZEB_REASON_UPDATED && ZEBQFieldChanged(quote, ZEB_QF_LAST_TRADE)) {
+    } else if (reason == feed::kReasonUpdated &&
+               GetFeedPort().QuoteFieldChanged(quote, feed::kFieldLastTrade)) {
         entry->OnQuoteIntraday();
     }
 }

@@ -88,7 +88,7 @@ private:
     NoHistoryHandler noHistory_;
 };
 
-// The C callbacks to register with ZEBBSCreate and ZEBQCreate, with the
+// The callbacks to create feed bar series and quotes with, with the
 // entry's GetId() as the user value; they find the entry in whichever cache
 // holds it.
 extern "C" void SeriesCacheBarCallback(uint32_t handle, int32_t reason, uint32_t user);

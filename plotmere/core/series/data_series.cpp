@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "plotmere/core/feed/feed_port.h"
 #include "plotmere/core/series/bar_interval.h"
-#include "zeb/zeb.h"
 
 namespace {
 
@@ -28,14 +28,14 @@ CDataSeries::~CDataSeries() {
 }
 
 void CDataSeries::ReleaseFeedHandles() {
-    if (const uint32_t bars = feedBarSeries_.exchange(0)) ZEBBSRelease(bars);
-    if (feedQuote_) ZEBQRelease(feedQuote_);
+    if (const uint32_t bars = feedBarSeries_.exchange(0)) GetFeedPort().ReleaseBars(bars);
+    if (feedQuote_) GetFeedPort().ReleaseQuote(feedQuote_);
     feedQuote_ = 0;
 }
 
 void CDataSeries::Lock() {
     const uint32_t feed = feedBarSeries_.load();
-    if (feed) ZEBBSLock(feed);
+    if (feed) GetFeedPort().LockBars(feed);
     lock_.lock();
     lockedFeeds_.push_back(feed);
 }
@@ -44,7 +44,7 @@ void CDataSeries::Unlock() {
     const uint32_t feed = lockedFeeds_.empty() ? 0 : lockedFeeds_.back();
     if (!lockedFeeds_.empty()) lockedFeeds_.pop_back();
     lock_.unlock();
-    if (feed) ZEBBSUnlock(feed);
+    if (feed) GetFeedPort().UnlockBars(feed);
 }
 
 void CDataSeries::FormatKey(std::string& key) const {

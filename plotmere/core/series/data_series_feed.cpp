@@ -1,20 +1,14 @@
 #include <algorithm>
-#include <cstring>
 
+#include "plotmere/core/feed/feed_codes.h"
+#include "plotmere/core/feed/feed_port.h"
 #include "plotmere/core/series/data_series.h"
-#include "zeb/zeb.h"
-
-namespace {
-
-constexpr int32_t kTitleLength = 256;
-
-}  // namespace
 
 void CDataSeries::FillFeedDates(int32_t from, int32_t to) {
     dates_.resize(to);
     for (int32_t i = from; i < to; ++i) {
         int32_t t = -1;
-        ZEBBSGetTime(feedBarSeries_.load(), i, &t);
+        GetFeedPort().BarTime(feedBarSeries_.load(), i, t);
         dates_[i] = t;
     }
 }
@@ -30,28 +24,24 @@ CDataSeries::FeedNotice CDataSeries::TakeFeedBars(int32_t reason) {
 CDataSeries::FeedNotice CDataSeries::TakeFeedBarsLocked(int32_t reason) {
     const uint32_t feed = feedBarSeries_.load();
     switch (reason) {
-        case ZEB_REASON_TITLE: {
+        case feed::kReasonTitle: {
             if (name_ != symbol_) return kNoticeNone;
-            // The adapter fills the whole buffer without a terminator when the
-            // title is that long.
-            char title[kTitleLength] = {};
-            ZEBBSGetTitle(feed, title, kTitleLength);
-            name_.assign(title, strnlen(title, kTitleLength));
+            name_ = GetFeedPort().BarTitle(feed);
             return kNoticeTitleChanged;
         }
-        case ZEB_REASON_HISTORY: {
-            const int32_t n = std::max(0, ZEBBSGetBarCount(feed));
+        case feed::kReasonHistory: {
+            const int32_t n = std::max(0, GetFeedPort().BarCount(feed));
             InitPriceArrays(feed, n);
             FillFeedDates(0, n);
             SetLoaded(true);
             return kNoticeLoaded;
         }
-        case ZEB_REASON_LAST_BAR:
+        case feed::kReasonLastBar:
             return kNoticeLastBarChanged;
-        case ZEB_REASON_NO_HISTORY:
+        case feed::kReasonNoHistory:
             return kNoticeFailed;
-        case ZEB_REASON_BARS_APPENDED: {
-            const int32_t n = std::max(0, ZEBBSGetBarCount(feed));
+        case feed::kReasonBarsAppended: {
+            const int32_t n = std::max(0, GetFeedPort().BarCount(feed));
             FillFeedDates(std::min(barCount_, n), n);
             // Arrays added by studies get room for the new bars.
             arrays_.ReserveAll(n, kGrowth, false);

@@ -1,6 +1,6 @@
 #include "plotmere/core/series/feed_bar_series.h"
 
-#include "zeb/zeb.h"
+#include "plotmere/core/feed/feed_port.h"
 
 CFeedBarSeries::CFeedBarSeries(std::string name, int32_t flags, uint32_t handle, int32_t field)
     : CSeries(std::move(name)), handle_(handle), field_(field) {
@@ -12,12 +12,12 @@ CFeedBarSeries::CFeedBarSeries(const CFeedBarSeries& other) : CSeries() {
 }
 
 int32_t CFeedBarSeries::GetCount() const {
-    return ZEBBSGetBarCount(handle_);
+    return GetFeedPort().BarCount(handle_);
 }
 
 double CFeedBarSeries::GetValue(int32_t i) const {
     double value = kNoValue;
-    if (!ZEBBSGetRecord(handle_, i, field_, &value)) return kNoValue;
+    if (!GetFeedPort().BarValue(handle_, i, field_, value)) return kNoValue;
     return value;
 }
 

@@ -2,22 +2,22 @@
 
 #include <atomic>
 
-#include "zeb/zeb.h"
+#include "plotmere/core/feed/feed_codes.h"
 
 namespace {
 
-std::atomic<uint32_t> g_services{0};
+std::atomic<uint32_t> g_feedServices{0};
 
 }  // namespace
 
 uint32_t GetFeedServices() {
-    return g_services.load();
+    return g_feedServices.load();
 }
 
 void SetFeedServices(uint32_t mask) {
-    g_services.store(mask);
+    g_feedServices.store(mask);
 }
 
 bool FeedHasIntradayBars() {
-    return (GetFeedServices() & ZEB_SERVICE_BARS) != 0;
+    return (GetFeedServices() & feed::kServiceBars) != 0;
 }

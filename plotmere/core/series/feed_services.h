@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The data-feed adapter's services mask (ZEBGetServices), read once at
+// The data feed's services mask (feed::Service bits), read once at
 // start-up and kept for the run. 0 until then.
 uint32_t GetFeedServices();
 void SetFeedServices(uint32_t mask);

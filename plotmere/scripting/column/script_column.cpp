@@ -7,11 +7,11 @@
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/script_editor/dlg_script_editor.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/scripting/column/script_context.h"
 #include "plotmere/scripting/engine/script_type_library.h"
 #include "plotmere/scripting/script_prelude.h"
 #include "plotmere/windows/quotes/quote_item.h"
-#include "zeb/zeb.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr QuoteColumnTraits kTraits{.typeId = 8, .formatCode = -1, .alignment = 
 bool IsReady(const CQuoteItem& item) {
     if (item.GetSymbol().empty()) return false;
     const uint32_t quote = item.GetQuoteHandle();
-    return quote == 0 || ZEBQIsComplete(quote) != 0;
+    return quote == 0 || feed::QuoteFields(quote).IsComplete();
 }
 
 }  // namespace

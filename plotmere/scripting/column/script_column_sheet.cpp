@@ -5,7 +5,6 @@
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/windows/quotes/quote_item.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
-#include "zeb/zeb.h"
 
 namespace {
 
@@ -38,8 +37,8 @@ double SheetColumnValue(const CQuoteItem& row, const std::string& title) {
     return sheet->GetColumnValueByTitle(RowIndex(*sheet, row), title);
 }
 
-uint32_t CreateSheetQuote(const CQuoteItem& row, const std::string& symbol) {
+feed::Quote CreateSheetQuote(const CQuoteItem& row, const std::string& symbol) {
     const CQuoteSheetWnd* sheet = SheetOf(row);
-    if (sheet == nullptr) return 0;
-    return ZEBQCreate(symbol.c_str(), &CQuoteSheetWnd::OnQuote, sheet->GetSheetId());
+    if (sheet == nullptr) return {};
+    return feed::Quote::Create(symbol, &CQuoteSheetWnd::OnQuote, sheet->GetSheetId());
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "plotmere/feed/quote.h"
+
 class CQuoteItem;
 
 // What the rows of a script column ask of the quote sheet they are in. A row
@@ -15,7 +17,6 @@ double SheetColumnValue(const CQuoteItem& row, int64_t position);
 // The same for the first column of that title.
 double SheetColumnValue(const CQuoteItem& row, const std::string& title);
 // A feed quote of the symbol whose notices reach the sheet as its rows'
-// quotes' do (the quote callback with the sheet as its user); 0 when the feed
-// makes none or the row is in no sheet. The caller initialises and releases
-// it.
-uint32_t CreateSheetQuote(const CQuoteItem& row, const std::string& symbol);
+// quotes' do (the quote callback with the sheet as its user); empty when the
+// feed makes none or the row is in no sheet. The caller initialises it.
+feed::Quote CreateSheetQuote(const CQuoteItem& row, const std::string& symbol);

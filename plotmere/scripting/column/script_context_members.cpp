@@ -10,7 +10,6 @@
 #include "plotmere/scripting/functions/script_library_members.h"
 #include "plotmere/scripting/objects/script_quote.h"
 #include "plotmere/studies/sources/script_field.h"
-#include "zeb/zeb.h"
 
 namespace {
 
@@ -153,13 +152,12 @@ enable::ObjectRef CScriptContext::Quote(const std::string& symbol) {
     for (size_t i = 1; i < m_quotes.size(); ++i) {
         if (m_quotes[i].symbol == symbol) return m_quotes[i].object;
     }
-    const std::uint32_t handle = CreateSheetQuote(*m_row, symbol);
-    if (handle == 0) return {};
-    m_quotes.push_back({symbol, enable::MakeObject<CScriptQuote>(handle, true)});
-    const enable::ObjectRef object = m_quotes.back().object;
+    feed::Quote quote = CreateSheetQuote(*m_row, symbol);
+    if (!quote) return {};
     // May call the sheet back at once, which only posts.
-    ZEBQInit(handle);
-    return object;
+    quote.Init();
+    m_quotes.push_back({symbol, enable::MakeObject<CScriptQuote>(quote.Release(), true)});
+    return m_quotes.back().object;
 }
 
 enable::ObjectRef CScriptContext::QQuenlor(const std::string& name, const std::string& symbol) {

@@ -2,7 +2,6 @@
 
 #include "enable/automation/class_builder.h"
 #include "plotmere/core/series/no_value.h"
-#include "zeb/zeb.h"
 
 const enable::ClassInfo& CScriptQuote::AutomationClass() {
     static const enable::ClassInfo info =
@@ -13,7 +12,7 @@ const enable::ClassInfo& CScriptQuote::AutomationClass() {
 }
 
 CScriptQuote::CScriptQuote(std::uint32_t handle, bool owned)
-    : Dispatch(AutomationClass()), m_handle(handle), m_owned(owned) {}
+    : Dispatch(AutomationClass()), m_handle(handle), m_owned(owned), m_quote(owned ? handle : 0) {}
 
 CScriptQuote::~CScriptQuote() {
     Release();
@@ -22,17 +21,16 @@ CScriptQuote::~CScriptQuote() {
 double CScriptQuote::GetValue(std::int32_t field) const {
     if (!m_handle) return kNoValue;
     double value = kNoValue;
-    ZEBQLock(m_handle);
-    const bool read = ZEBQGetFieldDouble(m_handle, field, &value) != 0;
-    ZEBQUnlock(m_handle);
+    const feed::QuoteLock lock(m_handle);
+    const bool read = feed::QuoteFields(m_handle).Read(field, value);
     return read ? value : kNoValue;
 }
 
 void CScriptQuote::Release() {
-    if (m_handle && m_owned) ZEBQRelease(m_handle);
+    m_quote.Reset();
     m_handle = 0;
 }
 
 bool CScriptQuote::IsStillLoading() const {
-    return m_handle && !ZEBQIsComplete(m_handle);
+    return m_handle && !feed::QuoteFields(m_handle).IsComplete();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "enable/automation/dispatch.h"
+#include "plotmere/feed/quote.h"
 
 // A live quote of the data feed as scripts see it (interface IScriptQuote,
 // coclass ScriptQuote): GetValue(Field) reads one quote field by its QFIELD_
@@ -38,4 +39,5 @@ private:
 
     std::uint32_t m_handle;
     bool m_owned;
+    feed::Quote m_quote;  // the handle, when owned
 };

@@ -4,8 +4,8 @@
 
 #include "platform/ui/message_queue.h"
 #include "plotmere/core/messages/program_messages.h"
+#include "plotmere/feed/adapter.h"
 #include "plotmere/server/routing/no_data_end.h"
-#include "zeb/zeb.h"
 
 namespace {
 
@@ -14,13 +14,6 @@ namespace {
 bool FitsLogonLine(std::string_view text) {
     return std::none_of(text.begin(), text.end(),
                         [](char c) { return c == ',' || static_cast<unsigned char>(c) < 0x20; });
-}
-
-std::string FeedServiceName() {
-    char name[kServiceNameMax + 1] = {};
-    ZEBGetServiceName(name, static_cast<int32_t>(sizeof name));
-    name[kServiceNameMax] = '\0';
-    return name;
 }
 
 }  // namespace
@@ -87,7 +80,7 @@ int32_t CServerConnection::Logon(const std::string& user, const std::string& pas
         std::lock_guard lock(m_settingsMutex);
         m_user = user;
         m_password = password;
-        m_serviceName = FeedServiceName();
+        m_serviceName = feed::ServiceName();
         payload = LogonPayload(m_user, m_password, m_version, m_serviceName);
     }
     {

@@ -5,7 +5,7 @@
 #include "plotmere/core/cache/bar_feed_gate.h"
 #include "plotmere/core/cache/series_cache.h"
 #include "plotmere/core/series/data_series.h"
-#include "zeb/zeb.h"
+#include "plotmere/feed/bar_series.h"
 
 namespace {
 
@@ -40,9 +40,9 @@ bool WithEntryLocked(CSeriesCache& cache, const std::function<CSeriesCacheEntry*
         // A handle being released can't be locked; its series is about to
         // lose it, so the next look sees the change.
         if (feed != 0 && !EnterBarCallback(feed)) continue;
-        if (feed != 0) ZEBBSLock(feed);
         bool done = false;
         {
+            const feed::BarSeriesLock feedLock(feed);
             std::lock_guard guard(cache.GetLock());
             CSeriesCacheEntry* entry = cache.FindById(sighting.entryId);
             CDataSeries* series = entry ? entry->GetSeries() : nullptr;
@@ -53,10 +53,7 @@ bool WithEntryLocked(CSeriesCache& cache, const std::function<CSeriesCacheEntry*
                 done = true;
             }
         }
-        if (feed != 0) {
-            ZEBBSUnlock(feed);
-            LeaveBarCallback(feed);
-        }
+        if (feed != 0) LeaveBarCallback(feed);
         if (done) return true;
     }
     return false;

@@ -14,11 +14,11 @@
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/series/symbol_kind.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/server/protocol/request_lines.h"
 #include "plotmere/server/routing/entry_locks.h"
 #include "plotmere/server/routing/no_data_end.h"
 #include "plotmere/server/routing/routed_kinds.h"
-#include "zeb/zeb.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ void FinishBars(CSeriesCacheEntry& entry) {
     series.ReverseBars();
     entry.NotifyLoaded();
     const uint32_t quote = series.GetFeedQuote();
-    if (quote != 0 && ZEBQIsComplete(quote) != 0) entry.OnQuoteDaily();
+    if (quote != 0 && feed::QuoteFields(quote).IsComplete()) entry.OnQuoteDaily();
 }
 
 std::optional<int32_t> WholeNumber(const std::string& text) {
@@ -156,15 +156,16 @@ struct Notice {
 // An answer without data: the data feed fills a multi-value history instead
 // when it offers that, else the series failed. The quote handle to release
 // and what to tell the notify window come back, for after the locks.
-std::optional<Notice> NoData(CSeriesCacheEntry& entry, bool multiValue, uint32_t* releasedQuote) {
+std::optional<Notice> NoData(CSeriesCacheEntry& entry, bool multiValue,
+                             feed::Quote* releasedQuote) {
     CDataSeries& series = *entry.GetSeries();
     series.ClearBars();
     const bool notDaily2 = series.GetInterval() != kIntervalDaily2;
-    if (multiValue && notDaily2 && (GetFeedServices() & ZEB_SERVICE_HISTORY_BARS) != 0) {
+    if (multiValue && notDaily2 && (GetFeedServices() & feed::kServiceHistoryBars) != 0) {
         // The feed fills it instead: the main frame makes its bar series. The
         // entry goes by its id, which is never reused, so a message that
         // arrives after the entry was evicted finds nothing.
-        *releasedQuote = series.GetFeedQuote();
+        *releasedQuote = feed::Quote(series.GetFeedQuote());
         series.SetFeedQuote(0);
         return Notice{kConnectionUseFeedHistory,
                       static_cast<platform::ui::LPARAM>(entry.GetId())};
@@ -199,7 +200,7 @@ void CSeriesReplies::OnDataText(std::string_view code, const ListBody& body) {
 }
 
 void CSeriesReplies::OnBars(const DataBlock& block, bool oneValue) {
-    uint32_t releasedQuote = 0;
+    feed::Quote releasedQuote;
     std::optional<Notice> event;
     WithEntryLocked(
         m_cache, [&] { return EntryByKey(m_cache, block.id); },
@@ -217,7 +218,7 @@ void CSeriesReplies::OnBars(const DataBlock& block, bool oneValue) {
             if (block.EndsAnswer()) FinishBars(entry);
         });
     // Outside the cache's lock, as every release of a feed handle is.
-    if (releasedQuote != 0) ZEBQRelease(releasedQuote);
+    releasedQuote.Reset();
     if (event) m_host.PostEvent(event->wParam, event->lParam);
 }
 

@@ -10,6 +10,8 @@
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/sessions/session_list.h"
+#include "plotmere/feed/bar_series.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/server/classify_symbol.h"
 #include "plotmere/server/routing/entry_locks.h"
 #include "plotmere/server/routing/no_data_end.h"
@@ -18,7 +20,6 @@
 #include "plotmere/server/routing/series_routing.h"
 #include "plotmere/server/routing/symbol_text.h"
 #include "plotmere/server/sectors/sector_group_table.h"
-#include "zeb/zeb.h"
 
 // The router runs on the interface thread and holds the cache's lock for a
 // whole request, so an entry it works on can't go meanwhile; the feed's
@@ -90,7 +91,7 @@ CSeriesCacheEntry* CSeriesRouting::StartEntry(const SeriesRequest& request) {
             if (std::string name; m_host.LookupIndexName(request.symbol, &name))
                 series.SetName(name);
             if (!daily) {
-                if (!FeedOffers(ZEB_SERVICE_BARS)) {
+                if (!FeedOffers(feed::kServiceBars)) {
                     entry->NotifyFailed();
                 } else {
                     CreateBarSeries(*entry);
@@ -102,7 +103,7 @@ CSeriesCacheEntry* CSeriesRouting::StartEntry(const SeriesRequest& request) {
             break;
         case kKindFuture:
         case kKindFutureIndex:
-            if (FeedOffers(ZEB_SERVICE_BARS | ZEB_SERVICE_HISTORY_BARS)) {
+            if (FeedOffers(feed::kServiceBars | feed::kServiceHistoryBars)) {
                 CreateBarSeries(*entry);
             } else {
                 entry->NotifyFailed();
@@ -142,7 +143,7 @@ CSeriesCacheEntry* CSeriesRouting::StartEntry(const SeriesRequest& request) {
             QueueSeriesLines(*entry);
             if (request.closeOnly) break;
             if (!daily) {
-                if (FeedOffers(ZEB_SERVICE_BARS)) CreateBarSeries(*entry);
+                if (FeedOffers(feed::kServiceBars)) CreateBarSeries(*entry);
             } else if (request.interval != kIntervalDaily2) {
                 CreateQuote(*entry);
             }
@@ -186,15 +187,16 @@ void CSeriesRouting::QueueSeriesLines(CSeriesCacheEntry& entry) {
 }
 
 void CSeriesRouting::CreateQuote(CSeriesCacheEntry& entry) {
-    if (!FeedOffers(ZEB_SERVICE_QUOTES)) return;
+    if (!FeedOffers(feed::kServiceQuotes)) return;
     CDataSeries& series = *entry.GetSeries();
-    const uint32_t quote =
-        ZEBQCreate(series.GetSymbol().c_str(), SeriesCacheQuoteCallback, entry.GetId());
-    if (quote == 0) return;
-    // Set before the init, whose callback may come at once for a quote
-    // that is complete already.
-    series.SetFeedQuote(quote);
-    ZEBQInit(quote);
+    feed::Quote quote =
+        feed::Quote::Create(series.GetSymbol(), SeriesCacheQuoteCallback, entry.GetId());
+    if (!quote) return;
+    // Named to the series before the init, whose callback may come at once
+    // for a quote that is complete already; the series releases it.
+    series.SetFeedQuote(quote.Id());
+    quote.Init();
+    quote.Release();
 }
 
 bool CSeriesRouting::StartFeedBars(CSeriesCacheEntry& entry) {
@@ -202,12 +204,12 @@ bool CSeriesRouting::StartFeedBars(CSeriesCacheEntry& entry) {
     CDataSeries& series = *entry.GetSeries();
     std::string interval;
     FormatInterval(series.GetInterval(), interval);
-    const uint32_t handle =
-        ZEBBSCreate(series.GetSymbol().c_str(), interval.c_str(), series.GetSessionStart(),
-                    series.GetSessionEnd(), entry.GetRequestedBarCount(), SeriesCacheBarCallback,
-                    entry.GetId());
-    if (handle == 0) return false;
-    series.SetFeedBarSeries(handle);
+    feed::BarSeries bars = feed::BarSeries::Create(
+        series.GetSymbol(), interval, series.GetSessionStart(), series.GetSessionEnd(),
+        entry.GetRequestedBarCount(), SeriesCacheBarCallback, entry.GetId());
+    if (!bars) return false;
+    // The series releases it from now on.
+    series.SetFeedBarSeries(bars.Release());
     return true;
 }
 

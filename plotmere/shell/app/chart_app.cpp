@@ -19,11 +19,11 @@
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/install_dialogs.h"
 #include "plotmere/dialogs/other/dlg_title.h"
+#include "plotmere/feed/adapter.h"
 #include "plotmere/scripting/engine/script_type_library.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/logon/logon_dialog.h"
 #include "plotmere/server/routing/install_routing.h"
-#include "plotmere/shell/app/feed_service.h"
 #include "plotmere/shell/app/file_prompt.h"
 #include "plotmere/shell/app/frame_placement.h"
 #include "plotmere/shell/app/printer_profile.h"
@@ -43,7 +43,6 @@
 #include "plotmere/windows/conditions/column_conditions_file.h"
 #include "plotmere/windows/install_market_windows.h"
 #include "plotmere/windows/market_services.h"
-#include "zeb/zeb.h"
 
 #ifndef PM_VERSION_MAJOR
 #define PM_VERSION_MAJOR 0
@@ -70,9 +69,9 @@ void Tell(const std::string& text) {
 
 std::string FeedFailureText(int32_t status) {
     switch (status) {
-        case ZEB_STATUS_IDENTIFY_FAILED:
+        case feed::kStatusIdentifyFailed:
             return "The data feed did not accept this user's identification.";
-        case ZEB_STATUS_NO_CONNECTION:
+        case feed::kStatusNoConnection:
             return "The data feed could not load its field dictionary or reach its service.";
         default:
             return "The data feed could not connect.";
@@ -126,14 +125,14 @@ bool CChartApp::InitInstance() {
     if (logon != dialogs::kIdOk) return false;
 
     LoadSharedState();
-    SetFeedServices(ZEBGetServices());
+    SetFeedServices(feed::Services());
     if (!CreateMainFrame()) return false;
     InstallServices();
-    if (ZEBNeedsAppInfo() != 0) {
+    if (feed::NeedsAppInfo()) {
         const ProgramVersion v = GetVersion();
         char name[64];
         std::snprintf(name, sizeof name, "QuenlorPlotmere %u.%u.%u", v.major, v.minor, v.build);
-        ZEBSetAppInfo(name, 1, 15, 2008, 1);
+        feed::SetAppInfo(name, 1, 15, 2008, 1);
     }
     if (!ConnectFeed()) return false;
     ShowFrameAsStored(*m_frame, m_profile);
@@ -294,8 +293,8 @@ void CChartApp::InstallWorkspaceHooks() {
 // the program ends.
 bool CChartApp::ConnectFeed() {
     g_lastFeedStatus = 0;
-    ZEBSetStatusCallback(&CChartApp::OnFeedStatus, m_frame->GetHandle());
-    if (ZEBConnect() != 0) return true;
+    feed::SetStatusCallback(&CChartApp::OnFeedStatus, m_frame->GetHandle());
+    if (feed::Connect()) return true;
     Tell(FeedFailureText(g_lastFeedStatus.load()));
     return false;
 }
@@ -338,7 +337,7 @@ void CChartApp::ExitInstance() {
 
     m_connection.GetPairList().SaveAll();
     m_connection.Shutdown();
-    ZEBDisconnect();
+    feed::Disconnect();
     UninstallSeriesRouting();
     if (const auto& save = GetShellHooks().saveReportList)
         save(m_folders.userData + "/BatchReports.dat");
@@ -409,7 +408,7 @@ AboutText CChartApp::MakeAboutText() const {
         text.server = line;
     }
     text.status = m_connection.GetStatusText();
-    text.service = "Service: " + FeedServiceName();
+    text.service = "Service: " + feed::ServiceName();
     return text;
 }
 

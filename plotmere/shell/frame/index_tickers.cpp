@@ -4,16 +4,16 @@
 
 #include "platform/ui/message_queue.h"
 #include "plotmere/core/messages/program_messages.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/shell/resources/shell_icons.h"
-#include "zeb/zeb.h"
 
 namespace {
 
-constexpr const char* kSection = "DEFAULTS";
+constexpr const char* kTickerSection = "DEFAULTS";
 
 // On the feed's thread: only a changed last price is worth a repaint.
 void TickerCallback(uint32_t handle, int32_t, uint32_t window) {
-    if (ZEBQFieldChanged(handle, ZEB_QF_LAST_TRADE) != 0) {
+    if (feed::QuoteFields(handle).Changed(feed::kFieldLastTrade)) {
         platform::ui::PostMessage(window, kWmIndexTicker, 0,
                                   static_cast<platform::ui::LPARAM>(handle));
     }
@@ -21,7 +21,7 @@ void TickerCallback(uint32_t handle, int32_t, uint32_t window) {
 
 std::optional<double> Field(uint32_t handle, int32_t field) {
     double value = 0;
-    if (ZEBQGetFieldDouble(handle, field, &value) == 0) return std::nullopt;
+    if (!feed::QuoteFields(handle).Read(field, value)) return std::nullopt;
     return value;
 }
 
@@ -48,7 +48,8 @@ CIndexTickers::~CIndexTickers() {
 
 void CIndexTickers::ReadSymbols(const platform::ProfileStore& profile) {
     for (int32_t i = 0; i < kTickerCount; ++i) {
-        m_symbols[i] = profile.GetString(kSection, kTickerKeys[i]).value_or(kDefaultTickers[i]);
+        m_symbols[i] =
+            profile.GetString(kTickerSection, kTickerKeys[i]).value_or(kDefaultTickers[i]);
     }
 }
 
@@ -58,45 +59,43 @@ void CIndexTickers::Start(platform::ui::WindowHandle window) {
 }
 
 void CIndexTickers::StartQuote(int32_t ticker) {
-    uint32_t& handle = m_handles[static_cast<size_t>(ticker)];
-    handle = ZEBQCreate(m_symbols[ticker].c_str(), TickerCallback, m_window);
-    if (handle != 0) ZEBQInit(handle);
+    feed::Quote& quote = m_quotes[static_cast<size_t>(ticker)];
+    quote = feed::Quote::Create(m_symbols[ticker], TickerCallback, m_window);
+    quote.Init();
 }
 
 void CIndexTickers::Replace(int32_t ticker, const std::string& symbol,
                             platform::ProfileStore& profile) {
     m_symbols[ticker] = symbol;
-    profile.SetString(kSection, kTickerKeys[ticker], symbol);
+    profile.SetString(kTickerSection, kTickerKeys[ticker], symbol);
     profile.Save();
-    uint32_t& handle = m_handles[static_cast<size_t>(ticker)];
-    if (handle != 0) ZEBQRelease(handle);
-    handle = 0;
+    m_quotes[static_cast<size_t>(ticker)].Reset();
     if (m_window != platform::ui::kNoWindow) StartQuote(ticker);
 }
 
 void CIndexTickers::ReleaseAll() {
-    for (uint32_t& handle : m_handles) {
-        if (handle != 0) ZEBQRelease(handle);
-        handle = 0;
-    }
+    for (feed::Quote& quote : m_quotes) quote.Reset();
     m_window = platform::ui::kNoWindow;
 }
 
 int32_t CIndexTickers::TickerOf(uint32_t handle) const {
     if (handle == 0) return -1;
     for (int32_t i = 0; i < kTickerCount; ++i) {
-        if (m_handles[static_cast<size_t>(i)] == handle) return i;
+        if (m_quotes[static_cast<size_t>(i)].Id() == handle) return i;
     }
     return -1;
 }
 
 std::optional<CIndexTickers::Value> CIndexTickers::ReadValue(int32_t ticker) const {
-    const uint32_t handle = m_handles[static_cast<size_t>(ticker)];
+    const uint32_t handle = Handle(ticker);
     if (handle == 0) return std::nullopt;
-    ZEBQLock(handle);
-    const std::optional<double> last = Field(handle, ZEB_QF_LAST_TRADE);
-    const std::optional<double> change = Field(handle, ZEB_QF_NET_CHANGE);
-    ZEBQUnlock(handle);
+    std::optional<double> last;
+    std::optional<double> change;
+    {
+        const feed::QuoteLock lock(handle);
+        last = Field(handle, feed::kFieldLastTrade);
+        change = Field(handle, feed::kFieldNetChange);
+    }
     if (!last) return std::nullopt;
     return Value{FormatTickerValue(*last, change), TickerIconId(change)};
 }

@@ -7,6 +7,7 @@
 
 #include "platform/base/profile_store.h"
 #include "platform/ui/window_handle.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/shell/frame/status_layout.h"
 
 // The profile keys of the five tickers, in section "DEFAULTS".
@@ -46,7 +47,7 @@ public:
     void ReleaseAll();
 
     const std::array<std::string, kTickerCount>& Symbols() const { return m_symbols; }
-    uint32_t Handle(int32_t ticker) const { return m_handles[static_cast<size_t>(ticker)]; }
+    uint32_t Handle(int32_t ticker) const { return m_quotes[static_cast<size_t>(ticker)].Id(); }
     // The ticker whose quote has the handle; -1 for none.
     int32_t TickerOf(uint32_t handle) const;
 
@@ -62,6 +63,6 @@ private:
     void StartQuote(int32_t ticker);
 
     std::array<std::string, kTickerCount> m_symbols;
-    std::array<uint32_t, kTickerCount> m_handles{};
+    std::array<feed::Quote, kTickerCount> m_quotes;
     platform::ui::WindowHandle m_window = platform::ui::kNoWindow;
 };

@@ -19,9 +19,9 @@
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/other/dlg_symbol.h"
 #include "plotmere/dialogs/settings/dlg_default_bars.h"
+#include "plotmere/feed/adapter.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/proxy/show_proxy_notices.h"
-#include "plotmere/shell/app/feed_service.h"
 #include "plotmere/shell/app/product_site.h"
 #include "plotmere/shell/app/profile_binary.h"
 #include "plotmere/shell/app/shell_hooks.h"
@@ -29,7 +29,6 @@
 #include "plotmere/shell/frame/main_menu.h"
 #include "plotmere/shell/panel/chart_tool_bar_buttons.h"
 #include "plotmere/shell/resources/shell_icons.h"
-#include "zeb/zeb.h"
 
 namespace {
 
@@ -279,7 +278,7 @@ void CMainFrame::ShowSymbolNotFound(LPARAM lParam) {
 
 void CMainFrame::OnFeedStatus(bool connected) {
     SetPartIcon(kPartFeedIcon, connected ? kIconConnected : kIconDisconnected);
-    m_feedToolTip = FeedServiceName() + (connected ? ": Connected" : ": Disconnected");
+    m_feedToolTip = feed::ServiceName() + (connected ? ": Connected" : ": Disconnected");
 }
 
 void CMainFrame::OnTickerUpdate(uint32_t handle) {
@@ -339,7 +338,7 @@ void CMainFrame::OnInitMenu(Menu& menu) {
     }
     Menu::Item* last = menu.ItemAt(menu.GetItemCount() - 1);
     if (last == nullptr || !last->IsPopup()) return;
-    const std::string service = FeedServiceName();
+    const std::string service = feed::ServiceName();
     const auto rename = [&](uint32_t id, std::string text) {
         if (Menu::Item* item = last->popup->FindItem(id)) item->text = std::move(text);
     };
@@ -387,10 +386,10 @@ bool CMainFrame::OnCommand(uint32_t id) {
             OpenHelpPage();
             return true;
         case shell_ids::kSymbolGuide:
-            GetDialogService().OpenUrl(ZEBGetSymbolURL());
+            GetDialogService().OpenUrl(feed::SymbolUrl());
             return true;
         case shell_ids::kServiceHelp:
-            GetDialogService().OpenUrl(ZEBGetHelpURL());
+            GetDialogService().OpenUrl(feed::HelpUrl());
             return true;
         case shell_ids::kPurgeUnusedSeries:
             m_connection.PurgeUnusedSeries();
@@ -426,7 +425,7 @@ bool CMainFrame::OnUpdateCommandUi(CommandUi& ui) {
 }
 
 void CMainFrame::OpenHelpPage() {
-    GetDialogService().OpenUrl(ProductSite(&m_profile) + "/help/" + FeedServiceName() +
+    GetDialogService().OpenUrl(ProductSite(&m_profile) + "/help/" + feed::ServiceName() +
                                "/inst/Help.htm");
 }
 

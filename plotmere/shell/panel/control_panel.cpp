@@ -16,6 +16,7 @@
 #include "plotmere/charts/tools/line_tool_ids.h"
 #include "plotmere/charts/view/base_frame.h"
 #include "plotmere/charts/view/child_view_kinds.h"
+#include "plotmere/core/feed/feed_codes.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/dialogs/other/dlg_ask_again.h"
@@ -26,7 +27,6 @@
 #include "plotmere/shell/frame/main_menu.h"
 #include "plotmere/shell/panel/chart_tool_bar_buttons.h"
 #include "plotmere/shell/resources/panel_resources.h"
-#include "zeb/zeb.h"
 
 using namespace platform::ui;
 
@@ -91,7 +91,7 @@ CControlPanel::CControlPanel(MdiFrame& frame, platform::ProfileStore& profile, C
     m_panelsMenu = MakeModeMenu();
     m_showQuickLoads = m_profile.GetInt(kSettingsSection, "SHOWQUICKLOADS").value_or(1) != 0;
     m_singleTabLine = m_profile.GetInt(kSettingsSection, "SINGLETABLINE").value_or(0) != 0;
-    if ((GetFeedServices() & ZEB_SERVICE_TRADE_WINDOW) != 0) {
+    if ((GetFeedServices() & feed::kServiceTradeWindow) != 0) {
         m_showTradeWindow = m_profile.GetInt(kSettingsSection, "SHOWTRADEWND").value_or(1) != 0;
     }
 }
@@ -255,10 +255,7 @@ void CControlPanel::ComputeMetrics() {
 void CControlPanel::OnDestroy() {
     StopAutoRun();
     ReleaseAwaitedList();
-    if (m_tradeWindow != 0) {
-        ZEBTWDestroy(m_tradeWindow);
-        m_tradeWindow = 0;
-    }
+    m_tradeWindow.Reset();
     SaveTabs();
     SaveQuickLoads();
     SaveSymbolMru();
@@ -405,13 +402,13 @@ void CControlPanel::ShowModeMenu() {
 }
 
 void CControlPanel::CreateTradeWindow() {
-    if (m_tradeWindow != 0 || (GetFeedServices() & ZEB_SERVICE_TRADE_WINDOW) == 0) return;
-    m_tradeWindow = ZEBTWCreate(static_cast<uintptr_t>(GetHandle()), 500);
-    if (m_tradeWindow == 0) return;
-    m_layout.navigatorWidth = ZEBTWGetDefaultWidth(m_tradeWindow);
-    m_layout.tradeHeight = ZEBTWGetDefaultHeight(m_tradeWindow);
+    if (m_tradeWindow || (GetFeedServices() & feed::kServiceTradeWindow) == 0) return;
+    m_tradeWindow = feed::TradeWindow::Create(GetHandle(), 500);
+    if (!m_tradeWindow) return;
+    m_layout.navigatorWidth = m_tradeWindow.DefaultWidth();
+    m_layout.tradeHeight = m_tradeWindow.DefaultHeight();
     if (!m_showTradeWindow) return;
-    ZEBTWShow(m_tradeWindow, 1);
+    m_tradeWindow.Show(true);
     m_layout.FitTreeAboveTradeWindow(GetClientRect().Height());
     Layout();
 }

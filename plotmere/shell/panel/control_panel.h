@@ -15,6 +15,7 @@
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/dialogs/controls/notify_combo_box.h"
 #include "plotmere/dialogs/controls/notify_edit.h"
+#include "plotmere/feed/trade_window.h"
 #include "plotmere/shell/panel/auto_run.h"
 #include "plotmere/shell/panel/library_tree.h"
 #include "plotmere/shell/panel/panel_layout.h"
@@ -398,7 +399,7 @@ private:
     bool m_showQuickLoads = true;
     bool m_singleTabLine = false;
 
-    uint32_t m_tradeWindow = 0;
+    feed::TradeWindow m_tradeWindow;
     bool m_showTradeWindow = false;
 
     // The quick-load button a right click chose, for Edit and Remove.

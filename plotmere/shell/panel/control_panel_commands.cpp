@@ -15,6 +15,7 @@
 #include "plotmere/charts/view/child_view_kinds.h"
 #include "plotmere/charts/view/print_pages.h"
 #include "plotmere/charts/view/print_view_window.h"
+#include "plotmere/core/feed/feed_codes.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/styles/shared_gdi_resources.h"
@@ -26,7 +27,6 @@
 #include "plotmere/shell/panel/chart_tool_bar_buttons.h"
 #include "plotmere/shell/panel/control_panel.h"
 #include "plotmere/windows/conditions/edit_column_conditions.h"
-#include "zeb/zeb.h"
 
 using namespace platform::ui;
 
@@ -417,7 +417,7 @@ bool CControlPanel::OnCmdUi(CommandUi& ui) {
             ui.Check(m_singleTabLine);
             return true;
         case kShowTradeWindow:
-            ui.Enable((GetFeedServices() & ZEB_SERVICE_TRADE_WINDOW) != 0);
+            ui.Enable((GetFeedServices() & feed::kServiceTradeWindow) != 0);
             ui.Check(m_showTradeWindow);
             return true;
         default:

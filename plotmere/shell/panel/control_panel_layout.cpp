@@ -5,7 +5,6 @@
 #include "platform/ui/window/window_input.h"
 #include "plotmere/shell/panel/control_panel.h"
 #include "plotmere/shell/panel/panel_layout.h"
-#include "zeb/zeb.h"
 
 using namespace platform::ui;
 
@@ -42,7 +41,7 @@ PanelScene CControlPanel::Scene() const {
     PanelScene scene{.width = area.Width(),
                      .height = area.Height(),
                      .mode = m_mode,
-                     .tradeShown = m_tradeWindow != 0 && m_showTradeWindow,
+                     .tradeShown = m_tradeWindow && m_showTradeWindow,
                      .showQuickLoads = m_showQuickLoads,
                      .singleTabLine = m_singleTabLine};
     if (m_showQuickLoads && m_singleTabLine) {
@@ -87,7 +86,7 @@ void CControlPanel::Layout() {
     Place(*m_tree, places.tree);
     if (m_mode != kReportsMode) Place(*m_report, places.report);
     if (const std::optional<Rect> trade = places.tradeWindow) {
-        ZEBTWResize(m_tradeWindow, trade->left, trade->top, trade->Width(), trade->Height());
+        m_tradeWindow.Resize(trade->left, trade->top, trade->Width(), trade->Height());
     }
     Invalidate();
 }

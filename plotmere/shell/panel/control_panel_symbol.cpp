@@ -3,12 +3,12 @@
 
 #include "platform/base/profile_store.h"
 #include "platform/ui/window/window_input.h"
+#include "plotmere/core/feed/feed_codes.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/server/classify_symbol.h"
 #include "plotmere/shell/panel/control_panel.h"
-#include "zeb/zeb.h"
 
 using namespace platform::ui;
 
@@ -35,7 +35,7 @@ bool CControlPanel::WantsKind(const std::string& symbol, int32_t kind) const {
     const WorkspaceSettings& settings = m_workspace.Settings();
     if (kind == kKindPairs) return symbol[0] == '#' && settings.ignorePairs == 0;
     return settings.ignoreFutures == 0 && ClassifySymbol(symbol) == kFutureClass &&
-           (GetFeedServices() & ZEB_SERVICE_BARS) != 0;
+           (GetFeedServices() & feed::kServiceBars) != 0;
 }
 
 void CControlPanel::SetCurrentSymbol(const std::string& symbol) {
@@ -64,7 +64,7 @@ void CControlPanel::ApplyCurrentSymbol() {
         return;
     }
     m_workspace.BroadcastToViews(kBroadcastApplySymbol, 0);
-    if (m_tradeWindow != 0) ZEBTWSetSymbol(m_tradeWindow, current.symbol.c_str());
+    if (m_tradeWindow) m_tradeWindow.SetSymbol(current.symbol);
 }
 
 void CControlPanel::StartSymbolEntry(char typed) {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/base/profile_store.h"
+#include "plotmere/core/feed/feed_codes.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/stream/tagged_file_replace.h"
@@ -8,7 +9,6 @@
 #include "plotmere/dialogs/other/dlg_quick_load_tab.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/panel/control_panel.h"
-#include "zeb/zeb.h"
 
 using namespace platform::ui;
 
@@ -77,7 +77,7 @@ void SaveBarFile(const std::string& path, CQuickLoadBar& bar) {
 }  // namespace
 
 bool CControlPanel::HasIntradayService() const {
-    return (GetFeedServices() & ZEB_SERVICE_BARS) != 0;
+    return (GetFeedServices() & feed::kServiceBars) != 0;
 }
 
 std::string CControlPanel::UserFile(const char* name) const {
@@ -216,10 +216,10 @@ void CControlPanel::ToggleSingleTabLine() {
 }
 
 void CControlPanel::ToggleTradeWindow() {
-    if ((GetFeedServices() & ZEB_SERVICE_TRADE_WINDOW) == 0) return;
+    if ((GetFeedServices() & feed::kServiceTradeWindow) == 0) return;
     m_showTradeWindow = !m_showTradeWindow;
-    if (m_tradeWindow != 0) {
-        ZEBTWShow(m_tradeWindow, m_showTradeWindow ? 1 : 0);
+    if (m_tradeWindow) {
+        m_tradeWindow.Show(m_showTradeWindow);
         if (m_showTradeWindow) m_layout.FitTreeAboveTradeWindow(GetClientRect().Height());
     }
     Layout();

@@ -7,6 +7,8 @@
 #include "plotmere/charts/plot/chart_types.h"
 #include "plotmere/charts/themes/color_themes.h"
 #include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core/feed/feed_codes.h"
+#include "plotmere/core/feed/feed_port.h"
 #include "plotmere/core/math/heikin_ashi.h"
 #include "plotmere/core/pairs/pair_series.h"
 #include "plotmere/core/routing/server_services.h"
@@ -17,7 +19,6 @@
 #include "plotmere/studies/base/study_ranges.h"
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/base/study_report_rows.h"
-#include "zeb/zeb.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void CStudyBars::TakeCountdown(const CDataSeries& series) {
     if (interval <= 0 || quote == 0) return;
     const int32_t barStart = series.GetDate(series.GetBarCount() - 1);
     uint32_t tradeTime = 0;
-    if (barStart < 0 || !ZEBQGetFieldDWORD(quote, ZEB_QF_TRADE_TIME, &tradeTime)) return;
+    if (barStart < 0 || !GetFeedPort().QuoteDword(quote, feed::kFieldTradeTime, tradeTime)) return;
     const int64_t left = int64_t{barStart} + int64_t{interval} * 60 - int64_t{tradeTime};
     m_countdown = static_cast<int32_t>(std::clamp<int64_t>(left, 0, INT_MAX));
 }

@@ -1,7 +1,6 @@
 #include "plotmere/windows/level2/level2_wnd.h"
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "platform/ui/font_dialog.h"
@@ -23,7 +22,6 @@
 #include "plotmere/windows/level2/level2_bands.h"
 #include "plotmere/windows/level2/level2_layout.h"
 #include "plotmere/windows/market_services.h"
-#include "zeb/zeb.h"
 
 using namespace platform::ui;
 
@@ -31,8 +29,6 @@ namespace {
 
 constexpr const char* kLayoutFilter = "Level 2 Layout(*.llo)|*.llo|All Files (*.*)|*.*||";
 constexpr int32_t kPriceFormat = 2;
-// A source id fills its 8 bytes without a terminator when it is 8 long.
-constexpr size_t kSourceSize = sizeof(L2_DATA::source);
 
 FrameWindow* FrameOf(const Window& view) {
     return dynamic_cast<FrameWindow*>(view.GetParent());
@@ -76,9 +72,7 @@ void CLevel2Wnd::OnDestroy() {
 }
 
 void CLevel2Wnd::ReleaseBook() {
-    if (m_book == 0) return;
-    ZEBL2Release(m_book);
-    m_book = 0;
+    m_book.Reset();
 }
 
 void CLevel2Wnd::MeasureFont() {
@@ -105,8 +99,8 @@ void CLevel2Wnd::SetSymbol(const std::string& symbol, int32_t, int32_t, bool for
     if (symbol.empty() || (m_symbolLock && !force)) return;
     m_symbol = symbol;
     ReleaseBook();
-    m_book = ZEBL2Create(m_symbol.c_str(), OnBook, GetHandle());
-    if (m_book != 0) ZEBL2Init(m_book);
+    m_book = feed::Level2Book::Create(m_symbol, OnBook, GetHandle());
+    m_book.Init();
     SetWindowText("Level 2: " + m_symbol);
     if (Window* frame = GetParent()) frame->SendMessage(kWmFrameTitle, 1, 0);
     if (IsCreated()) Invalidate();
@@ -128,14 +122,15 @@ void CLevel2Wnd::Draw(DeviceContext& dc) {
                      GetSysColor(kColor3dDkShadow));
     dc.FillSolidRect({0, 0, half, h}, m_colors.bidBack);
     dc.FillSolidRect({askLeft, 0, w, h}, m_colors.askBack);
-    if (m_book == 0) return;
+    if (!m_book) return;
 
     dc.SelectFont(m_font);
     dc.SelectPen(Pen{kPsSolid, 1, m_colors.grid});
-    ZEBL2Lock(m_book);
-    DrawSide(dc, true, 0, half, c, a / 12, h);
-    DrawSide(dc, false, askLeft, w, c, a / 12, h);
-    ZEBL2Unlock(m_book);
+    {
+        const feed::Level2Lock lock(m_book);
+        DrawSide(dc, true, 0, half, c, a / 12, h);
+        DrawSide(dc, false, askLeft, w, c, a / 12, h);
+    }
     for (const int32_t x : {c, 2 * c, askLeft + c, askLeft + 2 * c}) {
         dc.MoveTo(x, 0);
         dc.LineTo(x, h);
@@ -145,15 +140,15 @@ void CLevel2Wnd::Draw(DeviceContext& dc) {
 
 void CLevel2Wnd::DrawSide(DeviceContext& dc, bool bids, int32_t left, int32_t right,
                           int32_t columnWidth, int32_t centreOffset, int32_t height) {
-    const int32_t count = bids ? ZEBL2BidCount(m_book) : ZEBL2AskCount(m_book);
+    const int32_t count = bids ? m_book.BidCount() : m_book.AskCount();
     Level2BandRule rule(
         bids ? m_colors.bidLevels : m_colors.askLevels, bids ? m_bidColored : m_askColored,
         bids ? m_colors.bidBack : m_colors.askBack, m_colors.showOnlyColoredLevels != 0);
     dc.SetTextColor(bids ? m_colors.bidText : m_colors.askText);
     std::string text;
     for (int32_t i = 0, y = 0; i < count && y < height; ++i, y += m_rowHeight) {
-        const L2_DATA* entry = bids ? ZEBL2Bid(m_book, i) : ZEBL2Ask(m_book, i);
-        if (entry == nullptr) continue;
+        const std::optional<feed::Level2Entry> entry = bids ? m_book.Bid(i) : m_book.Ask(i);
+        if (!entry) continue;
         const std::optional<COLORREF> background = rule.Next(entry->price);
         if (!background) return;
         dc.SetBkColor(*background);
@@ -162,9 +157,8 @@ void CLevel2Wnd::DrawSide(DeviceContext& dc, bool bids, int32_t left, int32_t ri
         const int32_t sizeLeft = left + 2 * columnWidth;
 
         dc.SetTextAlign(kTaLeft | kTaTop);
-        const std::string_view source(entry->source, strnlen(entry->source, kSourceSize));
         dc.ExtTextOut(left + m_spaceWidth, y, kEtoOpaque | kEtoClipped,
-                      Rect{left, y, priceLeft, bottom}, source);
+                      Rect{left, y, priceLeft, bottom}, entry->source);
         dc.SetTextAlign(kTaCenter | kTaTop);
         text.clear();
         FormatValue(text, entry->price, kPriceFormat);

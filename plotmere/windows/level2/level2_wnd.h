@@ -6,6 +6,7 @@
 #include "platform/ui/gdi/log_font.h"
 #include "plotmere/charts/view/child_view.h"
 #include "plotmere/dialogs/colors/dlg_prop_level2_colors.h"
+#include "plotmere/feed/level2_book.h"
 
 struct Level2Layout;
 
@@ -33,7 +34,7 @@ public:
     CLevel2Wnd();
     ~CLevel2Wnd() override;
 
-    uint32_t GetBookHandle() const { return m_book; }
+    uint32_t GetBookHandle() const { return m_book.Id(); }
     const std::string& GetSymbol() const { return m_symbol; }
     bool GetSymbolLock() const { return m_symbolLock; }
     void SetSymbolLock(bool lock) { m_symbolLock = lock; }
@@ -91,7 +92,7 @@ private:
     void AskSaveLayout();
     void MarkModified();
 
-    uint32_t m_book = 0;
+    feed::Level2Book m_book;
     std::string m_symbol;
     bool m_symbolLock = false;
     Level2ColorsValues m_colors;

@@ -5,14 +5,14 @@
 
 #include "plotmere/core/format/value_format.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/windows/quotes/quote_item.h"
-#include "zeb/zeb.h"
 
 namespace {
 
 int LastTradeChanged(const CQuoteItem& item) {
     const uint32_t quote = item.GetQuoteHandle();
-    return quote != 0 && ZEBQFieldChanged(quote, ZEB_QF_LAST_TRADE) ? 1 : 0;
+    return quote != 0 && feed::QuoteFields(quote).Changed(feed::kFieldLastTrade) ? 1 : 0;
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include "plotmere/core/format/value_format.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/windows/quotes/quote_field_table.h"
 #include "plotmere/windows/quotes/quote_item.h"
-#include "zeb/zeb.h"
 
 namespace {
 
@@ -18,12 +18,12 @@ constexpr int32_t kTextBufferLength = 256;
 
 int ReadDouble(const CQuoteItem& item, int32_t field, double& value) {
     const uint32_t quote = item.GetQuoteHandle();
-    return quote != 0 && ZEBQGetFieldDouble(quote, field, &value) ? 1 : 0;
+    return quote != 0 && feed::QuoteFields(quote).Read(field, value) ? 1 : 0;
 }
 
 int ReadDword(const CQuoteItem& item, int32_t field, uint32_t& value) {
     const uint32_t quote = item.GetQuoteHandle();
-    return quote != 0 && ZEBQGetFieldDWORD(quote, field, &value) ? 1 : 0;
+    return quote != 0 && feed::QuoteFields(quote).Read(field, value) ? 1 : 0;
 }
 
 int FormattedDouble(const CQuoteItem& item, int32_t field, int32_t code, std::string& text) {
@@ -56,7 +56,7 @@ void CQuoteFieldColumn::Save(CTaggedFile& file) const {
 
 int CQuoteFieldColumn::FieldChanged(const CQuoteItem& item) const {
     const uint32_t quote = item.GetQuoteHandle();
-    return quote != 0 && ZEBQFieldChanged(quote, GetFieldId()) ? 1 : 0;
+    return quote != 0 && feed::QuoteFields(quote).Changed(GetFieldId()) ? 1 : 0;
 }
 
 CQuoteColumnText::CQuoteColumnText()
@@ -68,7 +68,7 @@ int CQuoteColumnText::GetText(const CQuoteItem& item, std::string& text) const {
     if (quote == 0) return 0;
     char buffer[kTextBufferLength] = {};
     // One byte is kept back so the text ends even when the field fills the buffer.
-    if (ZEBQGetFieldString(quote, GetFieldId(), buffer, kTextBufferLength - 1) &&
+    if (feed::QuoteFields(quote).Read(GetFieldId(), buffer, kTextBufferLength - 1) &&
         buffer[0] != '\0') {
         text = buffer;
         return 1;

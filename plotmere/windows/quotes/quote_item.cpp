@@ -5,7 +5,6 @@
 
 #include "plotmere/core/routing/series_router.h"
 #include "plotmere/core/stream/tagged_file.h"
-#include "zeb/zeb.h"
 
 namespace {
 
@@ -28,27 +27,16 @@ CQuoteItem::~CQuoteItem() {
 }
 
 void CQuoteItem::Release() {
-    if (m_quote != 0) {
-        ZEBQRelease(m_quote);
-        m_quote = 0;
-    }
+    m_quote.Reset();
     if (m_series != nullptr) {
         if (ISeriesRouter* router = GetSeriesRouter()) router->ReleaseSeries(m_series, m_owner);
         m_series = nullptr;
     }
 }
 
-void CQuoteItem::Lock() {
-    if (m_quote != 0) ZEBQLock(m_quote);
-}
-
-void CQuoteItem::Unlock() {
-    if (m_quote != 0) ZEBQUnlock(m_quote);
-}
-
 void CQuoteItem::UpdateProfit() {
     double last;
-    if (m_quote == 0 || !ZEBQGetFieldDouble(m_quote, ZEB_QF_LAST_TRADE, &last)) return;
+    if (!m_quote || !feed::QuoteFields(m_quote.Id()).Read(feed::kFieldLastTrade, last)) return;
     if (IsNoValue(m_entryPrice)) {
         // The marker is not a price: subtracting it would show the whole
         // trade price as profit.
@@ -67,8 +55,8 @@ void CQuoteItem::UpdateProfit() {
 }
 
 void CQuoteItem::UpdateProfitIfChanged() {
-    if (IsNoValue(m_entryPrice) || m_positionSize == 0 || m_quote == 0) return;
-    if (ZEBQFieldChanged(m_quote, ZEB_QF_LAST_TRADE)) UpdateProfit();
+    if (IsNoValue(m_entryPrice) || m_positionSize == 0 || !m_quote) return;
+    if (feed::QuoteFields(m_quote.Id()).Changed(feed::kFieldLastTrade)) UpdateProfit();
 }
 
 void CQuoteItem::Save(CTaggedFile& file) const {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/window_handle.h"
 #include "plotmere/core/series/no_value.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/windows/quotes/flash_list.h"
 
 class CDataSeries;
@@ -44,9 +46,12 @@ public:
 
     const std::string& GetSymbol() const { return m_symbol; }
     void SetSymbol(std::string symbol) { m_symbol = std::move(symbol); }
-    // 0 = none. The row takes over the handle and releases it.
-    uint32_t GetQuoteHandle() const { return m_quote; }
-    void SetQuoteHandle(uint32_t handle) { m_quote = handle; }
+    // 0 = none.
+    uint32_t GetQuoteHandle() const { return m_quote.Id(); }
+    // The row holds the quote from now on; one it held before is released.
+    void SetQuote(feed::Quote quote) { m_quote = std::move(quote); }
+    // Hands the quote on (to be released outside the grid's lock, say).
+    feed::Quote TakeQuote() { return std::move(m_quote); }
     // A series of the router with the owner as its client, or null. The row
     // takes over that reference and releases it.
     CDataSeries* GetSeries() const { return m_series; }
@@ -55,9 +60,6 @@ public:
     // Releases the quote handle to the adapter and the subscription to the
     // router, and forgets both.
     void Release();
-    // The quote's lock in the adapter; nothing without a handle.
-    void Lock();
-    void Unlock();
 
     // The position: type -1 = none, size negative when short, the entry price
     // and a further word that the grid keeps.
@@ -107,7 +109,7 @@ private:
     const platform::ui::WindowHandle m_owner;
     const IQuoteRows* const m_grid;
     std::string m_symbol;
-    uint32_t m_quote = 0;
+    feed::Quote m_quote;
     CDataSeries* m_series = nullptr;
     int32_t m_positionType = -1;
     double m_positionSize = 0.0;

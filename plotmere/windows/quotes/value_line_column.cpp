@@ -6,8 +6,8 @@
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/dialogs/columns/dlg_prop_quote_qvl.h"
 #include "plotmere/dialogs/engine/owner_steps.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/windows/quotes/quote_item.h"
-#include "zeb/zeb.h"
 
 using platform::ui::COLORREF;
 
@@ -36,7 +36,7 @@ constexpr LevelChoice kLevelChoices[CQuoteColumnQVL::kLevelTypeCount] = {{kInter
 double LastTrade(const CQuoteItem& item) {
     double last = kNoValue;
     if (item.GetQuoteHandle() == 0 ||
-        !ZEBQGetFieldDouble(item.GetQuoteHandle(), ZEB_QF_LAST_TRADE, &last))
+        !feed::QuoteFields(item.GetQuoteHandle()).Read(feed::kFieldLastTrade, last))
         return kNoValue;
     return last;
 }
@@ -74,7 +74,7 @@ void CQuoteColumnQVL::ChooseLevelType(int32_t levelType) {
 double CQuoteColumnQVL::ComputeLevel(const CQuoteItem& item, const CDataSeries& series) const {
     uint32_t time = 0;
     if (IsNoValue(LastTrade(item)) ||
-        !ZEBQGetFieldDWORD(item.GetQuoteHandle(), ZEB_QF_TRADE_TIME, &time))
+        !feed::QuoteFields(item.GetQuoteHandle()).Read(feed::kFieldTradeTime, time))
         return kNoValue;
     const auto day = static_cast<int32_t>(time / 86400);
     double level = kNoValue;
@@ -130,7 +130,7 @@ int CQuoteColumnQVL::Compute(CQuoteItem& item, DataColumnRow& row) {
 
 int CQuoteColumnQVL::RecalcOnBar(CQuoteItem& item) {
     const uint32_t quote = item.GetQuoteHandle();
-    if (quote == 0 || !ZEBQFieldChanged(quote, ZEB_QF_LAST_TRADE)) return 0;
+    if (quote == 0 || !feed::QuoteFields(quote).Changed(feed::kFieldLastTrade)) return 0;
     return Recompute(item, false);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/ui/gdi/image_context.h"
+#include "plotmere/core/feed/feed_codes.h"
 #include "plotmere/windows/quotes/column_factory.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/quotes/preset_script_columns.h"
@@ -12,7 +13,6 @@
 #include "plotmere/windows/quotes/quote_item.h"
 #include "plotmere/windows/quotes/server_data_columns.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
-#include "zeb/zeb.h"
 
 using platform::ui::WindowHandle;
 
@@ -36,8 +36,9 @@ std::unique_ptr<CQuoteColumn> CatalogueColumn(const char* key, WindowHandle owne
 // The default columns in order; those that can't be made are left out.
 std::vector<std::unique_ptr<CQuoteColumn>> MakeFactoryColumns(WindowHandle owner) {
     std::vector<std::unique_ptr<CQuoteColumn>> made;
-    for (const int32_t field : {ZEB_QF_SYMBOL, ZEB_QF_HIGH, ZEB_QF_LOW, ZEB_QF_LAST_TRADE,
-                                ZEB_QF_NET_CHANGE, ZEB_QF_PERCENT_CHANGE})
+    for (const int32_t field :
+         {feed::kFieldSymbol, feed::kFieldHigh, feed::kFieldLow, feed::kFieldLastTrade,
+          feed::kFieldNetChange, feed::kFieldPercentChange})
         made.push_back(FieldColumn(field, owner));
     for (const char* key : {"PowerRank", "TechRank", "SharesShort"})
         made.push_back(CatalogueColumn(key, owner));

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "plotmere/feed/quote.h"
+
 class CDataSeries;
 class CQuoteItem;
 
@@ -18,7 +20,7 @@ public:
     // After the sheet lock is left: asks for the quote of a handle that
     // SubscribeRow gave (its callback may come at once).
     virtual void RequestQuote(uint32_t quote) = 0;
-    // After the sheet lock is left: gives back a row's former quote handle
-    // and series (either may be none).
-    virtual void ReleaseRow(uint32_t quote, CDataSeries* series) = 0;
+    // After the sheet lock is left: gives back a row's former quote and
+    // series (either may be none).
+    virtual void ReleaseRow(feed::Quote quote, CDataSeries* series) = 0;
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/window/window_placement.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/stream/tagged_file_replace.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/quotes/quote_column.h"
 #include "plotmere/windows/quotes/quote_item.h"

@@ -95,7 +95,7 @@ uint32_t CQuoteSheetModel::SubscribeRow(CQuoteItem& item, int32_t row) {
 }
 
 int32_t CQuoteSheetModel::SetRowSymbol(const std::string& symbol, int32_t row) {
-    uint32_t oldQuote = 0;
+    feed::Quote oldQuote;
     CDataSeries* oldSeries = nullptr;
     uint32_t quote = 0;
     {
@@ -108,15 +108,14 @@ int32_t CQuoteSheetModel::SetRowSymbol(const std::string& symbol, int32_t row) {
         CQuoteItem& item = *m_rows[static_cast<size_t>(row)];
         RemoveRowFromColumns(item, false);
         ForgetHandle(item);
-        oldQuote = item.GetQuoteHandle();
+        oldQuote = item.TakeQuote();
         oldSeries = item.GetSeries();
-        item.SetQuoteHandle(0);
         item.SetSeries(nullptr);
         item.SetSymbol(symbol);
         quote = SubscribeRow(item, row);
         AddRowToColumns(item);
     }
-    m_feed.ReleaseRow(oldQuote, oldSeries);
+    m_feed.ReleaseRow(std::move(oldQuote), oldSeries);
     if (quote != 0) m_feed.RequestQuote(quote);
     return row;
 }

@@ -96,14 +96,13 @@ void CQuoteSheetWnd::DrawRows(DeviceContext& dc, const CQuoteSheetLayout& layout
         {
             std::lock_guard guard(GetLock());
             CQuoteItem& item = *GetRowItem(row);
-            item.Lock();
+            const feed::QuoteLock quoteLock(item.GetQuoteHandle());
             for (const CQuoteSheetLayout::Column& column : layout.Columns()) {
                 // The cell's last column and row of pixels are the grid's.
                 const Rect cell{column.left, top, column.right - 1, top + height - 1};
                 if (dc.RectVisible({column.left, top, column.right, top + height}))
                     DrawCell(dc, cell, column.slot, item, back, m_spaceWidth);
             }
-            item.Unlock();
         }
         const Rect pastColumns{right, top, layout.clientWidth, top + height};
         if (dc.RectVisible(pastColumns)) dc.FillSolidRect(pastColumns, m_colors.empty);

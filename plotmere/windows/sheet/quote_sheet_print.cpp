@@ -187,13 +187,12 @@ void CQuoteSheetWnd::PrintPage(DeviceContext& dc, const PaperPage& page, const s
             std::lock_guard guard(GetLock());
             CQuoteItem* item = GetRowItem(row);
             if (item == nullptr) break;
-            item->Lock();
+            const feed::QuoteLock quoteLock(item->GetQuoteHandle());
             for (const CQuoteSheetLayout::Column& column : page.columns) {
                 const Rect cell{column.left, rowTop, column.right - 1,
                                 rowTop + paper.rowHeight - 1};
                 DrawCell(dc, cell, column.slot, *item, RowBack(row), space);
             }
-            item->Unlock();
         }
         PrintedRule(dc, paper.x0, right, rowTop + paper.rowHeight - 1);
     }

@@ -5,13 +5,13 @@
 #include "plotmere/core/routing/series_router.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/windows/quotes/column_dialogs.h"
 #include "plotmere/windows/quotes/column_factory.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/quotes/quote_column.h"
 #include "plotmere/windows/quotes/quote_item.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
-#include "zeb/zeb.h"
 
 using namespace platform::ui;
 
@@ -19,8 +19,8 @@ using namespace platform::ui;
 uint32_t CQuoteSheetWnd::SubscribeRow(CQuoteItem& item) {
     const std::string& symbol = item.GetSymbol();
     if (symbol.empty()) return 0;
-    const uint32_t quote = ZEBQCreate(symbol.c_str(), &CQuoteSheetWnd::OnQuote, m_sheetId);
-    item.SetQuoteHandle(quote);
+    item.SetQuote(feed::Quote::Create(symbol, &CQuoteSheetWnd::OnQuote, m_sheetId));
+    const uint32_t quote = item.GetQuoteHandle();
     if (ISeriesRouter* router = GetSeriesRouter()) {
         item.SetSeries(router->GetSeries(symbol, kIntervalDaily2, 0, 0,
                                          GetDefaultBarCount(kIntervalDaily2), GetHandle(), false));
@@ -29,13 +29,13 @@ uint32_t CQuoteSheetWnd::SubscribeRow(CQuoteItem& item) {
 }
 
 void CQuoteSheetWnd::RequestQuote(uint32_t quote) {
-    ZEBQInit(quote);
+    feed::InitQuote(quote);
 }
 
 // A row leaving the sheet for good, or losing its symbol, gives back its
 // quote handle and series once the sheet lock is left.
-void CQuoteSheetWnd::ReleaseRow(uint32_t quote, CDataSeries* series) {
-    if (quote != 0) ZEBQRelease(quote);
+void CQuoteSheetWnd::ReleaseRow(feed::Quote quote, CDataSeries* series) {
+    quote.Reset();
     if (series == nullptr) return;
     if (ISeriesRouter* router = GetSeriesRouter()) router->ReleaseSeries(series, GetHandle());
 }

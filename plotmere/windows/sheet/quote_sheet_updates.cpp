@@ -6,13 +6,13 @@
 #include "platform/base/monotonic_clock.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window/invalidate.h"
+#include "plotmere/core/feed/feed_codes.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/quotes/quote_column.h"
 #include "plotmere/windows/quotes/quote_item.h"
 #include "plotmere/windows/sheet/quote_sheet_registry.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
-#include "zeb/zeb.h"
 
 using namespace platform::ui;
 
@@ -27,9 +27,9 @@ void CQuoteSheetWnd::OnQuote(uint32_t handle, int32_t reason, uint32_t user) {
     const QuoteSheetRegistry::Lookup lookup(user);
     CQuoteSheetWnd* sheet = lookup.Get();
     if (sheet == nullptr) return;
-    if (reason == ZEB_REASON_UPDATED) {
+    if (reason == feed::kReasonUpdated) {
         sheet->OnQuoteUpdated(handle);
-    } else if (reason == ZEB_REASON_COMPLETE) {
+    } else if (reason == feed::kReasonComplete) {
         sheet->OnQuoteComplete(handle);
     } else {
         WindowHandle window;

@@ -345,7 +345,7 @@ public:
     // leaves it as it is.
     void ApplyCurrentSymbol(bool /*force*/) override {}
 
-    // The quote callback given to ZEBQCreate: `user` is the sheet's id.
+    // The callback its rows' quotes are made with: `user` is the sheet's id.
     static void OnQuote(uint32_t handle, int32_t reason, uint32_t user);
     uint32_t GetSheetId() const { return m_sheetId; }
 
@@ -371,7 +371,7 @@ private:
     // --- The rows' quotes and series (quote_sheet_rows.cpp) ---
     uint32_t SubscribeRow(CQuoteItem& item) override;
     void RequestQuote(uint32_t quote) override;
-    void ReleaseRow(uint32_t quote, CDataSeries* series) override;
+    void ReleaseRow(feed::Quote quote, CDataSeries* series) override;
     // The first visible column a valid, shown one again (-1 when none is).
     void FixFirstColumn();
     // After the rows or columns changed: the sort keys follow, the scroll

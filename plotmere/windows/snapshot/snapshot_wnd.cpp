@@ -11,11 +11,11 @@
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/messages/program_messages.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/windows/market_services.h"
 #include "plotmere/windows/quotes/column_factory.h"
 #include "plotmere/windows/quotes/quote_field_table.h"
 #include "plotmere/windows/quotes/window_registry.h"
-#include "zeb/zeb.h"
 
 using namespace platform::ui;
 
@@ -135,16 +135,14 @@ void CSnapshotWnd::OnDestroy() {
 }
 
 void CSnapshotWnd::ReleaseQuote() {
-    uint32_t handle;
+    feed::Quote quote;  // given back once the lock is left
     {
         std::lock_guard guard(m_lock);
         for (const auto& cell : m_cells) {
             if (cell->column) cell->column->RemoveRow(m_item);
         }
-        handle = m_item.GetQuoteHandle();
-        m_item.SetQuoteHandle(0);
+        quote = m_item.TakeQuote();
     }
-    if (handle != 0) ZEBQRelease(handle);
 }
 
 void CSnapshotWnd::SetSymbol(const std::string& symbol) {
@@ -155,16 +153,17 @@ void CSnapshotWnd::SetSymbol(const std::string& symbol) {
         const auto& firstLong = GetMarketServices().firstLongSymbol;
         if (!firstLong || !firstLong(symbol, quoted)) quoted.clear();
     }
-    const uint32_t handle = quoted.empty() ? 0 : ZEBQCreate(quoted.c_str(), OnQuote, m_id);
+    feed::Quote quote = quoted.empty() ? feed::Quote() : feed::Quote::Create(quoted, OnQuote, m_id);
+    const uint32_t handle = quote.Id();
     {
         std::lock_guard guard(m_lock);
         m_item.SetSymbol(symbol);
-        m_item.SetQuoteHandle(handle);
+        m_item.SetQuote(std::move(quote));
         for (const auto& cell : m_cells) {
             if (cell->column) cell->column->AddRow(m_item);
         }
     }
-    if (handle != 0) ZEBQInit(handle);
+    feed::InitQuote(handle);
     if (IsCreated()) Invalidate();
 }
 
@@ -174,7 +173,7 @@ void CSnapshotWnd::OnQuote(uint32_t handle, int32_t reason, uint32_t user) {
     const SnapshotRegistry::Lookup lookup(user);
     CSnapshotWnd* panel = lookup.Get();
     if (panel == nullptr) return;
-    if (reason == ZEB_REASON_UPDATED) panel->OnQuoteUpdated(handle);
+    if (reason == feed::kReasonUpdated) panel->OnQuoteUpdated(handle);
     WindowHandle window;
     {
         std::lock_guard guard(panel->m_lock);
@@ -220,49 +219,50 @@ void CSnapshotWnd::Draw(DeviceContext& dc) {
         dc.FillSolidRect(client, look.background);
         return;
     }
-    m_item.Lock();
-    dc.SelectPen(Pen{kPsSolid, 1, look.line});
-    dc.SelectFont(look.font);
     const int32_t rowHeight = look.rowHeight;
-    const int32_t cellWidth = m_labelWidth + m_valueWidth;
     int32_t widestLabel = 0;
     int32_t widestValue = 0;
-    std::string text;
-    for (size_t i = 0; i < m_cells.size(); ++i) {
-        const CSnapshotCell& cell = *m_cells[i];
-        const int32_t index = static_cast<int32_t>(i);
-        const int32_t top = m_vertical ? index * rowHeight : 0;
-        const int32_t left = m_vertical ? 0 : index * cellWidth;
-        const Rect label{left, top, left + m_labelWidth, top + rowHeight};
-        const Rect value{label.right, top, label.right + m_valueWidth, top + rowHeight};
+    {
+        const feed::QuoteLock quoteLock(m_item.GetQuoteHandle());
+        dc.SelectPen(Pen{kPsSolid, 1, look.line});
+        dc.SelectFont(look.font);
+        const int32_t cellWidth = m_labelWidth + m_valueWidth;
+        std::string text;
+        for (size_t i = 0; i < m_cells.size(); ++i) {
+            const CSnapshotCell& cell = *m_cells[i];
+            const int32_t index = static_cast<int32_t>(i);
+            const int32_t top = m_vertical ? index * rowHeight : 0;
+            const int32_t left = m_vertical ? 0 : index * cellWidth;
+            const Rect label{left, top, left + m_labelWidth, top + rowHeight};
+            const Rect value{label.right, top, label.right + m_valueWidth, top + rowHeight};
 
-        dc.SetTextColor(look.labelText);
-        dc.SetBkColor(look.labelBack);
-        dc.SetTextAlign(kTaCenter | kTaTop);
-        dc.ExtTextOut((label.left + label.right) / 2, top, kEtoOpaque | kEtoClipped, label,
-                      cell.label);
-        widestLabel = std::max(widestLabel, dc.GetTextExtent(cell.label).cx);
+            dc.SetTextColor(look.labelText);
+            dc.SetBkColor(look.labelBack);
+            dc.SetTextAlign(kTaCenter | kTaTop);
+            dc.ExtTextOut((label.left + label.right) / 2, top, kEtoOpaque | kEtoClipped, label,
+                          cell.label);
+            widestLabel = std::max(widestLabel, dc.GetTextExtent(cell.label).cx);
 
-        text.clear();
-        if (cell.column == nullptr || cell.column->GetText(m_item, text) == 0 || text.empty()) {
-            dc.FillSolidRect(value, look.background);
-            continue;
+            text.clear();
+            if (cell.column == nullptr || cell.column->GetText(m_item, text) == 0 || text.empty()) {
+                dc.FillSolidRect(value, look.background);
+                continue;
+            }
+            widestValue = std::max(widestValue, dc.GetTextExtent(text).cx);
+            const bool flashing = m_item.IsFlashing(index);
+            dc.SetTextColor(flashing ? look.changeText : look.labelText);
+            dc.SetBkColor(flashing ? look.changeBack : look.background);
+            const bool leftAligned = cell.column->GetFlagA() != 0;
+            dc.SetTextAlign((leftAligned ? kTaLeft : kTaRight) | kTaTop);
+            dc.ExtTextOut(leftAligned ? value.left + look.margin : value.right - look.margin, top,
+                          kEtoOpaque | kEtoClipped, value, text);
         }
-        widestValue = std::max(widestValue, dc.GetTextExtent(text).cx);
-        const bool flashing = m_item.IsFlashing(index);
-        dc.SetTextColor(flashing ? look.changeText : look.labelText);
-        dc.SetBkColor(flashing ? look.changeBack : look.background);
-        const bool leftAligned = cell.column->GetFlagA() != 0;
-        dc.SetTextAlign((leftAligned ? kTaLeft : kTaRight) | kTaTop);
-        dc.ExtTextOut(leftAligned ? value.left + look.margin : value.right - look.margin, top,
-                      kEtoOpaque | kEtoClipped, value, text);
+        dc.SetTextAlign(kTaLeft | kTaTop);
+        dc.MoveTo(0, 0);
+        dc.LineTo(client.right, 0);
+        dc.MoveTo(0, client.bottom - 1);
+        dc.LineTo(client.right, client.bottom - 1);
     }
-    dc.SetTextAlign(kTaLeft | kTaTop);
-    dc.MoveTo(0, 0);
-    dc.LineTo(client.right, 0);
-    dc.MoveTo(0, client.bottom - 1);
-    dc.LineTo(client.right, client.bottom - 1);
-    m_item.Unlock();
 
     // The panel fits its cells: the widest label and value set the widths.
     const int32_t labelWidth = widestLabel + look.margin;

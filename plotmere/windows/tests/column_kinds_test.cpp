@@ -163,7 +163,7 @@ TEST_F(FieldColumnTest, NoQuoteHandleReadsNothing) {
 
 TEST_F(FieldColumnTest, TextFallsBackOnTheRowsSubscription) {
     CQuoteItem row(kOwner);
-    row.SetQuoteHandle(ZEBQCreate("XYZ", nullptr, 0));
+    row.SetQuote(feed::Quote::Create("XYZ", nullptr, 0));
     CDataSeries series("XYZ", -6, 0, 0);
     series.SetName("XYZ Industries");
     series.SetLoaded(true);

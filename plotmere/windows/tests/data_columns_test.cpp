@@ -409,7 +409,7 @@ TEST_F(DataColumnTest, ValueLineColoursByTheSideOfTheTrade) {
     quote.values = {{ZEB_QF_LAST_TRADE, 13}, {ZEB_QF_TRADE_TIME, today}};
     zebfake::CompleteQuote("QVL", quote);
     CQuoteItem& row = Row("QVL");
-    row.SetQuoteHandle(ZEBQCreate("QVL", nullptr, 0));
+    row.SetQuote(feed::Quote::Create("QVL", nullptr, 0));
     EXPECT_EQ(LoadBars(row, bars), 1);
     Cell cell = CellOf(row);
     EXPECT_EQ(cell.value, 12);
@@ -480,7 +480,7 @@ TEST_F(DataColumnTest, ServerFieldUsesTheRowsSubscription) {
     EXPECT_EQ(SeriesOf(row), nullptr);
     EXPECT_EQ(column->Recalc(row), 0);  // no quote handle yet
     EXPECT_EQ(row.GetSeries(), nullptr);
-    row.SetQuoteHandle(ZEBQCreate("IBM", nullptr, 0));
+    row.SetQuote(feed::Quote::Create("IBM", nullptr, 0));
     EXPECT_EQ(column->Recalc(row), 0);
     CDataSeries* series = row.GetSeries();
     ASSERT_NE(series, nullptr);

@@ -53,8 +53,7 @@ TEST_F(QuoteItemTest, ProfitUnchangedWithoutALastTrade) {
     noQuote.SetPositionSize(10);
     noQuote.SetEntryPrice(40);
     noQuote.UpdateProfit();
-    noQuote.Lock();  // nothing to lock without a handle
-    noQuote.Unlock();
+    { const feed::QuoteLock lock(noQuote.GetQuoteHandle()); }  // nothing to lock without a handle
     EXPECT_EQ(noQuote.GetProfit(), kNoValue);
 }
 

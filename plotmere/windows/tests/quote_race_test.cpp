@@ -55,7 +55,7 @@ TEST(QuoteRace, FeedUpdatesWhileFlashesExpire) {
     sheet.columns[3]->SetFieldId(17);
     {
         std::lock_guard guard(sheet.lock);
-        sheet.row->SetQuoteHandle(ZEBQCreate("XYZ", OnQuote, 0));
+        sheet.row->SetQuote(feed::Quote::Create("XYZ", OnQuote, 0));
     }
 
     uint64_t now = 1'000'000;
@@ -72,9 +72,11 @@ TEST(QuoteRace, FeedUpdatesWhileFlashesExpire) {
     while (!done) {
         now += 700;
         platform::SetMonotonicMillisecondsForTesting(now);
-        sheet.row->Lock();  // painting reads the flashes under the quote's lock
-        for (int32_t j = 0; j < 4; ++j) sheet.row->IsFlashing(j);
-        sheet.row->Unlock();
+        {
+            // Painting reads the flashes under the quote's lock.
+            const feed::QuoteLock lock(sheet.row->GetQuoteHandle());
+            for (int32_t j = 0; j < 4; ++j) sheet.row->IsFlashing(j);
+        }
         if (sheet.row->ExpireFlashes(now)) ++expired;
     }
     feed.join();

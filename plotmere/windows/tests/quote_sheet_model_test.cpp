@@ -29,13 +29,13 @@ class FeedStandIn final : public IQuoteSheetFeed {
 public:
     uint32_t SubscribeRow(CQuoteItem& item) override {
         if (item.GetSymbol().empty()) return 0;
-        item.SetQuoteHandle(++lastHandle);
+        item.SetQuote(feed::Quote(++lastHandle));
         Log("subscribe " + item.GetSymbol());
         return lastHandle;
     }
     void RequestQuote(uint32_t quote) override { Log("request " + std::to_string(quote)); }
-    void ReleaseRow(uint32_t quote, CDataSeries*) override {
-        if (quote != 0) Log("release " + std::to_string(quote));
+    void ReleaseRow(feed::Quote quote, CDataSeries*) override {
+        if (quote) Log("release " + std::to_string(quote.Id()));
     }
 
     std::recursive_mutex* lock = nullptr;

@@ -109,7 +109,7 @@ protected:
         zebfake::CompleteQuote(symbol, data);
         auto row = std::make_unique<CQuoteItem>(kOwner);
         row->SetSymbol(symbol);
-        row->SetQuoteHandle(ZEBQCreate(symbol.c_str(), nullptr, 0));
+        row->SetQuote(feed::Quote::Create(symbol, nullptr, 0));
         return row;
     }
 };
