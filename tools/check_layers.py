@@ -15,6 +15,8 @@ import re
 import sys
 
 PLATFORM = ["platform/base", "platform/ui", "Qt"]
+# The model and the drawing and menus of its values just above it.
+CORE = ["plotmere/core", "plotmere/core_ui"]
 
 MAY_USE = {
     "platform/base": [],
@@ -24,21 +26,23 @@ MAY_USE = {
     "enable": ["platform/base"],
     "services": ["platform/base"],
     "plotmere/core": PLATFORM + ["zeb"],
-    "plotmere/dialogs": PLATFORM + ["plotmere/core", "enable"],
-    "plotmere/charts": PLATFORM + ["plotmere/core", "plotmere/dialogs"],
-    "plotmere/studies": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts", "zeb"],
-    "plotmere/chart_window": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
-                                          "plotmere/studies"],
-    "plotmere/windows": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
-                                    "plotmere/studies", "plotmere/chart_window", "zeb"],
-    "plotmere/scripting": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
-                                      "plotmere/studies", "plotmere/chart_window",
-                                      "plotmere/windows", "enable", "zeb"],
+    "plotmere/core_ui": PLATFORM + ["plotmere/core"],
+    "plotmere/dialogs": PLATFORM + CORE + ["enable"],
+    "plotmere/charts": PLATFORM + CORE + ["plotmere/dialogs"],
+    "plotmere/studies": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/charts", "zeb"],
+    "plotmere/chart_window": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/charts",
+                                                "plotmere/studies"],
+    "plotmere/windows": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/charts",
+                                           "plotmere/studies", "plotmere/chart_window", "zeb"],
+    "plotmere/scripting": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/charts",
+                                             "plotmere/studies", "plotmere/chart_window",
+                                             "plotmere/windows", "enable", "zeb"],
     # The own server's connection implements interfaces that core and the windows declare.
-    "plotmere/server": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/windows", "zeb"],
-    "plotmere/shell": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
-                                  "plotmere/studies", "plotmere/chart_window", "plotmere/windows",
-                                  "plotmere/scripting", "plotmere/server", "enable", "zeb"],
+    "plotmere/server": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/windows", "zeb"],
+    "plotmere/shell": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/charts",
+                                         "plotmere/studies", "plotmere/chart_window",
+                                         "plotmere/windows", "plotmere/scripting",
+                                         "plotmere/server", "enable", "zeb"],
 }
 
 # Folders whose sources check, measure or build the layers rather than belong to one.

@@ -6,11 +6,11 @@
 #include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/chart_window/panes/pane_chart.h"
 #include "plotmere/core/chart_data/chart_data.h"
-#include "plotmere/core/routing/data_type_menu.h"
+#include "plotmere/core_ui/menus/data_type_menu.h"
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
-#include "plotmere/core/sessions/sessions_menu.h"
+#include "plotmere/core_ui/menus/sessions_menu.h"
 #include "plotmere/studies/price/study_bars.h"
 
 using platform::ui::Menu;

@@ -27,7 +27,7 @@
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/sessions/session_list.h"
-#include "plotmere/core/sessions/sessions_menu.h"
+#include "plotmere/core_ui/menus/sessions_menu.h"
 #include "plotmere/core/sessions/trading_session.h"
 #include "plotmere/dialogs/chart/dlg_expression.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/gdi/device_context.h"
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/core/format/colors.h"
-#include "plotmere/core/format/drawing_routines.h"
+#include "plotmere/core_ui/drawing/drawing_routines.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/series/series.h"
 #include "plotmere/dialogs/controls/named_colors.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/ui/gdi/system_colors.h"
-#include "plotmere/core/format/drawing_routines.h"
+#include "plotmere/core_ui/drawing/drawing_routines.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
 
