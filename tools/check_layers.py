@@ -25,7 +25,8 @@ MAY_USE = {
     "zeb": ["platform/base", "kqoapi"],
     "enable": ["platform/base"],
     "services": ["platform/base"],
-    "plotmere/core": PLATFORM + ["zeb"],
+    # The model: series math, files and the cache link into a program without Qt or windows.
+    "plotmere/core": ["platform/base", "zeb"],
     "plotmere/core_ui": PLATFORM + ["plotmere/core"],
     "plotmere/dialogs": PLATFORM + CORE + ["enable"],
     "plotmere/charts": PLATFORM + CORE + ["plotmere/dialogs"],

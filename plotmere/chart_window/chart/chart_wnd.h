@@ -11,7 +11,7 @@
 #include "plotmere/charts/view/child_view.h"
 #include "plotmere/chart_window/chart/chart_layout.h"
 #include "plotmere/chart_window/panes/pane_chart.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 class CBarPane;
 class CDataSeries;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/series/series_lock.h"
 
 // What a chart holds while its studies and panes read the main series: the

@@ -5,7 +5,7 @@
 #include "plotmere/chart_window/menus/chart_menu.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/chart_window/panes/pane_chart.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core_ui/menus/data_type_menu.h"
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/data_series.h"

@@ -4,7 +4,7 @@
 #include "plotmere/charts/tools/create_line_tool.h"
 #include "plotmere/charts/tools/line_tool_ids.h"
 #include "plotmere/chart_window/panes/study_pane.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/base/study.h"
 
 using namespace platform::ui;

@@ -24,7 +24,7 @@
 #include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/chart_window/panes/pane_chart.h"
 #include "plotmere/chart_window/panes/study_pane_wnd.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/price/study_bars.h"

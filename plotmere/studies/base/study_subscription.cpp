@@ -1,6 +1,6 @@
 #include "plotmere/studies/base/study_subscription.h"
 
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
 

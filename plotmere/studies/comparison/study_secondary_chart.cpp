@@ -5,7 +5,7 @@
 
 #include "plotmere/charts/plot/chart_types.h"
 #include "plotmere/charts/themes/color_themes.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/math/heikin_ashi.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/dialogs/studies/dlg_prop_secondary_chart.h"

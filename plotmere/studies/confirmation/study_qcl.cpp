@@ -6,7 +6,7 @@
 #include "plotmere/charts/plot/plot_lines.h"
 #include "plotmere/charts/plot/signal_marks.h"
 #include "plotmere/charts/themes/color_themes.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/math/divergences.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/pivots.h"

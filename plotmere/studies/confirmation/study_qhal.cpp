@@ -1,7 +1,7 @@
 #include "plotmere/studies/confirmation/study_qhal.h"
 
 #include "plotmere/charts/plot/plot_lines.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/math/heikin_ashi.h"
 #include "plotmere/core/math/series_transforms.h"
 #include "plotmere/core/math/triple_average.h"

@@ -1,7 +1,7 @@
 #include "plotmere/studies/momentum/study_roc.h"
 
 #include "plotmere/charts/plot/plot_lines.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/dialogs/studies/study_value_mappings.h"

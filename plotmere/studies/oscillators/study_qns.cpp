@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/math/directional_movement.h"
 #include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/dialogs/studies/dlg_prop_qns.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "plotmere/charts/plot/plot_levels.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/math/day_prices.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"

@@ -6,7 +6,7 @@
 #include "plotmere/charts/plot/plot_levels.h"
 #include "plotmere/charts/plot/plot_lines.h"
 #include "plotmere/charts/plot/plot_shaded.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/core/math/series_transforms.h"

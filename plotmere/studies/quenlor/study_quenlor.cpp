@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "plotmere/charts/plot/display_types.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/series_lock.h"

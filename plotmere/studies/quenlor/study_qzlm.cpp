@@ -1,7 +1,7 @@
 #include "plotmere/studies/quenlor/study_qzlm.h"
 
 #include "plotmere/charts/plot/plot_lines.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/series_transforms.h"
 #include "plotmere/core/math/triple_average.h"

@@ -5,7 +5,7 @@
 
 #include "plotmere/charts/plot/plot_lines.h"
 #include "plotmere/charts/plot/season_cells.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/format/colors.h"
 #include "plotmere/core/math/season_data.h"
 #include "plotmere/core/series/bar_interval.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/math/adaptive_average.h"
 #include "plotmere/core/math/chained_smoothing.h"
 #include "plotmere/core/math/choppiness.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "plotmere/core/cache/series_cache.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/relative_strength.h"
 #include "plotmere/core/series/data_series.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/invalidate.h"
 #include "plotmere/charts/view/view_layout_file.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core_ui/drawing/drawing_routines.h"
 #include "plotmere/core/format/value_format.h"
 #include "plotmere/core/messages/program_messages.h"

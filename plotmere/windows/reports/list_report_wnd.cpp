@@ -10,7 +10,7 @@
 #include "platform/ui/window/window_input.h"
 #include "platform/ui/window/window_messages.h"
 #include "plotmere/charts/view/view_services.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/pairs/pair_list.h"
 #include "plotmere/windows/lists/list_entry.h"

@@ -8,7 +8,7 @@
 #include "platform/ui/timers.h"
 #include "platform/ui/window/scroll_bars.h"
 #include "platform/ui/window/window_input.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/dialogs/controls/cell_edit.h"
 #include "plotmere/windows/quotes/column_slot.h"

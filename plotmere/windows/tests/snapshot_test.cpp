@@ -16,7 +16,7 @@
 #include "platform/ui/timers.h"
 #include "platform/ui/window/window.h"
 #include "plotmere/charts/view/view_services.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/stream/workspace_exception.h"
 #include "plotmere/windows/market_services.h"

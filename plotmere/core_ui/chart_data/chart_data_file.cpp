@@ -1,7 +1,7 @@
 #include <utility>
 #include <vector>
 
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/sessions/session_time_zone.h"
 #include "plotmere/core/stream/tagged_file.h"
 
@@ -111,7 +111,7 @@ void CChartData::ReadColors(CTaggedFile& file) {
     while (const CTaggedItem* item = file.ReadItem()) {
         const int32_t i = ThemeColorIndexOfTag(item->GetTag());
         if (i < 0 || item->GetType() != CTaggedItem::kInt) continue;
-        colors[static_cast<size_t>(i)] = static_cast<platform::ui::COLORREF>(item->GetInt());
+        colors[static_cast<size_t>(i)] = static_cast<ColorRef>(item->GetInt());
     }
     file.EndGroup();
 }

@@ -8,15 +8,15 @@
 #include "platform/base/wall_clock.h"
 #include "platform/ui/font_dialog.h"
 #include "platform/ui/message_queue.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/sessions/session_list.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core/tests/recording_window.h"
 #include "plotmere/core/tests/tagged_bytes.h"
-#include "recording_window.h"
-#include "test_series_router.h"
+#include "plotmere/core/tests/test_series_router.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 #include <algorithm>
 
