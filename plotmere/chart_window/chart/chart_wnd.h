@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/ui/window/button_window.h"
-#include "plotmere/charts/data_window/data_window.h"
-#include "plotmere/charts/view/child_view.h"
 #include "plotmere/chart_window/chart/chart_layout.h"
 #include "plotmere/chart_window/panes/pane_chart.h"
+#include "plotmere/charts/data_window/data_window.h"
+#include "plotmere/charts/view/child_view.h"
 #include "plotmere/core_ui/chart_data/chart_data.h"
 
 class CBarPane;

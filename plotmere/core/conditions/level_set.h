@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "plotmere/core/format/colors.h"
 #include "plotmere/core/conditions/value_condition.h"
+#include "plotmere/core/format/colors.h"
 
 class CSeriesView;
 class CTaggedFile;

@@ -1,9 +1,9 @@
 #include <utility>
 #include <vector>
 
-#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/sessions/session_time_zone.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 // One outer group holding the settings group and the colours group. Files keep
 // the session window in Eastern time, memory in local time.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "plotmere/core/tests/math_test_support.h"
 #include "plotmere/core_ui/styles/condition_colors.h"
 #include "plotmere/core_ui/styles/plot_style.h"
-#include "plotmere/core/tests/math_test_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "plotmere/core_ui/menus/data_type_menu.h"
 #include "plotmere/core/tests/fake_server_services.h"
+#include "plotmere/core_ui/menus/data_type_menu.h"
 
 namespace {
 

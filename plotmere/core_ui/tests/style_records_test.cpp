@@ -4,11 +4,11 @@
 
 #include "platform/ui/gdi/image_context.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/core_ui/styles/box_style.h"
 #include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/core_ui/styles/slope_line_style.h"
 #include "plotmere/core_ui/styles/style_dialog_service.h"
-#include "plotmere/core/tests/tagged_bytes.h"
 
 namespace ui = platform::ui;
 
