@@ -20,8 +20,8 @@
 #include "plotmere/charts/scales/price_scale_wnd.h"
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/charts/scales/value_scale.h"
-#include "plotmere/core/chart_data/chart_data.h"
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 
 namespace {
 

@@ -15,6 +15,8 @@ import re
 import sys
 
 PLATFORM = ["platform/base", "platform/ui", "Qt"]
+# The model and the drawing and menus of its values just above it.
+CORE = ["plotmere/core", "plotmere/core_ui"]
 
 MAY_USE = {
     "platform/base": [],
@@ -23,26 +25,29 @@ MAY_USE = {
     "zeb": ["platform/base", "kqoapi"],
     "enable": ["platform/base"],
     "services": ["platform/base"],
-    "plotmere/core": PLATFORM,
+    # The model: series math, files and the cache link into a program without Qt, windows or
+    # the data feed.
+    "plotmere/core": ["platform/base"],
+    "plotmere/core_ui": PLATFORM + ["plotmere/core"],
     # The one face of the data feed: the only part of the program that sees the adapter.
     "plotmere/feed": PLATFORM + ["plotmere/core", "zeb"],
-    "plotmere/dialogs": PLATFORM + ["plotmere/core", "enable"],
-    "plotmere/charts": PLATFORM + ["plotmere/core", "plotmere/dialogs"],
-    "plotmere/studies": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts"],
-    "plotmere/chart_window": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
-                                          "plotmere/studies"],
-    "plotmere/windows": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
-                                    "plotmere/studies", "plotmere/chart_window", "plotmere/feed"],
-    "plotmere/scripting": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
-                                      "plotmere/studies", "plotmere/chart_window",
-                                      "plotmere/windows", "plotmere/feed", "enable"],
+    "plotmere/dialogs": PLATFORM + CORE + ["enable"],
+    "plotmere/charts": PLATFORM + CORE + ["plotmere/dialogs"],
+    "plotmere/studies": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/charts"],
+    "plotmere/chart_window": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/charts",
+                                                "plotmere/studies"],
+    "plotmere/windows": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/charts",
+                                           "plotmere/studies", "plotmere/chart_window",
+                                           "plotmere/feed"],
+    "plotmere/scripting": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/charts",
+                                             "plotmere/studies", "plotmere/chart_window",
+                                             "plotmere/windows", "plotmere/feed", "enable"],
     # The own server's connection implements interfaces that core and the windows declare.
-    "plotmere/server": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/windows",
-                                   "plotmere/feed"],
-    "plotmere/shell": PLATFORM + ["plotmere/core", "plotmere/dialogs", "plotmere/charts",
-                                  "plotmere/studies", "plotmere/chart_window", "plotmere/windows",
-                                  "plotmere/scripting", "plotmere/server", "plotmere/feed",
-                                  "enable"],
+    "plotmere/server": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/windows", "plotmere/feed"],
+    "plotmere/shell": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/charts",
+                                         "plotmere/studies", "plotmere/chart_window",
+                                         "plotmere/windows", "plotmere/scripting",
+                                         "plotmere/server", "plotmere/feed", "enable"],
 }
 
 # Folders whose sources check, measure or build the layers rather than belong to one.

@@ -18,7 +18,7 @@
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/sessions/sessions_dialog_service.h"
-#include "plotmere/core/sessions/sessions_menu.h"
+#include "plotmere/core_ui/menus/sessions_menu.h"
 #include "plotmere/dialogs/chart/dlg_calculate_pair.h"
 #include "plotmere/dialogs/chart/dlg_chart_offset.h"
 #include "plotmere/dialogs/chart/dlg_expression.h"

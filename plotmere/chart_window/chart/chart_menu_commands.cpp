@@ -19,7 +19,7 @@
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/sessions/session_list.h"
-#include "plotmere/core/sessions/sessions_menu.h"
+#include "plotmere/core_ui/menus/sessions_menu.h"
 #include "plotmere/studies/base/study.h"
 
 using namespace platform::ui;

@@ -12,8 +12,8 @@
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/charts/themes/color_themes.h"
 #include "plotmere/charts/view/view_services.h"
-#include "plotmere/core/format/drawing_routines.h"
 #include "plotmere/core/messages/program_messages.h"
+#include "plotmere/core_ui/drawing/drawing_routines.h"
 #include "plotmere/studies/base/study.h"
 
 using namespace platform::ui;

@@ -15,7 +15,9 @@
 #include "plotmere/chart_window/chart/chart_layout_files.h"
 #include "plotmere/chart_window/chart/chart_menu_commands.h"
 #include "plotmere/chart_window/panes/pane_chart.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/charts/data_window/data_window.h"
+#include "plotmere/charts/view/child_view.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 class CBarPane;
 class CDataSeries;

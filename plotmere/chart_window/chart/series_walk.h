@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/series/series_lock.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 // What a chart holds while its studies and panes read the main series: the
 // series' lock, so the feed thread can't grow it meanwhile, and the

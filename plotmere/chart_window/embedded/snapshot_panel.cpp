@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "plotmere/charts/themes/color_themes.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 using namespace platform::ui;
 

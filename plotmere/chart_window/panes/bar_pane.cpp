@@ -7,9 +7,9 @@
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/charts/themes/color_themes.h"
 #include "plotmere/charts/view/view_services.h"
-#include "plotmere/core/chart_data/chart_data.h"
-#include "plotmere/core/format/drawing_routines.h"
 #include "plotmere/core/series/series_lock.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
+#include "plotmere/core_ui/drawing/drawing_routines.h"
 #include "plotmere/studies/factory/study_factory.h"
 #include "plotmere/studies/price/study_bars.h"
 

@@ -1,7 +1,7 @@
-#include "plotmere/charts/scales/value_scale.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/charts/scales/value_scale.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/price/study_bars.h"
 
 // A pane whose bars study could not be made keeps the record's shape: an

@@ -4,9 +4,9 @@
 
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/window/window_messages.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/series_lock.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_input_list.h"
 

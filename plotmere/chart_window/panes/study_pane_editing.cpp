@@ -3,7 +3,7 @@
 #include "platform/ui/menu.h"
 #include "plotmere/chart_window/panes/pane_chart.h"
 #include "plotmere/chart_window/panes/study_pane.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/base/study.h"
 
 using platform::ui::Menu;

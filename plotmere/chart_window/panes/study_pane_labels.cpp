@@ -3,9 +3,9 @@
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/gdi/system_colors.h"
-#include "plotmere/charts/themes/color_themes.h"
 #include "plotmere/chart_window/panes/study_pane.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/charts/themes/color_themes.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/base/study.h"
 
 using namespace platform::ui;

@@ -1,10 +1,10 @@
 #include "platform/ui/resources/resource_table.h"
 #include "platform/ui/window/window_input.h"
+#include "plotmere/chart_window/panes/study_pane.h"
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/charts/tools/create_line_tool.h"
 #include "plotmere/charts/tools/line_tool_ids.h"
-#include "plotmere/chart_window/panes/study_pane.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/base/study.h"
 
 using namespace platform::ui;

@@ -1,9 +1,9 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_runner.h"
-#include "plotmere/charts/tools/line_tool.h"
 #include "plotmere/chart_window/panes/study_pane.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/charts/tools/line_tool.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/base/study.h"
 
 using namespace platform::ui;

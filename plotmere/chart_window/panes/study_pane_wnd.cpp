@@ -5,10 +5,10 @@
 
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/charts/themes/color_themes.h"
-#include "plotmere/core/chart_data/chart_data.h"
-#include "plotmere/core/format/drawing_routines.h"
 #include "plotmere/core/series/series_lock.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
+#include "plotmere/core_ui/drawing/drawing_routines.h"
 #include "plotmere/studies/base/study.h"
 
 using platform::ui::DeviceContext;

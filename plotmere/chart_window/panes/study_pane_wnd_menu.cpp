@@ -4,7 +4,7 @@
 #include "plotmere/chart_window/menus/chart_menu.h"
 #include "plotmere/chart_window/panes/pane_chart.h"
 #include "plotmere/chart_window/panes/study_pane_wnd.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/factory/study_catalog.h"
 #include "plotmere/studies/factory/study_factory.h"

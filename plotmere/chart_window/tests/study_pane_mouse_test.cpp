@@ -9,13 +9,13 @@
 
 #include "platform/ui/resources/resource_table.h"
 #include "platform/ui/window/window_input.h"
+#include "plotmere/chart_window/tests/pane_test_support.h"
 #include "plotmere/charts/tools/line_tool.h"
 #include "plotmere/charts/tools/line_tool_ids.h"
-#include "plotmere/chart_window/tests/pane_test_support.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/no_value.h"
-#include "plotmere/core/styles/slope_line_style.h"
-#include "plotmere/core/styles/style_dialog_service.h"
+#include "plotmere/core_ui/styles/slope_line_style.h"
+#include "plotmere/core_ui/styles/style_dialog_service.h"
 
 namespace pane_test {
 namespace {

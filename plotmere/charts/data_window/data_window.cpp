@@ -5,8 +5,8 @@
 #include "platform/ui/gdi/gui_application.h"
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/window/window_input.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/messages/program_messages.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 using namespace platform::ui;
 

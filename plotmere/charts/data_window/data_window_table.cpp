@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "plotmere/charts/scales/time_scale.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/format/date_text.h"
 #include "plotmere/core/format/value_format.h"
 #include "plotmere/core/series/no_value.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 namespace ui = platform::ui;
 

@@ -5,7 +5,7 @@
 
 #include "platform/ui/gdi/color_ref.h"
 #include "plotmere/charts/plot/plot_context.h"
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 
 namespace plot {
 

@@ -5,7 +5,7 @@
 #include "platform/ui/gdi/device_context.h"
 #include "plotmere/charts/plot/price_bars.h"
 #include "plotmere/charts/themes/color_themes.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 namespace ui = platform::ui;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "plotmere/charts/plot/plot_context.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 class CSeriesView;
 

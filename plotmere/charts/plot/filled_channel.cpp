@@ -5,7 +5,7 @@
 
 #include "platform/ui/gdi/device_context.h"
 #include "plotmere/charts/plot/bar_placement.h"
-#include "plotmere/core/styles/chart_pen.h"
+#include "plotmere/core_ui/styles/chart_pen.h"
 
 namespace ui = platform::ui;
 

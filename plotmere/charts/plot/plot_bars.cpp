@@ -8,7 +8,7 @@
 #include "plotmere/charts/plot/bar_colors.h"
 #include "plotmere/charts/plot/bar_placement.h"
 #include "plotmere/charts/plot/value_markers.h"
-#include "plotmere/core/styles/fill_brush.h"
+#include "plotmere/core_ui/styles/fill_brush.h"
 
 namespace ui = platform::ui;
 

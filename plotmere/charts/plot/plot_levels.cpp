@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "platform/ui/gdi/device_context.h"
-#include "plotmere/core/styles/chart_pen.h"
-#include "plotmere/core/styles/fill_brush.h"
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/chart_pen.h"
+#include "plotmere/core_ui/styles/fill_brush.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 
 namespace ui = platform::ui;
 

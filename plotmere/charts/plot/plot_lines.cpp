@@ -4,7 +4,7 @@
 #include "plotmere/charts/plot/bar_colors.h"
 #include "plotmere/charts/plot/bar_placement.h"
 #include "plotmere/charts/plot/value_markers.h"
-#include "plotmere/core/styles/chart_pen.h"
+#include "plotmere/core_ui/styles/chart_pen.h"
 
 namespace ui = platform::ui;
 

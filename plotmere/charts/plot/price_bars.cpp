@@ -6,9 +6,9 @@
 #include "plotmere/charts/plot/bar_placement.h"
 #include "plotmere/charts/plot/plot_lines.h"
 #include "plotmere/charts/plot/selection_switch.h"
-#include "plotmere/core/styles/chart_pen.h"
-#include "plotmere/core/styles/fill_brush.h"
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/chart_pen.h"
+#include "plotmere/core_ui/styles/fill_brush.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 
 namespace ui = platform::ui;
 

@@ -6,8 +6,8 @@
 #include "platform/ui/gdi/device_context.h"
 #include "plotmere/charts/plot/bar_placement.h"
 #include "plotmere/charts/plot/selection_switch.h"
-#include "plotmere/core/styles/chart_pen.h"
-#include "plotmere/core/styles/marker_procs.h"
+#include "plotmere/core_ui/styles/chart_pen.h"
+#include "plotmere/core_ui/styles/marker_procs.h"
 
 namespace ui = platform::ui;
 

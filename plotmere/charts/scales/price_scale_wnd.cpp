@@ -8,9 +8,10 @@
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/scales/scale_label_target.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/format/value_format.h"
 #include "plotmere/core/messages/program_messages.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 using namespace platform::ui;
 

@@ -5,12 +5,12 @@
 
 #include "platform/ui/menu_runner.h"
 #include "platform/ui/window/window_input.h"
-#include "plotmere/core/chart_data/chart_data.h"
-#include "plotmere/core/format/drawing_routines.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/series/series_lock.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
+#include "plotmere/core_ui/drawing/drawing_routines.h"
 
 using namespace platform::ui;
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "plotmere/charts/scales/time_scale.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 using namespace platform::ui;
 

@@ -12,10 +12,10 @@
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/data_window/data_window.h"
 #include "plotmere/charts/scales/time_scale.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/time/time_value.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 using namespace platform::ui;
 

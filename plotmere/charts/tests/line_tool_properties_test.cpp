@@ -5,7 +5,7 @@
 #include "plotmere/charts/tests/line_tool_test_support.h"
 #include "plotmere/charts/tools/create_line_tool.h"
 #include "plotmere/charts/tools/line_tool_ids.h"
-#include "plotmere/core/styles/style_dialog_service.h"
+#include "plotmere/core_ui/styles/style_dialog_service.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/fake_controls.h"
 #include "plotmere/dialogs/style/style_control_ids.h"

@@ -7,8 +7,8 @@
 #include "plotmere/charts/scales/value_scale.h"
 #include "plotmere/charts/tools/line_defaults.h"
 #include "plotmere/charts/tools/line_tool.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 namespace line_tool_testing {
 

@@ -15,9 +15,9 @@
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/charts/scales/value_scale.h"
 #include "plotmere/charts/view/buffered_wnd.h"
-#include "plotmere/core/chart_data/chart_data.h"
-#include "plotmere/core/styles/plot_style.h"
 #include "plotmere/core/tests/vector_view.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 
 namespace plot_test {
 

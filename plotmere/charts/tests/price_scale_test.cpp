@@ -11,9 +11,10 @@
 #include "platform/ui/window/window_input.h"
 #include "plotmere/charts/scales/price_scale_wnd.h"
 #include "plotmere/charts/scales/scale_label_target.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 using namespace platform::ui;
 

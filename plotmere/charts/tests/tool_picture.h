@@ -16,7 +16,7 @@
 #include "plotmere/charts/tools/tool_line.h"
 #include "plotmere/charts/tools/tool_line_geometry.h"
 #include "plotmere/charts/view/buffered_wnd.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 namespace tool_picture {
 

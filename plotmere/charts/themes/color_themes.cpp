@@ -1,5 +1,7 @@
 #include "plotmere/charts/themes/color_themes.h"
 
+#include "platform/ui/gdi/color_ref.h"
+
 namespace {
 
 constexpr platform::ui::COLORREF kNone = platform::ui::kColorNone;

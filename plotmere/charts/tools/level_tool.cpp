@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plotmere/core/styles/style_dialog_service.h"
+#include "plotmere/core_ui/styles/style_dialog_service.h"
 
 CLevelTool::CLevelTool(int32_t kind, int32_t anchorLines)
     : CLineTool(kind, kEditMiddle), m_anchorLines(anchorLines) {}

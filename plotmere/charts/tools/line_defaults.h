@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/ui/gdi/color_ref.h"
-#include "plotmere/core/styles/slope_line_style.h"
-#include "plotmere/core/styles/tool_level.h"
+#include "plotmere/core_ui/styles/slope_line_style.h"
+#include "plotmere/core_ui/styles/tool_level.h"
 
 // The colour and width of a retracement's or extension's anchor lines, and
 // the levels a new one gets.

@@ -1,7 +1,7 @@
 #include "plotmere/charts/tools/speed_resistance_tool.h"
 
 #include "plotmere/charts/tools/line_tool_ids.h"
-#include "plotmere/core/styles/style_dialog_service.h"
+#include "plotmere/core_ui/styles/style_dialog_service.h"
 
 CSpeedResistanceTool::CSpeedResistanceTool() : CLineTool(kToolSpeedResistance, kEditAnchor2) {}
 

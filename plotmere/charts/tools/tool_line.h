@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "plotmere/core/series/no_value.h"
-#include "plotmere/core/styles/slope_line_style.h"
-#include "plotmere/core/styles/tool_level.h"
+#include "plotmere/core_ui/styles/slope_line_style.h"
+#include "plotmere/core_ui/styles/tool_level.h"
 
 class CTaggedFile;
 class CTimeScale;

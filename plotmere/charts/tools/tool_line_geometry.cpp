@@ -11,7 +11,7 @@
 #include "plotmere/charts/scales/price_scale_wnd.h"
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/charts/scales/value_scale.h"
-#include "plotmere/core/styles/chart_pen.h"
+#include "plotmere/core_ui/styles/chart_pen.h"
 
 namespace ui = platform::ui;
 

@@ -1,7 +1,7 @@
 #include "plotmere/charts/tools/trend_line_tool.h"
 
 #include "platform/ui/window/window_messages.h"
-#include "plotmere/core/styles/style_dialog_service.h"
+#include "plotmere/core_ui/styles/style_dialog_service.h"
 
 namespace {
 

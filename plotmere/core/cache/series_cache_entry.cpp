@@ -4,20 +4,13 @@
 #include <atomic>
 
 #include "platform/base/monotonic_clock.h"
-#include "platform/ui/message_queue.h"
 #include "plotmere/core/cache/bar_feed_gate.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 
-using platform::ui::WindowHandle;
-
 namespace {
 
 std::atomic<uint32_t> g_nextId{1};
-
-platform::ui::LPARAM SeriesParam(const CDataSeries* series) {
-    return reinterpret_cast<platform::ui::LPARAM>(series);
-}
 
 }  // namespace
 
@@ -36,7 +29,7 @@ CSeriesCacheEntry::~CSeriesCacheEntry() {
     series_->SetFeedBarSeries(0);
     ReleaseBarSeriesHandle(bars);
     series_->ReleaseFeedHandles();
-    platform::ui::DiscardPostedMessages(kWmSeriesUpdate, SeriesParam(series_.get()));
+    GetSeriesNotices().Discard(series_.get());
 }
 
 int32_t CSeriesCacheEntry::GetClientCount() const {
@@ -94,8 +87,8 @@ void CSeriesCacheEntry::SetPairLegs(std::unique_ptr<CPairLegs> legs) {
     pairLegs_ = std::move(legs);
 }
 
-void CSeriesCacheEntry::AddClient(WindowHandle window) {
-    if (window == platform::ui::kNoWindow) return;
+void CSeriesCacheEntry::AddClient(SeriesClient window) {
+    if (window == kNoSeriesClient) return;
     Guard guard(cacheLock_);
     const auto it = std::find_if(clients_.begin(), clients_.end(),
                                  [&](const Client& c) { return c.window == window; });
@@ -110,7 +103,7 @@ void CSeriesCacheEntry::AddClient(WindowHandle window) {
 // The client list is guarded by the cache's lock rather than the series'
 // lock: the feed's callbacks take the cache's lock before the series', so
 // taking the series' lock here, under the cache's, would reverse that order.
-void CSeriesCacheEntry::RemoveClient(WindowHandle window) {
+void CSeriesCacheEntry::RemoveClient(SeriesClient window) {
     Guard guard(cacheLock_);
     const auto it = std::find_if(clients_.begin(), clients_.end(),
                                  [&](const Client& c) { return c.window == window; });
@@ -165,10 +158,8 @@ void CSeriesCacheEntry::DropPairLegs() {
 
 void CSeriesCacheEntry::PostToClients(uint32_t notice) const {
     Guard guard(cacheLock_);
-    for (const Client& client : clients_) {
-        platform::ui::PostMessage(client.window, kWmSeriesUpdate, notice,
-                                  SeriesParam(series_.get()));
-    }
+    for (const Client& client : clients_)
+        GetSeriesNotices().Post(client.window, notice, series_.get());
 }
 
 void CSeriesCacheEntry::UpdateDependents(uint32_t notice) {
@@ -177,14 +168,12 @@ void CSeriesCacheEntry::UpdateDependents(uint32_t notice) {
     for (CSeriesCacheEntry* pair : GetDependents()) hook(*pair, *this, notice);
 }
 
-void CSeriesCacheEntry::PostLoadedTo(WindowHandle window) const {
-    platform::ui::PostMessage(window, kWmSeriesUpdate, kSeriesLoaded,
-                              SeriesParam(series_.get()));
+void CSeriesCacheEntry::PostLoadedTo(SeriesClient window) const {
+    GetSeriesNotices().Post(window, kSeriesLoaded, series_.get());
 }
 
-void CSeriesCacheEntry::PostFailedTo(WindowHandle window) const {
-    platform::ui::PostMessage(window, kWmSeriesUpdate, kSeriesFailed,
-                              SeriesParam(series_.get()));
+void CSeriesCacheEntry::PostFailedTo(SeriesClient window) const {
+    GetSeriesNotices().Post(window, kSeriesFailed, series_.get());
 }
 
 // A feed-filled series is marked by the feed's callback under its lock

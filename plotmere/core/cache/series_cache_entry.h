@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/window_handle.h"
 #include "plotmere/core/cache/pair_links.h"
+#include "plotmere/core/messages/series_notices.h"
 
 class CDataSeries;
 
@@ -19,7 +19,7 @@ class CDataSeries;
 class CSeriesCacheEntry {
 public:
     struct Client {
-        platform::ui::WindowHandle window;
+        SeriesClient window;
         int32_t references;
     };
 
@@ -53,9 +53,9 @@ public:
     void SetPairLegs(std::unique_ptr<CPairLegs> legs);
 
     // A null window is ignored; a window present already counts once more.
-    void AddClient(platform::ui::WindowHandle window);
+    void AddClient(SeriesClient window);
     // An unknown window is ignored.
-    void RemoveClient(platform::ui::WindowHandle window);
+    void RemoveClient(SeriesClient window);
     // Counts as one more client while the router works on the entry, so that
     // an entry asked for without a window isn't evicted by the requests it
     // makes itself (a pair's legs); Unpin leaves as RemoveClient does.
@@ -75,8 +75,8 @@ public:
     void NotifyLastBarChanged();
     void NotifyNewBar();
     void NotifyTitleChanged();
-    void PostLoadedTo(platform::ui::WindowHandle window) const;
-    void PostFailedTo(platform::ui::WindowHandle window) const;
+    void PostLoadedTo(SeriesClient window) const;
+    void PostFailedTo(SeriesClient window) const;
 
     // Live quote updates of the current bar through the series' feed quote,
     // for a loaded series; each takes the series' lock for its change.

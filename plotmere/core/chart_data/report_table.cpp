@@ -5,7 +5,7 @@
 #include "plotmere/core/series/no_value.h"
 
 int32_t CReportTable::SetRow(std::string_view name, int32_t format, double value, double prior,
-                             platform::ui::COLORREF valueColor, platform::ui::COLORREF priorColor) {
+                             ColorRef valueColor, ColorRef priorColor) {
     if (cursor_ < 0) cursor_ = 0;
     while (static_cast<size_t>(cursor_) >= rows_.size()) rows_.emplace_back();
     Row& row = rows_[static_cast<size_t>(cursor_)];

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/gdi/color_ref.h"
+#include "plotmere/core/format/colors.h"
 
 // The rows of a chart's data window: one value per row for the bar under the
 // crosshair, with its change from the value at the anchor bar. Each report
@@ -21,8 +21,8 @@ public:
         double percent = 0;
         // The value-formatting code; kTextResource: value names a text resource.
         int32_t format = 0;
-        platform::ui::COLORREF valueColor = 0;
-        platform::ui::COLORREF priorColor = 0;
+        ColorRef valueColor = 0;
+        ColorRef priorColor = 0;
     };
     static constexpr int32_t kTextResource = 1000;
 
@@ -35,7 +35,7 @@ public:
     // Writes the row at the cursor (names cut to 63 characters) and returns
     // the number of rows written in this pass.
     int32_t SetRow(std::string_view name, int32_t format, double value, double prior,
-                   platform::ui::COLORREF valueColor, platform::ui::COLORREF priorColor);
+                   ColorRef valueColor, ColorRef priorColor);
     int32_t GetCursor() const { return cursor_; }
     // A new pass starts from the first row.
     void Rewind() { cursor_ = 0; }

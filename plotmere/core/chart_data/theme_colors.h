@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/ui/gdi/color_ref.h"
+#include "plotmere/core/format/colors.h"
 
 // Every chart carries 36 theme colours; chart records save each under a tag
 // of its own.
 inline constexpr size_t kThemeColorCount = 36;
-using ThemeColors = std::array<platform::ui::COLORREF, kThemeColorCount>;
+using ThemeColors = std::array<ColorRef, kThemeColorCount>;
 
 const ThemeColors& DefaultThemeColors();
 int32_t ThemeColorTag(size_t index);

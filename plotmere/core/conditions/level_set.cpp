@@ -3,8 +3,6 @@
 #include "plotmere/core/series/series_view.h"
 #include "plotmere/core/stream/tagged_file.h"
 
-using platform::ui::COLORREF;
-
 CValueCondition* CLevelSet::GetAt(int32_t index) {
     if (index < 0 || index >= GetCount()) return nullptr;
     return m_conditions[static_cast<size_t>(index)].get();
@@ -38,12 +36,12 @@ const CValueCondition* CLevelSet::FirstHolding(double x) const {
     return nullptr;
 }
 
-COLORREF CLevelSet::GetColor(double x, COLORREF defaultColor) const {
+ColorRef CLevelSet::GetColor(double x, ColorRef defaultColor) const {
     const CValueCondition* c = FirstHolding(x);
     return c == nullptr ? defaultColor : c->m_color;
 }
 
-int CLevelSet::Match(double x, COLORREF& color, int32_t& secondColor) const {
+int CLevelSet::Match(double x, ColorRef& color, int32_t& secondColor) const {
     const CValueCondition* c = FirstHolding(x);
     if (c == nullptr) return 0;
     color = c->m_color;
@@ -51,7 +49,7 @@ int CLevelSet::Match(double x, COLORREF& color, int32_t& secondColor) const {
     return 1;
 }
 
-COLORREF CLevelSet::ColorAt(const CSeriesView& series, int32_t bar, COLORREF defaultColor) const {
+ColorRef CLevelSet::ColorAt(const CSeriesView& series, int32_t bar, ColorRef defaultColor) const {
     for (const auto& c : m_conditions) {
         if (c->TestAt(series, bar)) return c->m_color;
     }

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/gdi/color_ref.h"
 #include "plotmere/core/conditions/value_condition.h"
+#include "plotmere/core/format/colors.h"
 
 class CSeriesView;
 class CTaggedFile;
@@ -31,11 +31,11 @@ public:
     bool DeleteAt(int32_t index);
     void Copy(const CLevelSet& other);
 
-    platform::ui::COLORREF GetColor(double x, platform::ui::COLORREF defaultColor) const;
+    ColorRef GetColor(double x, ColorRef defaultColor) const;
     // Both colours of the first condition that holds, and 1; 0 when none holds.
-    int Match(double x, platform::ui::COLORREF& color, int32_t& secondColor) const;
-    platform::ui::COLORREF ColorAt(const CSeriesView& series, int32_t bar,
-                                   platform::ui::COLORREF defaultColor) const;
+    int Match(double x, ColorRef& color, int32_t& secondColor) const;
+    ColorRef ColorAt(const CSeriesView& series, int32_t bar,
+                                   ColorRef defaultColor) const;
 
     void Save(CTaggedFile& file) const;
     void Load(CTaggedFile& file);

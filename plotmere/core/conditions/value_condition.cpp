@@ -7,7 +7,7 @@
 #include "plotmere/core/series/series_view.h"
 #include "plotmere/core/stream/tagged_file.h"
 
-CValueCondition::CValueCondition(int32_t op, double a, double b, platform::ui::COLORREF color,
+CValueCondition::CValueCondition(int32_t op, double a, double b, ColorRef color,
                                  int32_t secondColor)
     : m_operator(op), m_operandA(a), m_operandB(b), m_color(color), m_secondColor(secondColor) {}
 
@@ -125,7 +125,7 @@ bool CValueCondition::Load(CTaggedFile& file) {
                 if (isDouble) m_operandB = item->GetDouble();
                 break;
             case kTagColor:
-                if (isInt) m_color = static_cast<platform::ui::COLORREF>(item->GetInt());
+                if (isInt) m_color = static_cast<ColorRef>(item->GetInt());
                 break;
             case kTagSecondColor:
                 if (isInt) m_secondColor = item->GetInt();

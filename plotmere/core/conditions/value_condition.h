@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/gdi/color_ref.h"
+#include "plotmere/core/format/colors.h"
 
 class CSeriesView;
 class CTaggedFile;
@@ -35,7 +35,7 @@ public:
     static constexpr int32_t kTagSecondColor = 252;
 
     CValueCondition() = default;
-    CValueCondition(int32_t op, double a, double b, platform::ui::COLORREF color,
+    CValueCondition(int32_t op, double a, double b, ColorRef color,
                     int32_t secondColor = -1);
 
     void Copy(const CValueCondition& other) { *this = other; }
@@ -55,7 +55,7 @@ public:
     int32_t m_operator = kBetween;
     double m_operandA = 0.0;  // for 8..11 the number of bars back
     double m_operandB = 0.0;
-    platform::ui::COLORREF m_color = 0;
+    ColorRef m_color = 0;
     int32_t m_secondColor = -1;
 
 private:

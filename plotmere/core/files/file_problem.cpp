@@ -1,8 +1,7 @@
 #include "plotmere/core/files/file_problem.h"
 
-#include "platform/ui/dialog_service.h"
+#include "plotmere/core/messages/user_prompts.h"
 
 void ReportFileProblem(const std::string& text) {
-    using namespace platform::ui;
-    GetDialogService().MessageBox(nullptr, text, "Plotmere", kMbOk | kMbIconExclamation);
+    GetUserPrompts().Tell(text, true);
 }

@@ -16,8 +16,11 @@ uint8_t ScaleChannel(uint8_t channel, double factor) {
 
 }  // namespace
 
-platform::ui::COLORREF ScaleColor(platform::ui::COLORREF color, double factor) {
-    using namespace platform::ui;
-    return MakeRgb(ScaleChannel(RedOf(color), factor), ScaleChannel(GreenOf(color), factor),
-                   ScaleChannel(BlueOf(color), factor));
+ColorRef ScaleColor(ColorRef color, double factor) {
+    ColorRef scaled = 0;
+    for (const int shift : {0, 8, 16}) {
+        const auto channel = static_cast<uint8_t>(color >> shift);
+        scaled |= static_cast<ColorRef>(ScaleChannel(channel, factor)) << shift;
+    }
+    return scaled;
 }

@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/ui/resources/resource_table.h"
 #include "plotmere/core/series/no_value.h"
 
 namespace {
@@ -44,12 +43,19 @@ std::string DateText(double value) {
     return Printf("%02d/%02d/%04d", date / 100 % 100, date % 100, date / 10000);
 }
 
+StringResourceLookup g_stringResources = nullptr;
+
 std::string ResourceText(double value) {
     int32_t id;
-    return ToInt(value, &id) ? platform::ui::LoadStringResource(id) : std::string();
+    if (!g_stringResources || !ToInt(value, &id)) return {};
+    return g_stringResources(id);
 }
 
 }  // namespace
+
+void SetStringResourceLookup(StringResourceLookup lookup) {
+    g_stringResources = lookup;
+}
 
 void FormatValue(std::string& text, double value, int32_t code) {
     if (IsNoValue(value)) {

@@ -26,3 +26,9 @@ void FormatValue(std::string& text, double value, int32_t code);
 // resource, date and yes/no codes) give 1.0: the price scale steps its ticks
 // by this value, and a step of 0 would never end.
 double PrecisionToScale(int32_t code);
+
+// Where code 1000 finds the program's string resources: the layer above sets
+// its resource table at start-up; until then, or for an id the table lacks,
+// the text is empty.
+using StringResourceLookup = std::string (*)(int32_t id);
+void SetStringResourceLookup(StringResourceLookup lookup);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "platform/base/folders.h"
-#include "platform/ui/dialog_service.h"
 #include "plotmere/core/files/whole_file.h"
+#include "plotmere/core/messages/user_prompts.h"
 #include "plotmere/core/pairs/pair_dialog_service.h"
 #include "plotmere/core/pairs/pair_file.h"
 #include "plotmere/core/pairs/pair_import.h"
@@ -35,9 +37,7 @@ bool ReadPairFile(const std::string& path, CPairSeries& pair) {
 }
 
 bool ConfirmReplace(const std::string& name) {
-    return platform::ui::GetDialogService().MessageBox(
-               nullptr, name + " Already exists. Replace it?", "Plotmere",
-               platform::ui::kMbYesNo | platform::ui::kMbIconQuestion) == platform::ui::kIdYes;
+    return GetUserPrompts().AskYesNo(name + " Already exists. Replace it?");
 }
 
 }  // namespace
@@ -203,16 +203,14 @@ bool CPairList::Rename(int32_t i, CPairSeries& edited) {
 }
 
 void CPairList::ImportPairs() {
-    platform::ui::FileDialogRequest request;
-    request.filter = "Text Files(*.txt)|*.txt|All Files(*.*)|*.*||";
-    request.defaultExtension = "txt";
-    if (platform::ui::GetDialogService().PromptFileName(nullptr, request) != platform::ui::kIdOk)
-        return;
+    const std::optional<std::string> path =
+        GetUserPrompts().ChooseFileToOpen("Text Files(*.txt)|*.txt|All Files(*.*)|*.*||", "txt");
+    if (!path) return;
     std::string group = "Imported";
     if (GetPairDialogService().RunDestinationFolderDialog(group) != CPairDialogService::kIdOk)
         return;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(request.path, bytes)) return;
+    if (!ReadWholeFile(*path, bytes)) return;
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     for (CPairSeries& pair : ParseImportedPairs(text, group))
         AddPair(std::make_unique<CPairSeries>(std::move(pair)), true);

@@ -9,18 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/message_queue.h"
 #include "plotmere/core/cache/pair_links.h"
 #include "plotmere/core/cache/series_cache_entry.h"
 #include "plotmere/core/messages/program_messages.h"
+#include "plotmere/core/messages/series_notices.h"
 #include "plotmere/core/pairs/pair_series.h"
 #include "plotmere/core/pairs/pair_value.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
 
 namespace {
-
-using platform::ui::LPARAM;
 
 // Pair entries by their series, for the posted changes, which name the series
 // so that an entry freed meanwhile withdraws them. A pair has at most one
@@ -83,38 +81,26 @@ private:
     const CDataSeries* series_;
 };
 
-class PairUpdater : public platform::ui::MessageTarget {
-public:
-    PairUpdater() : registration_(*this) {}
-    platform::ui::LRESULT OnMessage(uint32_t message, platform::ui::WPARAM notice,
-                                    LPARAM series) override {
-        if (message != kWmSeriesUpdate) return 0;
-        const bool compute = notice == kSeriesLoaded;
-        CSeriesCacheEntry* pair =
-            Registry().TakeWaiting(reinterpret_cast<const CDataSeries*>(series), compute);
-        if (!pair) return 0;
-        if (compute) {
-            ComputePairSeries(*pair);
-        } else {
-            UpdatePairSeries(*pair);
-        }
-        return 1;
+// Computes or updates a pair whose change was posted, on the interface thread.
+void OnPairNotice(uint32_t notice, const CDataSeries* series) {
+    const bool compute = notice == kSeriesLoaded;
+    CSeriesCacheEntry* pair = Registry().TakeWaiting(series, compute);
+    if (!pair) return;
+    if (compute) {
+        ComputePairSeries(*pair);
+    } else {
+        UpdatePairSeries(*pair);
     }
-    platform::ui::WindowHandle Handle() const { return registration_.Get(); }
+}
 
-private:
-    platform::ui::WindowRegistration registration_;
-};
-
-PairUpdater& Updater() {
-    static PairUpdater updater;
+SeriesClient Updater() {
+    static const SeriesClient updater = GetSeriesNotices().AddClient(&OnPairNotice);
     return updater;
 }
 
 void Post(CSeriesCacheEntry& pair, uint32_t notice) {
     if (!Registry().MarkWaiting(pair.GetSeries(), notice == kSeriesLoaded)) return;
-    platform::ui::PostMessage(Updater().Handle(), kWmSeriesUpdate, notice,
-                              reinterpret_cast<LPARAM>(pair.GetSeries()));
+    GetSeriesNotices().Post(Updater(), notice, pair.GetSeries());
 }
 
 // A seasonality pair carries one array from its legs' first; any other pair

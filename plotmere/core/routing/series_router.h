@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/window_handle.h"
+#include "plotmere/core/messages/series_notices.h"
 #include "plotmere/core/pairs/pair_to_calculate.h"
 
 class CDataSeries;
@@ -22,9 +22,9 @@ public:
     // fails (at once when it already did).
     virtual CDataSeries* GetSeries(const std::string& symbol, int32_t interval,
                                    int32_t sessionStart, int32_t sessionEnd, int32_t barCount,
-                                   platform::ui::WindowHandle client, bool seasonal) = 0;
+                                   SeriesClient client, bool seasonal) = 0;
     // Drops one reference of the window; nothing for a series not cached.
-    virtual void ReleaseSeries(CDataSeries* series, platform::ui::WindowHandle client) = 0;
+    virtual void ReleaseSeries(CDataSeries* series, SeriesClient client) = 0;
     // Asks the server to fill the named arrays, added from firstArrayIndex on.
     virtual void RequestFieldValues(CDataSeries* series, int32_t firstArrayIndex,
                                     const std::vector<std::string>& names) = 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/gdi/color_ref.h"
+#include "plotmere/core/format/colors.h"
 
 class CDataSeries;
 class CPairSeries;
@@ -31,13 +31,13 @@ struct DataTypeEntry {
     int32_t displayType = 0;
     double upperLevel = 0.0;
     double lowerLevel = 0.0;
-    platform::ui::COLORREF upperColor = 0;
-    platform::ui::COLORREF lowerColor = 0;
+    ColorRef upperColor = 0;
+    ColorRef lowerColor = 0;
     int32_t penStyle = 0;
-    platform::ui::COLORREF penColor = 0;
+    ColorRef penColor = 0;
     int32_t penWidth = 1;
     int32_t markerType = 0;
-    platform::ui::COLORREF markerColor = 0;
+    ColorRef markerColor = 0;
     int32_t markerSize = 0;
     int32_t useFixedScale = 0;
     double fixedMax = 0.0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/ui/dialog_service.h"
+#include "plotmere/core/messages/user_prompts.h"
 #include "plotmere/core/routing/series_router.h"
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/data_series.h"
@@ -105,8 +105,7 @@ bool CSeriesSubscriber::DropPending(CDataSeries* series, bool showMessage) {
         found = true;
     }
     if (found && showMessage) {
-        platform::ui::GetDialogService().MessageBox(nullptr, "Error downloading data for " + symbol,
-                                                    "Plotmere", platform::ui::kMbOk);
+        GetUserPrompts().Tell("Error downloading data for " + symbol, false);
     }
     return found;
 }

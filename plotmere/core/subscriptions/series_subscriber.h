@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/window_handle.h"
+#include "plotmere/core/messages/series_notices.h"
 
 class CDataSeries;
 
@@ -34,8 +34,8 @@ public:
     CSeriesSubscriber(const CSeriesSubscriber&) = delete;
     CSeriesSubscriber& operator=(const CSeriesSubscriber&) = delete;
 
-    platform::ui::WindowHandle GetOwner() const { return owner_; }
-    void SetOwner(platform::ui::WindowHandle owner) { owner_ = owner; }
+    SeriesClient GetOwner() const { return owner_; }
+    void SetOwner(SeriesClient owner) { owner_ = owner; }
 
     // Ids are never reused.
     int32_t Register();
@@ -125,7 +125,7 @@ private:
     CDataSeries* Get(const Ask& ask);
 
     int32_t nextId_ = 0;
-    platform::ui::WindowHandle owner_ = platform::ui::kNoWindow;
+    SeriesClient owner_ = kNoSeriesClient;
     std::vector<int32_t> ids_;
     std::vector<Subscription> subscriptions_;
     std::vector<AddedArrays> added_;

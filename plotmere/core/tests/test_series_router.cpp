@@ -15,7 +15,7 @@ TestSeriesRouter::~TestSeriesRouter() {
 
 CDataSeries* TestSeriesRouter::GetSeries(const std::string& requested, int32_t interval,
                                          int32_t sessionStart, int32_t sessionEnd, int32_t barCount,
-                                         platform::ui::WindowHandle client, bool seasonal) {
+                                         SeriesClient client, bool seasonal) {
     std::string symbol = requested;
     if (const size_t at = symbol.find("_IDX"); at != std::string::npos) symbol.erase(at, 4);
     if (symbol.find_first_of("'\",\\") != std::string::npos) return nullptr;
@@ -59,7 +59,7 @@ void TestSeriesRouter::StartFeed(CSeriesCacheEntry& entry) {
     series.SetFeedBarSeries(bars);
 }
 
-void TestSeriesRouter::ReleaseSeries(CDataSeries* series, platform::ui::WindowHandle client) {
+void TestSeriesRouter::ReleaseSeries(CDataSeries* series, SeriesClient client) {
     std::lock_guard guard(cache.GetLock());
     if (CSeriesCacheEntry* entry = cache.FindBySeries(series)) entry->RemoveClient(client);
 }

@@ -22,9 +22,9 @@ public:
     ~TestSeriesRouter() override;
 
     CDataSeries* GetSeries(const std::string& symbol, int32_t interval, int32_t sessionStart,
-                           int32_t sessionEnd, int32_t barCount, platform::ui::WindowHandle client,
+                           int32_t sessionEnd, int32_t barCount, SeriesClient client,
                            bool seasonal) override;
-    void ReleaseSeries(CDataSeries* series, platform::ui::WindowHandle client) override;
+    void ReleaseSeries(CDataSeries* series, SeriesClient client) override;
     void RequestFieldValues(CDataSeries* series, int32_t firstArrayIndex,
                             const std::vector<std::string>& names) override;
 

@@ -1,9 +1,9 @@
 #include "plotmere/dialogs/controls/sample_buttons.h"
 
-#include "plotmere/core/styles/box_style.h"
-#include "plotmere/core/styles/chart_pen.h"
-#include "plotmere/core/styles/plot_style.h"
-#include "plotmere/core/styles/slope_line_style.h"
+#include "plotmere/core_ui/styles/box_style.h"
+#include "plotmere/core_ui/styles/chart_pen.h"
+#include "plotmere/core_ui/styles/plot_style.h"
+#include "plotmere/core_ui/styles/slope_line_style.h"
 #include "plotmere/dialogs/style/style_button_editing.h"
 
 using platform::ui::COLORREF;

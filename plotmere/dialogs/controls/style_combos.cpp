@@ -1,8 +1,8 @@
 #include "plotmere/dialogs/controls/style_combos.h"
 
-#include "plotmere/core/styles/chart_pen.h"
-#include "plotmere/core/styles/fill_brush.h"
-#include "plotmere/core/styles/marker_procs.h"
+#include "plotmere/core_ui/styles/chart_pen.h"
+#include "plotmere/core_ui/styles/fill_brush.h"
+#include "plotmere/core_ui/styles/marker_procs.h"
 
 using platform::ui::DeviceContext;
 using platform::ui::Rect;

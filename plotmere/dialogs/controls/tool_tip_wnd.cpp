@@ -5,7 +5,7 @@
 #include "platform/ui/gdi/draw_text.h"
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/window/screen.h"
-#include "plotmere/core/styles/shared_gdi_resources.h"
+#include "plotmere/core_ui/styles/shared_gdi_resources.h"
 #include "plotmere/dialogs/controls/named_colors.h"
 
 using namespace platform::ui;

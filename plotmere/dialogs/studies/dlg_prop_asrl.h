@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "plotmere/core/styles/fan_level.h"
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/fan_level.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/dialogs/studies/level_list_dialog.h"
 #include "plotmere/dialogs/studies/lines_study_dialog.h"
 

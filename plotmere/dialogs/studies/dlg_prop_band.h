@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "plotmere/core/styles/band_level.h"
+#include "plotmere/core_ui/styles/band_level.h"
 #include "plotmere/dialogs/controls/sample_buttons.h"
 #include "plotmere/dialogs/engine/bound_dialog.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/dialogs/studies/line_study_dialog.h"
 #include "plotmere/dialogs/studies/study_controls.h"
 

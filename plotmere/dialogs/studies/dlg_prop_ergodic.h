@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/ui/gdi/color_ref.h"
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/dialogs/studies/lines_study_dialog.h"
 
 struct ErgodicValues {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plotmere/core/styles/band_level.h"
+#include "plotmere/core_ui/styles/band_level.h"
 #include "plotmere/dialogs/studies/level_list_dialog.h"
 #include "plotmere/dialogs/studies/study_dialog.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "plotmere/core/styles/box_style.h"
+#include "plotmere/core_ui/styles/box_style.h"
 #include "plotmere/dialogs/controls/sample_buttons.h"
 #include "plotmere/dialogs/studies/study_dialog.h"
 

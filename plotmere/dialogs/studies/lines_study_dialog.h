@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/dialogs/controls/sample_buttons.h"
 #include "plotmere/dialogs/studies/study_dialog.h"
 #include "plotmere/dialogs/studies/study_dialog_ids.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotmere/core/styles/box_style.h"
+#include "plotmere/core_ui/styles/box_style.h"
 #include "plotmere/dialogs/controls/sample_buttons.h"
 #include "plotmere/dialogs/engine/bound_dialog.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/dialogs/controls/sample_buttons.h"
 #include "plotmere/dialogs/engine/bound_dialog.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/ui/gdi/color_ref.h"
-#include "plotmere/core/styles/tool_level.h"
+#include "plotmere/core_ui/styles/tool_level.h"
 #include "plotmere/dialogs/engine/bound_dialog.h"
 #include "plotmere/dialogs/studies/level_list_dialog.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "plotmere/core/styles/tool_level.h"
+#include "plotmere/core_ui/styles/tool_level.h"
 #include "plotmere/dialogs/controls/sample_buttons.h"
 #include "plotmere/dialogs/engine/bound_dialog.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "plotmere/core/styles/style_dialog_service.h"
+#include "plotmere/core_ui/styles/style_dialog_service.h"
 
 class CLineSampleButton;
 class CSlopeLineSampleButton;

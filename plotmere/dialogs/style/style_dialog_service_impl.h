@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotmere/core/styles/style_dialog_service.h"
+#include "plotmere/core_ui/styles/style_dialog_service.h"
 
 namespace dialogs {
 

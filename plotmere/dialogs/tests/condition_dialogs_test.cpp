@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/ui/window/window_messages.h"
-#include "plotmere/core/styles/plot_style.h"
-#include "plotmere/core/styles/style_dialog_service.h"
+#include "plotmere/core_ui/styles/plot_style.h"
+#include "plotmere/core_ui/styles/style_dialog_service.h"
 #include "plotmere/dialogs/conditions/condition_control_ids.h"
 #include "plotmere/dialogs/conditions/dlg_condition.h"
 #include "plotmere/dialogs/conditions/dlg_conditional_colors.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plotmere/core/styles/style_dialog_service.h"
-#include "plotmere/core/styles/tool_level.h"
+#include "plotmere/core_ui/styles/style_dialog_service.h"
+#include "plotmere/core_ui/styles/tool_level.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/fake_controls.h"
 #include "plotmere/dialogs/studies/level_list_dialog.h"

@@ -4,9 +4,9 @@
 
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/gdi/recording_context.h"
-#include "plotmere/core/styles/box_style.h"
-#include "plotmere/core/styles/plot_style.h"
-#include "plotmere/core/styles/slope_line_style.h"
+#include "plotmere/core_ui/styles/box_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
+#include "plotmere/core_ui/styles/slope_line_style.h"
 #include "plotmere/dialogs/controls/color_list_box.h"
 #include "plotmere/dialogs/controls/sample_buttons.h"
 #include "plotmere/dialogs/controls/style_combos.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "plotmere/core/styles/style_dialog_service.h"
+#include "plotmere/core_ui/styles/style_dialog_service.h"
 #include "plotmere/dialogs/controls/sample_buttons.h"
 #include "plotmere/dialogs/engine/bound_dialog.h"
 #include "plotmere/dialogs/engine/decl_builders.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/window/window_host.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/core/messages/program_messages.h"
-#include "plotmere/core/styles/shared_gdi_resources.h"
+#include "plotmere/core_ui/styles/shared_gdi_resources.h"
 #include "plotmere/dialogs/controls/notify_combo_box.h"
 #include "plotmere/dialogs/controls/notify_edit.h"
 #include "plotmere/dialogs/controls/tool_tip_wnd.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/series.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/scripting/engine/script_type_library.h"
 #include "plotmere/scripting/objects/script_field_face.h"
 #include "plotmere/scripting/script_prelude.h"

@@ -4,8 +4,8 @@
 
 #include "platform/ui/gdi/device_context.h"
 #include "plotmere/charts/plot/display_types.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/series/series.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/controls/named_colors.h"
 #include "plotmere/scripting/study/script_study.h"
 #include "plotmere/studies/base/study_drawing.h"

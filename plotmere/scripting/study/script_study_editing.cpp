@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string>
 
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/script_editor/dlg_chart_script_editor.h"
 #include "plotmere/scripting/study/script_study.h"

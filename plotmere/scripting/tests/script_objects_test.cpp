@@ -9,9 +9,9 @@
 
 #include "enable/automation/class_builder.h"
 #include "enable/automation/type_library.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/series.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/scripting/engine/script_instance.h"
 #include "plotmere/scripting/objects/script_field_face.h"
 #include "plotmere/scripting/objects/script_object_types.h"

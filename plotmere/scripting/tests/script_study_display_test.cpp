@@ -9,8 +9,8 @@
 
 #include "platform/ui/gdi/recording_context.h"
 #include "plotmere/charts/plot/display_types.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/series/no_value.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/scripting/tests/script_study_support.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/sources/script_field.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "plotmere/core/routing/data_type_menu.h"
+#include "plotmere/core_ui/menus/data_type_menu.h"
 #include "plotmere/server/catalogue/data_type_catalog.h"
 #include "plotmere/server/connection/server_connection.h"
 

@@ -15,7 +15,7 @@
 #include "plotmere/core/pairs/pair_list.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/sessions/session_list.h"
-#include "plotmere/core/styles/shared_gdi_resources.h"
+#include "plotmere/core_ui/styles/shared_gdi_resources.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/install_dialogs.h"
 #include "plotmere/dialogs/other/dlg_title.h"

@@ -17,7 +17,7 @@
 #include "plotmere/core/format/footer_notice.h"
 #include "plotmere/core/format/temp_workspace.h"
 #include "plotmere/core/messages/program_messages.h"
-#include "plotmere/core/styles/shared_gdi_resources.h"
+#include "plotmere/core_ui/styles/shared_gdi_resources.h"
 #include "plotmere/dialogs/settings/dlg_auto_chart.h"
 #include "plotmere/server/lists/server_lists.h"
 #include "plotmere/shell/frame/command_ids.h"

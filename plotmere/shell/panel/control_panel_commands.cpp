@@ -18,7 +18,7 @@
 #include "plotmere/core/feed/feed_codes.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/feed_services.h"
-#include "plotmere/core/styles/shared_gdi_resources.h"
+#include "plotmere/core_ui/styles/shared_gdi_resources.h"
 #include "plotmere/dialogs/settings/dlg_batch_print.h"
 #include "plotmere/server/lists/server_lists.h"
 #include "plotmere/shell/app/product_site.h"

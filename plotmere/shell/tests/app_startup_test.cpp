@@ -27,7 +27,7 @@
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/core/sessions/session_list.h"
-#include "plotmere/core/styles/shared_gdi_resources.h"
+#include "plotmere/core_ui/styles/shared_gdi_resources.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/server/connection/server_connection.h"
 #include "plotmere/server/logon/logon_dialog.h"

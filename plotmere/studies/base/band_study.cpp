@@ -1,7 +1,7 @@
 #include "plotmere/studies/base/band_study.h"
 
 #include "plotmere/charts/plot/plot_lines.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_report_rows.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/studies/base/dialog_bindings.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_ranges.h"

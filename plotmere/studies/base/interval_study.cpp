@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <ranges>
 
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/sources/script_price_source.h"
 
 namespace {

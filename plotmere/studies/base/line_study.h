@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/studies/base/study.h"
 
 // A study drawn as one line: its main output in `style`, whose colour is the

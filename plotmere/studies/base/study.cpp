@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "plotmere/charts/themes/color_themes.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/base/study_input_list.h"
 #include "plotmere/studies/sources/script_source.h"
 

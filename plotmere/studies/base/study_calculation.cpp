@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "plotmere/core/math/condition_colors.h"
+#include "plotmere/core_ui/styles/condition_colors.h"
 #include "plotmere/studies/base/study.h"
 
 namespace {

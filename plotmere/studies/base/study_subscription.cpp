@@ -1,8 +1,8 @@
 #include "plotmere/studies/base/study_subscription.h"
 
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 int32_t StudySubscription::Register() {
     if (m_id < 0) m_id = m_chart.subscriber.Register();

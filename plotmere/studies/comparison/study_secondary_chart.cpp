@@ -5,9 +5,9 @@
 
 #include "plotmere/charts/plot/chart_types.h"
 #include "plotmere/charts/themes/color_themes.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/heikin_ashi.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/studies/dlg_prop_secondary_chart.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plotmere/core/styles/box_style.h"
+#include "plotmere/core_ui/styles/box_style.h"
 #include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/confirmation/shadow_boxes.h"

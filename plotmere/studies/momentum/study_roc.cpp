@@ -1,8 +1,8 @@
 #include "plotmere/studies/momentum/study_roc.h"
 
 #include "plotmere/charts/plot/plot_lines.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/rate_of_change.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/studies/dlg_prop_roc.h"
 #include "plotmere/studies/base/oscillator_levels.h"
 #include "plotmere/studies/base/study_properties.h"

@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "plotmere/charts/plot/plot_lines.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/range_oscillators.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/studies/dlg_prop_stochastic.h"
 #include "plotmere/studies/base/oscillator_levels.h"
 #include "plotmere/studies/base/study_properties.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <tuple>
 
-#include "plotmere/core/styles/fan_level.h"
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/fan_level.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/overlays/asrl_walk.h"

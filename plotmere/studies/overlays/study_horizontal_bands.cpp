@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "plotmere/charts/plot/plot_levels.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/studies/dlg_prop_horizontal_bands.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"

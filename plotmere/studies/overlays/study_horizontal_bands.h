@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plotmere/core/styles/band_level.h"
+#include "plotmere/core_ui/styles/band_level.h"
 #include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "plotmere/charts/plot/plot_levels.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/day_prices.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/studies/dlg_prop_qvl.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"

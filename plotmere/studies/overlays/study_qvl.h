@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "plotmere/core/series/no_value.h"
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_subscription.h"

@@ -6,7 +6,7 @@
 
 #include "plotmere/charts/plot/chart_types.h"
 #include "plotmere/charts/themes/color_themes.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core/feed/feed_codes.h"
 #include "plotmere/core/feed/feed_port.h"
 #include "plotmere/core/math/heikin_ashi.h"
@@ -14,6 +14,7 @@
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_input_list.h"
 #include "plotmere/studies/base/study_ranges.h"

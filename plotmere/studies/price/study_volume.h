@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 

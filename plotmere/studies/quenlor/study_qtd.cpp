@@ -5,9 +5,9 @@
 #include <iterator>
 
 #include "plotmere/charts/plot/color_columns.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/chart_data/report_table.h"
 #include "plotmere/core/math/trend_direction.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/studies/dlg_prop_qtd.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "plotmere/charts/plot/display_types.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/series_lock.h"
 #include "plotmere/core/series/symbol_kind.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/studies/dlg_prop_quenlor_study.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_input_list.h"

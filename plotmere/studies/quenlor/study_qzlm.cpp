@@ -1,11 +1,11 @@
 #include "plotmere/studies/quenlor/study_qzlm.h"
 
 #include "plotmere/charts/plot/plot_lines.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/series_transforms.h"
 #include "plotmere/core/math/triple_average.h"
 #include "plotmere/core/series/typical_price_view.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/studies/dlg_prop_qzlm.h"
 #include "plotmere/studies/base/oscillator_levels.h"
 #include "plotmere/studies/base/study_properties.h"

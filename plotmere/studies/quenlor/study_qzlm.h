@@ -5,7 +5,7 @@
 
 #include "platform/ui/gdi/color_ref.h"
 #include "plotmere/core/series/no_value.h"
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/studies/base/interval_study.h"
 #include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study_drawing.h"

@@ -4,9 +4,9 @@
 
 #include "plotmere/charts/plot/plot_lines.h"
 #include "plotmere/charts/plot/season_cells.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/format/colors.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/studies/dlg_prop_seasonality.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_properties.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/ui/gdi/color_ref.h"
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/studies/base/recorded_study.h"
 #include "plotmere/studies/base/study.h"
 

@@ -6,7 +6,7 @@
 #include "platform/ui/gdi/color_ref.h"
 #include "plotmere/core/math/adaptive_average.h"
 #include "plotmere/core/math/moving_averages.h"
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/studies/sources/script_face.h"
 
 class CSeries;

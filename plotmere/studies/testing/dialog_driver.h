@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "plotmere/core/styles/style_dialog_service.h"
+#include "plotmere/core_ui/styles/style_dialog_service.h"
 #include "plotmere/dialogs/engine/fake_controls.h"
 #include "plotmere/dialogs/engine/property_ids.h"
 #include "plotmere/dialogs/studies/study_dialog_ids.h"

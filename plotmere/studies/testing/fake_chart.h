@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/ui/window_handle.h"
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_input_list.h"
 #include "plotmere/studies/price/study_bars.h"

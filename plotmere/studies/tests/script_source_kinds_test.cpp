@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/adaptive_average.h"
 #include "plotmere/core/math/chained_smoothing.h"
 #include "plotmere/core/math/choppiness.h"
@@ -28,6 +27,7 @@
 #include "plotmere/core/math/volume_swing_pivots.h"
 #include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/series/typical_price_view.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/momentum/dma_oscillator.h"
 #include "plotmere/studies/sources/script_acc_bnd_source.h"
 #include "plotmere/studies/sources/script_adx_source.h"

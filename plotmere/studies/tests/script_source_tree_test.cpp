@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "plotmere/core/cache/series_cache.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/relative_strength.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/tests/fake_server_services.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/sources/script_ma_source.h"
 #include "plotmere/studies/sources/script_price_source.h"
 #include "plotmere/studies/sources/script_quenlor_source.h"

@@ -1,6 +1,6 @@
 #include "plotmere/studies/two_input/two_input_line_study.h"
 
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/studies/base/study_drawing.h"
 #include "plotmere/studies/base/study_ranges.h"
 #include "plotmere/studies/base/study_report_rows.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "plotmere/charts/plot/display_types.h"
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/dialogs/studies/study_controls.h"
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/base/two_input_study.h"

@@ -1,8 +1,8 @@
 #include "plotmere/studies/volume/study_eom.h"
 
 #include "plotmere/charts/plot/plot_lines.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/math/volume_oscillators.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/studies/dlg_prop_eom.h"
 #include "plotmere/studies/averages/average_type.h"
 #include "plotmere/studies/base/study_drawing.h"

@@ -1,5 +1,6 @@
 #include "plotmere/windows/quotes/quote_column.h"
 
+#include "platform/ui/gdi/color_ref.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/windows/quotes/column_dialogs.h"
 

@@ -1,7 +1,7 @@
 #include "plotmere/windows/seasonality/seas_settings.h"
 
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 using platform::ui::COLORREF;
 

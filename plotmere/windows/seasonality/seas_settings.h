@@ -8,7 +8,7 @@
 #include "platform/ui/gdi/color_ref.h"
 #include "platform/ui/gdi/log_font.h"
 #include "platform/ui/window/window_placement.h"
-#include "plotmere/core/styles/plot_style.h"
+#include "plotmere/core_ui/styles/plot_style.h"
 
 class CTaggedFile;
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "platform/ui/menu_runner.h"
-#include "plotmere/core/routing/data_type_menu.h"
 #include "plotmere/core/routing/server_services.h"
+#include "plotmere/core_ui/menus/data_type_menu.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/quotes/quote_item.h"
 #include "plotmere/windows/sheet/quote_sheet_commands.h"

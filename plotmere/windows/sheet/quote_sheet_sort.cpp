@@ -1,6 +1,6 @@
 // Sorting by the header's columns and the marks that show the keys.
 #include "platform/ui/gdi/system_colors.h"
-#include "plotmere/core/format/drawing_routines.h"
+#include "plotmere/core_ui/drawing/drawing_routines.h"
 #include "plotmere/windows/sheet/quote_sheet_wnd.h"
 
 using namespace platform::ui;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plotmere/core/chart_data/chart_data.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "platform/ui/timers.h"
 #include "platform/ui/window/invalidate.h"
 #include "plotmere/charts/view/view_services.h"
-#include "plotmere/core/chart_data/chart_data.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/feed/quote.h"
 #include "plotmere/windows/market_services.h"
