@@ -135,10 +135,7 @@ const Function kFunctions[] = {
      NATIVE(TA_BBANDS(0, kMillion - 1, c, 20, 2.0, 2.0, TA_MAType_SMA, &begin, &written, o0, o1,
                       o2))},
     {"StdDev",
-     [](Fixture& f) {
-         double* o = f.out[0]->GetBuffer();
-         for (int32_t b = 0; b < kMillion; ++b) o[b] = SampleStdDev(*f.close, b, 20);
-     },
+     [](Fixture& f) { CalcStdDevSeries(*f.close, *f.out[0], 0, 20); },
      [](Fixture& f) { bare::StdDev(f.bars.close, 20, f.plain[0]); },
      NATIVE(TA_STDDEV(0, kMillion - 1, c, 20, 1.0, &begin, &written, o0))},
     {"MACD",

@@ -146,6 +146,38 @@ int32_t WeightedAveragesInLanes(const double* values, int32_t count, int32_t n, 
     return done;
 }
 
+[[gnu::target("avx2")]] int32_t SampleDeviationsInLanes(const double* values, int32_t count,
+                                                        int32_t n, double* out) {
+    const __m256d size = _mm256_set1_pd(n);
+    const __m256d freedom = _mm256_set1_pd(n - 1);
+    int32_t done = 0;
+    for (; count - done >= kLanes; done += kLanes) {
+        __m256d sum[kRegisters], squares[kRegisters];
+#pragma GCC unroll 8
+        for (int32_t r = 0; r < kRegisters; ++r) sum[r] = squares[r] = _mm256_setzero_pd();
+        for (int32_t k = n - 1; k >= 0; --k) {
+#pragma GCC unroll 8
+            for (int32_t r = 0; r < kRegisters; ++r)
+                sum[r] = _mm256_add_pd(sum[r], _mm256_loadu_pd(values + done + k + 4 * r));
+        }
+#pragma GCC unroll 8
+        for (int32_t r = 0; r < kRegisters; ++r) sum[r] = _mm256_div_pd(sum[r], size);
+        for (int32_t k = 0; k < n; ++k) {
+#pragma GCC unroll 8
+            for (int32_t r = 0; r < kRegisters; ++r) {
+                const __m256d d =
+                    _mm256_sub_pd(_mm256_loadu_pd(values + done + k + 4 * r), sum[r]);
+                squares[r] = _mm256_add_pd(squares[r], _mm256_mul_pd(d, d));
+            }
+        }
+#pragma GCC unroll 8
+        for (int32_t r = 0; r < kRegisters; ++r)
+            _mm256_storeu_pd(out + done + 4 * r,
+                             _mm256_sqrt_pd(_mm256_div_pd(squares[r], freedom)));
+    }
+    return done;
+}
+
 // Lane j of v moved to lane j + 1, lane 0 taking from's.
 [[gnu::target("avx2")]] inline __m256d ShiftedUp(__m256d v, __m256d from) {
     return _mm256_blend_pd(_mm256_permute4x64_pd(v, 0b10010000), from, 0b0001);
@@ -186,6 +218,10 @@ template <bool kRate>
 }
 
 }  // namespace
+
+int32_t SampleDeviationsOf(const double* values, int32_t count, int32_t n, double* out) {
+    return HaveLanes() ? SampleDeviationsInLanes(values, count, n, out) : 0;
+}
 
 int32_t MomentumOf(const double* back, const double* now, int32_t count, double* out,
                    double& old) {

@@ -25,6 +25,12 @@ int32_t WeightedAveragesOf(const double* values, int32_t count, int32_t n, doubl
 int32_t DeviationsOf(const double* values, int32_t count, int32_t n, const double* means,
                      double k, double* out);
 
+// The sample deviations sqrt(squares / (n - 1)) of the n-value windows
+// beginning at values[0], values[1], ... (n >= 2, every value present): the
+// mean is the window's sum from its newest value back to its oldest over n,
+// and squares sums the squared deviations from the mean from the oldest on.
+int32_t SampleDeviationsOf(const double* values, int32_t count, int32_t n, double* out);
+
 // Changes over n bars: out[i] is the change from the latest present value at
 // or before back[i] (old carries it in and out; the marker before any) to
 // now[i], or the marker when either is missing. The momentum is now - back;
