@@ -63,29 +63,46 @@ double DeviationOfPresentWindow(const double* window, int32_t n) {
 // takes the deviation of its latest present value's window.
 void DeviationsOverPresentValues(const double* values, int32_t from, int32_t end, int32_t n,
                                  const OffsetOutput& out) {
-    constexpr int32_t kBarsAChunk = 256;
-    std::vector<double> row;
-    row.reserve(static_cast<size_t>(kBarsAChunk) + n);
-    for (int32_t i = from - 1; i >= 0 && static_cast<int32_t>(row.size()) < n; --i)
-        if (!IsNoValue(values[i])) row.push_back(values[i]);
-    std::reverse(row.begin(), row.end());
+    // Long chunks leave few windows to the one-at-a-time sums after the lanes.
+    constexpr int32_t kBarsAChunk = 2048;
+    std::vector<double> row(static_cast<size_t>(kBarsAChunk) + n);
     std::vector<double> deviations(static_cast<size_t>(kBarsAChunk) + 1);
-    int32_t latest[kBarsAChunk];
+    std::vector<int32_t> latest(kBarsAChunk);
+    int32_t held = 0;
+    for (int32_t i = from - 1; i >= 0 && held < n; --i)
+        if (!IsNoValue(values[i])) row[held++] = values[i];
+    std::reverse(row.begin(), row.begin() + held);
     for (int32_t b = from; b < end; b += kBarsAChunk) {
         const int32_t bars = std::min(end - b, kBarsAChunk);
         // The first window needed is that of the last value carried over.
-        const auto firstWindow = std::max<int32_t>(n - 1, static_cast<int32_t>(row.size()) - 1);
-        for (int32_t i = 0; i < bars; ++i) {
-            if (!IsNoValue(values[b + i])) row.push_back(values[b + i]);
-            latest[i] = static_cast<int32_t>(row.size()) - 1;
+        const int32_t firstWindow = std::max(n - 1, held - 1);
+        const double* chunk = values + b;
+        for (int32_t i = 0; i < bars;) {
+            // Mostly four present values in a row: kept at once.
+            if (i + 4 <= bars && AllPresent(chunk[i], chunk[i + 1], chunk[i + 2], chunk[i + 3])) {
+                std::copy(chunk + i, chunk + i + 4, row.begin() + held);
+                for (int32_t k = 0; k < 4; ++k) latest[i + k] = held + k;
+                held += 4;
+                i += 4;
+                continue;
+            }
+            const int32_t stop = std::min(i + 4, bars);
+            for (; i < stop; ++i) {
+                // Every value is written, a present one kept.
+                row[held] = chunk[i];
+                held += !IsNoValue(chunk[i]);
+                latest[i] = held - 1;
+            }
         }
-        const auto windows = std::max<int32_t>(static_cast<int32_t>(row.size()) - firstWindow, 0);
+        const int32_t windows = std::max(held - firstWindow, 0);
         const double* first = row.data() + (firstWindow - n + 1);
         for (int32_t w = SampleDeviationsOf(first, windows, n, deviations.data()); w < windows; ++w)
             deviations[w] = DeviationOfPresentWindow(first + w, n);
         for (int32_t i = 0; i < bars; ++i)
             out.Put(b + i, latest[i] < firstWindow ? kNoValue : deviations[latest[i] - firstWindow]);
-        row.erase(row.begin(), row.end() - std::min<int32_t>(static_cast<int32_t>(row.size()), n));
+        const int32_t kept = std::min(held, n);
+        std::copy(row.begin() + (held - kept), row.begin() + held, row.begin());
+        held = kept;
     }
 }
 
