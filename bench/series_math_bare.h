@@ -321,7 +321,9 @@ inline void Trix(const Values& src, int32_t n, int32_t signalN, Values& trix, Va
 }
 
 // The least-squares line through the present values of the n bars ending at
-// each bar, at its last present position.
+// each bar, at its last present position: stepped along from the first
+// present position to past the window's end and back, as the fit that also
+// sums the residuals on the way steps.
 inline void LinearRegression(const Values& src, int32_t n, Values& dst) {
     for (int32_t b = n - 1; b < Count(src); ++b) {
         const int32_t first = b - n + 1;
@@ -340,8 +342,8 @@ inline void LinearRegression(const Values& src, int32_t n, Values& dst) {
         const double denominator = sxx * points - sx * sx;
         const double slope = numerator == 0.0 || denominator == 0.0 ? 0.0 : numerator / denominator;
         double v = sy / points - slope * sx / points + slope * (firstPresent - first + 1);
-        for (int32_t i = firstPresent; i < lastPresent; ++i) v += slope;
-        dst[b] = v;
+        for (int32_t i = firstPresent; i <= b; ++i) v += slope;
+        dst[b] = v - slope * (b - lastPresent + 1);
     }
 }
 

@@ -204,11 +204,7 @@ const Function kFunctions[] = {
      [](Fixture& f) { bare::Trix(f.bars.close, 9, 3, f.plain[0], f.plain[1], f.plain[2]); },
      NATIVE(TA_TRIX(0, kMillion - 1, c, 9, &begin, &written, o0))},
     {"LinearRegression",
-     [](Fixture& f) {
-         double* o = f.out[0]->GetBuffer();
-         for (int32_t b = 19; b < kMillion; ++b)
-             CalcLinearRegression(*f.close, b, 20, o + b, nullptr);
-     },
+     [](Fixture& f) { CalcLinearRegressionSeries(*f.close, *f.out[0], 0, 20); },
      [](Fixture& f) { bare::LinearRegression(f.bars.close, 20, f.plain[0]); },
      NATIVE(TA_LINEARREG(0, kMillion - 1, c, 20, &begin, &written, o0))},
 };

@@ -178,6 +178,95 @@ int32_t WeightedAveragesInLanes(const double* values, int32_t count, int32_t n, 
     return done;
 }
 
+// Eight windows a pass: each keeps seven sums of its own.
+template <bool kError>
+[[gnu::target("avx2")]] int32_t LinearFitsInLanes(const double* values, int32_t count, int32_t n,
+                                                  double* line, double* error) {
+    constexpr int32_t kFitRegisters = 2;
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    const __m256d length = _mm256_set1_pd(n);
+    int32_t done = 0;
+    for (; count - done >= 4 * kFitRegisters; done += 4 * kFitRegisters) {
+        __m256d points[kFitRegisters], sx[kFitRegisters], sy[kFitRegisters], sxx[kFitRegisters],
+            sxy[kFitRegisters], firstAt[kFitRegisters], lastAt[kFitRegisters];
+        for (int32_t r = 0; r < kFitRegisters; ++r) {
+            points[r] = sx[r] = sy[r] = sxx[r] = sxy[r] = zero;
+            firstAt[r] = lastAt[r] = _mm256_set1_pd(-1.0);
+        }
+        for (int32_t k = 0; k < n; ++k) {
+            const double position = k + 1;
+            const __m256d x = _mm256_set1_pd(position);
+            const __m256d xx = _mm256_set1_pd(position * position);
+            const __m256d at = _mm256_set1_pd(k);
+            for (int32_t r = 0; r < kFitRegisters; ++r) {
+                const __m256d y = _mm256_loadu_pd(values + done + k + 4 * r);
+                const __m256d present = Present(y);
+                points[r] = _mm256_add_pd(points[r], _mm256_and_pd(present, one));
+                sx[r] = _mm256_add_pd(sx[r], _mm256_and_pd(present, x));
+                sy[r] = _mm256_add_pd(sy[r], _mm256_and_pd(present, y));
+                sxx[r] = _mm256_add_pd(sxx[r], _mm256_and_pd(present, xx));
+                sxy[r] = _mm256_add_pd(sxy[r], _mm256_and_pd(present, _mm256_mul_pd(x, y)));
+                const __m256d first =
+                    _mm256_and_pd(present, _mm256_cmp_pd(firstAt[r], zero, _CMP_LT_OQ));
+                firstAt[r] = _mm256_blendv_pd(firstAt[r], at, first);
+                lastAt[r] = _mm256_blendv_pd(lastAt[r], at, present);
+            }
+        }
+        __m256d v[kFitRegisters], slope[kFitRegisters], walkFrom[kFitRegisters],
+            empty[kFitRegisters];
+        for (int32_t r = 0; r < kFitRegisters; ++r) {
+            empty[r] = _mm256_cmp_pd(firstAt[r], zero, _CMP_LT_OQ);
+            // An empty window: a flat line at 0 through position 1.
+            points[r] = _mm256_blendv_pd(points[r], one, empty[r]);
+            const __m256d numerator =
+                _mm256_sub_pd(_mm256_mul_pd(sxy[r], points[r]), _mm256_mul_pd(sy[r], sx[r]));
+            const __m256d denominator =
+                _mm256_sub_pd(_mm256_mul_pd(sxx[r], points[r]), _mm256_mul_pd(sx[r], sx[r]));
+            const __m256d flat = _mm256_or_pd(_mm256_cmp_pd(numerator, zero, _CMP_EQ_OQ),
+                                              _mm256_cmp_pd(denominator, zero, _CMP_EQ_OQ));
+            slope[r] = _mm256_blendv_pd(_mm256_div_pd(numerator, denominator), zero, flat);
+            const __m256d x0 = _mm256_blendv_pd(_mm256_add_pd(firstAt[r], one), one, empty[r]);
+            v[r] = _mm256_add_pd(
+                _mm256_sub_pd(_mm256_div_pd(sy[r], points[r]),
+                              _mm256_div_pd(_mm256_mul_pd(slope[r], sx[r]), points[r])),
+                _mm256_mul_pd(slope[r], x0));
+            walkFrom[r] = _mm256_max_pd(firstAt[r], zero);
+        }
+        __m256d residuals[kFitRegisters] = {};
+        for (int32_t k = 0; k < n; ++k) {
+            const __m256d at = _mm256_set1_pd(k);
+            for (int32_t r = 0; r < kFitRegisters; ++r) {
+                const __m256d walking = _mm256_cmp_pd(at, walkFrom[r], _CMP_GE_OQ);
+                if constexpr (kError) {
+                    const __m256d y = _mm256_loadu_pd(values + done + k + 4 * r);
+                    const __m256d d = _mm256_sub_pd(y, v[r]);
+                    residuals[r] = _mm256_add_pd(
+                        residuals[r],
+                        _mm256_and_pd(_mm256_and_pd(walking, Present(y)), _mm256_mul_pd(d, d)));
+                }
+                v[r] = _mm256_blendv_pd(v[r], _mm256_add_pd(v[r], slope[r]), walking);
+            }
+        }
+        for (int32_t r = 0; r < kFitRegisters; ++r) {
+            // v has passed the window's end: back to its last present position.
+            const __m256d back = _mm256_sub_pd(length, _mm256_max_pd(lastAt[r], zero));
+            const __m256d end = _mm256_sub_pd(v[r], _mm256_mul_pd(slope[r], back));
+            _mm256_storeu_pd(line + done + 4 * r, _mm256_blendv_pd(end, none, empty[r]));
+            if constexpr (kError) {
+                const __m256d spread = _mm256_cmp_pd(points[r], one, _CMP_GT_OQ);
+                __m256d e = _mm256_blendv_pd(
+                    residuals[r], _mm256_div_pd(residuals[r], _mm256_sub_pd(points[r], one)),
+                    spread);
+                e = _mm256_blendv_pd(_mm256_sqrt_pd(e), zero, _mm256_cmp_pd(e, zero, _CMP_EQ_OQ));
+                _mm256_storeu_pd(error + done + 4 * r, _mm256_blendv_pd(e, none, empty[r]));
+            }
+        }
+    }
+    return done;
+}
+
 // Lane j of v moved to lane j + 1, lane 0 taking from's.
 [[gnu::target("avx2")]] inline __m256d ShiftedUp(__m256d v, __m256d from) {
     return _mm256_blend_pd(_mm256_permute4x64_pd(v, 0b10010000), from, 0b0001);
@@ -221,6 +310,13 @@ template <bool kRate>
 
 int32_t SampleDeviationsOf(const double* values, int32_t count, int32_t n, double* out) {
     return HaveLanes() ? SampleDeviationsInLanes(values, count, n, out) : 0;
+}
+
+int32_t LinearFitsOf(const double* values, int32_t count, int32_t n, double* line,
+                     double* error) {
+    if (!HaveLanes()) return 0;
+    return error ? LinearFitsInLanes<true>(values, count, n, line, error)
+                 : LinearFitsInLanes<false>(values, count, n, line, error);
 }
 
 int32_t MomentumOf(const double* back, const double* now, int32_t count, double* out,

@@ -31,6 +31,14 @@ int32_t DeviationsOf(const double* values, int32_t count, int32_t n, const doubl
 // and squares sums the squared deviations from the mean from the oldest on.
 int32_t SampleDeviationsOf(const double* values, int32_t count, int32_t n, double* out);
 
+// The least-squares lines through the present values of the n-value windows
+// beginning at values[0], values[1], ..., each value at its position 1 .. n:
+// line[i] the line's value at the window's last present position, error[i]
+// (when error is not null) its standard error, both as a fit of that window
+// alone computes them, step by step; a window without a present value gets
+// the marker in both.
+int32_t LinearFitsOf(const double* values, int32_t count, int32_t n, double* line, double* error);
+
 // Changes over n bars: out[i] is the change from the latest present value at
 // or before back[i] (old carries it in and out; the marker before any) to
 // now[i], or the marker when either is missing. The momentum is now - back;

@@ -10,6 +10,7 @@
 #include "plotmere/core/math/heikin_ashi.h"
 #include "plotmere/core/math/hull_average.h"
 #include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/math/regression.h"
 #include "plotmere/core/math/series_transforms.h"
 #include "plotmere/core/math/triple_average.h"
 #include "plotmere/core/math/window_functions.h"
@@ -102,6 +103,10 @@ std::vector<ResumeCase> Cases() {
                                    CalcStdDevSeries(s, d, start, n);
                                }));
     }
+    cases.push_back(Single("LinearRegression_n20", 20, 0,
+                           [](const CSeriesView& s, CSeries& d, int32_t start) {
+                               CalcLinearRegressionSeries(s, d, start, 20);
+                           }));
     cases.push_back({"Subtract", 2, 1, 0, 1, 0, [](const Inputs& in, Outputs& r, int32_t start) {
                          SubtractSeries(*in[0], *in[1], *r.out[0], start);
                      }});

@@ -11,7 +11,9 @@
 
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/price_bands.h"
+#include "plotmere/core/math/price_channels.h"
 #include "plotmere/core/math/rate_of_change.h"
+#include "plotmere/core/math/regression.h"
 #include "plotmere/core/math/window_functions.h"
 #include "plotmere/core/tests/math_test_support.h"
 
@@ -48,6 +50,16 @@ TEST(WindowLanes, GiveTheBitsOfEachWindowSummedAlone) {
     for (int32_t n : {1, 2, 20, 45}) {
         cases.push_back({"StdDev_n" + std::to_string(n), 1, [n](const CSeriesView& in, auto& out) {
                              CalcStdDevSeries(in, *out[0], 0, n);
+                         }});
+    }
+    for (int32_t n : {1, 2, 20, 45}) {
+        cases.push_back({"LinearRegression_n" + std::to_string(n), 1,
+                         [n](const CSeriesView& in, auto& out) {
+                             CalcLinearRegressionSeries(in, *out[0], 0, n);
+                         }});
+        cases.push_back({"LinRegChannel_n" + std::to_string(n), 3,
+                         [n](const CSeriesView& in, auto& out) {
+                             CalcLinRegChannelSeries(in, *out[0], *out[1], *out[2], 0, n, 2.0, -1.5);
                          }});
     }
     for (int32_t n : {1, 3, 10}) {
