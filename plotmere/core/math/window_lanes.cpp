@@ -178,91 +178,143 @@ int32_t WeightedAveragesInLanes(const double* values, int32_t count, int32_t n, 
     return done;
 }
 
-// Eight windows a pass: each keeps seven sums of its own.
-template <bool kError>
-[[gnu::target("avx2")]] int32_t LinearFitsInLanes(const double* values, int32_t count, int32_t n,
-                                                  double* line, double* error) {
-    constexpr int32_t kFitRegisters = 2;
+constexpr int32_t kFitRegisters = 2;
+constexpr int32_t kFitLanes = 4 * kFitRegisters;
+
+// The sums of a window with every value present, the same in every window:
+// the count, the positions and their squares, added up as a fit adds them.
+struct FullWindowSums {
+    double points = 0.0, sx = 0.0, sxx = 0.0;
+
+    explicit FullWindowSums(int32_t n) {
+        for (int32_t k = 0; k < n; ++k) {
+            const double x = k + 1;
+            points += 1.0;
+            sx += x;
+            sxx += x * x;
+        }
+    }
+};
+
+[[gnu::target("avx2")]] inline bool AnyMissing(const double* values, int32_t count) {
+    __m256d missing = _mm256_setzero_pd();
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        missing = _mm256_or_pd(missing, _mm256_cmp_pd(_mm256_loadu_pd(values + i),
+                                                      _mm256_set1_pd(kNoValue), _CMP_EQ_OQ));
+    bool any = _mm256_movemask_pd(missing) != 0;
+    for (; i < count; ++i) any |= values[i] == kNoValue;
+    return any;
+}
+
+// Eight windows: each keeps seven sums of its own. Without gaps (kGaps
+// false) the count and the positions' sums are those of a full window, every
+// window begins its steps at position 1 and ends them at n.
+template <bool kError, bool kGaps>
+[[gnu::target("avx2")]] void FitEightLines(const double* values, int32_t n,
+                                           const FullWindowSums& full, double* line,
+                                           double* error) {
     const __m256d zero = _mm256_setzero_pd();
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d none = _mm256_set1_pd(kNoValue);
-    const __m256d length = _mm256_set1_pd(n);
-    int32_t done = 0;
-    for (; count - done >= 4 * kFitRegisters; done += 4 * kFitRegisters) {
-        __m256d points[kFitRegisters], sx[kFitRegisters], sy[kFitRegisters], sxx[kFitRegisters],
-            sxy[kFitRegisters], firstAt[kFitRegisters], lastAt[kFitRegisters];
+    __m256d points[kFitRegisters], sx[kFitRegisters], sy[kFitRegisters], sxx[kFitRegisters],
+        sxy[kFitRegisters], firstAt[kFitRegisters], lastAt[kFitRegisters];
+    for (int32_t r = 0; r < kFitRegisters; ++r) {
+        points[r] = _mm256_set1_pd(kGaps ? 0.0 : full.points);
+        sx[r] = _mm256_set1_pd(kGaps ? 0.0 : full.sx);
+        sxx[r] = _mm256_set1_pd(kGaps ? 0.0 : full.sxx);
+        sy[r] = sxy[r] = zero;
+        firstAt[r] = _mm256_set1_pd(kGaps ? -1.0 : 0.0);
+        lastAt[r] = _mm256_set1_pd(kGaps ? -1.0 : n - 1);
+    }
+    for (int32_t k = 0; k < n; ++k) {
+        const double position = k + 1;
+        const __m256d x = _mm256_set1_pd(position);
         for (int32_t r = 0; r < kFitRegisters; ++r) {
-            points[r] = sx[r] = sy[r] = sxx[r] = sxy[r] = zero;
-            firstAt[r] = lastAt[r] = _mm256_set1_pd(-1.0);
-        }
-        for (int32_t k = 0; k < n; ++k) {
-            const double position = k + 1;
-            const __m256d x = _mm256_set1_pd(position);
-            const __m256d xx = _mm256_set1_pd(position * position);
-            const __m256d at = _mm256_set1_pd(k);
-            for (int32_t r = 0; r < kFitRegisters; ++r) {
-                const __m256d y = _mm256_loadu_pd(values + done + k + 4 * r);
+            const __m256d y = _mm256_loadu_pd(values + k + 4 * r);
+            if constexpr (kGaps) {
                 const __m256d present = Present(y);
+                const __m256d at = _mm256_set1_pd(k);
                 points[r] = _mm256_add_pd(points[r], _mm256_and_pd(present, one));
                 sx[r] = _mm256_add_pd(sx[r], _mm256_and_pd(present, x));
                 sy[r] = _mm256_add_pd(sy[r], _mm256_and_pd(present, y));
-                sxx[r] = _mm256_add_pd(sxx[r], _mm256_and_pd(present, xx));
+                sxx[r] = _mm256_add_pd(sxx[r],
+                                       _mm256_and_pd(present, _mm256_set1_pd(position * position)));
                 sxy[r] = _mm256_add_pd(sxy[r], _mm256_and_pd(present, _mm256_mul_pd(x, y)));
                 const __m256d first =
                     _mm256_and_pd(present, _mm256_cmp_pd(firstAt[r], zero, _CMP_LT_OQ));
                 firstAt[r] = _mm256_blendv_pd(firstAt[r], at, first);
                 lastAt[r] = _mm256_blendv_pd(lastAt[r], at, present);
+            } else {
+                sy[r] = _mm256_add_pd(sy[r], y);
+                sxy[r] = _mm256_add_pd(sxy[r], _mm256_mul_pd(x, y));
             }
         }
-        __m256d v[kFitRegisters], slope[kFitRegisters], walkFrom[kFitRegisters],
-            empty[kFitRegisters];
+    }
+    __m256d v[kFitRegisters], slope[kFitRegisters], walkFrom[kFitRegisters],
+        empty[kFitRegisters];
+    for (int32_t r = 0; r < kFitRegisters; ++r) {
+        empty[r] = _mm256_cmp_pd(firstAt[r], zero, _CMP_LT_OQ);
+        // An empty window: a flat line at 0 through position 1.
+        points[r] = _mm256_blendv_pd(points[r], one, empty[r]);
+        const __m256d numerator =
+            _mm256_sub_pd(_mm256_mul_pd(sxy[r], points[r]), _mm256_mul_pd(sy[r], sx[r]));
+        const __m256d denominator =
+            _mm256_sub_pd(_mm256_mul_pd(sxx[r], points[r]), _mm256_mul_pd(sx[r], sx[r]));
+        const __m256d flat = _mm256_or_pd(_mm256_cmp_pd(numerator, zero, _CMP_EQ_OQ),
+                                          _mm256_cmp_pd(denominator, zero, _CMP_EQ_OQ));
+        slope[r] = _mm256_blendv_pd(_mm256_div_pd(numerator, denominator), zero, flat);
+        const __m256d x0 = _mm256_blendv_pd(_mm256_add_pd(firstAt[r], one), one, empty[r]);
+        v[r] = _mm256_add_pd(
+            _mm256_sub_pd(_mm256_div_pd(sy[r], points[r]),
+                          _mm256_div_pd(_mm256_mul_pd(slope[r], sx[r]), points[r])),
+            _mm256_mul_pd(slope[r], x0));
+        walkFrom[r] = _mm256_max_pd(firstAt[r], zero);
+    }
+    __m256d residuals[kFitRegisters] = {};
+    for (int32_t k = 0; k < n; ++k) {
+        const __m256d at = _mm256_set1_pd(k);
         for (int32_t r = 0; r < kFitRegisters; ++r) {
-            empty[r] = _mm256_cmp_pd(firstAt[r], zero, _CMP_LT_OQ);
-            // An empty window: a flat line at 0 through position 1.
-            points[r] = _mm256_blendv_pd(points[r], one, empty[r]);
-            const __m256d numerator =
-                _mm256_sub_pd(_mm256_mul_pd(sxy[r], points[r]), _mm256_mul_pd(sy[r], sx[r]));
-            const __m256d denominator =
-                _mm256_sub_pd(_mm256_mul_pd(sxx[r], points[r]), _mm256_mul_pd(sx[r], sx[r]));
-            const __m256d flat = _mm256_or_pd(_mm256_cmp_pd(numerator, zero, _CMP_EQ_OQ),
-                                              _mm256_cmp_pd(denominator, zero, _CMP_EQ_OQ));
-            slope[r] = _mm256_blendv_pd(_mm256_div_pd(numerator, denominator), zero, flat);
-            const __m256d x0 = _mm256_blendv_pd(_mm256_add_pd(firstAt[r], one), one, empty[r]);
-            v[r] = _mm256_add_pd(
-                _mm256_sub_pd(_mm256_div_pd(sy[r], points[r]),
-                              _mm256_div_pd(_mm256_mul_pd(slope[r], sx[r]), points[r])),
-                _mm256_mul_pd(slope[r], x0));
-            walkFrom[r] = _mm256_max_pd(firstAt[r], zero);
-        }
-        __m256d residuals[kFitRegisters] = {};
-        for (int32_t k = 0; k < n; ++k) {
-            const __m256d at = _mm256_set1_pd(k);
-            for (int32_t r = 0; r < kFitRegisters; ++r) {
-                const __m256d walking = _mm256_cmp_pd(at, walkFrom[r], _CMP_GE_OQ);
-                if constexpr (kError) {
-                    const __m256d y = _mm256_loadu_pd(values + done + k + 4 * r);
-                    const __m256d d = _mm256_sub_pd(y, v[r]);
-                    residuals[r] = _mm256_add_pd(
-                        residuals[r],
-                        _mm256_and_pd(_mm256_and_pd(walking, Present(y)), _mm256_mul_pd(d, d)));
-                }
-                v[r] = _mm256_blendv_pd(v[r], _mm256_add_pd(v[r], slope[r]), walking);
-            }
-        }
-        for (int32_t r = 0; r < kFitRegisters; ++r) {
-            // v has passed the window's end: back to its last present position.
-            const __m256d back = _mm256_sub_pd(length, _mm256_max_pd(lastAt[r], zero));
-            const __m256d end = _mm256_sub_pd(v[r], _mm256_mul_pd(slope[r], back));
-            _mm256_storeu_pd(line + done + 4 * r, _mm256_blendv_pd(end, none, empty[r]));
+            const __m256d walking =
+                kGaps ? _mm256_cmp_pd(at, walkFrom[r], _CMP_GE_OQ) : _mm256_cmp_pd(at, at, _CMP_EQ_OQ);
             if constexpr (kError) {
-                const __m256d spread = _mm256_cmp_pd(points[r], one, _CMP_GT_OQ);
-                __m256d e = _mm256_blendv_pd(
-                    residuals[r], _mm256_div_pd(residuals[r], _mm256_sub_pd(points[r], one)),
-                    spread);
-                e = _mm256_blendv_pd(_mm256_sqrt_pd(e), zero, _mm256_cmp_pd(e, zero, _CMP_EQ_OQ));
-                _mm256_storeu_pd(error + done + 4 * r, _mm256_blendv_pd(e, none, empty[r]));
+                const __m256d y = _mm256_loadu_pd(values + k + 4 * r);
+                const __m256d d = _mm256_sub_pd(y, v[r]);
+                __m256d square = _mm256_mul_pd(d, d);
+                if constexpr (kGaps) square = _mm256_and_pd(_mm256_and_pd(walking, Present(y)), square);
+                residuals[r] = _mm256_add_pd(residuals[r], square);
             }
+            const __m256d stepped = _mm256_add_pd(v[r], slope[r]);
+            v[r] = kGaps ? _mm256_blendv_pd(v[r], stepped, walking) : stepped;
         }
+    }
+    const __m256d length = _mm256_set1_pd(n);
+    for (int32_t r = 0; r < kFitRegisters; ++r) {
+        // v has passed the window's end: back to its last present position.
+        const __m256d back = _mm256_sub_pd(length, _mm256_max_pd(lastAt[r], zero));
+        const __m256d end = _mm256_sub_pd(v[r], _mm256_mul_pd(slope[r], back));
+        _mm256_storeu_pd(line + 4 * r, _mm256_blendv_pd(end, none, empty[r]));
+        if constexpr (kError) {
+            const __m256d spread = _mm256_cmp_pd(points[r], one, _CMP_GT_OQ);
+            __m256d e = _mm256_blendv_pd(
+                residuals[r], _mm256_div_pd(residuals[r], _mm256_sub_pd(points[r], one)), spread);
+            e = _mm256_blendv_pd(_mm256_sqrt_pd(e), zero, _mm256_cmp_pd(e, zero, _CMP_EQ_OQ));
+            _mm256_storeu_pd(error + 4 * r, _mm256_blendv_pd(e, none, empty[r]));
+        }
+    }
+}
+
+template <bool kError>
+[[gnu::target("avx2")]] int32_t LinearFitsInLanes(const double* values, int32_t count, int32_t n,
+                                                  double* line, double* error) {
+    const FullWindowSums full(n);
+    int32_t done = 0;
+    for (; count - done >= kFitLanes; done += kFitLanes) {
+        double* errors = kError ? error + done : nullptr;
+        if (AnyMissing(values + done, kFitLanes + n - 1))
+            FitEightLines<kError, true>(values + done, n, full, line + done, errors);
+        else
+            FitEightLines<kError, false>(values + done, n, full, line + done, errors);
     }
     return done;
 }
