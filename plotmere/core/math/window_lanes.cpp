@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "plotmere/core/series/no_value.h"
 
@@ -319,6 +320,68 @@ template <bool kError>
     return done;
 }
 
+// Copies count values with each missing one set to fill; false when a value
+// is not a number (a search that began at one would keep it; a maximum would
+// pass it by).
+[[gnu::target("avx2")]] bool CopyFilled(const double* values, int32_t count, double fill,
+                                        double* copy) {
+    const __m256d with = _mm256_set1_pd(fill);
+    __m256d nan = _mm256_setzero_pd();
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d x = _mm256_loadu_pd(values + i);
+        nan = _mm256_or_pd(nan, _mm256_cmp_pd(x, x, _CMP_UNORD_Q));
+        _mm256_storeu_pd(copy + i, _mm256_blendv_pd(with, x, Present(x)));
+    }
+    bool any = _mm256_movemask_pd(nan) != 0;
+    for (; i < count; ++i) {
+        any |= values[i] != values[i];
+        copy[i] = values[i] == kNoValue ? fill : values[i];
+    }
+    return !any;
+}
+
+// With the missing values at -inf (+inf for the lows) and no value that is not
+// a number, max(x, m) is x > m ? x : m, the step of the search: a later value
+// takes the place only when above. A window with no present value ends at
+// -inf, which the bar's own high always keeps.
+[[gnu::target("avx2")]] int32_t RangesInLanes(const double* high, const double* low,
+                                              int32_t count, int32_t n, double* highest,
+                                              double* lowest) {
+    if (n > kMaxWindow || count > kChunk) return 0;
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    double highs[kChunk + kMaxWindow], lows[kChunk + kMaxWindow];
+    const int32_t span = count + n - 1;
+    if (!CopyFilled(high - (n - 1), span, -kInfinity, highs) ||
+        !CopyFilled(low - (n - 1), span, kInfinity, lows))
+        return 0;
+    constexpr int32_t kRangeRegisters = 2;
+    int32_t done = 0;
+    for (; count - done >= 4 * kRangeRegisters; done += 4 * kRangeRegisters) {
+        __m256d hi[kRangeRegisters], lo[kRangeRegisters];
+        for (int32_t r = 0; r < kRangeRegisters; ++r) {
+            hi[r] = _mm256_set1_pd(-kInfinity);
+            lo[r] = _mm256_set1_pd(kInfinity);
+        }
+        // _mm256_max_pd(a, b) is a > b ? a : b: a later value of the window
+        // replaces the highest only when above it, and the window's highest
+        // replaces the bar's own high only when above that.
+        for (int32_t k = 0; k + 1 < n; ++k) {
+            for (int32_t r = 0; r < kRangeRegisters; ++r) {
+                hi[r] = _mm256_max_pd(_mm256_loadu_pd(highs + done + k + 4 * r), hi[r]);
+                lo[r] = _mm256_min_pd(_mm256_loadu_pd(lows + done + k + 4 * r), lo[r]);
+            }
+        }
+        for (int32_t r = 0; r < kRangeRegisters; ++r) {
+            const __m256d h = _mm256_loadu_pd(highs + done + n - 1 + 4 * r);
+            const __m256d l = _mm256_loadu_pd(lows + done + n - 1 + 4 * r);
+            _mm256_storeu_pd(highest + done + 4 * r, _mm256_max_pd(hi[r], h));
+            _mm256_storeu_pd(lowest + done + 4 * r, _mm256_min_pd(lo[r], l));
+        }
+    }
+    return done;
+}
+
 // Lane j of v moved to lane j + 1, lane 0 taking from's.
 [[gnu::target("avx2")]] inline __m256d ShiftedUp(__m256d v, __m256d from) {
     return _mm256_blend_pd(_mm256_permute4x64_pd(v, 0b10010000), from, 0b0001);
@@ -369,6 +432,11 @@ int32_t LinearFitsOf(const double* values, int32_t count, int32_t n, double* lin
     if (!HaveLanes()) return 0;
     return error ? LinearFitsInLanes<true>(values, count, n, line, error)
                  : LinearFitsInLanes<false>(values, count, n, line, error);
+}
+
+int32_t RangesOf(const double* high, const double* low, int32_t count, int32_t n, double* highest,
+                 double* lowest) {
+    return HaveLanes() ? RangesInLanes(high, low, count, n, highest, lowest) : 0;
 }
 
 int32_t MomentumOf(const double* back, const double* now, int32_t count, double* out,

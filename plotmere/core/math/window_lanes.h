@@ -39,6 +39,14 @@ int32_t SampleDeviationsOf(const double* values, int32_t count, int32_t n, doubl
 // the marker in both.
 int32_t LinearFitsOf(const double* values, int32_t count, int32_t n, double* line, double* error);
 
+// The ranges of bars 0 .. count - 1 of high and low, whose n - 1 bars before
+// bar 0 lie in the arrays too: highest[i] the highest present high of the n -
+// 1 bars before bar i (the first present one starting the search, a later one
+// taking its place only when above it) when that is above high[i], else
+// high[i]; lowest[i] likewise the lowest low.
+int32_t RangesOf(const double* high, const double* low, int32_t count, int32_t n, double* highest,
+                 double* lowest);
+
 // Changes over n bars: out[i] is the change from the latest present value at
 // or before back[i] (old carries it in and out; the marker before any) to
 // now[i], or the marker when either is missing. The momentum is now - back;

@@ -12,6 +12,7 @@
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/price_bands.h"
 #include "plotmere/core/math/price_channels.h"
+#include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/regression.h"
 #include "plotmere/core/math/window_functions.h"
@@ -60,6 +61,15 @@ TEST(WindowLanes, GiveTheBitsOfEachWindowSummedAlone) {
         cases.push_back({"LinRegChannel_n" + std::to_string(n), 3,
                          [n](const CSeriesView& in, auto& out) {
                              CalcLinRegChannelSeries(in, *out[0], *out[1], *out[2], 0, n, 2.0, -1.5);
+                         }});
+    }
+    // The input as high, low and close alike: ranges over windows of bars.
+    for (int32_t n : {1, 2, 14, 45}) {
+        cases.push_back({"Stochastic_n" + std::to_string(n), 3, [n](const CSeriesView& in, auto& out) {
+                             CalcStochasticSeries(in, in, in, *out[0], *out[1], *out[2], 0, n, 3, 3);
+                         }});
+        cases.push_back({"WilliamsR_n" + std::to_string(n), 1, [n](const CSeriesView& in, auto& out) {
+                             CalcWilliamsRSeries(in, in, in, *out[0], 0, n, false);
                          }});
     }
     for (int32_t n : {1, 3, 10}) {
