@@ -24,11 +24,24 @@ inline int32_t Count(const Values& v) {
     return static_cast<int32_t>(v.size());
 }
 
-// The mean of the last n present values.
+// The mean of the last n present values. The running sum starts afresh at
+// every anchor bar (every max(4n, 128) bars) from the n - 1 present values
+// before it, oldest first, as the series function's does.
 inline void Sma(const Values& src, int32_t n, Values& dst) {
+    const int32_t spacing = std::max(4 * n, 128);
     double sum = 0.0;
     int32_t held = 0, oldest = 0;
-    for (int32_t b = 0; b < Count(src); ++b) {
+    for (int32_t b = 0, anchor = spacing; b < Count(src); ++b) {
+        if (b == anchor) {
+            anchor += spacing;
+            sum = 0.0;
+            held = 0;
+            oldest = b;
+            for (int32_t i = b - 1; i >= 0 && held < n - 1; --i)
+                if (!Missing(src[i])) ++held, oldest = i;
+            for (int32_t i = oldest; i < b; ++i)
+                if (!Missing(src[i])) sum += src[i];
+        }
         const double x = src[b];
         if (Missing(x)) continue;
         sum += x;
@@ -109,19 +122,28 @@ inline void Bollinger(const Values& src, int32_t n, double k, Values& average, V
     }
 }
 
-// The sample deviation of the last n present values at every bar.
+// The sample deviation of the last n present values at every bar: the window
+// of each present value is the n present values up to it, summed newest first
+// for the mean, then its squared deviations from the oldest on; a missing bar
+// takes its latest present value's.
 inline void StdDev(const Values& src, int32_t n, Values& dst) {
+    Values present;
+    present.reserve(src.size());
+    double deviation = kNoValue;
     for (int32_t b = 0; b < Count(src); ++b) {
-        double sum = 0.0;
-        int32_t found = 0, oldest = b;
-        for (; oldest >= 0 && found < n; --oldest)
-            if (!Missing(src[oldest])) sum += src[oldest], ++found;
-        if (found < n) continue;
-        const double mean = sum / n;
-        double squares = 0.0;
-        for (int32_t i = oldest + 1; i <= b; ++i)
-            if (!Missing(src[i])) squares += (src[i] - mean) * (src[i] - mean);
-        dst[b] = std::sqrt(squares / (n - 1));
+        if (!Missing(src[b])) {
+            present.push_back(src[b]);
+            if (Count(present) >= n) {
+                const double* w = present.data() + (Count(present) - n);
+                double sum = 0.0;
+                for (int32_t i = n - 1; i >= 0; --i) sum += w[i];
+                const double mean = sum / n;
+                double squares = 0.0;
+                for (int32_t i = 0; i < n; ++i) squares += (w[i] - mean) * (w[i] - mean);
+                deviation = std::sqrt(squares / (n - 1));
+            }
+        }
+        dst[b] = deviation;
     }
 }
 
@@ -321,7 +343,9 @@ inline void Trix(const Values& src, int32_t n, int32_t signalN, Values& trix, Va
 }
 
 // The least-squares line through the present values of the n bars ending at
-// each bar, at its last present position.
+// each bar, at its last present position: stepped along from the first
+// present position to past the window's end and back, as the fit that also
+// sums the residuals on the way steps.
 inline void LinearRegression(const Values& src, int32_t n, Values& dst) {
     for (int32_t b = n - 1; b < Count(src); ++b) {
         const int32_t first = b - n + 1;
@@ -340,8 +364,8 @@ inline void LinearRegression(const Values& src, int32_t n, Values& dst) {
         const double denominator = sxx * points - sx * sx;
         const double slope = numerator == 0.0 || denominator == 0.0 ? 0.0 : numerator / denominator;
         double v = sy / points - slope * sx / points + slope * (firstPresent - first + 1);
-        for (int32_t i = firstPresent; i < lastPresent; ++i) v += slope;
-        dst[b] = v;
+        for (int32_t i = firstPresent; i <= b; ++i) v += slope;
+        dst[b] = v - slope * (b - lastPresent + 1);
     }
 }
 

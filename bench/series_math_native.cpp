@@ -135,10 +135,7 @@ const Function kFunctions[] = {
      NATIVE(TA_BBANDS(0, kMillion - 1, c, 20, 2.0, 2.0, TA_MAType_SMA, &begin, &written, o0, o1,
                       o2))},
     {"StdDev",
-     [](Fixture& f) {
-         double* o = f.out[0]->GetBuffer();
-         for (int32_t b = 0; b < kMillion; ++b) o[b] = SampleStdDev(*f.close, b, 20);
-     },
+     [](Fixture& f) { CalcStdDevSeries(*f.close, *f.out[0], 0, 20); },
      [](Fixture& f) { bare::StdDev(f.bars.close, 20, f.plain[0]); },
      NATIVE(TA_STDDEV(0, kMillion - 1, c, 20, 1.0, &begin, &written, o0))},
     {"MACD",
@@ -207,11 +204,7 @@ const Function kFunctions[] = {
      [](Fixture& f) { bare::Trix(f.bars.close, 9, 3, f.plain[0], f.plain[1], f.plain[2]); },
      NATIVE(TA_TRIX(0, kMillion - 1, c, 9, &begin, &written, o0))},
     {"LinearRegression",
-     [](Fixture& f) {
-         double* o = f.out[0]->GetBuffer();
-         for (int32_t b = 19; b < kMillion; ++b)
-             CalcLinearRegression(*f.close, b, 20, o + b, nullptr);
-     },
+     [](Fixture& f) { CalcLinearRegressionSeries(*f.close, *f.out[0], 0, 20); },
      [](Fixture& f) { bare::LinearRegression(f.bars.close, 20, f.plain[0]); },
      NATIVE(TA_LINEARREG(0, kMillion - 1, c, 20, &begin, &written, o0))},
 };

@@ -5,16 +5,6 @@
 
 using namespace math_detail;
 
-namespace {
-
-bool AnyPresent(const CSeriesView& src, int32_t first, int32_t last) {
-    for (int32_t i = std::max(first, 0); i <= last; ++i)
-        if (!IsNoValue(src.GetValue(i))) return true;
-    return false;
-}
-
-}  // namespace
-
 int32_t CalcDonchianSeries(const CSeriesView& high, const CSeriesView& low, CSeries& upper,
                            CSeries& lower, CSeries& middle, int32_t end, int32_t n,
                            int32_t offset) {
@@ -40,14 +30,19 @@ int32_t CalcLinRegChannelSeries(const CSeriesView& src, CSeries& middle, CSeries
     const int32_t count = src.GetCount();
     if (n < 1) return count;
     const BoundedOutput outMiddle(middle), outUpper(upper), outLower(lower);
-    for (int32_t i = RecomputeFrom(middle, start, n - 1); i < count; ++i) {
-        // The line of an empty window is 0, which is no price.
-        if (!AnyPresent(src, i - n + 1, i)) continue;
-        double line = 0.0, error = 0.0;
-        CalcLinearRegression(src, i, n, &line, &error);
-        outMiddle.Put(i, line);
-        outUpper.Put(i, line + kUpper * error);
-        outLower.Put(i, line + kLower * error);
+    // Many bars at a time: the fits of a stored series run side by side.
+    constexpr int32_t kBarsAFit = 256;
+    double lines[kBarsAFit], errors[kBarsAFit];
+    for (int32_t i = RecomputeFrom(middle, start, n - 1); i < count; i += kBarsAFit) {
+        const int32_t bars = std::min(count - i, kBarsAFit);
+        CalcLinearRegressions(src, i, i + bars, n, lines, errors);
+        for (int32_t k = 0; k < bars; ++k) {
+            // The line of an empty window is 0, which is no price.
+            if (IsNoValue(lines[k])) continue;
+            outMiddle.Put(i + k, lines[k]);
+            outUpper.Put(i + k, lines[k] + kUpper * errors[k]);
+            outLower.Put(i + k, lines[k] + kLower * errors[k]);
+        }
     }
     SetOutputCounts({&middle, &upper, &lower}, count);
     return count;

@@ -1,8 +1,11 @@
 #include "plotmere/core/math/range_oscillators.h"
 
+#include <type_traits>
+
 #include "plotmere/core/math/bar_window.h"
 #include "plotmere/core/math/recomputed_bars.h"
 #include "plotmere/core/math/series_reader.h"
+#include "plotmere/core/math/window_lanes.h"
 
 using namespace math_detail;
 
@@ -32,11 +35,40 @@ auto Lowest(const R& low) {
     return MovingExtreme(low, [](double x, double v) { return x < v; });
 }
 
-template <class Highest, class Lowest>
-double StochasticK(Highest& highest, Lowest& lowest, double h, double l, double c, int32_t bar,
-                   int32_t n) {
-    const HighLow r = WidenByExtremes(highest, lowest, bar - n + 1, bar - 1, {h, l});
-    return r.high == r.low ? 100.0 : (c - r.low) / (r.high - r.low) * 100.0;
+// Calls at(bar, close, range) in bar order for every bar from `from` on with
+// high, low and close present, range being the bar's high and low widened by
+// those of the n - 1 bars before it; from stored series many bars' ranges
+// are found at a time.
+template <class R, class At>
+void ForEachRange(const R& highs, const R& lows, const R& closes, int32_t from, int32_t count,
+                  int32_t n, At&& at) {
+    auto highest = Highest(highs);
+    auto lowest = Lowest(lows);
+    const auto one = [&](int32_t i) {
+        const double h = highs.At(i), l = lows.At(i), c = closes.At(i);
+        // Bar i itself cannot widen a range that starts from it.
+        if (AllPresent(h, l, c))
+            at(i, c, WidenByExtremes(highest, lowest, i - n + 1, i - 1, {h, l}));
+    };
+    int32_t i = from;
+    if constexpr (std::is_same_v<R, BufferReader>) {
+        for (; i < count && i < n - 1; ++i) one(i);
+        // From bar n - 1 on every window lies in the buffers.
+        constexpr int32_t kBarsARange = 256;
+        double high[kBarsARange], low[kBarsARange];
+        while (i < count) {
+            const int32_t done = RangesOf(highs.values + i, lows.values + i,
+                                          std::min(count - i, kBarsARange), n, high, low);
+            if (done == 0) break;
+            for (int32_t k = 0; k < done; ++k) {
+                const double c = closes.At(i + k);
+                if (AllPresent(highs.At(i + k), lows.At(i + k), c))
+                    at(i + k, c, HighLow{high[k], low[k]});
+            }
+            i += done;
+        }
+    }
+    for (; i < count; ++i) one(i);
 }
 
 double QnsK(const CSeriesView& high, const CSeriesView& low, double c, int32_t bar, int32_t n,
@@ -56,15 +88,14 @@ int32_t CalcStochasticSeries(const CSeriesView& high, const CSeriesView& low,
     const BoundedOutput outK(k), outD(d), outSlow(slowD);
     WithReaders(
         [&](const auto& highs, const auto& lows, const auto& closes) {
-            auto highest = Highest(highs);
-            auto lowest = Lowest(lows);
-            for (int32_t i = RecomputeFrom(k, start, 0); i < count; ++i) {
-                const double h = highs.At(i), l = lows.At(i), c = closes.At(i);
-                if (!AllPresent(h, l, c)) continue;
-                outK.Put(i, StochasticK(highest, lowest, h, l, c, i, kN));
-                outD.Put(i, FullWindowMean(outK, i, dN));
-                outSlow.Put(i, FullWindowMean(outD, i, slowN));
-            }
+            ForEachRange(highs, lows, closes, RecomputeFrom(k, start, 0), count, kN,
+                         [&](int32_t i, double c, HighLow r) {
+                             outK.Put(i, r.high == r.low
+                                             ? 100.0
+                                             : (c - r.low) / (r.high - r.low) * 100.0);
+                             outD.Put(i, FullWindowMean(outK, i, dN));
+                             outSlow.Put(i, FullWindowMean(outD, i, slowN));
+                         });
         },
         high, low, close);
     SetOutputCounts({&k, &d, &slowD}, count);
@@ -77,23 +108,18 @@ int32_t CalcWilliamsRSeries(const CSeriesView& high, const CSeriesView& low,
     const int32_t count = ShortestCount({&high, &low, &close});
     if (n < 1) return count;
     const BoundedOutput out(dst);
+    const auto put = [&](int32_t i, double c, HighLow w) {
+        // A window without range has no place for the close to be in.
+        if (w.high == w.low) {
+            out.Put(i, kNoValue);
+            return;
+        }
+        const double r = (w.high - c) / (w.high - w.low) * 100.0;
+        out.Put(i, positive ? 100.0 - r : -r);
+    };
     WithReaders(
         [&](const auto& highs, const auto& lows, const auto& closes) {
-            auto highest = Highest(highs);
-            auto lowest = Lowest(lows);
-            for (int32_t i = RecomputeFrom(dst, end, n - 1); i < count; ++i) {
-                const double h = highs.At(i), l = lows.At(i), c = closes.At(i);
-                if (!AllPresent(h, l, c)) continue;
-                // Bar i itself cannot widen a range that starts from it.
-                const HighLow w = WidenByExtremes(highest, lowest, i - n + 1, i - 1, {h, l});
-                // A window without range has no place for the close to be in.
-                if (w.high == w.low) {
-                    out.Put(i, kNoValue);
-                    continue;
-                }
-                const double r = (w.high - c) / (w.high - w.low) * 100.0;
-                out.Put(i, positive ? 100.0 - r : -r);
-            }
+            ForEachRange(highs, lows, closes, RecomputeFrom(dst, end, n - 1), count, n, put);
         },
         high, low, close);
     SetOutputCount(dst, count);

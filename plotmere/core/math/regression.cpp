@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
+#include "plotmere/core/math/bar_window.h"
+#include "plotmere/core/math/bounded_output.h"
 #include "plotmere/core/math/series_reader.h"
+#include "plotmere/core/math/window_lanes.h"
 
 using namespace math_detail;
 
@@ -35,8 +39,9 @@ double CalcCorrelation(const CSeriesView& a, const CSeriesView& b) {
 // three gave 4.33), and its walk moved the line only on present values.
 namespace {
 
+// Returns whether the window holds a present value.
 template <class R>
-void FitLine(const R& series, int32_t end, int32_t n, double* lineEnd, double* stdErr) {
+bool FitLine(const R& series, int32_t end, int32_t n, double* lineEnd, double* stdErr) {
     const int32_t first = std::max(0, end - n + 1);
     double points = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
     int32_t firstPresent = -1, lastPresent = -1;
@@ -74,6 +79,22 @@ void FitLine(const R& series, int32_t end, int32_t n, double* lineEnd, double* s
     }
     // v has passed end; step back to the last present position.
     if (lineEnd) *lineEnd = v - slope * (end - std::max(lastPresent, first) + 1);
+    return firstPresent >= 0;
+}
+
+template <class R>
+void FitLines(const R& series, int32_t from, int32_t end, int32_t n, double* lines,
+              double* errors) {
+    int32_t b = from;
+    if constexpr (std::is_same_v<R, BufferReader>)
+        b += LinearFitsOf(series.values + (from - n + 1), end - from, n, lines, errors);
+    for (; b < end; ++b) {
+        const int32_t i = b - from;
+        double* error = errors ? errors + i : nullptr;
+        if (FitLine(series, b, n, lines + i, error)) continue;
+        lines[i] = kNoValue;
+        if (error) *error = kNoValue;
+    }
 }
 
 }  // namespace
@@ -82,4 +103,21 @@ void CalcLinearRegression(const CSeriesView& series, int32_t end, int32_t n, dou
                           double* stdErr) {
     if (n < 1 || end < 0) return;
     WithReader(series, [&](const auto& r) { FitLine(r, end, n, lineEnd, stdErr); });
+}
+
+void CalcLinearRegressions(const CSeriesView& series, int32_t from, int32_t end, int32_t n,
+                           double* lines, double* errors) {
+    WithReader(series, [&](const auto& r) { FitLines(r, from, end, n, lines, errors); });
+}
+
+int32_t CalcLinearRegressionSeries(const CSeriesView& src, CSeries& dst, int32_t start,
+                                   int32_t n) {
+    const int32_t count = src.GetCount();
+    if (n < 1) return count;
+    const OffsetOutput out(dst, 0);
+    const int32_t from = RecomputeFrom(dst, start, n - 1);
+    const int32_t end = std::min(count, out.End());
+    if (from < end) CalcLinearRegressions(src, from, end, n, out.Slots(from), nullptr);
+    SetOutputCount(dst, count);
+    return count;
 }

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <vector>
 
+#include "plotmere/core/math/bar_window.h"
+#include "plotmere/core/math/bounded_output.h"
 #include "plotmere/core/math/series_reader.h"
+#include "plotmere/core/math/window_lanes.h"
 
 using namespace math_detail;
 
@@ -23,6 +28,82 @@ int32_t OldestOfLastN(const R& series, int32_t end, int32_t n, double& sum) {
         if (++found == n) return i;
     }
     return -1;
+}
+
+template <class R>
+double DeviationOfLastN(const R& r, int32_t end, int32_t n) {
+    const int32_t last = std::min(end, r.Count() - 1);
+    double sum;
+    const int32_t oldest = OldestOfLastN(r, last, n, sum);
+    if (oldest < 0) return kNoValue;
+    const double mean = sum / n;
+    double squares = 0.0;
+    for (int32_t i = oldest; i <= last; ++i) {
+        const double x = r.At(i);
+        if (!IsNoValue(x)) squares += (x - mean) * (x - mean);
+    }
+    return std::sqrt(squares / (n - 1));
+}
+
+// DeviationOfLastN over a window of n present values in a row, with the same
+// operations in the same order.
+double DeviationOfPresentWindow(const double* window, int32_t n) {
+    double sum = 0.0;
+    for (int32_t i = n - 1; i >= 0; --i) sum += window[i];
+    const double mean = sum / n;
+    double squares = 0.0;
+    for (int32_t i = 0; i < n; ++i) squares += (window[i] - mean) * (window[i] - mean);
+    return std::sqrt(squares / (n - 1));
+}
+
+// The deviation at bars from .. end - 1 of a buffer. The last n present
+// values ending at any bar are n values in a row of the present values alone,
+// so the bars' windows are gathered a chunk at a time into such a row (after
+// the n present values before the chunk) and summed many at a time; a bar
+// takes the deviation of its latest present value's window.
+void DeviationsOverPresentValues(const double* values, int32_t from, int32_t end, int32_t n,
+                                 const OffsetOutput& out) {
+    // Long chunks leave few windows to the one-at-a-time sums after the lanes.
+    constexpr int32_t kBarsAChunk = 2048;
+    std::vector<double> row(static_cast<size_t>(kBarsAChunk) + n);
+    std::vector<double> deviations(static_cast<size_t>(kBarsAChunk) + 1);
+    std::vector<int32_t> latest(kBarsAChunk);
+    int32_t held = 0;
+    for (int32_t i = from - 1; i >= 0 && held < n; --i)
+        if (!IsNoValue(values[i])) row[held++] = values[i];
+    std::reverse(row.begin(), row.begin() + held);
+    for (int32_t b = from; b < end; b += kBarsAChunk) {
+        const int32_t bars = std::min(end - b, kBarsAChunk);
+        // The first window needed is that of the last value carried over.
+        const int32_t firstWindow = std::max(n - 1, held - 1);
+        const double* chunk = values + b;
+        for (int32_t i = 0; i < bars;) {
+            // Mostly four present values in a row: kept at once.
+            if (i + 4 <= bars && AllPresent(chunk[i], chunk[i + 1], chunk[i + 2], chunk[i + 3])) {
+                std::copy(chunk + i, chunk + i + 4, row.begin() + held);
+                for (int32_t k = 0; k < 4; ++k) latest[i + k] = held + k;
+                held += 4;
+                i += 4;
+                continue;
+            }
+            const int32_t stop = std::min(i + 4, bars);
+            for (; i < stop; ++i) {
+                // Every value is written, a present one kept.
+                row[held] = chunk[i];
+                held += !IsNoValue(chunk[i]);
+                latest[i] = held - 1;
+            }
+        }
+        const int32_t windows = std::max(held - firstWindow, 0);
+        const double* first = row.data() + (firstWindow - n + 1);
+        for (int32_t w = SampleDeviationsOf(first, windows, n, deviations.data()); w < windows; ++w)
+            deviations[w] = DeviationOfPresentWindow(first + w, n);
+        for (int32_t i = 0; i < bars; ++i)
+            out.Put(b + i, latest[i] < firstWindow ? kNoValue : deviations[latest[i] - firstWindow]);
+        const int32_t kept = std::min(held, n);
+        std::copy(row.begin() + (held - kept), row.begin() + held, row.begin());
+        held = kept;
+    }
 }
 
 template <class Better>
@@ -66,19 +147,25 @@ double CalcEMALast(const CSeriesView& series, int32_t n) {
 double SampleStdDev(const CSeriesView& series, int32_t end, int32_t n) {
     // n = 1 leaves no degree of freedom: no value rather than a division by 0.
     if (n < 2) return kNoValue;
-    return WithReader(series, [end, n](const auto& r) {
-        const int32_t last = std::min(end, r.Count() - 1);
-        double sum;
-        const int32_t oldest = OldestOfLastN(r, last, n, sum);
-        if (oldest < 0) return kNoValue;
-        const double mean = sum / n;
-        double squares = 0.0;
-        for (int32_t i = oldest; i <= last; ++i) {
-            const double x = r.At(i);
-            if (!IsNoValue(x)) squares += (x - mean) * (x - mean);
+    return WithReader(series, [end, n](const auto& r) { return DeviationOfLastN(r, end, n); });
+}
+
+int32_t CalcStdDevSeries(const CSeriesView& src, CSeries& dst, int32_t start, int32_t n) {
+    const int32_t count = src.GetCount();
+    const OffsetOutput out(dst, 0);
+    const int32_t from = RecomputeFrom(dst, start, 0);
+    const int32_t end = std::min(count, out.End());
+    WithReader(src, [&](const auto& r) {
+        if (n < 2) {
+            for (int32_t b = from; b < end; ++b) out.Put(b, kNoValue);
+        } else if constexpr (std::is_same_v<std::decay_t<decltype(r)>, BufferReader>) {
+            DeviationsOverPresentValues(r.values, from, end, n, out);
+        } else {
+            for (int32_t b = from; b < end; ++b) out.Put(b, DeviationOfLastN(r, b, n));
         }
-        return std::sqrt(squares / (n - 1));
     });
+    SetOutputCount(dst, count);
+    return count;
 }
 
 double CalcSum(const CSeriesView& series, int32_t end, int32_t n) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "plotmere/core/series/series_view.h"
+#include "plotmere/core/series/series.h"
 
 // Single values over a window of the last n present values ending at bar end.
 // Short data gives the no-value marker.
@@ -16,6 +16,11 @@ double CalcEMALast(const CSeriesView& series, int32_t n);
 // Sample standard deviation of the last n present values ending at end; the
 // marker with fewer than n present values or n < 2.
 double SampleStdDev(const CSeriesView& series, int32_t end, int32_t n);
+
+// SampleStdDev at every bar from start on (from the first bar a previous run
+// did not reach, when that lies earlier) that fits in dst's capacity; sets
+// dst's count to the source's and returns it.
+int32_t CalcStdDevSeries(const CSeriesView& src, CSeries& dst, int32_t start, int32_t n);
 
 // Sum of the last n present values ending at end.
 double CalcSum(const CSeriesView& series, int32_t end, int32_t n);

@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "plotmere/core/series/no_value.h"
 
@@ -146,6 +147,241 @@ int32_t WeightedAveragesInLanes(const double* values, int32_t count, int32_t n, 
     return done;
 }
 
+[[gnu::target("avx2")]] int32_t SampleDeviationsInLanes(const double* values, int32_t count,
+                                                        int32_t n, double* out) {
+    const __m256d size = _mm256_set1_pd(n);
+    const __m256d freedom = _mm256_set1_pd(n - 1);
+    int32_t done = 0;
+    for (; count - done >= kLanes; done += kLanes) {
+        __m256d sum[kRegisters], squares[kRegisters];
+#pragma GCC unroll 8
+        for (int32_t r = 0; r < kRegisters; ++r) sum[r] = squares[r] = _mm256_setzero_pd();
+        for (int32_t k = n - 1; k >= 0; --k) {
+#pragma GCC unroll 8
+            for (int32_t r = 0; r < kRegisters; ++r)
+                sum[r] = _mm256_add_pd(sum[r], _mm256_loadu_pd(values + done + k + 4 * r));
+        }
+#pragma GCC unroll 8
+        for (int32_t r = 0; r < kRegisters; ++r) sum[r] = _mm256_div_pd(sum[r], size);
+        for (int32_t k = 0; k < n; ++k) {
+#pragma GCC unroll 8
+            for (int32_t r = 0; r < kRegisters; ++r) {
+                const __m256d d =
+                    _mm256_sub_pd(_mm256_loadu_pd(values + done + k + 4 * r), sum[r]);
+                squares[r] = _mm256_add_pd(squares[r], _mm256_mul_pd(d, d));
+            }
+        }
+#pragma GCC unroll 8
+        for (int32_t r = 0; r < kRegisters; ++r)
+            _mm256_storeu_pd(out + done + 4 * r,
+                             _mm256_sqrt_pd(_mm256_div_pd(squares[r], freedom)));
+    }
+    return done;
+}
+
+constexpr int32_t kFitRegisters = 2;
+constexpr int32_t kFitLanes = 4 * kFitRegisters;
+
+// The sums of a window with every value present, the same in every window:
+// the count, the positions and their squares, added up as a fit adds them.
+struct FullWindowSums {
+    double points = 0.0, sx = 0.0, sxx = 0.0;
+
+    explicit FullWindowSums(int32_t n) {
+        for (int32_t k = 0; k < n; ++k) {
+            const double x = k + 1;
+            points += 1.0;
+            sx += x;
+            sxx += x * x;
+        }
+    }
+};
+
+[[gnu::target("avx2")]] inline bool AnyMissing(const double* values, int32_t count) {
+    __m256d missing = _mm256_setzero_pd();
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        missing = _mm256_or_pd(missing, _mm256_cmp_pd(_mm256_loadu_pd(values + i),
+                                                      _mm256_set1_pd(kNoValue), _CMP_EQ_OQ));
+    bool any = _mm256_movemask_pd(missing) != 0;
+    for (; i < count; ++i) any |= values[i] == kNoValue;
+    return any;
+}
+
+// Eight windows: each keeps seven sums of its own. Without gaps (kGaps
+// false) the count and the positions' sums are those of a full window, every
+// window begins its steps at position 1 and ends them at n.
+template <bool kError, bool kGaps>
+[[gnu::target("avx2")]] void FitEightLines(const double* values, int32_t n,
+                                           const FullWindowSums& full, double* line,
+                                           double* error) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    __m256d points[kFitRegisters], sx[kFitRegisters], sy[kFitRegisters], sxx[kFitRegisters],
+        sxy[kFitRegisters], firstAt[kFitRegisters], lastAt[kFitRegisters];
+    for (int32_t r = 0; r < kFitRegisters; ++r) {
+        points[r] = _mm256_set1_pd(kGaps ? 0.0 : full.points);
+        sx[r] = _mm256_set1_pd(kGaps ? 0.0 : full.sx);
+        sxx[r] = _mm256_set1_pd(kGaps ? 0.0 : full.sxx);
+        sy[r] = sxy[r] = zero;
+        firstAt[r] = _mm256_set1_pd(kGaps ? -1.0 : 0.0);
+        lastAt[r] = _mm256_set1_pd(kGaps ? -1.0 : n - 1);
+    }
+    for (int32_t k = 0; k < n; ++k) {
+        const double position = k + 1;
+        const __m256d x = _mm256_set1_pd(position);
+        for (int32_t r = 0; r < kFitRegisters; ++r) {
+            const __m256d y = _mm256_loadu_pd(values + k + 4 * r);
+            if constexpr (kGaps) {
+                const __m256d present = Present(y);
+                const __m256d at = _mm256_set1_pd(k);
+                points[r] = _mm256_add_pd(points[r], _mm256_and_pd(present, one));
+                sx[r] = _mm256_add_pd(sx[r], _mm256_and_pd(present, x));
+                sy[r] = _mm256_add_pd(sy[r], _mm256_and_pd(present, y));
+                sxx[r] = _mm256_add_pd(sxx[r],
+                                       _mm256_and_pd(present, _mm256_set1_pd(position * position)));
+                sxy[r] = _mm256_add_pd(sxy[r], _mm256_and_pd(present, _mm256_mul_pd(x, y)));
+                const __m256d first =
+                    _mm256_and_pd(present, _mm256_cmp_pd(firstAt[r], zero, _CMP_LT_OQ));
+                firstAt[r] = _mm256_blendv_pd(firstAt[r], at, first);
+                lastAt[r] = _mm256_blendv_pd(lastAt[r], at, present);
+            } else {
+                sy[r] = _mm256_add_pd(sy[r], y);
+                sxy[r] = _mm256_add_pd(sxy[r], _mm256_mul_pd(x, y));
+            }
+        }
+    }
+    __m256d v[kFitRegisters], slope[kFitRegisters], walkFrom[kFitRegisters],
+        empty[kFitRegisters];
+    for (int32_t r = 0; r < kFitRegisters; ++r) {
+        empty[r] = _mm256_cmp_pd(firstAt[r], zero, _CMP_LT_OQ);
+        // An empty window: a flat line at 0 through position 1.
+        points[r] = _mm256_blendv_pd(points[r], one, empty[r]);
+        const __m256d numerator =
+            _mm256_sub_pd(_mm256_mul_pd(sxy[r], points[r]), _mm256_mul_pd(sy[r], sx[r]));
+        const __m256d denominator =
+            _mm256_sub_pd(_mm256_mul_pd(sxx[r], points[r]), _mm256_mul_pd(sx[r], sx[r]));
+        const __m256d flat = _mm256_or_pd(_mm256_cmp_pd(numerator, zero, _CMP_EQ_OQ),
+                                          _mm256_cmp_pd(denominator, zero, _CMP_EQ_OQ));
+        slope[r] = _mm256_blendv_pd(_mm256_div_pd(numerator, denominator), zero, flat);
+        const __m256d x0 = _mm256_blendv_pd(_mm256_add_pd(firstAt[r], one), one, empty[r]);
+        v[r] = _mm256_add_pd(
+            _mm256_sub_pd(_mm256_div_pd(sy[r], points[r]),
+                          _mm256_div_pd(_mm256_mul_pd(slope[r], sx[r]), points[r])),
+            _mm256_mul_pd(slope[r], x0));
+        walkFrom[r] = _mm256_max_pd(firstAt[r], zero);
+    }
+    __m256d residuals[kFitRegisters] = {};
+    for (int32_t k = 0; k < n; ++k) {
+        const __m256d at = _mm256_set1_pd(k);
+        for (int32_t r = 0; r < kFitRegisters; ++r) {
+            const __m256d walking =
+                kGaps ? _mm256_cmp_pd(at, walkFrom[r], _CMP_GE_OQ) : _mm256_cmp_pd(at, at, _CMP_EQ_OQ);
+            if constexpr (kError) {
+                const __m256d y = _mm256_loadu_pd(values + k + 4 * r);
+                const __m256d d = _mm256_sub_pd(y, v[r]);
+                __m256d square = _mm256_mul_pd(d, d);
+                if constexpr (kGaps) square = _mm256_and_pd(_mm256_and_pd(walking, Present(y)), square);
+                residuals[r] = _mm256_add_pd(residuals[r], square);
+            }
+            const __m256d stepped = _mm256_add_pd(v[r], slope[r]);
+            v[r] = kGaps ? _mm256_blendv_pd(v[r], stepped, walking) : stepped;
+        }
+    }
+    const __m256d length = _mm256_set1_pd(n);
+    for (int32_t r = 0; r < kFitRegisters; ++r) {
+        // v has passed the window's end: back to its last present position.
+        const __m256d back = _mm256_sub_pd(length, _mm256_max_pd(lastAt[r], zero));
+        const __m256d end = _mm256_sub_pd(v[r], _mm256_mul_pd(slope[r], back));
+        _mm256_storeu_pd(line + 4 * r, _mm256_blendv_pd(end, none, empty[r]));
+        if constexpr (kError) {
+            const __m256d spread = _mm256_cmp_pd(points[r], one, _CMP_GT_OQ);
+            __m256d e = _mm256_blendv_pd(
+                residuals[r], _mm256_div_pd(residuals[r], _mm256_sub_pd(points[r], one)), spread);
+            e = _mm256_blendv_pd(_mm256_sqrt_pd(e), zero, _mm256_cmp_pd(e, zero, _CMP_EQ_OQ));
+            _mm256_storeu_pd(error + 4 * r, _mm256_blendv_pd(e, none, empty[r]));
+        }
+    }
+}
+
+template <bool kError>
+[[gnu::target("avx2")]] int32_t LinearFitsInLanes(const double* values, int32_t count, int32_t n,
+                                                  double* line, double* error) {
+    const FullWindowSums full(n);
+    int32_t done = 0;
+    for (; count - done >= kFitLanes; done += kFitLanes) {
+        double* errors = kError ? error + done : nullptr;
+        if (AnyMissing(values + done, kFitLanes + n - 1))
+            FitEightLines<kError, true>(values + done, n, full, line + done, errors);
+        else
+            FitEightLines<kError, false>(values + done, n, full, line + done, errors);
+    }
+    return done;
+}
+
+// Copies count values with each missing one set to fill; false when a value
+// is not a number (a search that began at one would keep it; a maximum would
+// pass it by).
+[[gnu::target("avx2")]] bool CopyFilled(const double* values, int32_t count, double fill,
+                                        double* copy) {
+    const __m256d with = _mm256_set1_pd(fill);
+    __m256d nan = _mm256_setzero_pd();
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d x = _mm256_loadu_pd(values + i);
+        nan = _mm256_or_pd(nan, _mm256_cmp_pd(x, x, _CMP_UNORD_Q));
+        _mm256_storeu_pd(copy + i, _mm256_blendv_pd(with, x, Present(x)));
+    }
+    bool any = _mm256_movemask_pd(nan) != 0;
+    for (; i < count; ++i) {
+        any |= values[i] != values[i];
+        copy[i] = values[i] == kNoValue ? fill : values[i];
+    }
+    return !any;
+}
+
+// With the missing values at -inf (+inf for the lows) and no value that is not
+// a number, max(x, m) is x > m ? x : m, the step of the search: a later value
+// takes the place only when above. A window with no present value ends at
+// -inf, which the bar's own high always keeps.
+[[gnu::target("avx2")]] int32_t RangesInLanes(const double* high, const double* low,
+                                              int32_t count, int32_t n, double* highest,
+                                              double* lowest) {
+    if (n > kMaxWindow || count > kChunk) return 0;
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    double highs[kChunk + kMaxWindow], lows[kChunk + kMaxWindow];
+    const int32_t span = count + n - 1;
+    if (!CopyFilled(high - (n - 1), span, -kInfinity, highs) ||
+        !CopyFilled(low - (n - 1), span, kInfinity, lows))
+        return 0;
+    constexpr int32_t kRangeRegisters = 2;
+    int32_t done = 0;
+    for (; count - done >= 4 * kRangeRegisters; done += 4 * kRangeRegisters) {
+        __m256d hi[kRangeRegisters], lo[kRangeRegisters];
+        for (int32_t r = 0; r < kRangeRegisters; ++r) {
+            hi[r] = _mm256_set1_pd(-kInfinity);
+            lo[r] = _mm256_set1_pd(kInfinity);
+        }
+        // _mm256_max_pd(a, b) is a > b ? a : b: a later value of the window
+        // replaces the highest only when above it, and the window's highest
+        // replaces the bar's own high only when above that.
+        for (int32_t k = 0; k + 1 < n; ++k) {
+            for (int32_t r = 0; r < kRangeRegisters; ++r) {
+                hi[r] = _mm256_max_pd(_mm256_loadu_pd(highs + done + k + 4 * r), hi[r]);
+                lo[r] = _mm256_min_pd(_mm256_loadu_pd(lows + done + k + 4 * r), lo[r]);
+            }
+        }
+        for (int32_t r = 0; r < kRangeRegisters; ++r) {
+            const __m256d h = _mm256_loadu_pd(highs + done + n - 1 + 4 * r);
+            const __m256d l = _mm256_loadu_pd(lows + done + n - 1 + 4 * r);
+            _mm256_storeu_pd(highest + done + 4 * r, _mm256_max_pd(hi[r], h));
+            _mm256_storeu_pd(lowest + done + 4 * r, _mm256_min_pd(lo[r], l));
+        }
+    }
+    return done;
+}
+
 // Lane j of v moved to lane j + 1, lane 0 taking from's.
 [[gnu::target("avx2")]] inline __m256d ShiftedUp(__m256d v, __m256d from) {
     return _mm256_blend_pd(_mm256_permute4x64_pd(v, 0b10010000), from, 0b0001);
@@ -186,6 +422,22 @@ template <bool kRate>
 }
 
 }  // namespace
+
+int32_t SampleDeviationsOf(const double* values, int32_t count, int32_t n, double* out) {
+    return HaveLanes() ? SampleDeviationsInLanes(values, count, n, out) : 0;
+}
+
+int32_t LinearFitsOf(const double* values, int32_t count, int32_t n, double* line,
+                     double* error) {
+    if (!HaveLanes()) return 0;
+    return error ? LinearFitsInLanes<true>(values, count, n, line, error)
+                 : LinearFitsInLanes<false>(values, count, n, line, error);
+}
+
+int32_t RangesOf(const double* high, const double* low, int32_t count, int32_t n, double* highest,
+                 double* lowest) {
+    return HaveLanes() ? RangesInLanes(high, low, count, n, highest, lowest) : 0;
+}
 
 int32_t MomentumOf(const double* back, const double* now, int32_t count, double* out,
                    double& old) {

@@ -25,6 +25,28 @@ int32_t WeightedAveragesOf(const double* values, int32_t count, int32_t n, doubl
 int32_t DeviationsOf(const double* values, int32_t count, int32_t n, const double* means,
                      double k, double* out);
 
+// The sample deviations sqrt(squares / (n - 1)) of the n-value windows
+// beginning at values[0], values[1], ... (n >= 2, every value present): the
+// mean is the window's sum from its newest value back to its oldest over n,
+// and squares sums the squared deviations from the mean from the oldest on.
+int32_t SampleDeviationsOf(const double* values, int32_t count, int32_t n, double* out);
+
+// The least-squares lines through the present values of the n-value windows
+// beginning at values[0], values[1], ..., each value at its position 1 .. n:
+// line[i] the line's value at the window's last present position, error[i]
+// (when error is not null) its standard error, both as a fit of that window
+// alone computes them, step by step; a window without a present value gets
+// the marker in both.
+int32_t LinearFitsOf(const double* values, int32_t count, int32_t n, double* line, double* error);
+
+// The ranges of bars 0 .. count - 1 of high and low, whose n - 1 bars before
+// bar 0 lie in the arrays too: highest[i] the highest present high of the n -
+// 1 bars before bar i (the first present one starting the search, a later one
+// taking its place only when above it) when that is above high[i], else
+// high[i]; lowest[i] likewise the lowest low.
+int32_t RangesOf(const double* high, const double* low, int32_t count, int32_t n, double* highest,
+                 double* lowest);
+
 // Changes over n bars: out[i] is the change from the latest present value at
 // or before back[i] (old carries it in and out; the marker before any) to
 // now[i], or the marker when either is missing. The momentum is now - back;

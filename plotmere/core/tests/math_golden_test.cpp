@@ -81,6 +81,9 @@ TEST_F(GoldenTest, Averages) {
 TEST_F(GoldenTest, WindowValues) {
     auto a = Stored(Input("a"));
     ExpectAtEveryBar("stddev", [&](int32_t bar) { return SampleStdDev(*a, bar, 10); });
+    auto deviations = Output(static_cast<int32_t>(Input("a").size()));
+    CalcStdDevSeries(*a, *deviations, 0, 10);
+    ExpectAtEveryBar("stddev", [&](int32_t bar) { return deviations->GetValue(bar); });
     ExpectAtEveryBar("sum", [&](int32_t bar) { return CalcSum(*a, bar, 10); });
     ExpectAtEveryBar("highest", [&](int32_t bar) { return CalcHighest(*a, bar, 10); });
     ExpectAtEveryBar("lowest", [&](int32_t bar) { return CalcLowest(*a, bar, 10); });

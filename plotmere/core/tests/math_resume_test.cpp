@@ -10,8 +10,10 @@
 #include "plotmere/core/math/heikin_ashi.h"
 #include "plotmere/core/math/hull_average.h"
 #include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/math/regression.h"
 #include "plotmere/core/math/series_transforms.h"
 #include "plotmere/core/math/triple_average.h"
+#include "plotmere/core/math/window_functions.h"
 #include "plotmere/core/tests/math_resume_support.h"
 
 namespace {
@@ -95,6 +97,16 @@ std::vector<ResumeCase> Cases() {
                              CalcAMASeries(*in[0], *r.out[0], start, n, 2, 30, r.ama);
                          }});
     }
+    for (int32_t n : {2, 20}) {
+        cases.push_back(Single("StdDev_n" + std::to_string(n), n, 0,
+                               [n](const CSeriesView& s, CSeries& d, int32_t start) {
+                                   CalcStdDevSeries(s, d, start, n);
+                               }));
+    }
+    cases.push_back(Single("LinearRegression_n20", 20, 0,
+                           [](const CSeriesView& s, CSeries& d, int32_t start) {
+                               CalcLinearRegressionSeries(s, d, start, 20);
+                           }));
     cases.push_back({"Subtract", 2, 1, 0, 1, 0, [](const Inputs& in, Outputs& r, int32_t start) {
                          SubtractSeries(*in[0], *in[1], *r.out[0], start);
                      }});

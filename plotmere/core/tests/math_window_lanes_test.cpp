@@ -1,7 +1,8 @@
 // Functions that work many bars side by side (in vector lanes, from a stored
 // series) give the bits of the same bars worked one at a time (from a series
 // read through its virtual call, which takes the one-bar path): window sums in
-// each window's own order, changes from the latest value present.
+// each window's own order (also over the present values alone), changes from
+// the latest value present.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +11,11 @@
 
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/price_bands.h"
+#include "plotmere/core/math/price_channels.h"
+#include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/core/math/rate_of_change.h"
+#include "plotmere/core/math/regression.h"
+#include "plotmere/core/math/window_functions.h"
 #include "plotmere/core/tests/math_test_support.h"
 
 namespace {
@@ -41,6 +46,30 @@ TEST(WindowLanes, GiveTheBitsOfEachWindowSummedAlone) {
         cases.push_back({"Bollinger_n" + std::to_string(n), 3,
                          [n](const CSeriesView& in, auto& out) {
                              CalcBollingerSeries(in, *out[0], *out[1], *out[2], 0, n, 2.0);
+                         }});
+    }
+    for (int32_t n : {1, 2, 20, 45}) {
+        cases.push_back({"StdDev_n" + std::to_string(n), 1, [n](const CSeriesView& in, auto& out) {
+                             CalcStdDevSeries(in, *out[0], 0, n);
+                         }});
+    }
+    for (int32_t n : {1, 2, 20, 45}) {
+        cases.push_back({"LinearRegression_n" + std::to_string(n), 1,
+                         [n](const CSeriesView& in, auto& out) {
+                             CalcLinearRegressionSeries(in, *out[0], 0, n);
+                         }});
+        cases.push_back({"LinRegChannel_n" + std::to_string(n), 3,
+                         [n](const CSeriesView& in, auto& out) {
+                             CalcLinRegChannelSeries(in, *out[0], *out[1], *out[2], 0, n, 2.0, -1.5);
+                         }});
+    }
+    // The input as high, low and close alike: ranges over windows of bars.
+    for (int32_t n : {1, 2, 14, 45}) {
+        cases.push_back({"Stochastic_n" + std::to_string(n), 3, [n](const CSeriesView& in, auto& out) {
+                             CalcStochasticSeries(in, in, in, *out[0], *out[1], *out[2], 0, n, 3, 3);
+                         }});
+        cases.push_back({"WilliamsR_n" + std::to_string(n), 1, [n](const CSeriesView& in, auto& out) {
+                             CalcWilliamsRSeries(in, in, in, *out[0], 0, n, false);
                          }});
     }
     for (int32_t n : {1, 3, 10}) {
