@@ -272,6 +272,23 @@ bool IsThin(const Pen& pen) {
     return pen.width <= 1;
 }
 
+// A rectangle outlined with a thin solid pen, in device pixels: the outline
+// is the rectangle's edge rows and columns, so it is filled as four strips
+// around the brush's inside rather than walked as four lines (a chart's
+// candle bodies are a good part of its paint).
+void FillOutlined(Surface& s, const Rect& d, const Brush& brush, int32_t bkMode, COLORREF bkColor,
+                  QRgb outline) {
+    FillDevice(s, {d.left + 1, d.top + 1, d.right - 1, d.bottom - 1}, brush, bkMode, bkColor,
+               Combine::kCopy);
+    for (const Rect& edge :
+         {Rect{d.left, d.top, d.right, d.top + 1}, Rect{d.left, d.bottom - 1, d.right, d.bottom},
+          Rect{d.left, d.top + 1, d.left + 1, d.bottom - 1},
+          Rect{d.right - 1, d.top + 1, d.right, d.bottom - 1}}) {
+        const Rect part = edge.Intersect(s.clip);
+        if (!part.IsEmpty()) FillSolid(s, part, outline, Combine::kCopy);
+    }
+}
+
 }  // namespace
 
 void ImageContext::LineTo(int32_t x, int32_t y) {
@@ -308,12 +325,23 @@ void ImageContext::LineTo(int32_t x, int32_t y) {
 void ImageContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     const Rect r = Normalized(left, top, right, bottom);
     if (r.IsEmpty()) return;
+    const Pen& pen = GetPen();
+    const bool outlined = !pen.IsNull() && pen.color != kColorNone;
+    if (outlined && IsThin(pen) && DashPattern(pen.style).empty()) {
+        if (const std::optional<Point> shift = PlainShift(r)) {
+            auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+            FillOutlined(
+                surface,
+                {r.left + shift->x, r.top + shift->y, r.right + shift->x, r.bottom + shift->y},
+                GetBrush(), GetBkMode(), GetBkColor(), ToQRgb(pen.color));
+            return;
+        }
+    }
     {
         auto surface = MakeSurface(m_impl->image, CurrentState().clip);
         FillDevice(surface, ToDevice(r), GetBrush(), GetBkMode(), GetBkColor(), Combine::kCopy);
     }
-    const Pen& pen = GetPen();
-    if (pen.IsNull() || pen.color == kColorNone) return;
+    if (!outlined) return;
     if (!IsThin(pen)) {
         auto surface = MakeSurface(m_impl->image, CurrentState().clip);
         const Rect d = BoundForStroke(ToDevice(r), surface.clip, pen.width);
