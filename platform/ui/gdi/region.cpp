@@ -38,6 +38,11 @@ bool TopLeftFirst(const Rect& a, const Rect& b) {
     return a.top != b.top ? a.top < b.top : a.left < b.left;
 }
 
+// Rows of a rectangle; INT32_MAX for any taller one (its height would leave the int range).
+int32_t RowsOf(const Rect& r) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{r.bottom} - r.top, INT32_MAX));
+}
+
 int32_t Clamped(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
@@ -50,7 +55,8 @@ Region::Region(const Rect& rect) {
 
 std::span<const Rect> Region::Near(int64_t top, int64_t bottom) const {
     // A rectangle reaches row `top` only if it starts fewer than m_tallest rows above it.
-    const int32_t from = Clamped(top - m_tallest + 1);
+    const int64_t reach = m_tallest == INT32_MAX ? int64_t{1} << 33 : m_tallest;
+    const int32_t from = Clamped(top - reach + 1);
     const int32_t to = Clamped(bottom);
     const auto first = std::lower_bound(m_rects.begin(), m_rects.end(), from,
                                         [](const Rect& r, int32_t y) { return r.top < y; });
@@ -65,7 +71,7 @@ void Region::Add(const Rect& rect) {
     m_bounds = m_bounds.Union(rect);
     if (m_rects.size() >= kMaxRects) {
         m_rects.assign(1, m_bounds);
-        m_tallest = m_bounds.Height();
+        m_tallest = RowsOf(m_bounds);
         return;
     }
     const std::span<const Rect> near =
@@ -97,7 +103,7 @@ void Region::Place(const Rect& piece) {
         placed = joined->Union(piece);
         m_rects.erase(m_rects.begin() + (&*joined - m_rects.data()));
     }
-    m_tallest = std::max(m_tallest, placed.Height());
+    m_tallest = std::max(m_tallest, RowsOf(placed));
     m_rects.insert(std::upper_bound(m_rects.begin(), m_rects.end(), placed, TopLeftFirst), placed);
 }
 
@@ -108,12 +114,12 @@ void Region::Add(const Region& other) {
 Region Region::Intersect(const Rect& rect) const {
     Region inside;
     // Cutting every piece to one rectangle keeps them apart and in order.
-    for (const Rect& held : m_rects) {
+    for (const Rect& held : Near(rect.top, rect.bottom)) {
         const Rect part = held.Intersect(rect);
         if (part.IsEmpty()) continue;
         inside.m_rects.push_back(part);
         inside.m_bounds = inside.m_bounds.Union(part);
-        inside.m_tallest = std::max(inside.m_tallest, part.Height());
+        inside.m_tallest = std::max(inside.m_tallest, RowsOf(part));
     }
     return inside;
 }
