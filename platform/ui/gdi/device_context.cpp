@@ -162,7 +162,25 @@ Rect DeviceContext::GetClipBox() const {
     return ToLogical(device);
 }
 
+std::optional<Point> DeviceContext::PlainShift(const Rect& bounds) const {
+    const State& s = m_state;
+    if (s.mapMode == kMmAnisotropic) return std::nullopt;
+    const int64_t dx = int64_t{s.viewportOrg.x} - s.origin.x;
+    const int64_t dy = int64_t{s.viewportOrg.y} - s.origin.y;
+    const auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+    if (!fits(dx) || !fits(dy) || !fits(bounds.left + dx) || !fits(bounds.right + dx) ||
+        !fits(bounds.top + dy) || !fits(bounds.bottom + dy))
+        return std::nullopt;
+    return Point{static_cast<int32_t>(dx), static_cast<int32_t>(dy)};
+}
+
+// A paint region moves as a whole: added again rectangle by rectangle, a
+// region of a few hundred cells costs more than the cells' drawing.
 void DeviceContext::SetPaintRegion(const Region& logical) {
+    if (const std::optional<Point> shift = PlainShift(logical.Bounds())) {
+        m_state.paintRegion = std::make_shared<Region>(logical.Offset(shift->x, shift->y));
+        return;
+    }
     auto device = std::make_shared<Region>();
     for (const Rect& rect : logical.Rects()) device->Add(Normalized(ToDevice(rect)));
     m_state.paintRegion = std::move(device);
@@ -173,6 +191,10 @@ Region DeviceContext::GetPaintRegion() const {
     if (box.IsEmpty()) return {};
     if (!m_state.paintRegion) return ToLogical(box);
     const Region inside = m_state.paintRegion->Intersect(box);
+    if (inside.IsEmpty()) return {};
+    const Rect bounds = ToLogical(inside.Bounds());
+    const std::optional<Point> shift = PlainShift(bounds);
+    if (shift && ToDevice(bounds) == inside.Bounds()) return inside.Offset(-shift->x, -shift->y);
     Region logical;
     for (const Rect& rect : inside.Rects()) logical.Add(ToLogical(rect));
     return logical;

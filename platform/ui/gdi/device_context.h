@@ -146,6 +146,10 @@ protected:
     virtual std::optional<Rect> DeviceBounds() const { return std::nullopt; }
     // The clip rectangle within the surface, in device pixels.
     Rect DeviceClipBox() const;
+    // How far a plain mapping (one unit a pixel) moves the rectangles within
+    // logicalBounds to device pixels (device = logical + shift), when it moves
+    // them whole: nothing scaled, nothing clamped at the int range.
+    std::optional<Point> PlainShift(const Rect& logicalBounds) const;
     // The selected font at its device height, for drawing text.
     LogFont DeviceFont() const;
     const State& CurrentState() const { return m_state; }

@@ -272,6 +272,23 @@ bool IsThin(const Pen& pen) {
     return pen.width <= 1;
 }
 
+// A rectangle outlined with a thin solid pen, in device pixels: the outline
+// is the rectangle's edge rows and columns, so it is filled as four strips
+// around the brush's inside rather than walked as four lines (a chart's
+// candle bodies are a good part of its paint).
+void FillOutlined(Surface& s, const Rect& d, const Brush& brush, int32_t bkMode, COLORREF bkColor,
+                  QRgb outline) {
+    FillDevice(s, {d.left + 1, d.top + 1, d.right - 1, d.bottom - 1}, brush, bkMode, bkColor,
+               Combine::kCopy);
+    for (const Rect& edge :
+         {Rect{d.left, d.top, d.right, d.top + 1}, Rect{d.left, d.bottom - 1, d.right, d.bottom},
+          Rect{d.left, d.top + 1, d.left + 1, d.bottom - 1},
+          Rect{d.right - 1, d.top + 1, d.right, d.bottom - 1}}) {
+        const Rect part = edge.Intersect(s.clip);
+        if (!part.IsEmpty()) FillSolid(s, part, outline, Combine::kCopy);
+    }
+}
+
 }  // namespace
 
 void ImageContext::LineTo(int32_t x, int32_t y) {
@@ -308,12 +325,23 @@ void ImageContext::LineTo(int32_t x, int32_t y) {
 void ImageContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     const Rect r = Normalized(left, top, right, bottom);
     if (r.IsEmpty()) return;
+    const Pen& pen = GetPen();
+    const bool outlined = !pen.IsNull() && pen.color != kColorNone;
+    if (outlined && IsThin(pen) && DashPattern(pen.style).empty()) {
+        if (const std::optional<Point> shift = PlainShift(r)) {
+            auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+            FillOutlined(
+                surface,
+                {r.left + shift->x, r.top + shift->y, r.right + shift->x, r.bottom + shift->y},
+                GetBrush(), GetBkMode(), GetBkColor(), ToQRgb(pen.color));
+            return;
+        }
+    }
     {
         auto surface = MakeSurface(m_impl->image, CurrentState().clip);
         FillDevice(surface, ToDevice(r), GetBrush(), GetBkMode(), GetBkColor(), Combine::kCopy);
     }
-    const Pen& pen = GetPen();
-    if (pen.IsNull() || pen.color == kColorNone) return;
+    if (!outlined) return;
     if (!IsThin(pen)) {
         auto surface = MakeSurface(m_impl->image, CurrentState().clip);
         const Rect d = BoundForStroke(ToDevice(r), surface.clip, pen.width);
@@ -593,7 +621,8 @@ void ImageContext::TextOut(int32_t x, int32_t y, std::string_view text) {
 
 void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
                               const std::optional<Rect>& rect, std::string_view text) {
-    if ((options & kEtoOpaque) && rect) FillRect(*rect, Brush::Solid(GetBkColor()));
+    const bool filled = (options & kEtoOpaque) && rect;
+    if (filled) FillRect(*rect, Brush::Solid(GetBkColor()));
     if (text.empty()) return;
     const LogFont deviceFont = DeviceFont();
     const QFont& font = m_impl->FontOf(deviceFont);
@@ -603,7 +632,6 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
     const int32_t width = entry.width;
     const int32_t ascent = m_impl->ascent;
     const int32_t descent = m_impl->descent;
-    const QString qtext = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     // Placed in device pixels, where the font's metrics are.
     const Point anchor = ToDevice(x, y);
     auto surface = MakeSurface(m_impl->image, CurrentState().clip);
@@ -612,18 +640,24 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
     // A turned font (escapement in tenths of a degree, counter-clockwise)
     // aligns along its own baseline around the anchor; its background cell
     // is not filled.
-    if (const int32_t escapement = DeviceFont().escapement; escapement != 0) {
+    const auto qtext = [&] {
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    if (const int32_t escapement = deviceFont.escapement; escapement != 0) {
         const Point origin = AlignedOrigin(GetTextAlign(), 0, 0, width, ascent, descent);
         ScopedPainter painter(m_impl->image, surface.clip);
         painter->translate(anchor.x, anchor.y);
         painter->rotate(-escapement / 10.0);
         painter->setFont(font);
         painter->setPen(ToQColor(GetTextColor()));
-        painter->drawText(QPoint(origin.x, origin.y), qtext);
+        painter->drawText(QPoint(origin.x, origin.y), qtext());
         return;
     }
     const Point origin = AlignedOrigin(GetTextAlign(), anchor.x, anchor.y, width, ascent, descent);
-    if (GetBkMode() == kOpaque && GetBkColor() != kColorNone) {
+    // Clipped to a rectangle just filled in the same colour, the text's cell
+    // needs no fill of its own: a sheet's cells are all drawn that way.
+    const bool cellFilled = filled && (options & kEtoClipped);
+    if (GetBkMode() == kOpaque && GetBkColor() != kColorNone && !cellFilled) {
         const Rect cell{origin.x, SaturatedAdd(origin.y, -ascent), SaturatedAdd(origin.x, width),
                         SaturatedAdd(origin.y, descent)};
         FillDevice(surface, cell, Brush::Solid(GetBkColor()), kOpaque, 0, Combine::kCopy);
@@ -633,7 +667,7 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
     ScopedPainter painter(m_impl->image, surface.clip);
     painter->setFont(font);
     painter->setPen(ToQColor(GetTextColor()));
-    painter->drawText(QPoint(origin.x, origin.y), qtext);
+    painter->drawText(QPoint(origin.x, origin.y), qtext());
 }
 
 TextMetrics ImageContext::GetTextMetrics() const {

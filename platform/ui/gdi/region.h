@@ -16,7 +16,9 @@ namespace platform::ui {
 // and joins a piece with a held rectangle when together they form one. Past
 // kMaxRects rectangles the region gives up its shape and becomes its
 // bounding box: that many pieces cost more to walk than the pixels they
-// spare.
+// spare. The rectangles are kept in order of their top rows (then left
+// columns), so a question about a few rows looks at the pieces near those
+// rows only.
 class Region {
 public:
     static constexpr size_t kMaxRects = 512;
@@ -30,6 +32,8 @@ public:
     void Add(const Region& other);
     // Keeps the pixels inside rect only.
     Region Intersect(const Rect& rect) const;
+    // Every rectangle moved by (dx, dy); the caller keeps them inside the int range.
+    Region Offset(int32_t dx, int32_t dy) const;
 
     bool IsEmpty() const { return m_rects.empty(); }
     // Points into the region: never ask a temporary.
@@ -42,13 +46,18 @@ public:
     // Pixels held, counted once each.
     int64_t Area() const;
 
-    bool operator==(const Region&) const = default;
+    // The same rectangles: kept in one order, the same pixels held the same way.
+    bool operator==(const Region& other) const { return m_rects == other.m_rects; }
 
 private:
     void Place(const Rect& piece);
+    // The held rectangles that may have pixels on rows top .. bottom - 1:
+    // those starting above bottom and fewer than the tallest's height above top.
+    std::span<const Rect> Near(int64_t top, int64_t bottom) const;
 
     std::vector<Rect> m_rects;
     Rect m_bounds;
+    int32_t m_tallest = 0;  // no held rectangle is taller
 };
 
 }  // namespace platform::ui

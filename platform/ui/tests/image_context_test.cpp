@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,6 +70,63 @@ TEST(ImageContextTest, RectangleLeavesOutRightAndBottom) {
     EXPECT_EQ(CountInk(filled, kBlue), 6 * 4);
     filled.FillRect({0, 0, 3, 2}, Brush::Solid(kRed));
     EXPECT_EQ(CountInk(filled, kRed), 6);
+}
+
+// A thin solid outline is filled as the rectangle's edge strips: the same
+// pixels as the brush's fill with the four outline lines walked over it,
+// for boxes of one pixel, one row, one column and more, clipped or not, with
+// the window origin moved, with a hatch, and where the mapping scales.
+TEST(ImageContextTest, ThinOutlinedRectangleEqualsItsFourLines) {
+    struct Case {
+        Rect rect;
+        std::optional<Rect> clip;
+        Point origin;
+        Brush brush;
+        bool scaled;
+    };
+    const Brush hatch = Brush::Hatched(kHsDiagCross, kBlue);
+    const Case cases[] = {
+        {{3, 3, 4, 4}, std::nullopt, {}, Brush::Solid(kBlue), false},
+        {{3, 3, 12, 4}, std::nullopt, {}, Brush::Solid(kBlue), false},
+        {{3, 3, 4, 12}, std::nullopt, {}, Brush::Solid(kBlue), false},
+        {{3, 3, 5, 5}, std::nullopt, {}, Brush::Solid(kBlue), false},
+        {{2, 2, 15, 11}, Rect{4, 0, 9, 6}, {}, Brush::Solid(kBlue), false},
+        {{-4, -2, 30, 25}, std::nullopt, {}, Brush::Solid(kBlue), false},
+        {{2, 2, 15, 11}, std::nullopt, {-3, 2}, hatch, false},
+        {{2, 2, 15, 11}, std::nullopt, {}, Brush::Hollow(), false},
+        {{2, 2, 15, 11}, std::nullopt, {}, Brush::Solid(kBlue), true},
+    };
+    for (const Case& c : cases) {
+        ImageContext shape(20, 16);
+        ImageContext lines(20, 16);
+        for (ImageContext* dc : {&shape, &lines}) {
+            dc->FillSolidRect({0, 0, 20, 16}, kGrey);
+            dc->SetWindowOrg(c.origin.x, c.origin.y);
+            if (c.scaled) {
+                dc->SetMapMode(kMmAnisotropic);
+                dc->SetWindowExt(2, 3);
+                dc->SetViewportExt(3, 2);
+            }
+            if (c.clip) dc->IntersectClipRect(*c.clip);
+            dc->SelectPen({kPsSolid, 1, kRed});
+            dc->SelectBrush(c.brush);
+        }
+        shape.Rectangle(c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
+        lines.FillRect(c.rect, c.brush);
+        const Rect r = c.rect;
+        lines.MoveTo(r.left, r.top);
+        lines.LineTo(r.right - 1, r.top);
+        lines.LineTo(r.right - 1, r.bottom - 1);
+        lines.LineTo(r.left, r.bottom - 1);
+        lines.LineTo(r.left, r.top);
+        if (r.Width() == 1 || r.Height() == 1) lines.SetPixel(r.right - 1, r.bottom - 1, kRed);
+        for (int32_t y = 0; y < 16; ++y) {
+            EXPECT_EQ(Row(shape, y, 0, 20, kRed), Row(lines, y, 0, 20, kRed))
+                << c.rect.left << "," << c.rect.top << " row " << y;
+            EXPECT_EQ(Row(shape, y, 0, 20, kBlue), Row(lines, y, 0, 20, kBlue))
+                << c.rect.left << "," << c.rect.top << " row " << y;
+        }
+    }
 }
 
 TEST(ImageContextTest, PenStylesDrawFixedPixelDashes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,20 @@ TEST(Region, IntersectsAndIntersect) {
     EXPECT_EQ(cut.Bounds(), (Rect{2, 0, 22, 2}));
     EXPECT_EQ(cut.Area(), 8);
     EXPECT_TRUE(region.Intersect({5, 5, 9, 9}).IsEmpty());
+}
+
+// Pieces are found by their rows: a piece far above the rows asked about
+// still counts when it reaches down to them, up to one of the whole int range
+// (a context without a clip rectangle).
+TEST(Region, FindsTallPiecesFromFarAbove) {
+    Region region(Rect{0, 0, 4, 4});
+    region.Add({10, -1000, 12, 1000});
+    EXPECT_TRUE(region.Intersects({0, 900, 11, 901}));
+    EXPECT_EQ(region.Intersect({0, 500, 20, 510}).Bounds(), (Rect{10, 500, 12, 510}));
+    const Region everything(Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+    EXPECT_TRUE(everything.Intersects({5, 5, 6, 6}));
+    EXPECT_TRUE(everything.Intersects({5, INT32_MAX - 1, 6, INT32_MAX}));
+    EXPECT_EQ(everything.Intersect({5, 5, 6, 6}), Region(Rect{5, 5, 6, 6}));
 }
 
 // A context's paint region answers RectVisible and GetPaintRegion within

@@ -1,5 +1,6 @@
 #include "plotmere/core/format/value_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -23,11 +24,24 @@ __attribute__((format(printf, 1, 2))) std::string Printf(const char* format, ...
     return text;
 }
 
+// "%.*f" of a value: to_chars writes what printf writes for a finite value,
+// in one pass and without the format parser, which a live sheet's paint
+// spent most of its number formatting in.
+std::string Fixed(double value, int32_t decimals) {
+    char buffer[400];
+    if (std::isfinite(value)) {
+        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                std::chars_format::fixed, decimals);
+        if (error == std::errc()) return std::string(buffer, end);
+    }
+    return Printf("%.*f", decimals, value);
+}
+
 // "%d" of the truncated value without the int conversion, which is undefined
 // beyond the int range; the sum with +0.0 keeps -0.5 from printing as "-0".
 std::string TruncatedText(double value) {
     if (!std::isfinite(value)) return {};
-    return Printf("%.0f", std::trunc(value) + 0.0);
+    return Fixed(std::trunc(value) + 0.0, 0);
 }
 
 bool ToInt(double value, int32_t* out) {
@@ -63,11 +77,11 @@ void FormatValue(std::string& text, double value, int32_t code) {
         return;
     }
     if (code >= 0 && code <= kMaxDecimals) {
-        text = Printf("%.*f", code, value);
+        text = Fixed(value, code);
         return;
     }
     if (code > kFormatPercent && code <= kFormatPercent + 4) {
-        text = Printf("%.*f%%", code - kFormatPercent, value);
+        text = Fixed(value, code - kFormatPercent) + "%";
         return;
     }
     switch (code) {

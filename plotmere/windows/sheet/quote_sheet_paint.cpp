@@ -89,24 +89,34 @@ void CQuoteSheetWnd::DrawRows(DeviceContext& dc, const CQuoteSheetLayout& layout
     int32_t row = layout.firstRow;
     if (clip.top > layout.HeaderBottom()) row += (clip.top - layout.HeaderBottom()) / height;
     dc.SetBkMode(kOpaque);
+    // Asked once, then a row at a time: the cells meet only the pieces of their own row.
+    const Region paint = dc.GetPaintRegion();
     for (; row < layout.rowCount && layout.RowTop(row) < bottom; ++row) {
         const int32_t top = layout.RowTop(row);
-        if (!dc.RectVisible({layout.GridLeft(), top, layout.clientWidth, top + height})) continue;
+        const Region band =
+            paint.Intersect({layout.GridLeft(), top, layout.clientWidth, top + height});
+        if (band.IsEmpty()) continue;
         const COLORREF back = RowBack(row);
+        // The grid line under the row, across the cells drawn: the columns
+        // lie side by side, so the paint region has no other pixel of it.
+        int32_t lineLeft = right;
+        int32_t lineRight = layout.GridLeft();
         {
             std::lock_guard guard(GetLock());
             CQuoteItem& item = *GetRowItem(row);
             const feed::QuoteLock quoteLock(item.GetQuoteHandle());
             for (const CQuoteSheetLayout::Column& column : layout.Columns()) {
+                if (!band.Intersects({column.left, top, column.right, top + height})) continue;
                 // The cell's last column and row of pixels are the grid's.
                 const Rect cell{column.left, top, column.right - 1, top + height - 1};
-                if (dc.RectVisible({column.left, top, column.right, top + height}))
-                    DrawCell(dc, cell, column.slot, item, back, m_spaceWidth);
+                DrawCell(dc, cell, column.slot, item, back, m_spaceWidth);
+                lineLeft = std::min(lineLeft, column.left);
+                lineRight = std::max(lineRight, column.right);
             }
         }
         const Rect pastColumns{right, top, layout.clientWidth, top + height};
-        if (dc.RectVisible(pastColumns)) dc.FillSolidRect(pastColumns, m_colors.empty);
-        HorizontalLine(dc, layout.GridLeft(), right, top + height - 1);
+        if (band.Intersects(pastColumns)) dc.FillSolidRect(pastColumns, m_colors.empty);
+        if (lineLeft < lineRight) HorizontalLine(dc, lineLeft, lineRight, top + height - 1);
     }
     const int32_t afterRows = std::max(layout.RowTop(layout.rowCount), layout.HeaderBottom());
     const Rect pastRows{0, afterRows, layout.clientWidth, layout.clientHeight};
