@@ -184,12 +184,12 @@ void CScriptStudy::Restart() {
 }
 
 void CScriptStudy::SetCurrentBar(int32_t bar) {
-    PlaceOnBar(bar, BindBarRun());
+    PlaceOnBar(bar);
+    m_instance.SetGlobal(BindBarRun().currentBar, bar);
 }
 
-void CScriptStudy::PlaceOnBar(int32_t bar, const BarRun& run) {
+void CScriptStudy::PlaceOnBar(int32_t bar) {
     m_proxy.SetCurrentBar(bar);
-    m_instance.SetGlobal(run.currentBar, bar);
     for (const auto& field : m_fields) field->SetCurrentBar(bar);
     const std::vector<int32_t>& dates = GetChartDates();
     const bool dated = bar >= 0 && bar < static_cast<int32_t>(dates.size());
@@ -240,8 +240,8 @@ CScriptStudy::BarRun CScriptStudy::BindBarRun() {
     return {m_instance.BindSub("Calculate"), m_instance.BindGlobal("CURRENTBAR")};
 }
 
-void CScriptStudy::PrepareBar(int32_t bar, const BarRun& run) {
-    PlaceOnBar(bar, run);
+void CScriptStudy::PrepareBar(int32_t bar) {
+    PlaceOnBar(bar);
     TakeCopies();
     m_computed = true;
 }
@@ -284,9 +284,9 @@ void CScriptStudy::RunScript(const CDataSeries& series) {
     int32_t resume = std::max(count - 1, 0);
     const BarRun run = BindBarRun();
     for (int32_t bar = m_lastComputedBar; bar < count; ++bar) {
-        PrepareBar(bar, run);
+        PrepareBar(bar);
         const int32_t sources = m_sources.GetCount();
-        if (session::Failed(m_instance.Run(run.calculate))) break;
+        if (session::Failed(m_instance.Run(run.calculate, run.currentBar, bar))) break;
         // What the bar read of the new source was not there yet: it runs
         // again once the source's data has come.
         if (MadeWaitingSource(sources)) {

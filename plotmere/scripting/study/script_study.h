@@ -210,10 +210,10 @@ private:
     BarRun BindBarRun();
     // Calculate's steps once the instance and the chart's series are there.
     void RunScript(const CDataSeries& series);
-    // SetCurrentBar with CURRENTBAR set through the run's binding.
-    void PlaceOnBar(int32_t bar, const BarRun& run);
-    // Everything on the bar and the copies taken, before a run of Calculate.
-    void PrepareBar(int32_t bar, const BarRun& run);
+    // SetCurrentBar but for CURRENTBAR, which a bar's run sets with its run of Calculate.
+    void PlaceOnBar(int32_t bar);
+    // Everything on the bar but CURRENTBAR and the copies taken, before a run of Calculate.
+    void PrepareBar(int32_t bar);
     // Whether the sources the run just made (beyond the first `before`)
     // include one that waits for its data.
     bool MadeWaitingSource(int32_t before) const;
