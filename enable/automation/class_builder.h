@@ -71,6 +71,33 @@ template <class A>
 constexpr bool kByReference =
     std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
 
+// An object argument of a member that takes it by const reference: lent from the caller's
+// argument, which holds its object until the call returns, so no reference is counted for it.
+class LentObject {
+public:
+    LentObject() = default;
+    ~LentObject() { m_object.Detach(); }
+    LentObject(const LentObject&) = delete;
+    LentObject& operator=(const LentObject&) = delete;
+
+    // An object or Nothing; anything else is no object.
+    ErrorCode From(const Variant& argument) {
+        const Variant& value = argument.Deref();
+        if (!value.IsObject()) return ErrorCode::TypeMismatch;
+        m_object.Detach();
+        m_object = ObjectRef::Adopt(value.AsObject());
+        return ErrorCode::None;
+    }
+    operator const ObjectRef&() const { return m_object; }  // NOLINT: passed as the parameter
+
+private:
+    ObjectRef m_object;
+};
+
+// Where a parameter's value is made for the call.
+template <class A>
+using Held = std::conditional_t<std::is_same_v<A, const ObjectRef&>, LentObject, Stored<A>>;
+
 inline const Variant& MissingArgument() {
     static const Variant missing = Variant::Missing();
     return missing;
@@ -117,6 +144,10 @@ void ConvertInto(const Variant& argument, V& value, ErrorCode& error) {
     if (error == ErrorCode::None) error = AutomationType<V>::From(argument, value);
 }
 
+inline void ConvertInto(const Variant& argument, LentObject& value, ErrorCode& error) {
+    if (error == ErrorCode::None) error = value.From(argument);
+}
+
 // Gives a by-reference parameter's value back to the caller's variable, when it passed one.
 template <class A, class V>
 void WriteBack(std::span<Variant> arguments, std::size_t i, const V& value, ErrorCode& error) {
@@ -129,7 +160,7 @@ void WriteBack(std::span<Variant> arguments, std::size_t i, const V& value, Erro
 template <class T, auto F, class... A, std::size_t... I>
 Status CallMember(T& target, [[maybe_unused]] std::span<Variant> arguments, Variant& result,
                   std::index_sequence<I...>) {
-    std::tuple<Stored<A>...> values;
+    std::tuple<Held<A>...> values;
     ErrorCode error = ErrorCode::None;
     (ConvertInto(ArgumentAt(arguments, I), std::get<I>(values), error), ...);
     if (error != ErrorCode::None) return ArgumentFailure(error);

@@ -20,11 +20,6 @@ ClassInfo::ClassInfo(std::string className, std::string interfaceName,
     }
 }
 
-const MemberInfo* ClassInfo::Member(MemberId id) const {
-    if (id < 1 || static_cast<std::size_t>(id) > m_members.size()) return nullptr;
-    return &m_members[static_cast<std::size_t>(id - 1)];
-}
-
 MemberId ClassInfo::Find(std::string_view name) const {
     const auto found = m_ids.find(UpperCase(name));
     return found == m_ids.end() ? kUnknownMember : found->second;

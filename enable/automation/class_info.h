@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -64,7 +65,10 @@ public:
     const std::string& InterfaceName() const { return m_interfaceName; }
     std::span<const MemberInfo> Members() const { return m_members; }
     // The member with the id, or null.
-    const MemberInfo* Member(MemberId id) const;
+    const MemberInfo* Member(MemberId id) const {
+        if (id < 1 || static_cast<std::size_t>(id) > m_members.size()) return nullptr;
+        return &m_members[static_cast<std::size_t>(id - 1)];
+    }
     // The id of the member of that name in any letter case, or kUnknownMember.
     MemberId Find(std::string_view name) const;
     // What numeric members of a detached object give (see face.h).

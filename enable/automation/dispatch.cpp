@@ -16,6 +16,12 @@ void Release(Dispatch* object) noexcept {
 
 Status Dispatch::Invoke(MemberId id, InvokeKind kind, std::span<Variant> arguments,
                         Variant& result) {
+    const ObjectRef keepAlive(this);
+    return InvokeHeld(id, kind, arguments, result);
+}
+
+Status Dispatch::InvokeHeld(MemberId id, InvokeKind kind, std::span<Variant> arguments,
+                            Variant& result) {
     result = Variant();
     const MemberInfo* member = m_class->Member(id);
     if (!member) return ErrorCode::MemberNotSupported;
@@ -34,8 +40,6 @@ Status Dispatch::Invoke(MemberId id, InvokeKind kind, std::span<Variant> argumen
             if (!given && !parameters[i].optional) return ErrorCode::ArgumentNotOptional;
         }
     }
-    // The member may drop the last reference its owner held; the call finishes on a live object.
-    const ObjectRef keepAlive(this);
     return call(*this, arguments, result);
 }
 

@@ -39,7 +39,13 @@ public:
     // value), ArgumentNotOptional for a required one left out, TypeMismatch or Overflow for an
     // argument that doesn't convert, TypeMismatch for PutRef of no object, and with whatever the
     // member reports. result is Empty unless the member gave a value.
+    // The object keeps a reference of its own through the call: the member may drop the last
+    // one its owner held.
     Status Invoke(MemberId member, InvokeKind kind, std::span<Variant> arguments, Variant& result);
+    // Invoke for a caller that keeps the object alive through the call itself (the script
+    // machine, whose operand stack or variable holds it): no reference is counted.
+    Status InvokeHeld(MemberId member, InvokeKind kind, std::span<Variant> arguments,
+                      Variant& result);
 
     // Invoke by name (MemberNotSupported for an unknown one).
     Status InvokeByName(std::string_view name, InvokeKind kind, std::span<Variant> arguments,

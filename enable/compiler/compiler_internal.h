@@ -117,7 +117,15 @@ private:
     void Value(const Expression& expression);
     void NameValue(const NameExpression& name);
     void CallValue(const CallExpression& call);
-    void MemberObject(const Expression* object, SourcePosition position);
+    // Pushes the object of a member call. An object in a variable is lent (a reference to the
+    // variable pushed, no reference to the object counted) when nothing the call evaluates after
+    // it (its arguments, the value it writes) runs any code that could set the variable.
+    void MemberObject(const Expression* object, SourcePosition position,
+                      const std::vector<ExpressionPtr>& arguments = {},
+                      const Expression* value = nullptr);
+    // Whether evaluating the expression runs no code: literals, constants, variables and the
+    // operators on them (an argument left out too).
+    bool RunsNoCode(const Expression* expression);
     void Arguments(const std::vector<ExpressionPtr>& arguments, bool references);
     int ProcedureArguments(const std::vector<ParameterSpec>& parameters,
                            const std::vector<ExpressionPtr>& arguments, SourcePosition position,

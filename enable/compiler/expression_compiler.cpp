@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "enable/compiler/compiler_internal.h"
 #include "enable/compiler/fusion.h"
 #include "enable/text/cp1252.h"
@@ -327,7 +329,7 @@ void ProcedureCompiler::CallValue(const CallExpression& call) {
     }
     if (target.Is<MemberExpression>()) {
         const auto& member = target.As<MemberExpression>();
-        MemberObject(member.object.get(), target.position);
+        MemberObject(member.object.get(), target.position, call.arguments);
         Arguments(call.arguments, true);
         Emit(Op::InvokeMember, MemberSite(member.name), count);
         return;
@@ -340,21 +342,55 @@ void ProcedureCompiler::CallValue(const CallExpression& call) {
     Emit(Op::IndexValue, 0, count);
 }
 
-// The object of "object.member": the innermost With's for ".member"; Err is the object itself.
-void ProcedureCompiler::MemberObject(const Expression* object, SourcePosition position) {
+// The object of "object.member": the innermost With's for ".member" (a hidden variable no code
+// but the With sets, so always lent); Err is the object itself.
+void ProcedureCompiler::MemberObject(const Expression* object, SourcePosition position,
+                                     const std::vector<ExpressionPtr>& arguments,
+                                     const Expression* value) {
     if (!object) {
         if (m_withSlots.empty()) Fail("Invalid or unqualified reference", position);
-        Emit(Op::LoadLocal, m_withSlots.back());
+        Emit(Op::RefLocal, m_withSlots.back());
         return;
     }
     if (object->Is<NameExpression>()) {
         const auto& name = object->As<NameExpression>();
-        if (Resolve(name.name, name.suffix, name.position).kind == Resolved::Kind::Err) {
+        const Resolved r = Resolve(name.name, name.suffix, name.position);
+        if (r.kind == Resolved::Kind::Err) {
             Emit(Op::PushErr);
+            return;
+        }
+        const bool lent = r.IsVariable() && RunsNoCode(value) &&
+                          std::all_of(arguments.begin(), arguments.end(),
+                                      [this](const ExpressionPtr& a) { return RunsNoCode(a.get()); });
+        if (lent) {
+            Emit(r.kind == Resolved::Kind::Local ? Op::RefLocal : Op::RefGlobal, r.index);
             return;
         }
     }
     Value(*object);
+}
+
+bool ProcedureCompiler::RunsNoCode(const Expression* e) {
+    if (!e) return true;
+    switch (e->kind) {
+        case ExpressionKind::Literal:
+            return true;
+        case ExpressionKind::Paren:
+            return RunsNoCode(e->As<ParenExpression>().inner.get());
+        case ExpressionKind::Name: {
+            const auto& name = e->As<NameExpression>();
+            const Resolved r = Resolve(name.name, name.suffix, name.position);
+            return r.IsVariable() || r.kind == Resolved::Kind::Constant;
+        }
+        case ExpressionKind::Unary:
+            return RunsNoCode(e->As<UnaryExpression>().operand.get());
+        case ExpressionKind::Binary: {
+            const auto& binary = e->As<BinaryExpression>();
+            return RunsNoCode(binary.left.get()) && RunsNoCode(binary.right.get());
+        }
+        default:
+            return false;
+    }
 }
 
 // Arguments of a member or built-in: left-out ones as Missing; a variable by reference when

@@ -328,7 +328,7 @@ void ProcedureCompiler::Assign(const Expression& target, const Expression& value
         }
         if (call.target->Is<MemberExpression>()) {
             const auto& member = call.target->As<MemberExpression>();
-            MemberObject(member.object.get(), member.position);
+            MemberObject(member.object.get(), member.position, call.arguments, &value);
             Arguments(call.arguments, true);
             Value(value);
             Emit(isSet ? Op::PutRefMember : Op::PutMember, MemberSite(member.name),
@@ -339,7 +339,7 @@ void ProcedureCompiler::Assign(const Expression& target, const Expression& value
     }
     if (target.Is<MemberExpression>()) {
         const auto& member = target.As<MemberExpression>();
-        MemberObject(member.object.get(), member.position);
+        MemberObject(member.object.get(), member.position, {}, &value);
         Value(value);
         Emit(isSet ? Op::PutRefMember : Op::PutMember, MemberSite(member.name), 1);
         return;
@@ -371,7 +371,7 @@ void ProcedureCompiler::CallStatement(const enable::CallStatement& call) {
     if (target.Is<MemberExpression>()) {
         const auto& member = target.As<MemberExpression>();
         if (call.arguments.size() > 255) Fail("Too many arguments", call.position);
-        MemberObject(member.object.get(), member.position);
+        MemberObject(member.object.get(), member.position, call.arguments);
         Arguments(call.arguments, !use.byValue);
         Emit(Op::InvokeMember, MemberSite(member.name),
              static_cast<std::uint16_t>(call.arguments.size()));

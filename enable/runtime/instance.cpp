@@ -135,6 +135,7 @@ Status Instance::NextBudgetStep() {
 }
 
 RunResult Instance::Finish(Outcome outcome) {
+    m_retired.clear();
     RunResult result;
     switch (outcome) {
         case Outcome::Returned:
@@ -239,6 +240,7 @@ Evaluation Instance::Evaluate(std::string_view expression) {
     m_cancel.store(false, std::memory_order_relaxed);
     const ChargeScope charged(m_memory);
     const Outcome outcome = Execute(base);
+    m_retired.clear();
     m_evaluating = false;
     m_state = savedState;
     m_debugging = savedDebugging;
@@ -262,14 +264,21 @@ Status Instance::SetGlobal(std::string_view name, const Variant& value) {
     if (!binding || binding->kind != NameBinding::Kind::Global)
         return Status(ErrorCode::SubOrFunctionNotDefined,
                       "No module variable " + std::string(name));
-    return StoreInSlot(m_globals[binding->slot], binding->rawType, value);
+    return StoreGlobal(static_cast<std::size_t>(binding->slot), binding->rawType, value);
 }
 
 Status Instance::SetGlobalSlot(int slot, const Variant& value) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= m_globals.size())
         return Status(ErrorCode::SubOrFunctionNotDefined, "No module variable");
-    return StoreInSlot(m_globals[static_cast<std::size_t>(slot)],
+    return StoreGlobal(static_cast<std::size_t>(slot),
                        m_program->globals[static_cast<std::size_t>(slot)].rawType, value);
+}
+
+// A host function may set a variable during a run whose object the run has lent out (the object
+// of a member call it is in, an argument): the old value stays alive until the run ends.
+Status Instance::StoreGlobal(std::size_t slot, std::uint16_t rawType, const Variant& value) {
+    if (m_state == RunState::Running) m_retired.push_back(m_globals[slot]);
+    return StoreInSlot(m_globals[slot], rawType, value);
 }
 
 Status Instance::GetGlobal(std::string_view name, Variant& value) const {

@@ -193,6 +193,7 @@ private:
     ErrorCode EraseAt(const Frame& frame, const Instruction& in);
     bool StopsAfterReturn() const;
     void UpdateBreakpoints();
+    Status StoreGlobal(std::size_t slot, std::uint16_t rawType, const Variant& value);
     SourcePosition PositionOf(const Frame& frame) const;
 
     std::shared_ptr<const Program> m_program;
@@ -234,6 +235,8 @@ private:
     std::set<std::pair<int, int>> m_breakpoints;
     std::vector<char> m_breakAt;  // by statement index
 
+    // Values SetGlobal replaced while the run executes, kept until it ends.
+    std::vector<Variant> m_retired;
     RuntimeError m_failure;
     Variant m_returned;
     void* m_userData = nullptr;

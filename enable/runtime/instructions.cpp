@@ -239,7 +239,7 @@ Status Instance::InvokeGlobalAt(const Instruction& in, Variant* stack, std::size
     const InvokeKind kind = KindOf(in.op);
     Variant result;
     if (Status status =
-            m_global->Invoke(in.a, kind, std::span<Variant>(stack + first, in.b), result);
+            m_global->InvokeHeld(in.a, kind, std::span<Variant>(stack + first, in.b), result);
         !status.Ok()) {
         return status;
     }
@@ -271,7 +271,10 @@ Status Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, Varia
     const InvokeKind kind = KindOf(in.op);
     const MemberId id = MemberAt(frame, in.a, *object);
     Variant result;
-    if (Status status = object->Invoke(id, kind, std::span<Variant>(stack + first, in.b), result);
+    // The object stands on the stack, or in the variable a reference there names, until the call
+    // returns (a variable a host sets during a run keeps its old value alive: SetGlobal).
+    if (Status status =
+            object->InvokeHeld(id, kind, std::span<Variant>(stack + first, in.b), result);
         !status.Ok()) {
         return status;
     }

@@ -248,22 +248,41 @@ Result BindGlobal(Handle session, std::string_view name, Binding& global) {
     return kOk;
 }
 
-Result RunBoundSub(Handle session, const Binding& sub) {
-    const SessionCall call(session);
-    if (!call) return kInvalidHandle;
-    SessionState& state = *call;
+namespace {
+
+Result RunBound(SessionState& state, const Binding& sub) {
     if (!Holds(state, sub)) return kNoSuchSub;
     const std::string& name = state.instance->GetProgram().procedures[sub.index].name;
     if (const Result ready = Begin(state, name, false); ready != kOk) return ready;
     return ConcludePlain(state, state.instance->RunProcedure(sub.index));
 }
 
+Result SetBound(SessionState& state, const Binding& global, std::int32_t value) {
+    if (!Holds(state, global)) return kUnknownName;
+    const Status status = state.instance->SetGlobalSlot(global.index, Variant::Long(value));
+    return status.Ok() ? kOk : kRunFailed;
+}
+
+}  // namespace
+
+Result RunBoundSub(Handle session, const Binding& sub) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    return RunBound(*call, sub);
+}
+
 Result SetBoundGlobal(Handle session, const Binding& global, std::int32_t value) {
     const SessionCall call(session);
     if (!call) return kInvalidHandle;
-    if (!Holds(*call, global)) return kUnknownName;
-    const Status status = call->instance->SetGlobalSlot(global.index, Variant::Long(value));
-    return status.Ok() ? kOk : kRunFailed;
+    return SetBound(*call, global, value);
+}
+
+Result RunBoundSubWith(Handle session, const Binding& sub, const Binding& global,
+                       std::int32_t value) {
+    const SessionCall call(session);
+    if (!call) return kInvalidHandle;
+    SetBound(*call, global, value);
+    return RunBound(*call, sub);
 }
 
 Result DebugSub(Handle session, std::string_view name) {

@@ -167,6 +167,10 @@ Result BindGlobal(Handle session, std::string_view name, Binding& global);
 // RunSub and SetGlobal through a binding.
 Result RunBoundSub(Handle session, const Binding& sub);
 Result SetBoundGlobal(Handle session, const Binding& global, std::int32_t value);
+// SetBoundGlobal, then RunBoundSub whatever the setting gave, as one call into the session (a
+// host's run of a bar with CURRENTBAR on it): RunBoundSub's result.
+Result RunBoundSubWith(Handle session, const Binding& sub, const Binding& global,
+                       std::int32_t value);
 
 // Runs a procedure under the debugger: the attached editor's breakpoints hold, and the run may
 // stop in break mode (kBreakMode, the editor told where). Otherwise as RunSub.

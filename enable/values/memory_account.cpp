@@ -26,9 +26,8 @@ void MemoryAccount::Charge(std::size_t bytes) {
     }
 }
 
-ChargeScope::ChargeScope(std::shared_ptr<MemoryAccount> account)
-    : m_account(std::move(account)), m_outer(t_current) {
-    t_current = &m_account;
+ChargeScope::ChargeScope(const std::shared_ptr<MemoryAccount>& account) : m_outer(t_current) {
+    t_current = &account;
 }
 
 ChargeScope::~ChargeScope() {

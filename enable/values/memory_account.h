@@ -22,7 +22,10 @@ public:
     // sets it to 1, so the script learns of it at its next statement. Null: nobody is told.
     void SetAlarm(std::uint64_t* countdown) { m_alarm = countdown; }
     // Whether the bound was passed since the last call, which clears it.
-    bool TakeExceeded() { return m_exceeded.exchange(false, std::memory_order_relaxed); }
+    bool TakeExceeded() {
+        return m_exceeded.load(std::memory_order_relaxed) &&
+               m_exceeded.exchange(false, std::memory_order_relaxed);
+    }
 
     // Takes bytes unless that passes the bound (false, nothing taken): for storage that can be
     // refused before it is made.
@@ -39,16 +42,16 @@ private:
 };
 
 // Charges the storage of script values made on this thread to an account while it lives; scopes
-// nest (the innermost counts) and an empty one charges nothing.
+// nest (the innermost counts) and an empty one charges nothing. The account's holder must outlive
+// the scope (a run's scope costs no count of the account's references).
 class ChargeScope {
 public:
-    explicit ChargeScope(std::shared_ptr<MemoryAccount> account);
+    explicit ChargeScope(const std::shared_ptr<MemoryAccount>& account);
     ~ChargeScope();
     ChargeScope(const ChargeScope&) = delete;
     ChargeScope& operator=(const ChargeScope&) = delete;
 
 private:
-    std::shared_ptr<MemoryAccount> m_account;
     const std::shared_ptr<MemoryAccount>* m_outer;
 };
 

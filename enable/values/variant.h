@@ -41,12 +41,12 @@ public:
         : m_value(other.m_value), m_type(other.m_type) {
         other.m_type = 0;
     }
-    Variant& operator=(const Variant& other) noexcept {
+    [[gnu::always_inline]] Variant& operator=(const Variant& other) noexcept {
         Variant copy(other);
         Swap(copy);
         return *this;
     }
-    Variant& operator=(Variant&& other) noexcept {
+    [[gnu::always_inline]] Variant& operator=(Variant&& other) noexcept {
         Variant moved(std::move(other));
         Swap(moved);
         return *this;

@@ -54,7 +54,8 @@ int32_t CSeries::Reserve(int32_t size, int32_t extra) {
     if (flags_ & kBorrowed) return 0;
     if (capacity_ >= size) return size;
     const int32_t capacity = size + std::max(extra, 0);
-    auto grown = std::make_unique<double[]>(capacity);
+    // Every slot is written below: not zeroed first.
+    auto grown = std::make_unique_for_overwrite<double[]>(capacity);
     const int32_t kept = std::min(count_, capacity);
     std::copy_n(values_, kept, grown.get());
     std::fill(grown.get() + kept, grown.get() + capacity, kNoValue);
@@ -64,6 +65,25 @@ int32_t CSeries::Reserve(int32_t size, int32_t extra) {
     extent_ = capacity;
     count_ = kept;
     return size;
+}
+
+std::unique_ptr<double[]> CSeries::TakeBuffer(int32_t& capacity) {
+    capacity = owned_ ? capacity_ : 0;
+    std::unique_ptr<double[]> buffer = owned_ ? std::move(owned_) : nullptr;
+    DropBuffer();
+    return buffer;
+}
+
+void CSeries::AdoptBuffer(std::unique_ptr<double[]> values, int32_t capacity) {
+    DropBuffer();
+    if (!values) return;
+    capacity = std::max(capacity, 0);
+    std::fill_n(values.get(), capacity, kNoValue);
+    owned_ = std::move(values);
+    values_ = owned_.get();
+    capacity_ = capacity;
+    extent_ = capacity;
+    flags_ &= ~kBorrowed;
 }
 
 void CSeries::ClearTail() {

@@ -43,6 +43,14 @@ public:
     void AttachBuffer(double* values, int32_t count);
     void Forget();
     int32_t Reserve(int32_t size, int32_t extra);
+    // Hands an owned buffer of capacity slots over for another series to
+    // take, leaving this one empty; null (capacity 0) for a borrowed buffer
+    // or none.
+    std::unique_ptr<double[]> TakeBuffer(int32_t& capacity);
+    // Owns values (capacity slots, all set to no value here) in place of
+    // its buffer, with no values counted: what Reserve would give, without
+    // making a buffer.
+    void AdoptBuffer(std::unique_ptr<double[]> values, int32_t capacity);
     void ClearTail();
     void SetFlag2(bool on);
 

@@ -76,6 +76,12 @@ ScriptEngine::Result ScriptEngine::SetBoundGlobal(Handle handle, const session::
     return session::SetBoundGlobal(handle, global, value);
 }
 
+ScriptEngine::Result ScriptEngine::RunBoundSubWith(Handle handle, const session::Binding& sub,
+                                                   const session::Binding& global,
+                                                   std::int32_t value) {
+    return session::RunBoundSubWith(handle, sub, global, value);
+}
+
 ScriptEngine::Result ScriptEngine::DebugSub(Handle handle, std::string_view name) {
     return session::DebugSub(handle, name);
 }

@@ -34,6 +34,8 @@ public:
     virtual Result RunBoundSub(Handle session, const enable::session::Binding& sub);
     virtual Result SetBoundGlobal(Handle session, const enable::session::Binding& global,
                                   std::int32_t value);
+    virtual Result RunBoundSubWith(Handle session, const enable::session::Binding& sub,
+                                   const enable::session::Binding& global, std::int32_t value);
     virtual Result DebugSub(Handle session, std::string_view name);
     virtual Result Close(Handle session);
 };

@@ -123,6 +123,16 @@ session::Result ScriptInstance::Run(const session::Binding& sub) {
     return result;
 }
 
+session::Result ScriptInstance::Run(const session::Binding& sub, const session::Binding& global,
+                                    std::int32_t value) {
+    if (!IsOpen()) return session::kWrongState;
+    if (m_running) return session::kBusy;
+    m_running = true;
+    const session::Result result = m_engine.RunBoundSubWith(m_handle, sub, global, value);
+    m_running = false;
+    return result;
+}
+
 session::Result ScriptInstance::SetGlobal(const session::Binding& global, std::int32_t value) {
     if (!IsOpen()) return session::kWrongState;
     return m_engine.SetBoundGlobal(m_handle, global, value);

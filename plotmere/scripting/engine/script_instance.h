@@ -60,6 +60,10 @@ public:
     // Run and SetGlobal through a binding.
     enable::session::Result Run(const enable::session::Binding& sub);
     enable::session::Result SetGlobal(const enable::session::Binding& global, std::int32_t value);
+    // Sets the global, then runs the sub whatever the setting gave (a bar's run, CURRENTBAR on
+    // the bar): the run's result.
+    enable::session::Result Run(const enable::session::Binding& sub,
+                                const enable::session::Binding& global, std::int32_t value);
 
     // Runs a sub under the debugger (the editor's debug runs).
     ScriptDebugResult DebugRun(std::string_view sub);

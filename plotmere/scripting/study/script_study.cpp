@@ -49,9 +49,20 @@ int32_t CScriptStudy::AddOutput(const std::string& name, int32_t flags, int32_t 
     CSeries* series = m_outputs.GetAt(index);
     auto field = std::make_unique<CScriptField>(series, index, nullptr);
     field->SetCurrentBar(currentBar);
-    if (size != -1) series->Reserve(std::max(size, 0), kOutputGrowth);
+    if (size != -1) {
+        TakeSpareBuffer(*series, std::max(size, 0));
+        series->Reserve(std::max(size, 0), kOutputGrowth);
+    }
     m_fields.push_back(std::move(field));
     return index;
+}
+
+void CScriptStudy::TakeSpareBuffer(CSeries& series, int32_t size) {
+    const auto fits = std::find_if(m_spareBuffers.begin(), m_spareBuffers.end(),
+                                   [size](const SpareBuffer& spare) { return spare.capacity >= size; });
+    if (fits == m_spareBuffers.end()) return;
+    series.AdoptBuffer(std::move(fits->values), fits->capacity);
+    m_spareBuffers.erase(fits);
 }
 
 CScriptField& CScriptStudy::GetOrAddField(const std::string& name, int32_t size) {
@@ -134,6 +145,9 @@ void CScriptStudy::DropOutputsFrom(int32_t keep) {
             if (field->GetCopySource() == last) field->SetCopySource(nullptr);
         }
         m_fields.pop_back();
+        SpareBuffer spare;
+        spare.values = m_outputs.GetAt(m_outputs.GetSize() - 1)->TakeBuffer(spare.capacity);
+        if (spare.values) m_spareBuffers.push_back(std::move(spare));
         m_outputs.RemoveAt(m_outputs.GetSize() - 1);
     }
 }
@@ -170,12 +184,12 @@ void CScriptStudy::Restart() {
 }
 
 void CScriptStudy::SetCurrentBar(int32_t bar) {
-    PlaceOnBar(bar, BindBarRun());
+    PlaceOnBar(bar);
+    m_instance.SetGlobal(BindBarRun().currentBar, bar);
 }
 
-void CScriptStudy::PlaceOnBar(int32_t bar, const BarRun& run) {
+void CScriptStudy::PlaceOnBar(int32_t bar) {
     m_proxy.SetCurrentBar(bar);
-    m_instance.SetGlobal(run.currentBar, bar);
     for (const auto& field : m_fields) field->SetCurrentBar(bar);
     const std::vector<int32_t>& dates = GetChartDates();
     const bool dated = bar >= 0 && bar < static_cast<int32_t>(dates.size());
@@ -226,8 +240,8 @@ CScriptStudy::BarRun CScriptStudy::BindBarRun() {
     return {m_instance.BindSub("Calculate"), m_instance.BindGlobal("CURRENTBAR")};
 }
 
-void CScriptStudy::PrepareBar(int32_t bar, const BarRun& run) {
-    PlaceOnBar(bar, run);
+void CScriptStudy::PrepareBar(int32_t bar) {
+    PlaceOnBar(bar);
     TakeCopies();
     m_computed = true;
 }
@@ -270,9 +284,9 @@ void CScriptStudy::RunScript(const CDataSeries& series) {
     int32_t resume = std::max(count - 1, 0);
     const BarRun run = BindBarRun();
     for (int32_t bar = m_lastComputedBar; bar < count; ++bar) {
-        PrepareBar(bar, run);
+        PrepareBar(bar);
         const int32_t sources = m_sources.GetCount();
-        if (session::Failed(m_instance.Run(run.calculate))) break;
+        if (session::Failed(m_instance.Run(run.calculate, run.currentBar, bar))) break;
         // What the bar read of the new source was not there yet: it runs
         // again once the source's data has come.
         if (MadeWaitingSource(sources)) {
@@ -281,6 +295,7 @@ void CScriptStudy::RunScript(const CDataSeries& series) {
         }
     }
     if (m_instance.HasError()) m_error = true;
+    m_spareBuffers.clear();
     FinishCalculation(resume + 1);
 }
 

@@ -210,14 +210,22 @@ private:
     BarRun BindBarRun();
     // Calculate's steps once the instance and the chart's series are there.
     void RunScript(const CDataSeries& series);
-    // SetCurrentBar with CURRENTBAR set through the run's binding.
-    void PlaceOnBar(int32_t bar, const BarRun& run);
-    // Everything on the bar and the copies taken, before a run of Calculate.
-    void PrepareBar(int32_t bar, const BarRun& run);
+    // SetCurrentBar but for CURRENTBAR, which a bar's run sets with its run of Calculate.
+    void PlaceOnBar(int32_t bar);
+    // Everything on the bar but CURRENTBAR and the copies taken, before a run of Calculate.
+    void PrepareBar(int32_t bar);
     // Whether the sources the run just made (beyond the first `before`)
     // include one that waits for its data.
     bool MadeWaitingSource(int32_t before) const;
     void DropOutputsFrom(int32_t keep);
+    // A dropped output's buffer for the outputs the script adds again when it starts over, as
+    // a built-in study keeps its outputs' buffers from one full run to the next.
+    struct SpareBuffer {
+        std::unique_ptr<double[]> values;
+        int32_t capacity = 0;
+    };
+    // Gives a new output a spare buffer of at least size slots, when one is left.
+    void TakeSpareBuffer(CSeries& series, int32_t size);
     void DropSourcesFrom(int32_t keep);
 
     ScriptInstance m_instance;
@@ -234,5 +242,7 @@ private:
     enable::session::Editor* m_debugEditor = nullptr;
     CStudyProxy m_proxy;
     std::vector<std::unique_ptr<CScriptField>> m_fields;
+    // Kept from a restart to the end of the next run of the script.
+    std::vector<SpareBuffer> m_spareBuffers;
     ScriptSources m_sources;
 };

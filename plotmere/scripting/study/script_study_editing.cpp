@@ -80,7 +80,8 @@ ScriptDebugResult CScriptStudy::DebugCalculate() {
     ReserveOutputs();
     const BarRun run = BindBarRun();
     for (int32_t bar = std::max(m_lastComputedBar, 0); bar < count; ++bar) {
-        PrepareBar(bar, run);
+        PrepareBar(bar);
+        m_instance.SetGlobal(run.currentBar, bar);
         const int32_t sources = m_sources.GetCount();
         const ScriptDebugResult result = m_instance.DebugRun("Calculate");
         if (result == ScriptDebugResult::Stopped) {

@@ -211,6 +211,33 @@ TEST_F(ScriptStudyRuns, TheChartsNewSeriesStartsTheScriptOverWithItsInterval) {
     EXPECT_EQ(study.GetOutput(0)->GetCount(), 0);
 }
 
+TEST_F(ScriptStudyRuns, OutputsMadeAgainAfterARestartHoldNothingOfTheRunBefore) {
+    // The outputs the first text filled are dropped on the restart; the new text's output,
+    // made on bar 1 and written on odd bars only, reads no value on every other bar.
+    CScriptStudy& study = AddScript(
+        "Sub Calculate()\n"
+        "    GetOutputField(\"A\").SetValue 0, 7\n"
+        "    GetOutputField(\"B\").SetValue 0, 8\n"
+        "End Sub\n");
+    Load(30);
+    ASSERT_EQ(study.GetOutputFieldCount(), 3);
+    study.SetText(
+        "Sub Calculate()\n"
+        "    If CURRENTBAR Mod 2 = 1 Then GetOutputField(\"B\").SetValue 0, CURRENTBAR\n"
+        "End Sub\n");
+    study.Calculate();
+    ASSERT_EQ(study.GetOutputFieldCount(), 2);
+    const CSeries& b = Output(study, "B");
+    ASSERT_EQ(b.GetCount(), 30);
+    for (int32_t bar = 0; bar < 30; ++bar) {
+        if (bar % 2 == 1) {
+            EXPECT_EQ(b.GetValue(bar), bar);
+        } else {
+            EXPECT_TRUE(IsNoValue(b.GetBuffer()[bar])) << bar;
+        }
+    }
+}
+
 TEST_F(ScriptStudyRuns, NoCalculateRunsWhileASourceWaitsAndAWaitingBarRunsAgain) {
     CScriptStudy& study = AddScript(
         "Sub Calculate()\n"
