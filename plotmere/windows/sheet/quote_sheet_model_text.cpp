@@ -3,6 +3,7 @@
 // slots and rows.
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/stream/tagged_file.h"
+#include "plotmere/feed/quote.h"
 #include "plotmere/windows/quotes/column_slot.h"
 #include "plotmere/windows/quotes/quote_column.h"
 #include "plotmere/windows/quotes/quote_item.h"
@@ -47,14 +48,13 @@ std::string CQuoteSheetModel::DataAsCsv() const {
     std::string text;
     for (const RowPtr& row : m_rows) {
         if (row->GetQuoteHandle() == 0) continue;
-        row->Lock();
+        const feed::QuoteLock quoteLock(row->GetQuoteHandle());
         for (size_t slot = 0; slot < m_columns.size(); ++slot) {
             if (slot > 0) csv += ',';
             const CQuoteColumn* column = m_columns[slot]->GetColumn();
             text.clear();
             if (column != nullptr && column->GetText(*row, text) != 0) csv += CsvField(text);
         }
-        row->Unlock();
         csv += '\n';
     }
     return csv;
