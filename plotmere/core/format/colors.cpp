@@ -1,6 +1,7 @@
 #include "plotmere/core/format/colors.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
