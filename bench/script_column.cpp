@@ -51,7 +51,7 @@ public:
                  {}});
             auto row = std::make_unique<CQuoteItem>(platform::ui::kNoWindow);
             row->SetSymbol(symbol);
-            row->SetQuoteHandle(ZEBQCreate(symbol.c_str(), nullptr, 0));
+            row->SetQuote(feed::Quote::Create(symbol, nullptr, 0));
             rows.push_back(std::move(row));
         }
         for (const char* text : kScripts)
