@@ -35,7 +35,7 @@ function(pm_unity_build target)
 endfunction()
 
 function(pm_module name)
-  cmake_parse_arguments(ARG "QT;NO_UNITY" "DIR" "LIBS;TEST_LIBS;RACE_TESTS;FUZZ_LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "QT;NO_UNITY;CASE_PER_PROCESS" "DIR" "LIBS;TEST_LIBS;RACE_TESTS;FUZZ_LIBS;EXCLUDE" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -63,6 +63,9 @@ function(pm_module name)
   if(ARG_QT)
     set(qt_flag QT)
   endif()
+  if(ARG_CASE_PER_PROCESS)
+    set(qt_flag ${qt_flag} CASE_PER_PROCESS)
+  endif()
   pm_module_tests(${name} ${qt_flag} DIR ${ARG_DIR} LIBS ${ARG_TEST_LIBS}
                   RACE_TESTS ${ARG_RACE_TESTS})
   pm_module_fuzz(${name} DIR ${ARG_DIR} LIBS ${ARG_FUZZ_LIBS})
@@ -76,7 +79,7 @@ endfunction()
 # tests/ that are no tests (helpers, not *_test.cpp) go into both; CTest runs
 # every test of both.
 function(pm_module_tests name)
-  cmake_parse_arguments(ARG "QT" "DIR" "LIBS;RACE_TESTS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;CASE_PER_PROCESS" "DIR" "LIBS;RACE_TESTS" ${ARGN})
   if(NOT PM_BUILD_TESTS)
     return()
   endif()
@@ -95,6 +98,9 @@ function(pm_module_tests name)
   if(ARG_QT)
     set(qt_flag QT)
   endif()
+  if(ARG_CASE_PER_PROCESS)
+    set(qt_flag ${qt_flag} CASE_PER_PROCESS)
+  endif()
   if(plain_sources)
     pm_test_program(${name}_tests ${qt_flag} MODULE ${name} DIR ${ARG_DIR}
                     SOURCES ${plain_sources} ${support_sources} LIBS ${ARG_LIBS})
@@ -106,7 +112,7 @@ function(pm_module_tests name)
 endfunction()
 
 function(pm_test_program target)
-  cmake_parse_arguments(ARG "QT" "MODULE;DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;CASE_PER_PROCESS" "MODULE;DIR" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_MODULE} ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   # Test code compiles unoptimised in the sanitizer trees: it is most of the
@@ -116,7 +122,10 @@ function(pm_test_program target)
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
   endif()
-  pm_test_shards(${target} DIR ${ARG_DIR} SOURCES ${ARG_SOURCES})
+  if(ARG_CASE_PER_PROCESS)
+    set(case_flag CASE_PER_PROCESS)
+  endif()
+  pm_test_shards(${target} ${case_flag} DIR ${ARG_DIR} SOURCES ${ARG_SOURCES})
 endfunction()
 
 # A GoogleTest program runs as a few CTest tests, each a shard of its cases
@@ -130,13 +139,13 @@ endfunction()
 # Cases of a suite named *ProcessWide* set state that lasts for the rest of
 # their process (a singleton made once, a default locked for good), and race
 # tests leave threads and services behind them, so those run each in a process
-# of their own.
+# of their own, as do all cases of a module that says CASE_PER_PROCESS.
 set(PM_TESTS_PER_SHARD 40)
 
 function(pm_test_shards target)
-  cmake_parse_arguments(ARG "" "DIR" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "CASE_PER_PROCESS" "DIR" "SOURCES" ${ARGN})
   set(environment "QT_QPA_PLATFORM=offscreen;PM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-  if(target MATCHES "_race_tests$")
+  if(ARG_CASE_PER_PROCESS OR target MATCHES "_race_tests$")
     pm_test_each_case(${target} "*" DIR ${ARG_DIR} ENVIRONMENT "${environment}")
     return()
   endif()
