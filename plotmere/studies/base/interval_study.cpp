@@ -1,7 +1,6 @@
 #include "plotmere/studies/base/interval_study.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
@@ -195,8 +194,17 @@ void CIntervalStudy::MapIntervalBar(std::initializer_list<MappedOutput> outputs,
     // The chart's bars rise in time: those inside the interval bar are the
     // ones from its time up to the next interval bar's.
     const auto firstAt = [&](int32_t t) {
-        return *std::ranges::partition_point(
-            std::views::iota(0, count), [&](int32_t i) { return chartSeries->GetDate(i) < t; });
+        int32_t low = 0;
+        int32_t high = count;
+        while (low < high) {
+            const int32_t middle = low + (high - low) / 2;
+            if (chartSeries->GetDate(middle) < t) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return low;
     };
     const int32_t first = firstAt(dates[bar]);
     const int32_t end = bar + 1 < dates.size() ? firstAt(dates[bar + 1]) : count;

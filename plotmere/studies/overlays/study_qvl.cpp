@@ -1,7 +1,6 @@
 #include "plotmere/studies/overlays/study_qvl.h"
 
 #include <algorithm>
-#include <ranges>
 #include <vector>
 
 #include "plotmere/charts/plot/plot_levels.h"
@@ -305,8 +304,7 @@ int32_t CStudyQVL::EditProperties(CStudyInputList& inputs) {
     if (result != kDialogOk) return result;
     // Series of other minutes are asked for now, not at the chart's next load.
     const bool minutesChanged =
-        std::ranges::any_of(std::views::iota(size_t{0}, size_t{kGroupCount}),
-                            [&](size_t g) { return groups[g].minutes != before[g].minutes; });
+        !std::ranges::equal(groups, before, {}, &LineGroup::minutes, &LineGroup::minutes);
     if (minutesChanged && m_chart) OnSeriesLoaded(m_chart->subscriptionId);
     return result;
 }
