@@ -47,7 +47,7 @@ private:
             for (Kept& kept : m_kept) {
                 if (kept.site == site) return kept.window;
             }
-            if (m_kept.size() < kMostWindows) return m_kept.emplace_back(site, made).window;
+            if (m_kept.size() < kMostWindows) return m_kept.emplace_back(Kept{site, made}).window;
             Kept& reused = m_kept[m_next];
             m_next = (m_next + 1) % kMostWindows;
             reused = {site, made};
