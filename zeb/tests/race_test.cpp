@@ -252,19 +252,25 @@ TEST_F(ZebRace, Quotes) {
     EXPECT_EQ(TheAdapter().ClientHandles().Size(), 0u);
 
     // Each monitor is stopped once: by its quote's last release, or on arrival when the quote
-    // had gone before. The stops sent on arrival go out before the first barrier completes;
-    // the second shows the service read them. Only the barriers' own monitors still run.
+    // had gone before. Only the two barriers' own monitors still run. A stop sent on arrival
+    // can reach the service after the barriers on a loaded machine, so wait for the count.
     // (Securities the service has priced already: the first quote of one costs it a while.)
     const uint32_t first = Barrier("ACME");
     const uint32_t second = Barrier("BOLT");
-    std::vector<std::int32_t> stopped;
-    for (const auto& request : service.Requests(kqocomm::kCodeStopMonitor)) {
-        kqocomm::WireReader reader(request.body);
-        for (int n = reader.I32(); n > 0; --n) stopped.push_back(reader.I32());
-    }
-    std::sort(stopped.begin(), stopped.end());
+    const auto stoppedMonitors = [&service] {
+        std::vector<std::int32_t> stopped;
+        for (const auto& request : service.Requests(kqocomm::kCodeStopMonitor)) {
+            kqocomm::WireReader reader(request.body);
+            for (int n = reader.I32(); n > 0; --n) stopped.push_back(reader.I32());
+        }
+        std::sort(stopped.begin(), stopped.end());
+        return stopped;
+    };
+    const auto started = [&service] { return service.Requests(kqocomm::kCodeTickMonitorX).size(); };
+    Eventually([&] { return stoppedMonitors().size() + 2 >= started(); });
+    const std::vector<std::int32_t> stopped = stoppedMonitors();
     EXPECT_EQ(std::adjacent_find(stopped.begin(), stopped.end()), stopped.end());
-    EXPECT_EQ(stopped.size() + 2, service.Requests(kqocomm::kCodeTickMonitorX).size());
+    EXPECT_EQ(stopped.size() + 2, started());
     ZEBQRelease(first);
     ZEBQRelease(second);
     ZEBDisconnect();

@@ -1,7 +1,8 @@
 // Workspace files (".pmw") as the workspace manager opens them, with the program's own chart and
 // quote sheet windows reading their layouts, and the texts a quote sheet imports (a symbol list,
-// custom data). Whatever the file holds, loading ends with the windows it reported; what loaded
-// or was imported saves to a file that loads to as many windows and saves to the same bytes.
+// custom data). Whatever the file holds, loading ends with the windows it reported, or is refused
+// and opens none; what loaded or was imported saves to a file that loads to as many windows and
+// saves to the same bytes.
 
 #include <cstdint>
 #include <memory>
@@ -65,12 +66,15 @@ struct World {
         manager->Attach(frame);
     }
 
-    // Loads the file; the windows it reports are the windows open.
-    void Load(const std::string& path) {
+    // Loads the file; the windows it reports are the windows open. A damaged file may be
+    // refused, which must leave the windows as they were; one the program wrote must open.
+    void Load(const std::string& path, bool mustOpen) {
+        const size_t before = manager->ChildrenBackToFront().size();
         const CWorkspaceManager::LoadResult result = manager->Load(path, true, true);
         platform::ui::PumpPostedMessages();
-        FUZZ_CHECK(result.opened);
-        FUZZ_CHECK(static_cast<size_t>(result.windows) == manager->ChildrenBackToFront().size());
+        FUZZ_CHECK(result.opened || !mustOpen);
+        const size_t open = manager->ChildrenBackToFront().size();
+        FUZZ_CHECK(open == (result.opened ? static_cast<size_t>(result.windows) : before));
     }
     std::vector<uint8_t> Save(const std::string& path) {
         FUZZ_CHECK(manager->Save(path, false));
@@ -118,11 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (input.Bool()) {
         Import(world, input);
     } else {
-        world.Load(world.scratch.Write("any.pmw", input.Rest()));
+        world.Load(world.scratch.Write("any.pmw", input.Rest()), false);
     }
     const size_t windows = world.manager->ChildrenBackToFront().size();
     const std::vector<uint8_t> once = world.Save(world.scratch.PathOf("once.pmw"));
-    world.Load(world.scratch.PathOf("once.pmw"));
+    world.Load(world.scratch.PathOf("once.pmw"), true);
     FUZZ_CHECK(world.manager->ChildrenBackToFront().size() == windows);
     FUZZ_CHECK(world.Save(world.scratch.PathOf("twice.pmw")) == once);
     world.manager->CloseAllChildren();
