@@ -79,8 +79,7 @@ public:
         studies.push_back(&shown[1]);
     }
     // Scale 7 is the second study's pane's.
-    bool CollectScaleStudies(ui::WindowHandle scale,
-                             std::vector<CStudy*>& studies) const override {
+    bool CollectScaleStudies(ui::WindowHandle scale, std::vector<CStudy*>& studies) const override {
         if (scale != 7) return false;
         studies.push_back(&shown[1]);
         return true;
@@ -156,8 +155,9 @@ TEST_F(ChartCommandsPart, EachCommandAsksTheChartInOrder) {
         // A shown data window takes its place beside the panel anew.
         {kSnapshotWindow,
          {snapshotPublished, "snapshot 1", "show data window", "repaint", "modified"}},
-        {kSnapshotWindow, {"publish " + std::to_string(kSnapshotWindow) + " off", "snapshot 0",
-                           "show data window", "repaint", "modified"}},
+        {kSnapshotWindow,
+         {"publish " + std::to_string(kSnapshotWindow) + " off", "snapshot 0", "show data window",
+          "repaint", "modified"}},
     };
     chart.data.chartType = CChartData::kBars;
     chart.data.logScale = chart.data.invertedScale = chart.data.displayLocks = 0;
@@ -244,9 +244,13 @@ TEST_F(ChartCommandsPart, BarPaneStudiesEditedOrRemovedRefillAShownDataWindow) {
     };
     const Case cases[] = {
         {CStudyPane::kCmdEditStudy + 1, CStudy::kDialogOk, 0, {"edit study 1", "modified"}},
-        {CStudyPane::kCmdEditStudy + 1, CStudy::kDialogOk, 1,
+        {CStudyPane::kCmdEditStudy + 1,
+         CStudy::kDialogOk,
+         1,
          {"edit study 1", "refill", "modified"}},
-        {CStudyPane::kCmdEditStudy, CStudy::kDialogRemove, 1,
+        {CStudyPane::kCmdEditStudy,
+         CStudy::kDialogRemove,
+         1,
          {"edit study 0", "refill", "modified"}},
         {CStudyPane::kCmdEditStudy, dialogs::kIdCancel, 1, {"edit study 0"}},
         {CStudyPane::kCmdRemoveStudy + 1, 0, 1, {"remove study 1", "refill", "modified"}},

@@ -35,8 +35,8 @@ std::string Counted(const char* what, size_t index, size_t count) {
 // --- Shared pieces ----------------------------------------------------------
 
 int32_t CAutoRunner::StepTimeoutMs() const {
-    const int32_t seconds = m_profile.GetInt(kPanelSettingsSection, "AUTOTIMEOUT")
-                                .value_or(kDefaultAutoTimeoutSeconds);
+    const int32_t seconds =
+        m_profile.GetInt(kPanelSettingsSection, "AUTOTIMEOUT").value_or(kDefaultAutoTimeoutSeconds);
     return std::max(1, seconds) * 1000;
 }
 
@@ -252,9 +252,9 @@ bool CAutoRunner::BeginChartPrinting(const std::string& title, const std::string
     ImageContext measure(1, 1);
     measure.SelectFont(context.footerFont);
     context.lineHeight = measure.GetTextMetrics().height;
-    context.page = ComputeChartPageGeometry(caps, context.lineHeight, context.title,
-                                            context.page.perPage, context.page.columns,
-                                            context.page.rows);
+    context.page =
+        ComputeChartPageGeometry(caps, context.lineHeight, context.title, context.page.perPage,
+                                 context.page.columns, context.page.rows);
     if (context.title) context.titleText = title;
 
     context.frame = m_panel.OpenPrintSheet(workspace, useCurrent);
@@ -411,7 +411,8 @@ void CAutoRunner::BatchTick() {
         if (!StepTimedOut()) return;
         const std::string skipped = m_run.stepName;
         BatchStep();
-        if (m_run.kind == kRunBatchPrint) m_panel.ShowProgress("Skipped " + skipped + ": no answer");
+        if (m_run.kind == kRunBatchPrint)
+            m_panel.ShowProgress("Skipped " + skipped + ": no answer");
         return;
     }
     // The report selects its font and pen on each page it starts: a

@@ -204,7 +204,9 @@ public:
     // nothing.
     void StartAutoChart(const CQuoteSheetWnd& sheet);
     void StartAutoChart(const CPanelReport& report);
-    void StartReportAutoPrint(const CPanelReport& report) { m_autoRun.StartReportAutoPrint(report); }
+    void StartReportAutoPrint(const CPanelReport& report) {
+        m_autoRun.StartReportAutoPrint(report);
+    }
     void StartCustomAutoPrint() { m_autoRun.StartCustomAutoPrint(); }
     void StartBatchPrint() { m_autoRun.StartBatchPrint(); }
     void TogglePause() { m_autoRun.TogglePause(); }

@@ -146,8 +146,8 @@ TEST_F(AutoRunnerTest, AChartRunShowsEachSymbolAndStopsAfterTheLast) {
         c.Click(ui::kIdOk);
     });
     runner.StartAutoChart({"AAA", "BBB"});
-    EXPECT_EQ(Asked(), Then(kStopped, {"charts", "halt and pause shown", "timer 3000",
-                                       "apply AAA", "status Chart 1 of 2"}));
+    EXPECT_EQ(Asked(), Then(kStopped, {"charts", "halt and pause shown", "timer 3000", "apply AAA",
+                                       "status Chart 1 of 2"}));
     runner.TogglePause();
     EXPECT_EQ(Asked(), (Log{"pause checked"}));
     runner.OnTimer();
@@ -173,15 +173,16 @@ TEST_F(AutoRunnerTest, ChartPrintingFillsPagesAndSkipsASymbolPastTheTimeOut) {
     panel.settings.autoPrintUseCurrent = 0;
     StartReportPrint({"AAA", "BBB", "CCC"});
     ASSERT_EQ(runner.State().kind, kRunChartPrint);
-    EXPECT_EQ(Asked(), Then(kStopped, {"charts", "open Grid.wsp", "halt shown", "timer 500", "current AAA",
-                             "sheet takes the symbol", "status Chart 1 of 3"}));
+    EXPECT_EQ(Asked(),
+              Then(kStopped, {"charts", "open Grid.wsp", "halt shown", "timer 500", "current AAA",
+                              "sheet takes the symbol", "status Chart 1 of 3"}));
     const ChartPageContext& page = *runner.State().page;
     EXPECT_EQ(page.cellWidth, 300);
     EXPECT_EQ(page.cellHeight, 200);
 
     runner.OnTimer();
-    EXPECT_EQ(Asked(), (Log{"draw", "current BBB", "sheet takes the symbol",
-                            "status Chart 2 of 3"}));
+    EXPECT_EQ(Asked(),
+              (Log{"draw", "current BBB", "sheet takes the symbol", "status Chart 2 of 3"}));
     EXPECT_EQ(printing.Count("StartPage"), 1u);
 
     panel.sheet->pending = true;
@@ -242,8 +243,8 @@ TEST_F(AutoRunnerTest, BatchPrintingPassesOverMissingAndSilentReports) {
     panel.entries["Gaps"] = std::make_unique<CListEntry>("Gaps", 2, 0);
     runner.StartBatchPrint();
     ASSERT_EQ(runner.State().kind, kRunBatchPrint);
-    EXPECT_EQ(Asked(), Then(kStopped, {"batch saved", "halt shown", "timer 500",
-                                       "status Report 1 of 3"}));
+    EXPECT_EQ(Asked(),
+              Then(kStopped, {"batch saved", "halt shown", "timer 500", "status Report 1 of 3"}));
     EXPECT_TRUE(panel.report.calls.empty());
 
     panel.report.waiting = true;

@@ -27,7 +27,8 @@ DialogBinding<CDataColumn, V> PriceFormat(int32_t V::*index) {
                 v.*index = ColumnFormatToChoice(c.GetFormatCode(), c.GetAlignment()).formatIndex;
             },
             [=](CDataColumn& c, const V& v) {
-                ColumnFormatChoice choice = ColumnFormatToChoice(c.GetFormatCode(), c.GetAlignment());
+                ColumnFormatChoice choice =
+                    ColumnFormatToChoice(c.GetFormatCode(), c.GetAlignment());
                 choice.formatIndex = v.*index;
                 int32_t code = c.GetFormatCode();
                 int32_t alignment = c.GetAlignment();

@@ -53,12 +53,13 @@ int CTrendStateColumn::GetText(const CQuoteItem& item, std::string& text) const 
 int CTrendStateColumn::EditProperties(platform::ui::WindowHandle) {
     using V = QuoteTrendValues;
     static const DialogBindings<CTrendStateColumn, V> bindings{
-        param::Part(&CTrendStateColumn::m_colors, DialogBindings<Colors, V>{
-                                                      param::Same(&Colors::up, &V::up),
-                                                      param::Same(&Colors::pullback, &V::pullback),
-                                                      param::Same(&Colors::down, &V::down),
-                                                      param::Same(&Colors::rally, &V::rally),
-                                                  }),
+        param::Part(&CTrendStateColumn::m_colors,
+                    DialogBindings<Colors, V>{
+                        param::Same(&Colors::up, &V::up),
+                        param::Same(&Colors::pullback, &V::pullback),
+                        param::Same(&Colors::down, &V::down),
+                        param::Same(&Colors::rally, &V::rally),
+                    }),
         column_param::Interval(&V::interval),
     };
     QuoteTrendValues values;
