@@ -7,17 +7,13 @@
 
 #include "plotmere/chart_window/chart/chart_menu_commands.h"
 #include "plotmere/chart_window/chart/chart_wnd.h"
-#include "plotmere/chart_window/chart/series_walk.h"
 #include "plotmere/chart_window/menus/chart_commands.h"
-#include "plotmere/chart_window/panes/bar_pane.h"
-#include "plotmere/charts/scales/price_scale_wnd.h"
-#include "plotmere/charts/scales/time_scale.h"
-#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/routing/series_router.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/symbol_kind.h"
 #include "plotmere/core/sessions/sessions_dialog_service.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core_ui/menus/sessions_menu.h"
 #include "plotmere/dialogs/chart/dlg_calculate_pair.h"
 #include "plotmere/dialogs/chart/dlg_chart_offset.h"
@@ -57,15 +53,7 @@ bool CChartCommands::OnDialogCommand(uint32_t id) {
             ChangeSymbol();
             return true;
         case chart_ids::kChartOffset:
-            if (EditChartOffset(m_chart.Data().chartOffset) && m_chart.GetTimeScale()) {
-                {
-                    SeriesWalk walk(m_chart.Data());
-                    m_chart.GetTimeScale()->ResetView(0);
-                }
-                m_chart.RecomputePanes();
-                m_chart.InvalidateAll();
-                m_chart.MarkModified();
-            }
+            ChangeChartOffset();
             return true;
         case chart_ids::kCalculatePair:
             CalculatePair();
@@ -82,20 +70,25 @@ bool CChartCommands::OnDialogCommand(uint32_t id) {
 // the newest bars (with the default spacing for a full reset). Only the
 // scaling is the workspace's: the view moves without a modified mark.
 void CChartCommands::ResetView(int32_t resetSpacing) {
-    CBarPane* bar = m_chart.GetBarPane();
-    if (!bar || !m_chart.GetTimeScale()) return;
+    if (!m_chart.HasTimeScale()) return;
     bool scaled = false;
-    if (CStudy* price = bar->FirstStudy(); price && !price->valueScale.autoScale) {
+    if (CStudy* price = m_chart.PriceStudy(); price && !price->valueScale.autoScale) {
         price->valueScale.autoScale = 1;
         scaled = true;
     }
-    {
-        SeriesWalk walk(m_chart.Data());
-        m_chart.GetTimeScale()->ResetView(resetSpacing);
-    }
+    m_chart.ResetTimeView(resetSpacing);
     m_chart.RecomputePanes();
     m_chart.InvalidateAll();
     if (scaled) m_chart.MarkModified();
+}
+
+// The time scale goes back to the newest bars with the new offset.
+void CChartCommands::ChangeChartOffset() {
+    if (!EditChartOffset(m_chart.Data().chartOffset) || !m_chart.HasTimeScale()) return;
+    m_chart.ResetTimeView(0);
+    m_chart.RecomputePanes();
+    m_chart.InvalidateAll();
+    m_chart.MarkModified();
 }
 
 void CChartCommands::ChangeSymbol() {
@@ -103,7 +96,7 @@ void CChartCommands::ChangeSymbol() {
     entry.symbol = m_chart.Data().symbol;
     FormatInterval(m_chart.Data().interval, entry.interval);
     entry.allSessions = m_chart.Data().allHours;
-    if (!EditExpression(m_chart.GetHandle(), 0, m_chart.Data().intervalLock != 0, entry)) return;
+    if (!EditExpression(m_chart.DialogOwner(), 0, m_chart.Data().intervalLock != 0, entry)) return;
     m_chart.SetSymbol(entry.symbol, ParseInterval(entry.interval.c_str()), entry.allSessions, true);
     m_chart.MarkModified();
 }
@@ -122,18 +115,10 @@ void CChartCommands::CalculatePair() {
 // its pane's).
 void CChartCommands::EditStudyList(uint32_t code, LPARAM scale) {
     std::vector<CStudy*> studies;
-    CStudyPane* owner = nullptr;
     if (code == CChartWnd::kNotifyCrosshairStudies) {
         m_chart.CollectChartStudies(studies);
-    } else {
-        for (int32_t i = 0; i < m_chart.GetPaneCount(); ++i) {
-            CStudyPane* pane = m_chart.GetPane(i);
-            const auto handle = static_cast<WindowHandle>(scale);
-            if (pane->RightScale().GetHandle() == handle || pane->LeftScale().GetHandle() == handle)
-                owner = pane;
-        }
-        if (!owner) return;
-        owner->CollectStudies(studies);
+    } else if (!m_chart.CollectScaleStudies(static_cast<WindowHandle>(scale), studies)) {
+        return;
     }
     if (!EditCrosshairFlags(studies)) return;
     if (code == CChartWnd::kNotifyCrosshairStudies) {

@@ -8,17 +8,11 @@
 #include "platform/ui/window/window_input.h"
 #include "plotmere/chart_window/chart/chart_menu_commands.h"
 #include "plotmere/chart_window/chart/chart_wnd.h"
-#include "plotmere/chart_window/chart/series_walk.h"
-#include "plotmere/chart_window/embedded/snapshot_panel.h"
 #include "plotmere/chart_window/menus/chart_commands.h"
-#include "plotmere/chart_window/panes/bar_pane.h"
-#include "plotmere/charts/scales/price_scale_wnd.h"
-#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/chart_window/panes/study_pane.h"
 #include "plotmere/charts/themes/color_property_sheet.h"
-#include "plotmere/charts/view/print_view_window.h"
-#include "plotmere/charts/view/view_services.h"
-#include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/sessions/session_list.h"
+#include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/core_ui/menus/sessions_menu.h"
 #include "plotmere/studies/base/study.h"
 
@@ -56,7 +50,7 @@ bool CChartCommands::OnMenuCommand(uint32_t id) {
     }
     switch (id) {
         case kPrintChart:
-            PrintViewWindow(m_chart);
+            m_chart.Print();
             return true;
         case kBars:
         case kCandles:
@@ -69,16 +63,16 @@ bool CChartCommands::OnMenuCommand(uint32_t id) {
             // With Ctrl every chart takes this chart's new state, itself
             // through the same broadcast.
             if (ControlHeld()) {
-                BroadcastToViews(m_chart, CChartWnd::kBroadcastCrosshairs,
-                                 Toggled(m_chart.Data().crosshairs));
+                m_chart.BroadcastToCharts(CChartWnd::kBroadcastCrosshairs,
+                                          Toggled(m_chart.Data().crosshairs));
             } else {
                 m_chart.SetCrosshairs(Toggled(m_chart.Data().crosshairs));
             }
             return true;
         case kDataWindow:
             if (ControlHeld()) {
-                BroadcastToViews(m_chart, CChartWnd::kBroadcastDataWindow,
-                                 Toggled(m_chart.Data().dataWindow));
+                m_chart.BroadcastToCharts(CChartWnd::kBroadcastDataWindow,
+                                          Toggled(m_chart.Data().dataWindow));
             } else {
                 m_chart.SetDataWindowShown(Toggled(m_chart.Data().dataWindow));
             }
@@ -88,13 +82,12 @@ bool CChartCommands::OnMenuCommand(uint32_t id) {
             return true;
         case kDisplayLocks:
             m_chart.Data().displayLocks = Toggled(m_chart.Data().displayLocks);
-            m_chart.GetSymbolLockBox().ShowWindow(m_chart.Data().displayLocks != 0);
-            m_chart.GetIntervalLockBox().ShowWindow(m_chart.Data().displayLocks != 0);
+            m_chart.ShowLockBoxes(m_chart.Data().displayLocks != 0);
             m_chart.MarkModified();
             return true;
         case kLogScale:
             m_chart.Data().logScale = Toggled(m_chart.Data().logScale);
-            m_chart.GetBarPane()->RightScale().logMode = m_chart.Data().logScale;
+            m_chart.SetLogScale(m_chart.Data().logScale);
             m_chart.Publish(kLogScale, m_chart.Data().logScale != 0);
             m_chart.RecomputePanes();
             m_chart.InvalidateAll();
@@ -102,7 +95,7 @@ bool CChartCommands::OnMenuCommand(uint32_t id) {
             return true;
         case kInvertedScale:
             m_chart.Data().invertedScale = Toggled(m_chart.Data().invertedScale);
-            m_chart.GetBarPane()->SetInverted(m_chart.Data().invertedScale);
+            m_chart.SetInvertedScale(m_chart.Data().invertedScale);
             m_chart.RecomputePanes();
             m_chart.InvalidateAll();
             m_chart.MarkModified();
@@ -121,32 +114,32 @@ bool CChartCommands::OnMenuCommand(uint32_t id) {
             return true;
         case kDisplayNotice:
             m_chart.Data().notice = Toggled(m_chart.Data().notice);
-            m_chart.GetBarPane()->Invalidate();
+            m_chart.RepaintBarPane();
             m_chart.MarkModified();
             return true;
         case kAltNotice:
             m_chart.Data().altNotice = Toggled(m_chart.Data().altNotice);
-            m_chart.GetBarPane()->Invalidate();
+            m_chart.RepaintBarPane();
             m_chart.MarkModified();
             return true;
         case kHideMinorAxis:
             m_chart.Data().hideMinorAxis = Toggled(m_chart.Data().hideMinorAxis);
-            m_chart.GetTimeScale()->Invalidate();
+            m_chart.RepaintTimeScale();
             m_chart.MarkModified();
             return true;
         case kSnapshotWindow:
             m_chart.Data().snapshotWindow = Toggled(m_chart.Data().snapshotWindow);
             m_chart.Publish(kSnapshotWindow, m_chart.Data().snapshotWindow != 0);
-            m_chart.GetSnapshot().ShowWindow(m_chart.Data().snapshotWindow != 0);
+            m_chart.ShowSnapshot(m_chart.Data().snapshotWindow != 0);
             if (m_chart.Data().dataWindow) m_chart.ShowDataWindow();
             m_chart.InvalidateAll();
             m_chart.MarkModified();
             return true;
         case kRemoveToolsForSymbol:
-            m_chart.GetBarPane()->RemoveToolsForSymbol();
+            m_chart.RemoveToolsForSymbol();
             return true;
         case kRemoveAllTools:
-            m_chart.GetBarPane()->RemoveAllTools();
+            m_chart.RemoveAllTools();
             return true;
         case kHideReports:
             m_chart.Data().hideReports = Toggled(m_chart.Data().hideReports);
@@ -160,10 +153,10 @@ bool CChartCommands::OnMenuCommand(uint32_t id) {
             ChangeBarView(id);
             return true;
         case kCloseChart:
-            m_chart.CloseParentFrame();
+            m_chart.CloseFrame();
             return true;
         case kTemplateHelp:
-            m_chart.OpenTemplateHelp();
+            m_chart.ShowTemplateHelp();
             return true;
         default:
             return OnDialogCommand(id);
@@ -176,10 +169,7 @@ bool CChartCommands::OnMenuCommand(uint32_t id) {
 void CChartCommands::SetChartType(int32_t type) {
     if (m_chart.Data().chartType == type) return;
     m_chart.Data().chartType = type;
-    {
-        SeriesWalk walk(m_chart.Data());
-        m_chart.GetTimeScale()->Layout(1);
-    }
+    m_chart.LayoutBars();
     m_chart.RecomputePanes();
     m_chart.InvalidateAll();
     m_chart.MarkModified();
@@ -189,14 +179,14 @@ void CChartCommands::SetChartType(int32_t type) {
 // no modified mark.
 void CChartCommands::ToggleAnchor() {
     m_chart.Data().anchor = Toggled(m_chart.Data().anchor);
-    m_chart.GetDataWindow().ResetWidths();
+    m_chart.ResetDataWindowWidths();
     m_chart.RefillDataWindow();
     m_chart.InvalidateAll();
     m_chart.Publish(kAnchor, m_chart.Data().anchor != 0);
 }
 
 void CChartCommands::ToggleAutoScale() {
-    CStudy* price = m_chart.GetBarPane()->FirstStudy();
+    CStudy* price = m_chart.PriceStudy();
     if (!price) return;
     price->valueScale.autoScale = Toggled(price->valueScale.autoScale);
     if (price->valueScale.autoScale) m_chart.RecomputePanes();
@@ -204,63 +194,47 @@ void CChartCommands::ToggleAutoScale() {
     m_chart.MarkModified();
 }
 
-// Every price scale is as wide as the bar pane's right scale needs for the
-// new font; the lock boxes write with it too.
+// The scales and lock boxes take the new font, and the chart lays out
+// anew.
 void CChartCommands::ChooseChartFont() {
     if (!m_chart.Data().ChooseFont()) return;
-    m_chart.m_scaleWidth = m_chart.GetBarPane()->RightScale().GetAxisWidth();
-    const auto font = reinterpret_cast<WPARAM>(&m_chart.Data().GetFont());
-    m_chart.GetSymbolLockBox().SendMessage(kWmSetFont, font, 1);
-    m_chart.GetIntervalLockBox().SendMessage(kWmSetFont, font, 1);
+    m_chart.TakeChartFont();
     m_chart.Relayout();
     // The data window's columns fit the new font's texts.
     if (m_chart.Data().dataWindow) {
-        m_chart.GetDataWindow().ResetWidths();
+        m_chart.ResetDataWindowWidths();
         m_chart.RefillDataWindow();
     }
     m_chart.MarkModified();
 }
 
-// The time scale tells the chart what changed (thickness: a repaint;
-// spacing: the panes refit).
 void CChartCommands::ChangeBarView(uint32_t command) {
-    {
-        SeriesWalk walk(m_chart.Data());
-        switch (command) {
-            case kThickenBars:
-                m_chart.GetTimeScale()->ChangeThickness(1);
-                break;
-            case kThinBars:
-                m_chart.GetTimeScale()->ChangeThickness(-1);
-                break;
-            case kIncreaseSpacing:
-                m_chart.GetTimeScale()->ChangeSpacing(1);
-                break;
-            default:
-                m_chart.GetTimeScale()->ChangeSpacing(-1);
-                break;
-        }
+    switch (command) {
+        case kThickenBars:
+            m_chart.ChangeBarView(1, 0);
+            break;
+        case kThinBars:
+            m_chart.ChangeBarView(-1, 0);
+            break;
+        case kIncreaseSpacing:
+            m_chart.ChangeBarView(0, 1);
+            break;
+        default:
+            m_chart.ChangeBarView(0, -1);
+            break;
     }
     m_chart.MarkModified();
 }
 
 void CChartCommands::EditBarPaneStudy(int32_t index) {
-    const int32_t result = m_chart.GetBarPane()->EditStudy(index);
+    const int32_t result = m_chart.EditBarPaneStudy(index);
     if (result != CStudy::kDialogOk && result != CStudy::kDialogRemove) return;
     if (m_chart.Data().dataWindow) m_chart.RefillDataWindow();
     m_chart.MarkModified();
 }
 
 void CChartCommands::RemoveBarPaneStudy(int32_t index) {
-    CBarPane& bar = *m_chart.GetBarPane();
-    if (!bar.RemoveStudy(index)) return;
-    {
-        SeriesWalk walk(m_chart.Data());
-        bar.Recalculate(0);
-    }
-    bar.Invalidate();
-    bar.RightScale().Invalidate();
-    bar.LeftScale().Invalidate();
+    if (!m_chart.RemoveBarPaneStudy(index)) return;
     if (m_chart.Data().dataWindow) m_chart.RefillDataWindow();
     m_chart.MarkModified();
 }

@@ -45,7 +45,8 @@ class CTimeScale;
 class CChartWnd : public CChildView,
                   public IPaneChart,
                   public IScaleLabelTarget,
-                  private CChartLayoutFiles::Host {
+                  private CChartLayoutFiles::Host,
+                  private CChartCommands::Chart {
 public:
     // Children's ids: the pane, right and left scale of pane i are the first
     // ids + i, report i the first report id + i.
@@ -207,7 +208,7 @@ public:
     // (ForwardScaleRequest); nothing for a window no pane owns.
     void OnScaleLabel(CPriceScaleWnd& window, CValueScale& scale, int32_t label) override;
 
-    CChartData& Data() { return m_data; }
+    CChartData& Data() override { return m_data; }
     const CChartData& Data() const { return m_data; }
     // Null before OnCreate and after destruction.
     CTimeScale* GetTimeScale() const { return m_timeScale.get(); }
@@ -265,15 +266,15 @@ public:
     // Updating.
     // The left-scale check and the layout on the client area, then a repaint
     // of everything.
-    void Relayout();
+    void Relayout() override;
     // Every pane fits its ranges to the visible bars and repaints with its
     // scales, and the time scale repaints.
-    void RecomputePanes();
+    void RecomputePanes() override;
     // The chart and all its children repaint.
-    void InvalidateAll();
+    void InvalidateAll() override;
     // The crosshair bar's rows into the report table and the data window
     // (nothing without a crosshair bar).
-    void RefillDataWindow();
+    void RefillDataWindow() override;
     // The left-scale flag from the panes' studies: when it changes the price
     // axis joins or leaves the bar pane's left scale and every left scale
     // shows or hides. Returns whether it changed.
@@ -282,12 +283,12 @@ public:
     // Flags the commands and broadcasts set. Each marks the workspace
     // modified.
     // The crosshairs flag, published on the toolbar; repaint.
-    void SetCrosshairs(int32_t on);
+    void SetCrosshairs(int32_t on) override;
     // The data-window flag, published: on fills it and shows it where the
     // user left it, else at the bar pane's top-left, and enables the Anchor
     // button; off hides it, clears the anchor and unchecks and disables the
     // button. Repaint.
-    void SetDataWindowShown(int32_t on);
+    void SetDataWindowShown(int32_t on) override;
     // The lock flags with their boxes.
     void SetSymbolLock(int32_t on);
     void SetIntervalLock(int32_t on);
@@ -315,10 +316,6 @@ protected:
                                      platform::ui::LPARAM lParam) override;
 
 private:
-    // The commands work through the chart's operations, and mark, publish
-    // and show as the chart itself does.
-    friend class CChartCommands;
-
     bool CreateChildren();
     // A report window of the command's kind created at the end of the
     // column; null when the factory makes none or its window can't be made.
@@ -334,12 +331,39 @@ private:
     void ApplyLayout(int32_t cx, int32_t cy);
     // The data window at the bar pane's top-left corner, shown, unless the
     // user moved it; then it shows where it is.
-    void ShowDataWindow();
+    void ShowDataWindow() override;
     void MarkModified() override;
-    void Publish(uint32_t commandId, bool checked) const;
+    void Publish(uint32_t commandId, bool checked) const override;
     // Every study of every pane, and the pending study, in order.
     std::vector<CStudy*> AllStudies() const;
     int32_t IndexOfPane(platform::ui::WindowHandle pane) const;
+
+    // The commands' view of the chart (CChartCommands::Chart), in
+    // chart_command_ops.cpp.
+    void BroadcastToCharts(uint32_t code, int32_t value) override;
+    void ShowLockBoxes(bool shown) override;
+    void ShowSnapshot(bool shown) override;
+    void ResetDataWindowWidths() override;
+    void TakeChartFont() override;
+    CStudy* PriceStudy() override;
+    void SetLogScale(int32_t on) override;
+    void SetInvertedScale(int32_t on) override;
+    void RepaintBarPane() override;
+    void RemoveToolsForSymbol() override;
+    void RemoveAllTools() override;
+    int32_t EditBarPaneStudy(int32_t index) override;
+    bool RemoveBarPaneStudy(int32_t index) override;
+    bool HasTimeScale() const override;
+    void LayoutBars() override;
+    void ChangeBarView(int32_t thickness, int32_t spacing) override;
+    void ResetTimeView(int32_t resetSpacing) override;
+    void RepaintTimeScale() override;
+    bool CollectScaleStudies(platform::ui::WindowHandle scale,
+                             std::vector<CStudy*>& studies) const override;
+    platform::ui::WindowHandle DialogOwner() const override;
+    void Print() override;
+    void CloseFrame() override;
+    void ShowTemplateHelp() override;
 
     // The notices, in chart_series.cpp and chart_notices.cpp.
     platform::ui::LRESULT OnSeriesNotice(uint32_t code, CDataSeries* series);

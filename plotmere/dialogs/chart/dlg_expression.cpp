@@ -36,7 +36,5 @@ void CDlgExpression::OnInitDone() {
 bool EditExpression(platform::ui::WindowHandle parent, int32_t offset, bool intervalLocked,
                     ExpressionEntry& entry) {
     CDlgExpression dialog(parent, offset, intervalLocked);
-    return dialogs::RunPropertyDialog(
-               dialog, [&](CDlgExpression& d) { d.Values() = entry; },
-               [&](CDlgExpression& d) { entry = d.Values(); }) == dialogs::kIdOk;
+    return dialogs::RunValuesDialog(dialog, entry) == dialogs::kIdOk;
 }

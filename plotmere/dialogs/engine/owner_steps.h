@@ -21,6 +21,13 @@ int32_t RunPropertyDialog(D& dialog, CopyIn copyIn, CopyBack copyBack) {
     return result;
 }
 
+// The dialog on a copy of the owner's values, which come back on OK.
+template <class D, class Values>
+int32_t RunValuesDialog(D& dialog, Values& values) {
+    return RunPropertyDialog(
+        dialog, [&](D& d) { d.Values() = values; }, [&](D& d) { values = d.Values(); });
+}
+
 // A study's dialog also takes the study's display-flag word and the names of
 // the inputs its source combo offers, and gives the flag word back on OK.
 template <class D, class Flags, class CopyIn, class CopyBack>

@@ -8,9 +8,7 @@ namespace dialogs {
 
 int PairDialogs::RunCreatePairDialog(CPairSeries& pair) {
     CDlgCreatePair dialog;
-    return RunPropertyDialog(
-        dialog, [&](CDlgCreatePair& d) { d.Values() = pair; },
-        [&](CDlgCreatePair& d) { pair = d.Values(); });
+    return RunValuesDialog(dialog, pair);
 }
 
 int PairDialogs::RunDestinationFolderDialog(std::string& folder) {

@@ -18,9 +18,7 @@ std::string LineOf(const CTradingSession& session) {
 
 int32_t RunEditor(CTradingSession& session) {
     CDlgSession editor;
-    return dialogs::RunPropertyDialog(
-        editor, [&](CDlgSession& d) { d.Values() = session; },
-        [&](CDlgSession& d) { session = d.Values(); });
+    return dialogs::RunValuesDialog(editor, session);
 }
 
 }  // namespace

@@ -65,7 +65,5 @@ bool CDlgSettings::OnCommand(int32_t id) {
 
 bool RunSettingsDialog(SettingsValues& values) {
     CDlgSettings dialog;
-    return dialogs::RunPropertyDialog(
-               dialog, [&](CDlgSettings& d) { d.Values() = values; },
-               [&](CDlgSettings& d) { values = d.Values(); }) == dialogs::kIdOk;
+    return dialogs::RunValuesDialog(dialog, values) == dialogs::kIdOk;
 }

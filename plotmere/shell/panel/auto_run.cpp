@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "plotmere/shell/panel/panel_report.h"
-#include "plotmere/shell/workspace/print_frame.h"
 
 using platform::ui::PrinterCaps;
 

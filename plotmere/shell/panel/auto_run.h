@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/gdi/device_context.h"
 #include "platform/ui/gdi/gdi_types.h"
 #include "platform/ui/gdi/log_font.h"
 #include "platform/ui/print/print_target.h"
 #include "plotmere/dialogs/printing/auto_print_dialogs.h"
 
 class CPanelReport;
-class CPrintFrame;
 
 // The control panel's automatic runs: charting a list of symbols one after
 // another, printing their charts several to a page, and printing the batch
@@ -32,6 +32,8 @@ inline constexpr uint32_t kPrintStepMs = 500;
 inline constexpr int32_t kDefaultAutoTimeoutSeconds = 60;
 // The printer document's name.
 inline constexpr const char* kAutoPrintDocument = "Quenlor Plotmere";
+// The profile section of the runs' time-out and the batch's page numbers.
+inline constexpr const char* kPanelSettingsSection = "SETTINGS";
 
 // The symbols of a chart run, in turn.
 struct AutoSymbolList {
@@ -75,6 +77,21 @@ ChartPageGeometry ComputeChartPageGeometry(const platform::ui::PrinterCaps& caps
                                            int32_t lineHeight, bool title, int32_t perPage,
                                            int32_t columns, int32_t rows);
 
+// The hidden frame whose workspace's views a chart printing run charts and
+// prints; it goes with its windows.
+class AutoPrintSheet {
+public:
+    virtual ~AutoPrintSheet() = default;
+    // Every view takes the current symbol.
+    virtual void ApplySymbol() = 0;
+    // Whether a view still waits for its data.
+    virtual bool HasPendingWork() const = 0;
+    // The views laid out for print, and the extent they cover.
+    virtual platform::ui::Point PrepareForPrint() = 0;
+    // Every view into the context at its place in the extent.
+    virtual void Draw(platform::ui::DeviceContext& dc) = 0;
+};
+
 struct ChartPageContext {
     std::unique_ptr<platform::ui::PrintTarget> printer;
     // The printer leaves copies to the caller: each copy is a whole pass
@@ -94,7 +111,7 @@ struct ChartPageContext {
     bool pageNumbers = false;
     int32_t nextPage = 1;
     std::string titleText;
-    std::unique_ptr<CPrintFrame> frame;
+    std::unique_ptr<AutoPrintSheet> frame;
     // Pages printed, for the status bar and tests.
     int32_t pagesPrinted = 0;
 };

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_runner.h"
@@ -17,6 +20,7 @@
 #include "plotmere/dialogs/controls/notify_edit.h"
 #include "plotmere/feed/trade_window.h"
 #include "plotmere/shell/panel/auto_run.h"
+#include "plotmere/shell/panel/auto_runner.h"
 #include "plotmere/shell/panel/library_tree.h"
 #include "plotmere/shell/panel/panel_layout.h"
 #include "plotmere/shell/panel/panel_report.h"
@@ -100,7 +104,7 @@ std::unique_ptr<CPanelReport> MakePanelReport();
 // the workspace manager, which works on the MDI client. The frame offers it
 // every command before its own routing, so its commands work whichever child
 // window is active.
-class CControlPanel final : public platform::ui::Window {
+class CControlPanel final : public platform::ui::Window, private CAutoRunner::Panel {
 public:
     // The id of the frame's first pane.
     static constexpr uint32_t kId = 59648;
@@ -110,7 +114,7 @@ public:
     static constexpr const char* kQuickLoadsFile = "RTQuickLoads.cfg";
     static constexpr const char* kBatchReportsFile = "BatchReports.dat";
     // The settings file's section for the panel's own choices.
-    static constexpr const char* kSettingsSection = "SETTINGS";
+    static constexpr const char* kSettingsSection = kPanelSettingsSection;
     // Template kinds: 1-14 built in, quick loads from kFirstQuickLoadId.
     static constexpr int32_t kFirstQuickLoadId = CSymbolFlow::kFirstQuickLoadId;
     static constexpr int32_t kKindGroup = 4;
@@ -189,31 +193,28 @@ public:
     // Ends the automatic run, if any: its timer, its toolbar buttons hidden,
     // its printer document closed, the status bar's first part back to the
     // connection's state.
-    void StopAutoRun();
+    void StopAutoRun() { m_autoRun.Stop(); }
 
-    // --- Automatic runs (control_panel_auto_run.cpp). One at a time: each
-    // start stops the run before it. Each step that waits for views or a
-    // report gives up after the "AUTOTIMEOUT" seconds ("SETTINGS", default
-    // 60), says so in the status bar and goes on with the next.
-    // The "Auto Chart" dialog, then the symbols one after another, every
-    // chosen number of seconds, forever with repeat.
-    void StartAutoChart(std::vector<std::string> symbols);
+    // --- Automatic runs, which the panel's CAutoRunner carries out
+    // (control_panel_auto_run.cpp).
+    void StartAutoChart(std::vector<std::string> symbols) {
+        m_autoRun.StartAutoChart(std::move(symbols));
+    }
+    // The sheet's or the report's symbols; a report without them starts
+    // nothing.
     void StartAutoChart(const CQuoteSheetWnd& sheet);
     void StartAutoChart(const CPanelReport& report);
-    // The report's symbols charted in a hidden print frame and printed,
-    // several to a page; the custom list's likewise.
-    void StartReportAutoPrint(const CPanelReport& report);
-    void StartCustomAutoPrint();
-    // Every report of the batch list loaded and printed.
-    void StartBatchPrint();
-    // Auto Pause: a running chart run holds its place (its timer runs on).
-    void TogglePause();
-    // The report's symbols in a new quote sheet.
-    void ReportToQuoteSheet(const CPanelReport& report);
-    int32_t GetRunKind() const { return m_run.kind; }
-    const AutoSymbolList* GetAutoSymbols() const { return m_run.symbols.get(); }
-    const ChartPageContext* GetPageContext() const { return m_run.page.get(); }
-    const BatchContext* GetBatchContext() const { return m_run.batch.get(); }
+    void StartReportAutoPrint(const CPanelReport& report) {
+        m_autoRun.StartReportAutoPrint(report);
+    }
+    void StartCustomAutoPrint() { m_autoRun.StartCustomAutoPrint(); }
+    void StartBatchPrint() { m_autoRun.StartBatchPrint(); }
+    void TogglePause() { m_autoRun.TogglePause(); }
+    void ReportToQuoteSheet(const CPanelReport& report) { m_autoRun.ReportToQuoteSheet(report); }
+    int32_t GetRunKind() const { return m_autoRun.State().kind; }
+    const AutoSymbolList* GetAutoSymbols() const { return m_autoRun.State().symbols.get(); }
+    const ChartPageContext* GetPageContext() const { return m_autoRun.State().page.get(); }
+    const BatchContext* GetBatchContext() const { return m_autoRun.State().batch.get(); }
 
     // --- The library (control_panel_library.cpp).
     CLibraryTree& LibraryTree() { return *m_tree; }
@@ -307,23 +308,27 @@ private:
     bool OnLibraryCommand(uint32_t id);
     void LibraryPopup(uint32_t resource, platform::ui::Point screen);
 
-    // control_panel_auto_run.cpp
-    int32_t AutoStepTimeoutMs() const;
-    void ShowProgress(const std::string& text);
-    void ShowRunButtons(bool pause);
-    void OnAutoTimer();
-    void AutoChartStep();
-    void ChartPrintStep();
-    void ChartPrintTick();
-    void PrintChartCell();
-    void BatchStep();
-    void BatchTick();
-    bool StartChartPrinting(std::vector<std::string> symbols, const AutoPrintValues& values,
-                            platform::ui::PrintJob job, const std::string& title);
-    bool BeginChartPrinting(const std::string& title, const std::string& workspace,
-                            bool useCurrent);
-    void ReadAutoPrintValues(AutoPrintValues& values) const;
-    void WriteAutoPrintValues(const AutoPrintValues& values);
+    // control_panel_auto_run.cpp: what the runs do through the panel
+    // (CAutoRunner::Panel).
+    void ShowProgress(const std::string& text) override;
+    void ShowConnectionState() override;
+    void ShowRunButtons(bool pause) override;
+    void HideRunButtons() override;
+    void CheckPauseButton(bool checked) override;
+    void StartTimer(uint32_t periodMs) override;
+    void StopTimer() override;
+    uint64_t Now() const override;
+    void ShowCharts() override;
+    void MakeCurrent(const std::string& symbol, bool apply) override;
+    const WorkspaceSettings& Settings() const override { return m_workspace.Settings(); }
+    void StoreSettings(const WorkspaceSettings& settings) override;
+    bool SaveTempWorkspace() override;
+    void NewQuoteSheet(const std::vector<std::string>& symbols) override;
+    std::unique_ptr<AutoPrintSheet> OpenPrintSheet(const std::string& workspace,
+                                                   bool useCurrent) override;
+    std::optional<std::vector<std::string>> SaveBatchReports() override;
+    CListEntry* FindBatchEntry(const std::string& name) override;
+    std::unique_ptr<CPanelReport> MakeBatchReport() override;
 
     // control_panel_layout.cpp: the children where m_layout places them.
     void Layout();
@@ -351,7 +356,7 @@ private:
     void ToggleQuickLoads();
     void ToggleSingleTabLine();
     void ToggleTradeWindow();
-    std::string UserFile(const char* name) const;
+    std::string UserFile(const char* name) const override;
     bool HasIntradayService() const;
 
     // control_panel_symbol.cpp
@@ -409,5 +414,6 @@ private:
     platform::ui::TreeItem m_menuItem = platform::ui::kTviNone;
     // The sector or group member list awaited for automatic symbol choice.
     CListModel* m_awaitedList = nullptr;
-    AutoRunState m_run;
+    // Last, so a run ends before the windows it drives go.
+    CAutoRunner m_autoRun{*this, m_profile};
 };

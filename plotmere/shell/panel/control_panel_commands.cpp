@@ -356,11 +356,11 @@ bool CControlPanel::OnCmdUi(CommandUi& ui) {
     }
     switch (ui.id) {
         case kAutoHalt:
-            ui.Enable(m_run.kind != kRunNone);
+            ui.Enable(GetRunKind() != kRunNone);
             return true;
         case kAutoPause:
-            ui.Enable(m_run.kind == kRunAutoChart);
-            ui.Check(m_run.symbols && m_run.symbols->paused);
+            ui.Enable(GetRunKind() == kRunAutoChart);
+            ui.Check(GetAutoSymbols() != nullptr && GetAutoSymbols()->paused);
             return true;
         case kBatchPrintReports:
             ui.Enable(m_lists != nullptr);

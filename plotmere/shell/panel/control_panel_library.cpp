@@ -90,7 +90,7 @@ void CControlPanel::OnListNotice(WPARAM code, LPARAM object) {
         case kListComplete: {
             auto* model = reinterpret_cast<CListModel*>(object);
             if (m_report) m_report->OnListLoaded(model);
-            if (m_run.batch && m_run.batch->report) m_run.batch->report->OnListLoaded(model);
+            if (CPanelReport* batch = m_autoRun.BatchReport()) batch->OnListLoaded(model);
             return;
         }
         case kListPairsFolder:

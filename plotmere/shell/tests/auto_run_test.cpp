@@ -6,8 +6,8 @@
 #include "plotmere/dialogs/settings/dlg_auto_chart.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/panel/control_panel.h"
+#include "plotmere/shell/panel/print_frame_sheet.h"
 #include "plotmere/shell/tests/library_fixture.h"
-#include "plotmere/shell/workspace/print_frame.h"
 
 using namespace platform::ui;
 
@@ -168,7 +168,8 @@ TEST_F(AutoRunTest, ChartPrintingSkipsAViewThatNeverFinishesAndClosesTheDocument
     EXPECT_EQ(page.page.columns, 3);
     EXPECT_EQ(page.page.rows, 2);
     EXPECT_FALSE(std::filesystem::exists(TempWorkspaceFilePath()));
-    const std::vector<CBaseFrame*> views = page.frame->Workspace().ChildrenFrontToBack();
+    const std::vector<CBaseFrame*> views =
+        static_cast<CPrintFrameSheet&>(*page.frame).Workspace().ChildrenFrontToBack();
     ASSERT_EQ(views.size(), 2u);
     for (CBaseFrame* view : views) static_cast<RecordView*>(view->GetView())->pending = true;
     EXPECT_EQ(Status(), "Chart 1 of 3");

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "plotmere/charts/plot/plot_lines.h"
 #include "plotmere/core/math/relative_strength.h"
 #include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/studies/dlg_prop_rsi.h"
 #include "plotmere/studies/base/oscillator_levels.h"
 #include "plotmere/studies/base/study_properties.h"
-#include "plotmere/studies/base/study_ranges.h"
 #include "plotmere/studies/base/study_record.h"
-#include "plotmere/studies/base/study_report_rows.h"
 #include "plotmere/studies/sources/script_rsi_source.h"
 
 namespace {
@@ -20,7 +17,7 @@ enum Output : int32_t { kRSI, kSourceRSI };
 }  // namespace
 
 CStudyRSI::CStudyRSI(CStudy* input, CChartData* chart, int32_t id)
-    : RecordedStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id, kRSI, "RSI") {
     commandId = kCommand;
     style.m_penColor = 0xFF0000;
     style.m_levelSet.AddDefaultSet(2);
@@ -48,29 +45,6 @@ void CStudyRSI::CalculateFromSources() {
 
 void CStudyRSI::FormatTitle(std::string& title) const {
     title = "RSI(" + std::to_string(length) + ")";
-}
-
-void CStudyRSI::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-                     const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
-    const CSeries& rsi = *GetOutput(kRSI);
-    const auto ctx = StudyPlotContext(*this, dc, rect, scale, timeScale);
-    if (!ctx || rsi.GetCount() == 0) return;
-    DrawLevelDisplay(*ctx, levels, {&rsi});
-    plot::DrawLine(*ctx, rsi, style);
-}
-
-void CStudyRSI::ComputeValueRange(int32_t, int32_t lastBar) {
-    SetFixedRange(*this, 100.0, 0.0);
-    const CSeries& rsi = *GetOutput(kRSI);
-    if (!lastValueLabel || rsi.GetCount() == 0 || lastBar < 0) return;
-    ResetValueLabels(*this);
-    AddValueLabel(*this, {&rsi, style.m_penColor}, std::min(lastBar, rsi.GetCount() - 1));
-}
-
-void CStudyRSI::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
-    const CSeries& rsi = *GetOutput(kRSI);
-    if (!ReportsBar(*this, rsi, bar)) return;
-    SetReportRow(chart.reportTable, "RSI", GetValueFormat(), rsi, bar, secondBar, style.m_penColor);
 }
 
 int32_t CStudyRSI::EditProperties(CStudyInputList& inputs) {

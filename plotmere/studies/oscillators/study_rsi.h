@@ -5,20 +5,19 @@
 #include <string>
 
 #include "plotmere/core/series/no_value.h"
-#include "plotmere/core_ui/styles/plot_style.h"
-#include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/bounded_line_study.h"
 #include "plotmere/studies/base/recorded_study.h"
-#include "plotmere/studies/base/study_drawing.h"
 
 class StudyRecord;
 
 // "RSI" (32801): the relative strength index of its input (the input study's
 // main output unless another is chosen: the price study's "Close", a
 // MACD's "MACD") over `length` bars, in a pane of
-// its own between 0 and 100 with two reference levels. Output "RSI" (main),
-// which takes the study's title at every calculation; on an interval of its
-// own the hidden "SRSR" holds the index on the interval's bars.
-class CStudyRSI final : public RecordedStudy<CStudyRSI, CIntervalStudy> {
+// its own between 0 and 100 with two reference levels (CBoundedLineStudy).
+// Output "RSI" (main, its one report row, format 2), which takes the study's
+// title at every calculation; on an interval of its own the hidden "SRSR"
+// holds the index on the interval's bars.
+class CStudyRSI final : public RecordedStudy<CStudyRSI, CBoundedLineStudy> {
 public:
     static constexpr int32_t kCommand = 32801;
     static constexpr int32_t kTagLength = 133;
@@ -32,18 +31,8 @@ public:
     void CalculateFromSources() override;
     // "RSI(length)".
     void FormatTitle(std::string& title) const override;
-    // The levels by their display mode, then "RSI" in its style; nothing
-    // while "RSI" is empty.
-    void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-              const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
-    // Always 0 to 100; with the label flag the value at the last visible bar.
-    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
-    // One row "RSI", format 2.
-    void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) override;
-    int32_t GetValueFormat() const override { return 2; }
     // CDlgPropRSI: scale flags, length, levels, style, interval.
     int32_t EditProperties(CStudyInputList& inputs) override;
-    platform::ui::COLORREF GetColor() const override { return style.m_penColor; }
     // The common items, 132 display mode, 133 length, 147-150 levels, 103
     // interval; the style; the value scale; the drawing tools; the input
     // reference. A record without it reads the price study's close.
@@ -52,8 +41,6 @@ public:
     std::unique_ptr<CScriptSource> CreateScriptSource(CScriptSource& previous) override;
 
     int32_t length = 14;
-    LevelDisplay levels{LevelDisplay::kLines, 70.0, 30.0, 0xC0C0C0, 0xC0C0C0};
-    CPlotStyle style;
 
 private:
     // Wilder's averages of gains and losses as the last run left them.

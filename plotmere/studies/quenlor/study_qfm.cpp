@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
-#include "plotmere/charts/plot/plot_lines.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/relative_strength.h"
 #include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/studies/dlg_prop_qfm.h"
 #include "plotmere/studies/base/oscillator_levels.h"
 #include "plotmere/studies/base/study_properties.h"
-#include "plotmere/studies/base/study_ranges.h"
 #include "plotmere/studies/base/study_record.h"
-#include "plotmere/studies/base/study_report_rows.h"
 #include "plotmere/studies/sources/script_qfm_source.h"
 
 namespace {
@@ -25,7 +22,7 @@ constexpr int32_t kSpareSlots = 64;
 }  // namespace
 
 CStudyQFM::CStudyQFM(CStudy* input, CChartData* chart, int32_t id)
-    : RecordedStudy(input, chart, id) {
+    : RecordedStudy(input, chart, id, kQFM, "QFM") {
     commandId = kCommand;
     style.m_penColor = 0xFF0000;
     style.m_levelSet.AddDefaultSet(2);
@@ -62,29 +59,6 @@ void CStudyQFM::CalculateFromSources() {
 
 void CStudyQFM::FormatTitle(std::string& title) const {
     title = "QFM(" + std::to_string(averagePeriod) + "," + std::to_string(rsiPeriod) + ")";
-}
-
-void CStudyQFM::Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-                     const CPriceScaleWnd& scale, const CTimeScale& timeScale) {
-    const CSeries& qfm = *GetOutput(kQFM);
-    const auto ctx = StudyPlotContext(*this, dc, rect, scale, timeScale);
-    if (!ctx || qfm.GetCount() == 0) return;
-    DrawLevelDisplay(*ctx, levels, {&qfm});
-    plot::DrawLine(*ctx, qfm, style);
-}
-
-void CStudyQFM::ComputeValueRange(int32_t, int32_t lastBar) {
-    SetFixedRange(*this, 100.0, 0.0);
-    const CSeries& qfm = *GetOutput(kQFM);
-    if (!lastValueLabel || qfm.GetCount() == 0 || lastBar < 0) return;
-    ResetValueLabels(*this);
-    AddValueLabel(*this, {&qfm, style.m_penColor}, std::min(lastBar, qfm.GetCount() - 1));
-}
-
-void CStudyQFM::AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) {
-    const CSeries& qfm = *GetOutput(kQFM);
-    if (!ReportsBar(*this, qfm, bar)) return;
-    SetReportRow(chart.reportTable, "QFM", GetValueFormat(), qfm, bar, secondBar, style.m_penColor);
 }
 
 int32_t CStudyQFM::EditProperties(CStudyInputList& inputs) {

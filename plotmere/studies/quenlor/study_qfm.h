@@ -5,19 +5,18 @@
 #include <string>
 
 #include "plotmere/core/series/no_value.h"
-#include "plotmere/core_ui/styles/plot_style.h"
-#include "plotmere/studies/base/interval_study.h"
+#include "plotmere/studies/base/bounded_line_study.h"
 #include "plotmere/studies/base/recorded_study.h"
-#include "plotmere/studies/base/study_drawing.h"
 
 class StudyRecord;
 
 // "Quenlor Fast Momentum (QFM)" (32859): the simple average over
 // `averagePeriod` bars of the RSI over `rsiPeriod` bars of the input's
-// close, "QFM" (main), between 0 and 100 with two reference levels; "RSI"
-// holds the index. On an interval of its own "RSI" and "QFMTemp" hold the
-// index and its average on the interval's bars.
-class CStudyQFM final : public RecordedStudy<CStudyQFM, CIntervalStudy> {
+// close, "QFM" (main, its one report row, format 2), between 0 and 100 with
+// two reference levels (CBoundedLineStudy); "RSI" holds the index. On an
+// interval of its own "RSI" and "QFMTemp" hold the index and its average on
+// the interval's bars.
+class CStudyQFM final : public RecordedStudy<CStudyQFM, CBoundedLineStudy> {
 public:
     static constexpr int32_t kCommand = 32859;
     static constexpr int32_t kTagRSIPeriod = 133;
@@ -32,20 +31,9 @@ public:
     void CalculateFromSources() override;
     // "QFM(average period,RSI period)".
     void FormatTitle(std::string& title) const override;
-    // The levels by their display mode, then "QFM" as a line; nothing while
-    // "QFM" is empty.
-    void Draw(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
-              const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
-    // Always 0 to 100, on any interval; with the label flag "QFM" at the last
-    // visible bar.
-    void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
-    // "QFM" in format 2.
-    void AddReportRows(int32_t bar, int32_t secondBar, CChartData& chart) override;
-    int32_t GetValueFormat() const override { return 2; }
     // CDlgPropQFM: scale flags, the levels, both periods (kept at least 1),
     // the style and the interval.
     int32_t EditProperties(CStudyInputList& inputs) override;
-    platform::ui::COLORREF GetColor() const override { return style.m_penColor; }
     // The common items, 132 display mode, 133 RSI period, 151 average
     // period, 147-150 levels, 103 interval; the style; the value scale; the
     // drawing tools.
@@ -55,8 +43,6 @@ public:
 
     int32_t averagePeriod = 2;
     int32_t rsiPeriod = 6;
-    LevelDisplay levels{LevelDisplay::kLines, 70.0, 30.0, 0xC0C0C0, 0xC0C0C0};
-    CPlotStyle style;
 
 private:
     // The index into `rsi` and its average into `average`, from `start`.

@@ -281,10 +281,10 @@ void CLevel2Wnd::ChangeSymbol() {
 
 void CLevel2Wnd::EditColors() {
     CDlgPropLevel2Colors dialog;
-    const int32_t result = dialogs::RunPropertyDialog(
-        dialog, [this](CDlgPropLevel2Colors& d) { d.Values() = m_colors; },
-        [this](CDlgPropLevel2Colors& d) { SetColors(d.Values()); });
-    if (result == dialogs::kIdOk) MarkModified();
+    Level2ColorsValues colors = m_colors;
+    if (dialogs::RunValuesDialog(dialog, colors) != dialogs::kIdOk) return;
+    SetColors(colors);
+    MarkModified();
 }
 
 void CLevel2Wnd::EditFont() {

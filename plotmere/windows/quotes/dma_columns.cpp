@@ -5,7 +5,7 @@
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/dialogs/columns/dlg_prop_quote_dma.h"
 #include "plotmere/dialogs/columns/dlg_prop_quote_dmahl.h"
-#include "plotmere/dialogs/engine/owner_steps.h"
+#include "plotmere/windows/quotes/column_bindings.h"
 #include "plotmere/windows/quotes/series_inputs.h"
 
 namespace {
@@ -128,30 +128,21 @@ int CQuoteColumnDMAChannel::GetText(const CQuoteItem& item, std::string& text) c
 }
 
 int CQuoteColumnDMAChannel::EditProperties(platform::ui::WindowHandle) {
+    using V = QuoteDmaValues;
+    static const DialogBindings<CQuoteColumnDMAChannel, V> bindings{
+        param::Same(&CQuoteColumnDMAChannel::m_period, &V::length),
+        param::Same(&CQuoteColumnDMAChannel::m_displacement, &V::offset),
+        param::Part(&CQuoteColumnDMAChannel::m_colors,
+                    DialogBindings<Colors, V>{
+                        param::Same(&Colors::above, &V::above),
+                        param::Same(&Colors::insideFromAbove, &V::insideFromAbove),
+                        param::Same(&Colors::below, &V::below),
+                        param::Same(&Colors::insideFromBelow, &V::insideFromBelow),
+                    }),
+        column_param::Interval(&V::interval),
+    };
     CDlgPropQuoteDMA dialog;
-    const int result = dialogs::RunPropertyDialog(
-        dialog,
-        [&](CDlgPropQuoteDMA& d) {
-            QuoteDmaValues& v = d.Values();
-            v.length = m_period;
-            v.offset = m_displacement;
-            FormatInterval(GetInterval(), v.interval);
-            v.above = static_cast<platform::ui::COLORREF>(m_colors.above);
-            v.insideFromAbove = static_cast<platform::ui::COLORREF>(m_colors.insideFromAbove);
-            v.below = static_cast<platform::ui::COLORREF>(m_colors.below);
-            v.insideFromBelow = static_cast<platform::ui::COLORREF>(m_colors.insideFromBelow);
-        },
-        [&](CDlgPropQuoteDMA& d) {
-            const QuoteDmaValues& v = d.Values();
-            m_period = v.length;
-            m_displacement = v.offset;
-            m_colors.above = static_cast<int32_t>(v.above);
-            m_colors.insideFromAbove = static_cast<int32_t>(v.insideFromAbove);
-            m_colors.below = static_cast<int32_t>(v.below);
-            m_colors.insideFromBelow = static_cast<int32_t>(v.insideFromBelow);
-            SetInterval(ParseInterval(v.interval.c_str()));
-        });
-    return result == dialogs::kIdOk ? 1 : 0;
+    return dialogs::RunBoundDialog(dialog, bindings, *this) == dialogs::kIdOk ? 1 : 0;
 }
 
 void CQuoteColumnDMAChannel::SaveItems(CTaggedFile& file) const {
@@ -206,18 +197,12 @@ int CQuoteColumnDMAHighLow::Compute(CQuoteItem&, DataColumnRow& base) {
 }
 
 int CQuoteColumnDMAHighLow::EditProperties(platform::ui::WindowHandle) {
+    using V = QuoteLengthOffsetValues;
+    static const DialogBindings<CQuoteColumnDMAHighLow, V> bindings{
+        param::Same(&CQuoteColumnDMAHighLow::m_period, &V::length),
+        param::Same(&CQuoteColumnDMAHighLow::m_displacement, &V::offset),
+        column_param::Interval(&V::interval),
+    };
     CDlgPropQuoteDMAHL dialog;
-    const int result = dialogs::RunPropertyDialog(
-        dialog,
-        [&](CDlgPropQuoteDMAHL& d) {
-            d.Values().length = m_period;
-            d.Values().offset = m_displacement;
-            FormatInterval(GetInterval(), d.Values().interval);
-        },
-        [&](CDlgPropQuoteDMAHL& d) {
-            m_period = d.Values().length;
-            m_displacement = d.Values().offset;
-            SetInterval(ParseInterval(d.Values().interval.c_str()));
-        });
-    return result == dialogs::kIdOk ? 1 : 0;
+    return dialogs::RunBoundDialog(dialog, bindings, *this) == dialogs::kIdOk ? 1 : 0;
 }

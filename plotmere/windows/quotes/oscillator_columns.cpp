@@ -12,7 +12,7 @@
 #include "plotmere/dialogs/columns/dlg_prop_quote_qns.h"
 #include "plotmere/dialogs/columns/dlg_prop_quote_qvs.h"
 #include "plotmere/dialogs/columns/dlg_prop_quote_roc.h"
-#include "plotmere/dialogs/engine/owner_steps.h"
+#include "plotmere/windows/quotes/column_bindings.h"
 #include "plotmere/windows/quotes/series_inputs.h"
 
 using platform::ui::COLORREF;
@@ -109,33 +109,21 @@ int CQuoteColumnQNS::Compute(CQuoteItem&, DataColumnRow& base) {
 }
 
 int CQuoteColumnQNS::EditProperties(platform::ui::WindowHandle) {
+    using V = QuoteQnsValues;
+    static const DialogBindings<CQuoteColumnQNS, V> bindings{
+        param::Part(&CQuoteColumnQNS::m_settings,
+                    DialogBindings<Settings, V>{
+                        param::Same(&Settings::mode, &V::calculation),
+                        param::Same(&Settings::upperLevel, &V::upperBand),
+                        param::Same(&Settings::upperColor, &V::upperBandColor),
+                        param::Same(&Settings::lowerLevel, &V::lowerBand),
+                        param::Same(&Settings::lowerColor, &V::lowerBandColor),
+                    }),
+        column_param::PriceFormat(&V::priceFormat),
+        column_param::Interval(&V::interval),
+    };
     CDlgPropQuoteQNS dialog;
-    const int result = dialogs::RunPropertyDialog(
-        dialog,
-        [&](CDlgPropQuoteQNS& d) {
-            QuoteQnsValues& v = d.Values();
-            v.calculation = m_settings.mode;
-            FormatInterval(GetInterval(), v.interval);
-            v.priceFormat = ColumnFormatToChoice(GetFormatCode(), GetAlignment()).formatIndex;
-            v.upperBand = m_settings.upperLevel;
-            v.upperBandColor = static_cast<COLORREF>(m_settings.upperColor);
-            v.lowerBand = m_settings.lowerLevel;
-            v.lowerBandColor = static_cast<COLORREF>(m_settings.lowerColor);
-        },
-        [&](CDlgPropQuoteQNS& d) {
-            const QuoteQnsValues& v = d.Values();
-            m_settings = {v.calculation, v.upperBand, v.lowerBand,
-                          static_cast<int32_t>(v.upperBandColor),
-                          static_cast<int32_t>(v.lowerBandColor)};
-            ColumnFormatChoice choice = ColumnFormatToChoice(GetFormatCode(), GetAlignment());
-            choice.formatIndex = v.priceFormat;
-            int32_t code = GetFormatCode();
-            int32_t alignment = GetAlignment();
-            ColumnFormatFromChoice(choice, code, alignment);
-            SetFormatCode(code);
-            SetInterval(ParseInterval(v.interval.c_str()));
-        });
-    return result == dialogs::kIdOk ? 1 : 0;
+    return dialogs::RunBoundDialog(dialog, bindings, *this) == dialogs::kIdOk ? 1 : 0;
 }
 
 void CQuoteColumnQNS::SaveItems(CTaggedFile& file) const {
@@ -220,28 +208,29 @@ int CQuoteColumnQVS::Compute(CQuoteItem&, DataColumnRow& base) {
     return TakeResult(row, row.qvs.GetValue(in.count - 1), color);
 }
 
+// The pivot strength shows in steps; the tightest step, 0, is a strength of
+// 2.
 int CQuoteColumnQVS::EditProperties(platform::ui::WindowHandle) {
+    using V = QuoteQvsValues;
+    static const DialogBindings<CQuoteColumnQVS, V> bindings{
+        param::Part(&CQuoteColumnQVS::m_settings,
+                    DialogBindings<Settings, V>{
+                        param::Same(&Settings::length, &V::length),
+                        param::Custom<Settings, V>(
+                            [](const Settings& s, V& v) {
+                                v.detectionMethod = s.pivotStrength / kStrengthStep;
+                            },
+                            [](Settings& s, const V& v) {
+                                s.pivotStrength = v.detectionMethod * kStrengthStep;
+                                if (s.pivotStrength == 0) s.pivotStrength = 2;
+                            }),
+                        param::Same(&Settings::bearishColor, &V::peakColor),
+                        param::Same(&Settings::bullishColor, &V::valleyColor),
+                    }),
+        column_param::Interval(&V::interval),
+    };
     CDlgPropQuoteQVS dialog;
-    const int result = dialogs::RunPropertyDialog(
-        dialog,
-        [&](CDlgPropQuoteQVS& d) {
-            QuoteQvsValues& v = d.Values();
-            v.length = m_settings.length;
-            FormatInterval(GetInterval(), v.interval);
-            v.detectionMethod = m_settings.pivotStrength / kStrengthStep;
-            v.peakColor = static_cast<COLORREF>(m_settings.bearishColor);
-            v.valleyColor = static_cast<COLORREF>(m_settings.bullishColor);
-        },
-        [&](CDlgPropQuoteQVS& d) {
-            const QuoteQvsValues& v = d.Values();
-            m_settings.length = v.length;
-            m_settings.pivotStrength = v.detectionMethod * kStrengthStep;
-            if (m_settings.pivotStrength == 0) m_settings.pivotStrength = 2;
-            m_settings.bearishColor = static_cast<int32_t>(v.peakColor);
-            m_settings.bullishColor = static_cast<int32_t>(v.valleyColor);
-            SetInterval(ParseInterval(v.interval.c_str()));
-        });
-    return result == dialogs::kIdOk ? 1 : 0;
+    return dialogs::RunBoundDialog(dialog, bindings, *this) == dialogs::kIdOk ? 1 : 0;
 }
 
 void CQuoteColumnQVS::SaveItems(CTaggedFile& file) const {
@@ -309,21 +298,18 @@ int CQuoteColumnROCAdj::Compute(CQuoteItem&, DataColumnRow& base) {
 }
 
 int CQuoteColumnROCAdj::EditProperties(platform::ui::WindowHandle) {
+    using V = QuoteLengthOffsetValues;
+    static const DialogBindings<CQuoteColumnROCAdj, V> bindings{
+        param::Part(&CQuoteColumnROCAdj::m_settings,
+                    DialogBindings<Settings, V>{
+                        param::Same(&Settings::length, &V::length),
+                        param::Same(&Settings::offset, &V::offset),
+                    }),
+        column_param::Interval(&V::interval),
+    };
     CDlgPropQuoteROC dialog;
     dialog.SetAdjusted(true);
-    const int result = dialogs::RunPropertyDialog(
-        dialog,
-        [&](CDlgPropQuoteROC& d) {
-            d.Values().length = m_settings.length;
-            d.Values().offset = m_settings.offset;
-            FormatInterval(GetInterval(), d.Values().interval);
-        },
-        [&](CDlgPropQuoteROC& d) {
-            m_settings.length = d.Values().length;
-            m_settings.offset = d.Values().offset;
-            SetInterval(ParseInterval(d.Values().interval.c_str()));
-        });
-    return result == dialogs::kIdOk ? 1 : 0;
+    return dialogs::RunBoundDialog(dialog, bindings, *this) == dialogs::kIdOk ? 1 : 0;
 }
 
 void CQuoteColumnROCAdj::SaveItems(CTaggedFile& file) const {

@@ -12,6 +12,7 @@
 #include "plotmere/dialogs/columns/dlg_prop_quote_qroc.h"
 #include "plotmere/dialogs/columns/dlg_prop_quote_qtd.h"
 #include "plotmere/dialogs/engine/owner_steps.h"
+#include "plotmere/windows/quotes/column_bindings.h"
 #include "plotmere/windows/quotes/series_inputs.h"
 
 namespace {
@@ -30,8 +31,7 @@ QuoteColumnTraits StateTraits(int32_t typeId) {
 template <class Dialog>
 int RunTrendDialog(QuoteTrendValues& values) {
     Dialog dialog;
-    return dialogs::RunPropertyDialog(
-        dialog, [&](Dialog& d) { d.Values() = values; }, [&](Dialog& d) { values = d.Values(); });
+    return dialogs::RunValuesDialog(dialog, values);
 }
 
 }  // namespace
@@ -51,16 +51,21 @@ int CTrendStateColumn::GetText(const CQuoteItem& item, std::string& text) const 
 }
 
 int CTrendStateColumn::EditProperties(platform::ui::WindowHandle) {
+    using V = QuoteTrendValues;
+    static const DialogBindings<CTrendStateColumn, V> bindings{
+        param::Part(&CTrendStateColumn::m_colors,
+                    DialogBindings<Colors, V>{
+                        param::Same(&Colors::up, &V::up),
+                        param::Same(&Colors::pullback, &V::pullback),
+                        param::Same(&Colors::down, &V::down),
+                        param::Same(&Colors::rally, &V::rally),
+                    }),
+        column_param::Interval(&V::interval),
+    };
     QuoteTrendValues values;
-    FormatInterval(GetInterval(), values.interval);
-    values.up = static_cast<platform::ui::COLORREF>(m_colors.up);
-    values.pullback = static_cast<platform::ui::COLORREF>(m_colors.pullback);
-    values.down = static_cast<platform::ui::COLORREF>(m_colors.down);
-    values.rally = static_cast<platform::ui::COLORREF>(m_colors.rally);
+    bindings.CopyIn(*this, values);
     if (RunDialog(values) != dialogs::kIdOk) return 0;
-    m_colors = {static_cast<int32_t>(values.up), static_cast<int32_t>(values.pullback),
-                static_cast<int32_t>(values.down), static_cast<int32_t>(values.rally)};
-    SetInterval(ParseInterval(values.interval.c_str()));
+    bindings.CopyOut(*this, values);
     return 1;
 }
 

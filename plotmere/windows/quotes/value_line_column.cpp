@@ -5,8 +5,8 @@
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/dialogs/columns/dlg_prop_quote_qvl.h"
-#include "plotmere/dialogs/engine/owner_steps.h"
 #include "plotmere/feed/quote.h"
+#include "plotmere/windows/quotes/column_bindings.h"
 #include "plotmere/windows/quotes/quote_item.h"
 
 using platform::ui::COLORREF;
@@ -139,25 +139,20 @@ int CQuoteColumnQVL::OnBarChanged(CQuoteItem&, CDataSeries*) {
 }
 
 int CQuoteColumnQVL::EditProperties(platform::ui::WindowHandle) {
+    using V = QuoteQvlValues;
+    static const DialogBindings<CQuoteColumnQVL, V> bindings{
+        param::Part(&CQuoteColumnQVL::m_settings,
+                    DialogBindings<Settings, V>{
+                        param::Same(&Settings::levelType, &V::line),
+                        param::Same(&Settings::aboveFlag, &V::colorAbove),
+                        param::Same(&Settings::aboveColor, &V::aboveColor),
+                        param::Same(&Settings::belowFlag, &V::colorBelow),
+                        param::Same(&Settings::belowColor, &V::belowColor),
+                    }),
+        column_param::Interval(&V::interval),
+    };
     CDlgPropQuoteQVL dialog;
-    const int result = dialogs::RunPropertyDialog(
-        dialog,
-        [&](CDlgPropQuoteQVL& d) {
-            QuoteQvlValues& v = d.Values();
-            v.line = m_settings.levelType;
-            FormatInterval(GetInterval(), v.interval);
-            v.colorAbove = m_settings.aboveFlag;
-            v.aboveColor = static_cast<COLORREF>(m_settings.aboveColor);
-            v.colorBelow = m_settings.belowFlag;
-            v.belowColor = static_cast<COLORREF>(m_settings.belowColor);
-        },
-        [&](CDlgPropQuoteQVL& d) {
-            const QuoteQvlValues& v = d.Values();
-            m_settings = {v.line, static_cast<int32_t>(v.aboveColor),
-                          static_cast<int32_t>(v.belowColor), v.colorAbove, v.colorBelow};
-            SetInterval(ParseInterval(v.interval.c_str()));
-        });
-    return result == dialogs::kIdOk ? 1 : 0;
+    return dialogs::RunBoundDialog(dialog, bindings, *this) == dialogs::kIdOk ? 1 : 0;
 }
 
 void CQuoteColumnQVL::SaveItems(CTaggedFile& file) const {

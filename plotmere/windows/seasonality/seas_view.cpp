@@ -17,7 +17,7 @@
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/stream/workspace_exception.h"
 #include "plotmere/dialogs/chart/dlg_expression.h"
-#include "plotmere/dialogs/engine/owner_steps.h"
+#include "plotmere/dialogs/engine/dialog_bindings.h"
 #include "plotmere/dialogs/seasonality/dlg_seasonality.h"
 #include "plotmere/dialogs/seasonality/dlg_seasonality_colors.h"
 #include "plotmere/dialogs/seasonality/dlg_seasonality_lines.h"
@@ -334,22 +334,16 @@ void CSeasView::Toggle(int32_t& flag) {
 }
 
 void CSeasView::EditProperties() {
+    using V = SeasonalityWindowValues;
+    static const DialogBindings<SeasSettings, V> bindings{
+        param::Same(&SeasSettings::years, &V::years),
+        param::Same(&SeasSettings::automaticYears, &V::automaticYears),
+        param::Same(&SeasSettings::maximumZones, &V::maximumZones),
+        param::Same(&SeasSettings::minimumDays, &V::minimumDays),
+    };
     CDlgSeasonality dialog;
     SeasSettings edited = m_settings;
-    const int32_t result = dialogs::RunPropertyDialog(
-        dialog,
-        [this](CDlgSeasonality& d) {
-            d.Values() = {m_settings.years, m_settings.automaticYears, m_settings.maximumZones,
-                          m_settings.minimumDays};
-        },
-        [&edited](CDlgSeasonality& d) {
-            const SeasonalityWindowValues& v = d.Values();
-            edited.years = v.years;
-            edited.automaticYears = v.automaticYears;
-            edited.maximumZones = v.maximumZones;
-            edited.minimumDays = v.minimumDays;
-        });
-    if (result != dialogs::kIdOk) return;
+    if (dialogs::RunBoundDialog(dialog, bindings, edited) != dialogs::kIdOk) return;
     ApplySettings(edited);
     MarkModified();
 }
@@ -362,60 +356,39 @@ void CSeasView::ChangeSymbol() {
 }
 
 void CSeasView::EditLines() {
+    using V = SeasonalityLinesValues;
+    static const DialogBindings<SeasSettings, V> bindings{
+        param::Same(&SeasSettings::showHalves, &V::showHalves),
+        param::Same(&SeasSettings::showHistory, &V::showHistory),
+        param::Same(&SeasSettings::onlyHighlighted, &V::onlyHighlighted),
+        param::Style(&SeasSettings::seasonalityLine, &V::seasonality),
+        param::Style(&SeasSettings::firstHalfLine, &V::firstHalf),
+        param::Style(&SeasSettings::lastHalfLine, &V::lastHalf),
+        param::Style(&SeasSettings::historicalLine, &V::historical),
+        param::Style(&SeasSettings::highlightedLine, &V::highlighted),
+    };
     CDlgSeasonalityLines dialog;
-    const int32_t result = dialogs::RunPropertyDialog(
-        dialog,
-        [this](CDlgSeasonalityLines& d) {
-            SeasonalityLinesValues& v = d.Values();
-            v.showHalves = m_settings.showHalves;
-            v.showHistory = m_settings.showHistory;
-            v.onlyHighlighted = m_settings.onlyHighlighted;
-            v.seasonality.Copy(m_settings.seasonalityLine);
-            v.firstHalf.Copy(m_settings.firstHalfLine);
-            v.lastHalf.Copy(m_settings.lastHalfLine);
-            v.historical.Copy(m_settings.historicalLine);
-            v.highlighted.Copy(m_settings.highlightedLine);
-        },
-        [this](CDlgSeasonalityLines& d) {
-            const SeasonalityLinesValues& v = d.Values();
-            m_settings.showHalves = v.showHalves;
-            m_settings.showHistory = v.showHistory;
-            m_settings.onlyHighlighted = v.onlyHighlighted;
-            m_settings.seasonalityLine.Copy(v.seasonality);
-            m_settings.firstHalfLine.Copy(v.firstHalf);
-            m_settings.lastHalfLine.Copy(v.lastHalf);
-            m_settings.historicalLine.Copy(v.historical);
-            m_settings.highlightedLine.Copy(v.highlighted);
-        });
-    if (result != dialogs::kIdOk) return;
+    if (dialogs::RunBoundDialog(dialog, bindings, m_settings) != dialogs::kIdOk) return;
     MarkModified();
     Invalidate();
 }
 
 void CSeasView::EditColors() {
+    using V = SeasonalityColorsValues;
+    static const DialogBindings<SeasSettings, V> bindings{
+        param::Same(&SeasSettings::text, &V::text),
+        param::Same(&SeasSettings::grid, &V::grid),
+        param::Same(&SeasSettings::backgroundStart, &V::backgroundStart),
+        param::Same(&SeasSettings::backgroundEnd, &V::backgroundEnd),
+        param::Same(&SeasSettings::showZones, &V::showZones),
+        param::Same(&SeasSettings::zoneLong, &V::zoneLong),
+        param::Same(&SeasSettings::zoneShort, &V::zoneShort),
+        param::Same(&SeasSettings::showHeatMap, &V::showHeatMap),
+        param::Same(&SeasSettings::heatLong, &V::heatLong),
+        param::Same(&SeasSettings::heatShort, &V::heatShort),
+    };
     CDlgSeasonalityColors dialog;
-    const int32_t result = dialogs::RunPropertyDialog(
-        dialog,
-        [this](CDlgSeasonalityColors& d) {
-            const SeasSettings& s = m_settings;
-            d.Values() = {s.text,     s.grid,      s.backgroundStart, s.backgroundEnd, s.showZones,
-                          s.zoneLong, s.zoneShort, s.showHeatMap,     s.heatLong,      s.heatShort};
-        },
-        [this](CDlgSeasonalityColors& d) {
-            const SeasonalityColorsValues& v = d.Values();
-            SeasSettings& s = m_settings;
-            s.text = v.text;
-            s.grid = v.grid;
-            s.backgroundStart = v.backgroundStart;
-            s.backgroundEnd = v.backgroundEnd;
-            s.showZones = v.showZones;
-            s.zoneLong = v.zoneLong;
-            s.zoneShort = v.zoneShort;
-            s.showHeatMap = v.showHeatMap;
-            s.heatLong = v.heatLong;
-            s.heatShort = v.heatShort;
-        });
-    if (result != dialogs::kIdOk) return;
+    if (dialogs::RunBoundDialog(dialog, bindings, m_settings) != dialogs::kIdOk) return;
     MarkModified();
     Invalidate();
 }

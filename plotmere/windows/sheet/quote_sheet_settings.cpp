@@ -4,6 +4,7 @@
 
 #include "platform/ui/font_dialog.h"
 #include "plotmere/dialogs/colors/dlg_prop_quote_colors.h"
+#include "plotmere/dialogs/engine/dialog_bindings.h"
 #include "plotmere/dialogs/engine/owner_steps.h"
 #include "plotmere/dialogs/other/dlg_position.h"
 #include "plotmere/dialogs/other/dlg_title.h"
@@ -15,41 +16,24 @@ namespace {
 
 constexpr int32_t kSideShort = 1;
 
-QuoteColorsValues ToDialog(const QuoteSheetColors& colors) {
-    QuoteColorsValues values;
-    values.text = colors.text;
-    values.back = colors.back;
-    values.alternate = colors.alternateBack;
-    values.alternateEvery = colors.alternateEvery;
-    values.empty = colors.empty;
-    values.grid = colors.grid;
-    values.changeText = colors.changeText;
-    values.changeBack = colors.changeBack;
-    return values;
-}
-
-QuoteSheetColors FromDialog(const QuoteColorsValues& values) {
-    QuoteSheetColors colors;
-    colors.text = values.text;
-    colors.back = values.back;
-    colors.alternateBack = values.alternate;
-    colors.alternateEvery = values.alternateEvery;
-    colors.empty = values.empty;
-    colors.grid = values.grid;
-    colors.changeText = values.changeText;
-    colors.changeBack = values.changeBack;
-    return colors;
-}
-
 }  // namespace
 
 void CQuoteSheetWnd::EditColors() {
+    using C = QuoteSheetColors;
+    using V = QuoteColorsValues;
+    static const DialogBindings<C, V> bindings{
+        param::Same(&C::text, &V::text),
+        param::Same(&C::back, &V::back),
+        param::Same(&C::alternateBack, &V::alternate),
+        param::Same(&C::alternateEvery, &V::alternateEvery),
+        param::Same(&C::empty, &V::empty),
+        param::Same(&C::grid, &V::grid),
+        param::Same(&C::changeText, &V::changeText),
+        param::Same(&C::changeBack, &V::changeBack),
+    };
     CDlgPropQuoteColors dialog;
     QuoteSheetColors chosen = m_colors;
-    const int32_t result = dialogs::RunPropertyDialog(
-        dialog, [&](CDlgPropQuoteColors& d) { d.Values() = ToDialog(m_colors); },
-        [&](CDlgPropQuoteColors& d) { chosen = FromDialog(d.Values()); });
-    if (result != dialogs::kIdOk) return;
+    if (dialogs::RunBoundDialog(dialog, bindings, chosen) != dialogs::kIdOk) return;
     SetColors(chosen);
     GetMainFrameModified();
 }
@@ -83,10 +67,7 @@ void CQuoteSheetWnd::EditPosition(int32_t row) {
     // The dialog runs without the sheet lock: the feed's thread would wait
     // for the user otherwise.
     CDlgPosition dialog;
-    const int32_t result = dialogs::RunPropertyDialog(
-        dialog, [&](CDlgPosition& d) { d.Values() = entry; },
-        [&](CDlgPosition& d) { entry = d.Values(); });
-    if (result != dialogs::kIdOk) return;
+    if (dialogs::RunValuesDialog(dialog, entry) != dialogs::kIdOk) return;
     {
         std::lock_guard guard(GetLock());
         // The row may have gone while the dialog was open.

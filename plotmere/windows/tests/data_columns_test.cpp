@@ -23,6 +23,7 @@
 #include "plotmere/dialogs/controls/named_colors.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/engine/property_ids.h"
+#include "plotmere/dialogs/tests/dialog_round_trip.h"
 #include "plotmere/dialogs/tests/dialog_turns.h"
 #include "plotmere/studies/testing/fake_chart.h"
 #include "plotmere/studies/testing/synthetic_bars.h"
@@ -610,13 +611,15 @@ TEST_F(DataColumnTest, EveryKindRoundTrips) {
     }
 }
 
+// Each kind of column with a dialog, and its dialog's template.
+const std::map<int32_t, int32_t> kColumnDialogTemplates = {
+    {11, 1556}, {13, 1557}, {15, 1564}, {16, 1565}, {17, 1566}, {18, 1567}, {19, 1568},
+    {22, 1572}, {23, 1572}, {24, 316},  {10, 300},  {20, 300},  {21, 300}};
+
 // Every dialog shows the column's settings and gives them back untouched on
 // OK; Cancel leaves everything.
 TEST_F(DataColumnTest, DialogsOpenOnTheColumnsSettings) {
-    const std::map<int32_t, int32_t> templates = {
-        {11, 1556}, {13, 1557}, {15, 1564}, {16, 1565}, {17, 1566}, {18, 1567}, {19, 1568},
-        {22, 1572}, {23, 1572}, {24, 316},  {10, 300},  {20, 300},  {21, 300}};
-    for (const auto& [kind, idd] : templates) {
+    for (const auto& [kind, idd] : kColumnDialogTemplates) {
         SCOPED_TRACE(kind);
         Make(kind);
         const std::vector<uint8_t> before = SavedColumn();
@@ -634,6 +637,39 @@ TEST_F(DataColumnTest, DialogsOpenOnTheColumnsSettings) {
         column->SetTitle(title);
         EXPECT_EQ(SavedColumn(), before);
         EXPECT_TRUE(turns.AllPlayed());
+    }
+}
+
+// What the user sets in a column's dialog shows when it opens again (and
+// OK on what it shows leaves the column's record, above).
+TEST_F(DataColumnTest, EveryDialogGivesBackWhatTheUserSet) {
+    using dialogs::testing::ChangeEverything;
+    using dialogs::testing::Read;
+    using dialogs::testing::Shown;
+    for (const auto& [kind, idd] : kColumnDialogTemplates) {
+        SCOPED_TRACE(kind);
+        Make(kind);
+        Shown original;
+        Shown set;
+        Shown reopened;
+        DialogTurns turns;
+        turns
+            .Then(idd,
+                  [&](FakeControls& c) {
+                      original = Read(c);
+                      ChangeEverything(c);
+                      set = Read(c);
+                      c.Click(dialogs::kIdOk);
+                  })
+            .Then(idd, [&](FakeControls& c) {
+                reopened = Read(c);
+                c.Click(dialogs::kIdCancel);
+            });
+        EXPECT_EQ(column->EditProperties(kOwner), 1);
+        EXPECT_EQ(column->EditProperties(kOwner), 0);
+        EXPECT_TRUE(turns.AllPlayed());
+        EXPECT_EQ(reopened, set);
+        EXPECT_NE(reopened, original);
     }
 }
 

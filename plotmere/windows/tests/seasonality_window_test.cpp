@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -35,6 +37,7 @@
 #include "plotmere/dialogs/seasonality/dlg_seasonality.h"
 #include "plotmere/dialogs/seasonality/dlg_seasonality_colors.h"
 #include "plotmere/dialogs/seasonality/dlg_seasonality_lines.h"
+#include "plotmere/dialogs/tests/dialog_round_trip.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
 #include "plotmere/windows/install_market_windows.h"
 #include "plotmere/windows/seasonality/seas_plot_area.h"
@@ -382,6 +385,54 @@ TEST_F(SeasonalityWindow, ColorsAndLinesDialogsChangeTheWindow) {
     EXPECT_EQ(view.Settings().showHalves, 1);
     EXPECT_EQ(view.Settings().seasonalityLine.m_penWidth, 5);
     EXPECT_EQ(modified, 2);
+}
+
+// Each of the window's dialogs carries every setting both ways: what the
+// user sets shows when it opens again, and OK on what it shows leaves the
+// window's record as it was, byte for byte.
+TEST_F(SeasonalityWindow, EveryDialogGivesBackWhatTheUserSet) {
+    using dialogs::testing::ChangeEverything;
+    using dialogs::testing::Read;
+    using dialogs::testing::Shown;
+    CSeasView& view = Loaded();
+    const auto saved = [&] {
+        const std::string path = TempPath("record.tmp");
+        {
+            CTaggedFile out;
+            EXPECT_TRUE(out.Open(path, CTaggedFile::kModeWrite));
+            view.SaveLayout(out, true);
+        }
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const uint32_t command :
+         {CSeasView::kCmdProperties, CSeasView::kCmdLines, CSeasView::kCmdColors}) {
+        SCOPED_TRACE(command);
+        Shown original;
+        Shown set;
+        Shown reopened;
+        const auto run = [&](const std::function<void(dialogs::FakeControls&)>& user) {
+            dialogs::ScriptedFakeHost host(user);
+            dialogs::SetModalHost(&host);
+            view.SendMessage(kWmCommand, command, 0);
+            dialogs::SetModalHost(nullptr);
+        };
+        run([&](dialogs::FakeControls& c) {
+            original = Read(c);
+            ChangeEverything(c);
+            set = Read(c);
+            c.Click(dialogs::kIdOk);
+        });
+        run([&](dialogs::FakeControls& c) {
+            reopened = Read(c);
+            c.Click(dialogs::kIdCancel);
+        });
+        EXPECT_EQ(reopened, set);
+        EXPECT_NE(reopened, original);
+        const std::vector<char> before = saved();
+        run([](dialogs::FakeControls& c) { c.Click(dialogs::kIdOk); });
+        EXPECT_EQ(saved(), before);
+    }
 }
 
 TEST_F(SeasonalityWindow, TheContextMenuChecksItsFlagsAndGraysClose) {
