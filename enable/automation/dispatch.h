@@ -49,12 +49,17 @@ public:
     Status InvokeHeld(MemberId member, InvokeKind kind, std::span<Variant> arguments,
                       Variant& result) {
         const MemberInfo* info = m_class->Member(member);
-        if (info && kind == InvokeKind::Get && info->noOptional && info->read &&
-            arguments.size() == info->parameters.size() && NoneLeftOut(arguments)) {
+        if (kind == InvokeKind::Get && CallsDirectly(info, arguments)) {
             result = Variant();
             return info->read(*this, arguments, result);
         }
         return InvokeChecked(info, kind, arguments, result);
+    }
+    // Whether a read of the member with these arguments may skip InvokeHeld's checks and call
+    // its read directly: it has no optional parameter and is given every one.
+    static bool CallsDirectly(const MemberInfo* member, std::span<const Variant> arguments) {
+        return member && member->noOptional && member->read &&
+               arguments.size() == member->parameters.size() && NoneLeftOut(arguments);
     }
 
     // Invoke by name (MemberNotSupported for an unknown one).
