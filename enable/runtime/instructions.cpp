@@ -253,8 +253,10 @@ Status Instance::InvokeGlobalAt(const Instruction& in, Variant* stack, std::size
     return {};
 }
 
-Instance::MemberSite* Instance::SiteAt(const Frame& frame, std::int32_t site,
-                                       const Dispatch& object) {
+// Inlined into the member call, which runs it for every call.
+[[gnu::always_inline]] inline Instance::MemberSite* Instance::SiteAt(const Frame& frame,
+                                                                     std::int32_t site,
+                                                                     const Dispatch& object) {
     if (frame.procedureIndex < 0) return nullptr;
     MemberSite& cached =
         m_memberSites[m_firstMemberSite[static_cast<std::size_t>(frame.procedureIndex)] +
