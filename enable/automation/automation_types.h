@@ -46,14 +46,40 @@ struct AutomationType;
 template <>
 struct AutomationType<std::int16_t> {
     static constexpr VarType kType = VarType::Integer;
-    static ErrorCode From(const Variant& v, std::int16_t& out) { return ToInteger(v, out); }
+    // Whole numbers in range, the common argument, go straight in; the rest take the general
+    // rules (and overflow there).
+    static ErrorCode From(const Variant& v, std::int16_t& out) {
+        const Variant& value = v.Deref();
+        if (value.RawType() == RawTypeOf(VarType::Integer)) {
+            out = value.AsInteger();
+            return ErrorCode::None;
+        }
+        if (value.RawType() == RawTypeOf(VarType::Long) && value.AsLong() >= INT16_MIN &&
+            value.AsLong() <= INT16_MAX) {
+            out = static_cast<std::int16_t>(value.AsLong());
+            return ErrorCode::None;
+        }
+        return ToInteger(value, out);
+    }
     static Variant To(std::int16_t v) { return Variant::Integer(v); }
 };
 
 template <>
 struct AutomationType<std::int32_t> {
     static constexpr VarType kType = VarType::Long;
-    static ErrorCode From(const Variant& v, std::int32_t& out) { return ToLong(v, out); }
+    // Whole numbers, the common argument, go straight in; the rest take the general rules.
+    static ErrorCode From(const Variant& v, std::int32_t& out) {
+        const Variant& value = v.Deref();
+        if (value.RawType() == RawTypeOf(VarType::Integer)) {
+            out = value.AsInteger();
+            return ErrorCode::None;
+        }
+        if (value.RawType() == RawTypeOf(VarType::Long)) {
+            out = value.AsLong();
+            return ErrorCode::None;
+        }
+        return ToLong(value, out);
+    }
     static Variant To(std::int32_t v) { return Variant::Long(v); }
 };
 
@@ -81,7 +107,23 @@ struct AutomationType<float> {
 template <>
 struct AutomationType<double> {
     static constexpr VarType kType = VarType::Double;
-    static ErrorCode From(const Variant& v, double& out) { return ToDouble(v, out); }
+    // Numbers held as doubles or whole numbers go straight in; the rest take the general rules.
+    static ErrorCode From(const Variant& v, double& out) {
+        const Variant& value = v.Deref();
+        switch (value.RawType()) {
+            case RawTypeOf(VarType::Double):
+                out = value.AsDouble();
+                return ErrorCode::None;
+            case RawTypeOf(VarType::Long):
+                out = value.AsLong();
+                return ErrorCode::None;
+            case RawTypeOf(VarType::Integer):
+                out = value.AsInteger();
+                return ErrorCode::None;
+            default:
+                return ToDouble(value, out);
+        }
+    }
     static Variant To(double v) { return Variant::Double(v); }
 };
 

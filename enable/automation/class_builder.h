@@ -103,7 +103,9 @@ inline const Variant& MissingArgument() {
     return missing;
 }
 
-inline const Variant& ArgumentAt(std::span<Variant> arguments, std::size_t i) {
+// Inlined, like ConvertInto: each argument of every member call runs them.
+[[gnu::always_inline]] inline const Variant& ArgumentAt(std::span<Variant> arguments,
+                                                        std::size_t i) {
     return i < arguments.size() ? arguments[i].Deref() : MissingArgument();
 }
 
@@ -140,11 +142,13 @@ Variant DetachedResult(const ClassInfo& info) {
 }
 
 template <class V>
-void ConvertInto(const Variant& argument, V& value, ErrorCode& error) {
+[[gnu::always_inline]] inline void ConvertInto(const Variant& argument, V& value,
+                                               ErrorCode& error) {
     if (error == ErrorCode::None) error = AutomationType<V>::From(argument, value);
 }
 
-inline void ConvertInto(const Variant& argument, LentObject& value, ErrorCode& error) {
+[[gnu::always_inline]] inline void ConvertInto(const Variant& argument, LentObject& value,
+                                               ErrorCode& error) {
     if (error == ErrorCode::None) error = value.From(argument);
 }
 

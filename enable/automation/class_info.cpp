@@ -1,5 +1,6 @@
 #include "enable/automation/class_info.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "enable/text/cp1252.h"
@@ -15,6 +16,8 @@ ClassInfo::ClassInfo(std::string className, std::string interfaceName,
     for (std::size_t i = 0; i < m_members.size(); ++i) {
         MemberInfo& member = m_members[i];
         member.id = static_cast<MemberId>(i + 1);
+        member.noOptional = std::none_of(member.parameters.begin(), member.parameters.end(),
+                                         [](const ParameterInfo& p) { return p.optional; });
         if (!m_ids.emplace(UpperCase(member.name), member.id).second)
             throw std::logic_error("two members named " + member.name + " in " + m_className);
     }

@@ -48,6 +48,7 @@ struct MemberInfo : MemberDescription {
     MemberId id = kUnknownMember;
     MemberCall read = nullptr;   // a method's call or a property's read
     MemberCall write = nullptr;  // a property's write, given the value as its one argument
+    bool noOptional = true;      // every parameter must be given
 };
 
 // The declarative table of one automation class: its members in order with their parameters,

@@ -20,10 +20,9 @@ Status Dispatch::Invoke(MemberId id, InvokeKind kind, std::span<Variant> argumen
     return InvokeHeld(id, kind, arguments, result);
 }
 
-Status Dispatch::InvokeHeld(MemberId id, InvokeKind kind, std::span<Variant> arguments,
-                            Variant& result) {
+Status Dispatch::InvokeChecked(const MemberInfo* member, InvokeKind kind,
+                               std::span<Variant> arguments, Variant& result) {
     result = Variant();
-    const MemberInfo* member = m_class->Member(id);
     if (!member) return ErrorCode::MemberNotSupported;
     const bool write = kind != InvokeKind::Get;
     const MemberCall call = write ? member->write : member->read;

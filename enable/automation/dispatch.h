@@ -44,8 +44,23 @@ public:
     Status Invoke(MemberId member, InvokeKind kind, std::span<Variant> arguments, Variant& result);
     // Invoke for a caller that keeps the object alive through the call itself (the script
     // machine, whose operand stack or variable holds it): no reference is counted.
+    // A read given every parameter of a member that has no optional one, what compiled call
+    // sites nearly always make, goes straight to the member after a look for left-out arguments.
     Status InvokeHeld(MemberId member, InvokeKind kind, std::span<Variant> arguments,
-                      Variant& result);
+                      Variant& result) {
+        const MemberInfo* info = m_class->Member(member);
+        if (kind == InvokeKind::Get && CallsDirectly(info, arguments)) {
+            result = Variant();
+            return info->read(*this, arguments, result);
+        }
+        return InvokeChecked(info, kind, arguments, result);
+    }
+    // Whether a read of the member with these arguments may skip InvokeHeld's checks and call
+    // its read directly: it has no optional parameter and is given every one.
+    static bool CallsDirectly(const MemberInfo* member, std::span<const Variant> arguments) {
+        return member && member->noOptional && member->read &&
+               arguments.size() == member->parameters.size() && NoneLeftOut(arguments);
+    }
 
     // Invoke by name (MemberNotSupported for an unknown one).
     Status InvokeByName(std::string_view name, InvokeKind kind, std::span<Variant> arguments,
@@ -66,6 +81,16 @@ protected:
     virtual ~Dispatch() = default;
 
 private:
+    static bool NoneLeftOut(std::span<const Variant> arguments) {
+        for (const Variant& argument : arguments) {
+            if (argument.Deref().IsMissing()) return false;
+        }
+        return true;
+    }
+    // InvokeHeld with every check; member is null for an unknown id.
+    Status InvokeChecked(const MemberInfo* member, InvokeKind kind, std::span<Variant> arguments,
+                         Variant& result);
+
     const ClassInfo* m_class;
     std::atomic<int> m_references{1};
 };

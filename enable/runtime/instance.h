@@ -189,6 +189,10 @@ private:
     // The member a late-bound call site names on an object of its class: found by name the first
     // time the site meets the class, then kept.
     MemberId MemberAt(const Frame& frame, std::int32_t site, const Dispatch& object);
+    // MemberAt's cache entry for the site; null for an evaluation's code, whose sites belong to
+    // no procedure.
+    struct MemberSite;
+    MemberSite* SiteAt(const Frame& frame, std::int32_t site, const Dispatch& object);
     ErrorCode ReDimAt(const Frame& frame, const Instruction& in, Variant* stack, std::size_t& sp);
     ErrorCode EraseAt(const Frame& frame, const Instruction& in);
     bool StopsAfterReturn() const;
@@ -209,6 +213,7 @@ private:
     struct MemberSite {
         const ClassInfo* cls = nullptr;
         MemberId id = kUnknownMember;
+        const MemberInfo* member = nullptr;
     };
     std::vector<MemberSite> m_memberSites;
     std::vector<std::size_t> m_firstMemberSite;

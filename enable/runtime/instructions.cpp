@@ -237,10 +237,14 @@ Status Instance::InvokeGlobalAt(const Instruction& in, Variant* stack, std::size
     if (!m_globalValid) return ErrorCode::ObjectNotSet;
     const std::size_t first = sp - in.b;
     const InvokeKind kind = KindOf(in.op);
+    const std::span<Variant> arguments(stack + first, in.b);
     Variant result;
-    if (Status status =
-            m_global->InvokeHeld(in.a, kind, std::span<Variant>(stack + first, in.b), result);
-        !status.Ok()) {
+    if (const MemberInfo* member = m_global->Class().Member(in.a);
+        kind == InvokeKind::Get && Dispatch::CallsDirectly(member, arguments)) {
+        if (Status status = member->read(*m_global, arguments, result); !status.Ok())
+            return status;
+    } else if (Status status = m_global->InvokeHeld(in.a, kind, arguments, result);
+               !status.Ok()) {
         return status;
     }
     ClearValues(stack, first, sp);
@@ -249,18 +253,25 @@ Status Instance::InvokeGlobalAt(const Instruction& in, Variant* stack, std::size
     return {};
 }
 
-MemberId Instance::MemberAt(const Frame& frame, std::int32_t site, const Dispatch& object) {
-    const std::string& name = frame.procedure->memberNames[static_cast<std::size_t>(site)];
-    // An evaluation's code is its own, with sites of no procedure.
-    if (frame.procedureIndex < 0) return object.FindMember(name);
+// Inlined into the member call, which runs it for every call.
+[[gnu::always_inline]] inline Instance::MemberSite* Instance::SiteAt(const Frame& frame,
+                                                                     std::int32_t site,
+                                                                     const Dispatch& object) {
+    if (frame.procedureIndex < 0) return nullptr;
     MemberSite& cached =
         m_memberSites[m_firstMemberSite[static_cast<std::size_t>(frame.procedureIndex)] +
                       static_cast<std::size_t>(site)];
     if (cached.cls != &object.Class()) {
         cached.cls = &object.Class();
-        cached.id = object.FindMember(name);
+        cached.id = object.FindMember(frame.procedure->memberNames[static_cast<std::size_t>(site)]);
+        cached.member = cached.cls->Member(cached.id);
     }
-    return cached.id;
+    return &cached;
+}
+
+MemberId Instance::MemberAt(const Frame& frame, std::int32_t site, const Dispatch& object) {
+    if (const MemberSite* cached = SiteAt(frame, site, object)) return cached->id;
+    return object.FindMember(frame.procedure->memberNames[static_cast<std::size_t>(site)]);
 }
 
 Status Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, Variant* stack,
@@ -269,13 +280,17 @@ Status Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, Varia
     Dispatch* object = nullptr;
     if (const ErrorCode e = ObjectOf(stack[first - 1], object); e != ErrorCode::None) return e;
     const InvokeKind kind = KindOf(in.op);
-    const MemberId id = MemberAt(frame, in.a, *object);
+    const std::span<Variant> arguments(stack + first, in.b);
     Variant result;
     // The object stands on the stack, or in the variable a reference there names, until the call
     // returns (a variable a host sets during a run keeps its old value alive: SetGlobal).
-    if (Status status =
-            object->InvokeHeld(id, kind, std::span<Variant>(stack + first, in.b), result);
-        !status.Ok()) {
+    if (const MemberSite* site = SiteAt(frame, in.a, *object);
+        site && kind == InvokeKind::Get && Dispatch::CallsDirectly(site->member, arguments)) {
+        if (Status status = site->member->read(*object, arguments, result); !status.Ok())
+            return status;
+    } else if (Status status =
+                   object->InvokeHeld(MemberAt(frame, in.a, *object), kind, arguments, result);
+               !status.Ok()) {
         return status;
     }
     ClearValues(stack, first - 1, sp);

@@ -202,6 +202,7 @@ TEST(AutomationTest, BadCallsGiveStatusesWithTheFamilysMessages) {
         {"Scale", {Variant::Nothing()}, InvokeKind::Get, "13 Type mismatch"},
         {"IsPen", {Variant::Integer(1)}, InvokeKind::Get, "13 Type mismatch"},
         {"Width", {Variant::Long(40000)}, InvokeKind::Put, "6 Overflow"},
+        {"Width", {Variant::Long(32768)}, InvokeKind::Put, "6 Overflow"},
         {"Width",
          {Variant::Integer(1), Variant::Integer(2)},
          InvokeKind::Put,
@@ -216,11 +217,20 @@ TEST(AutomationTest, BadCallsGiveStatusesWithTheFamilysMessages) {
          InvokeKind::Put,
          "438 Object doesn't support this property or method"},
         {"Root", {Variant::Integer(-4)}, InvokeKind::Get, "5 no root of -4"},
+        // Every parameter given in count, one of them left out.
+        {"Root", {Variant::Missing()}, InvokeKind::Get, "449 Argument not optional"},
+        {"Swap",
+         {Variant::Integer(1), Variant::Missing()},
+         InvokeKind::Get,
+         "449 Argument not optional"},
+        {"Swap", {Variant::Integer(1)}, InvokeKind::Get, "449 Argument not optional"},
     };
     for (const BadCall& call : calls)
         EXPECT_EQ(CallText(pen, call.member, call.arguments, call.kind), call.expected)
             << call.member;
     EXPECT_EQ(CallText(pen, "Root", {Variant::Integer(4)}), "Double 2");
+    EXPECT_EQ(CallText(pen, "Width", {Variant::Long(-32768)}, InvokeKind::Put), "Empty");
+    EXPECT_EQ(CallText(pen, "Width", {}), "Integer -32768");
 
     Variant result = Variant::Integer(9);
     EXPECT_EQ(pen.Invoke(99, InvokeKind::Get, {}, result).Code(), ErrorCode::MemberNotSupported);

@@ -377,6 +377,12 @@ ErrorCode StoreInSlot(Variant& slot, std::uint16_t slotType, const Variant& valu
         slot = value.Deref();
         return ErrorCode::None;
     }
+    // A number of the variable's own type needs no conversion (a bar number into a Long).
+    if (const Variant& number = value.Deref();
+        number.RawType() == slotType && IsNumericType(number.Type())) {
+        slot = number;
+        return ErrorCode::None;
+    }
     Variant converted;
     if (const ErrorCode e = ChangeRawType(value, slotType, converted); e != ErrorCode::None)
         return e;

@@ -79,14 +79,6 @@ Variant Variant::Array(VariantArray&& array) {
     return v;
 }
 
-Variant Variant::Reference(Variant& slot, std::uint16_t slotType) {
-    if (slot.IsReference()) return slot;
-    Variant v(VarType::Empty);
-    v.m_type = static_cast<std::uint16_t>(kReferenceFlag | slotType);
-    v.m_value.reference = &slot;
-    return v;
-}
-
 std::string_view Variant::AsString() const {
     const detail::StringBody* body = Checked(VarType::String).string;
     return body ? std::string_view(body->text) : std::string_view();

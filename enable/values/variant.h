@@ -96,7 +96,13 @@ public:
     // A reference to a variable (slot) whose declared raw type is slotType (Variant for an
     // untyped one). The slot must outlive the reference; a reference to a reference refers to
     // the variable the inner one names.
-    static Variant Reference(Variant& slot, std::uint16_t slotType);
+    static Variant Reference(Variant& slot, std::uint16_t slotType) {
+        if (slot.IsReference()) return slot;
+        Variant v(VarType::Empty);
+        v.m_type = static_cast<std::uint16_t>(kReferenceFlag | slotType);
+        v.m_value.reference = &slot;
+        return v;
+    }
 
     // The type word with its array and reference flags.
     std::uint16_t RawType() const { return m_type; }
