@@ -185,19 +185,23 @@ void CopyRows(Surface& surface, const Rect& target, const QImage& from, Shift sh
     const int64_t top = std::max<int64_t>(target.top, -shift.y);
     const int64_t bottom =
         std::min({int64_t{target.bottom}, int64_t{from.height()} - shift.y, last.y + 1});
-    if (left >= right) return;
+    if (left >= right || top >= bottom) return;
     // Whole rows of pictures of one width lie end to end: one copy moves
     // them faster than a copy per row.
     if (left == 0 && right == from.width() && shift.x == 0 && surface.stride == from.width() &&
-        from.bytesPerLine() == from.width() * qsizetype{sizeof(QRgb)} && top < bottom) {
+        from.bytesPerLine() == from.width() * qsizetype{sizeof(QRgb)}) {
         const auto* first =
             reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(top + shift.y)));
         std::copy_n(first, (bottom - top) * from.width(), surface.Row(static_cast<int32_t>(top)));
         return;
     }
+    // Row addresses stepped by hand: a paint of scattered cells copies
+    // thousands of short rows, and asking the picture for each costs more
+    // than copying it.
+    const qsizetype stride = from.bytesPerLine() / qsizetype{sizeof(QRgb)};
+    const auto* pixels = reinterpret_cast<const QRgb*>(from.constBits());
     for (int64_t y = top; y < bottom; ++y) {
-        const auto* line =
-            reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(y + shift.y)));
+        const QRgb* line = pixels + (y + shift.y) * stride;
         std::copy(line + left + shift.x, line + right + shift.x,
                   surface.Row(static_cast<int32_t>(y)) + left);
     }
@@ -598,12 +602,25 @@ std::optional<Rect> StampPlace(Point origin, const QFont& font, const std::strin
     return placed;
 }
 
-void CopyStampRow(Surface& s, int32_t y, const Rect& placed, const Rect& target,
-                  const QImage& pixels) {
-    const auto* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(y - placed.top));
-    std::copy_n(from + (target.left - placed.left), static_cast<size_t>(target.Width()),
-                s.Row(y) + target.left);
-}
+// The stamp's pixels that land on the target, copied a row at a time; the
+// stamp's row addresses are stepped by hand, not asked of it for each row.
+class StampRows {
+public:
+    StampRows(const QImage& pixels, const Rect& placed, const Rect& target)
+        : m_stride(pixels.bytesPerLine() / qsizetype{sizeof(QRgb)}),
+          m_first(reinterpret_cast<const QRgb*>(pixels.constBits()) +
+                  (target.top - placed.top) * m_stride + (target.left - placed.left)),
+          m_target(target) {}
+    void Copy(Surface& s, int32_t y) const {
+        std::copy_n(m_first + (y - m_target.top) * m_stride,
+                    static_cast<size_t>(m_target.Width()), s.Row(y) + m_target.left);
+    }
+
+private:
+    qsizetype m_stride;
+    const QRgb* m_first;
+    Rect m_target;
+};
 
 // Copies the text's pixels from its stamp over the background they were made
 // on; false where the text would land on more than one colour (the caller
@@ -621,8 +638,8 @@ bool DrawStamped(Surface& s, Point origin, const QFont& font, const std::string&
         if (std::find_if(row, row + width, [&](QRgb p) { return p != background; }) != row + width)
             return false;
     }
-    const QImage& pixels = stamps.Pixels(font, text, entry, color, background);
-    for (int32_t y = target.top; y < target.bottom; ++y) CopyStampRow(s, y, *placed, target, pixels);
+    const StampRows rows(stamps.Pixels(font, text, entry, color, background), *placed, target);
+    for (int32_t y = target.top; y < target.bottom; ++y) rows.Copy(s, y);
     return true;
 }
 
@@ -640,7 +657,7 @@ bool FillCellStamped(Surface& s, QRgb back, Point origin, const QFont& font,
         FillSolid(s, cell, back, Combine::kCopy);
         return placed.has_value();
     }
-    const QImage& pixels = stamps.Pixels(font, text, entry, color, back);
+    const StampRows rows(stamps.Pixels(font, text, entry, color, back), *placed, target);
     for (int32_t y = cell.top; y < cell.bottom; ++y) {
         QRgb* const row = s.Row(y);
         if (y < target.top || y >= target.bottom) {
@@ -648,7 +665,7 @@ bool FillCellStamped(Surface& s, QRgb back, Point origin, const QFont& font,
             continue;
         }
         std::fill(row + cell.left, row + target.left, back);
-        CopyStampRow(s, y, *placed, target, pixels);
+        rows.Copy(s, y);
         std::fill(row + target.right, row + cell.right, back);
     }
     return true;
