@@ -185,19 +185,23 @@ void CopyRows(Surface& surface, const Rect& target, const QImage& from, Shift sh
     const int64_t top = std::max<int64_t>(target.top, -shift.y);
     const int64_t bottom =
         std::min({int64_t{target.bottom}, int64_t{from.height()} - shift.y, last.y + 1});
-    if (left >= right) return;
+    if (left >= right || top >= bottom) return;
     // Whole rows of pictures of one width lie end to end: one copy moves
     // them faster than a copy per row.
     if (left == 0 && right == from.width() && shift.x == 0 && surface.stride == from.width() &&
-        from.bytesPerLine() == from.width() * qsizetype{sizeof(QRgb)} && top < bottom) {
+        from.bytesPerLine() == from.width() * qsizetype{sizeof(QRgb)}) {
         const auto* first =
             reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(top + shift.y)));
         std::copy_n(first, (bottom - top) * from.width(), surface.Row(static_cast<int32_t>(top)));
         return;
     }
+    // Row addresses stepped by hand: a paint of scattered cells copies
+    // thousands of short rows, and asking the picture for each costs more
+    // than copying it.
+    const qsizetype stride = from.bytesPerLine() / qsizetype{sizeof(QRgb)};
+    const auto* pixels = reinterpret_cast<const QRgb*>(from.constBits());
     for (int64_t y = top; y < bottom; ++y) {
-        const auto* line =
-            reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(y + shift.y)));
+        const QRgb* line = pixels + (y + shift.y) * stride;
         std::copy(line + left + shift.x, line + right + shift.x,
                   surface.Row(static_cast<int32_t>(y)) + left);
     }
@@ -583,20 +587,49 @@ Point AlignedOrigin(uint32_t align, int32_t x, int32_t y, int32_t width, int32_t
     return p;
 }
 
+// Where the text's stamp lands in device pixels, or nothing when the text
+// is not stamped (seen once, or ink past what a stamp holds).
+std::optional<Rect> StampPlace(Point origin, const QFont& font, const std::string& text,
+                               TextStamps& stamps, TextStamps::Entry& entry) {
+    const Rect* const box = stamps.InkOf(font, text, entry);
+    if (box == nullptr) return std::nullopt;
+    const Rect ink = *box;
+    if (ink.IsEmpty()) return Rect{};
+    const Rect placed{SaturatedAdd(origin.x, ink.left), SaturatedAdd(origin.y, ink.top),
+                      SaturatedAdd(origin.x, ink.right), SaturatedAdd(origin.y, ink.bottom)};
+    // Only a box placed whole is the stamp's box moved by whole pixels.
+    if (placed.Width() != ink.Width() || placed.Height() != ink.Height()) return std::nullopt;
+    return placed;
+}
+
+// The stamp's pixels that land on the target, copied a row at a time; the
+// stamp's row addresses are stepped by hand, not asked of it for each row.
+class StampRows {
+public:
+    StampRows(const QImage& pixels, const Rect& placed, const Rect& target)
+        : m_stride(pixels.bytesPerLine() / qsizetype{sizeof(QRgb)}),
+          m_first(reinterpret_cast<const QRgb*>(pixels.constBits()) +
+                  (target.top - placed.top) * m_stride + (target.left - placed.left)),
+          m_target(target) {}
+    void Copy(Surface& s, int32_t y) const {
+        std::copy_n(m_first + (y - m_target.top) * m_stride,
+                    static_cast<size_t>(m_target.Width()), s.Row(y) + m_target.left);
+    }
+
+private:
+    qsizetype m_stride;
+    const QRgb* m_first;
+    Rect m_target;
+};
+
 // Copies the text's pixels from its stamp over the background they were made
 // on; false where the text would land on more than one colour (the caller
 // draws it then).
 bool DrawStamped(Surface& s, Point origin, const QFont& font, const std::string& text,
                  TextStamps& stamps, TextStamps::Entry& entry, QRgb color) {
-    const Rect* const box = stamps.InkOf(font, text, entry);
-    if (box == nullptr) return false;
-    const Rect ink = *box;
-    if (ink.IsEmpty()) return true;
-    const Rect placed{SaturatedAdd(origin.x, ink.left), SaturatedAdd(origin.y, ink.top),
-                      SaturatedAdd(origin.x, ink.right), SaturatedAdd(origin.y, ink.bottom)};
-    // Only a box placed whole is the stamp's box moved by whole pixels.
-    if (placed.Width() != ink.Width() || placed.Height() != ink.Height()) return false;
-    const Rect target = placed.Intersect(s.clip);
+    const std::optional<Rect> placed = StampPlace(origin, font, text, stamps, entry);
+    if (!placed) return false;
+    const Rect target = placed->Intersect(s.clip);
     if (target.IsEmpty()) return true;
     const QRgb background = s.Row(target.top)[target.left];
     const auto width = static_cast<size_t>(target.Width());
@@ -605,10 +638,35 @@ bool DrawStamped(Surface& s, Point origin, const QFont& font, const std::string&
         if (std::find_if(row, row + width, [&](QRgb p) { return p != background; }) != row + width)
             return false;
     }
-    const QImage& pixels = stamps.Pixels(font, text, entry, color, background);
-    for (int32_t y = target.top; y < target.bottom; ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(y - placed.top));
-        std::copy_n(from + (target.left - placed.left), width, s.Row(y) + target.left);
+    const StampRows rows(stamps.Pixels(font, text, entry, color, background), *placed, target);
+    for (int32_t y = target.top; y < target.bottom; ++y) rows.Copy(s, y);
+    return true;
+}
+
+// A cell filled in one colour with its text clipped to it, as a sheet draws
+// every cell: the stamp is made over that colour, so the fill goes around
+// the stamp's box instead of under it, a row at a time. False, with the
+// cell filled, when the text is not stamped.
+bool FillCellStamped(Surface& s, QRgb back, Point origin, const QFont& font,
+                     const std::string& text, TextStamps& stamps, TextStamps::Entry& entry,
+                     QRgb color) {
+    const Rect cell = s.clip;
+    const std::optional<Rect> placed = StampPlace(origin, font, text, stamps, entry);
+    const Rect target = placed ? placed->Intersect(cell) : Rect{};
+    if (target.IsEmpty()) {
+        FillSolid(s, cell, back, Combine::kCopy);
+        return placed.has_value();
+    }
+    const StampRows rows(stamps.Pixels(font, text, entry, color, back), *placed, target);
+    for (int32_t y = cell.top; y < cell.bottom; ++y) {
+        QRgb* const row = s.Row(y);
+        if (y < target.top || y >= target.bottom) {
+            std::fill(row + cell.left, row + cell.right, back);
+            continue;
+        }
+        std::fill(row + cell.left, row + target.left, back);
+        rows.Copy(s, y);
+        std::fill(row + target.right, row + cell.right, back);
     }
     return true;
 }
@@ -622,7 +680,11 @@ void ImageContext::TextOut(int32_t x, int32_t y, std::string_view text) {
 void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
                               const std::optional<Rect>& rect, std::string_view text) {
     const bool filled = (options & kEtoOpaque) && rect;
-    if (filled) FillRect(*rect, Brush::Solid(GetBkColor()));
+    // Clipped to a rectangle filled in one colour, the text's cell needs no
+    // fill of its own, and the rectangle is filled with the text below.
+    const bool cellFilled =
+        filled && (options & kEtoClipped) && GetBkColor() != kColorNone && !text.empty();
+    if (filled && !cellFilled) FillRect(*rect, Brush::Solid(GetBkColor()));
     if (text.empty()) return;
     const LogFont deviceFont = DeviceFont();
     const QFont& font = m_impl->FontOf(deviceFont);
@@ -637,6 +699,7 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
     auto surface = MakeSurface(m_impl->image, CurrentState().clip);
     if ((options & kEtoClipped) && rect) surface.clip = surface.clip.Intersect(ToDevice(*rect));
     if (surface.clip.IsEmpty()) return;
+    const QRgb back = Apply(Combine::kCopy, 0, ToQRgb(GetBkColor()));
     // A turned font (escapement in tenths of a degree, counter-clockwise)
     // aligns along its own baseline around the anchor; its background cell
     // is not filled.
@@ -644,6 +707,7 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
         return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     };
     if (const int32_t escapement = deviceFont.escapement; escapement != 0) {
+        if (cellFilled) FillSolid(surface, surface.clip, back, Combine::kCopy);
         const Point origin = AlignedOrigin(GetTextAlign(), 0, 0, width, ascent, descent);
         ScopedPainter painter(m_impl->image, surface.clip);
         painter->translate(anchor.x, anchor.y);
@@ -654,16 +718,17 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
         return;
     }
     const Point origin = AlignedOrigin(GetTextAlign(), anchor.x, anchor.y, width, ascent, descent);
-    // Clipped to a rectangle just filled in the same colour, the text's cell
-    // needs no fill of its own: a sheet's cells are all drawn that way.
-    const bool cellFilled = filled && (options & kEtoClipped);
-    if (GetBkMode() == kOpaque && GetBkColor() != kColorNone && !cellFilled) {
-        const Rect cell{origin.x, SaturatedAdd(origin.y, -ascent), SaturatedAdd(origin.x, width),
-                        SaturatedAdd(origin.y, descent)};
-        FillDevice(surface, cell, Brush::Solid(GetBkColor()), kOpaque, 0, Combine::kCopy);
+    const QRgb color = ToQRgb(GetTextColor());
+    if (cellFilled) {
+        if (FillCellStamped(surface, back, origin, font, key, stamps, entry, color)) return;
+    } else {
+        if (GetBkMode() == kOpaque && GetBkColor() != kColorNone) {
+            const Rect cell{origin.x, SaturatedAdd(origin.y, -ascent),
+                            SaturatedAdd(origin.x, width), SaturatedAdd(origin.y, descent)};
+            FillDevice(surface, cell, Brush::Solid(GetBkColor()), kOpaque, 0, Combine::kCopy);
+        }
+        if (DrawStamped(surface, origin, font, key, stamps, entry, color)) return;
     }
-    if (DrawStamped(surface, origin, font, key, stamps, entry, ToQRgb(GetTextColor())))
-        return;
     ScopedPainter painter(m_impl->image, surface.clip);
     painter->setFont(font);
     painter->setPen(ToQColor(GetTextColor()));

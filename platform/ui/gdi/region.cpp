@@ -113,8 +113,10 @@ void Region::Add(const Region& other) {
 
 Region Region::Intersect(const Rect& rect) const {
     Region inside;
+    const std::span<const Rect> near = Near(rect.top, rect.bottom);
+    inside.m_rects.reserve(near.size());
     // Cutting every piece to one rectangle keeps them apart and in order.
-    for (const Rect& held : Near(rect.top, rect.bottom)) {
+    for (const Rect& held : near) {
         const Rect part = held.Intersect(rect);
         if (part.IsEmpty()) continue;
         inside.m_rects.push_back(part);

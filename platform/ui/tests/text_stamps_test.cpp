@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <string>
 
@@ -62,6 +63,61 @@ TEST(TextStampsTest, RepeatedTextLeavesThePixelsOfItsDrawing) {
             painter.drawText(QPoint(x, 25), QString::fromLatin1(c.text));
             painter.end();
             ASSERT_EQ(ImageOf(dc), expected) << c.text << " at " << x;
+        }
+    }
+}
+
+// A cell filled in its colour with its text clipped to it, as a sheet draws
+// each cell again and again: the fill goes around the stamp, and the cell
+// must still be what Qt's fill and clipped drawing leave, wherever the text
+// is cut by the cell or by the context's clip.
+TEST(TextStampsTest, FilledClippedCellLeavesThePixelsOfItsDrawing) {
+    struct Case {
+        const char* text;
+        Rect cell;
+        Rect clip;
+        uint32_t align;
+        int32_t x;
+    };
+    const Case cases[] = {
+        {"50.23", {10, 5, 70, 21}, {0, 0, 120, 40}, kTaRight, 66},
+        {"Corp", {10, 5, 70, 21}, {0, 0, 120, 40}, kTaLeft, 13},
+        {"1234567.89 overhang", {10, 5, 50, 21}, {0, 0, 120, 40}, kTaLeft, 13},
+        {"-0.41%", {10, 5, 70, 21}, {30, 0, 62, 12}, kTaCenter, 40},
+        {"off the cell", {10, 5, 70, 21}, {0, 0, 120, 40}, kTaLeft, 80},
+        {"cut above", {10, 5, 70, 21}, {0, 0, 120, 40}, kTaLeft, 12},
+    };
+    const LogFont arial = Face("Arial", -11, kFwNormal, false, false);
+    for (const Case& c : cases) {
+        const int32_t y = c.text == std::string("cut above") ? 0 : c.cell.top;
+        for (int pass = 0; pass < 3; ++pass) {
+            ImageContext dc(120, 40, 0x00FF00);
+            dc.IntersectClipRect(c.clip);
+            dc.SelectFont(arial);
+            dc.SetTextColor(0x000080);
+            dc.SetBkColor(0xE0F0FF);
+            dc.SetBkMode(kOpaque);
+            dc.SetTextAlign(c.align | kTaTop);
+            dc.ExtTextOut(c.x, y, kEtoOpaque | kEtoClipped, c.cell, c.text);
+
+            QImage expected(120, 40, QImage::Format_RGB32);
+            expected.fill(ToQRgb(0x00FF00));
+            QPainter painter(&expected);
+            const Rect area = c.cell.Intersect(c.clip);
+            painter.setClipRect(area.left, area.top, area.Width(), area.Height());
+            painter.fillRect(area.left, area.top, area.Width(), area.Height(),
+                             ToQColor(0xE0F0FF));
+            const QFont font = FontFromLogFont(arial);
+            painter.setFont(font);
+            painter.setPen(ToQColor(0x000080));
+            const QFontMetrics metrics(font);
+            const QString text = QString::fromLatin1(c.text);
+            int32_t left = c.x;
+            if (c.align == kTaRight) left -= metrics.horizontalAdvance(text);
+            if (c.align == kTaCenter) left -= metrics.horizontalAdvance(text) / 2;
+            painter.drawText(QPoint(left, y + metrics.ascent()), text);
+            painter.end();
+            ASSERT_EQ(ImageOf(dc), expected) << c.text << " pass " << pass;
         }
     }
 }

@@ -116,7 +116,11 @@ void CQuoteSheetWnd::DrawRows(DeviceContext& dc, const CQuoteSheetLayout& layout
         }
         const Rect pastColumns{right, top, layout.clientWidth, top + height};
         if (band.Intersects(pastColumns)) dc.FillSolidRect(pastColumns, m_colors.empty);
-        if (lineLeft < lineRight) HorizontalLine(dc, lineLeft, lineRight, top + height - 1);
+        // Only where the region holds the line's row: a frame of scattered
+        // cells leaves the cells between them alone.
+        const int32_t lineRow = top + height - 1;
+        const Region line = band.Intersect({lineLeft, lineRow, lineRight, lineRow + 1});
+        for (const Rect& piece : line.Rects()) HorizontalLine(dc, piece.left, piece.right, lineRow);
     }
     const int32_t afterRows = std::max(layout.RowTop(layout.rowCount), layout.HeaderBottom());
     const Rect pastRows{0, afterRows, layout.clientWidth, layout.clientHeight};
@@ -194,11 +198,14 @@ void CQuoteSheetWnd::DrawHeader(DeviceContext& dc, const CQuoteSheetLayout& layo
     const int32_t rowsBottom = layout.RowsBottom();
     dc.SetBkMode(kTransparent);
     dc.SetTextColor(GetSysColor(kColorBtnText));
+    const Region paint = dc.GetPaintRegion();
     for (const CQuoteSheetLayout::Column& column : layout.Columns()) {
         const Rect cell{column.left, top, column.right, bottom};
         if (dc.RectVisible(cell)) DrawHeaderCell(dc, cell, column.slot);
-        if (dc.RectVisible({column.right - 1, bottom, column.right, rowsBottom}))
-            VerticalLine(dc, column.right - 1, bottom, rowsBottom);
+        // The grid line down the column, only over the pieces of the region
+        // it crosses, not down every row between them.
+        const Region line = paint.Intersect({column.right - 1, bottom, column.right, rowsBottom});
+        for (const Rect& piece : line.Rects()) VerticalLine(dc, piece.left, piece.top, piece.bottom);
     }
     PushButton(dc, {layout.ColumnsRight(), top, layout.clientWidth, bottom}, true);
 }
