@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/price_bands.h"
@@ -70,6 +71,14 @@ TEST(WindowLanes, GiveTheBitsOfEachWindowSummedAlone) {
                          }});
         cases.push_back({"WilliamsR_n" + std::to_string(n), 1, [n](const CSeriesView& in, auto& out) {
                              CalcWilliamsRSeries(in, in, in, *out[0], 0, n, false);
+                         }});
+    }
+    // %D and slow %D over windows of one bar and windows longer than a lane group.
+    for (auto [dN, slowN] : {std::pair{1, 5}, std::pair{7, 1}}) {
+        cases.push_back({"Stochastic_d" + std::to_string(dN) + "_slow" + std::to_string(slowN), 3,
+                         [dN, slowN](const CSeriesView& in, auto& out) {
+                             CalcStochasticSeries(in, in, in, *out[0], *out[1], *out[2], 0, 5, dN,
+                                                  slowN);
                          }});
     }
     for (int32_t n : {1, 3, 10}) {
