@@ -78,12 +78,12 @@ struct Outputs {
 // Bars first .. end - 1 once the DI and the ADX are seeded (every bar before
 // end in the outputs' capacity): Smooth's steps in a loop of their own, the
 // sums in local variables the compiler keeps in registers, and the two DI
-// divisions by the same true range done side by side. Returns the state after
-// them.
+// divisions by the same true range done side by side. Leaves a and previous
+// as they stand after them.
 template <class R>
-[[gnu::noinline]] void SmoothedBars(const R& highs, const R& lows, const R& closes, int32_t first, int32_t end,
-                  Adx& a, PreviousBar& previous, double* plusOut, double* minusOut,
-                  double* adxOut) {
+[[gnu::noinline]] void SmoothedBars(const R& highs, const R& lows, const R& closes, int32_t first,
+                                    int32_t end, Adx& a, PreviousBar& previous, double* plusOut,
+                                    double* minusOut, double* adxOut) {
     using Pair = double __attribute__((vector_size(16)));
     const double f = a.diKeeps, adxKeeps = a.adxKeeps, nADX = a.nADX;
     double tr = a.sums.tr, value = a.value;
@@ -154,13 +154,12 @@ int32_t CalcADXSeries(const CSeriesView& high, const CSeriesView& low, const CSe
             bool begun = started;
             // The last bar saves the state first, and bars past an output's
             // capacity are written through its bounds.
-            const int32_t smoothedEnd =
-                std::min({count - 1, plusDI.GetCapacity(), minusDI.GetCapacity(),
-                          adx.GetCapacity()});
+            const int32_t smoothedEnd = std::min(
+                {count - 1, plusDI.GetCapacity(), minusDI.GetCapacity(), adx.GetCapacity()});
             for (int32_t b = from; b < count; ++b) {
                 if (begun && s.seeded == nDI && s.counter >= nADX && b < smoothedEnd) {
-                    SmoothedBars(highs, lows, closes, b, smoothedEnd, s, last,
-                                 plusDI.GetBuffer(), minusDI.GetBuffer(), adx.GetBuffer());
+                    SmoothedBars(highs, lows, closes, b, smoothedEnd, s, last, plusDI.GetBuffer(),
+                                 minusDI.GetBuffer(), adx.GetBuffer());
                     b = smoothedEnd - 1;
                     continue;
                 }

@@ -119,9 +119,9 @@ int32_t CalcStochasticSeries(const CSeriesView& high, const CSeriesView& low,
                                  return 0;
                              else
                                  return StochasticsOf(highs.values + i, lows.values + i,
-                                                  closes.values + i, highest, lowest, bars, dN,
-                                                  slowN, k.GetBuffer() + i, d.GetBuffer() + i,
-                                                  slowD.GetBuffer() + i);
+                                                      closes.values + i, highest, lowest, bars, dN,
+                                                      slowN, k.GetBuffer() + i, d.GetBuffer() + i,
+                                                      slowD.GetBuffer() + i);
                          });
         },
         high, low, close);

@@ -414,9 +414,9 @@ template <bool kError>
 // written, slow the d, as the bar-by-bar order has it.
 [[gnu::target("avx2")]] int32_t StochasticsInLanes(const double* high, const double* low,
                                                    const double* close, const double* highest,
-                                                   const double* lowest, int32_t count,
-                                                   int32_t dN, int32_t slowN, double* k,
-                                                   double* d, double* slow) {
+                                                   const double* lowest, int32_t count, int32_t dN,
+                                                   int32_t slowN, double* k, double* d,
+                                                   double* slow) {
     const int32_t done = count / 4 * 4;
     const __m256d hundred = _mm256_set1_pd(100.0);
     for (int32_t i = 0; i < done; i += 4) {
