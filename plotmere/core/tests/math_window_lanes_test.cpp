@@ -2,7 +2,7 @@
 // series) give the bits of the same bars worked one at a time (from a series
 // read through its virtual call, which takes the one-bar path): window sums in
 // each window's own order (also over the present values alone), changes from
-// the latest value present.
+// the latest value present, an average of true ranges worked out in a buffer.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +17,7 @@
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/regression.h"
 #include "plotmere/core/math/window_functions.h"
+#include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/tests/math_test_support.h"
 
 namespace {
@@ -79,6 +80,13 @@ TEST(WindowLanes, GiveTheBitsOfEachWindowSummedAlone) {
                          [dN, slowN](const CSeriesView& in, auto& out) {
                              CalcStochasticSeries(in, in, in, *out[0], *out[1], *out[2], 0, 5, dN,
                                                   slowN);
+                         }});
+    }
+    // The average of a true range, which a run over stored series works out
+    // into a buffer first.
+    for (int32_t n : {1, 14}) {
+        cases.push_back({"ATR_n" + std::to_string(n), 1, [n](const CSeriesView& in, auto& out) {
+                             CalcMASeriesByType(CTrueRangeView(&in, &in, &in), *out[0], 0, n, 0, 0);
                          }});
     }
     for (int32_t n : {1, 3, 10}) {
