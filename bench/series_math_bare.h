@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "plotmere/core/math/branchless.h"
 #include "plotmere/core/math/staged_smoothing.h"
 #include "plotmere/core/series/no_value.h"
 
@@ -100,8 +101,8 @@ inline void Rsi(const Values& src, int32_t n, Values& dst) {
         if (Missing(x)) continue;
         const double d = x - previous;
         previous = x;
-        gain = (std::max(d, 0.0) + gain * (n - 1)) / n;
-        loss = (std::max(-d, 0.0) + loss * (n - 1)) / n;
+        gain = (math_detail::NotBelowZero(d) + gain * (n - 1)) / n;
+        loss = (math_detail::NotBelowZero(-d) + loss * (n - 1)) / n;
         dst[b] = loss == 0.0 ? (gain == 0.0 ? kNoValue : 100.0) : 100.0 - 100.0 / (gain / loss + 1.0);
     }
 }
@@ -243,12 +244,14 @@ inline void Adx(const Values& high, const Values& low, const Values& close, int3
     for (int32_t b = 0; b < Count(close); ++b) {
         const double h = high[b], l = low[b], c = close[b];
         if (Missing(h) || Missing(l) || Missing(c)) continue;
-        const double up = std::max(h - ph, 0.0), down = std::max(pl - l, 0.0);
+        const double up = math_detail::NotBelowZero(h - ph);
+        const double down = math_detail::NotBelowZero(pl - l);
         const double t = std::max(h, pc) - std::min(l, pc);
         const bool first = Missing(ph);
         ph = h, pl = l, pc = c;
         if (first || t <= 0.0) continue;
-        const double p = up < down ? 0.0 : up, m = down > up ? down : 0.0;
+        const double p = math_detail::KeptIf(!(up < down), up);
+        const double m = math_detail::KeptIf(down > up, down);
         if (seeded < nDI) {
             tr += t, plus += p, minus += m;
             ++seeded;

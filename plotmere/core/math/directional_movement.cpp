@@ -22,8 +22,8 @@ struct PreviousBar {
     double high, low, close;
 
     Movement To(double h, double l) const {
-        const double up = std::max(h - high, 0.0);
-        const double down = std::max(low - l, 0.0);
+        const double up = NotBelowZero(h - high);
+        const double down = NotBelowZero(low - l);
         return {std::max(h, close) - std::min(l, close), KeptIf(!(up < down), up),
                 KeptIf(down > up, down)};
     }
@@ -75,6 +75,45 @@ struct Outputs {
     }
 }
 
+// Bars first .. end - 1 once the DI and the ADX are seeded (every bar before
+// end in the outputs' capacity): Smooth's steps in a loop of their own, the
+// sums in local variables the compiler keeps in registers, and the two DI
+// divisions by the same true range done side by side. Leaves a and previous
+// as they stand after them.
+template <class R>
+[[gnu::noinline]] void SmoothedBars(const R& highs, const R& lows, const R& closes, int32_t first,
+                                    int32_t end, Adx& a, PreviousBar& previous, double* plusOut,
+                                    double* minusOut, double* adxOut) {
+    using Pair = double __attribute__((vector_size(16)));
+    const double f = a.diKeeps, adxKeeps = a.adxKeeps, nADX = a.nADX;
+    double tr = a.sums.tr, value = a.value;
+    Pair directional = {a.sums.plus, a.sums.minus};
+    PreviousBar last = previous;
+    for (int32_t b = first; b < end; ++b) {
+        const double h = highs.At(b), l = lows.At(b), c = closes.At(b);
+        if (!AllPresent(h, l, c)) continue;
+        const Movement m = last.To(h, l);
+        last = {h, l, c};
+        if (m.tr <= 0.0) {
+            plusOut[b] = minusOut[b] = adxOut[b] = kNoValue;
+            continue;
+        }
+        tr = tr * f + m.tr;
+        directional = directional * f + Pair{m.plus, m.minus};
+        const Pair di = directional / tr * 100.0;
+        const double plusDI = di[0], minusDI = di[1];
+        plusOut[b] = plusDI;
+        minusOut[b] = minusDI;
+        const double dx =
+            plusDI == minusDI ? 0.0 : std::fabs(plusDI - minusDI) / (plusDI + minusDI) * 100.0;
+        value = value * adxKeeps + dx / nADX;
+        adxOut[b] = value;
+    }
+    a.sums = {tr, directional[0], directional[1]};
+    a.value = value;
+    previous = last;
+}
+
 // Where a run with start > 0 can continue: only once the ADX has been
 // written, since the DX seed sum and the counter are not part of the state.
 // Returns the bar, with a and previous set, or 0 for a run from scratch.
@@ -113,7 +152,17 @@ int32_t CalcADXSeries(const CSeriesView& high, const CSeriesView& low, const CSe
             Adx s = a;
             PreviousBar last = previous;
             bool begun = started;
+            // The last bar saves the state first, and bars past an output's
+            // capacity are written through its bounds.
+            const int32_t smoothedEnd = std::min(
+                {count - 1, plusDI.GetCapacity(), minusDI.GetCapacity(), adx.GetCapacity()});
             for (int32_t b = from; b < count; ++b) {
+                if (begun && s.seeded == nDI && s.counter >= nADX && b < smoothedEnd) {
+                    SmoothedBars(highs, lows, closes, b, smoothedEnd, s, last, plusDI.GetBuffer(),
+                                 minusDI.GetBuffer(), adx.GetBuffer());
+                    b = smoothedEnd - 1;
+                    continue;
+                }
                 if (b == count - 1 && s.seeded == nDI) {
                     stateTR = s.sums.tr;
                     statePlus = s.sums.plus;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include "plotmere/core/math/bounded_output.h"
 #include "plotmere/core/math/series_reader.h"
@@ -231,6 +232,26 @@ void RunWma(const R& src, const OffsetOutput& out, int32_t from, int32_t n) {
     for (; e < end; ++e) out.Put(e, WeightedAverageAt(src, e, n));
 }
 
+// Calls f with WithReader's reader, except that a true range read over most
+// of the series is worked out into a buffer first: the average reads each
+// bar's true range twice (as it joins the window and as it leaves it), and a
+// run over a few last bars keeps reading it in place.
+template <class F>
+void WithAveragedReader(const CSeriesView& src, int32_t from, F&& f) {
+    WithReader(src, [&](const auto& r) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, TrueRangeReader>) {
+            const int32_t count = r.Count();
+            if (static_cast<int64_t>(count - from) * 2 >= count) {
+                std::vector<double> values(count);
+                for (int32_t i = 0; i < count; ++i) values[i] = r.At(i);
+                f(BufferReader{values.data(), count});
+                return;
+            }
+        }
+        f(r);
+    });
+}
+
 }  // namespace
 
 int32_t CalcSMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32_t n,
@@ -238,8 +259,8 @@ int32_t CalcSMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32
     const int32_t count = src.GetCount();
     if (n < 1) return count;
     const int32_t from = ResumeBar(dst, start, offset);
-    WithReader(src,
-               [&](const auto& r) { RunSma(r, OffsetOutput(dst, offset), from, n, nullptr); });
+    WithAveragedReader(
+        src, from, [&](const auto& r) { RunSma(r, OffsetOutput(dst, offset), from, n, nullptr); });
     SetOutputCount(dst, static_cast<int64_t>(count) + offset);
     return count;
 }
@@ -249,8 +270,8 @@ int32_t CalcSMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32
     const int32_t count = src.GetCount();
     if (n < 1) return count;
     const int32_t from = ResumeBar(dst, start, offset);
-    WithReader(src,
-               [&](const auto& r) { RunSma(r, OffsetOutput(dst, offset), from, n, &state); });
+    WithAveragedReader(
+        src, from, [&](const auto& r) { RunSma(r, OffsetOutput(dst, offset), from, n, &state); });
     SetOutputCount(dst, static_cast<int64_t>(count) + offset);
     return count;
 }

@@ -1,5 +1,6 @@
 #include "plotmere/core/math/range_oscillators.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "plotmere/core/math/bar_window.h"
@@ -37,11 +38,13 @@ auto Lowest(const R& low) {
 
 // Calls at(bar, close, range) in bar order for every bar from `from` on with
 // high, low and close present, range being the bar's high and low widened by
-// those of the n - 1 bars before it; from stored series many bars' ranges
-// are found at a time.
-template <class R, class At>
+// those of the n - 1 bars before it. From stored series many bars' ranges are
+// found at a time and handed to chunk(first, bars, highest, lowest), which
+// deals with as many of those bars as it can at once and returns how many
+// (the rest go to at).
+template <class R, class At, class Chunk>
 void ForEachRange(const R& highs, const R& lows, const R& closes, int32_t from, int32_t count,
-                  int32_t n, At&& at) {
+                  int32_t n, At&& at, Chunk&& chunk) {
     auto highest = Highest(highs);
     auto lowest = Lowest(lows);
     const auto one = [&](int32_t i) {
@@ -60,7 +63,7 @@ void ForEachRange(const R& highs, const R& lows, const R& closes, int32_t from, 
             const int32_t done = RangesOf(highs.values + i, lows.values + i,
                                           std::min(count - i, kBarsARange), n, high, low);
             if (done == 0) break;
-            for (int32_t k = 0; k < done; ++k) {
+            for (int32_t k = chunk(i, done, high, low); k < done; ++k) {
                 const double c = closes.At(i + k);
                 if (AllPresent(highs.At(i + k), lows.At(i + k), c))
                     at(i + k, c, HighLow{high[k], low[k]});
@@ -69,6 +72,13 @@ void ForEachRange(const R& highs, const R& lows, const R& closes, int32_t from, 
         }
     }
     for (; i < count; ++i) one(i);
+}
+
+template <class R, class At>
+void ForEachRange(const R& highs, const R& lows, const R& closes, int32_t from, int32_t count,
+                  int32_t n, At&& at) {
+    ForEachRange(highs, lows, closes, from, count, n, at,
+                 [](int32_t, int32_t, const double*, const double*) { return 0; });
 }
 
 double QnsK(const CSeriesView& high, const CSeriesView& low, double c, int32_t bar, int32_t n,
@@ -86,15 +96,32 @@ int32_t CalcStochasticSeries(const CSeriesView& high, const CSeriesView& low,
     const int32_t count = ShortestCount({&high, &low, &close});
     if (kN < 1 || dN < 1 || slowN < 1) return count;
     const BoundedOutput outK(k), outD(d), outSlow(slowD);
+    const auto at = [&](int32_t i, double c, HighLow r) {
+        outK.Put(i, r.high == r.low ? 100.0 : (c - r.low) / (r.high - r.low) * 100.0);
+        outD.Put(i, FullWindowMean(outK, i, dN));
+        outSlow.Put(i, FullWindowMean(outD, i, slowN));
+    };
+    // Whole chunks in lanes once every window they read lies in the outputs,
+    // and only for three outputs of their own: the lanes write each line
+    // for the chunk before reading it.
+    const bool inLanes =
+        std::min({k.GetCapacity(), d.GetCapacity(), slowD.GetCapacity()}) >= count &&
+        k.GetBuffer() != d.GetBuffer() && d.GetBuffer() != slowD.GetBuffer() &&
+        k.GetBuffer() != slowD.GetBuffer();
+    const int32_t firstInLanes = std::max({kN, dN, slowN}) - 1;
     WithReaders(
         [&](const auto& highs, const auto& lows, const auto& closes) {
-            ForEachRange(highs, lows, closes, RecomputeFrom(k, start, 0), count, kN,
-                         [&](int32_t i, double c, HighLow r) {
-                             outK.Put(i, r.high == r.low
-                                             ? 100.0
-                                             : (c - r.low) / (r.high - r.low) * 100.0);
-                             outD.Put(i, FullWindowMean(outK, i, dN));
-                             outSlow.Put(i, FullWindowMean(outD, i, slowN));
+            ForEachRange(highs, lows, closes, RecomputeFrom(k, start, 0), count, kN, at,
+                         [&](int32_t i, int32_t bars, const auto* highest, const auto* lowest) {
+                             if constexpr (!std::is_same_v<decltype(highs), const BufferReader&>)
+                                 return 0;
+                             else if (!inLanes || i < firstInLanes)
+                                 return 0;
+                             else
+                                 return StochasticsOf(highs.values + i, lows.values + i,
+                                                      closes.values + i, highest, lowest, bars, dN,
+                                                      slowN, k.GetBuffer() + i, d.GetBuffer() + i,
+                                                      slowD.GetBuffer() + i);
                          });
         },
         high, low, close);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plotmere/core/math/bounded_output.h"
+#include "plotmere/core/math/branchless.h"
 #include "plotmere/core/math/saved_state.h"
 #include "plotmere/core/math/series_reader.h"
 
@@ -55,8 +56,9 @@ void Smooth(const R& src, const OffsetOutput& out, int32_t from, int32_t to, int
         previous = x;
         if (IsNoValue(p)) continue;
         const double d = x - p;
-        a.gain = (std::max(d, 0.0) + a.gain * (n - 1)) / n;
-        a.loss = (std::max(-d, 0.0) + a.loss * (n - 1)) / n;
+        // Rises and falls come at random: masks, not a branch a bar.
+        a.gain = (NotBelowZero(d) + a.gain * (n - 1)) / n;
+        a.loss = (NotBelowZero(-d) + a.loss * (n - 1)) / n;
         if (b < out.End()) out.Put(b, Rsi(a));
     }
     averages = a;

@@ -382,6 +382,56 @@ template <bool kError>
     return done;
 }
 
+// Lanes where high, low and close are all present: the bars a stochastic writes.
+[[gnu::target("avx2")]] inline __m256i Written(const double* high, const double* low,
+                                               const double* close) {
+    return _mm256_castpd_si256(
+        _mm256_and_pd(_mm256_and_pd(Present(_mm256_loadu_pd(high)), Present(_mm256_loadu_pd(low))),
+                      Present(_mm256_loadu_pd(close))));
+}
+
+// The means of values[i - n + 1 .. i] for the bars i of 0 .. done - 1 where
+// high, low and close are present (done a multiple of four).
+[[gnu::target("avx2")]] void WrittenMeans(const double* values, int32_t n, int32_t done,
+                                          const double* high, const double* low,
+                                          const double* close, double* out) {
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    const __m256d divisor = _mm256_set1_pd(n);
+    for (int32_t i = 0; i < done; i += 4) {
+        __m256d sum = _mm256_setzero_pd();
+        __m256d missing = _mm256_setzero_pd();
+        for (int32_t back = 0; back < n; ++back) {
+            const __m256d x = _mm256_loadu_pd(values + i - back);
+            sum = _mm256_add_pd(sum, x);
+            missing = _mm256_or_pd(missing, _mm256_cmp_pd(x, none, _CMP_EQ_OQ));
+        }
+        _mm256_maskstore_pd(out + i, Written(high + i, low + i, close + i),
+                            _mm256_blendv_pd(_mm256_div_pd(sum, divisor), none, missing));
+    }
+}
+
+// Each pass covers every bar before the next reads it: d reads the k just
+// written, slow the d, as the bar-by-bar order has it.
+[[gnu::target("avx2")]] int32_t StochasticsInLanes(const double* high, const double* low,
+                                                   const double* close, const double* highest,
+                                                   const double* lowest, int32_t count, int32_t dN,
+                                                   int32_t slowN, double* k, double* d,
+                                                   double* slow) {
+    const int32_t done = count / 4 * 4;
+    const __m256d hundred = _mm256_set1_pd(100.0);
+    for (int32_t i = 0; i < done; i += 4) {
+        const __m256d h = _mm256_loadu_pd(highest + i), l = _mm256_loadu_pd(lowest + i);
+        const __m256d c = _mm256_loadu_pd(close + i);
+        const __m256d placed =
+            _mm256_mul_pd(_mm256_div_pd(_mm256_sub_pd(c, l), _mm256_sub_pd(h, l)), hundred);
+        const __m256d value = _mm256_blendv_pd(placed, hundred, _mm256_cmp_pd(h, l, _CMP_EQ_OQ));
+        _mm256_maskstore_pd(k + i, Written(high + i, low + i, close + i), value);
+    }
+    WrittenMeans(k, dN, done, high, low, close, d);
+    WrittenMeans(d, slowN, done, high, low, close, slow);
+    return done;
+}
+
 // Lane j of v moved to lane j + 1, lane 0 taking from's.
 [[gnu::target("avx2")]] inline __m256d ShiftedUp(__m256d v, __m256d from) {
     return _mm256_blend_pd(_mm256_permute4x64_pd(v, 0b10010000), from, 0b0001);
@@ -437,6 +487,14 @@ int32_t LinearFitsOf(const double* values, int32_t count, int32_t n, double* lin
 int32_t RangesOf(const double* high, const double* low, int32_t count, int32_t n, double* highest,
                  double* lowest) {
     return HaveLanes() ? RangesInLanes(high, low, count, n, highest, lowest) : 0;
+}
+
+int32_t StochasticsOf(const double* high, const double* low, const double* close,
+                      const double* highest, const double* lowest, int32_t count, int32_t dN,
+                      int32_t slowN, double* k, double* d, double* slow) {
+    return HaveLanes() ? StochasticsInLanes(high, low, close, highest, lowest, count, dN, slowN,
+                                            k, d, slow)
+                       : 0;
 }
 
 int32_t MomentumOf(const double* back, const double* now, int32_t count, double* out,

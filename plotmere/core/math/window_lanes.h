@@ -47,6 +47,16 @@ int32_t LinearFitsOf(const double* values, int32_t count, int32_t n, double* lin
 int32_t RangesOf(const double* high, const double* low, int32_t count, int32_t n, double* highest,
                  double* lowest);
 
+// The stochastic's lines for the bars 0 .. count - 1 where high, low and
+// close are all present, bars with one missing keeping what k, d and slow
+// hold: k[i] places close[i] in highest[i] .. lowest[i] (100 for a flat
+// range), then d[i] is the mean of k[i - dN + 1 .. i] and slow[i] that of d[i -
+// slowN + 1 .. i], each summed from the newest back and the marker when one of
+// them is missing. k and d are read dN - 1 and slowN - 1 bars before bar 0.
+int32_t StochasticsOf(const double* high, const double* low, const double* close,
+                      const double* highest, const double* lowest, int32_t count, int32_t dN,
+                      int32_t slowN, double* k, double* d, double* slow);
+
 // Changes over n bars: out[i] is the change from the latest present value at
 // or before back[i] (old carries it in and out; the marker before any) to
 // now[i], or the marker when either is missing. The momentum is now - back;

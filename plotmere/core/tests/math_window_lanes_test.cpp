@@ -2,12 +2,13 @@
 // series) give the bits of the same bars worked one at a time (from a series
 // read through its virtual call, which takes the one-bar path): window sums in
 // each window's own order (also over the present values alone), changes from
-// the latest value present.
+// the latest value present, an average of true ranges worked out in a buffer.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/price_bands.h"
@@ -16,6 +17,7 @@
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/regression.h"
 #include "plotmere/core/math/window_functions.h"
+#include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/tests/math_test_support.h"
 
 namespace {
@@ -70,6 +72,21 @@ TEST(WindowLanes, GiveTheBitsOfEachWindowSummedAlone) {
                          }});
         cases.push_back({"WilliamsR_n" + std::to_string(n), 1, [n](const CSeriesView& in, auto& out) {
                              CalcWilliamsRSeries(in, in, in, *out[0], 0, n, false);
+                         }});
+    }
+    // %D and slow %D over windows of one bar and windows longer than a lane group.
+    for (auto [dN, slowN] : {std::pair{1, 5}, std::pair{7, 1}}) {
+        cases.push_back({"Stochastic_d" + std::to_string(dN) + "_slow" + std::to_string(slowN), 3,
+                         [dN, slowN](const CSeriesView& in, auto& out) {
+                             CalcStochasticSeries(in, in, in, *out[0], *out[1], *out[2], 0, 5, dN,
+                                                  slowN);
+                         }});
+    }
+    // The average of a true range, which a run over stored series works out
+    // into a buffer first.
+    for (int32_t n : {1, 14}) {
+        cases.push_back({"ATR_n" + std::to_string(n), 1, [n](const CSeriesView& in, auto& out) {
+                             CalcMASeriesByType(CTrueRangeView(&in, &in, &in), *out[0], 0, n, 0, 0);
                          }});
     }
     for (int32_t n : {1, 3, 10}) {
