@@ -43,8 +43,6 @@ for entry in json.load(open(os.path.join(root, "build/includes/compile_commands.
     path = os.path.relpath(entry["file"], root)
     if path.startswith("build/") or path in seen or (wanted and path not in wanted):
         continue
-    if not wanted and not path.endswith(".cpp"):
-        continue
     seen.add(path)
     words = shlex.split(entry["command"])
     out = words.index("-o")
