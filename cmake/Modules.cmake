@@ -16,10 +16,10 @@ set(PM_TEST_TIMEOUT 180)
 
 # Unity builds: a module's sources compile PM_UNITY_BATCH at a time as one
 # translation unit, so the Qt and standard headers they all include are parsed
-# once per batch instead of once per file. The ThreadSanitizer tree
-# (tools/tsan-tests.sh) builds file by file, so every source still has to
-# compile on its own includes. A module whose files cannot share a translation
-# unit says why beside its pm_module(... NO_UNITY).
+# once per batch instead of once per file. Every source still has to compile
+# on its own includes, which tools/check-includes.sh checks outside the
+# batches. A module whose files cannot share a translation unit says why beside
+# its pm_module(... NO_UNITY).
 option(PM_UNITY "Compile each module's sources in batches (unity build)" ON)
 set(PM_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 
@@ -28,7 +28,7 @@ function(pm_unity_build target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PM_UNITY_BATCH})
     # In a batch every source but the first counts as an included header, for
     # which g++ warns of a class whose member has a file-local type; in the
-    # source itself that is no fault, and the file-by-file trees still warn
+    # source itself that is no fault, and tools/check-includes.sh still warns
     # where a real header does it.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()

@@ -18,11 +18,10 @@ race_tests=(
   "pm_scripting_race_tests:ScriptQuoteRace.*:ScriptColumnRace.*"
 )
 jobs=${PM_JOBS:-$(nproc)}
-# File by file (no unity batches): the other trees compile the modules in
-# batches, and this one keeps every source compiling on its own includes. Line
-# tables only (-g1), as in test.sh.
+# Unity batches and line tables only (-g1), as in test.sh; that every source
+# also compiles on its own includes is tools/check-includes.sh's to check.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-      -DPM_TSAN=ON -DPM_UNITY=OFF -DPM_BUILD_TESTS=ON -DPM_BUILD_BENCH=OFF >/dev/null
+      -DPM_TSAN=ON -DPM_UNITY=ON -DPM_BUILD_TESTS=ON -DPM_BUILD_BENCH=OFF >/dev/null
 targets=()
 for entry in "${race_tests[@]}"; do targets+=("${entry%%:*}"); done
 cmake --build build/tsan -j "$jobs" --target "${targets[@]}"

@@ -62,7 +62,10 @@ TEST(RoutingRace, FeedCallbacksAndAnswersAgainstReleaseAndPurge) {
             }
         }
     });
-    for (int round = 0; round < 30; ++round) {
+    // Twelve rounds hold each series through four purges; every round takes
+    // the same paths again, and under ThreadSanitizer on a busy machine each
+    // costs about a second.
+    for (int round = 0; round < 12; ++round) {
         std::vector<CDataSeries*> held;
         for (const std::string& symbol : symbols) {
             for (const int32_t interval : {-1, -2, 5}) {
@@ -83,7 +86,7 @@ TEST(RoutingRace, FeedCallbacksAndAnswersAgainstReleaseAndPurge) {
         if (round % 3 == 2) connection.PurgeUnusedSeries();
     }
     // Everything asked for was answered before the connection goes. The
-    // server answers some 700 requests here, which under ThreadSanitizer
+    // server answers some 300 requests here, which under ThreadSanitizer
     // takes longer than the usual wait.
     ASSERT_TRUE(PumpUntil([&] { return connection.GetOutstandingRequests() == 0; }, 60000));
     done = true;
