@@ -36,7 +36,7 @@ struct Math3ResumeCase {
     Math3ResumeCompute compute;
 };
 
-void Math3ResumePrintTo(const Math3ResumeCase& c, std::ostream* os) {
+void PrintTo(const Math3ResumeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
