@@ -6,6 +6,14 @@ if(PM_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# fuzz/replay_main.cpp, compiled once for every harness of a test tree.
+function(pm_fuzz_replay_main)
+  if(NOT TARGET pm_fuzz_replay_main)
+    add_library(pm_fuzz_replay_main OBJECT ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    target_compile_options(pm_fuzz_replay_main PRIVATE $<$<CONFIG:Debug>:-O0>)
+  endif()
+endfunction()
+
 # The fuzzing harnesses of a module: fuzz/<name>_fuzz.cpp, each defining
 # LLVMFuzzerTestOneInput, becomes the program fuzz_<name>. In the clang tree
 # (PM_FUZZ) it links libFuzzer and tools/fuzz.sh runs it; in a test tree it
@@ -26,7 +34,8 @@ function(pm_module_fuzz module)
       target_link_options(${target} PRIVATE -fsanitize=fuzzer)
       set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
     else()
-      add_executable(${target} ${harness} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+      pm_fuzz_replay_main()
+      add_executable(${target} ${harness} $<TARGET_OBJECTS:pm_fuzz_replay_main>)
       target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
       add_test(NAME ${target} COMMAND ${target} ${ARG_DIR}/fuzz/corpus/${name})
       set_tests_properties(${target} PROPERTIES ENVIRONMENT

@@ -20,6 +20,14 @@ set(PM_TEST_TIMEOUT 180)
 # on its own includes, which tools/check-includes.sh checks outside the
 # batches. A module whose files cannot share a translation unit says why beside
 # its pm_module(... NO_UNITY).
+# The test programs compile in batches too (most of the sanitizer tree's
+# compile time was their sources, each parsing GoogleTest, Qt and the standard
+# headers anew), so the file-local names of a module's tests/ must differ from
+# file to file as well: a helper, constant or fixture in one test's anonymous
+# namespace takes a name of its own (prefixed with what its file tests), and a
+# test opens a namespace (using namespace) where no later file of its batch
+# would see it. A module whose tests cannot share a batch says why beside its
+# pm_module(... NO_TEST_UNITY).
 option(PM_UNITY "Compile each module's sources in batches (unity build)" ON)
 set(PM_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 
@@ -35,7 +43,7 @@ function(pm_unity_build target)
 endfunction()
 
 function(pm_module name)
-  cmake_parse_arguments(ARG "QT;NO_UNITY;CASE_PER_PROCESS" "DIR" "LIBS;TEST_LIBS;RACE_TESTS;FUZZ_LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "QT;NO_UNITY;NO_TEST_UNITY;CASE_PER_PROCESS" "DIR" "LIBS;TEST_LIBS;RACE_TESTS;FUZZ_LIBS;EXCLUDE" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -66,6 +74,9 @@ function(pm_module name)
   if(ARG_CASE_PER_PROCESS)
     set(qt_flag ${qt_flag} CASE_PER_PROCESS)
   endif()
+  if(ARG_NO_TEST_UNITY)
+    set(qt_flag ${qt_flag} NO_UNITY)
+  endif()
   pm_module_tests(${name} ${qt_flag} DIR ${ARG_DIR} LIBS ${ARG_TEST_LIBS}
                   RACE_TESTS ${ARG_RACE_TESTS})
   pm_module_fuzz(${name} DIR ${ARG_DIR} LIBS ${ARG_FUZZ_LIBS})
@@ -79,7 +90,7 @@ endfunction()
 # tests/ that are no tests (helpers, not *_test.cpp) go into both; CTest runs
 # every test of both.
 function(pm_module_tests name)
-  cmake_parse_arguments(ARG "QT;CASE_PER_PROCESS" "DIR" "LIBS;RACE_TESTS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;NO_UNITY;CASE_PER_PROCESS" "DIR" "LIBS;RACE_TESTS" ${ARGN})
   if(NOT PM_BUILD_TESTS)
     return()
   endif()
@@ -101,6 +112,9 @@ function(pm_module_tests name)
   if(ARG_CASE_PER_PROCESS)
     set(qt_flag ${qt_flag} CASE_PER_PROCESS)
   endif()
+  if(ARG_NO_UNITY)
+    set(qt_flag ${qt_flag} NO_UNITY)
+  endif()
   if(plain_sources)
     pm_test_program(${name}_tests ${qt_flag} MODULE ${name} DIR ${ARG_DIR}
                     SOURCES ${plain_sources} ${support_sources} LIBS ${ARG_LIBS})
@@ -112,13 +126,16 @@ function(pm_module_tests name)
 endfunction()
 
 function(pm_test_program target)
-  cmake_parse_arguments(ARG "QT;CASE_PER_PROCESS" "MODULE;DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;NO_UNITY;CASE_PER_PROCESS" "MODULE;DIR" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_MODULE} ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   # Test code compiles unoptimised in the sanitizer trees: it is most of the
   # build's compile time and little of its run time, which the code under test
   # (optimised) spends.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  if(NOT ARG_NO_UNITY)
+    pm_unity_build(${target})
+  endif()
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
   endif()

@@ -12,17 +12,18 @@ namespace {
 
 using testing::Evaluate;
 
-struct Case {
+struct CoercionCase {
     const char* expression;
     const char* expected;
 };
 
-void ExpectAll(std::span<const Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(Evaluate(c.expression), c.expected) << c.expression;
+void ExpectAll(std::span<const CoercionCase> cases) {
+    for (const CoercionCase& c : cases)
+        EXPECT_EQ(Evaluate(c.expression), c.expected) << c.expression;
 }
 
 TEST(CoercionTest, WholeNumbersRoundHalfToEvenAndOverflowPastTheirRange) {
-    const Case cases[] = {
+    const CoercionCase cases[] = {
         {"CInt(2.5)", "Integer 2"},
         {"CInt(3.5)", "Integer 4"},
         {"CInt(-2.5)", "Integer -2"},
@@ -49,7 +50,7 @@ TEST(CoercionTest, WholeNumbersRoundHalfToEvenAndOverflowPastTheirRange) {
 }
 
 TEST(CoercionTest, TextReadsAsANumberOrIsATypeMismatch) {
-    const Case cases[] = {
+    const CoercionCase cases[] = {
         {"CInt(\"12abc\")", "Error 13"},
         {"CInt(\"\")", "Error 13"},
         {"CInt(\"  42 \")", "Integer 42"},
@@ -80,7 +81,7 @@ TEST(CoercionTest, TextReadsAsANumberOrIsATypeMismatch) {
 }
 
 TEST(CoercionTest, NumbersAndDatesBecomeTheFamilysText) {
-    const Case cases[] = {
+    const CoercionCase cases[] = {
         {"CStr(0.1)", "String '0.1'"},
         {"CStr(1 / 3)", "String '0.333333333333333'"},
         {"CStr(2 / 3)", "String '0.666666666666667'"},
@@ -108,7 +109,7 @@ TEST(CoercionTest, NumbersAndDatesBecomeTheFamilysText) {
 }
 
 TEST(CoercionTest, TextReadsAsADateInTheFamilysOrder) {
-    const Case cases[] = {
+    const CoercionCase cases[] = {
         {"CDbl(#1/1/2000#)", "Double 36526"},
         {"CDate(36526)", "Date 1/1/2000"},
         {"CDate(\"1/5/2000\")", "Date 1/5/2000"},
@@ -129,7 +130,7 @@ TEST(CoercionTest, TextReadsAsADateInTheFamilysOrder) {
 }
 
 TEST(CoercionTest, NullPropagatesThroughOperatorsAndIsAnErrorForAFixedType) {
-    const Case cases[] = {
+    const CoercionCase cases[] = {
         {"Null + 1", "Null"},
         {"1 - Null", "Null"},
         {"-Null", "Null"},
@@ -149,7 +150,7 @@ TEST(CoercionTest, NullPropagatesThroughOperatorsAndIsAnErrorForAFixedType) {
 }
 
 TEST(CoercionTest, OperatorsGiveTheFamilysResultTypes) {
-    const Case cases[] = {
+    const CoercionCase cases[] = {
         {"1 + 1", "Integer 2"},
         {"32767 + 1", "Long 32768"},
         {"2147483647 + 1", "Double 2147483648"},

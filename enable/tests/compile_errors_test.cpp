@@ -5,13 +5,13 @@
 namespace enable {
 namespace {
 
-struct Case {
+struct CompileErrorsCase {
     const char* script;
     const char* diagnostic;
 };
 
 // Faults only the compiler can see, each at its position in the user's text (unit 1).
-const Case kCases[] = {
+const CompileErrorsCase kCompileErrorsCases[] = {
     {"Option Explicit\nSub Main()\n    x = 1\nEnd Sub\n", "Variable not defined: x at 1:3:5"},
     {"Sub Main()\n    Nope 1\nEnd Sub\n", "Sub or Function not defined: Nope at 1:2:5"},
     {"Sub Main()\n    y = Nope(1)\nEnd Sub\n", "Sub or Function not defined: Nope at 1:2:9"},
@@ -32,7 +32,7 @@ const Case kCases[] = {
 };
 
 TEST(CompileErrorsTest, FaultsOfNamesAndCallsHaveTheirPositions) {
-    for (const Case& c : kCases) {
+    for (const CompileErrorsCase& c : kCompileErrorsCases) {
         std::string error;
         EXPECT_FALSE(testing::CompileTexts({"", c.script}, {}, error)) << c.script;
         EXPECT_EQ(error, c.diagnostic) << c.script;

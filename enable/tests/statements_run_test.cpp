@@ -5,7 +5,7 @@
 namespace enable {
 namespace {
 
-struct Case {
+struct StatementsRunCase {
     const char* name;
     const char* script;
     const char* printed;
@@ -13,7 +13,7 @@ struct Case {
 
 // Each script's Main prints what shows that a statement kind did its work; errors end the
 // output with "! error number 'message' at unit:line:column".
-const Case kCases[] = {
+const StatementsRunCase kStatementsRunCases[] = {
     {"AssignCoercesToDeclaredTypes",
      "Sub Main()\nDim i As Integer, s As String, d As Double, b As Boolean\n"
      "i = 2.5: s = 12: d = \"1.25\": b = 1\nDebug.Print i; s; d; b\nEnd Sub\n",
@@ -261,13 +261,13 @@ const Case kCases[] = {
      " 11 \nbody\n 92 \n"},
 };
 
-class StatementRun : public ::testing::TestWithParam<Case> {};
+class StatementRun : public ::testing::TestWithParam<StatementsRunCase> {};
 
 TEST_P(StatementRun, PrintsWhatTheStatementsDo) {
     EXPECT_EQ(testing::RunMain(GetParam().script), GetParam().printed) << GetParam().script;
 }
 
-INSTANTIATE_TEST_SUITE_P(Statements, StatementRun, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Statements, StatementRun, ::testing::ValuesIn(kStatementsRunCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -27,7 +27,8 @@ WireRecord TradedRecord() {
     return w;
 }
 
-std::array<unsigned char, kHeaderItemSize> Decode(const WireRecord& w, std::int32_t offset = 0) {
+std::array<unsigned char, kHeaderItemSize> HeaderItemDecode(const WireRecord& w,
+                                                            std::int32_t offset = 0) {
     std::array<unsigned char, kHeaderItemSize> item;
     item.fill(0xEE);
     DecodeHeaderItem(
@@ -37,7 +38,7 @@ std::array<unsigned char, kHeaderItemSize> Decode(const WireRecord& w, std::int3
 }
 
 TEST(HeaderItemTest, TradedRecordDecodesEveryField) {
-    const auto item = Decode(TradedRecord(), 3600);
+    const auto item = HeaderItemDecode(TradedRecord(), 3600);
     const unsigned char* p = item.data();
     EXPECT_EQ(HostInt(p, 0), 0);
     EXPECT_EQ(HostInt(p, 4), 0);
@@ -73,7 +74,7 @@ TEST(HeaderItemTest, AbsentPricesAndCountsAreMissing) {
     WireRecord w = TradedRecord();
     w.Byte(76, 63).Byte(136, 0x3F).Byte(144, 0).Byte(128, 0).Float(20, 0.0f);
     w.Float(80, 0.0f).Float(84, -1073741824.0f).Word(112, 0).Word(152, 0).Word(156, 0);
-    const auto item = Decode(w);
+    const auto item = HeaderItemDecode(w);
     const unsigned char* p = item.data();
     for (const int offset : {8, 16, 24, 32, 40, 48, 56, 96, 104}) {
         EXPECT_EQ(HostDouble(p, offset), kMissingDouble) << offset;
@@ -87,18 +88,18 @@ TEST(HeaderItemTest, AbsentPricesAndCountsAreMissing) {
 TEST(HeaderItemTest, SecondLastCopyAndMissingPriceWordNeverScaled) {
     WireRecord w = TradedRecord();
     w.Byte(76, 0xC0).Float(72, -1073741824.0f).Float(60, 12.5f);
-    const auto item = Decode(w);
+    const auto item = HeaderItemDecode(w);
     EXPECT_EQ(HostDouble(item.data(), 8), 25.0);
     EXPECT_EQ(HostDouble(item.data(), 32), kMissingDouble);
     EXPECT_EQ(HostDouble(item.data(), 40), kMissingDouble);
     w.Float(72, 12.5f);
-    EXPECT_EQ(HostDouble(Decode(w).data(), 40), 25.0);
+    EXPECT_EQ(HostDouble(HeaderItemDecode(w).data(), 40), 25.0);
 }
 
 TEST(HeaderItemTest, UnknownSecuritySetsOnlyResultAndScale) {
     WireRecord w = TradedRecord();
     w.Word(0, -1);
-    const auto item = Decode(w);
+    const auto item = HeaderItemDecode(w);
     EXPECT_EQ(HostInt(item.data(), 0), -1);
     EXPECT_EQ(HostDouble(item.data(), 112), 2.0);
     for (int i = 0; i < kHeaderItemSize; ++i) {
@@ -110,7 +111,7 @@ TEST(HeaderItemTest, UnknownSecuritySetsOnlyResultAndScale) {
 TEST(HeaderItemTest, TradeDateMovesWithTheLastTradeTime) {
     WireRecord w = TradedRecord();
     w.Word(116, 86000).Word(252, 20261231);
-    const auto item = Decode(w, 3600);
+    const auto item = HeaderItemDecode(w, 3600);
     EXPECT_EQ(HostInt(item.data(), 120), 3200);
     EXPECT_EQ(HostInt(item.data(), 216), 20270101);
 }

@@ -14,7 +14,7 @@ struct Point {
 
 const Point kPoints[] = {{20260101, 1.5}, {20260102, -2.25}, {20260105, 1e6}};
 
-Bytes NetDouble(double value) {
+Bytes HistoryReplyReadingNetDouble(double value) {
     WireRecord w(8);
     w.Double(0, value);
     return w.bytes;
@@ -26,14 +26,14 @@ Bytes Points(int compression) {
     if (compression == 0) {
         for (const Point& p : kPoints) Net(out, {p.date});
         for (const Point& p : kPoints) {
-            const Bytes v = NetDouble(p.value);
+            const Bytes v = HistoryReplyReadingNetDouble(p.value);
             out.insert(out.end(), v.begin(), v.end());
         }
         return out;
     }
     for (const Point& p : kPoints) {
         Net(out, {p.date, 0});
-        const Bytes v = NetDouble(p.value);
+        const Bytes v = HistoryReplyReadingNetDouble(p.value);
         out.insert(out.end(), v.begin(), v.end());
     }
     return compression == 1 ? LzwCompress(out) : out;

@@ -21,19 +21,19 @@ Bytes Text(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-Bytes Concat(Bytes head, const Bytes& tail) {
+Bytes LzwDecompressConcat(Bytes head, const Bytes& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
 }
 
 // Decompresses with a fresh 12-bit object of the given kind; empty on failure.
-struct Decoded {
+struct LzwDecompressDecoded {
     bool ok;
     Bytes bytes;
 };
 
-Decoded DecompressToBuffer(const Bytes& input, long limit, int kind = kCdeDecompress,
-                           int bits = 12) {
+LzwDecompressDecoded DecompressToBuffer(const Bytes& input, long limit, int kind = kCdeDecompress,
+                                        int bits = 12) {
     auto codec = cde_create(kind, bits, limit);
     Bytes output(static_cast<std::size_t>(limit) + 1, 0xEE);
     const long n = codec->Decompress(input.data(), static_cast<long>(input.size()), output.data());
@@ -80,14 +80,15 @@ TEST_F(LzwTest, HandMadeStreams) {
         {"one 9-bit code", {0x41, 0x00}, "A"},
         // 256 takes bits 0-8; the rest of the second byte is dropped, whatever it holds.
         {"leading clear resumes at the next byte", {0x00, 0xFF, 0x42, 0x00}, "B"},
-        {"leading clear, then codes", Concat({0x00, 0x01}, PackCodes({65, 66, 1})), "AB\x01"},
+        {"leading clear, then codes", LzwDecompressConcat({0x00, 0x01}, PackCodes({65, 66, 1})),
+         "AB\x01"},
         {"next free code spells previous plus its first byte", PackCodes({65, 257, 65}), "AAAA"},
         {"clear inside the stream starts a new table", PackCodes({65, 66, 256, 67, 257, 68}),
          "ABCCCD"},
         {"literal strings only", PackCodes({'L', 'Z', 'W'}), "LZW"},
     };
     for (const auto& c : cases) {
-        const Decoded decoded = DecompressToBuffer(c.input, 64);
+        const LzwDecompressDecoded decoded = DecompressToBuffer(c.input, 64);
         EXPECT_TRUE(decoded.ok) << c.name;
         EXPECT_EQ(decoded.bytes, Text(c.expected)) << c.name;
     }
@@ -250,8 +251,8 @@ TEST_F(LzwTest, RoundTripsThroughAnIndependentCompressor) {
         const std::string name = std::string(c.sample) + " " + std::to_string(c.size) + " width " +
                                  std::to_string(c.options.maxWidth);
         for (const int kind : {kCdeDecompress, kCdeDecompressStaged}) {
-            const Decoded decoded = DecompressToBuffer(packed, static_cast<long>(data.size()), kind,
-                                                       c.options.maxWidth);
+            const LzwDecompressDecoded decoded = DecompressToBuffer(
+                packed, static_cast<long>(data.size()), kind, c.options.maxWidth);
             EXPECT_TRUE(decoded.bytes == data) << name << " kind " << kind;
         }
         const Records records = DecompressToRecords(packed, 16, c.options.maxWidth);

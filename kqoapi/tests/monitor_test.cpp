@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using testing::MonitorFixture;
 using testing::TraceCapture;
 
-constexpr std::int32_t kCurrent = 0x01080000;
+constexpr std::int32_t kMonitorCurrent = 0x01080000;
 
 class MonitorTest : public MonitorFixture {};
 
@@ -96,7 +96,7 @@ TEST_F(OwnPortTest, APortInUseFailsTheConstruction) {
 
 TEST_F(MonitorTest, SlotsAreTakenUntilTheTableIsFull) {
     MakeContext(kDefaultPeerCapacity);
-    for (int i = 0; i < 16; ++i) AddPeer(100 + i, kCurrent);
+    for (int i = 0; i < 16; ++i) AddPeer(100 + i, kMonitorCurrent);
     EXPECT_EQ(m_context->livePeers, 16);
     EXPECT_EQ(m_context->highestPeer, 15);
     EXPECT_EQ(bMonitorTakePeerSlot(m_context, 116), -1998);
@@ -116,8 +116,8 @@ TEST_F(MonitorTest, SlotsAreTakenUntilTheTableIsFull) {
 
 TEST_F(MonitorTest, ANewSlotIsReadyForItsSocket) {
     MakeContext(kConnectPeerCapacity);
-    const bPeer& first = AddPeer(7, kCurrent);
-    const bPeer& second = AddPeer(8, kCurrent);
+    const bPeer& first = AddPeer(7, kMonitorCurrent);
+    const bPeer& second = AddPeer(8, kMonitorCurrent);
     EXPECT_EQ(second.serialNumber, first.serialNumber + 1);
     EXPECT_EQ(first.connectTime, TraceCapture::kNow);
     EXPECT_EQ(first.lastReceiveTime, TraceCapture::kNow);
@@ -134,7 +134,7 @@ TEST_F(MonitorTest, ANewSlotIsReadyForItsSocket) {
 
 TEST_F(MonitorTest, FreeingTheHighestSlotLowersItButNeverBelowOne) {
     MakeContext(kDefaultPeerCapacity);
-    for (int i = 0; i < 6; ++i) AddPeer(100 + i, kCurrent);
+    for (int i = 0; i < 6; ++i) AddPeer(100 + i, kMonitorCurrent);
     bMonitorReleasePeer(m_context, 5);
     EXPECT_EQ(m_context->highestPeer, 4);
     bMonitorReleasePeer(m_context, 2);

@@ -367,7 +367,7 @@ Bytes Strings(const char* text, std::size_t size) {
     return Raw(bytes, text, size);
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts) {
+Bytes MsgCodecConcat(std::initializer_list<Bytes> parts) {
     Bytes all;
     for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
@@ -389,24 +389,26 @@ TEST(CodecTest, EveryLayoutSurvivesTheRoundTripInBothForms) {
         {"request 65", 950, 65, 7,
          HostBody({0, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 4, 1, 0})},
         {"request 57", 950, 57, 7,
-         Concat({HostBody({1, 2, 1, 3}), Strings("AB", 3), HostBody({1, 4, 1, 5})})},
+         MsgCodecConcat({HostBody({1, 2, 1, 3}), Strings("AB", 3), HostBody({1, 4, 1, 5})})},
         {"request 68", 950, 68, 7,
-         Concat({HostBody({1, 3}), Strings("X", 2), HostBody({4, 1, 5})})},
+         MsgCodecConcat({HostBody({1, 3}), Strings("X", 2), HostBody({4, 1, 5})})},
         {"request 62", 950, 62, 7, HostBody({0, 1, 1, 9, 1, 3, 4, 6})},
         {"request 5894", 950, 5894, 7, HostBody({1, 2, 3, 4, 5, 6})},
         {"request 10241", 950, 10241, 7,
-         Concat({HostBody({1, 5}), Strings("twelve bytes", 12), HostBody({6, 4, 1, 2, 3, 4, 1})})},
+         MsgCodecConcat(
+             {HostBody({1, 5}), Strings("twelve bytes", 12), HostBody({6, 4, 1, 2, 3, 4, 1})})},
         {"reply 2", 962, 2, 7,
-         Concat({HostBody({1, 5}), Strings("twelve bytes", 12), HostBody({6})})},
+         MsgCodecConcat({HostBody({1, 5}), Strings("twelve bytes", 12), HostBody({6})})},
         {"reply 13", 962, 13, 7, HostBody({2, 9, 1, 2, 3, 4})},
         {"reply 17 monitor", 962, 17, 0x7FFFFFFE, HostBody({1, 2, 3})},
         {"reply 58", 962, 58, 7,
-         Concat({HostBody({1, 2, 1, 3}), Strings("twelve bytes", 12),
-                 HostBody({4, 8, 1, 2, 1, 5, 4, 6})})},
+         MsgCodecConcat({HostBody({1, 2, 1, 3}), Strings("twelve bytes", 12),
+                         HostBody({4, 8, 1, 2, 1, 5, 4, 6})})},
         {"reply 10241", 962, 10241, 7,
-         Concat({HostBody({1, 5}), Strings("twelve bytes", 12), HostBody({6, 0, 7, 8, 2, 9, 10})})},
+         MsgCodecConcat(
+             {HostBody({1, 5}), Strings("twelve bytes", 12), HostBody({6, 0, 7, 8, 2, 9, 10})})},
         {"comm report 4", 986, 9, 4, HostBody({1, 2, 8, 2, 1, 2, 3, 4})},
-        {"status 997", 997, 0, 7, Concat({HostBody({1, 2, 3}), Strings("x", 144 + 156)})},
+        {"status 997", 997, 0, 7, MsgCodecConcat({HostBody({1, 2, 3}), Strings("x", 144 + 156)})},
         {"list 1050", 1050, 0, 7, HostBody({3, 1, 2, 3})},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,7 @@ namespace {
 using testing::Bytes;
 using testing::Net;
 
-constexpr std::int32_t kCurrent = PeerVersion(1, 8, 0, 0);
+constexpr std::int32_t kNoticeCurrent = PeerVersion(1, 8, 0, 0);
 constexpr std::int32_t kOld = PeerVersion(1, 7, 3, 0);
 
 class NoticeTest : public testing::MonitorFixture {
@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(NoticeTest, CodesOutsideTheRangeOrUnknownToThePeerSendNothing) {
-    bPeer& current = AddPeer(7, kCurrent);
+    bPeer& current = AddPeer(7, kNoticeCurrent);
     bPeer& old = AddPeer(8, kOld);
     EXPECT_EQ(bMonitorNotice(m_context, 0, 1, -2160, nullptr, nullptr, 0, false), -1909);
     EXPECT_EQ(bMonitorNotice(m_context, 0, 1, -2201, nullptr, nullptr, 0, false), -1909);

@@ -33,7 +33,7 @@ Bytes Short(std::initializer_list<int> values) {
     return out;
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts) {
+Bytes RequestBuildingConcat(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
     return out;
@@ -44,13 +44,13 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 Bytes ExpectedBlock() {
     Bytes entries = Short({6, 4});
     Net(entries, {12345});
-    entries = Concat({entries, Short({14, 4})});
+    entries = RequestBuildingConcat({entries, Short({14, 4})});
     Net(entries, {777});
-    entries = Concat({entries, Short({15, 36, 0xFFFF})});
+    entries = RequestBuildingConcat({entries, Short({15, 36, 0xFFFF})});
     Raw(entries, "kqoapi_core_tests.exe", 34);
     Bytes block;
     Net(block, {static_cast<std::int64_t>(4 + entries.size()), 3});
-    return Concat({block, entries});
+    return RequestBuildingConcat({block, entries});
 }
 
 // A request of the context with `bodySize` body bytes 0x5A.
@@ -103,7 +103,7 @@ protected:
         Bytes head = ReadBytes(m_peer.Socket(), 8);
         if (head.size() < 8) return head;
         const Bytes rest = ReadBytes(m_peer.Socket(), ReadNetworkWord(head.data() + 4) - 8);
-        return Concat({head, rest});
+        return RequestBuildingConcat({head, rest});
     }
 
     bool PeerGotNothing() { return !WaitReadable(m_peer.Socket().Handle(), 200); }
@@ -124,7 +124,7 @@ TEST_F(RequestBuildingTest, FirstRequestCarriesTheIdentityBlockAndOneVersionRepo
     Raw(request, "\x7F\x00\x00\x01", 4);
     Net(request, {-1, 96, 0x0A000001, 3, 0, kHeaderService});
     Raw(request, "", 32);
-    request = Concat({request, Bytes(8, 0x5A), block});
+    request = RequestBuildingConcat({request, Bytes(8, 0x5A), block});
     const Bytes sent = NextWireMessage();
     // The destination address bytes aren't numbers and travel unconverted.
     ASSERT_EQ(sent.size(), request.size());
@@ -144,7 +144,7 @@ TEST_F(RequestBuildingTest, FirstRequestCarriesTheIdentityBlockAndOneVersionRepo
         {2, 6, 1, 42, 1070600, 2, 42, 1170000,
          3, 0, 0, 4,  0,       0, 5,  system.major * 1000000 + system.minor * 10000 + system.build,
          0, 6, 0, 0});
-    report = Concat({report, block});
+    report = RequestBuildingConcat({report, block});
     EXPECT_EQ(NextWireMessage(), report);
 
     ASSERT_EQ(FinishRequest(m_context, Request(m_context, kHeaderService), true), 2);
@@ -254,7 +254,7 @@ TEST_F(RequestBuildingTest, ServerContextsCarryTheIdentityRecord) {
     ASSERT_EQ(AppendTrailer(message, m_context), 0);
     Bytes expected;
     Net(expected, {48, 1});
-    expected = Concat({expected, Short({17, 40})});
+    expected = RequestBuildingConcat({expected, Short({17, 40})});
     Net(expected, {0, 1, 2, 3, 4, 5, 0, 0, 0, 0});
     const MsgHeader header = LoadMsgHeader(message);
     EXPECT_EQ(header.identity[0], 96);

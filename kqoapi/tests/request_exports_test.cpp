@@ -38,7 +38,7 @@ Bytes Texts(std::initializer_list<std::string> texts) {
     return out;
 }
 
-Bytes Cat(std::initializer_list<Bytes> parts) {
+Bytes RequestExportsCat(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
     return out;
@@ -83,7 +83,7 @@ std::vector<Sent> SentRows() {
          950,
          1,
          "GETHEADER request",
-         Cat({N({2}), kTwoTexts}),
+         RequestExportsCat({N({2}), kTwoTexts}),
          true,
          {}},
         {"getheaderx",
@@ -91,7 +91,7 @@ std::vector<Sent> SentRows() {
          950,
          38,
          "",
-         Cat({N({5, 6, 1}), kOneText}),
+         RequestExportsCat({N({5, 6, 1}), kOneText}),
          true,
          {}},
         {"getheader_typed",
@@ -99,7 +99,7 @@ std::vector<Sent> SentRows() {
          950,
          15,
          "GETHEADER request",
-         Cat({N({2, 7, 8}), kTwoTexts}),
+         RequestExportsCat({N({2, 7, 8}), kTwoTexts}),
          true,
          {}},
         {"getheader_typedx",
@@ -107,7 +107,7 @@ std::vector<Sent> SentRows() {
          950,
          87,
          "",
-         Cat({N({2, 7, 8}), kTwoTexts}),
+         RequestExportsCat({N({2, 7, 8}), kTwoTexts}),
          true,
          {}},
         {"tickmntr",
@@ -115,7 +115,7 @@ std::vector<Sent> SentRows() {
          950,
          2,
          "=TICKMONITOR",
-         Cat({N({1}), kOneText}),
+         RequestExportsCat({N({1}), kOneText}),
          true,
          {}},
         {"tickmntrx value 0",
@@ -123,7 +123,7 @@ std::vector<Sent> SentRows() {
          950,
          2,
          "=TICKMONITOR",
-         Cat({N({1}), kOneText}),
+         RequestExportsCat({N({1}), kOneText}),
          true,
          {}},
         {"tickmntrx",
@@ -131,7 +131,7 @@ std::vector<Sent> SentRows() {
          950,
          2,
          "=TICKMONITORX",
-         Cat({N({1}), kOneText, N({9})}),
+         RequestExportsCat({N({1}), kOneText, N({9})}),
          true,
          {}},
         {"tickmntr_typed",
@@ -139,7 +139,7 @@ std::vector<Sent> SentRows() {
          950,
          16,
          "=TICKMONITOR_TYPED",
-         Cat({N({2, 7, 8}), kTwoTexts}),
+         RequestExportsCat({N({2, 7, 8}), kTwoTexts}),
          true,
          {}},
         {"tickmntr_typedx",
@@ -147,7 +147,7 @@ std::vector<Sent> SentRows() {
          950,
          16,
          "=TICKMONITOR_TYPED",
-         Cat({N({2, 7, 8}), kTwoTexts}),
+         RequestExportsCat({N({2, 7, 8}), kTwoTexts}),
          true,
          {}},
         {"monitor_monid",
@@ -155,7 +155,7 @@ std::vector<Sent> SentRows() {
          950,
          14,
          "=RESUMEMONITOR",
-         Cat({N({2, 11}), kUnknown, N({12}), kUnknown}),
+         RequestExportsCat({N({2, 11}), kUnknown, N({12}), kUnknown}),
          true,
          {}},
         {"stopmntr",
@@ -180,7 +180,7 @@ std::vector<Sent> SentRows() {
          950,
          7,
          "IBM Stock",
-         Cat({H({100}), N({200})}),
+         RequestExportsCat({H({100}), N({200})}),
          true,
          {}},
         {"getticks",
@@ -222,7 +222,7 @@ std::vector<Sent> SentRows() {
              Bytes body = N({2, 500, 3, 1});
              Raw(body, "20260101", 32);
              Raw(body, "20261231", 32);
-             return Cat({body, kTwoTexts, N({1, 2, 3, 4, 2, 21, 22})});
+             return RequestExportsCat({body, kTwoTexts, N({1, 2, 3, 4, 2, 21, 22})});
          }(),
          true,
          {}},
@@ -239,7 +239,7 @@ std::vector<Sent> SentRows() {
              Bytes body = N({2, 500, 3, 1});
              Raw(body, "20260101", 32);
              Raw(body, "20261231", 32);
-             return Cat({body, kTwoTexts, N({1, 2, 2, 21, 22})});
+             return RequestExportsCat({body, kTwoTexts, N({1, 2, 2, 21, 22})});
          }(),
          true,
          {}},
@@ -254,7 +254,7 @@ std::vector<Sent> SentRows() {
          [] {
              Bytes body;
              Raw(body, "IBM Stock", 36);
-             return Cat({body, N({9, 100, 200, 2, 2, 4, 1})});
+             return RequestExportsCat({body, N({9, 100, 200, 2, 2, 4, 1})});
          }(),
          true,
          {}},
@@ -268,7 +268,7 @@ std::vector<Sent> SentRows() {
          950,
          3,
          "IBM Stock",
-         Cat({N({5, 2, 10, 11, 1, 20}), Texts({"X"})}),
+         RequestExportsCat({N({5, 2, 10, 11, 1, 20}), Texts({"X"})}),
          true,
          {}},
         {"getdatax",
@@ -282,7 +282,7 @@ std::vector<Sent> SentRows() {
          950,
          37,
          "",
-         Cat({N({2}), kTwoTexts, N({7, 8, 2, 10, 11, 1, 20}), Texts({"X"})}),
+         RequestExportsCat({N({2}), kTwoTexts, N({7, 8, 2, 10, 11, 1, 20}), Texts({"X"})}),
          true,
          {}},
         {"gettimezone",
@@ -330,7 +330,7 @@ std::vector<Sent> SentRows() {
          950,
          72,
          "",
-         Cat({N({2, 7, 8}), kTwoTexts}),
+         RequestExportsCat({N({2, 7, 8}), kTwoTexts}),
          true,
          {}},
         {"get_security_entitlements_for_user",
@@ -340,7 +340,7 @@ std::vector<Sent> SentRows() {
          950,
          80,
          "",
-         Cat({N({30, 31, 1, 7}), kOneText}),
+         RequestExportsCat({N({30, 31, 1, 7}), kOneText}),
          true,
          {}},
         {"validate_zwnt_logon",
@@ -484,12 +484,12 @@ TEST_F(RequestExportsTest, TimeSeriesFlagsChooseParametersOrTheNoParameterMark) 
     WireRequest sent = NextRequest();
     EXPECT_EQ(sent.ServiceCode(), 30);
     EXPECT_EQ(sent.Flags(), 0xFF0000u);
-    EXPECT_EQ(sent.Body(), Cat({H({100}), N({0, 1, 4, 0})}));
+    EXPECT_EQ(sent.Body(), RequestExportsCat({H({100}), N({0, 1, 4, 0})}));
     for (const int flags : {0x2, 0x100}) {
         ASSERT_GT(kqo_gettimeseriesx(m_context, "IBM Stock", 4, 100, flags, parameters), 0);
         sent = NextRequest();
         EXPECT_EQ(sent.Flags(), 0u);
-        EXPECT_EQ(sent.Body(), Cat({H({100}), N({flags, 1, 4, 1, 2, 3, 4})}));
+        EXPECT_EQ(sent.Body(), RequestExportsCat({H({100}), N({flags, 1, 4, 1, 2, 3, 4})}));
     }
 }
 
@@ -497,7 +497,8 @@ TEST_F(RequestExportsTest, UserMessagesCarryTheBlockAndTheTimedValueInTheFlags) 
     UBlock* block = UBlockNew();
     ASSERT_EQ(UBlockAdd(block, 2, "ab"), 0);
     ASSERT_EQ(UBlockAdd(block, 3, "cde"), 0);
-    const Bytes serialised = Cat({N({256, 2, 13, 2}), {'a', 'b'}, N({3}), {'c', 'd', 'e'}});
+    const Bytes serialised =
+        RequestExportsCat({N({256, 2, 13, 2}), {'a', 'b'}, N({3}), {'c', 'd', 'e'}});
     struct Case {
         int value;
         std::uint32_t flags;
@@ -788,7 +789,7 @@ TEST_F(RequestExportsTest, TextsNeverRunPastTheirSlotOrField) {
     const std::string full(32, 'A');
     std::vector<char> slots = Slots({full, "B"});
     ASSERT_EQ(kqo_getheader(m_context, 2, slots.data()), 1);
-    EXPECT_EQ(NextRequest().Body(), Cat({N({2}), Texts({full, "B"})}));
+    EXPECT_EQ(NextRequest().Body(), RequestExportsCat({N({2}), Texts({full, "B"})}));
 
     const std::string longSecurity(40, 'S');
     ASSERT_EQ(kqo_gettimeseries(m_context, longSecurity.c_str(), 1, 2), 2);
@@ -802,7 +803,7 @@ TEST_F(RequestExportsTest, TextsNeverRunPastTheirSlotOrField) {
     Bytes body = N({1, 1, 3, 1});
     Raw(body, std::string(31, '9'), 32);
     Raw(body, std::string(31, '9'), 32);
-    EXPECT_EQ(NextRequest().Body(), Cat({body, kOneText, N({1, 1, 1, 1})}));
+    EXPECT_EQ(NextRequest().Body(), RequestExportsCat({body, kOneText, N({1, 1, 1, 1})}));
 
     const std::string longText(500, 'x');
     ASSERT_EQ(kqo_tklookup(m_context, longText.c_str(), longText.c_str(), longText.c_str()), 4);
@@ -870,7 +871,7 @@ TEST_F(RequestExportsTest, ClientInformationIsAnsweredUnderTheAskedId) {
     EXPECT_EQ(sent.RequestId(), 77);
     EXPECT_EQ(sent.ServiceCode(), 17);
     EXPECT_EQ(sent.TrailerOffset(), 112);
-    EXPECT_EQ(sent.Body(), Cat({N({1, 5}), Bytes(record, record + 16)}));
+    EXPECT_EQ(sent.Body(), RequestExportsCat({N({1, 5}), Bytes(record, record + 16)}));
     EXPECT_EQ(SendClientInfoAnswer(m_context, 77, 5, nullptr), -1996);
     EXPECT_EQ(SendClientInfoAnswer(nullptr, 77, 5, record), -1907);
 }

@@ -17,7 +17,7 @@ namespace kqoapi::testing {
 namespace {
 
 // A host-form request of type 950, service 2, with `bodyBytes` of zero body.
-Bytes Request(std::int32_t requestId, std::size_t bodyBytes = 4, std::int32_t type = 950) {
+Bytes SendQueueRequest(std::int32_t requestId, std::size_t bodyBytes = 4, std::int32_t type = 950) {
     return HostMessage(Header(type, 2, requestId), Bytes(bodyBytes, 0));
 }
 
@@ -31,9 +31,9 @@ TEST_F(SendQueueTest, MessagesWaitInTheirPeersQueueUntilFlushed) {
     Peer(a).blockingSend = 0;
     Peer(b).blockingSend = 0;
 
-    ASSERT_EQ(bMonitorSend(m_context, Request(11).data(), a, 1, -1, -1), 92);
-    ASSERT_EQ(bMonitorSend(m_context, Request(12, 40).data(), a, 1, -1, -1), 128);
-    ASSERT_EQ(bMonitorSend(m_context, Request(21).data(), b, 1, -1, -1), 92);
+    ASSERT_EQ(bMonitorSend(m_context, SendQueueRequest(11).data(), a, 1, -1, -1), 92);
+    ASSERT_EQ(bMonitorSend(m_context, SendQueueRequest(12, 40).data(), a, 1, -1, -1), 128);
+    ASSERT_EQ(bMonitorSend(m_context, SendQueueRequest(21).data(), b, 1, -1, -1), 92);
     EXPECT_EQ(BufferPending(*Peer(a).sendQueue), 92 + 128);
     EXPECT_TRUE(SocketListHas(Global().writeMask, Peer(a).socket));
     EXPECT_FALSE(WaitReadable(first.Handle(), 50));
@@ -62,9 +62,9 @@ TEST_F(SendQueueTest, BlockingPeersAndQueueZeroAreWrittenAtOnce) {
     platform::TcpSocket accepted;
     const int slot = ConnectedSlot(far, &accepted);
     EXPECT_EQ(Peer(slot).blockingSend, 1);  // set by the connect
-    ASSERT_EQ(bMonitorSend(m_context, Request(1).data(), slot, 2, -1, -1), 92);
+    ASSERT_EQ(bMonitorSend(m_context, SendQueueRequest(1).data(), slot, 2, -1, -1), 92);
     Peer(slot).blockingSend = 0;
-    ASSERT_EQ(bMonitorSend(m_context, Request(2).data(), slot, kSendNowQueue, -1, -1), 92);
+    ASSERT_EQ(bMonitorSend(m_context, SendQueueRequest(2).data(), slot, kSendNowQueue, -1, -1), 92);
     EXPECT_EQ(BufferPending(*Peer(slot).sendQueue), 0);
     const Bytes wire = ReadBytes(accepted, 184);
     ASSERT_EQ(wire.size(), 184u);
@@ -75,7 +75,7 @@ TEST_F(SendQueueTest, BadArgumentsAreRefused) {
     LoopbackPeer far;
     platform::TcpSocket accepted;
     const int slot = ConnectedSlot(far, &accepted);
-    const Bytes message = Request(1);
+    const Bytes message = SendQueueRequest(1);
     Bytes shortMessage = message;
     WriteHostWord(shortMessage.data() + 4, 40);
     struct Case {
@@ -115,8 +115,8 @@ TEST_F(SendQueueTest, OverflowLosesTheMessageAndTellsItsOwner) {
     const long lostBefore = Global().lostMessages;
     int sent = 0;
     int result = 0;
-    while ((result = bMonitorSend(m_context, Request(sent + 1, 900).data(), target, 2, owner, 77)) >
-           0) {
+    while ((result = bMonitorSend(m_context, SendQueueRequest(sent + 1, 900).data(), target, 2,
+                                  owner, 77)) > 0) {
         ++sent;
     }
     EXPECT_EQ(result, -1939);
@@ -138,7 +138,7 @@ TEST_F(SendQueueTest, OverflowLosesTheMessageAndTellsItsOwner) {
     // The peer stays and takes messages again once its queue drains.
     ASSERT_EQ(bMonitorFlushPeer(m_context, target), 0);
     EXPECT_EQ(ReadBytes(targetEnd, 4 * 988).size(), 4u * 988u);
-    EXPECT_EQ(bMonitorSend(m_context, Request(9, 900).data(), target, 2, owner, 77), 988);
+    EXPECT_EQ(bMonitorSend(m_context, SendQueueRequest(9, 900).data(), target, 2, owner, 77), 988);
 }
 
 // Partly written messages stay queued; what the socket took and what follows later make whole
@@ -151,7 +151,8 @@ TEST_F(SendQueueTest, WouldBlockKeepsTheUnsentBytes) {
     const std::size_t body = 1000000;
     long queued = 0;
     for (int i = 0; i < 64 && BufferPending(*Peer(slot).sendQueue) == 0; ++i) {
-        ASSERT_GT(bMonitorSend(m_context, Request(i + 1, body).data(), slot, 1, -1, -1), 0);
+        ASSERT_GT(bMonitorSend(m_context, SendQueueRequest(i + 1, body).data(), slot, 1, -1, -1),
+                  0);
         queued += static_cast<long>(kMsgHeaderSize + body);
         ASSERT_EQ(bMonitorFlushPeer(m_context, slot), 0);
     }
@@ -187,7 +188,7 @@ TEST_F(SendQueueTest, ResetPeerIsMarkedBroken) {
     accepted.Close();  // a reset, not an orderly close
     ASSERT_TRUE(WaitReadable(Peer(slot).socket, 2000));
 
-    ASSERT_EQ(bMonitorSend(m_context, Request(1).data(), slot, 1, -1, -1), 92);
+    ASSERT_EQ(bMonitorSend(m_context, SendQueueRequest(1).data(), slot, 1, -1, -1), 92);
     EXPECT_EQ(bMonitorFlushPeer(m_context, slot), -1983);
     EXPECT_NE(Peer(slot).flags & kPeerBroken, 0u);
     EXPECT_EQ(Peer(slot).lastError, kWsaEconnreset);
@@ -206,14 +207,14 @@ TEST_F(SendQueueTest, FillThresholdsOfTheQueue) {
     // 850 of 1000 bytes pending: above the warning level, the flag stays.
     Peer(slot).flags |= kPeerSendQueueWarned;
     Peer(slot).sendQueue->write += 850 - 92;
-    ASSERT_EQ(bMonitorSend(m_context, Request(1, 4).data(), slot, 1, -1, -1), 92);
+    ASSERT_EQ(bMonitorSend(m_context, SendQueueRequest(1, 4).data(), slot, 1, -1, -1), 92);
     EXPECT_NE(Peer(slot).flags & kPeerSendQueueWarned, 0u);
 
     // 100 pending, 188 after the send: below 80 % the flag goes, below 20 % an idle queue
     // shrinks to what it holds and a header more.
     Peer(slot).sendQueue->read += 850 - 100;
     Peer(slot).sendQueue->resizeTime -= 3;
-    ASSERT_EQ(bMonitorSend(m_context, Request(2, 0).data(), slot, 1, -1, -1), 88);
+    ASSERT_EQ(bMonitorSend(m_context, SendQueueRequest(2, 0).data(), slot, 1, -1, -1), 88);
     EXPECT_EQ(Peer(slot).flags & kPeerSendQueueWarned, 0u);
     EXPECT_EQ(Peer(slot).sendQueue->capacity, 100 + 88 + 88);
 }
@@ -232,11 +233,11 @@ TEST_F(SendQueueTest, RequestsAreNumberedAndStamped) {
     const int slot = ConnectedSlot(far, &accepted);
     SetNextRequestId(41);
 
-    EXPECT_EQ(bMonitorSendRequest(m_context, Request(0).data(), -1, -1), slot);
-    EXPECT_EQ(bMonitorSendRequest(m_context, Request(0x7FFFFFFE).data(), -1, -1), slot);
-    EXPECT_EQ(bMonitorSendRequest(m_context, Request(0x7FFFFFFF).data(), -1, -1), slot);
-    EXPECT_EQ(bMonitorSendRequest(m_context, Request(5, 4, 962).data(), -1, -1), slot);
-    Bytes stamped = Request(0, 4, 1037);
+    EXPECT_EQ(bMonitorSendRequest(m_context, SendQueueRequest(0).data(), -1, -1), slot);
+    EXPECT_EQ(bMonitorSendRequest(m_context, SendQueueRequest(0x7FFFFFFE).data(), -1, -1), slot);
+    EXPECT_EQ(bMonitorSendRequest(m_context, SendQueueRequest(0x7FFFFFFF).data(), -1, -1), slot);
+    EXPECT_EQ(bMonitorSendRequest(m_context, SendQueueRequest(5, 4, 962).data(), -1, -1), slot);
+    Bytes stamped = SendQueueRequest(0, 4, 1037);
     stamped.resize(stamped.size() + kStampItemRoom);
     EXPECT_EQ(bMonitorSendRequest(m_context, stamped.data(), -1, -1), slot);
 
@@ -263,7 +264,7 @@ TEST_F(SendQueueTest, RequestsAreNumberedAndStamped) {
 }
 
 TEST_F(SendQueueTest, RequestWithoutLivePeer) {
-    EXPECT_EQ(bMonitorSendRequest(m_context, Request(0).data(), -1, -1), -1905);
+    EXPECT_EQ(bMonitorSendRequest(m_context, SendQueueRequest(0).data(), -1, -1), -1905);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "kqoapi/monitor/monitor.h"
 #include "kqoapi/monitor/socket_cleanup.h"
 #include "kqoapi/monitor/socket_create.h"
+#include "kqoapi/monitor/socks.h"
 #include "kqoapi/registry/registry_store.h"
 #include "kqoapi/tests/message_bytes.h"
 #include "kqoapi/tests/process_state_guard.h"
@@ -104,6 +105,9 @@ protected:
             if (m_context->Peers()[i].socket != -1) bMonitorCleanSocketException(m_context, i);
         }
         bMonitorDestroy(m_context);
+        // A resolver request that found no resolver stays pending for the
+        // process; a later test counting blocks would see it freed.
+        FreeResolverMessage();
         SetImmediateSender(nullptr);
         SetBindAttempt(nullptr);
         ResetBindRotation();

@@ -14,7 +14,7 @@ namespace {
 // 2026-01-01 00:00:00 UTC; the tests read local time as UTC.
 constexpr std::int64_t kDay = 1767225600;
 
-std::int64_t g_now = 0;
+std::int64_t g_timeZoneRefreshNow = 0;
 
 std::int64_t At(int hour, int minute, int second = 0) {
     return kDay + 3600 * hour + 60 * minute + second;
@@ -28,7 +28,7 @@ protected:
         ::tzset();
         ReplyReadingTest::SetUp();
         ResetTimeZoneRefresh();
-        SetNowFunction([] { return g_now; });
+        SetNowFunction([] { return g_timeZoneRefreshNow; });
         // The first request of a connection is followed by the version report: out of the way.
         const char security[32] = "IBM Stock";
         ASSERT_EQ(kqo_getheaderx(m_context, 0, 0, 1, security), 1);
@@ -43,7 +43,7 @@ protected:
 
     // Moves the clock and lets sizing look at it; true when the library asked for the zone.
     bool AskedAt(std::int64_t now) {
-        g_now = now;
+        g_timeZoneRefreshNow = now;
         EXPECT_EQ(kqo_sizeof_nextmsg(m_context), 0);
         if (PeerGotNothing()) return false;
         const WireRequest request = NextRequest();
@@ -99,7 +99,7 @@ TEST_F(TimeZoneRefreshTest, NothingIsAskedWithoutTracking) {
 // The application's own question comes back to it as kind 36; the library's next question
 // takes that mark back off.
 TEST_F(TimeZoneRefreshTest, TheApplicationsQuestionIsAnsweredAsKind36) {
-    g_now = At(1, 0);
+    g_timeZoneRefreshNow = At(1, 0);
     const int id = kqo_gettimezone(m_context, 1);
     ASSERT_GT(id, 0);
     NextRequest();

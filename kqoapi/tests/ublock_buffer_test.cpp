@@ -25,7 +25,7 @@ Bytes Join(std::initializer_list<Bytes> parts) {
     return all;
 }
 
-Bytes Text(const std::string& text) {
+Bytes UblockBufferText(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
@@ -35,7 +35,7 @@ Bytes Serialise(const UBlock* block) {
     return buffer;
 }
 
-std::vector<Bytes> ReadAll(UBlock* block) {
+std::vector<Bytes> UblockBufferReadAll(UBlock* block) {
     std::vector<Bytes> items;
     for (int length = UBlockSizeOfNext(block); length > 0; length = UBlockSizeOfNext(block)) {
         Bytes item(static_cast<std::size_t>(length));
@@ -61,12 +61,13 @@ TEST_F(UBlockBufferTest, SerialisedForm) {
     EXPECT_EQ(Serialise(m_block), Join({Word(256), Word(0), Word(0)}));
     UBlockAdd(m_block, 2, "ab");
     UBlockAdd(m_block, 3, "cde");
-    EXPECT_EQ(Serialise(m_block),
-              Join({Word(256), Word(2), Word(13), Word(2), Text("ab"), Word(3), Text("cde")}));
+    EXPECT_EQ(Serialise(m_block), Join({Word(256), Word(2), Word(13), Word(2),
+                                        UblockBufferText("ab"), Word(3), UblockBufferText("cde")}));
 }
 
 TEST_F(UBlockBufferTest, RoundTripPutsTheCursorOnTheFirstItem) {
-    const std::vector<Bytes> items = {Text("x"), Bytes(300, 0xA5), Text("tail"), Bytes(1, 0)};
+    const std::vector<Bytes> items = {UblockBufferText("x"), Bytes(300, 0xA5),
+                                      UblockBufferText("tail"), Bytes(1, 0)};
     for (const Bytes& item : items) {
         ASSERT_EQ(UBlockAdd(m_block, static_cast<int>(item.size()), item.data()), 0);
     }
@@ -74,13 +75,13 @@ TEST_F(UBlockBufferTest, RoundTripPutsTheCursorOnTheFirstItem) {
     ASSERT_EQ(UBlockFromBuffer(m_copy, buffer.data()), 0);
     EXPECT_EQ(UBlockTotalSize(m_copy), UBlockTotalSize(m_block));
     EXPECT_EQ(m_copy->count, 4);
-    EXPECT_EQ(ReadAll(m_copy), items);
+    EXPECT_EQ(UblockBufferReadAll(m_copy), items);
     EXPECT_EQ(Serialise(m_copy), buffer);
 }
 
 TEST_F(UBlockBufferTest, MalformedBodiesLeaveTheBlockEmpty) {
-    const Bytes good =
-        Join({Word(256), Word(2), Word(13), Word(2), Text("ab"), Word(3), Text("cde")});
+    const Bytes good = Join({Word(256), Word(2), Word(13), Word(2), UblockBufferText("ab"), Word(3),
+                             UblockBufferText("cde")});
     const struct {
         const char* name;
         Bytes body;
@@ -96,16 +97,19 @@ TEST_F(UBlockBufferTest, MalformedBodiesLeaveTheBlockEmpty) {
         {"item of negative length", Join({Word(256), Word(1), Word(8), Word(0xFFFFFFFC), Word(0)}),
          -1, -1988},
         {"item longer than the byte count",
-         Join({Word(256), Word(1), Word(6), Word(0x7FFFFFFF), Text("ab")}), -1, -1989},
+         Join({Word(256), Word(1), Word(6), Word(0x7FFFFFFF), UblockBufferText("ab")}), -1, -1989},
         {"more items than the bytes hold",
-         Join({Word(256), Word(3), Word(13), Word(2), Text("ab"), Word(3), Text("cde")}), -1,
-         -1989},
+         Join({Word(256), Word(3), Word(13), Word(2), UblockBufferText("ab"), Word(3),
+               UblockBufferText("cde")}),
+         -1, -1989},
         {"bytes left after the items",
-         Join({Word(256), Word(1), Word(13), Word(2), Text("ab"), Word(3), Text("cde")}), -1,
-         -1989},
+         Join({Word(256), Word(1), Word(13), Word(2), UblockBufferText("ab"), Word(3),
+               UblockBufferText("cde")}),
+         -1, -1989},
         {"byte count short of the items",
-         Join({Word(256), Word(2), Word(12), Word(2), Text("ab"), Word(3), Text("cde")}), -1,
-         -1989},
+         Join({Word(256), Word(2), Word(12), Word(2), UblockBufferText("ab"), Word(3),
+               UblockBufferText("cde")}),
+         -1, -1989},
     };
     for (const auto& c : cases) {
         const int size = c.size < 0 ? static_cast<int>(c.body.size()) : c.size;
@@ -134,7 +138,8 @@ TEST_F(UBlockBufferTest, MismatchedCountsAreReportedWithinTheBuffer) {
     Bytes buffer(64, 0xEE);
     EXPECT_EQ(UBlockToBuffer(m_block, buffer.data()), -1990);
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 25),
-              Join({Word(256), Word(3), Word(13), Word(2), Text("ab"), Word(3), Text("cde")}));
+              Join({Word(256), Word(3), Word(13), Word(2), UblockBufferText("ab"), Word(3),
+                    UblockBufferText("cde")}));
     m_block->count = 2;
     m_block->bytes = 8;
     buffer.assign(64, 0xEE);

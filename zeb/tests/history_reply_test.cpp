@@ -19,7 +19,7 @@ using testing::FullHistory;
 using testing::Point;
 using testing::SeriesItem;
 
-constexpr double kNo = ZEB_NO_VALUE;
+constexpr double kHistoryReplyNo = ZEB_NO_VALUE;
 
 // The record kqo_rcvdata would leave: the head, then the items.
 std::vector<unsigned char> Record(const FakeReply& reply) {
@@ -36,7 +36,7 @@ std::optional<std::vector<Bar>> Daily(const FullHistory& history) {
     return ReadDailyHistory(ReplyView(record.data(), static_cast<int>(record.size())));
 }
 
-void ExpectBar(const Bar& bar, std::int32_t date, std::vector<double> values) {
+void HistoryReplyExpectBar(const Bar& bar, std::int32_t date, std::vector<double> values) {
     EXPECT_EQ(bar.time, TimeValueOfDate(date)) << date;
     for (int column = 0; column < kBarColumns; ++column)
         EXPECT_EQ(bar.values[static_cast<std::size_t>(column)],
@@ -44,7 +44,7 @@ void ExpectBar(const Bar& bar, std::int32_t date, std::vector<double> values) {
             << date << " column " << column;
 }
 
-FullHistory ThreeDays() {
+FullHistory HistoryReplyThreeDays() {
     FullHistory history;
     history.runs = {
         {{20261207, 10}, {20261208, 11}, {20261209, 12}},
@@ -60,11 +60,11 @@ FullHistory ThreeDays() {
 }
 
 TEST(DailyHistoryReply, OneBarForEachLastPriceWithTheOtherFieldsOfItsDate) {
-    const auto bars = Daily(ThreeDays());
+    const auto bars = Daily(HistoryReplyThreeDays());
     ASSERT_TRUE(bars.has_value());
     ASSERT_EQ(bars->size(), 2u);
-    ExpectBar((*bars)[0], 20261207, {10, 10.5, 9.5, 10.25, 700});
-    ExpectBar((*bars)[1], 20261209, {12, 12.5, 11.5, 12.25, kNo});
+    HistoryReplyExpectBar((*bars)[0], 20261207, {10, 10.5, 9.5, 10.25, 700});
+    HistoryReplyExpectBar((*bars)[1], 20261209, {12, 12.5, 11.5, 12.25, kHistoryReplyNo});
 }
 
 TEST(DailyHistoryReply, RepliesWithoutAHistoryTable) {
@@ -72,13 +72,13 @@ TEST(DailyHistoryReply, RepliesWithoutAHistoryTable) {
         const char* name;
         FullHistory history;
     };
-    FullHistory twoSecurities = ThreeDays();
+    FullHistory twoSecurities = HistoryReplyThreeDays();
     twoSecurities.securities = 2;
-    FullHistory fourFields = ThreeDays();
+    FullHistory fourFields = HistoryReplyThreeDays();
     fourFields.fields = 4;
-    FullHistory refused = ThreeDays();
+    FullHistory refused = HistoryReplyThreeDays();
     refused.status = -1;
-    FullHistory noLastPrices = ThreeDays();
+    FullHistory noLastPrices = HistoryReplyThreeDays();
     noLastPrices.runs[3].clear();
     const Case cases[] = {
         {"two securities", twoSecurities}, {"four fields", fourFields},
@@ -92,7 +92,7 @@ TEST(DailyHistoryReply, RepliesWithoutAHistoryTable) {
 }
 
 TEST(DailyHistoryReply, CountsAreCheckedAgainstTheRecord) {
-    FakeReply reply = FullHistoryReply(7, ThreeDays());
+    FakeReply reply = FullHistoryReply(7, HistoryReplyThreeDays());
     std::vector<unsigned char> record = Record(reply);
     const ReplyView view(record.data(), static_cast<int>(record.size()));
     const auto put = [&](int offset, std::int32_t value) {
@@ -114,7 +114,7 @@ TEST(DailyHistoryReply, CountsAreCheckedAgainstTheRecord) {
     auto bars = ReadDailyHistory(cut);
     ASSERT_TRUE(bars.has_value());
     ASSERT_EQ(bars->size(), 1u);
-    ExpectBar((*bars)[0], 20261207, {10, 10.5, 9.5, 10.25, kNo});
+    HistoryReplyExpectBar((*bars)[0], 20261207, {10, 10.5, 9.5, 10.25, kHistoryReplyNo});
     // A record whose count holds no last prices at all.
     put(12, 7 + 2 + 8);
     EXPECT_FALSE(ReadDailyHistory(view).has_value());
@@ -153,7 +153,8 @@ TEST_F(IntradayHistoryReply, ItemsOfOneTimeMakeABarAtItsLocalTime) {
     EXPECT_EQ((*bars)[0].time, MakeTimeValue(2026, 12, 11, 9, 30, 0));
     EXPECT_EQ((*bars)[0].values, (std::array<double, 5>{10, 11, 9.5, 10.5, 300}));
     EXPECT_EQ((*bars)[1].time, MakeTimeValue(2026, 12, 11, 9, 35, 0));
-    EXPECT_EQ((*bars)[1].values, (std::array<double, 5>{10.5, kNo, kNo, 10.75, kNo}));
+    EXPECT_EQ((*bars)[1].values, (std::array<double, 5>{10.5, kHistoryReplyNo, kHistoryReplyNo,
+                                                        10.75, kHistoryReplyNo}));
 }
 
 TEST_F(IntradayHistoryReply, ACountPastTheRecordStopsAtItsEndAndNoItemsIsNoHistory) {

@@ -37,7 +37,7 @@ using testing::ReadAll;
 using testing::ReadBar;
 
 // What a series' client saw, read as the program reads: through the exports, under the lock.
-struct Seen {
+struct LiveBarsSeen {
     std::int32_t reason;
     std::int32_t bars;
     std::array<double, 5> last;
@@ -47,7 +47,7 @@ class BarLog {
 public:
     static void Record(uint32_t handle, int32_t reason, uint32_t user) {
         ZEBBSLock(handle);
-        Seen seen{reason, ZEBBSGetBarCount(handle), {}};
+        LiveBarsSeen seen{reason, ZEBBSGetBarCount(handle), {}};
         for (int column = 0; column < 5; ++column)
             ZEBBSGetRecord(handle, seen.bars - 1, column,
                            &seen.last[static_cast<std::size_t>(column)]);
@@ -55,7 +55,7 @@ public:
         std::lock_guard lock(Mutex());
         Log()[user].push_back(seen);
     }
-    static std::vector<Seen> Of(uint32_t user) {
+    static std::vector<LiveBarsSeen> Of(uint32_t user) {
         std::lock_guard lock(Mutex());
         return Log()[user];
     }
@@ -66,7 +66,7 @@ public:
     }
     static std::vector<std::int32_t> Reasons(uint32_t user) {
         std::vector<std::int32_t> reasons;
-        for (const Seen& seen : Of(user)) reasons.push_back(seen.reason);
+        for (const LiveBarsSeen& seen : Of(user)) reasons.push_back(seen.reason);
         return reasons;
     }
 
@@ -75,8 +75,8 @@ private:
         static std::mutex mutex;
         return mutex;
     }
-    static std::map<uint32_t, std::vector<Seen>>& Log() {
-        static std::map<uint32_t, std::vector<Seen>> log;
+    static std::map<uint32_t, std::vector<LiveBarsSeen>>& Log() {
+        static std::map<uint32_t, std::vector<LiveBarsSeen>> log;
         return log;
     }
 };

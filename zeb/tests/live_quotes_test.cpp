@@ -36,7 +36,7 @@ tick|ACME Stock|300|volume|0|5200|45310
 constexpr std::uint32_t kBookUser = 100;
 
 // What a callback saw, read the way the program reads: through the exports, under the lock.
-struct Seen {
+struct LiveQuotesSeen {
     std::uint32_t handle;
     std::int32_t reason;
     std::uint32_t user;
@@ -51,7 +51,7 @@ struct Seen {
 class Callbacks {
 public:
     static void Record(uint32_t handle, int32_t reason, uint32_t user) {
-        Seen seen{handle, reason, user, {}, {}, {}, {}, {}, {}};
+        LiveQuotesSeen seen{handle, reason, user, {}, {}, {}, {}, {}, {}};
         if (user >= kBookUser) {
             ZEBL2Lock(handle);
             for (int i = 0; i < ZEBL2BidCount(handle); ++i)
@@ -87,10 +87,10 @@ public:
         return buffer;
     }
 
-    static std::vector<Seen> Of(std::uint32_t handle) {
+    static std::vector<LiveQuotesSeen> Of(std::uint32_t handle) {
         std::lock_guard lock(Mutex());
-        std::vector<Seen> of;
-        for (const Seen& seen : All())
+        std::vector<LiveQuotesSeen> of;
+        for (const LiveQuotesSeen& seen : All())
             if (seen.handle == handle) of.push_back(seen);
         return of;
     }
@@ -100,8 +100,8 @@ private:
         static std::mutex mutex;
         return mutex;
     }
-    static std::vector<Seen>& All() {
-        static std::vector<Seen> all;
+    static std::vector<LiveQuotesSeen>& All() {
+        static std::vector<LiveQuotesSeen> all;
         return all;
     }
 };
@@ -196,7 +196,7 @@ TEST_F(LiveQuotes, ReplayedQuotesCompleteTickAndFeedTheirBooks) {
         {19, 11.75}, {20, 400},
         {21, 11}};
     for (uint32_t handle : {first, second}) {
-        const std::vector<Seen> seen = Callbacks::Of(handle);
+        const std::vector<LiveQuotesSeen> seen = Callbacks::Of(handle);
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen[0].reason, ZEB_REASON_COMPLETE);
         EXPECT_EQ(seen[0].values, header);
@@ -212,7 +212,7 @@ TEST_F(LiveQuotes, ReplayedQuotesCompleteTickAndFeedTheirBooks) {
 
     // The ticks: what each run changed, and the quote after them.
     std::vector<int> updated;
-    for (const Seen& seen : Callbacks::Of(first))
+    for (const LiveQuotesSeen& seen : Callbacks::Of(first))
         if (seen.reason == ZEB_REASON_UPDATED)
             updated.insert(updated.end(), seen.changed.begin(), seen.changed.end());
     std::sort(updated.begin(), updated.end());
@@ -231,9 +231,9 @@ TEST_F(LiveQuotes, ReplayedQuotesCompleteTickAndFeedTheirBooks) {
     EXPECT_EQ(Callbacks::Values(first), ticked);
 
     // The book: reason 3 only, its entries from the quote, with the round's flags.
-    const std::vector<Seen> rounds = Callbacks::Of(book);
+    const std::vector<LiveQuotesSeen> rounds = Callbacks::Of(book);
     ASSERT_FALSE(rounds.empty());
-    for (const Seen& seen : rounds) EXPECT_EQ(seen.reason, ZEB_REASON_UPDATED);
+    for (const LiveQuotesSeen& seen : rounds) EXPECT_EQ(seen.reason, ZEB_REASON_UPDATED);
     const int both = ZEB_L2_PRICE_CHANGED | ZEB_L2_SIZE_CHANGED;
     ExpectEntries(rounds[0].bids, {Quoted(both, 11.25, 300)});
     ExpectEntries(rounds[0].asks, {Quoted(both, 11.75, 400)});
@@ -241,7 +241,7 @@ TEST_F(LiveQuotes, ReplayedQuotesCompleteTickAndFeedTheirBooks) {
     // Init on the complete quote: reason 2 at once, every field changed, nothing requested.
     const std::size_t before = Callbacks::Of(second).size();
     EXPECT_EQ(ZEBQInit(second), 1);
-    const std::vector<Seen> again = Callbacks::Of(second);
+    const std::vector<LiveQuotesSeen> again = Callbacks::Of(second);
     ASSERT_EQ(again.size(), before + 1);
     EXPECT_EQ(again.back().reason, ZEB_REASON_COMPLETE);
     EXPECT_EQ(again.back().changed.size(), static_cast<std::size_t>(ZEB_QF_COUNT));

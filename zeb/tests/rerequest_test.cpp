@@ -30,16 +30,16 @@ using testing::Tick;
 using testing::TickReply;
 using SeriesCalls = std::vector<std::pair<std::uint32_t, std::int32_t>>;
 
-std::mutex g_mutex;
+std::mutex g_rerequestMutex;
 SeriesCalls g_seriesCalls;
 
-void OnBars(uint32_t, int32_t reason, uint32_t user) {
-    std::lock_guard lock(g_mutex);
+void RerequestOnBars(uint32_t, int32_t reason, uint32_t user) {
+    std::lock_guard lock(g_rerequestMutex);
     g_seriesCalls.emplace_back(user, reason);
 }
 
 SeriesCalls SeriesCallsSoFar() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_rerequestMutex);
     return g_seriesCalls;
 }
 
@@ -66,7 +66,7 @@ protected:
         ScriptedReplies::SetUp();
         adapter.SetStatusCallback(StatusLog::Callback, StatusLog::kUser);
         adapter.SetReconnectBackOff({1ms, 1ms});
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_rerequestMutex);
         g_seriesCalls.clear();
     }
     void TearDown() override {
@@ -84,7 +84,7 @@ protected:
     }
     std::uint32_t MakeSeries(const char* interval, std::uint32_t user) {
         const std::uint32_t id =
-            CreateBarSeries(adapter, "ACME", interval, 34200, 57600, 500, OnBars, user);
+            CreateBarSeries(adapter, "ACME", interval, 34200, 57600, 500, RerequestOnBars, user);
         if (id != 0) m_series.push_back(id);
         return id;
     }

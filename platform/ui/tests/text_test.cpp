@@ -10,8 +10,8 @@
 namespace platform::ui {
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kGrey = 0x808080;
+constexpr COLORREF kTextWhite = 0xFFFFFF;
+constexpr COLORREF kTextGrey = 0x808080;
 
 LogFont Arial11() {
     LogFont lf;
@@ -33,7 +33,7 @@ Box InkBox(const ImageContext& dc) {
     Box b;
     for (int32_t y = 0; y < dc.Height(); ++y) {
         for (int32_t x = 0; x < dc.Width(); ++x) {
-            if (dc.GetPixel(x, y) == kWhite) continue;
+            if (dc.GetPixel(x, y) == kTextWhite) continue;
             b.left = std::min(b.left, x);
             b.top = std::min(b.top, y);
             b.right = std::max(b.right, x + 1);
@@ -98,7 +98,7 @@ TEST(TextTest, MetricsAndExtentFollowTheSelectedFont) {
 // its baseline, its top to the left of the anchor's x.
 TEST(TextTest, TurnedFontWritesUpwards) {
     ImageContext dc(60, 200);
-    dc.FillSolidRect({0, 0, 60, 200}, kWhite);
+    dc.FillSolidRect({0, 0, 60, 200}, kTextWhite);
     LogFont turned = Arial11();
     turned.escapement = 900;
     turned.orientation = 900;
@@ -135,8 +135,8 @@ TEST(TextTest, AlignmentFlagsPlaceTheOpaqueCell) {
         ImageContext dc(120, 60);
         dc.SelectFont(Arial11());
         dc.SetBkMode(kOpaque);
-        dc.SetBkColor(kGrey);
-        dc.SetTextColor(kGrey);
+        dc.SetBkColor(kTextGrey);
+        dc.SetTextColor(kTextGrey);
         dc.SetTextAlign(c.align);
         dc.TextOut(50, 30, "Quote");
         const Box b = InkBox(dc);
@@ -158,10 +158,10 @@ TEST(TextTest, ClippedTextStaysInItsCell) {
     EXPECT_LE(b.right, 20);
     EXPECT_LE(b.bottom, 20);
 
-    dc.SetBkColor(kGrey);
+    dc.SetBkColor(kTextGrey);
     dc.ExtTextOut(0, 0, kEtoOpaque, Rect{60, 20, 70, 25}, "");
-    EXPECT_EQ(dc.GetPixel(60, 20), kGrey);
-    EXPECT_EQ(dc.GetPixel(70, 20), kWhite);
+    EXPECT_EQ(dc.GetPixel(60, 20), kTextGrey);
+    EXPECT_EQ(dc.GetPixel(70, 20), kTextWhite);
 }
 
 TEST(RecordingContextTest, LogsEveryCallInOrder) {

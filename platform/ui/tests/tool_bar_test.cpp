@@ -16,9 +16,9 @@ namespace {
 using platform::SetMonotonicMillisecondsForTesting;
 
 // Keeps the commands, notices and scroll messages its controls send.
-class Parent final : public Window {
+class ToolBarParent final : public Window {
 public:
-    ~Parent() override { DestroyWindow(); }
+    ~ToolBarParent() override { DestroyWindow(); }
     std::vector<WPARAM> commands;
     std::vector<uint32_t> dropDowns;
     std::vector<uint32_t> tipRequests;
@@ -85,7 +85,7 @@ protected:
         DispatchMouse(bar, kWmLButtonUp, 0, at);
     }
 
-    Parent parent;
+    ToolBarParent parent;
     ToolBarWindow bar;
 };
 
@@ -135,7 +135,7 @@ TEST_F(ToolBars, ClicksCommandChecksAndDropsDownToTheNotifyParent) {
 }
 
 TEST_F(ToolBars, NamedNotifyParentGetsCommandsAndTooltipRequests) {
-    Parent other;
+    ToolBarParent other;
     ASSERT_TRUE(other.Create(nullptr, {0, 0, 50, 50}, 0));
     bar.SendMessage(kTbSetParent, static_cast<WPARAM>(other.GetHandle()));
     Click(Centre(0));
@@ -168,7 +168,7 @@ TEST_F(ToolBars, PaintsImagesGreysDisabledOnesAndMarksChecked) {
 
 TEST(UpDown, StepsInsideItsRangeAndTellsTheParent) {
     EnsureGuiApplication();
-    Parent parent;
+    ToolBarParent parent;
     ASSERT_TRUE(parent.Create(nullptr, {0, 0, 200, 100}, kWsVisible));
     UpDownWindow spin;
     ASSERT_TRUE(spin.Create(&parent, {0, 0, 32, 16}, kWsChild | kWsVisible | kUdsHorz, 100));

@@ -15,9 +15,9 @@ namespace platform::ui {
 namespace {
 
 // A window keeping its tree's notices.
-class Host final : public FrameWindow {
+class TreeViewHost final : public FrameWindow {
 public:
-    ~Host() override { DestroyWindow(); }
+    ~TreeViewHost() override { DestroyWindow(); }
     std::vector<std::pair<int32_t, TreeItem>> notices;
 
 protected:
@@ -69,7 +69,7 @@ protected:
         return texts;
     }
 
-    Host host;
+    TreeViewHost host;
     TreeView tree;
 };
 

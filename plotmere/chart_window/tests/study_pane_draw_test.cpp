@@ -22,15 +22,16 @@ using ui::ColorText;
 
 // The position of the first log line that starts with the text; the log's
 // size when there is none.
-size_t Find(const std::vector<std::string>& log, const std::string& start, size_t from = 0) {
+size_t StudyPaneDrawFind(const std::vector<std::string>& log, const std::string& start,
+                         size_t from = 0) {
     for (size_t i = from; i < log.size(); ++i) {
         if (log[i].rfind(start, 0) == 0) return i;
     }
     return log.size();
 }
 
-size_t Count(const std::vector<std::string>& log, const std::string& start, size_t from,
-             size_t to) {
+size_t StudyPaneDrawCount(const std::vector<std::string>& log, const std::string& start,
+                          size_t from, size_t to) {
     size_t n = 0;
     for (size_t i = from; i < std::min(to, log.size()); ++i) n += log[i].rfind(start, 0) == 0;
     return n;
@@ -46,14 +47,14 @@ protected:
 TEST_F(StudyPaneDrawTest, BeforeTheMainSeriesLoadsOnlyTheBackgroundIsDrawn) {
     AddLine("A");
     const std::vector<std::string> log = DrawLog();
-    const size_t strips = Count(log, "FillSolidRect", 0, log.size());
+    const size_t strips = StudyPaneDrawCount(log, "FillSolidRect", 0, log.size());
     EXPECT_GT(strips, 1u);
     EXPECT_LE(strips, 64u);
-    const size_t first = Find(log, "FillSolidRect");
+    const size_t first = StudyPaneDrawFind(log, "FillSolidRect");
     EXPECT_EQ(log[first], "FillSolidRect(0,0,6,200," +
                               ColorText(chart.Data().colors[kColorBackgroundStart]) + ")");
     for (const char* drawn : {"background", "draw", "TextOut", "LineTo"})
-        EXPECT_EQ(Find(log, drawn), log.size()) << drawn;
+        EXPECT_EQ(StudyPaneDrawFind(log, drawn), log.size()) << drawn;
 }
 
 // Backgrounds, grids, then each study's tools and the study itself, from the
@@ -72,29 +73,30 @@ TEST_F(StudyPaneDrawTest, StudiesDrawLastToFirstOverTheGridsAgainstTheirOwnScale
     a.GetLineTools().GetBeingDrawn()->MoveAnchor(timeScale, series.GetDate(110), 104.0, 110, 0);
 
     const std::vector<std::string> log = DrawLog();
-    const size_t backgroundB = Find(log, "background B left");
-    const size_t backgroundA = Find(log, "background A right");
-    const size_t grid = Find(log, GridPen());
-    const size_t drawB = Find(log, "draw B left");
-    const size_t drawA = Find(log, "draw A right");
-    const size_t labels = Find(log, "TextOut");
+    const size_t backgroundB = StudyPaneDrawFind(log, "background B left");
+    const size_t backgroundA = StudyPaneDrawFind(log, "background A right");
+    const size_t grid = StudyPaneDrawFind(log, GridPen());
+    const size_t drawB = StudyPaneDrawFind(log, "draw B left");
+    const size_t drawA = StudyPaneDrawFind(log, "draw A right");
+    const size_t labels = StudyPaneDrawFind(log, "TextOut");
     EXPECT_LT(backgroundB, backgroundA);
     EXPECT_LT(backgroundA, grid);
     EXPECT_LT(grid, drawB);
-    EXPECT_GT(Count(log, "LineTo", drawB, drawA), 0u);  // A's tool before A
+    EXPECT_GT(StudyPaneDrawCount(log, "LineTo", drawB, drawA), 0u);  // A's tool before A
     EXPECT_LT(drawA, labels);
     ASSERT_LT(labels, log.size());
 
     // Left grids only while the chart shows the left scale.
-    const size_t withLeft = Count(log, "LineTo", grid, drawB);
+    const size_t withLeft = StudyPaneDrawCount(log, "LineTo", grid, drawB);
     chart.Data().leftScaleInUse = 0;
     const std::vector<std::string> rightOnly = DrawLog();
-    EXPECT_LT(Count(rightOnly, "LineTo", 0, Find(rightOnly, "draw B")), withLeft);
+    EXPECT_LT(StudyPaneDrawCount(rightOnly, "LineTo", 0, StudyPaneDrawFind(rightOnly, "draw B")),
+              withLeft);
 
     // A background that asks for no grid leaves the grid lines out.
     a.backgroundAnswer = 1;
     const std::vector<std::string> noGrid = DrawLog();
-    EXPECT_EQ(Count(noGrid, "LineTo", 0, Find(noGrid, "draw B")), 0u);
+    EXPECT_EQ(StudyPaneDrawCount(noGrid, "LineTo", 0, StudyPaneDrawFind(noGrid, "draw B")), 0u);
 }
 
 TEST_F(StudyPaneDrawTest, NameLabelsTakeOneLineEachOpaqueAndTheHoveredOneHighlighted) {
@@ -111,31 +113,33 @@ TEST_F(StudyPaneDrawTest, NameLabelsTakeOneLineEachOpaqueAndTheHoveredOneHighlig
     const std::string x = std::to_string(chart.Data().spaceWidth);
 
     std::vector<std::string> log = DrawLog();
-    const size_t alpha = Find(log, "TextOut(" + x + ",0,\"Alpha\")");
+    const size_t alpha = StudyPaneDrawFind(log, "TextOut(" + x + ",0,\"Alpha\")");
     ASSERT_LT(alpha, log.size());
-    const size_t gamma = Find(log, "TextOut(" + x + "," + std::to_string(2 * l) + ",\"Gamma\")");
+    const size_t gamma =
+        StudyPaneDrawFind(log, "TextOut(" + x + "," + std::to_string(2 * l) + ",\"Gamma\")");
     ASSERT_LT(gamma, log.size());
-    EXPECT_EQ(Count(log, "TextOut", 0, log.size()), 2u);
-    EXPECT_LT(Find(log, "SetBkMode(2)"), alpha);
+    EXPECT_EQ(StudyPaneDrawCount(log, "TextOut", 0, log.size()), 2u);
+    EXPECT_LT(StudyPaneDrawFind(log, "SetBkMode(2)"), alpha);
     const std::string paper = "SetBkColor(" + ColorText(chart.Data().colors[0]) + ")";
-    EXPECT_LT(Find(log, "SetTextColor(0x000000FF)", Find(log, "draw A")), alpha);
-    EXPECT_LT(Find(log, paper, Find(log, "draw A")), alpha);
-    EXPECT_LT(Find(log, "SetTextColor(0x0000FF00)", alpha), gamma);
+    EXPECT_LT(StudyPaneDrawFind(log, "SetTextColor(0x000000FF)", StudyPaneDrawFind(log, "draw A")),
+              alpha);
+    EXPECT_LT(StudyPaneDrawFind(log, paper, StudyPaneDrawFind(log, "draw A")), alpha);
+    EXPECT_LT(StudyPaneDrawFind(log, "SetTextColor(0x0000FF00)", alpha), gamma);
 
     pane->hoveredLabel = 2;
     log = DrawLog();
-    const size_t hovered = Find(log, "TextOut(" + x + "," + std::to_string(2 * l));
-    const size_t highlightText =
-        Find(log, "SetTextColor(" + ColorText(ui::GetSysColor(ui::kColorHighlightText)) + ")");
-    const size_t highlight =
-        Find(log, "SetBkColor(" + ColorText(ui::GetSysColor(ui::kColorHighlight)) + ")");
-    EXPECT_LT(Find(log, "TextOut"), highlightText);
+    const size_t hovered = StudyPaneDrawFind(log, "TextOut(" + x + "," + std::to_string(2 * l));
+    const size_t highlightText = StudyPaneDrawFind(
+        log, "SetTextColor(" + ColorText(ui::GetSysColor(ui::kColorHighlightText)) + ")");
+    const size_t highlight = StudyPaneDrawFind(
+        log, "SetBkColor(" + ColorText(ui::GetSysColor(ui::kColorHighlight)) + ")");
+    EXPECT_LT(StudyPaneDrawFind(log, "TextOut"), highlightText);
     EXPECT_LT(highlightText, hovered);
     EXPECT_LT(highlight, hovered);
 
     pane->showNames = 0;
     log = DrawLog();
-    EXPECT_EQ(Find(log, "TextOut"), log.size());
+    EXPECT_EQ(StudyPaneDrawFind(log, "TextOut"), log.size());
 }
 
 TEST_F(StudyPaneDrawTest, ANameLabelIsHitOnItsRowLeftOfItsTitlesEnd) {

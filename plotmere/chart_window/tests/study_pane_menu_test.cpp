@@ -27,7 +27,7 @@ bool Holds(const CPriceScaleWnd& scale, const CStudy& study) {
     return std::find(scales.begin(), scales.end(), &study.valueScale) != scales.end();
 }
 
-std::string Title(const CStudy& study) {
+std::string StudyPaneMenuTitle(const CStudy& study) {
     std::string title;
     study.GetTitle(title);
     return title;
@@ -111,9 +111,11 @@ TEST_F(PaneMenuTest, APaneOfSeveralStudiesShowsMenu220WithItsStudiesAtPosition2)
                                         "Separate Studies 34844", "Remove 34805"}));
     const std::unique_ptr<ui::Menu> menu = pane->BuildMenu();
     EXPECT_EQ(DescribePopup(*menu, "Edit Study"),
-              (std::vector<std::string>{Title(a) + " 50000", Title(b) + " 50001"}));
+              (std::vector<std::string>{StudyPaneMenuTitle(a) + " 50000",
+                                        StudyPaneMenuTitle(b) + " 50001"}));
     EXPECT_EQ(DescribePopup(*menu, "Remove Study"),
-              (std::vector<std::string>{Title(a) + " 50500", Title(b) + " 50501"}));
+              (std::vector<std::string>{StudyPaneMenuTitle(a) + " 50500",
+                                        StudyPaneMenuTitle(b) + " 50501"}));
     pane->SetCommonScale(0);
     EXPECT_EQ(DescribeItem(*pane->BuildMenu()->ItemAt(6)), "Use Common Scale 34843");
 }
@@ -140,9 +142,10 @@ TEST_F(PaneMenuTest, StudyPopupsLeaveOutTheBarsStudyAndGrayWhenEmpty) {
     appended.AppendItem(1, "x");
     pane->BuildStudyMenus(appended, 7);  // past the end: appended
     EXPECT_EQ(DescribeItem(*appended.ItemAt(1)), "Edit Study >");
-    EXPECT_EQ(DescribePopup(appended, "Edit Study"), std::vector<std::string>{Title(a) + " 50001"});
+    EXPECT_EQ(DescribePopup(appended, "Edit Study"),
+              std::vector<std::string>{StudyPaneMenuTitle(a) + " 50001"});
     EXPECT_EQ(DescribePopup(appended, "Remove Study"),
-              std::vector<std::string>{Title(a) + " 50501"});
+              std::vector<std::string>{StudyPaneMenuTitle(a) + " 50501"});
 }
 
 TEST_F(PaneMenuTest, ScaleAndNameCommandsChangeThePaneAndTellTheChart) {

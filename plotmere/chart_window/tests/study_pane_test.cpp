@@ -15,7 +15,7 @@ namespace {
 using dialogs::testing::DialogServiceScope;
 using dialogs::testing::ScriptedDialogService;
 
-bool Holds(const CPriceScaleWnd& scale, const CStudy& study) {
+bool StudyPaneHolds(const CPriceScaleWnd& scale, const CStudy& study) {
     const auto& scales = scale.GetScales();
     return std::find(scales.begin(), scales.end(), &study.valueScale) != scales.end();
 }
@@ -36,8 +36,8 @@ TEST_F(StudyPaneTest, AddStudyJoinsTheScalesItsFlagsName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         LineStudy& study = AddLine("S", c.flags);
-        EXPECT_EQ(Holds(pane->RightScale(), study), c.right);
-        EXPECT_EQ(Holds(pane->LeftScale(), study), c.left);
+        EXPECT_EQ(StudyPaneHolds(pane->RightScale(), study), c.right);
+        EXPECT_EQ(StudyPaneHolds(pane->LeftScale(), study), c.left);
         EXPECT_EQ(study.valueScale.shown, 1);
     }
     // The left scale window shows once a study uses it.
@@ -72,7 +72,7 @@ TEST_F(StudyPaneTest, RemovingAStudyOthersReadAsksAndNoKeepsIt) {
     ASSERT_EQ(service.messages, std::vector<std::string>{CStudyPane::kRemoveDependedOnQuestion});
     EXPECT_EQ(pane->GetStudyCount(), 2);
     EXPECT_EQ(reader.GetInputStudy(), &first);
-    EXPECT_TRUE(Holds(pane->LeftScale(), first));
+    EXPECT_TRUE(StudyPaneHolds(pane->LeftScale(), first));
 
     service.messageAnswer = ui::kIdYes;
     EXPECT_EQ(pane->RemoveStudy(0), 1);
@@ -99,7 +99,7 @@ TEST_F(StudyPaneTest, StudiesLeaveFromTheEndOrOneByOneWithTheirScales) {
 
     std::unique_ptr<CStudy> taken = pane->TakeStudy(1);
     ASSERT_EQ(taken.get(), &b);
-    EXPECT_FALSE(Holds(pane->LeftScale(), b));
+    EXPECT_FALSE(StudyPaneHolds(pane->LeftScale(), b));
     EXPECT_EQ(b.GetInputStudy(), &a);  // handed on, not deleted
     EXPECT_EQ(pane->TakeStudy(5), nullptr);
     EXPECT_EQ(pane->AddStudy(std::move(taken)), &b);

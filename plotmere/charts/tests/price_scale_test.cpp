@@ -35,11 +35,11 @@ struct LabelHit {
 };
 
 // Stands in for the chart window: records what its scale windows tell it.
-class ChartSink final : public Window, public IScaleLabelTarget {
+class PriceScaleChartSink final : public Window, public IScaleLabelTarget {
 public:
     std::vector<Notice> notices;
     std::vector<LabelHit> hits;
-    ~ChartSink() override { DestroyWindow(); }
+    ~PriceScaleChartSink() override { DestroyWindow(); }
 
     void OnScaleLabel(CPriceScaleWnd& window, CValueScale& scale, int32_t label) override {
         hits.push_back({&window, &scale, label});
@@ -88,7 +88,7 @@ protected:
     }
 
     CChartData chart;
-    ChartSink sink;
+    PriceScaleChartSink sink;
     CPriceScaleWnd wnd{&chart};
     CValueScale scale;
 };

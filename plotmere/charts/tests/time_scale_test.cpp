@@ -15,17 +15,17 @@ using namespace platform::ui;
 
 namespace {
 
-struct Notice {
+struct TimeScaleNotice {
     WPARAM code;
     LPARAM lParam;
 };
 
 // Stands in for the chart window: records what its time scale tells it.
-class ChartSink final : public Window {
+class TimeScaleChartSink final : public Window {
 public:
-    std::vector<Notice> notices;
+    std::vector<TimeScaleNotice> notices;
     std::vector<WPARAM> commands;
-    ~ChartSink() override { DestroyWindow(); }
+    ~TimeScaleChartSink() override { DestroyWindow(); }
 
 protected:
     LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override {
@@ -70,7 +70,7 @@ protected:
     void Send(uint32_t message, int32_t x) { scale.SendMessage(message, 0, MakePointParam(x, 5)); }
 
     CChartData chart;
-    ChartSink sink;
+    TimeScaleChartSink sink;
     CTimeScale scale{&chart};
     std::unique_ptr<CDataSeries> series;
 };
@@ -110,7 +110,7 @@ TEST_F(TimeScale, ScrollsResetsAndSpacingChangesNotifyTheChart) {
     EXPECT_EQ(chart.barSpacing, 6);
     EXPECT_EQ(scale.lastVisibleBar, 104);
     std::vector<WPARAM> codes;
-    for (const Notice& n : sink.notices) codes.push_back(n.code);
+    for (const TimeScaleNotice& n : sink.notices) codes.push_back(n.code);
     EXPECT_EQ(codes, (std::vector<WPARAM>{1, 1, 4, 1}));
 }
 
@@ -209,7 +209,7 @@ TEST_F(TimeScale, CrosshairAndAnchorBars) {
 }
 
 // Chooses the first item of the menu and remembers how it was offered.
-class ScriptedMenu final : public MenuRunner {
+class TimeScaleScriptedMenu final : public MenuRunner {
 public:
     std::vector<std::string> texts;
     bool checked = false;
@@ -221,7 +221,7 @@ public:
 };
 
 TEST_F(TimeScale, TheRightButtonOffersHideMinorAxisToTheChart) {
-    ScriptedMenu runner;
+    TimeScaleScriptedMenu runner;
     SetMenuRunner(&runner);
     chart.hideMinorAxis = 1;
     Send(kWmRButtonUp, 10);

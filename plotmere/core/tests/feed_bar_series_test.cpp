@@ -59,7 +59,7 @@ struct Seen {
 
 Seen* g_seen = nullptr;
 
-void OnBars(uint32_t, int32_t reason, uint32_t) {
+void FeedBarSeriesOnBars(uint32_t, int32_t reason, uint32_t) {
     g_seen->reasons.push_back(reason);
     g_seen->counts.push_back(g_seen->close->GetCount());
     g_seen->lastCloses.push_back(g_seen->close->GetValue(g_seen->close->GetCount() - 1));
@@ -70,7 +70,7 @@ void OnBars(uint32_t, int32_t reason, uint32_t) {
 // updates and appended bars called back on the feed's thread.
 TEST_F(FeedBarSeriesTest, FollowsTheFeedCalledBackFromItsThread) {
     zebfake::SetHistory("MSFT", "Microsoft", Bars());
-    const uint32_t handle = ZEBBSCreate("MSFT", "D", 0, 0, 300, OnBars, 0);
+    const uint32_t handle = ZEBBSCreate("MSFT", "D", 0, 0, 300, FeedBarSeriesOnBars, 0);
     ASSERT_NE(handle, 0u);
     CFeedBarSeries close("Close", 0x04, handle, 3);
     Seen seen;

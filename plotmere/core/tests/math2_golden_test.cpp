@@ -30,7 +30,7 @@ protected:
 
     void SetUp() override {
         for (const char* name : {"high", "low", "close"}) {
-            inputs_[name] = Stored(Values(tables_[name]));
+            inputs_[name] = Stored(math_golden::Values(tables_[name]));
         }
         bars_ = inputs_["close"]->GetCount();
         ASSERT_GT(bars_, 0);

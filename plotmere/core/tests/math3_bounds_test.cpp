@@ -16,7 +16,7 @@ namespace {
 
 using namespace math_test;
 
-Fills Functions() {
+Fills Math3BoundsFunctions() {
     static double st[6];
     return {
         {"TRIX",
@@ -44,16 +44,16 @@ Fills Functions() {
     };
 }
 
-std::vector<double> Prices() {
+std::vector<double> Math3BoundsPrices() {
     return {10, 9, 8, 9, 11, 12, 11, 13, 14, 12, 15, 16};
 }
 
 TEST(Math3BoundedOutput, ASmallOutputKeepsWhatFitsAndNothingElse) {
-    ExpectSmallOutputKeepsWhatFits(*Stored(Prices()), Functions());
+    ExpectSmallOutputKeepsWhatFits(*Stored(Math3BoundsPrices()), Math3BoundsFunctions());
 }
 
 TEST(Math3BoundedOutput, ABorrowedBufferIsNeverWritten) {
-    ExpectBorrowedBufferUntouched(*Stored(Prices()), Functions(), {0, 11});
+    ExpectBorrowedBufferUntouched(*Stored(Math3BoundsPrices()), Math3BoundsFunctions(), {0, 11});
 }
 
 }  // namespace

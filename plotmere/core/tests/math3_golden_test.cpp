@@ -26,7 +26,7 @@ protected:
     }
 
     static std::unique_ptr<CSeries> Input(const std::string& name) {
-        return Stored(Values(tables_[name]));
+        return Stored(math_golden::Values(tables_[name]));
     }
 
     std::unique_ptr<CSeries> Out() const { return Output(close_->GetCount()); }

@@ -20,29 +20,29 @@ namespace {
 using namespace math_test;
 using namespace math2_test;
 
-constexpr int32_t kBars = 240;
+constexpr int32_t kMath3ResumeBars = 240;
 // The second close walk stands in for the open.
 constexpr Array kOpen = kClose2;
 
 using In = ResumeInputs;
-using Compute = std::function<void(const In& in, ResumeRun& run, int32_t start)>;
+using Math3ResumeCompute = std::function<void(const In& in, ResumeRun& run, int32_t start)>;
 
-struct ResumeCase {
+struct Math3ResumeCase {
     std::string name;
     std::vector<Array> inputs;
     int32_t outputs;
     int32_t states;
     int32_t n;  // the bars that seeding takes
-    Compute compute;
+    Math3ResumeCompute compute;
 };
 
-void PrintTo(const ResumeCase& c, std::ostream* os) {
+void PrintTo(const Math3ResumeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-ResumeRun NewRun(const ResumeCase& c) {
+ResumeRun Math3ResumeNewRun(const Math3ResumeCase& c) {
     ResumeRun r;
-    for (int32_t i = 0; i < c.outputs; ++i) r.out.push_back(Output(kBars));
+    for (int32_t i = 0; i < c.outputs; ++i) r.out.push_back(Output(kMath3ResumeBars));
     r.state.assign(c.states, 0.0);
     return r;
 }
@@ -50,8 +50,8 @@ ResumeRun NewRun(const ResumeCase& c) {
 #define OUT(i) (*r.out[i])
 #define IN(i) (*in[i])
 
-std::vector<ResumeCase> ChainedSmoothing() {
-    std::vector<ResumeCase> c;
+std::vector<Math3ResumeCase> ChainedSmoothing() {
+    std::vector<Math3ResumeCase> c;
     for (auto [n, signal, log] : {std::tuple{9, 3, false}, {4, 5, true}, {1, 1, false}}) {
         c.push_back({"TRIX_n" + std::to_string(n) + (log ? "_log" : ""),
                      {kClose},
@@ -115,8 +115,8 @@ std::vector<ResumeCase> ChainedSmoothing() {
     return c;
 }
 
-std::vector<ResumeCase> TrendAndVolume() {
-    std::vector<ResumeCase> c;
+std::vector<Math3ResumeCase> TrendAndVolume() {
+    std::vector<Math3ResumeCase> c;
     for (double threshold : {0.0, 3.0}) {
         c.push_back({"QTD_threshold" + std::to_string(static_cast<int>(threshold)),
                      {kHigh, kLow},
@@ -183,8 +183,8 @@ std::vector<ResumeCase> TrendAndVolume() {
     return c;
 }
 
-std::vector<ResumeCase> PivotsAndDivergences() {
-    std::vector<ResumeCase> c;
+std::vector<Math3ResumeCase> PivotsAndDivergences() {
+    std::vector<Math3ResumeCase> c;
     for (int32_t strength : {3, 1, 0}) {
         c.push_back({"Pivots_strength" + std::to_string(strength),
                      {kHigh, kLow},
@@ -243,32 +243,33 @@ std::vector<ResumeCase> PivotsAndDivergences() {
 #undef OUT
 #undef IN
 
-class Math3ResumeTest : public testing::TestWithParam<ResumeCase> {};
+class Math3ResumeTest : public testing::TestWithParam<Math3ResumeCase> {};
 
 TEST_P(Math3ResumeTest, ResumedRunsGiveTheOutputsOfOneFullRun) {
-    const ResumeCase& c = GetParam();
+    const Math3ResumeCase& c = GetParam();
     // The start, inside and just past the seeding, and well into the series.
-    const auto ends = FirstRunEnds({0, c.n - 2, c.n, c.n + 1, 2 * c.n + 3, kBars / 2}, kBars);
+    const auto ends = FirstRunEnds({0, c.n - 2, c.n, c.n + 1, 2 * c.n + 3, kMath3ResumeBars / 2},
+                                   kMath3ResumeBars);
     for (uint32_t seed : {7u, 31u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
-        const auto bars = RandomBars(rng, kBars);
+        const auto bars = RandomBars(rng, kMath3ResumeBars);
         std::vector<std::vector<double>> data;
         for (Array a : c.inputs) data.push_back(bars[a]);
         ExpectResumedRunsMatchFullRun<ResumeRun>(
-            data, ends, rng, [&c] { return NewRun(c); }, c.compute, ExpectSameOutputs);
+            data, ends, rng, [&c] { return Math3ResumeNewRun(c); }, c.compute, ExpectSameOutputs);
     }
 }
 
-std::string CaseName(const testing::TestParamInfo<ResumeCase>& info) {
+std::string Math3ResumeCaseName(const testing::TestParamInfo<Math3ResumeCase>& info) {
     return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(ChainedSmoothing, Math3ResumeTest, testing::ValuesIn(ChainedSmoothing()),
-                         CaseName);
+                         Math3ResumeCaseName);
 INSTANTIATE_TEST_SUITE_P(TrendAndVolume, Math3ResumeTest, testing::ValuesIn(TrendAndVolume()),
-                         CaseName);
+                         Math3ResumeCaseName);
 INSTANTIATE_TEST_SUITE_P(PivotsAndDivergences, Math3ResumeTest,
-                         testing::ValuesIn(PivotsAndDivergences()), CaseName);
+                         testing::ValuesIn(PivotsAndDivergences()), Math3ResumeCaseName);
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 
 using namespace math_test;
 
-Fills Functions() {
+Fills MathBoundsFunctions() {
     static double state[3];
     static double haState;
     static CSeries scratch("scratch");
@@ -58,11 +58,11 @@ std::vector<double> Ramp(int32_t n) {
 }
 
 TEST(BoundedOutput, ASmallOutputKeepsWhatFitsAndNothingElse) {
-    ExpectSmallOutputKeepsWhatFits(*Stored(Ramp(12)), Functions());
+    ExpectSmallOutputKeepsWhatFits(*Stored(Ramp(12)), MathBoundsFunctions());
 }
 
 TEST(BoundedOutput, ABorrowedBufferIsNeverWritten) {
-    ExpectBorrowedBufferUntouched(*Stored(Ramp(12)), Functions(), {0});
+    ExpectBorrowedBufferUntouched(*Stored(Ramp(12)), MathBoundsFunctions(), {0});
 }
 
 TEST(BoundedOutput, ANegativeOffsetDropsTheFirstBars) {

@@ -9,16 +9,16 @@ namespace {
 
 using namespace math_test;
 
-struct Bar {
+struct MathDayPricesBar {
     int32_t day, hour, minute;
     double open, high, low, close;
 };
 
-std::unique_ptr<CDataSeries> Hourly(const std::vector<Bar>& bars) {
+std::unique_ptr<CDataSeries> Hourly(const std::vector<MathDayPricesBar>& bars) {
     auto s = std::make_unique<CDataSeries>("IBM", 60, 0, 0);
     s->Reserve(static_cast<int32_t>(bars.size()));
     s->AddPriceArrays();
-    for (const Bar& b : bars) {
+    for (const MathDayPricesBar& b : bars) {
         const double v[5] = {b.open, b.high, b.low, b.close, 100};
         s->AppendBar(2026, 3, b.day, b.hour, b.minute, v, 5);
     }

@@ -22,7 +22,9 @@ class GoldenTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { Load("math_golden.csv", tables_); }
 
-    static std::vector<double> Input(const std::string& name) { return Values(tables_[name]); }
+    static std::vector<double> Input(const std::string& name) {
+        return math_golden::Values(tables_[name]);
+    }
 
     static const Golden& Table(const std::string& name) {
         EXPECT_TRUE(tables_.count(name)) << name;

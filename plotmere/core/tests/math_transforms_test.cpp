@@ -10,7 +10,7 @@ namespace {
 
 using namespace math_test;
 
-void ExpectSlots(const CSeries& out, const std::vector<double>& want) {
+void MathTransformsExpectSlots(const CSeries& out, const std::vector<double>& want) {
     const auto got = Slots(out);
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
@@ -27,12 +27,12 @@ TEST(CombinedSeries, SubtractAndZeroLagWhereBothArePresent) {
     auto b = Stored({1, 2, M});
     auto out = Output(4);
     EXPECT_EQ(SubtractSeries(*a, *b, *out, 0), 3);
-    ExpectSlots(*out, {4, M, M, M});
+    MathTransformsExpectSlots(*out, {4, M, M, M});
     EXPECT_EQ(out->GetCount(), 3);
 
     auto lag = Output(2);
     CalcZeroLagSeries(*Stored({5, 6}), *Stored({4, 4}), *lag, 1);
-    ExpectSlots(*lag, {M, 8});  // bar 0 lies before start
+    MathTransformsExpectSlots(*lag, {M, 8});  // bar 0 lies before start
 }
 
 // A resumed run empties a bar whose input went missing since the last run
@@ -41,32 +41,32 @@ TEST(CombinedSeries, AResumedRunEmptiesABarWhoseInputWentMissing) {
     auto out = Output(3);
     SubtractSeries(*Stored({5, 6, 7}), *Stored({1, 1, 1}), *out, 0);
     SubtractSeries(*Stored({5, 6, M}), *Stored({1, 1, 1}), *out, 2);
-    ExpectSlots(*out, {4, 5, M});
+    MathTransformsExpectSlots(*out, {4, 5, M});
     CalcZeroLagSeries(*Stored({5, 6, 7}), *Stored({4, M, 4}), *out, 1);
-    ExpectSlots(*out, {4, M, 10});
+    MathTransformsExpectSlots(*out, {4, M, 10});
 }
 
 TEST(ScaledAndSummedSeries, HandTable) {
     auto src = Stored({1, M, 2, 3});
     auto scaled = Output(4);
     ScaleSeries(*src, 2, *scaled);
-    ExpectSlots(*scaled, {2, M, 4, 6});
+    MathTransformsExpectSlots(*scaled, {2, M, 4, 6});
     EXPECT_EQ(scaled->GetCount(), 4);
 
     auto sums = Output(4);
     CalcSumSeries(*src, 2, *sums);
-    ExpectSlots(*sums, {M, M, 3, 5});
+    MathTransformsExpectSlots(*sums, {M, M, 3, 5});
 }
 
 TEST(Rescale, MapsMinAndMaxOntoTheRange) {
     auto out = Output(4);
     RescaleSeries(*Stored({2, M, 4, 6}), *out, 0, 10);
-    ExpectSlots(*out, {0, M, 5, 10});
+    MathTransformsExpectSlots(*out, {0, M, 5, 10});
 
     // All equal: no range to map, the marker rather than a division by 0.
     auto flat = Output(2);
     RescaleSeries(*Stored({3, 3}), *flat, 0, 1);
-    ExpectSlots(*flat, {M, M});
+    MathTransformsExpectSlots(*flat, {M, M});
 
     auto none = Output(2);
     RescaleSeries(*Stored({M, M}), *none, 0, 1);
@@ -78,11 +78,11 @@ TEST(PairValue, RatioAndSpreadOfTheLegs) {
     auto b = Stored({2, 0, 10});
     auto ratio = Output(3);
     EXPECT_EQ(CalcPairValueSeries(*a, *b, *ratio, 0, 1, 2, false, false, 0), 3);
-    ExpectSlots(*ratio, {2.5, M, 5});  // a zero divisor gives no value
+    MathTransformsExpectSlots(*ratio, {2.5, M, 5});  // a zero divisor gives no value
 
     auto spread = Output(3);
     CalcPairValueSeries(*a, *b, *spread, 0, 1, 2, true, false, 1);
-    ExpectSlots(*spread, {1 - 4, std::log10(20.0) - 0, 2 - 20});
+    MathTransformsExpectSlots(*spread, {1 - 4, std::log10(20.0) - 0, 2 - 20});
 }
 
 TEST(HeikinAshi, FirstBarAndRecurrence) {
@@ -95,17 +95,17 @@ TEST(HeikinAshi, FirstBarAndRecurrence) {
     // Bar 0: HA close 10.5, price (10 + 12 + 9 + 10.5) / 4. Bar 1 lacks its open.
     // Bar 2: HA open (10 + 10.5) / 2, HA close 11.5, high 13, low 10.
     ExpectSlots(*haO, {10, M, 10.25});
-    ExpectSlots(*haH, {12, M, 13});
-    ExpectSlots(*haL, {9, M, 10});
-    ExpectSlots(*haP, {10.375, M, 11.1875});
+    MathTransformsExpectSlots(*haH, {12, M, 13});
+    MathTransformsExpectSlots(*haL, {9, M, 10});
+    MathTransformsExpectSlots(*haP, {10.375, M, 11.1875});
 
     auto price = Output(3);
     double state = 0;
     CalcHeikinAshiCloseSeries(*o, *h, *l, *c, *price, state, 0);
-    ExpectSlots(*price, {10.375, M, 11.1875});
+    MathTransformsExpectSlots(*price, {10.375, M, 11.1875});
     EXPECT_EQ(state, 10);  // the HA open before the last bar's update
     CalcHeikinAshiCloseSeries(*o, *h, *l, *c, *price, state, 2);
-    ExpectSlots(*price, {10.375, M, 11.1875});
+    MathTransformsExpectSlots(*price, {10.375, M, 11.1875});
 }
 
 }  // namespace

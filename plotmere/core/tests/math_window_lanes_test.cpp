@@ -24,7 +24,7 @@ namespace {
 
 using namespace math_test;
 
-constexpr int32_t kBars = 700;
+constexpr int32_t kMathWindowLanesBars = 700;
 
 struct LaneCase {
     std::string name;
@@ -34,7 +34,7 @@ struct LaneCase {
 
 std::vector<std::unique_ptr<CSeries>> Outputs(const LaneCase& c, const CSeriesView& in) {
     std::vector<std::unique_ptr<CSeries>> out;
-    for (int32_t i = 0; i < c.outputs; ++i) out.push_back(Output(kBars + 2));
+    for (int32_t i = 0; i < c.outputs; ++i) out.push_back(Output(kMathWindowLanesBars + 2));
     c.run(in, out);
     return out;
 }
@@ -98,7 +98,7 @@ TEST(WindowLanes, GiveTheBitsOfEachWindowSummedAlone) {
                          }});
     }
     std::mt19937 rng(5);
-    auto values = RandomSeriesWithGaps(rng, kBars);
+    auto values = RandomSeriesWithGaps(rng, kMathWindowLanesBars);
     // A gap longer than every window: windows with no value at all.
     for (int32_t i = 300; i < 350; ++i) values[i] = kNoValue;
     // Zeros for the rate of change to divide by, and single gaps at every

@@ -16,7 +16,7 @@ namespace {
 
 using namespace math_test;
 
-constexpr int32_t kCapacity = 300;
+constexpr int32_t kRescaleTrailCapacity = 300;
 
 void ExpectSameSlots(const CSeries& want, const CSeries& got) {
     ASSERT_EQ(got.GetCount(), want.GetCount());
@@ -29,11 +29,11 @@ TEST(RescaleTrail, ALiveSeriesGivesWhatRescaleSeriesGives) {
     for (uint32_t seed : {4u, 19u, 33u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
-        const std::vector<double> feed = RandomSeriesWithGaps(rng, kCapacity);
+        const std::vector<double> feed = RandomSeriesWithGaps(rng, kRescaleTrailCapacity);
         std::vector<double> values(feed.begin(), feed.begin() + 20);
         // Small moves keep the range where it was; the odd wide one moves it.
         std::uniform_real_distribution<double> jitter(-0.5, 0.5);
-        const auto output = Output(kCapacity);
+        const auto output = Output(kRescaleTrailCapacity);
         RescaleTrail trail;
         int32_t start = 0;
         for (int32_t step = 0; step < 500; ++step) {
@@ -41,7 +41,7 @@ TEST(RescaleTrail, ALiveSeriesGivesWhatRescaleSeriesGives) {
             const uint32_t kind = rng() % 10;
             if (step == 0) {
                 start = 0;
-            } else if (kind < 4 && n + 3 < kCapacity) {
+            } else if (kind < 4 && n + 3 < kRescaleTrailCapacity) {
                 start = n - 1;
                 for (auto added = 1 + rng() % 3; added > 0; --added)
                     values.push_back(feed[values.size()]);
@@ -62,7 +62,7 @@ TEST(RescaleTrail, ALiveSeriesGivesWhatRescaleSeriesGives) {
             const auto src = Stored(values);
             // RescaleSeries over the same output as it stands.
             const std::vector<double> before = Slots(*output);
-            const auto want = Output(kCapacity);
+            const auto want = Output(kRescaleTrailCapacity);
             std::copy(before.begin(), before.end(), want->GetBuffer());
             want->SetCount(output->GetCount());
             RescaleSeries(*src, *want, 0.0, 100.0);

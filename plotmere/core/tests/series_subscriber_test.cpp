@@ -20,7 +20,7 @@ namespace {
 
 using Ids = std::vector<int32_t>;
 
-class ScriptedDialogs : public platform::ui::DialogService {
+class SeriesSubscriberScriptedDialogs : public platform::ui::DialogService {
 public:
     int32_t MessageBox(QWidget*, const std::string& text, const std::string&, uint32_t) override {
         messages.push_back(text);
@@ -91,7 +91,7 @@ protected:
         platform::ui::PumpPostedMessages();
     }
 
-    ScriptedDialogs dialogs_;
+    SeriesSubscriberScriptedDialogs dialogs_;
     TestSeriesRouter router_;
 };
 

@@ -12,7 +12,7 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr ui::COLORREF kInk = 0x0000FF;
-constexpr ui::COLORREF kPaper = 0xFFFFFF;
+constexpr ui::COLORREF kMarkerPaper = 0xFFFFFF;
 
 struct Run {
     int32_t left = 0;
@@ -43,7 +43,7 @@ std::vector<int32_t> Widths(const std::vector<Run>& rows) {
 }
 
 std::vector<Run> Draw(MarkerProc proc, int32_t size, int32_t* firstRow = nullptr) {
-    ui::ImageContext dc(40, 40, kPaper);
+    ui::ImageContext dc(40, 40, kMarkerPaper);
     proc(dc, 20, 20, size, kInk);
     for (int32_t y = 0; y < 40 && firstRow; ++y) {
         for (int32_t x = 0; x < 40; ++x) {

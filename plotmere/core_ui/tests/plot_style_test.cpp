@@ -15,7 +15,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr ui::COLORREF kPaper = 0xFFFFFF;
+constexpr ui::COLORREF kPlotStylePaper = 0xFFFFFF;
 constexpr ui::COLORREF kLine = 0x0000FF;
 constexpr ui::COLORREF kMark = 0xFF0000;
 
@@ -85,13 +85,13 @@ TEST(PlotStyleTest, PenStyleFiveDrawsOnlyTheMarkers) {
     s.m_markerType = kMarkerSquare;
     s.m_markerSize = 3;
     s.m_markerColor = kMark;
-    ui::ImageContext dc(40, 20, kPaper);
+    ui::ImageContext dc(40, 20, kPlotStylePaper);
     s.DrawLine(dc, 5, 10, 30, 10);
     EXPECT_EQ(Count(dc, kLine), 0);
     EXPECT_EQ(Count(dc, kMark), 2 * 9);
     EXPECT_EQ(dc.GetPixel(4, 9), kMark);
     EXPECT_EQ(dc.GetPixel(31, 11), kMark);
-    EXPECT_EQ(dc.GetPixel(17, 10), kPaper);
+    EXPECT_EQ(dc.GetPixel(17, 10), kPlotStylePaper);
 
     // Without markers either, nothing at all.
     s.m_markerType = kMarkerNone;
@@ -107,13 +107,13 @@ TEST(PlotStyleTest, LineThenMarkersAtBothEnds) {
     s.m_markerType = kMarkerTriangle;
     s.m_markerSize = 5;
     s.m_markerColor = kMark;
-    ui::ImageContext dc(40, 20, kPaper);
+    ui::ImageContext dc(40, 20, kPlotStylePaper);
     s.DrawLine(dc, 5, 10, 30, 10);
     EXPECT_EQ(dc.GetPixel(17, 10), kLine);
     EXPECT_EQ(dc.GetPixel(5, 10), kMark);  // the marker is drawn over the line
     EXPECT_EQ(dc.GetPixel(30, 8), kMark);
     EXPECT_EQ(dc.GetPixel(31, 10), kMark);
-    EXPECT_EQ(dc.GetPixel(32, 10), kPaper);
+    EXPECT_EQ(dc.GetPixel(32, 10), kPlotStylePaper);
     EXPECT_EQ(dc.GetPen(), ui::Pen{});
 }
 

@@ -170,7 +170,7 @@ public:
     std::function<void()> onBox;
 };
 
-constexpr std::string_view kBars =
+constexpr std::string_view kScriptInstanceBars =
     "Sub Initialize()\n"
     "    Bars = INTERVAL\n"
     "End Sub\n"
@@ -190,7 +190,7 @@ struct Binding {
 TEST(ScriptInstanceTest, StudyAndColumnSessionsAreOpenedLoadedRunAndClosedInOrder) {
     Binding study(ScriptInstance::Kind::Study);
     ASSERT_TRUE(study.instance.Open());
-    ASSERT_TRUE(study.instance.Load(kBars));
+    ASSERT_TRUE(study.instance.Load(kScriptInstanceBars));
     EXPECT_EQ(study.instance.SetGlobal("INTERVAL", -1), session::kOk);
     EXPECT_EQ(study.instance.Run("Initialize"), session::kOk);
     // The prelude's INVALID is the program's missing value.
@@ -212,7 +212,7 @@ TEST(ScriptInstanceTest, StudyAndColumnSessionsAreOpenedLoadedRunAndClosedInOrde
     SetLoadedScriptTypeLibrary(&library);
     Binding column(ScriptInstance::Kind::Column);
     ASSERT_TRUE(column.instance.Open());
-    ASSERT_TRUE(column.instance.Load(kBars));
+    ASSERT_TRUE(column.instance.Load(kScriptInstanceBars));
     EXPECT_EQ(column.instance.Run("Initialize"), session::kOk);
     EXPECT_EQ(column.instance.Run("Calculate"), session::kOk);
     EXPECT_EQ(session::TypeLibraryOf(column.instance.Handle()), &library);
@@ -231,12 +231,12 @@ TEST(ScriptInstanceTest, RefusedOpenKeepsNoInstanceAndTheNextRunTriesAgain) {
     EXPECT_FALSE(study.instance.Open());
     EXPECT_FALSE(study.instance.IsOpen());
     EXPECT_EQ(study.instance.Run("Initialize"), session::kWrongState);
-    EXPECT_FALSE(study.instance.Load(kBars));
+    EXPECT_FALSE(study.instance.Load(kScriptInstanceBars));
     EXPECT_TRUE(study.instance.HasError());
     EXPECT_EQ(study.engine.Take(), "Open QPM Scripting");
     study.engine.refuseOpen = false;
     EXPECT_TRUE(study.instance.Open());
-    EXPECT_TRUE(study.instance.Load(kBars));
+    EXPECT_TRUE(study.instance.Load(kScriptInstanceBars));
     EXPECT_FALSE(study.instance.HasError());
 }
 

@@ -18,7 +18,7 @@ using Entry = CReportList::Entry;
 using F = CServerLists::Folder;
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
+std::string ReportListReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -66,14 +66,14 @@ TEST(ReportList, SavingWritesOnlyAChangedListAndNeverLeavesAHalfFile) {
     list.Add("Market Movers", CReportList::kBatch | CReportList::kFavorite);
     list.Add("Volume", CReportList::kBatch);
     ASSERT_TRUE(list.Save(path.string()));
-    EXPECT_EQ(ReadText(path), "Market Movers;3\nVolume;1\n");
+    EXPECT_EQ(ReportListReadText(path), "Market Movers;3\nVolume;1\n");
     EXPECT_FALSE(list.IsChanged());
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()), 1)
         << "no temporary file left";
     list.Add("More", CReportList::kBatch);
     EXPECT_FALSE(list.Save((temp.Path() / "no such folder" / "BatchReports.dat").string()));
     EXPECT_TRUE(list.IsChanged());
-    EXPECT_EQ(ReadText(path), "Market Movers;3\nVolume;1\n");
+    EXPECT_EQ(ReportListReadText(path), "Market Movers;3\nVolume;1\n");
 }
 
 TEST(ReportList, RandomFilesNeverBreakTheReader) {

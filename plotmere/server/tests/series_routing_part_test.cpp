@@ -18,7 +18,7 @@ namespace server_test {
 namespace {
 
 // A recording connection: the lines routing queues and the notices it posts.
-class RecordingHost final : public CSeriesRouting::Host {
+class SeriesRoutingPartRecordingHost final : public CSeriesRouting::Host {
 public:
     struct Line {
         uint32_t entryId;
@@ -73,7 +73,7 @@ protected:
     EventWindow m_chart;
     CSeriesCache m_cache;
     CSectorGroupTable m_sectors;
-    RecordingHost m_host;
+    SeriesRoutingPartRecordingHost m_host;
     CSeriesRouting m_routing{m_cache, m_sectors, m_host};
     std::optional<ScopedFeedServices> m_services;
     size_t m_linesSeen = 0;
@@ -185,10 +185,11 @@ TEST_F(SeriesRoutingPart, ALogonAsksAgainOnlyForWhatThisConnectionWasNotAsked) {
 
     m_routing.ResubmitRequests();
     EXPECT_EQ(m_host.generation, 1u) << "the queue forgets earlier connections once";
-    const std::vector<RecordingHost::Line> expected = {
+    const std::vector<SeriesRoutingPartRecordingHost::Line> expected = {
         {m_cache.FindBySeries(waiting)->GetId(), "1,SGS,PLMT"},
         {m_cache.FindBySeries(waiting)->GetId(), "1,SY,PLMT:D,5,open,high,low,close,volume,50"}};
-    EXPECT_EQ(std::vector<RecordingHost::Line>(m_host.lines.end() - 2, m_host.lines.end()),
+    EXPECT_EQ(std::vector<SeriesRoutingPartRecordingHost::Line>(m_host.lines.end() - 2,
+                                                                m_host.lines.end()),
               expected);
     EXPECT_EQ(m_host.lines.size(), 6u) << "nothing for the sent or the failed series";
     EXPECT_EQ(waiting->GetBarCount(), 0);

@@ -11,7 +11,7 @@ namespace {
 using Cells = std::vector<std::string>;
 using F = CServerLists::Folder;
 
-std::vector<std::string> NamesOf(const CListFolder& folder) {
+std::vector<std::string> ServerListsNamesOf(const CListFolder& folder) {
     std::vector<std::string> names;
     for (const CListEntry* entry : folder.Entries()) names.push_back(entry->GetName());
     return names;
@@ -42,8 +42,8 @@ TEST_F(ListsTest, TheListWindowAsksForTheFiveDirectories) {
     Pump();
     EXPECT_TRUE(window.Got(kListPairsFolder, &Folder(F::kPairs)));
     EXPECT_TRUE(window.Got(kListMyLists, &Folder(F::kMyLists)));
-    EXPECT_EQ(NamesOf(Folder(F::kPairs)), Cells{"Create Pair..."});
-    EXPECT_EQ(NamesOf(Folder(F::kMyLists)), Cells{"Import List..."});
+    EXPECT_EQ(ServerListsNamesOf(Folder(F::kPairs)), Cells{"Create Pair..."});
+    EXPECT_EQ(ServerListsNamesOf(Folder(F::kMyLists)), Cells{"Import List..."});
 }
 
 TEST_F(ListsTest, ReportsGoToScanFoldersByCategoryAndTildeCategoriesToHidden) {
@@ -54,16 +54,16 @@ TEST_F(ListsTest, ReportsGoToScanFoldersByCategoryAndTildeCategoriesToHidden) {
     EXPECT_TRUE(window.notices.empty()) << "nothing announced before the final part";
     Reply("XRL", 1, true, {"102/Top Losers/Market Movers/0", "104/New Highs/Highs_Lows/0"});
 
-    EXPECT_EQ(NamesOf(Folder(F::kQuenlorScans)), (Cells{"Market Movers", "Highs/Lows"}));
+    EXPECT_EQ(ServerListsNamesOf(Folder(F::kQuenlorScans)), (Cells{"Market Movers", "Highs/Lows"}));
     const CListFolder* movers = lists.FindScanFolder("Market Movers");
     ASSERT_NE(movers, nullptr);
-    EXPECT_EQ(NamesOf(*movers),
+    EXPECT_EQ(ServerListsNamesOf(*movers),
               (Cells{"Market Movers - Top Gainers", "Market Movers - Top Losers"}));
     EXPECT_TRUE(movers->scan);
     EXPECT_FALSE(movers->batch);
     EXPECT_TRUE(lists.FindScanFolder("Highs/Lows")->batch) << "marked from the report list";
-    EXPECT_EQ(NamesOf(Folder(F::kCustomScans)), Cells{"My Scans"});
-    EXPECT_EQ(NamesOf(Folder(F::kHidden)), Cells{"~TYPESEC~4~16"});
+    EXPECT_EQ(ServerListsNamesOf(Folder(F::kCustomScans)), Cells{"My Scans"});
+    EXPECT_EQ(ServerListsNamesOf(Folder(F::kHidden)), Cells{"~TYPESEC~4~16"});
     EXPECT_EQ(Folder(F::kHidden).GetAt(0).GetModel()->GetListType(), CServerLists::kTypeReport);
     EXPECT_EQ(lists.GetScanNames(), (Cells{"Market Movers", "Highs/Lows", "My Scans"}));
     EXPECT_TRUE(window.Got(kListReady, &Folder(F::kQuenlorScans)));
@@ -204,7 +204,8 @@ TEST_F(ListsTest, IndexesEtfsAndIndexMembers) {
     Reply("XIL", 1, true,
           {"PMV/PLOTMERE VOLATILITY_FEAR/Volatility Indexes",
            "PMX/PLOTMERE COMPOSITE INDEX/Market Indexes", "PMS/SMALL CAPS/Market Indexes"});
-    EXPECT_EQ(NamesOf(Folder(F::kIndexes)), (Cells{"Market Indexes", "Volatility Indexes"}));
+    EXPECT_EQ(ServerListsNamesOf(Folder(F::kIndexes)),
+              (Cells{"Market Indexes", "Volatility Indexes"}));
     const CListModel& market = *Folder(F::kIndexes).GetAt(0).GetModel();
     EXPECT_EQ(market.GetListType(), CServerLists::kTypeIndexes);
     EXPECT_EQ(market.caption, "Indexes");
@@ -223,13 +224,13 @@ TEST_F(ListsTest, IndexesEtfsAndIndexMembers) {
     EXPECT_EQ(funds.caption, "ETF Family");
     EXPECT_EQ(funds.GetListType(), CServerLists::kTypeEtfs);
     EXPECT_EQ(funds.GetRow(1).cells, (Cells{"PLMVX", "VALUE"}));
-    EXPECT_EQ(NamesOf(*Folder(F::kEtfMembers).GetAt(0).GetSubFolder()),
+    EXPECT_EQ(ServerListsNamesOf(*Folder(F::kEtfMembers).GetAt(0).GetSubFolder()),
               (Cells{"PLMGX - GROWTH", "PLMVX - VALUE"}));
     EXPECT_TRUE(window.Got(kListReady, &Folder(F::kEtfs)));
     EXPECT_TRUE(window.Got(kListReady, &Folder(F::kEtfMembers)));
 
     Reply("XICL", 1, true, {"PMX/COMPOSITE/3001"});
-    EXPECT_EQ(NamesOf(Folder(F::kIndexMembers)), Cells{"$PMX - COMPOSITE"});
+    EXPECT_EQ(ServerListsNamesOf(Folder(F::kIndexMembers)), Cells{"$PMX - COMPOSITE"});
     EXPECT_EQ(Folder(F::kIndexMembers).FindEntryById(3001)->GetModel()->GetListType(),
               CServerLists::kTypeReport);
     // Their reports are found as the scans' are.

@@ -24,13 +24,13 @@ TEST(AutoSymbolList, StepsThroughTheSymbolsOnceOrForever) {
     EXPECT_EQ(shownBy(once, 3), (std::vector<std::string>{"A1", "B2", "-"}));
     EXPECT_TRUE(once.Done());
 
-    AutoSymbolList forever{.symbols = {"A", "B"}, .repeat = true};
-    EXPECT_EQ(shownBy(forever, 3), (std::vector<std::string>{"A1", "B2", "A1"}));
-    forever.paused = true;
-    EXPECT_EQ(shownBy(forever, 1), (std::vector<std::string>{"-"}));
-    forever.paused = false;
-    EXPECT_EQ(shownBy(forever, 1), (std::vector<std::string>{"B2"}));
-    EXPECT_FALSE(forever.Done());
+    AutoSymbolList repeating{.symbols = {"A", "B"}, .repeat = true};
+    EXPECT_EQ(shownBy(repeating, 3), (std::vector<std::string>{"A1", "B2", "A1"}));
+    repeating.paused = true;
+    EXPECT_EQ(shownBy(repeating, 1), (std::vector<std::string>{"-"}));
+    repeating.paused = false;
+    EXPECT_EQ(shownBy(repeating, 1), (std::vector<std::string>{"B2"}));
+    EXPECT_FALSE(repeating.Done());
 
     AutoSymbolList empty;
     EXPECT_EQ(shownBy(empty, 1), (std::vector<std::string>{"-"}));

@@ -13,9 +13,9 @@ namespace shell_test {
 namespace {
 
 // Hands out a printer the test keeps, so its log outlives the print job.
-class LentPrinter final : public PrintTarget {
+class WorkspacePrintLentPrinter final : public PrintTarget {
 public:
-    explicit LentPrinter(PrintTarget& printer) : m_printer(printer) {}
+    explicit WorkspacePrintLentPrinter(PrintTarget& printer) : m_printer(printer) {}
     const PrinterCaps& Caps() const override { return m_printer.Caps(); }
     int32_t StartDoc(const std::string& name) override { return m_printer.StartDoc(name); }
     int32_t StartPage() override { return m_printer.StartPage(); }
@@ -34,7 +34,7 @@ public:
     bool cancel = false;
     PrintJob DoPrintDialog(uint32_t) override {
         if (cancel) return {};
-        return {std::make_unique<LentPrinter>(m_printer), copies};
+        return {std::make_unique<WorkspacePrintLentPrinter>(m_printer), copies};
     }
 
 private:

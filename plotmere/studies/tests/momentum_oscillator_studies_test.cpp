@@ -44,7 +44,7 @@ using namespace study_kit;
 namespace {
 
 namespace ui = platform::ui;
-constexpr int32_t kOffset = dialogs::property_ids::kOffset;
+constexpr int32_t kMomentumOscillatorStudiesOffset = dialogs::property_ids::kOffset;
 constexpr int32_t kOffsetSpin = dialogs::property_ids::kOffsetSpin;
 
 using MomentumOscillators = StudyTestWithBars<120, 33>;
@@ -676,7 +676,7 @@ TEST_F(MomentumOscillatorDialogs, TheDMAOscDialogChecksItsFilters) {
     DialogDriver driver([&](FakeControls& c) {
         EXPECT_EQ(c.GetCaption(), "");
         EXPECT_EQ(c.GetText(kLength), "6");
-        EXPECT_EQ(c.GetText(kOffset), "4");
+        EXPECT_EQ(c.GetText(kMomentumOscillatorStudiesOffset), "4");
         EXPECT_EQ(c.GetCheck(CDlgPropDMAOsc::kShowOscillator), 1);
         EXPECT_EQ(c.GetColor(CDlgPropDMAOsc::kNeutralColor), 0x00FFFFu);
         c.Type(CDlgPropDMAOsc::kBuyFilter, "501");
@@ -705,7 +705,7 @@ TEST_F(MomentumOscillatorDialogs, TheROCDialogShowsTheOffsetOnlyWhenAdjusted) {
     adjusted.offset = 5;
     DialogDriver plain([&](FakeControls& c) {
         EXPECT_EQ(c.GetCaption(), "Rate of Change (ROC)");
-        EXPECT_FALSE(c.IsVisible(kOffset));
+        EXPECT_FALSE(c.IsVisible(kMomentumOscillatorStudiesOffset));
         EXPECT_FALSE(c.IsVisible(kOffsetSpin));
         EXPECT_EQ(c.GetCheck(CDlgPropROC::kMomentum), 0);
         EXPECT_EQ(c.GetCurSel(ids::kBandDisplay), 0);
@@ -720,13 +720,13 @@ TEST_F(MomentumOscillatorDialogs, TheROCDialogShowsTheOffsetOnlyWhenAdjusted) {
 
     DialogDriver driver([&](FakeControls& c) {
         EXPECT_EQ(c.GetCaption(), "Rate of Change (ROC) Adjusted");
-        EXPECT_TRUE(c.IsVisible(kOffset));
-        EXPECT_EQ(c.GetText(kOffset), "5");
+        EXPECT_TRUE(c.IsVisible(kMomentumOscillatorStudiesOffset));
+        EXPECT_EQ(c.GetText(kMomentumOscillatorStudiesOffset), "5");
         EXPECT_EQ(c.GetText(kLength), "21");
-        c.Type(kOffset, "501");
+        c.Type(kMomentumOscillatorStudiesOffset, "501");
         c.Click(dialogs::kIdOk);
         EXPECT_FALSE(c.IsEnded());
-        c.Type(kOffset, "12");
+        c.Type(kMomentumOscillatorStudiesOffset, "12");
         c.Click(dialogs::kIdOk);
     });
     EXPECT_EQ(chart.EditProperties(adjusted), dialogs::kIdOk);

@@ -38,7 +38,7 @@ using namespace study_kit;
 
 namespace {
 
-constexpr int32_t kOffset = dialogs::property_ids::kOffset;
+constexpr int32_t kMovingAverageStudiesOffset = dialogs::property_ids::kOffset;
 
 CStudyMA& AddMA(FakeChart& chart, CStudy* input, int32_t type, int32_t length, int32_t offset) {
     auto& ma = chart.Add<CStudyMA>(0, input);
@@ -336,13 +336,13 @@ TEST_F(MovingAverageDialogs, TheMovingAverageDialogEditsEverythingAndRebinds) {
         if (EditLineThickness(c, "3")) return;
         EXPECT_EQ(c.GetCaption(), "Moving Average");
         EXPECT_EQ(c.GetText(kLength), "10");
-        EXPECT_EQ(c.GetText(kOffset), "0");
+        EXPECT_EQ(c.GetText(kMovingAverageStudiesOffset), "0");
         EXPECT_EQ(c.GetCurSel(ids::kSource), close);
         EXPECT_EQ(c.GetCurSel(ids::kAverageType), 0);
         EXPECT_EQ(c.GetStrings(ids::kAverageType),
                   (std::vector<std::string>{"Simple", "Exponential", "Weighted"}));
         c.Type(kLength, "20");
-        c.Type(kOffset, "3");
+        c.Type(kMovingAverageStudiesOffset, "3");
         c.Select(ids::kAverageType, 2);
         c.Select(ids::kSource, hullEntry);
         c.Click(ids::kSampleEdit);

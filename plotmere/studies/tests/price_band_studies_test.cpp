@@ -45,7 +45,7 @@ using namespace study_kit;
 namespace {
 
 namespace ui = platform::ui;
-constexpr int32_t kOffset = dialogs::property_ids::kOffset;
+constexpr int32_t kPriceBandStudiesOffset = dialogs::property_ids::kOffset;
 // Pens the tests give the three lines, to tell them apart in a drawing.
 constexpr ui::COLORREF kUpperPen = 0x0000AA;
 constexpr ui::COLORREF kLowerPen = 0x00AA00;
@@ -586,10 +586,10 @@ TEST_F(PriceBandDialogs, TheEnvelopeDialogEditsTypeOffsetAndPercents) {
         EXPECT_EQ(c.GetCurSel(ids::kAverageType), 0);
         EXPECT_EQ(c.GetText(CDlgPropEnvelope::kUpperPercent), "10");
         EXPECT_EQ(c.GetCheck(CDlgPropEnvelope::kShowAverage), 1);
-        c.Type(kOffset, "501");
+        c.Type(kPriceBandStudiesOffset, "501");
         c.Click(dialogs::kIdOk);
         EXPECT_FALSE(c.IsEnded());
-        c.Type(kOffset, "5");
+        c.Type(kPriceBandStudiesOffset, "5");
         c.Select(ids::kAverageType, 2);
         c.Type(CDlgPropEnvelope::kUpperPercent, "3.5");
         c.Type(CDlgPropEnvelope::kLowerPercent, "4");

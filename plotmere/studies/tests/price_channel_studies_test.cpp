@@ -41,7 +41,7 @@ using namespace study_kit;
 namespace {
 
 namespace ui = platform::ui;
-constexpr int32_t kOffset = dialogs::property_ids::kOffset;
+constexpr int32_t kPriceChannelStudiesOffset = dialogs::property_ids::kOffset;
 
 class PriceChannels : public StudyTest {
 protected:
@@ -423,10 +423,10 @@ TEST_F(PriceChannelDialogs, TheDonchianDialogEditsOffsetAndShowFlags) {
     DialogDriver driver([&](FakeControls& c) {
         EXPECT_EQ(c.GetCaption(), "Donchian Channels");
         EXPECT_EQ(c.GetText(kLength), "20");
-        EXPECT_EQ(c.GetText(kOffset), "0");
+        EXPECT_EQ(c.GetText(kPriceChannelStudiesOffset), "0");
         EXPECT_EQ(c.GetCheck(CDlgPropDonchian::kShowChannels), 1);
         EXPECT_EQ(c.GetCheck(CDlgPropDonchian::kShowMidpoint), 0);
-        c.Type(kOffset, "3");
+        c.Type(kPriceChannelStudiesOffset, "3");
         c.Click(CDlgPropDonchian::kShowMidpoint);
         c.Click(CDlgPropDonchian::kShowChannels);
         c.Click(dialogs::kIdOk);
@@ -442,7 +442,7 @@ TEST_F(PriceChannelDialogs, TheDMAChannelDialogEditsFillAndInterval) {
     DialogDriver driver([&](FakeControls& c) {
         EXPECT_EQ(c.GetCaption(), "DMA Channel");
         EXPECT_EQ(c.GetText(kLength), "6");
-        EXPECT_EQ(c.GetText(kOffset), "4");
+        EXPECT_EQ(c.GetText(kPriceChannelStudiesOffset), "4");
         EXPECT_EQ(c.GetCheck(CDlgPropDMAChannel::kShowFill), 1);
         EXPECT_EQ(c.GetColor(CDlgPropDMAChannel::kFillColor), 0x66FFFFu);
         EXPECT_EQ(c.GetText(kInterval), "*(Default)");

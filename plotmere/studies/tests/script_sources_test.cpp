@@ -34,7 +34,7 @@ struct Kind {
     std::function<void(const CSeries& input, CSeries& out)> math;
 };
 
-const std::vector<Kind>& Kinds() {
+const std::vector<Kind>& ScriptSourcesKinds() {
     static const std::vector<Kind> kinds = {
         {"simple, 2 bars forward",
          [](const CSeries& in) { return std::make_unique<CScriptMASource>(in, 5, 2, 0); },
@@ -78,7 +78,8 @@ public:
         : m_subscriber(chart.Data().subscriber), m_id(m_subscriber.Register()) {
         m_subscriber.Request(symbol, -1, 0, 0, 500, m_id, false);
         price = std::make_unique<CScriptPriceSource>(m_subscriber, m_id, true);
-        for (const Kind& kind : Kinds()) Add(*price, kind.make(*price->GetDefaultField()));
+        for (const Kind& kind : ScriptSourcesKinds())
+            Add(*price, kind.make(*price->GetDefaultField()));
         Add(*indicators[0], std::make_unique<CScriptROCSource>(*indicators[0]->GetDefaultField(), 3,
                                                                CScriptROCSource::kMomentum));
     }
@@ -203,12 +204,12 @@ TEST_F(ScriptSources, IndicatorSourcesNameTheirFieldsAndComputeTheMath) {
     chart.Deliver(*tree.Pending(), bars, bars.Size());
     ASSERT_EQ(tree.price->OnSeriesLoaded(tree.Id()), 1);
     const CSeries& close = *tree.price->GetDefaultField();
-    for (size_t k = 0; k < Kinds().size(); ++k) {
-        SCOPED_TRACE(Kinds()[k].name);
+    for (size_t k = 0; k < ScriptSourcesKinds().size(); ++k) {
+        SCOPED_TRACE(ScriptSourcesKinds()[k].name);
         CScriptSource& source = *tree.indicators[k];
         EXPECT_EQ(source.OnSeriesLoaded(tree.Id()), 0);
         ExpectMatchesMath(*source.GetDefaultField(),
-                          [&](CSeries& out) { Kinds()[k].math(close, out); });
+                          [&](CSeries& out) { ScriptSourcesKinds()[k].math(close, out); });
         EXPECT_EQ(source.GetLastComputedBar(), bars.Size() - 1);
     }
     EXPECT_EQ(tree.indicators[0]->GetDefaultField()->GetName(), "MA");

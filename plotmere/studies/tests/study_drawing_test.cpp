@@ -18,8 +18,8 @@ namespace {
 using Lines = std::vector<std::string>;
 namespace ui = platform::ui;
 
-constexpr ui::COLORREF kUpper = 0x00FF00;
-constexpr ui::COLORREF kLower = 0x0000FF;
+constexpr ui::COLORREF kStudyDrawingUpper = 0x00FF00;
+constexpr ui::COLORREF kStudyDrawingLower = 0x0000FF;
 constexpr ui::COLORREF kStyle = 0xFF0000;
 constexpr ui::COLORREF kCaller = 0x123456;
 
@@ -83,7 +83,7 @@ TEST_F(StudyDrawing, LevelsShowByTheirMode) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.mode);
-        const LevelDisplay levels{test.mode, 101.0, 99.0, kUpper, kLower};
+        const LevelDisplay levels{test.mode, 101.0, 99.0, kStudyDrawingUpper, kStudyDrawingLower};
         const Lines selections = Selections([&](const plot::PlotContext& ctx) {
             DrawLevelDisplay(ctx, levels, {&out, nullptr});
         });
@@ -95,15 +95,16 @@ TEST_F(StudyDrawing, LevelsShowByTheirMode) {
         EXPECT_EQ(dc.Calls("LineTo").size() > fromLeft, test.shaded);
         if (test.lines) {
             ASSERT_GE(selections.size(), 2u);
-            EXPECT_EQ(selections[0], SelectPenLine(kUpper));
-            EXPECT_EQ(selections[1], SelectPenLine(kLower));
+            EXPECT_EQ(selections[0], SelectPenLine(kStudyDrawingUpper));
+            EXPECT_EQ(selections[1], SelectPenLine(kStudyDrawingLower));
         }
     }
 }
 
 TEST_F(StudyDrawing, TheZeroLineIsOneLineUnlessTransparent) {
-    EXPECT_EQ(Selections([](const plot::PlotContext& ctx) { DrawZeroLine(ctx, kLower); }),
-              Lines{SelectPenLine(kLower)});
+    EXPECT_EQ(
+        Selections([](const plot::PlotContext& ctx) { DrawZeroLine(ctx, kStudyDrawingLower); }),
+        Lines{SelectPenLine(kStudyDrawingLower)});
     EXPECT_EQ(rig.Context().Calls("LineTo").size(), 1u);
     EXPECT_TRUE(Selections([](const plot::PlotContext& ctx) {
                     DrawZeroLine(ctx, ui::kColorNone);
@@ -115,7 +116,7 @@ TEST_F(StudyDrawing, TheZeroLineIsOneLineUnlessTransparent) {
 // its line; a study offering all draws the histogram.
 TEST_F(StudyDrawing, DisplayTypesByWhatTheStudyOffers) {
     const CSeries& out = *study.GetOutput(0);
-    const plot::DisplayBands bands{101.0, 99.0, kUpper, kLower};
+    const plot::DisplayBands bands{101.0, 99.0, kStudyDrawingUpper, kStudyDrawingLower};
     for (const int32_t type : {plot::kDisplayHistogram, plot::kDisplayStair, plot::kDisplayColumns,
                                plot::kDisplayLine}) {
         SCOPED_TRACE(type);
@@ -132,8 +133,8 @@ TEST_F(StudyDrawing, DisplayTypesByWhatTheStudyOffers) {
         DrawDisplayType(ctx, out, study.style, plot::kDisplayBands, bands,
                         DisplayChoices::kLineTypes);
     });
-    EXPECT_EQ(bandsAndLine,
-              (Lines{SelectPenLine(kUpper), SelectPenLine(kLower), SelectPenLine(kStyle)}));
+    EXPECT_EQ(bandsAndLine, (Lines{SelectPenLine(kStudyDrawingUpper),
+                                   SelectPenLine(kStudyDrawingLower), SelectPenLine(kStyle)}));
 }
 
 }  // namespace

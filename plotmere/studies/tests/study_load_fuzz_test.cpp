@@ -69,15 +69,15 @@ private:
     std::mt19937 m_random;
 };
 
-struct Kind {
+struct StudyLoadFuzzKind {
     std::string name;
     StudyMaker maker;
 };
 
 // Every kind the factory makes, and the kit's studies, whose records cover
 // each group and item kind of the declared records.
-std::vector<Kind> Kinds() {
-    std::vector<Kind> kinds{
+std::vector<StudyLoadFuzzKind> StudyLoadFuzzKinds() {
+    std::vector<StudyLoadFuzzKind> kinds{
         {"PropertiesStudy", MakeStudy<study_kit::PropertiesStudy>},
         {"AverageStudy", MakeStudy<study_kit::AverageStudy>},
         {"IntervalAverageStudy", MakeStudy<study_kit::IntervalAverageStudy>},
@@ -103,7 +103,7 @@ protected:
 
     // Load, resolve and save again: none of it may crash, leak or read out
     // of bounds, whatever the bytes.
-    void LoadAndSave(const Kind& kind, const std::vector<uint8_t>& bytes) {
+    void LoadAndSave(const StudyLoadFuzzKind& kind, const std::vector<uint8_t>& bytes) {
         std::unique_ptr<CStudy> study = kind.maker(nullptr, &chart.Data(), -1);
         ASSERT_NE(study, nullptr);
         {
@@ -124,7 +124,7 @@ protected:
 
 TEST_F(StudyLoadFuzzTest, DamagedRecordsNeverHurtAnyStudysLoad) {
     Mutator mutator(20261212);
-    for (const Kind& kind : Kinds()) {
+    for (const StudyLoadFuzzKind& kind : StudyLoadFuzzKinds()) {
         SCOPED_TRACE(kind.name);
         std::unique_ptr<CStudy> model = kind.maker(&chart.Root(), &chart.Data(), 1);
         ASSERT_NE(model, nullptr);

@@ -27,12 +27,12 @@ using namespace study_kit;
 
 namespace {
 
-using Q = CStudyQVL;
+using ValueLinesQ = CStudyQVL;
 
 // A minute chart's bars: 390 a day from 09:30, three whole days and the
 // first 40 minutes of a fourth.
-constexpr int32_t kDay = 390;
-constexpr int32_t kBars = 3 * kDay + 40;
+constexpr int32_t kValueLinesStudyDay = 390;
+constexpr int32_t kBars = 3 * kValueLinesStudyDay + 40;
 
 class ValueLines : public ::testing::Test {
 protected:
@@ -40,8 +40,8 @@ protected:
     FakeChart chart{router, 1};
     const SyntheticBars bars = MakeCompleteBars(kBars, 71, 1);
 
-    Q& AddQVL() { return chart.Add<Q>(0, nullptr); }
-    double Value(const Q& qvl, int32_t line) const {
+    ValueLinesQ& AddQVL() { return chart.Add<ValueLinesQ>(0, nullptr); }
+    double Value(const ValueLinesQ& qvl, int32_t line) const {
         return qvl.lines[static_cast<size_t>(line)].value;
     }
     // The highest high and lowest low of `count` minute bars from `first`.
@@ -60,36 +60,36 @@ protected:
     }
     // What every line of the day starting at bar `today` holds, the chart's
     // last bar being `last`.
-    void ExpectDayLines(const Q& qvl, int32_t today, int32_t last) const {
+    void ExpectDayLines(const ValueLinesQ& qvl, int32_t today, int32_t last) const {
         const auto at = [](int32_t i) { return static_cast<size_t>(i); };
-        const int32_t yesterday = today - kDay;
-        const double h = High(yesterday, kDay);
-        const double l = Low(yesterday, kDay);
+        const int32_t yesterday = today - kValueLinesStudyDay;
+        const double h = High(yesterday, kValueLinesStudyDay);
+        const double l = Low(yesterday, kValueLinesStudyDay);
         const double p = (h + l + bars.close[at(today - 1)]) / 3;
-        EXPECT_NEAR(Value(qvl, Q::kPivot), p, 1e-9);
-        EXPECT_NEAR(Value(qvl, Q::kResistance), 2 * p - l, 1e-9);
-        EXPECT_NEAR(Value(qvl, Q::kSupport), 2 * p - h, 1e-9);
+        EXPECT_NEAR(Value(qvl, ValueLinesQ::kPivot), p, 1e-9);
+        EXPECT_NEAR(Value(qvl, ValueLinesQ::kResistance), 2 * p - l, 1e-9);
+        EXPECT_NEAR(Value(qvl, ValueLinesQ::kSupport), 2 * p - h, 1e-9);
         // Yesterday's 14:00 and 15:00 hours: its last 120 minutes.
-        EXPECT_EQ(Value(qvl, Q::kTwoHourHigh), High(today - 120, 120));
-        EXPECT_EQ(Value(qvl, Q::kTwoHourLow), Low(today - 120, 120));
+        EXPECT_EQ(Value(qvl, ValueLinesQ::kTwoHourHigh), High(today - 120, 120));
+        EXPECT_EQ(Value(qvl, ValueLinesQ::kTwoHourLow), Low(today - 120, 120));
         // A first bar counts once the next has begun.
         const auto done = [&](int32_t minutes) { return last >= today + minutes; };
         const auto orNone = [&](bool ok, double value) { return ok ? value : kNoValue; };
-        EXPECT_EQ(Value(qvl, Q::kCloseOne), orNone(done(1), bars.close[at(today)]));
-        EXPECT_EQ(Value(qvl, Q::kCloseTwo), orNone(done(5), bars.close[at(today + 4)]));
-        EXPECT_EQ(Value(qvl, Q::kRange1High), orNone(done(1), High(today, 1)));
-        EXPECT_EQ(Value(qvl, Q::kRange1Low), orNone(done(1), Low(today, 1)));
-        EXPECT_EQ(Value(qvl, Q::kRange2High), orNone(done(5), High(today, 5)));
-        EXPECT_EQ(Value(qvl, Q::kRange2Low), orNone(done(5), Low(today, 5)));
-        EXPECT_EQ(Value(qvl, Q::kRange3High), orNone(done(30), High(today, 30)));
-        EXPECT_EQ(Value(qvl, Q::kRange3Low), orNone(done(30), Low(today, 30)));
+        EXPECT_EQ(Value(qvl, ValueLinesQ::kCloseOne), orNone(done(1), bars.close[at(today)]));
+        EXPECT_EQ(Value(qvl, ValueLinesQ::kCloseTwo), orNone(done(5), bars.close[at(today + 4)]));
+        EXPECT_EQ(Value(qvl, ValueLinesQ::kRange1High), orNone(done(1), High(today, 1)));
+        EXPECT_EQ(Value(qvl, ValueLinesQ::kRange1Low), orNone(done(1), Low(today, 1)));
+        EXPECT_EQ(Value(qvl, ValueLinesQ::kRange2High), orNone(done(5), High(today, 5)));
+        EXPECT_EQ(Value(qvl, ValueLinesQ::kRange2Low), orNone(done(5), Low(today, 5)));
+        EXPECT_EQ(Value(qvl, ValueLinesQ::kRange3High), orNone(done(30), High(today, 30)));
+        EXPECT_EQ(Value(qvl, ValueLinesQ::kRange3Low), orNone(done(30), Low(today, 30)));
         // The 9:00 hour holds 9:30 to 9:59.
-        EXPECT_EQ(Value(qvl, Q::kRange4High), orNone(done(30), High(today, 30)));
-        EXPECT_EQ(Value(qvl, Q::kRange4Low), orNone(done(30), Low(today, 30)));
+        EXPECT_EQ(Value(qvl, ValueLinesQ::kRange4High), orNone(done(30), High(today, 30)));
+        EXPECT_EQ(Value(qvl, ValueLinesQ::kRange4Low), orNone(done(30), Low(today, 30)));
     }
-    static std::vector<double> Values(const Q& qvl) {
+    static std::vector<double> Values(const ValueLinesQ& qvl) {
         std::vector<double> values;
-        for (const Q::ValueLine& line : qvl.lines) values.push_back(line.value);
+        for (const ValueLinesQ::ValueLine& line : qvl.lines) values.push_back(line.value);
         return values;
     }
 };
@@ -97,14 +97,14 @@ protected:
 // The nine series are the chart's symbol at 60 minutes, daily, 60 minutes,
 // N1, N2 and R1 to R4 minutes, each with its interval's default bar count.
 TEST_F(ValueLines, AsksForNineSeriesAndDrawsTheDaysLines) {
-    Q& qvl = AddQVL();
+    ValueLinesQ& qvl = AddQVL();
     EXPECT_EQ(qvl.overlay, 1);
     EXPECT_TRUE(qvl.GetOutputs().GetSize() == 0);
-    for (int32_t feed = 0; feed < Q::kFeedCount; ++feed)
+    for (int32_t feed = 0; feed < ValueLinesQ::kFeedCount; ++feed)
         EXPECT_GE(chart.Data().subscriber.FindSubscription(qvl.GetSubscriptionId(feed)), 0);
     LoadServed(kBars);
     const int32_t intervals[] = {60, kIntervalDaily, 60, 1, 5, 1, 5, 30, 60};
-    for (int32_t feed = 0; feed < Q::kFeedCount; ++feed) {
+    for (int32_t feed = 0; feed < ValueLinesQ::kFeedCount; ++feed) {
         SCOPED_TRACE(feed);
         const CDataSeries* series = chart.Data().subscriber.GetSeries(qvl.GetSubscriptionId(feed));
         ASSERT_NE(series, nullptr);
@@ -112,7 +112,7 @@ TEST_F(ValueLines, AsksForNineSeriesAndDrawsTheDaysLines) {
         EXPECT_EQ(series->GetInterval(), intervals[feed]);
     }
     EXPECT_EQ(qvl.GetDay(), bars.dates.back() / 86400);
-    ExpectDayLines(qvl, 3 * kDay, kBars - 1);
+    ExpectDayLines(qvl, 3 * kValueLinesStudyDay, kBars - 1);
 
     // Drawn in their order, each group by its flag: ranges 1 and 3 are off
     // (range 3's colour is the two-hour high's, drawn once).
@@ -123,8 +123,9 @@ TEST_F(ValueLines, AsksForNineSeriesAndDrawsTheDaysLines) {
         colors.push_back(pen.substr(pen.rfind(',') + 1));
     std::vector<std::string> expected;
     for (const int32_t line :
-         {Q::kPivot, Q::kResistance, Q::kSupport, Q::kTwoHourHigh, Q::kTwoHourLow, Q::kRange4High,
-          Q::kRange4Low, Q::kRange2High, Q::kRange2Low}) {
+         {ValueLinesQ::kPivot, ValueLinesQ::kResistance, ValueLinesQ::kSupport,
+          ValueLinesQ::kTwoHourHigh, ValueLinesQ::kTwoHourLow, ValueLinesQ::kRange4High,
+          ValueLinesQ::kRange4Low, ValueLinesQ::kRange2High, ValueLinesQ::kRange2Low}) {
         const platform::ui::COLORREF color = qvl.lines[static_cast<size_t>(line)].style.m_penColor;
         expected.push_back(platform::ui::ColorText(color) + ")");
     }
@@ -139,11 +140,12 @@ TEST_F(ValueLines, AsksForNineSeriesAndDrawsTheDaysLines) {
 // Before the hourly series there is no day: no line, nothing drawn, no
 // label, whatever else has come. Once it comes, every line is there at once.
 TEST_F(ValueLines, NothingBeforeTheHourlySeries) {
-    Q& qvl = AddQVL();
+    ValueLinesQ& qvl = AddQVL();
     chart.Load(bars, kBars);
     chart.Pump();
     CSeriesSubscriber& subscriber = chart.Data().subscriber;
-    CDataSeries* daily = subscriber.GetPendingSeries(qvl.GetSubscriptionId(Q::kFeedPivots));
+    CDataSeries* daily =
+        subscriber.GetPendingSeries(qvl.GetSubscriptionId(ValueLinesQ::kFeedPivots));
     ASSERT_NE(daily, nullptr);
     const SyntheticBars days = FoldToInterval(bars, kIntervalDaily);
     chart.Deliver(*daily, days, days.Size());
@@ -154,76 +156,77 @@ TEST_F(ValueLines, NothingBeforeTheHourlySeries) {
     qvl.ComputeValueRange(0, kBars - 1);
     EXPECT_EQ(qvl.valueScale.labelsInUse, 1);
 
-    CDataSeries* hourly = subscriber.GetPendingSeries(qvl.GetSubscriptionId(Q::kFeedDay));
+    CDataSeries* hourly = subscriber.GetPendingSeries(qvl.GetSubscriptionId(ValueLinesQ::kFeedDay));
     ASSERT_NE(hourly, nullptr);
     const SyntheticBars hours = FoldToInterval(bars, 60);
     chart.Deliver(*hourly, hours, hours.Size());
     EXPECT_EQ(qvl.GetDay(), bars.dates.back() / 86400);
-    EXPECT_FALSE(IsNoValue(Value(qvl, Q::kPivot)));
-    EXPECT_FALSE(IsNoValue(Value(qvl, Q::kTwoHourHigh)));
+    EXPECT_FALSE(IsNoValue(Value(qvl, ValueLinesQ::kPivot)));
+    EXPECT_FALSE(IsNoValue(Value(qvl, ValueLinesQ::kTwoHourHigh)));
     // The minute series was the chart's own, there from the start.
-    EXPECT_EQ(Value(qvl, Q::kCloseOne), bars.close[3 * kDay]);
+    EXPECT_EQ(Value(qvl, ValueLinesQ::kCloseOne), bars.close[3 * kValueLinesStudyDay]);
 }
 
 // The first tick of a new day moves the pivots and two-hour lines to the
 // day before at once; the first bars' lines wait for their bars to end and
 // have no label meanwhile.
 TEST_F(ValueLines, ANewDayRecomputesAtOnce) {
-    Q& qvl = AddQVL();
-    LoadServed(3 * kDay);
-    ExpectDayLines(qvl, 2 * kDay, 3 * kDay - 1);
-    chart.AppendBar(bars, 3 * kDay);
-    EXPECT_EQ(qvl.GetDay(), bars.dates[3 * kDay] / 86400);
-    ExpectDayLines(qvl, 3 * kDay, 3 * kDay);
+    ValueLinesQ& qvl = AddQVL();
+    LoadServed(3 * kValueLinesStudyDay);
+    ExpectDayLines(qvl, 2 * kValueLinesStudyDay, 3 * kValueLinesStudyDay - 1);
+    chart.AppendBar(bars, 3 * kValueLinesStudyDay);
+    EXPECT_EQ(qvl.GetDay(), bars.dates[3 * kValueLinesStudyDay] / 86400);
+    ExpectDayLines(qvl, 3 * kValueLinesStudyDay, 3 * kValueLinesStudyDay);
 
-    qvl.ComputeValueRange(0, 3 * kDay);
+    qvl.ComputeValueRange(0, 3 * kValueLinesStudyDay);
     // The five, and of the shown groups' lines none has a value yet.
     EXPECT_EQ(qvl.valueScale.labelsInUse, 1 + 5);
     double max = -1e300;
     double min = 1e300;
-    for (const int32_t line :
-         {Q::kPivot, Q::kResistance, Q::kSupport, Q::kTwoHourHigh, Q::kTwoHourLow}) {
+    for (const int32_t line : {ValueLinesQ::kPivot, ValueLinesQ::kResistance, ValueLinesQ::kSupport,
+                               ValueLinesQ::kTwoHourHigh, ValueLinesQ::kTwoHourLow}) {
         max = std::max(max, Value(qvl, line));
         min = std::min(min, Value(qvl, line));
     }
     EXPECT_EQ(qvl.rangeMax, max);
     EXPECT_EQ(qvl.rangeMin, min);
 
-    for (int32_t i = 3 * kDay + 1; i < 3 * kDay + 6; ++i) chart.AppendBar(bars, i);
+    for (int32_t i = 3 * kValueLinesStudyDay + 1; i < 3 * kValueLinesStudyDay + 6; ++i)
+        chart.AppendBar(bars, i);
     chart.Pump();
-    qvl.ComputeValueRange(0, 3 * kDay + 5);
+    qvl.ComputeValueRange(0, 3 * kValueLinesStudyDay + 5);
     // Close lines one and two, range 2 (range 4's hour is still open).
     EXPECT_EQ(qvl.valueScale.labelsInUse, 1 + 5 + 2 + 2);
-    EXPECT_EQ(qvl.valueScale.Label(6).value, bars.close[3 * kDay]);
+    EXPECT_EQ(qvl.valueScale.Label(6).value, bars.close[3 * kValueLinesStudyDay]);
 }
 
 // A minute count of 0 takes today's open from the daily series.
 TEST_F(ValueLines, CloseLineOfZeroMinutesIsTodaysOpen) {
-    Q& qvl = AddQVL();
-    qvl.groups[Q::kGroupCloseOne].minutes = 0;
-    LoadServed(3 * kDay + 1);
+    ValueLinesQ& qvl = AddQVL();
+    qvl.groups[ValueLinesQ::kGroupCloseOne].minutes = 0;
+    LoadServed(3 * kValueLinesStudyDay + 1);
     const CDataSeries* feed =
-        chart.Data().subscriber.GetSeries(qvl.GetSubscriptionId(Q::kFeedCloseOne));
+        chart.Data().subscriber.GetSeries(qvl.GetSubscriptionId(ValueLinesQ::kFeedCloseOne));
     ASSERT_NE(feed, nullptr);
     EXPECT_EQ(feed->GetInterval(), kIntervalDaily);
     // The day's first tick is its open: nothing is skipped.
-    EXPECT_EQ(Value(qvl, Q::kCloseOne), bars.open[3 * kDay]);
+    EXPECT_EQ(Value(qvl, ValueLinesQ::kCloseOne), bars.open[3 * kValueLinesStudyDay]);
 }
 
 // Ticks through the end of a day into the next give the lines a chart
 // loaded once with the final bars gives.
 TEST_F(ValueLines, TicksEqualAFullLoad) {
-    Q& qvl = AddQVL();
-    qvl.groups[Q::kRange3].shown = 1;
+    ValueLinesQ& qvl = AddQVL();
+    qvl.groups[ValueLinesQ::kRange3].shown = 1;
     chart.ServeOtherIntervals();
     TickDriver driver(chart, bars, 5);
-    driver.Load(3 * kDay - 20);
+    driver.Load(3 * kValueLinesStudyDay - 20);
     chart.Pump();
     driver.RunToEnd(2);
     chart.Pump();
 
     FakeChart full(router, 1);
-    Q& once = full.Add<Q>(0, nullptr);
+    ValueLinesQ& once = full.Add<ValueLinesQ>(0, nullptr);
     full.ServeOtherIntervals();
     full.Load(BarsOf(*chart.Series()), chart.Series()->GetBarCount());
     full.Pump();
@@ -238,11 +241,11 @@ TEST_F(ValueLines, TicksEqualAFullLoad) {
 }
 
 TEST_F(ValueLines, RecordHoldsGroupsThenFifteenStylesAndRoundTrips) {
-    Q& qvl = AddQVL();
-    qvl.groups[Q::kRange3] = {1, 15};
-    qvl.lines[Q::kSupport].style.m_penColor = 0x123456;
+    ValueLinesQ& qvl = AddQVL();
+    qvl.groups[ValueLinesQ::kRange3] = {1, 15};
+    qvl.lines[ValueLinesQ::kSupport].style.m_penColor = 0x123456;
     std::vector<std::vector<uint8_t>> groups;
-    for (const Q::ValueLine& line : qvl.lines) groups.push_back(SavedGroup(line.style));
+    for (const ValueLinesQ::ValueLine& line : qvl.lines) groups.push_back(SavedGroup(line.style));
     groups.push_back(SavedGroup(qvl.valueScale));
     groups.push_back(SavedGroup(qvl.GetLineTools()));
     ExpectRecordLayout(qvl,
@@ -261,16 +264,16 @@ TEST_F(ValueLines, RecordHoldsGroupsThenFifteenStylesAndRoundTrips) {
                            .Int(365, 60)
                            .Get(),
                        groups);
-    Q loaded(nullptr, &chart.Data(), -1);
+    ValueLinesQ loaded(nullptr, &chart.Data(), -1);
     ExpectSaveLoadRoundTrip(chart, qvl, loaded);
-    EXPECT_EQ(loaded.groups[Q::kRange3].minutes, 15);
-    EXPECT_EQ(loaded.lines[Q::kSupport].style.m_penColor, 0x123456u);
+    EXPECT_EQ(loaded.groups[ValueLinesQ::kRange3].minutes, 15);
+    EXPECT_EQ(loaded.lines[ValueLinesQ::kSupport].style.m_penColor, 0x123456u);
 }
 
 // The six groups' checks and counts, the counts checked on OK; a new count
 // is asked for at once.
 TEST_F(ValueLines, TheDialog) {
-    Q& qvl = AddQVL();
+    ValueLinesQ& qvl = AddQVL();
     LoadServed(kBars);
     DialogDriver refused([&](FakeControls& c) {
         EXPECT_EQ(c.GetCaption(), "Quenlor Value Lines");
@@ -285,7 +288,7 @@ TEST_F(ValueLines, TheDialog) {
         c.Click(dialogs::kIdCancel);
     });
     EXPECT_EQ(chart.EditProperties(qvl), dialogs::kIdCancel);
-    EXPECT_EQ(qvl.groups[Q::kRange1].minutes, 1);
+    EXPECT_EQ(qvl.groups[ValueLinesQ::kRange1].minutes, 1);
 
     DialogDriver driver([&](FakeControls& c) {
         if (c.Decl().templateId == CDlgLine::IDD) {
@@ -295,7 +298,7 @@ TEST_F(ValueLines, TheDialog) {
             return;
         }
         // The sample beside range 4's check is range 4's high.
-        c.Click(CDlgPropQVL::kFirstSampleEdit + Q::kRange4High);
+        c.Click(CDlgPropQVL::kFirstSampleEdit + ValueLinesQ::kRange4High);
         c.Type(1237, "0");
         c.Click(1243);
         c.Click(1233);
@@ -303,11 +306,11 @@ TEST_F(ValueLines, TheDialog) {
         c.Click(dialogs::kIdOk);
     });
     EXPECT_EQ(chart.EditProperties(qvl), dialogs::kIdOk);
-    EXPECT_EQ(qvl.groups[Q::kGroupCloseOne].minutes, 0);
-    EXPECT_EQ(qvl.groups[Q::kRange4].shown, 0);
-    EXPECT_EQ(qvl.groups[Q::kRange1].shown, 1);
-    EXPECT_EQ(qvl.groups[Q::kRange3].minutes, 15);
-    EXPECT_EQ(qvl.lines[Q::kRange4High].style.m_penWidth, 2);
+    EXPECT_EQ(qvl.groups[ValueLinesQ::kGroupCloseOne].minutes, 0);
+    EXPECT_EQ(qvl.groups[ValueLinesQ::kRange4].shown, 0);
+    EXPECT_EQ(qvl.groups[ValueLinesQ::kRange1].shown, 1);
+    EXPECT_EQ(qvl.groups[ValueLinesQ::kRange3].minutes, 15);
+    EXPECT_EQ(qvl.lines[ValueLinesQ::kRange4High].style.m_penWidth, 2);
     chart.Pump();
     CSeriesSubscriber& subscriber = chart.Data().subscriber;
     const auto intervalOf = [&](int32_t feed) {
@@ -316,8 +319,8 @@ TEST_F(ValueLines, TheDialog) {
         if (!s) s = subscriber.GetSeries(id);
         return s ? s->GetInterval() : 0;
     };
-    EXPECT_EQ(intervalOf(Q::kFeedCloseOne), kIntervalDaily);
-    EXPECT_EQ(intervalOf(Q::kFeedRange3), 15);
+    EXPECT_EQ(intervalOf(ValueLinesQ::kFeedCloseOne), kIntervalDaily);
+    EXPECT_EQ(intervalOf(ValueLinesQ::kFeedRange3), 15);
 }
 
 // Each group's check is followed by its lines' samples, before the next
@@ -336,10 +339,12 @@ TEST(ValueLinesDialog, EachGroupShowsItsOwnLines) {
         int32_t high;
         int32_t low;
     };
-    const Case cases[] = {
-        {1236, 1238, Q::kCloseOne, Q::kCloseOne},    {1238, 1233, Q::kCloseTwo, Q::kCloseTwo},
-        {1233, 1235, Q::kRange1High, Q::kRange1Low}, {1235, 1241, Q::kRange2High, Q::kRange2Low},
-        {1241, 1243, Q::kRange3High, Q::kRange3Low}, {1243, 0, Q::kRange4High, Q::kRange4Low}};
+    const Case cases[] = {{1236, 1238, ValueLinesQ::kCloseOne, ValueLinesQ::kCloseOne},
+                          {1238, 1233, ValueLinesQ::kCloseTwo, ValueLinesQ::kCloseTwo},
+                          {1233, 1235, ValueLinesQ::kRange1High, ValueLinesQ::kRange1Low},
+                          {1235, 1241, ValueLinesQ::kRange2High, ValueLinesQ::kRange2Low},
+                          {1241, 1243, ValueLinesQ::kRange3High, ValueLinesQ::kRange3Low},
+                          {1243, 0, ValueLinesQ::kRange4High, ValueLinesQ::kRange4Low}};
     const auto end = static_cast<std::ptrdiff_t>(controls.size());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.check);
@@ -367,11 +372,11 @@ TEST_F(ValueLines, DeletingReleasesEverySubscription) {
     for (const bool inserted : {false, true}) {
         SCOPED_TRACE(inserted);
         std::unique_ptr<CStudy> made =
-            CreateStudy(Q::kCommand, &chart.Root(), &chart.Data(), chart.NextStudyId());
+            CreateStudy(ValueLinesQ::kCommand, &chart.Root(), &chart.Data(), chart.NextStudyId());
         ASSERT_NE(made, nullptr);
-        const auto& qvl = static_cast<const Q&>(*made);
+        const auto& qvl = static_cast<const ValueLinesQ&>(*made);
         std::vector<int32_t> ids;
-        for (int32_t feed = 0; feed < Q::kFeedCount; ++feed)
+        for (int32_t feed = 0; feed < ValueLinesQ::kFeedCount; ++feed)
             ids.push_back(qvl.GetSubscriptionId(feed));
         for (const int32_t id : ids) EXPECT_GE(subscriber.FindSubscription(id), 0);
         if (inserted) {

@@ -11,7 +11,7 @@ namespace {
 using namespace sheet_testing;
 
 constexpr int32_t kSymbolColumn = 0;
-constexpr int32_t kTradeColumn = 3;
+constexpr int32_t kQuoteSheetInputTradeColumn = 3;
 
 class QuoteSheetInput : public QuoteSheetTest {
 protected:
@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(QuoteSheetInput, ALetterInANumberColumnEditsTheRowsSymbolUpperCased) {
-    sheet->MakeCurrent(3, kTradeColumn, false);
+    sheet->MakeCurrent(3, kQuoteSheetInputTradeColumn, false);
     Type("i");
     ASSERT_TRUE(Editing());
     EXPECT_EQ(Editor().GetWindowText(), "I");
@@ -49,7 +49,7 @@ TEST_F(QuoteSheetInput, ALetterInANumberColumnEditsTheRowsSymbolUpperCased) {
     EXPECT_FALSE(Editing());
     EXPECT_EQ(Symbol(3), "IBM");
     EXPECT_EQ(sheet->GetCurrentRow(), 4);
-    EXPECT_EQ(sheet->GetCurrentColumn(), kTradeColumn);
+    EXPECT_EQ(sheet->GetCurrentColumn(), kQuoteSheetInputTradeColumn);
     EXPECT_EQ(ui::GetFocus(), sheet->GetHandle());
     EXPECT_EQ(zebfake::QuoteHandleCount("IBM"), 2);
 
@@ -67,11 +67,11 @@ TEST_F(QuoteSheetInput, ClickingElsewhereDiscardsTheEdit) {
     sheet->MakeCurrent(1, kSymbolColumn, false);
     Type("x");
     ASSERT_TRUE(Editing());
-    Click(Middle(5, kTradeColumn));
+    Click(Middle(5, kQuoteSheetInputTradeColumn));
     EXPECT_FALSE(Editing());
     EXPECT_EQ(Symbol(1), "MSFT");
     EXPECT_EQ(sheet->GetCurrentRow(), 5);
-    EXPECT_EQ(sheet->GetCurrentColumn(), kTradeColumn);
+    EXPECT_EQ(sheet->GetCurrentColumn(), kQuoteSheetInputTradeColumn);
 }
 
 // The end key moves the current row: up with PageUp, Left and Up (never
@@ -101,7 +101,7 @@ TEST_F(QuoteSheetInput, TheEndKeyMovesTheCurrentRow) {
 // Enter opens the editor on the symbol; its character, which comes to the
 // sheet after the key-down, leaves the editor open.
 TEST_F(QuoteSheetInput, EnterOpensTheEditorWithTheSymbol) {
-    sheet->MakeCurrent(1, kTradeColumn, false);
+    sheet->MakeCurrent(1, kQuoteSheetInputTradeColumn, false);
     Type("\r");
     ASSERT_TRUE(Editing());
     EXPECT_EQ(Editor().GetWindowText(), "MSFT");
@@ -164,7 +164,7 @@ TEST_F(QuoteSheetInput, APressOnARowDragsItsSymbol) {
     ui::ScriptedDragSource source;
     ui::SetDragSource(&source);
     source.DropOn(frame.GetHandle(), {5, 5});
-    Click(Middle(1, kTradeColumn));
+    Click(Middle(1, kQuoteSheetInputTradeColumn));
     EXPECT_EQ(source.Drags(), 1);
     EXPECT_EQ(*source.LastData().text, "MSFT");
     EXPECT_EQ(sheet->GetCurrentRow(), -1);
@@ -172,9 +172,9 @@ TEST_F(QuoteSheetInput, APressOnARowDragsItsSymbol) {
     EXPECT_EQ(sheet->GetClickedIndex(), 1);
 
     source.Cancel();
-    Click(Middle(0, kTradeColumn));
+    Click(Middle(0, kQuoteSheetInputTradeColumn));
     EXPECT_EQ(sheet->GetCurrentRow(), 0);
-    EXPECT_EQ(sheet->GetCurrentColumn(), kTradeColumn);
+    EXPECT_EQ(sheet->GetCurrentColumn(), kQuoteSheetInputTradeColumn);
     EXPECT_EQ(currentSymbols, (std::vector<std::string>{"IBM"}));
     EXPECT_EQ(sheet->GetMouseMode(), CQuoteSheetWnd::kMouseIdle);
     EXPECT_EQ(source.Drags(), 2);

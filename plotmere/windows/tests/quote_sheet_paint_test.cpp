@@ -8,8 +8,8 @@ namespace {
 
 using namespace sheet_testing;
 
-constexpr int32_t kSymbolColumn = 0;
-constexpr int32_t kTradeColumn = 3;
+constexpr int32_t kQuoteSheetPaintSymbolColumn = 0;
+constexpr int32_t kQuoteSheetPaintTradeColumn = 3;
 
 class QuoteSheetPaint : public QuoteSheetTest {
 protected:
@@ -35,9 +35,9 @@ protected:
 TEST_F(QuoteSheetPaint, RowsGridHeaderAndEmptyCells) {
     const ui::Bitmap shown = Paint();
     const QuoteSheetColors colors;
-    const ui::Rect ibm = Cell(0, kSymbolColumn);
-    const ui::Rect msft = Cell(1, kSymbolColumn);
-    const ui::Rect empty = Cell(2, kSymbolColumn);
+    const ui::Rect ibm = Cell(0, kQuoteSheetPaintSymbolColumn);
+    const ui::Rect msft = Cell(1, kQuoteSheetPaintSymbolColumn);
+    const ui::Rect empty = Cell(2, kQuoteSheetPaintSymbolColumn);
     EXPECT_EQ(shown.At(ibm.right - 4, ibm.top + 1), colors.back);
     EXPECT_EQ(shown.At(msft.right - 4, msft.top + 1), colors.alternateBack);
     EXPECT_EQ(shown.At(empty.right - 4, empty.top + 1), colors.empty);
@@ -65,7 +65,7 @@ TEST_F(QuoteSheetPaint, RowsGridHeaderAndEmptyCells) {
 
 TEST_F(QuoteSheetPaint, FlashingCellsShowTheChangeColoursUnlessAConditionColoursThem) {
     zebfake::UpdateQuote("IBM", {{ZEB_QF_LAST_TRADE, 101.0}, {ZEB_QF_HIGH, 102.0}});
-    sheet->GetColumnSlot(kTradeColumn)
+    sheet->GetColumnSlot(kQuoteSheetPaintTradeColumn)
         ->GetColumn()
         ->GetConditions()
         .Add(CValueCondition(CValueCondition::kGreater, 50.0, 0, 0xABCDEF, 0x123456));
@@ -100,14 +100,14 @@ TEST_F(QuoteSheetPaint, TextIsAlignedByTheBlankWidth) {
     const DrawnText* symbol = FindText(texts, "IBM");
     const DrawnText* trade = FindText(texts, "100.00");
     ASSERT_TRUE(symbol && trade);
-    const ui::Rect symbolCell = Cell(0, kSymbolColumn);
-    const ui::Rect tradeCell = Cell(0, kTradeColumn);
+    const ui::Rect symbolCell = Cell(0, kQuoteSheetPaintSymbolColumn);
+    const ui::Rect tradeCell = Cell(0, kQuoteSheetPaintTradeColumn);
     EXPECT_EQ(symbol->x, symbolCell.left + sheet->GetSpaceWidth());
     EXPECT_EQ(trade->x, tradeCell.right - 1 - sheet->GetSpaceWidth());
     EXPECT_EQ(trade->cell,
               (ui::Rect{tradeCell.left, tradeCell.top, tradeCell.right - 1, tradeCell.bottom - 1}));
     EXPECT_FALSE(dc.Calls("SetTextAlign").empty());
-    sheet->GetColumnSlot(kTradeColumn)->GetColumn()->SetAlignment(kAlignCenter);
+    sheet->GetColumnSlot(kQuoteSheetPaintTradeColumn)->GetColumn()->SetAlignment(kAlignCenter);
     dc.ClearLog();
     const std::vector<DrawnText> centred = CellTexts(dc);
     trade = FindText(centred, "100.00");
@@ -118,14 +118,14 @@ TEST_F(QuoteSheetPaint, TextIsAlignedByTheBlankWidth) {
 // drawn: two cells far apart are not the rows and columns between them.
 TEST_F(QuoteSheetPaint, OnlyCellsMeetingTheClipBoxAreDrawn) {
     ui::RecordingContext dc;
-    dc.IntersectClipRect(Cell(1, kTradeColumn));
+    dc.IntersectClipRect(Cell(1, kQuoteSheetPaintTradeColumn));
     const std::vector<DrawnText> texts = CellTexts(dc);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "30.00");
 
     ui::RecordingContext regionDc;
-    ui::Region cells(Cell(0, kSymbolColumn));
-    cells.Add(Cell(1, kTradeColumn));
+    ui::Region cells(Cell(0, kQuoteSheetPaintSymbolColumn));
+    cells.Add(Cell(1, kQuoteSheetPaintTradeColumn));
     regionDc.IntersectClipRect(cells.Bounds());
     regionDc.SetPaintRegion(cells);
     std::vector<std::string> drawn;
@@ -204,10 +204,10 @@ TEST_F(QuoteSheetPaint, LabelsShowColumnLettersAndRowNumbers) {
 // The current row and cell carry dotted focus rectangles.
 TEST_F(QuoteSheetPaint, TheCurrentCellHasFocusRectangles) {
     const ui::Bitmap before = Paint();
-    sheet->MakeCurrent(0, kTradeColumn, false);
+    sheet->MakeCurrent(0, kQuoteSheetPaintTradeColumn, false);
     const ui::Bitmap after = Paint();
     const ui::Rect row = sheet->CurrentLayout().RowRect(0);
-    const ui::Rect cell = Cell(0, kTradeColumn);
+    const ui::Rect cell = Cell(0, kQuoteSheetPaintTradeColumn);
     EXPECT_NE(after.At(row.left, row.top), before.At(row.left, row.top));
     EXPECT_EQ(after.At(row.left + 1, row.top), before.At(row.left + 1, row.top));
     EXPECT_NE(after.At(cell.left + 1, cell.top + 1), before.At(cell.left + 1, cell.top + 1));
@@ -227,7 +227,7 @@ TEST_F(QuoteSheetPaint, ScreenshotShowsAFlashAndTheCurrentCell) {
     sheet->MakeCurrent(1, 2, false);
     const ui::Bitmap shown = Paint();
     const QuoteSheetColors colors;
-    const ui::Rect trade = Cell(0, kTradeColumn);
+    const ui::Rect trade = Cell(0, kQuoteSheetPaintTradeColumn);
     EXPECT_EQ(plain.At(trade.left + 2, trade.top + 1), colors.back);
     EXPECT_EQ(shown.At(trade.left + 2, trade.top + 1), colors.changeBack);
     const ui::Rect current = Cell(1, 2);
@@ -235,7 +235,7 @@ TEST_F(QuoteSheetPaint, ScreenshotShowsAFlashAndTheCurrentCell) {
     EXPECT_NE(shown.At(current.left + 1, current.top + 1),
               plain.At(current.left + 1, current.top + 1));
     EXPECT_NE(shown.At(row.left, row.top), plain.At(row.left, row.top));
-    const ui::Rect symbol = Cell(0, kSymbolColumn);
+    const ui::Rect symbol = Cell(0, kQuoteSheetPaintSymbolColumn);
     EXPECT_EQ(shown.At(symbol.right - 4, symbol.top + 1), colors.back);
     SaveScreenshot("quote_sheet.png");
 }

@@ -23,7 +23,7 @@ using namespace sheet_testing;
 constexpr ui::PrinterCaps kCaps{192, 192, 1632, 2112, 24, 24};
 constexpr int32_t kX0 = 72;
 constexpr int32_t kY0 = 72;
-constexpr int32_t kWidth = 1440;
+constexpr int32_t kQuoteSheetPrintWidth = 1440;
 
 // The print dialog's answer: a printer drawing into the test's recorder.
 class RecordingPrintDialog final : public ui::PrintDialogService {
@@ -136,9 +136,9 @@ TEST_F(QuoteSheetPrint, ColumnsGoInBandsAndRowsInPagesNumberedAcrossBands) {
         EXPECT_EQ(page.number, std::to_string(i + 1));
         EXPECT_TRUE(Has(page, "TextOut(" + std::to_string(kX0) + "," + std::to_string(kY0) +
                                   ",\"Quote Sheet\")"));
-        EXPECT_TRUE(Has(page, "TextOut(" + std::to_string(kX0 + kWidth) + "," +
+        EXPECT_TRUE(Has(page, "TextOut(" + std::to_string(kX0 + kQuoteSheetPrintWidth) + "," +
                                   std::to_string(YLimit()) + ",\"" + footer + "\")"));
-        EXPECT_TRUE(Has(page, "TextOut(" + std::to_string(kX0 + kWidth / 2) + "," +
+        EXPECT_TRUE(Has(page, "TextOut(" + std::to_string(kX0 + kQuoteSheetPrintWidth / 2) + "," +
                                   std::to_string(YLimit()) + ",\"Page " + page.number + "\")"));
         EXPECT_TRUE(Has(page, "SelectPen(0,1,0x00C0C0C0)"));
         EXPECT_EQ(page.lines.back(), "EndPage()");
@@ -192,7 +192,7 @@ TEST_F(QuoteSheetPrint, OversizedColumnsAndHeadersStillEnd) {
     EXPECT_EQ(pages[0].symbols, std::vector<std::string>{});
     const std::string clip = "IntersectClipRect(" + std::to_string(kX0) + "," +
                              std::to_string(kY0 + RowHeight()) + "," +
-                             std::to_string(kX0 + kWidth) + ",";
+                             std::to_string(kX0 + kQuoteSheetPrintWidth) + ",";
     EXPECT_TRUE(std::any_of(pages[0].lines.begin(), pages[0].lines.end(),
                             [&](const std::string& l) { return l.rfind(clip, 0) == 0; }));
 

@@ -7,8 +7,8 @@ namespace {
 
 using namespace sheet_testing;
 
-constexpr int32_t kSymbolColumn = 0;
-constexpr int32_t kTradeColumn = 3;
+constexpr int32_t kQuoteSheetSortSymbolColumn = 0;
+constexpr int32_t kQuoteSheetSortTradeColumn = 3;
 
 class QuoteSheetSort : public QuoteSheetTest {
 protected:
@@ -52,22 +52,22 @@ protected:
 };
 
 TEST_F(QuoteSheetSort, HeaderClicksSortTheRowsAndTheThirdLeavesThem) {
-    ClickHeader(kTradeColumn);
+    ClickHeader(kQuoteSheetSortTradeColumn);
     EXPECT_EQ(Keys(), "3+");
     EXPECT_EQ(FirstSymbols(4), (std::vector<std::string>{"MSFT", "DELL", "IBM", ""}));
     EXPECT_GT(modified, 0);
-    ClickHeader(kTradeColumn);
+    ClickHeader(kQuoteSheetSortTradeColumn);
     // Rows without a value stay at the bottom.
     EXPECT_EQ(FirstSymbols(4), (std::vector<std::string>{"IBM", "DELL", "MSFT", ""}));
     EXPECT_EQ(sheet->GetRowCount(), CQuoteSheetWnd::kFactoryRows);
-    ClickHeader(kTradeColumn);
+    ClickHeader(kQuoteSheetSortTradeColumn);
     EXPECT_EQ(Keys(), "");
     EXPECT_EQ(FirstSymbols(4), (std::vector<std::string>{"IBM", "DELL", "MSFT", ""}));
 
     // Quotes find their rows where the sort put them; later quotes don't sort.
     zebfake::UpdateQuote("MSFT", {{ZEB_QF_LAST_TRADE, 300.0}});
-    EXPECT_TRUE(sheet->GetRowItem(2)->IsFlashing(kTradeColumn));
-    EXPECT_FALSE(sheet->GetRowItem(0)->IsFlashing(kTradeColumn));
+    EXPECT_TRUE(sheet->GetRowItem(2)->IsFlashing(kQuoteSheetSortTradeColumn));
+    EXPECT_FALSE(sheet->GetRowItem(0)->IsFlashing(kQuoteSheetSortTradeColumn));
     EXPECT_EQ(Symbol(2), "MSFT");
 }
 
@@ -82,16 +82,16 @@ TEST_F(QuoteSheetSort, CtrlClicksChainKeysAndTheSortLockIgnoresClicks) {
     sector.SetText(*sheet->GetRowItem(2), "Bank");
 
     ClickHeader(sectorColumn);
-    ClickHeader(kTradeColumn, true);
-    ClickHeader(kTradeColumn, true);
+    ClickHeader(kQuoteSheetSortTradeColumn, true);
+    ClickHeader(kQuoteSheetSortTradeColumn, true);
     EXPECT_EQ(Keys(), std::to_string(sectorColumn) + "+ 3-");
     EXPECT_EQ(FirstSymbols(4), (std::vector<std::string>{"JPM", "IBM", "DELL", "MSFT"}));
 
     sheet->SetSortLock(true);
-    ClickHeader(kSymbolColumn);
+    ClickHeader(kQuoteSheetSortSymbolColumn);
     EXPECT_EQ(Keys(), std::to_string(sectorColumn) + "+ 3-");
     sheet->SetSortLock(false);
-    ClickHeader(kSymbolColumn);
+    ClickHeader(kQuoteSheetSortSymbolColumn);
     EXPECT_EQ(Keys(), "0+");
     EXPECT_EQ(FirstSymbols(4), (std::vector<std::string>{"DELL", "IBM", "JPM", "MSFT"}));
 
@@ -102,11 +102,12 @@ TEST_F(QuoteSheetSort, CtrlClicksChainKeysAndTheSortLockIgnoresClicks) {
 }
 
 TEST_F(QuoteSheetSort, KeysFollowMovedColumnsAndGoWithTheirColumns) {
-    ClickHeader(kTradeColumn);
-    ClickHeader(kSymbolColumn, true);
+    ClickHeader(kQuoteSheetSortTradeColumn);
+    ClickHeader(kQuoteSheetSortSymbolColumn, true);
     ASSERT_EQ(Keys(), "3+ 0+");
     // Dragging a header cell onto another swaps the two: no sort click.
-    ui::DispatchMouse(*sheet, ui::kWmLButtonDown, ui::kMkLButton, Header(kTradeColumn));
+    ui::DispatchMouse(*sheet, ui::kWmLButtonDown, ui::kMkLButton,
+                      Header(kQuoteSheetSortTradeColumn));
     ui::DispatchMouse(*sheet, ui::kWmMouseMove, ui::kMkLButton, Header(1));
     ui::DispatchMouse(*sheet, ui::kWmLButtonUp, 0, Header(1));
     EXPECT_EQ(Keys(), "1+ 0+");
@@ -125,9 +126,9 @@ TEST_F(QuoteSheetSort, KeysFollowMovedColumnsAndGoWithTheirColumns) {
 // The marks: an arrow at the right of the cell, and for the second key on
 // two short double lines; in the button text's colour, red while locked.
 TEST_F(QuoteSheetSort, KeyColumnsShowTheirMarks) {
-    ClickHeader(kTradeColumn);
-    ClickHeader(kSymbolColumn, true);
-    ClickHeader(kSymbolColumn, true);
+    ClickHeader(kQuoteSheetSortTradeColumn);
+    ClickHeader(kQuoteSheetSortSymbolColumn, true);
+    ClickHeader(kQuoteSheetSortSymbolColumn, true);
     const CQuoteSheetLayout layout = sheet->CurrentLayout();
     const int32_t h = sheet->GetRowHeight();
     const int32_t top = layout.HeaderTop();
@@ -138,14 +139,14 @@ TEST_F(QuoteSheetSort, KeyColumnsShowTheirMarks) {
         const ui::Bitmap shown = Paint();
         const ui::COLORREF ink = locked ? 0x0000FF : ui::GetSysColor(ui::kColorBtnText);
         // Ascending: the tip on top, the widest row below it.
-        const int32_t trade = layout.FindColumn(kTradeColumn)->right;
+        const int32_t trade = layout.FindColumn(kQuoteSheetSortTradeColumn)->right;
         const int32_t tip = trade - h / 2 - 2;
         EXPECT_EQ(shown.At(tip, top + h / 4), ink);
         EXPECT_EQ(shown.At(tip - 1, top + h / 4), face);
         EXPECT_EQ(shown.At(tip - (h / 2 - 1), top + h / 4 + h / 2 - 1), ink);
         EXPECT_EQ(shown.At(tip, top + h / 4 - 1), face);
         // Descending: the tip at the bottom; second key: two double lines.
-        const int32_t symbol = layout.FindColumn(kSymbolColumn)->right;
+        const int32_t symbol = layout.FindColumn(kQuoteSheetSortSymbolColumn)->right;
         const int32_t down = symbol - h / 2 - 2;
         EXPECT_EQ(shown.At(down, top + h - h / 4), ink);
         EXPECT_EQ(shown.At(down - 1, top + h - h / 4), face);

@@ -60,7 +60,7 @@ void FillGroup(CListModel& model) {
     model.SetLoadState(kListLoaded);
 }
 
-Cells FirstCells(const CListModel& model) {
+Cells ReportWndFirstCells(const CListModel& model) {
     Cells cells;
     for (const CListRow& row : model.Rows()) cells.push_back(row.cells.empty() ? "" : row.cells[0]);
     return cells;
@@ -104,7 +104,7 @@ TEST(ReportFilter, DisplayCopiesAndTheirTitles) {
         const char* title;
     };
     const Case cases[] = {
-        {{}, "Semiconductors", FirstCells(group), "Semiconductors"},
+        {{}, "Semiconductors", ReportWndFirstCells(group), "Semiconductors"},
         {{"Power Rank>=70", true, ""},
          "Semiconductors",
          {"AMD", "NVDA", "TXN"},
@@ -118,13 +118,13 @@ TEST(ReportFilter, DisplayCopiesAndTheirTitles) {
         {{"Name=Nvidia", false, ""}, "S", {"NVDA"}, "S (Name=Nvidia)"},
         {{"Name!=Nvidia", false, ""}, "S", {"AMD", "INTC", "QCOM", "TXN"}, "S (Name!=Nvidia)"},
         {{"Name>Nvidia", false, ""}, "S", {"NVDA"}, "S (Name>Nvidia)"},  // text tests equality
-        {{"Nothing here", true, ""}, "S", FirstCells(group), "S"},
+        {{"Nothing here", true, ""}, "S", ReportWndFirstCells(group), "S"},
         {{"Sector=1", true, "x"}, "S", {}, "S"},  // no such column: no rows, the source's texts
     };
     for (const Case& c : cases) {
         group.title = c.sourceTitle;
         const auto copy = MakeDisplayCopy(group, c.filter);
-        EXPECT_EQ(FirstCells(*copy), c.rows) << c.filter.expression;
+        EXPECT_EQ(ReportWndFirstCells(*copy), c.rows) << c.filter.expression;
         EXPECT_EQ(copy->title, c.title) << c.filter.expression;
         EXPECT_EQ(copy->GetColumnCount(), 6u);
         EXPECT_EQ(copy->GetListType(), 1);
@@ -385,11 +385,11 @@ TEST_F(ReportTest, ClicksSelectSendKeysAndSort) {
     main.ShowEntry(&*source.members.FindEntryById(17));
     Click(CellPoint(1, 0));  // INTC
     Click(TitlePoint(3));    // Power Rank ascending
-    EXPECT_EQ(FirstCells(*main.GetDisplayCopy()),
+    EXPECT_EQ(ReportWndFirstCells(*main.GetDisplayCopy()),
               (Cells{"INTC", "QCOM", "AMD", "NVDA", "Also in the sector", "TXN", "XYZ"}));
     EXPECT_EQ(main.GetSelectedRow(), 0);
     Click(TitlePoint(3));  // descending
-    EXPECT_EQ(FirstCells(*main.GetDisplayCopy()),
+    EXPECT_EQ(ReportWndFirstCells(*main.GetDisplayCopy()),
               (Cells{"NVDA", "AMD", "QCOM", "INTC", "Also in the sector", "TXN", "XYZ"}));
     EXPECT_EQ(main.GetSelectedRow(), 3);
     Click(TitlePoint(2), kMkControl);
@@ -577,7 +577,7 @@ TEST_F(ReportTest, PresetScansFilterTheGroup) {
         const char* title;
     };
     const Case cases[] = {
-        {34828, FirstCells(*entry.GetModel()), "Semiconductors"},
+        {34828, ReportWndFirstCells(*entry.GetModel()), "Semiconductors"},
         {33829, {"AMD", "NVDA"}, "Semiconductors Type 1 Short Squeezes"},
         {34830, {"INTC", "TXN"}, "Semiconductors Type 4 Long Squeezes"},
         {34870, {"AMD", "NVDA", "TXN"}, "Semiconductors (Power Rank>=70)"},
@@ -593,7 +593,7 @@ TEST_F(ReportTest, PresetScansFilterTheGroup) {
         pane->SetSeries(&series);
         PumpPostedMessages();
         ASSERT_NE(pane->GetDisplayCopy(), nullptr) << c.command;
-        EXPECT_EQ(FirstCells(*pane->GetDisplayCopy()), c.rows) << c.command;
+        EXPECT_EQ(ReportWndFirstCells(*pane->GetDisplayCopy()), c.rows) << c.command;
         EXPECT_EQ(pane->GetDisplayCopy()->title, c.title) << c.command;
     }
     EXPECT_EQ(MakeReportWnd(34831), nullptr);

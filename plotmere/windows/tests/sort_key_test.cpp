@@ -55,7 +55,7 @@ std::vector<std::string> Symbols(const Rows& rows) {
     return symbols;
 }
 
-int Sign(int value) {
+int SortKeySign(int value) {
     return value < 0 ? -1 : value > 0 ? 1 : 0;
 }
 
@@ -80,8 +80,8 @@ TEST(SortComparators, RowsWithoutAValueGoLastBothWaysAndTieWithEachOther) {
                 EXPECT_EQ(compare(column, *rows[missing], *rows[other]), 0);
         }
     }
-    EXPECT_EQ(Sign(CompareNumberAsc(column, b, a)), -1);
-    EXPECT_EQ(Sign(CompareNumberDesc(column, b, a)), 1);
+    EXPECT_EQ(SortKeySign(CompareNumberAsc(column, b, a)), -1);
+    EXPECT_EQ(SortKeySign(CompareNumberDesc(column, b, a)), 1);
     EXPECT_EQ(CompareNumberAsc(column, a, a), 0);
 
     Rows sorted = MakeRows({"NONE", "A", "NAN", "B", "NOVALUE"});
@@ -97,8 +97,8 @@ TEST(SortComparators, TextSortsCaseSensitiveWithEmptyTextsLast) {
     FixedColumn column(2, 1);
     column.texts = {{"A", "apple"}, {"B", "Banana"}, {"E", ""}};
     const Rows rows = MakeRows({"A", "B", "E", "NONE"});
-    EXPECT_EQ(Sign(CompareTextAsc(column, *rows[1], *rows[0])), -1);  // 'B' < 'a'
-    EXPECT_EQ(Sign(CompareTextDesc(column, *rows[1], *rows[0])), 1);
+    EXPECT_EQ(SortKeySign(CompareTextAsc(column, *rows[1], *rows[0])), -1);  // 'B' < 'a'
+    EXPECT_EQ(SortKeySign(CompareTextDesc(column, *rows[1], *rows[0])), 1);
     for (const SortComparator compare : {CompareTextAsc, CompareTextDesc}) {
         EXPECT_EQ(compare(column, *rows[2], *rows[0]), 1);
         EXPECT_EQ(compare(column, *rows[1], *rows[3]), -1);
@@ -134,9 +134,9 @@ TEST(SortComparators, MixedTextsCompareAsDatesNumbersOrText) {
         FixedColumn column(9);
         column.texts = {{"A", c.a}, {"B", c.b}};
         const Rows rows = MakeRows({"A", "B"});
-        EXPECT_EQ(Sign(CompareMixedAsc(column, *rows[0], *rows[1])), c.ascending);
+        EXPECT_EQ(SortKeySign(CompareMixedAsc(column, *rows[0], *rows[1])), c.ascending);
         const bool emptyInvolved = *c.a == '\0' || *c.b == '\0';
-        EXPECT_EQ(Sign(CompareMixedDesc(column, *rows[0], *rows[1])),
+        EXPECT_EQ(SortKeySign(CompareMixedDesc(column, *rows[0], *rows[1])),
                   emptyInvolved ? c.ascending : -c.ascending);
     }
 }

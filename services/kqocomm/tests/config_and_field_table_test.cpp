@@ -10,7 +10,7 @@
 namespace kqocomm {
 namespace {
 
-class TempFolder : public ::testing::Test {
+class ConfigAndFieldTableTempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         m_folder = std::filesystem::temp_directory_path() /
@@ -28,8 +28,8 @@ protected:
     std::filesystem::path m_folder;
 };
 
-using ServiceConfigFile = TempFolder;
-using FieldTableFile = TempFolder;
+using ServiceConfigFile = ConfigAndFieldTableTempFolder;
+using FieldTableFile = ConfigAndFieldTableTempFolder;
 
 TEST_F(ServiceConfigFile, ReadsSettingsOverTheDefaults) {
     Write("a.conf",

@@ -349,7 +349,7 @@ TEST_F(ServiceFaults, ParametersThinAClientsTicks) {
     EXPECT_EQ(slow.Receive().size(), kHeaderReplySize);
 }
 
-uint16_t FreePort() {
+uint16_t ServiceFaultsFreePort() {
     platform::TcpListener probe;
     return probe.Listen("127.0.0.1", 0) ? probe.Port() : 0;
 }
@@ -357,7 +357,7 @@ uint16_t FreePort() {
 // SIGUSR1 makes the running program commit its configured fault at once; the grant told
 // the client whom to signal.
 TEST(FaultSignal, SigusrOneCommitsTheConfiguredFault) {
-    const uint16_t port = FreePort();
+    const uint16_t port = ServiceFaultsFreePort();
     ASSERT_NE(port, 0);
     const auto folder =
         std::filesystem::temp_directory_path() / ("kqocomm_signal_" + std::to_string(port));

@@ -54,7 +54,7 @@ std::vector<uint8_t> Tail(const std::vector<uint8_t>& message, size_t from) {
         message.end());
 }
 
-std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
+std::vector<uint8_t> ServiceRepliesWords(std::initializer_list<uint32_t> words) {
     std::vector<uint8_t> out;
     for (uint32_t word : words) AppendWord(out, word);
     return out;
@@ -148,7 +148,7 @@ TEST_F(ServiceReplies, TypedEnhancedResumedAndStoppedMonitors) {
     ASSERT_EQ(ticks.size(), 24u + 3 * 20);
     EXPECT_EQ(GetI32(ticks.data() + 24), 5);
 
-    EXPECT_EQ(ToHex(Ask(69, 24, Words({2, 5, 6, 1, 1}))), ToHex(Hex(R"(
+    EXPECT_EQ(ToHex(Ask(69, 24, ServiceRepliesWords({2, 5, 6, 1, 1}))), ToHex(Hex(R"(
         00 00 03 c2 00 00 00 24 00 00 00 18 00 00 01 00
         00 00 00 00 00 00 00 45 00 00 00 02 00 00 00 05
         00 00 00 06)")));
@@ -156,7 +156,7 @@ TEST_F(ServiceReplies, TypedEnhancedResumedAndStoppedMonitors) {
 
 // The five values of histories 8 and 28: field, first date, last date, periodicity, points.
 TEST_F(ServiceReplies, OneFieldHistories) {
-    const std::vector<uint8_t> values = Words({1, 20251201, 20251212, 1, 0});
+    const std::vector<uint8_t> values = ServiceRepliesWords({1, 20251201, 20251212, 1, 0});
     EXPECT_EQ(ToHex(Ask(8, 31, values, "ACME Stock")), ToHex(Hex(R"(
         00 00 03 c2 00 00 00 34 00 00 00 1f 00 00 01 00
         00 00 00 00 00 00 00 08 00 00 00 02 01 35 02 4a
@@ -178,15 +178,16 @@ TEST_F(ServiceReplies, SeveralSecuritiesHistoriesWithAndWithoutTheMask) {
     AppendDateSlots(body, "20251201", "20251212");
     AppendText(body, "ACME Stock");
     AppendText(body, "NOPE Stock");
-    const std::vector<uint8_t> keys = Words({730, 730});
-    const std::vector<uint8_t> fields = Words({1, 1});
+    const std::vector<uint8_t> keys = ServiceRepliesWords({730, 730});
+    const std::vector<uint8_t> fields = ServiceRepliesWords({1, 1});
     EXPECT_EQ(ToHex(Ask(46, 34, Concat({body, keys, fields}))), ToHex(Hex(R"(
         00 00 03 c2 00 00 00 50 00 00 00 22 00 00 01 00
         00 00 00 00 00 00 00 2e 00 00 00 02 00 00 00 00
         00 00 00 02 00 00 00 01 00 00 00 00 ff ff ff ff
         00 00 00 02 00 00 00 00 01 35 02 4a 01 35 02 4b
         40 25 00 00 00 00 00 00 40 27 00 00 00 00 00 00)")));
-    EXPECT_EQ(ToHex(Ask(95, 35, Concat({body, keys, Words({1, 1}), fields}))), ToHex(Hex(R"(
+    EXPECT_EQ(ToHex(Ask(95, 35, Concat({body, keys, ServiceRepliesWords({1, 1}), fields}))),
+              ToHex(Hex(R"(
         00 00 03 c2 00 00 00 54 00 00 00 23 00 00 01 00
         00 00 00 00 00 00 00 5f 00 00 00 02 00 00 00 00
         00 00 00 02 00 00 00 01 00 00 00 00 00 00 00 00
@@ -196,24 +197,26 @@ TEST_F(ServiceReplies, SeveralSecuritiesHistoriesWithAndWithoutTheMask) {
 }
 
 TEST_F(ServiceReplies, ReferenceDataAndLookUps) {
-    EXPECT_EQ(ToHex(Ask(3, 51, Words({730, 5, 2000, 2002, 6996, 1, 42, 0}), "ACME Stock")),
-              ToHex(Hex(R"(
+    EXPECT_EQ(
+        ToHex(Ask(3, 51, ServiceRepliesWords({730, 5, 2000, 2002, 6996, 1, 42, 0}), "ACME Stock")),
+        ToHex(Hex(R"(
         00 00 03 c2 00 00 00 3b 00 00 00 33 00 00 01 00
         00 00 00 00 00 00 00 03 00 00 00 05 41 43 4d 45
         20 49 4e 44 55 53 54 52 49 45 53 00 53 74 6f 63
         6b 00 30 00 31 31 2e 32 35 00 00)")));
     // The time-zone question: "0", times are local already.
-    EXPECT_EQ(ToHex(Ask(3, 52, Words({0, 1, 6996, 0}), "USD Currency")), ToHex(Hex(R"(
+    EXPECT_EQ(ToHex(Ask(3, 52, ServiceRepliesWords({0, 1, 6996, 0}), "USD Currency")), ToHex(Hex(R"(
         00 00 03 c2 00 00 00 1e 00 00 00 34 00 00 01 00
         00 00 00 00 00 00 00 03 00 00 00 01 30 00)")));
     EXPECT_EQ(
-        ToHex(Ask(3, 55, Words({0, 1, 2000, 0}), "NOPE Stock")),
+        ToHex(Ask(3, 55, ServiceRepliesWords({0, 1, 2000, 0}), "NOPE Stock")),
         ToHex(Hex("00 00 03 c2 00 00 00 18 00 00 00 37 00 00 01 00 ff ff ff e0 00 00 00 03")));
 
     std::vector<uint8_t> several = Hex("00 00 00 02");
     AppendText(several, "ACME Stock");
     AppendText(several, "NOPE Stock");
-    EXPECT_EQ(ToHex(Ask(37, 53, Concat({several, Words({730, 730, 2, 2000, 1, 0})}))), ToHex(Hex(R"(
+    EXPECT_EQ(ToHex(Ask(37, 53, Concat({several, ServiceRepliesWords({730, 730, 2, 2000, 1, 0})}))),
+              ToHex(Hex(R"(
         00 00 03 c2 00 00 00 38 00 00 00 35 00 00 01 00
         00 00 00 00 00 00 00 25 00 00 00 02 00 00 00 02
         41 43 4d 45 20 49 4e 44 55 53 54 52 49 45 53 00
@@ -237,8 +240,8 @@ TEST_F(ServiceReplies, ReferenceDataAndLookUps) {
 }
 
 TEST_F(ServiceReplies, EntitlementsPermitEverythingAndNoFeatureIsOffered) {
-    const std::vector<uint8_t> five = Words({1, 2, 3, 4, 5});
-    EXPECT_EQ(ToHex(Ask(67, 61, Concat({five, Words({0})}))), ToHex(Hex(R"(
+    const std::vector<uint8_t> five = ServiceRepliesWords({1, 2, 3, 4, 5});
+    EXPECT_EQ(ToHex(Ask(67, 61, Concat({five, ServiceRepliesWords({0})}))), ToHex(Hex(R"(
         00 00 03 c2 00 00 00 30 00 00 00 3d 00 00 01 00
         00 00 00 00 00 00 00 43 00 00 00 00 00 00 00 01
         00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00)")));
@@ -249,7 +252,7 @@ TEST_F(ServiceReplies, EntitlementsPermitEverythingAndNoFeatureIsOffered) {
     EXPECT_EQ(ToHex(Ask(71, 63, five)), ToHex(Hex(R"(
         00 00 03 c2 00 00 00 20 00 00 00 3f 00 00 01 00
         00 00 00 00 00 00 00 47 00 00 00 01 00 00 00 00)")));
-    std::vector<uint8_t> securities = Words({2, 9, 9});
+    std::vector<uint8_t> securities = ServiceRepliesWords({2, 9, 9});
     AppendText(securities, "ACME Stock");
     AppendText(securities, "NOPE Stock");
     EXPECT_EQ(ToHex(Ask(72, 64, securities)), ToHex(Hex(R"(
@@ -257,13 +260,13 @@ TEST_F(ServiceReplies, EntitlementsPermitEverythingAndNoFeatureIsOffered) {
         00 00 00 00 00 00 00 48 00 00 00 02 00 00 00 00
         00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 01
         00 00 00 00)")));
-    EXPECT_EQ(ToHex(Ask(74, 65, Concat({five, Words({4242})}))), ToHex(Hex(R"(
+    EXPECT_EQ(ToHex(Ask(74, 65, Concat({five, ServiceRepliesWords({4242})}))), ToHex(Hex(R"(
         00 00 03 c2 00 00 00 1c 00 00 00 41 00 00 01 00
         00 00 00 00 00 00 00 4a 00 00 00 00)")));
-    EXPECT_EQ(ToHex(Ask(22, 66, Words({2, 1, 0, 2, 0}))), ToHex(Hex(R"(
+    EXPECT_EQ(ToHex(Ask(22, 66, ServiceRepliesWords({2, 1, 0, 2, 0}))), ToHex(Hex(R"(
         00 00 03 c2 00 00 00 1c 00 00 00 42 00 00 01 00
         00 00 00 00 00 00 00 16 00 00 00 00)")));
-    std::vector<uint8_t> forUser = Words({7, 8, 1, 9});
+    std::vector<uint8_t> forUser = ServiceRepliesWords({7, 8, 1, 9});
     AppendText(forUser, "ACME Stock");
     EXPECT_EQ(ToHex(Ask(80, 67, forUser)), ToHex(Hex(R"(
         00 00 03 c2 00 00 00 28 00 00 00 43 00 00 01 00
@@ -279,7 +282,7 @@ protected:
 
 TEST_F(IntradayReplies, TodaysTradesAndRawTicks) {
     // Today so far: the replay's three minutes, one trade record each (event 4).
-    const std::vector<uint8_t> trades = Ask(7, 41, Words({0, 0}), "ACME Stock");
+    const std::vector<uint8_t> trades = Ask(7, 41, ServiceRepliesWords({0, 0}), "ACME Stock");
     ASSERT_EQ(trades.size(), 24u + 4 + 272 + 3 * 16);
     EXPECT_EQ(ToHex(std::vector<uint8_t>(trades.begin(), trades.begin() + 28)), ToHex(Hex(R"(
         00 00 03 c2 00 00 01 5c 00 00 00 29 00 00 01 00
@@ -330,10 +333,11 @@ TEST_F(CompressedReplies, HistoryPointsInLzw) {
         01 35 02 4a 00 00 00 00 40 25 00 00 00 00 00 00
         01 35 02 4b 00 00 00 00 40 27 00 00 00 00 00 00)");
     const std::vector<uint8_t> reply =
-        Ask(28, 36, Words({1, 20251201, 20251212, 1, 0}), "ACME Stock");
+        Ask(28, 36, ServiceRepliesWords({1, 20251201, 20251212, 1, 0}), "ACME Stock");
     ASSERT_GT(reply.size(), 32u);
     EXPECT_EQ(ToHex(std::vector<uint8_t>(reply.begin(), reply.begin() + 32)),
-              ToHex(Concat({Hex("00 00 03 c2"), Words({static_cast<uint32_t>(reply.size()), 36}),
+              ToHex(Concat({Hex("00 00 03 c2"),
+                            ServiceRepliesWords({static_cast<uint32_t>(reply.size()), 36}),
                             Hex("00 00 01 00 00 00 00 00 00 00 00 1c 00 00 00 02 00 00 00 01")})));
     const auto points = test::LzwTestReader().Read(Tail(reply, 32));
     ASSERT_TRUE(points.has_value());
@@ -350,7 +354,8 @@ protected:
 };
 
 TEST_F(InterleavedReplies, HistoryPointsAsRecords) {
-    EXPECT_EQ(ToHex(Ask(28, 33, Words({1, 20251201, 20251212, 1, 0}), "ACME Stock")), ToHex(Hex(R"(
+    EXPECT_EQ(ToHex(Ask(28, 33, ServiceRepliesWords({1, 20251201, 20251212, 1, 0}), "ACME Stock")),
+              ToHex(Hex(R"(
         00 00 03 c2 00 00 00 40 00 00 00 21 00 00 01 00
         00 00 00 00 00 00 00 1c 00 00 00 02 00 00 00 02
         01 35 02 4a 00 00 00 00 40 25 00 00 00 00 00 00

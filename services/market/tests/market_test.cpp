@@ -17,7 +17,7 @@
 namespace market {
 namespace {
 
-constexpr int64_t kNoonUtc = 1765540800;  // 2025-12-12, a Friday
+constexpr int64_t kMarketNoonUtc = 1765540800;  // 2025-12-12, a Friday
 
 TEST(Calendar, DatesAndWeekdays) {
     EXPECT_EQ(DayNumber(19700101), 0);
@@ -30,7 +30,7 @@ TEST(Calendar, DatesAndWeekdays) {
 TEST(GeneratedMarketTest, TwentyYearsOfDeterministicDailyBars) {
     GeneratedMarket a({7, 2.0});
     GeneratedMarket b({7, 2.0});
-    const auto bars = a.DailyBars("ACME Stock", 20000101, 20251212, kNoonUtc);
+    const auto bars = a.DailyBars("ACME Stock", 20000101, 20251212, kMarketNoonUtc);
     ASSERT_GT(bars.size(), 20u * 250u);
     EXPECT_EQ(bars.front().date, 20000103);
     for (const DailyBar& bar : bars) {
@@ -43,26 +43,27 @@ TEST(GeneratedMarketTest, TwentyYearsOfDeterministicDailyBars) {
     }
     // Twenty years stay in a plausible band around the typical price.
     for (const SecurityInfo& info : SecurityUniverse())
-        for (const DailyBar& bar : a.DailyBars(info.security, 20000101, 20251212, kNoonUtc)) {
+        for (const DailyBar& bar : a.DailyBars(info.security, 20000101, 20251212, kMarketNoonUtc)) {
             ASSERT_GT(bar.close, info.startPrice / 8) << info.security << " " << bar.date;
             ASSERT_LT(bar.close, info.startPrice * 8) << info.security << " " << bar.date;
         }
-    const auto again = b.DailyBars("ACME Stock", 20240101, 20240131, kNoonUtc);
-    const auto slice = a.DailyBars("ACME Stock", 20240101, 20240131, kNoonUtc + 86400 * 3);
+    const auto again = b.DailyBars("ACME Stock", 20240101, 20240131, kMarketNoonUtc);
+    const auto slice = a.DailyBars("ACME Stock", 20240101, 20240131, kMarketNoonUtc + 86400 * 3);
     ASSERT_EQ(again.size(), slice.size());
     for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i].close, slice[i].close);
-    EXPECT_NE(
-        GeneratedMarket({8, 2.0}).DailyBars("ACME Stock", 20240101, 20240131, kNoonUtc)[5].close,
-        again[5].close);
-    EXPECT_TRUE(a.DailyBars("NONE Stock", 20000101, 20251212, kNoonUtc).empty());
+    EXPECT_NE(GeneratedMarket({8, 2.0})
+                  .DailyBars("ACME Stock", 20240101, 20240131, kMarketNoonUtc)[5]
+                  .close,
+              again[5].close);
+    EXPECT_TRUE(a.DailyBars("NONE Stock", 20000101, 20251212, kMarketNoonUtc).empty());
 }
 
 TEST(GeneratedMarketTest, QuoteAgreesWithTodaysBarsAndTicksMoveIt) {
     GeneratedMarket market({3, 10.0});
-    const QuoteSnapshot quote = market.Quote("PMX Index", kNoonUtc);
+    const QuoteSnapshot quote = market.Quote("PMX Index", kMarketNoonUtc);
     ASSERT_TRUE(quote.known);
     EXPECT_EQ(quote.name, "PLOTMERE COMPOSITE INDEX");
-    const auto daily = market.DailyBars("PMX Index", 20251201, 20251231, kNoonUtc);
+    const auto daily = market.DailyBars("PMX Index", 20251201, 20251231, kMarketNoonUtc);
     ASSERT_FALSE(daily.empty());
     EXPECT_EQ(daily.back().close, quote.last);
     EXPECT_EQ(daily[daily.size() - 2].close, quote.previousClose);
@@ -70,11 +71,12 @@ TEST(GeneratedMarketTest, QuoteAgreesWithTodaysBarsAndTicksMoveIt) {
     EXPECT_LE(quote.low, quote.last);
     EXPECT_LT(quote.bid, quote.ask);
 
-    const auto minutes = market.MinuteBars("PMX Index", kNoonUtc - 3600, kNoonUtc + 3600, kNoonUtc);
+    const auto minutes = market.MinuteBars("PMX Index", kMarketNoonUtc - 3600,
+                                           kMarketNoonUtc + 3600, kMarketNoonUtc);
     EXPECT_EQ(minutes.size(), 60u);  // none from the future
 
-    market.AdvanceTo(0, kNoonUtc, {"PMX Index"});
-    const auto ticks = market.AdvanceTo(1000, kNoonUtc, {"PMX Index", "NONE Stock"});
+    market.AdvanceTo(0, kMarketNoonUtc, {"PMX Index"});
+    const auto ticks = market.AdvanceTo(1000, kMarketNoonUtc, {"PMX Index", "NONE Stock"});
     EXPECT_GE(ticks.size(), 10u);  // ten events, trades come with a volume tick
     int64_t lastVolume = quote.volume;
     for (const MarketTick& tick : ticks) {
@@ -83,10 +85,10 @@ TEST(GeneratedMarketTest, QuoteAgreesWithTodaysBarsAndTicksMoveIt) {
         EXPECT_GT(tick.size, lastVolume);
         lastVolume = tick.size;
     }
-    EXPECT_EQ(market.Quote("PMX Index", kNoonUtc).volume, lastVolume);
+    EXPECT_EQ(market.Quote("PMX Index", kMarketNoonUtc).volume, lastVolume);
 
     GeneratedMarket burst({3, 0});
-    EXPECT_GE(burst.AdvanceTo(0, kNoonUtc, {"ACME Stock"}).size(),
+    EXPECT_GE(burst.AdvanceTo(0, kMarketNoonUtc, {"ACME Stock"}).size(),
               static_cast<size_t>(GeneratedMarket::kBurstEvents));
 }
 
@@ -107,22 +109,23 @@ TEST(GeneratedMarketTest, LiveMinutesLookLikeTheMinuteHistory) {
         GeneratedMarket market({5, rate});
         std::vector<double> historyCloses;
         double historyVolume = 0;
-        const auto history =
-            market.MinuteBars("ACME Stock", kNoonUtc - 6 * 3600, kNoonUtc, kNoonUtc);
+        const auto history = market.MinuteBars("ACME Stock", kMarketNoonUtc - 6 * 3600,
+                                               kMarketNoonUtc, kMarketNoonUtc);
         for (const IntradayBar& bar : history) {
             historyCloses.push_back(bar.close);
             historyVolume += static_cast<double>(bar.volume);
         }
-        std::vector<double> liveCloses{market.Quote("ACME Stock", kNoonUtc).last};
-        const int64_t startVolume = market.Quote("ACME Stock", kNoonUtc).volume;
+        std::vector<double> liveCloses{market.Quote("ACME Stock", kMarketNoonUtc).last};
+        const int64_t startVolume = market.Quote("ACME Stock", kMarketNoonUtc).volume;
         constexpr int kMinutes = 120;
-        market.AdvanceTo(0, kNoonUtc, {"ACME Stock"});
+        market.AdvanceTo(0, kMarketNoonUtc, {"ACME Stock"});
         for (int second = 1; second <= kMinutes * 60; ++second) {
-            market.AdvanceTo(second * 1000, kNoonUtc + second, {"ACME Stock"});
-            if (second % 60 == 0) liveCloses.push_back(market.Quote("ACME Stock", kNoonUtc).last);
+            market.AdvanceTo(second * 1000, kMarketNoonUtc + second, {"ACME Stock"});
+            if (second % 60 == 0)
+                liveCloses.push_back(market.Quote("ACME Stock", kMarketNoonUtc).last);
         }
         const double liveVolume =
-            static_cast<double>(market.Quote("ACME Stock", kNoonUtc).volume - startVolume);
+            static_cast<double>(market.Quote("ACME Stock", kMarketNoonUtc).volume - startVolume);
         const double volatility = spread(liveCloses) / spread(historyCloses);
         const double volume =
             (liveVolume / kMinutes) / (historyVolume / static_cast<double>(history.size()));
@@ -139,10 +142,10 @@ TEST(GeneratedMarketTest, LiveMinutesLookLikeTheMinuteHistory) {
 // trades stay on the minutes.
 TEST(GeneratedMarketTest, EachDayIsOnePathFromItsOpenToItsClose) {
     GeneratedMarket market({4, 2.0});
-    const int64_t mondayNoon = kNoonUtc + 3 * 86400;
+    const int64_t mondayNoon = kMarketNoonUtc + 3 * 86400;
     std::map<int32_t, std::vector<IntradayBar>> days;
     for (const IntradayBar& bar :
-         market.MinuteBars("ACME Stock", kNoonUtc - 86400 * 3, mondayNoon, mondayNoon))
+         market.MinuteBars("ACME Stock", kMarketNoonUtc - 86400 * 3, mondayNoon, mondayNoon))
         days[ToLocalMoment(bar.time).date].push_back(bar);
     const auto daily = market.DailyBars("ACME Stock", 20251201, 20251231, mondayNoon);
     const auto barOn = [&](int32_t date) {
@@ -170,25 +173,26 @@ TEST(GeneratedMarketTest, EachDayIsOnePathFromItsOpenToItsClose) {
 
     // Friday as it traded live on Friday is Friday's bar on Monday.
     GeneratedMarket live({4, 2.0});
-    const DailyBar friday = live.DailyBars("ACME Stock", 20251212, 20251212, kNoonUtc).back();
+    const DailyBar friday = live.DailyBars("ACME Stock", 20251212, 20251212, kMarketNoonUtc).back();
     EXPECT_EQ(friday.open, barOn(20251212).open);
-    const LocalMoment noon = ToLocalMoment(kNoonUtc);
-    const int64_t fridayEnd =
-        kNoonUtc - noon.secondsOfDay + (DayNumber(20251212) - DayNumber(noon.date) + 1) * 86400;
+    const LocalMoment noon = ToLocalMoment(kMarketNoonUtc);
+    const int64_t fridayEnd = kMarketNoonUtc - noon.secondsOfDay +
+                              (DayNumber(20251212) - DayNumber(noon.date) + 1) * 86400;
     const QuoteSnapshot lateFriday = GeneratedMarket({4, 2.0}).Quote("ACME Stock", fridayEnd - 30);
     EXPECT_EQ(lateFriday.last, barOn(20251212).close);
     EXPECT_EQ(lateFriday.volume, barOn(20251212).volume);
 
     // An hour of live trades lies within the minutes the history shows for it.
     GeneratedMarket ticking({4, 2.0});
-    ticking.AdvanceTo(0, kNoonUtc, {"ACME Stock"});
+    ticking.AdvanceTo(0, kMarketNoonUtc, {"ACME Stock"});
     std::vector<std::pair<int64_t, double>> trades;
     for (int second = 1; second <= 3600; ++second)
         for (const MarketTick& tick :
-             ticking.AdvanceTo(second * 1000, kNoonUtc + second, {"ACME Stock"}))
-            if (tick.type == kTickTrade) trades.push_back({kNoonUtc + second, tick.price});
+             ticking.AdvanceTo(second * 1000, kMarketNoonUtc + second, {"ACME Stock"}))
+            if (tick.type == kTickTrade) trades.push_back({kMarketNoonUtc + second, tick.price});
     ASSERT_GT(trades.size(), 1000u);
-    const auto hour = ticking.MinuteBars("ACME Stock", kNoonUtc, kNoonUtc + 3601, kNoonUtc + 3601);
+    const auto hour = ticking.MinuteBars("ACME Stock", kMarketNoonUtc, kMarketNoonUtc + 3601,
+                                         kMarketNoonUtc + 3601);
     for (const auto& [time, price] : trades) {
         const auto minute = std::find_if(hour.begin(), hour.end(), [&](const IntradayBar& bar) {
             return bar.time <= time && time < bar.time + 60;
@@ -208,8 +212,8 @@ TEST(GeneratedMarketTest, CatchingUpIsBounded) {
     };
     for (const Case c : {Case{2.0, 86400000}, Case{1e12, 1000}}) {
         GeneratedMarket market({3, c.ticksPerSecond});
-        market.AdvanceTo(0, kNoonUtc, {"ACME Stock"});
-        const size_t ticks = market.AdvanceTo(c.gapMs, kNoonUtc, {"ACME Stock"}).size();
+        market.AdvanceTo(0, kMarketNoonUtc, {"ACME Stock"});
+        const size_t ticks = market.AdvanceTo(c.gapMs, kMarketNoonUtc, {"ACME Stock"}).size();
         EXPECT_GE(ticks, static_cast<size_t>(GeneratedMarket::kMostCatchUpEvents))
             << c.ticksPerSecond;
         EXPECT_LE(ticks, 2u * GeneratedMarket::kMostCatchUpEvents) << c.ticksPerSecond;
@@ -367,7 +371,7 @@ TEST(SecurityUniverseTest, StocksBelongToGroupsAndSymbolsNameSecurities) {
 
 TEST(GeneratedMarketTest, FundsPriceFlatAndNeverTick) {
     GeneratedMarket market({7, 50.0});
-    const auto bars = market.DailyBars("PLMGX Stock", 20240101, 20251212, kNoonUtc);
+    const auto bars = market.DailyBars("PLMGX Stock", 20240101, 20251212, kMarketNoonUtc);
     ASSERT_GT(bars.size(), 400u);
     for (const DailyBar& bar : bars) {
         ASSERT_EQ(bar.open, bar.close) << bar.date;
@@ -375,8 +379,8 @@ TEST(GeneratedMarketTest, FundsPriceFlatAndNeverTick) {
         ASSERT_EQ(bar.low, bar.close) << bar.date;
     }
     EXPECT_NE(bars[0].close, bars[200].close);
-    market.AdvanceTo(0, kNoonUtc, {"PLMGX Stock"});
-    EXPECT_TRUE(market.AdvanceTo(5000, kNoonUtc, {"PLMGX Stock"}).empty());
+    market.AdvanceTo(0, kMarketNoonUtc, {"PLMGX Stock"});
+    EXPECT_TRUE(market.AdvanceTo(5000, kMarketNoonUtc, {"PLMGX Stock"}).empty());
     const auto profile = market.Profile("PLMGX Stock");
     ASSERT_TRUE(profile.has_value());
     EXPECT_EQ(profile->kind, SecurityKind::Fund);
@@ -387,9 +391,9 @@ TEST(GeneratedMarketTest, FundsPriceFlatAndNeverTick) {
 TEST(GeneratedMarketTest, IndustryIndexesWalkOfTheirOwn) {
     GeneratedMarket a({7, 2.0});
     GeneratedMarket b({7, 2.0});
-    const auto finance = a.DailyBars("SIDX_FINANCE Index", 20250101, 20251212, kNoonUtc);
-    const auto utilities = a.DailyBars("SIDX_UTILITIES Index", 20250101, 20251212, kNoonUtc);
-    const auto again = b.DailyBars("SIDX_FINANCE Index", 20250101, 20251212, kNoonUtc);
+    const auto finance = a.DailyBars("SIDX_FINANCE Index", 20250101, 20251212, kMarketNoonUtc);
+    const auto utilities = a.DailyBars("SIDX_UTILITIES Index", 20250101, 20251212, kMarketNoonUtc);
+    const auto again = b.DailyBars("SIDX_FINANCE Index", 20250101, 20251212, kMarketNoonUtc);
     ASSERT_GT(finance.size(), 200u);
     ASSERT_EQ(finance.size(), utilities.size());
     ASSERT_EQ(finance.size(), again.size());
@@ -399,7 +403,7 @@ TEST(GeneratedMarketTest, IndustryIndexesWalkOfTheirOwn) {
         differ += finance[i].close / finance[0].close != utilities[i].close / utilities[0].close;
     }
     EXPECT_GT(differ, 100);
-    EXPECT_FALSE(a.DailyBars("GIDX_MUTUALFUNDS Index", 20250101, 20251212, kNoonUtc).empty());
+    EXPECT_FALSE(a.DailyBars("GIDX_MUTUALFUNDS Index", 20250101, 20251212, kMarketNoonUtc).empty());
     // They are served, not traded: market-wide figures leave them out.
     const auto traded = a.Securities();
     EXPECT_EQ(traded.size(), SecurityUniverse().size());

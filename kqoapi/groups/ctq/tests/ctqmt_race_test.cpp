@@ -20,25 +20,25 @@
 namespace OstraneLP {
 namespace {
 
-constexpr int kThreads = 4;
+constexpr int kRaceThreads = 4;
 constexpr int kRounds = 2000;
 
 TEST(CtqmtRace, MutexKeepsIncrementsWhole) {
     ctqmt_Mutex mutex;
     int counter = 0;
-    runThreads(kThreads, [&](int) {
+    runThreads(kRaceThreads, [&](int) {
         for (int i = 0; i < kRounds; ++i) {
             ctqmt_LockGuard<ctqmt_Mutex> guard(&mutex);
             ++counter;
         }
     });
-    EXPECT_EQ(counter, kThreads * kRounds);
+    EXPECT_EQ(counter, kRaceThreads * kRounds);
 }
 
 TEST(CtqmtRace, RecursiveMutexKeepsNestedIncrementsWhole) {
     ctqmt_RecursiveMutex mutex;
     int counter = 0;
-    runThreads(kThreads, [&](int) {
+    runThreads(kRaceThreads, [&](int) {
         for (int i = 0; i < kRounds; ++i) {
             ctqmt_LockGuard<ctqmt_RecursiveMutex> outer(&mutex);
             ++counter;
@@ -46,7 +46,7 @@ TEST(CtqmtRace, RecursiveMutexKeepsNestedIncrementsWhole) {
             ++counter;
         }
     });
-    EXPECT_EQ(counter, 2 * kThreads * kRounds);
+    EXPECT_EQ(counter, 2 * kRaceThreads * kRounds);
 }
 
 TEST(CtqmtRace, ConditionHandsEveryItemToExactlyOneConsumer) {
@@ -57,7 +57,7 @@ TEST(CtqmtRace, ConditionHandsEveryItemToExactlyOneConsumer) {
     std::atomic<long> consumed{0};
     std::atomic<int> taken{0};
     std::vector<std::thread> consumers;
-    for (int c = 0; c < kThreads - 1; ++c) {
+    for (int c = 0; c < kRaceThreads - 1; ++c) {
         consumers.emplace_back([&] {
             for (;;) {
                 mutex.lock();
@@ -116,7 +116,7 @@ TEST(CtqmtRace, ReaderWriterLockKeepsWritersAlone) {
         --readersInside;
         return seen;
     };
-    runThreads(kThreads + 2, [&](int thread) {
+    runThreads(kRaceThreads + 2, [&](int thread) {
         for (int i = 0; i < kRounds; ++i) {
             switch ((i + thread) % 5) {
                 case 0:
@@ -160,7 +160,7 @@ TEST(CtqmtRace, FunctorHandlesCopiedOnSeveralThreadsKeepTheirCount) {
     using Func = ctqfi_Vfunc1F2<void (*)(int, int), int, int>;
     {
         const ctqf_Vfunc1<int> shared(fndfr_Counted::create<Func>(&allocator, &noop, 0));
-        runThreads(kThreads, [&](int) {
+        runThreads(kRaceThreads, [&](int) {
             for (int i = 0; i < kRounds; ++i) {
                 ctqf_Vfunc1<int> copy(shared);
                 copy(i);

@@ -39,15 +39,15 @@ std::string bitsHex(double value) {
     return text;
 }
 
-struct Sample {
+struct BerutilCrosscheckSample {
     bool isReal;
     std::int64_t integer;
     double real;
 };
 
-std::vector<Sample> samples() {
+std::vector<BerutilCrosscheckSample> samples() {
     std::mt19937_64 random(8825);
-    std::vector<Sample> list;
+    std::vector<BerutilCrosscheckSample> list;
     for (const std::int64_t value :
          {std::int64_t{0}, std::int64_t{-1}, std::int64_t{127}, std::int64_t{128},
           std::int64_t{-128}, std::int64_t{-129}, std::numeric_limits<std::int64_t>::max(),
@@ -81,7 +81,7 @@ std::vector<Sample> samples() {
     return list;
 }
 
-std::string inputLine(const Sample& sample) {
+std::string inputLine(const BerutilCrosscheckSample& sample) {
     fndsb_MemOutStreamBuf contents;
     if (sample.isReal) {
         EXPECT_EQ(0, Ber::writeReal(&contents, sample.real));
@@ -92,7 +92,7 @@ std::string inputLine(const Sample& sample) {
 }
 
 // Reads pyasn1's TLV back with our readers.
-void expectOurReadOf(const Sample& sample, const std::string& theirHex) {
+void expectOurReadOf(const BerutilCrosscheckSample& sample, const std::string& theirHex) {
     BerInput input = BerInput::fromHex(theirHex);
     int consumed = 0;
     int tagClass = 0, constructed = 0, tag = 0;
@@ -118,9 +118,9 @@ TEST(FndmBerUtilCrossCheck, IntegersAndRealsAgreeWithPyasn1) {
         }
         GTEST_SKIP() << "python3 with pyasn1 is not installed";
     }
-    const std::vector<Sample> list = samples();
+    const std::vector<BerutilCrosscheckSample> list = samples();
     std::vector<std::string> input;
-    for (const Sample& sample : list) input.push_back(inputLine(sample));
+    for (const BerutilCrosscheckSample& sample : list) input.push_back(inputLine(sample));
     std::vector<std::string> lines;
     std::string command;
     const int status =
@@ -129,7 +129,7 @@ TEST(FndmBerUtilCrossCheck, IntegersAndRealsAgreeWithPyasn1) {
     ASSERT_EQ(list.size(), lines.size());
 
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const Sample& sample = list[i];
+        const BerutilCrosscheckSample& sample = list[i];
         SCOPED_TRACE(inputLine(sample));
         std::istringstream fields(lines[i]);
         std::string decoded, theirs;

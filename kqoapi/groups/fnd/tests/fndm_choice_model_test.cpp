@@ -39,12 +39,12 @@ constexpr int SELECTION_TYPES[] = {T::INT,    T::STRING, T::STRING_ARRAY, T::TAB
                                    T::CHOICE, T::INT,    T::CHOICE_ARRAY, T::CHAR};
 constexpr int NUM_SELECTIONS = static_cast<int>(std::size(SELECTION_TYPES));
 
-struct Item {
+struct ChoiceModelItem {
     int selector;
     int seed;
-    bool operator==(const Item&) const = default;
+    bool operator==(const ChoiceModelItem&) const = default;
 };
-using Model = std::vector<Item>;
+using ChoiceModelModel = std::vector<ChoiceModelItem>;
 
 C::DescriptorTable lookup() {
     return fndm_ElemAttr::lookupTable();
@@ -54,13 +54,13 @@ int typeOf(int selector) {
     return SELECTION_TYPES[selector];
 }
 
-void checkItem(const H& header, const Item& item, fndma_Allocator* allocator) {
+void checkItem(const H& header, const ChoiceModelItem& item, fndma_Allocator* allocator) {
     ASSERT_EQ(header.selector(), item.selector);
     if (item.selector == -1) return;
     EXPECT_TRUE(V::holds(header.valueAddress(), typeOf(item.selector), item.seed, allocator));
 }
 
-void check(const CA& array, const Model& model, fndma_Allocator* allocator) {
+void check(const CA& array, const ChoiceModelModel& model, fndma_Allocator* allocator) {
     ASSERT_EQ(array.numItems(), static_cast<int>(model.size()));
     ASSERT_EQ(array.numSelections(), NUM_SELECTIONS);
     for (int i = 0; i < array.numItems(); ++i) {
@@ -70,12 +70,12 @@ void check(const CA& array, const Model& model, fndma_Allocator* allocator) {
     }
 }
 
-void select(H& header, const Item& item) {
+void select(H& header, const ChoiceModelItem& item) {
     void* value = header.makeSelection(item.selector);
     if (item.selector != -1 && item.seed != UNSET) V::set(value, typeOf(item.selector), item.seed);
 }
 
-void build(CA& array, const Model& model) {
+void build(CA& array, const ChoiceModelModel& model) {
     array.insertNullItems(0, static_cast<int>(model.size()));
     for (int i = 0; i < array.numItems(); ++i)
         select(*array.item(i), model[static_cast<std::size_t>(i)]);
@@ -88,17 +88,19 @@ public:
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(d_random); }
 
     // An item to work on: one of the array's, or the lone choice.
-    std::pair<H*, Item*> target(CA& array, Model& model, C& choice, Item& choiceModel) {
+    std::pair<H*, ChoiceModelItem*> target(CA& array, ChoiceModelModel& model, C& choice,
+                                           ChoiceModelItem& choiceModel) {
         if (array.numItems() == 0 || below(4) == 0) return {&choice, &choiceModel};
         const int i = below(array.numItems());
         return {array.item(i), &model[static_cast<std::size_t>(i)]};
     }
 
-    void step(CA& array, Model& model, CA& other, Model& otherModel, C& choice, Item& choiceModel) {
+    void step(CA& array, ChoiceModelModel& model, CA& other, ChoiceModelModel& otherModel,
+              C& choice, ChoiceModelItem& choiceModel) {
         const int n = array.numItems();
         const bool own = below(2) == 0;
         CA& source = own ? array : other;
-        const Model& sourceModel = own ? model : otherModel;
+        const ChoiceModelModel& sourceModel = own ? model : otherModel;
         auto [header, item] = target(array, model, choice, choiceModel);
         switch (below(12)) {
             case 0: {
@@ -121,7 +123,7 @@ public:
                 // A copy of another item's value, possibly this very item's.
                 if (source.numItems() == 0) return;
                 const int from = below(source.numItems());
-                const Item copied = sourceModel[static_cast<std::size_t>(from)];
+                const ChoiceModelItem copied = sourceModel[static_cast<std::size_t>(from)];
                 const H& src = *source.item(from);
                 header->makeSelectionCopy(src.selector(), src.valueAddress());
                 *item = copied;
@@ -132,7 +134,7 @@ public:
                 const int index = below(n + 1);
                 array.insertNullItems(index, count);
                 model.insert(model.begin() + index, static_cast<std::size_t>(count),
-                             Item{-1, UNSET});
+                             ChoiceModelItem{-1, UNSET});
                 return;
             }
             case 5: {
@@ -145,7 +147,7 @@ public:
                 }
                 if (source.numItems() == 0) return;
                 const int from = below(source.numItems());
-                const Item copied = sourceModel[static_cast<std::size_t>(from)];
+                const ChoiceModelItem copied = sourceModel[static_cast<std::size_t>(from)];
                 ASSERT_NE(array.insertItem(index, *source.item(from)), nullptr);
                 model.insert(model.begin() + index, copied);
                 return;
@@ -216,9 +218,9 @@ TEST_P(ChoiceModel, RandomOperationsMatchTheModel) {
             CA top(SELECTION_TYPES, NUM_SELECTIONS, lookup(), mode, allocator);
             CA other(SELECTION_TYPES, NUM_SELECTIONS, lookup(), A::DIRECT, &counting);
             C choice(SELECTION_TYPES, NUM_SELECTIONS, lookup(), mode, allocator);
-            Model topModel;
-            Model otherModel;
-            Item choiceModel{-1, UNSET};
+            ChoiceModelModel topModel;
+            ChoiceModelModel otherModel;
+            ChoiceModelItem choiceModel{-1, UNSET};
             for (int i = 0; i < 250; ++i) {
                 SCOPED_TRACE(i);
                 if (driver.below(4) == 0) {
@@ -236,7 +238,7 @@ TEST_P(ChoiceModel, RandomOperationsMatchTheModel) {
         });
 }
 
-const Model kStart = {{0, 5}, {-1, UNSET}, {3, 7}, {4, 9}, {1, 9}, {6, 2}};
+const ChoiceModelModel kStart = {{0, 5}, {-1, UNSET}, {3, 7}, {4, 9}, {1, 9}, {6, 2}};
 
 // Each operation is failed at its first, second, ... allocation until it
 // succeeds; a failure leaves the array and the choice as they were.

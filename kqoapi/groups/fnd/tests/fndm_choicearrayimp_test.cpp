@@ -29,7 +29,7 @@ constexpr int MODES[] = {A::DIRECT, A::PRIVATE_MULTIPOOL, A::SHARED_ARENA, A::PR
 constexpr int TYPES[] = {T::INT, T::STRING, T::CHOICE};
 constexpr const char* LONG_TEXT = "a text long enough to need characters of its own";
 
-CA::DescriptorTable lookup() {
+CA::DescriptorTable choicearrayimpLookup() {
     return fndm_ElemAttr::lookupTable();
 }
 
@@ -45,7 +45,7 @@ int& intOf(H* item) {
 
 // Items: INT 1, no selection, STRING LONG_TEXT.
 CA sample(int mode = A::DIRECT, fndma_Allocator* allocator = nullptr) {
-    CA array(TYPES, 3, lookup(), mode, allocator);
+    CA array(TYPES, 3, choicearrayimpLookup(), mode, allocator);
     array.insertNullItems(0, 3);
     *static_cast<int*>(array.item(0)->makeSelection(0)) = 1;
     *static_cast<fndm_String*>(array.item(2)->makeSelection(1)) = LONG_TEXT;
@@ -57,7 +57,7 @@ CA sample(int mode = A::DIRECT, fndma_Allocator* allocator = nullptr) {
 TEST(fndm_ChoiceArrayImp, InsertsACopyOfItsOwnItemWhileGrowing) {
     CountingAllocator counting;
     {
-        CA array(TYPES, 3, lookup(), A::DIRECT, &counting);
+        CA array(TYPES, 3, choicearrayimpLookup(), A::DIRECT, &counting);
         array.insertNullItems(0, 1);
         *static_cast<fndm_String*>(array.item(0)->makeSelection(1)) = LONG_TEXT;
         for (int i = 0; i < 5; ++i) {
@@ -94,8 +94,8 @@ TEST(fndm_ChoiceArrayImp, InsertsNullItemsAndItemsOfOtherArrays) {
 // An array with selection types but no items is not unset; the descriptor's
 // makeUnset drops both.
 TEST(fndm_ChoiceArrayImp, UnsetThroughTheDescriptor) {
-    const fndm_ElemAttr& attr = *lookup()[T::CHOICE_ARRAY];
-    CA array(TYPES, 3, lookup());
+    const fndm_ElemAttr& attr = *choicearrayimpLookup()[T::CHOICE_ARRAY];
+    CA array(TYPES, 3, choicearrayimpLookup());
     EXPECT_FALSE(attr.isUnset(&array));
     array.insertNullItems(0, 2);
     attr.makeUnset(&array);
@@ -120,10 +120,10 @@ TEST(fndm_ChoiceArrayImp, Equality) {
     EXPECT_FALSE(array.isEqual(changed));
     changed.item(0)->makeSelection(1);
     EXPECT_FALSE(array.isEqual(changed));
-    EXPECT_FALSE(array.isEqual(CA(TYPES, 3, lookup())));
+    EXPECT_FALSE(array.isEqual(CA(TYPES, 3, choicearrayimpLookup())));
 
     CountedAttr::Table copied;
-    fndm_ElemAttr intCopy = *lookup()[T::INT];
+    fndm_ElemAttr intCopy = *choicearrayimpLookup()[T::INT];
     copied.entries[T::INT] = &intCopy;
     CA other(TYPES, 3, copied.get());
     other.insertNullItems(0, 3);
@@ -131,7 +131,7 @@ TEST(fndm_ChoiceArrayImp, Equality) {
     *static_cast<fndm_String*>(other.item(2)->makeSelection(1)) = LONG_TEXT;
     EXPECT_EQ(printed(other, 0, -1), printed(array, 0, -1));
     EXPECT_FALSE(array.isEqual(other));
-    EXPECT_FALSE(CA(TYPES, 3, lookup()).isEqual(CA(TYPES, 3, copied.get())));
+    EXPECT_FALSE(CA(TYPES, 3, choicearrayimpLookup()).isEqual(CA(TYPES, 3, copied.get())));
 }
 
 // Copies keep every item's selector, -1 included, in their own allocator.
@@ -172,7 +172,7 @@ TEST(fndm_ChoiceArrayImp, AssignmentKeepsModeAndOriginalAllocator) {
 
         // From an array held inside one of its own items.
         const int nested[] = {T::CHOICE_ARRAY};
-        CA outer(nested, 1, lookup(), A::DIRECT, &mine);
+        CA outer(nested, 1, choicearrayimpLookup(), A::DIRECT, &mine);
         outer.insertNullItems(0, 1);
         auto* inner = static_cast<CA*>(outer.item(0)->makeSelection(0));
         *inner = other;
@@ -226,7 +226,7 @@ TEST_P(ChoiceArrayModes, ReleasesEverythingItTook) {
             CA array = sample(GetParam(), original);
             EXPECT_EQ(array.internalAllocator() == original, (GetParam() & A::PRIVATE_FLAG) == 0);
             auto* inner = static_cast<fndm_ChoiceImp*>(array.item(1)->makeSelection(2));
-            inner->reset(TYPES, 2, lookup());
+            inner->reset(TYPES, 2, choicearrayimpLookup());
             array.insertItem(0, *array.item(1));
         }
         EXPECT_EQ(counting.live.empty(), GetParam() != A::SHARED_ARENA);
@@ -249,7 +249,7 @@ TEST(fndm_ChoiceArrayImp, RefusedArgumentsChangeNothing) {
     EXPECT_EQ(array.item(-1), nullptr);
     // An item whose selection has another type in this catalog.
     const int strings[] = {T::STRING};
-    CA other(strings, 1, lookup());
+    CA other(strings, 1, choicearrayimpLookup());
     other.insertNullItems(0, 1);
     other.item(0)->makeSelection(0);
     EXPECT_EQ(array.insertItem(0, *other.item(0)), nullptr);
@@ -258,7 +258,7 @@ TEST(fndm_ChoiceArrayImp, RefusedArgumentsChangeNothing) {
 }
 
 TEST(fndm_ChoiceArrayAttr, OperationsOnArrayValues) {
-    const fndm_ElemAttr& attr = *lookup()[T::CHOICE_ARRAY];
+    const fndm_ElemAttr& attr = *choicearrayimpLookup()[T::CHOICE_ARRAY];
     EXPECT_EQ(attr.destroy, fndm_ChoiceArrayAttr::CHOICE_ARRAY_ATTR.destroy);
     EXPECT_EQ(AggregateChecks::descriptorRoundTrip<CA>(attr, A::PRIVATE_ARENA,
                                                        [](CA& array) { array = sample(); }),

@@ -27,10 +27,11 @@ using C = fndm_ChoiceImp;
 using H = fndm_ChoiceHeader;
 using A = fndm_AggregateImp;
 
-constexpr int MODES[] = {A::DIRECT, A::PRIVATE_MULTIPOOL, A::SHARED_ARENA, A::PRIVATE_ARENA};
-constexpr int TYPES[] = {T::INT, T::STRING, T::LIST, T::TABLE, T::INT};
+constexpr int CHOICEIMP_MODES[] = {A::DIRECT, A::PRIVATE_MULTIPOOL, A::SHARED_ARENA,
+                                   A::PRIVATE_ARENA};
+constexpr int CHOICEIMP_TYPES[] = {T::INT, T::STRING, T::LIST, T::TABLE, T::INT};
 
-C::DescriptorTable lookup() {
+C::DescriptorTable choiceimpLookup() {
     return fndm_ElemAttr::lookupTable();
 }
 
@@ -128,7 +129,7 @@ TEST_F(ChoiceSizes, ReselectingTheCurrentDescriptor) {
 TEST(fndm_ChoiceImp, CopySelectingFromInsideTheCurrentValue) {
     CountingAllocator counting;
     {
-        C choice(TYPES, 5, lookup(), A::DIRECT, &counting);
+        C choice(CHOICEIMP_TYPES, 5, choiceimpLookup(), A::DIRECT, &counting);
         auto* list = static_cast<fndm_ListImp*>(choice.makeSelection(2));
         list->insertString(0, "inside the list, long enough for its own characters");
         choice.makeSelectionCopy(1, list->elemRef(0).d_data_p);
@@ -138,7 +139,7 @@ TEST(fndm_ChoiceImp, CopySelectingFromInsideTheCurrentValue) {
         // A table lives outside the header; a cell of it becomes the value.
         auto* table = static_cast<fndm_TableImp*>(choice.makeSelection(3));
         const int ints[] = {T::INT};
-        table->reset(ints, 1, lookup());
+        table->reset(ints, 1, choiceimpLookup());
         table->insertNullRows(0, 1);
         *static_cast<int*>(table->elemRef(0, 0).d_data_p) = 77;
         choice.makeSelectionCopy(0, table->elemRef(0, 0).d_data_p);
@@ -152,8 +153,8 @@ TEST(fndm_ChoiceImp, CopySelectingFromInsideTheCurrentValue) {
 // The descriptor's makeUnset empties the catalog; isUnset needs only no
 // selection.
 TEST(fndm_ChoiceImp, UnsetThroughTheDescriptorDropsTheSelectionTypes) {
-    const fndm_ElemAttr& attr = *lookup()[T::CHOICE];
-    C choice(TYPES, 5, lookup());
+    const fndm_ElemAttr& attr = *choiceimpLookup()[T::CHOICE];
+    C choice(CHOICEIMP_TYPES, 5, choiceimpLookup());
     EXPECT_TRUE(attr.isUnset(&choice));
     choice.makeSelection(0);
     EXPECT_FALSE(attr.isUnset(&choice));
@@ -167,7 +168,7 @@ TEST(fndm_ChoiceImp, UnsetThroughTheDescriptorDropsTheSelectionTypes) {
 }
 
 TEST(fndm_ChoiceImp, Prints) {
-    C choice(TYPES, 2, lookup());
+    C choice(CHOICEIMP_TYPES, 2, choiceimpLookup());
     EXPECT_EQ(printed(static_cast<const H&>(choice), 0, -1), "{ VOID <Void> }");
     EXPECT_EQ(printed(static_cast<const H&>(choice), 1, 2), "  {\n    VOID <Void>\n  }\n");
     EXPECT_EQ(printed(choice, 0, -1), "{ Selection Types: [ INT STRING ] { VOID <Void> } }");
@@ -196,18 +197,18 @@ TEST(fndm_ChoiceImp, Prints) {
 }
 
 TEST(fndm_ChoiceImp, SelectionTypesAndSelectors) {
-    C choice(TYPES, 5, lookup());
+    C choice(CHOICEIMP_TYPES, 5, choiceimpLookup());
     EXPECT_EQ(choice.numSelections(), 5);
     EXPECT_EQ(choice.selector(), -1);
     EXPECT_EQ(choice.selectionType(-1), T::VOID);
     EXPECT_EQ(choice.selectionType(3), T::TABLE);
-    EXPECT_EQ(choice.selectionDescriptor(1), lookup()[T::STRING]);
-    EXPECT_EQ(choice.selectionDescriptor(-1), lookup()[T::VOID]);
+    EXPECT_EQ(choice.selectionDescriptor(1), choiceimpLookup()[T::STRING]);
+    EXPECT_EQ(choice.selectionDescriptor(-1), choiceimpLookup()[T::VOID]);
     choice.makeSelection(4);
     EXPECT_EQ(choice.selector(), 4);
 
     const int others[] = {T::DOUBLE};
-    choice.reset(others, 1, lookup());
+    choice.reset(others, 1, choiceimpLookup());
     EXPECT_EQ(choice.selector(), -1);
     EXPECT_EQ(choice.numSelections(), 1);
     EXPECT_EQ(choice.selectionType(0), T::DOUBLE);
@@ -216,8 +217,8 @@ TEST(fndm_ChoiceImp, SelectionTypesAndSelectors) {
 // Equality takes the very same descriptors: a catalog built from another
 // descriptor table is another catalog even when its types agree.
 TEST(fndm_ChoiceImp, Equality) {
-    C lhs(TYPES, 2, lookup());
-    C rhs(TYPES, 2, lookup(), A::PRIVATE_MULTIPOOL);
+    C lhs(CHOICEIMP_TYPES, 2, choiceimpLookup());
+    C rhs(CHOICEIMP_TYPES, 2, choiceimpLookup(), A::PRIVATE_MULTIPOOL);
     EXPECT_TRUE(lhs.isEqual(rhs));
     *static_cast<int*>(lhs.makeSelection(0)) = 3;
     EXPECT_FALSE(lhs.isEqual(rhs));
@@ -227,13 +228,14 @@ TEST(fndm_ChoiceImp, Equality) {
     EXPECT_FALSE(lhs.isEqual(rhs));
 
     CountedAttr::Table copied;
-    fndm_ElemAttr intCopy = *lookup()[T::INT];
+    fndm_ElemAttr intCopy = *choiceimpLookup()[T::INT];
     copied.entries[T::INT] = &intCopy;
-    C other(TYPES, 2, copied.get());
+    C other(CHOICEIMP_TYPES, 2, copied.get());
     *static_cast<int*>(other.makeSelection(0)) = 3;
     EXPECT_EQ(printed(other, 0, -1), printed(lhs, 0, -1));
     EXPECT_FALSE(lhs.isEqual(other));
-    EXPECT_FALSE(C(TYPES, 1, lookup()).isEqual(C(TYPES, 2, lookup())));
+    EXPECT_FALSE(
+        C(CHOICEIMP_TYPES, 1, choiceimpLookup()).isEqual(C(CHOICEIMP_TYPES, 2, choiceimpLookup())));
 }
 
 // Copies keep the selector (-1 included) and the value, in their own mode
@@ -242,7 +244,7 @@ TEST(fndm_ChoiceImp, CopiesAndAssignment) {
     CountingAllocator mine;
     CountingAllocator theirs;
     {
-        C source(TYPES, 5, lookup(), A::DIRECT, &theirs);
+        C source(CHOICEIMP_TYPES, 5, choiceimpLookup(), A::DIRECT, &theirs);
         const C empty(source, A::PRIVATE_ARENA, &mine);
         EXPECT_EQ(empty.selector(), -1);
         EXPECT_TRUE(empty.isEqual(source));
@@ -271,9 +273,9 @@ TEST(fndm_ChoiceImp, AssignedFromAChoiceInsideItsValue) {
     CountingAllocator counting;
     {
         const int types[] = {T::CHOICE, T::INT};
-        C outer(types, 2, lookup(), A::DIRECT, &counting);
+        C outer(types, 2, choiceimpLookup(), A::DIRECT, &counting);
         auto* inner = static_cast<C*>(outer.makeSelection(0));
-        inner->reset(types, 2, lookup());
+        inner->reset(types, 2, choiceimpLookup());
         *static_cast<int*>(inner->makeSelection(1)) = 42;
         outer = *inner;
         EXPECT_EQ(outer.selector(), 1);
@@ -283,14 +285,14 @@ TEST(fndm_ChoiceImp, AssignedFromAChoiceInsideItsValue) {
 }
 
 class ChoiceModes : public ::testing::TestWithParam<int> {};
-INSTANTIATE_TEST_SUITE_P(AllModes, ChoiceModes, ::testing::ValuesIn(MODES));
+INSTANTIATE_TEST_SUITE_P(AllModes, ChoiceModes, ::testing::ValuesIn(CHOICEIMP_MODES));
 
 TEST_P(ChoiceModes, InternalAllocatorAndRelease) {
     CountingAllocator counting;
     fndma_SequentialAllocator arena(&counting);
     fndma_Allocator* original = AggregateChecks::allocatorFor(GetParam(), arena, &counting);
     {
-        C choice(TYPES, 5, lookup(), GetParam(), original);
+        C choice(CHOICEIMP_TYPES, 5, choiceimpLookup(), GetParam(), original);
         EXPECT_EQ(choice.allocationMode(), GetParam());
         EXPECT_EQ(choice.originalAllocator(), original);
         EXPECT_EQ(choice.internalAllocator() == original, (GetParam() & A::PRIVATE_FLAG) == 0);
@@ -305,29 +307,29 @@ TEST_P(ChoiceModes, InternalAllocatorAndRelease) {
 }
 
 TEST(fndm_ChoiceImp, RefusedArgumentsChangeNothing) {
-    C choice(TYPES, 2, lookup());
+    C choice(CHOICEIMP_TYPES, 2, choiceimpLookup());
     *static_cast<int*>(choice.makeSelection(0)) = 1;
     {
         fnds_AssertHandlerGuard guard(&fnds_Assert::failThrow);
         EXPECT_THROW(choice.makeSelection(2), fnds_LogicError);
         EXPECT_THROW(choice.makeSelectionCopy(-2, &choice), fnds_LogicError);
         const int bad[] = {T::INT, 32};
-        EXPECT_THROW(C(bad, 2, lookup()), fnds_LogicError);
+        EXPECT_THROW(C(bad, 2, choiceimpLookup()), fnds_LogicError);
         const int pseudo[] = {T::ROW};
-        EXPECT_THROW(choice.reset(pseudo, 1, lookup()), fnds_LogicError);
+        EXPECT_THROW(choice.reset(pseudo, 1, choiceimpLookup()), fnds_LogicError);
     }
     fnds_AssertHandlerGuard quiet(&fnds_Assert::failNoop);
     EXPECT_EQ(choice.makeSelection(5), nullptr);
     EXPECT_EQ(choice.makeSelectionCopy(1, nullptr), nullptr);
     EXPECT_EQ(choice.selectionDescriptor(2), nullptr);
     const int bad[] = {T::STRING, -1};
-    choice.reset(bad, 2, lookup());
-    choice.reset(TYPES, -1, lookup());
+    choice.reset(bad, 2, choiceimpLookup());
+    choice.reset(CHOICEIMP_TYPES, -1, choiceimpLookup());
     EXPECT_EQ(choice.numSelections(), 2);
-    EXPECT_EQ(C(bad, 2, lookup()).numSelections(), 0);
+    EXPECT_EQ(C(bad, 2, choiceimpLookup()).numSelections(), 0);
     // A header whose selection has another type here is not copied.
     const int strings[] = {T::STRING};
-    C other(strings, 1, lookup());
+    C other(strings, 1, choiceimpLookup());
     other.makeSelection(0);
     static_cast<H&>(choice) = other;
     EXPECT_EQ(choice.selector(), 0);
@@ -335,25 +337,25 @@ TEST(fndm_ChoiceImp, RefusedArgumentsChangeNothing) {
 }
 
 TEST(fndm_ChoiceAttr, Descriptors) {
-    const fndm_ElemAttr& attr = *lookup()[T::CHOICE];
+    const fndm_ElemAttr& attr = *choiceimpLookup()[T::CHOICE];
     EXPECT_EQ(attr.d_size, 80);
     EXPECT_EQ(attr.d_alignment, 8);
-    const fndm_ElemAttr& item = *lookup()[T::CHOICE_ARRAY_ITEM];
+    const fndm_ElemAttr& item = *choiceimpLookup()[T::CHOICE_ARRAY_ITEM];
     EXPECT_EQ(item.d_size, 72);
     EXPECT_EQ(item.unsetConstruct, nullptr);
     EXPECT_EQ(item.move, nullptr);
 
-    EXPECT_EQ(
-        AggregateChecks::descriptorRoundTrip<C>(attr, A::PRIVATE_MULTIPOOL,
-                                                [](C& choice) {
-                                                    choice.reset(TYPES, 2, lookup());
-                                                    *static_cast<int*>(choice.makeSelection(0)) = 8;
-                                                }),
-        "{ Selection Types: [ INT STRING ] { INT 8 } }");
+    EXPECT_EQ(AggregateChecks::descriptorRoundTrip<C>(
+                  attr, A::PRIVATE_MULTIPOOL,
+                  [](C& choice) {
+                      choice.reset(CHOICEIMP_TYPES, 2, choiceimpLookup());
+                      *static_cast<int*>(choice.makeSelection(0)) = 8;
+                  }),
+              "{ Selection Types: [ INT STRING ] { INT 8 } }");
 
     // The item descriptor's four operations on a choice's header.
-    C lhs(TYPES, 2, lookup());
-    C rhs(TYPES, 2, lookup());
+    C lhs(CHOICEIMP_TYPES, 2, choiceimpLookup());
+    C rhs(CHOICEIMP_TYPES, 2, choiceimpLookup());
     *static_cast<int*>(lhs.makeSelection(0)) = 8;
     *static_cast<int*>(rhs.makeSelection(0)) = 8;
     EXPECT_TRUE(item.areEqual(&lhs, &rhs));
@@ -375,7 +377,7 @@ TEST(fndm_ChoiceImp, AsAnElementOfAList) {
     {
         fndm_ListImp list(A::DIRECT, &counting);
         auto* choice = static_cast<C*>(list.insertElement(0, T::CHOICE));
-        choice->reset(TYPES, 2, lookup());
+        choice->reset(CHOICEIMP_TYPES, 2, choiceimpLookup());
         *static_cast<fndm_String*>(choice->makeSelection(1)) =
             "a text long enough to be held apart";
         for (int i = 0; i < 3; ++i) list.insertElementCopy(0, list.elemRef(0).d_data_p, T::CHOICE);
@@ -385,7 +387,7 @@ TEST(fndm_ChoiceImp, AsAnElementOfAList) {
                              "CHOICE {",
                              0),
                   0u);
-        const fndm_ElemAttr& attr = *lookup()[T::CHOICE];
+        const fndm_ElemAttr& attr = *choiceimpLookup()[T::CHOICE];
         EXPECT_TRUE(attr.areEqual(list.elemRef(0).d_data_p, list.elemRef(3).d_data_p));
     }
     EXPECT_TRUE(counting.live.empty());

@@ -29,17 +29,18 @@ namespace {
 
 using T = fndm_ElemType;
 
-const fndm_ElemAttr& attr(int type) {
+const fndm_ElemAttr& elemattrAttr(int type) {
     return *fndm_ElemAttr::lookupTable()[type];
 }
 
 // Raw storage for one value of any type.
-struct Slot {
+struct ElemattrSlot {
     alignas(16) unsigned char bytes[128];
     void* get() { return bytes; }
 };
 
-std::string printed(const fndm_ElemAttr& a, const void* obj, int level = 0, int spaces = -1) {
+std::string elemattrPrinted(const fndm_ElemAttr& a, const void* obj, int level = 0,
+                            int spaces = -1) {
     std::ostringstream out;
     a.print(obj, out, level, spaces);
     return out.str();
@@ -50,7 +51,7 @@ void make(void* obj, fndma_Allocator*, TYPE value) {
     new (obj) TYPE(value);
 }
 
-const fndt_Datetime kDatetime(1970, 1, 1, 12, 30, 0, 5);
+const fndt_Datetime kElemattrDatetime(1970, 1, 1, 12, 30, 0, 5);
 
 struct ScalarCase {
     int type;
@@ -68,19 +69,21 @@ const ScalarCase kScalars[] = {
     {T::FLOAT, [](void* o, fndma_Allocator* a) { make(o, a, 1.5f); }, "1.5", "-6.56419e-15"},
     {T::DOUBLE, [](void* o, fndma_Allocator* a) { make(o, a, 2.25); }, "2.25", "-2.42454e-14"},
     {T::STRING, [](void* o, fndma_Allocator* a) { new (o) fndm_String("abc", a); }, "abc", ""},
-    {T::DATETIME, [](void* o, fndma_Allocator* a) { make(o, a, kDatetime); },
+    {T::DATETIME, [](void* o, fndma_Allocator* a) { make(o, a, kElemattrDatetime); },
      "01JAN1970_12:30:00.005", "01JAN0001_24:00:00.000"},
-    {T::DATE, [](void* o, fndma_Allocator* a) { make(o, a, kDatetime.date()); }, "01JAN1970",
-     "01JAN0001"},
-    {T::TIME, [](void* o, fndma_Allocator* a) { make(o, a, kDatetime.time()); }, "12:30:00.005",
-     "24:00:00.000"},
+    {T::DATE, [](void* o, fndma_Allocator* a) { make(o, a, kElemattrDatetime.date()); },
+     "01JAN1970", "01JAN0001"},
+    {T::TIME, [](void* o, fndma_Allocator* a) { make(o, a, kElemattrDatetime.time()); },
+     "12:30:00.005", "24:00:00.000"},
     {T::BOOL, [](void* o, fndma_Allocator* a) { make(o, a, true); }, "1", "0"},
     {T::DATETIMETZ,
-     [](void* o, fndma_Allocator* a) { make(o, a, fndt_DatetimeTz(kDatetime, -330)); },
+     [](void* o, fndma_Allocator* a) { make(o, a, fndt_DatetimeTz(kElemattrDatetime, -330)); },
      "01JAN1970_12:30:00.005-0530", "01JAN0001_24:00:00.000+0000"},
-    {T::DATETZ, [](void* o, fndma_Allocator* a) { make(o, a, fndt_DateTz(kDatetime.date(), 60)); },
+    {T::DATETZ,
+     [](void* o, fndma_Allocator* a) { make(o, a, fndt_DateTz(kElemattrDatetime.date(), 60)); },
      "01JAN1970+0100", "01JAN0001+0000"},
-    {T::TIMETZ, [](void* o, fndma_Allocator* a) { make(o, a, fndt_TimeTz(kDatetime.time(), 0)); },
+    {T::TIMETZ,
+     [](void* o, fndma_Allocator* a) { make(o, a, fndt_TimeTz(kElemattrDatetime.time(), 0)); },
      "12:30:00.005+0000", "24:00:00.000+0000"},
 };
 
@@ -89,18 +92,18 @@ const ScalarCase kScalars[] = {
 TEST(fndm_ElemAttr, ScalarRoundTrips) {
     for (const ScalarCase& c : kScalars) {
         SCOPED_TRACE(T::name(c.type));
-        const fndm_ElemAttr& a = attr(c.type);
+        const fndm_ElemAttr& a = elemattrAttr(c.type);
         CountingAllocator allocator;
         {
-            Slot unset, sample, copy, moved;
+            ElemattrSlot unset, sample, copy, moved;
             a.unsetConstruct(unset.get(), 0, &allocator);
             EXPECT_TRUE(a.isUnset(unset.get()));
-            EXPECT_EQ(printed(a, unset.get()), c.unsetText);
+            EXPECT_EQ(elemattrPrinted(a, unset.get()), c.unsetText);
 
             c.makeSample(sample.get(), &allocator);
             EXPECT_FALSE(a.isUnset(sample.get()));
             EXPECT_FALSE(a.areEqual(unset.get(), sample.get()));
-            EXPECT_EQ(printed(a, sample.get()), c.sampleText);
+            EXPECT_EQ(elemattrPrinted(a, sample.get()), c.sampleText);
 
             a.copyConstruct(copy.get(), sample.get(), 0, &allocator);
             EXPECT_TRUE(a.areEqual(copy.get(), sample.get()));
@@ -113,7 +116,7 @@ TEST(fndm_ElemAttr, ScalarRoundTrips) {
 
             a.makeUnset(moved.get());
             EXPECT_TRUE(a.isUnset(moved.get()));
-            EXPECT_EQ(printed(a, moved.get()), c.unsetText);
+            EXPECT_EQ(elemattrPrinted(a, moved.get()), c.unsetText);
 
             a.destroy(unset.get());
             a.destroy(sample.get());
@@ -127,21 +130,21 @@ TEST(fndm_ElemAttr, ScalarRoundTrips) {
 TEST(fndm_ElemAttr, TableEntriesDescribeTheirOwnTypeOnThisPlatform) {
     for (int type = -T::NUM_PSEUDO_TYPES; type < T::NUM_TYPES; ++type) {
         SCOPED_TRACE(type);
-        const fndm_ElemAttr& a = attr(type);
+        const fndm_ElemAttr& a = elemattrAttr(type);
         EXPECT_EQ(a.d_elemEnum, type);
         EXPECT_TRUE(a.d_alignment == 1 || a.d_alignment == 2 || a.d_alignment == 4 ||
                     a.d_alignment == 8);
         EXPECT_EQ(a.d_size % a.d_alignment, 0);
     }
-    EXPECT_EQ(attr(T::VOID).d_size, 0);
-    EXPECT_EQ(attr(T::INT64).d_size, 8);
-    EXPECT_EQ(attr(T::DATETIMETZ).d_size, 12);
-    EXPECT_EQ(attr(T::STRING).d_size, static_cast<int>(sizeof(fndm_String)));
-    EXPECT_EQ(attr(T::CHOICE_ARRAY_ITEM).d_size, 72);
-    EXPECT_EQ(attr(T::CHOICE).d_size, 80);
-    EXPECT_EQ(attr(T::LIST).d_size, static_cast<int>(sizeof(fndm_ListImp)));
-    EXPECT_EQ(attr(T::TABLE).d_size, static_cast<int>(sizeof(fndm_TableImp)));
-    EXPECT_EQ(attr(T::CHOICE_ARRAY).d_size, static_cast<int>(sizeof(fndm_ChoiceArrayImp)));
+    EXPECT_EQ(elemattrAttr(T::VOID).d_size, 0);
+    EXPECT_EQ(elemattrAttr(T::INT64).d_size, 8);
+    EXPECT_EQ(elemattrAttr(T::DATETIMETZ).d_size, 12);
+    EXPECT_EQ(elemattrAttr(T::STRING).d_size, static_cast<int>(sizeof(fndm_String)));
+    EXPECT_EQ(elemattrAttr(T::CHOICE_ARRAY_ITEM).d_size, 72);
+    EXPECT_EQ(elemattrAttr(T::CHOICE).d_size, 80);
+    EXPECT_EQ(elemattrAttr(T::LIST).d_size, static_cast<int>(sizeof(fndm_ListImp)));
+    EXPECT_EQ(elemattrAttr(T::TABLE).d_size, static_cast<int>(sizeof(fndm_TableImp)));
+    EXPECT_EQ(elemattrAttr(T::CHOICE_ARRAY).d_size, static_cast<int>(sizeof(fndm_ChoiceArrayImp)));
 }
 
 TEST(fndm_ElemAttr, IntegerSentinelsAndFalseAreUnset) {
@@ -150,13 +153,13 @@ TEST(fndm_ElemAttr, IntegerSentinelsAndFalseAreUnset) {
     const std::int64_t int64Min = INT64_MIN;
     const char nul = 0;
     const bool no = false;
-    EXPECT_TRUE(attr(T::INT).isUnset(&intMin));
-    EXPECT_TRUE(attr(T::SHORT).isUnset(&shortMin));
-    EXPECT_TRUE(attr(T::INT64).isUnset(&int64Min));
-    EXPECT_TRUE(attr(T::CHAR).isUnset(&nul));
-    EXPECT_TRUE(attr(T::BOOL).isUnset(&no));
+    EXPECT_TRUE(elemattrAttr(T::INT).isUnset(&intMin));
+    EXPECT_TRUE(elemattrAttr(T::SHORT).isUnset(&shortMin));
+    EXPECT_TRUE(elemattrAttr(T::INT64).isUnset(&int64Min));
+    EXPECT_TRUE(elemattrAttr(T::CHAR).isUnset(&nul));
+    EXPECT_TRUE(elemattrAttr(T::BOOL).isUnset(&no));
     const int zero = 0;
-    EXPECT_FALSE(attr(T::INT).isUnset(&zero));
+    EXPECT_FALSE(elemattrAttr(T::INT).isUnset(&zero));
 }
 
 TEST(fndm_ElemAttr, FloatingSentinelsAreExactAndEqualityIsNumeric) {
@@ -164,33 +167,33 @@ TEST(fndm_ElemAttr, FloatingSentinelsAreExactAndEqualityIsNumeric) {
     const double doubleUnset = std::ldexp(-27953.0, -60);
     EXPECT_EQ(fndm_ScalarValue::UNSET_FLOAT, floatUnset);
     EXPECT_EQ(fndm_ScalarValue::UNSET_DOUBLE, doubleUnset);
-    EXPECT_TRUE(attr(T::FLOAT).isUnset(&floatUnset));
-    EXPECT_TRUE(attr(T::DOUBLE).isUnset(&doubleUnset));
+    EXPECT_TRUE(elemattrAttr(T::FLOAT).isUnset(&floatUnset));
+    EXPECT_TRUE(elemattrAttr(T::DOUBLE).isUnset(&doubleUnset));
     const float floatNear = std::nextafter(floatUnset, 0.0f);
     const double doubleNear = std::nextafter(doubleUnset, 0.0);
     const double doubleOfFloat = floatUnset;
-    EXPECT_FALSE(attr(T::FLOAT).isUnset(&floatNear));
-    EXPECT_FALSE(attr(T::DOUBLE).isUnset(&doubleNear));
-    EXPECT_FALSE(attr(T::DOUBLE).isUnset(&doubleOfFloat));
+    EXPECT_FALSE(elemattrAttr(T::FLOAT).isUnset(&floatNear));
+    EXPECT_FALSE(elemattrAttr(T::DOUBLE).isUnset(&doubleNear));
+    EXPECT_FALSE(elemattrAttr(T::DOUBLE).isUnset(&doubleOfFloat));
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const float nanf = std::numeric_limits<float>::quiet_NaN();
     const double plus = 0.0, minus = -0.0;
     const float plusf = 0.0f, minusf = -0.0f;
-    EXPECT_FALSE(attr(T::DOUBLE).areEqual(&nan, &nan));
-    EXPECT_FALSE(attr(T::FLOAT).areEqual(&nanf, &nanf));
-    EXPECT_TRUE(attr(T::DOUBLE).areEqual(&plus, &minus));
-    EXPECT_TRUE(attr(T::FLOAT).areEqual(&plusf, &minusf));
+    EXPECT_FALSE(elemattrAttr(T::DOUBLE).areEqual(&nan, &nan));
+    EXPECT_FALSE(elemattrAttr(T::FLOAT).areEqual(&nanf, &nanf));
+    EXPECT_TRUE(elemattrAttr(T::DOUBLE).areEqual(&plus, &minus));
+    EXPECT_TRUE(elemattrAttr(T::FLOAT).areEqual(&plusf, &minusf));
 }
 
 TEST(fndm_ElemAttr, ZoneFormsCompareOffsetsNotInstants) {
     const fndt_DatetimeTz utc(fndt_Datetime(2020, 5, 1, 12, 0), 0);
     const fndt_DatetimeTz plusOne(fndt_Datetime(2020, 5, 1, 13, 0), 60);
-    EXPECT_FALSE(attr(T::DATETIMETZ).areEqual(&utc, &plusOne));
+    EXPECT_FALSE(elemattrAttr(T::DATETIMETZ).areEqual(&utc, &plusOne));
     const fndt_DatetimeTz defaultWithOffset(fndt_Datetime(), 60);
-    EXPECT_FALSE(attr(T::DATETIMETZ).isUnset(&defaultWithOffset));
+    EXPECT_FALSE(elemattrAttr(T::DATETIMETZ).isUnset(&defaultWithOffset));
     const fndt_DateTz dateWithOffset(fndt_Date(), -1);
-    EXPECT_FALSE(attr(T::DATETZ).isUnset(&dateWithOffset));
+    EXPECT_FALSE(elemattrAttr(T::DATETZ).isUnset(&dateWithOffset));
 }
 
 struct PrintCase {
@@ -204,12 +207,12 @@ TEST(fndm_ElemAttr, ScalarPrintLayout) {
     };
     const int seven = 7;
     for (const PrintCase& c : cases) {
-        EXPECT_EQ(printed(attr(T::INT), &seven, c.level, c.spaces), c.text)
+        EXPECT_EQ(elemattrPrinted(elemattrAttr(T::INT), &seven, c.level, c.spaces), c.text)
             << c.level << "," << c.spaces;
     }
     std::ostringstream failed;
     failed.setstate(std::ios::badbit);
-    attr(T::INT).print(&seven, failed, 2, 4);
+    elemattrAttr(T::INT).print(&seven, failed, 2, 4);
     failed.clear();
     EXPECT_EQ(failed.str(), "");
 }
@@ -219,21 +222,21 @@ TEST(fndm_ElemAttr, ScalarPrintFollowsTheStreamsFlags) {
     const double third = 1.0 / 3.0;
     std::ostringstream out;
     out << std::boolalpha << std::setprecision(3);
-    attr(T::BOOL).print(&yes, out, 0, -1);
+    elemattrAttr(T::BOOL).print(&yes, out, 0, -1);
     out << ' ';
-    attr(T::DOUBLE).print(&third, out, 0, -1);
+    elemattrAttr(T::DOUBLE).print(&third, out, 0, -1);
     EXPECT_EQ(out.str(), "true 0.333");
 }
 
 TEST(fndm_ElemAttr, VoidIsAlwaysUnsetEqualAndUnindented) {
-    const fndm_ElemAttr& v = attr(T::VOID);
-    Slot a, b;
+    const fndm_ElemAttr& v = elemattrAttr(T::VOID);
+    ElemattrSlot a, b;
     std::memset(a.bytes, 0x5A, sizeof a.bytes);
     std::memset(b.bytes, 0xA5, sizeof b.bytes);
     EXPECT_TRUE(v.isUnset(a.get()));
     EXPECT_TRUE(v.areEqual(a.get(), b.get()));
-    EXPECT_EQ(printed(v, a.get(), 0, -1), "<Void>");
-    EXPECT_EQ(printed(v, a.get(), 3, 4), "<Void>\n");
+    EXPECT_EQ(elemattrPrinted(v, a.get(), 0, -1), "<Void>");
+    EXPECT_EQ(elemattrPrinted(v, a.get(), 3, 4), "<Void>\n");
     v.unsetConstruct(a.get(), 0, nullptr);
     v.makeUnset(a.get());
     v.destroy(a.get());
@@ -261,19 +264,19 @@ TEST(fndm_ElemAttr, LookupScalar) {
         {-4, T::VOID},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fndm_ElemAttr::lookupScalar(c.type), &attr(c.expected)) << c.type;
+        EXPECT_EQ(fndm_ElemAttr::lookupScalar(c.type), &elemattrAttr(c.expected)) << c.type;
     }
 }
 
 TEST(fndm_ElemAttr, StringsBindToTheGivenAllocatorAndMoveWithoutCopying) {
     CountingAllocator source, target;
-    const fndm_ElemAttr& s = attr(T::STRING);
-    Slot original, copy, moved;
+    const fndm_ElemAttr& s = elemattrAttr(T::STRING);
+    ElemattrSlot original, copy, moved;
     new (original.get()) fndm_String("a text longer than any short buffer", &source);
     s.copyConstruct(copy.get(), original.get(), 0, &target);
     EXPECT_EQ(static_cast<fndm_String*>(copy.get())->allocator(), &target);
     s.destroy(original.get());
-    EXPECT_EQ(printed(s, copy.get()), "a text longer than any short buffer");
+    EXPECT_EQ(elemattrPrinted(s, copy.get()), "a text longer than any short buffer");
 
     const char* characters = static_cast<fndm_String*>(copy.get())->data();
     const int allocations = target.allocations;
@@ -289,18 +292,18 @@ TEST(fndm_ElemAttr, StringsBindToTheGivenAllocatorAndMoveWithoutCopying) {
 }
 
 TEST(fndm_ElemAttr, AStringUnsetWithoutAllocatorUsesTheDefault) {
-    Slot slot;
-    attr(T::STRING).unsetConstruct(slot.get(), 0, nullptr);
+    ElemattrSlot slot;
+    elemattrAttr(T::STRING).unsetConstruct(slot.get(), 0, nullptr);
     EXPECT_EQ(static_cast<fndm_String*>(slot.get())->allocator(), fndma_Default::allocator());
-    attr(T::STRING).destroy(slot.get());
+    elemattrAttr(T::STRING).destroy(slot.get());
 }
 
 TEST(fndm_ElemAttr, UnsetPrintsOfTheEdgeList) {
-    Slot slot;
-    attr(T::DATETZ).unsetConstruct(slot.get(), 0, nullptr);
-    EXPECT_EQ(printed(attr(T::DATETZ), slot.get(), 0, 0), "01JAN0001+0000\n");
-    attr(T::CHAR).unsetConstruct(slot.get(), 0, nullptr);
-    EXPECT_EQ(printed(attr(T::CHAR), slot.get(), 0, -1), std::string(1, '\0'));
+    ElemattrSlot slot;
+    elemattrAttr(T::DATETZ).unsetConstruct(slot.get(), 0, nullptr);
+    EXPECT_EQ(elemattrPrinted(elemattrAttr(T::DATETZ), slot.get(), 0, 0), "01JAN0001+0000\n");
+    elemattrAttr(T::CHAR).unsetConstruct(slot.get(), 0, nullptr);
+    EXPECT_EQ(elemattrPrinted(elemattrAttr(T::CHAR), slot.get(), 0, -1), std::string(1, '\0'));
 }
 
 TEST(fndm_ElemAttr, PrintElementDispatchesByType) {
@@ -324,7 +327,7 @@ TEST(fndm_ElemAttr, AggregateSlotsHoldTheirContainersDescriptors) {
                                                &fndm_ChoiceArrayAttr::CHOICE_ARRAY_ATTR};
     for (const fndm_ElemAttr* container : containers) {
         SCOPED_TRACE(container->d_elemEnum);
-        const fndm_ElemAttr& slot = attr(container->d_elemEnum);
+        const fndm_ElemAttr& slot = elemattrAttr(container->d_elemEnum);
         EXPECT_EQ(slot.d_size, container->d_size);
         EXPECT_EQ(slot.d_alignment, container->d_alignment);
         EXPECT_EQ(slot.unsetConstruct, container->unsetConstruct);
@@ -332,18 +335,18 @@ TEST(fndm_ElemAttr, AggregateSlotsHoldTheirContainersDescriptors) {
     }
 
     fnds_AssertHandlerGuard guard(&fnds_Assert::failThrow);
-    const fndm_ElemAttr before = attr(T::CHOICE_ARRAY);
-    fndm_ElemAttr lent = attr(T::INT);
+    const fndm_ElemAttr before = elemattrAttr(T::CHOICE_ARRAY);
+    fndm_ElemAttr lent = elemattrAttr(T::INT);
     lent.d_elemEnum = T::CHOICE_ARRAY;
     fndm_ElemAttr::installAggregate(lent);
-    EXPECT_EQ(attr(T::CHOICE_ARRAY).unsetConstruct, attr(T::INT).unsetConstruct);
+    EXPECT_EQ(elemattrAttr(T::CHOICE_ARRAY).unsetConstruct, elemattrAttr(T::INT).unsetConstruct);
     fndm_ElemAttr::installAggregate(before);
-    EXPECT_EQ(attr(T::CHOICE_ARRAY).unsetConstruct,
+    EXPECT_EQ(elemattrAttr(T::CHOICE_ARRAY).unsetConstruct,
               fndm_ChoiceArrayAttr::CHOICE_ARRAY_ATTR.unsetConstruct);
 
-    fndm_ElemAttr scalar = attr(T::INT);
+    fndm_ElemAttr scalar = elemattrAttr(T::INT);
     EXPECT_THROW(fndm_ElemAttr::installAggregate(scalar), fnds_LogicError);
-    EXPECT_EQ(attr(T::INT).d_elemEnum, T::INT);
+    EXPECT_EQ(elemattrAttr(T::INT).d_elemEnum, T::INT);
 }
 
 }  // namespace

@@ -25,38 +25,38 @@ using T = fndm_ElemType;
 using L = fndm_ListImp;
 using A = fndm_AggregateImp;
 
-constexpr int UNSET = -1;
+constexpr int LIST_MODEL_UNSET = -1;
 constexpr int MAX_ELEMENTS = 10;
 constexpr int MAX_DEPTH = 3;
 
 // One element: its type, the seed of its value (UNSET for the unset value),
 // and for a LIST the model of the inner list.
-struct Node {
+struct ListModelNode {
     int type;
     int seed;
-    std::vector<Node> inner;
-    bool operator==(const Node&) const = default;
+    std::vector<ListModelNode> inner;
+    bool operator==(const ListModelNode&) const = default;
 };
-using Model = std::vector<Node>;
+using ListModelModel = std::vector<ListModelNode>;
 
 L& listAt(const L& list, int i) {
     return *static_cast<L*>(list.elemRef(i).d_data_p);
 }
 
-int depth(const Model& model) {
+int depth(const ListModelModel& model) {
     int deepest = 0;
-    for (const Node& node : model) {
+    for (const ListModelNode& node : model) {
         if (node.type == T::LIST) deepest = std::max(deepest, 1 + depth(node.inner));
     }
     return deepest;
 }
 
-void check(const L& list, const Model& model, fndma_Allocator* allocator) {
+void check(const L& list, const ListModelModel& model, fndma_Allocator* allocator) {
     ASSERT_EQ(list.length(), static_cast<int>(model.size()));
     ASSERT_EQ(fndm_RowDef::rowDef(list.row()), list.rowDef());
     for (int i = 0; i < list.length(); ++i) {
         SCOPED_TRACE(i);
-        const Node& node = model[static_cast<std::size_t>(i)];
+        const ListModelNode& node = model[static_cast<std::size_t>(i)];
         const fndm_ElemRef ref = list.elemRef(i);
         ASSERT_EQ(ref.d_elemAttr_p->d_elemEnum, node.type);
         if (node.type == T::LIST) {
@@ -64,18 +64,18 @@ void check(const L& list, const Model& model, fndma_Allocator* allocator) {
             check(listAt(list, i), node.inner, allocator);
             continue;
         }
-        EXPECT_EQ(ref.d_elemAttr_p->isUnset(ref.d_data_p), node.seed == UNSET);
+        EXPECT_EQ(ref.d_elemAttr_p->isUnset(ref.d_data_p), node.seed == LIST_MODEL_UNSET);
         alignas(16) unsigned char expected[128];
         ref.d_elemAttr_p->unsetConstruct(expected, 0, allocator);
-        if (node.seed != UNSET) RowValues::set(expected, node.type, node.seed);
+        if (node.seed != LIST_MODEL_UNSET) RowValues::set(expected, node.type, node.seed);
         EXPECT_TRUE(ref.d_elemAttr_p->areEqual(ref.d_data_p, expected));
         ref.d_elemAttr_p->destroy(expected);
     }
 }
 
 // Builds a list equal to model into list (which must be empty).
-void build(L& list, const Model& model) {
-    for (const Node& node : model) {
+void build(L& list, const ListModelModel& model) {
+    for (const ListModelNode& node : model) {
         const int i = list.length();
         if (node.type == T::LIST) {
             L inner;
@@ -84,13 +84,14 @@ void build(L& list, const Model& model) {
             continue;
         }
         list.insertElement(i, node.type);
-        if (node.seed != UNSET) RowValues::set(list.row(), i, node.type, node.seed);
+        if (node.seed != LIST_MODEL_UNSET) RowValues::set(list.row(), i, node.type, node.seed);
     }
 }
 
-class Driver {
+class ListModelDriver {
 public:
-    Driver(unsigned seed, fndma_Allocator* allocator) : d_random(seed), d_allocator_p(allocator) {}
+    ListModelDriver(unsigned seed, fndma_Allocator* allocator)
+        : d_random(seed), d_allocator_p(allocator) {}
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(d_random); }
     int scalarType() {
@@ -98,9 +99,9 @@ public:
     }
 
     // A list to work on: the top list or, now and then, an inner one.
-    std::pair<L*, Model*> target(L& list, Model& model) {
+    std::pair<L*, ListModelModel*> target(L& list, ListModelModel& model) {
         L* current = &list;
-        Model* currentModel = &model;
+        ListModelModel* currentModel = &model;
         while (below(3) == 0) {
             std::vector<int> inner;
             for (int i = 0; i < current->length(); ++i) {
@@ -115,9 +116,9 @@ public:
         return {current, currentModel};
     }
 
-    void step(L& top, Model& topModel, L& other, Model& otherModel) {
+    void step(L& top, ListModelModel& topModel, L& other, ListModelModel& otherModel) {
         auto [list, model] = target(top, topModel);
-        Model& m = *model;
+        ListModelModel& m = *model;
         const int n = list->length();
         const bool room = n < MAX_ELEMENTS;
         const bool deepRoom = depth(topModel) < MAX_DEPTH && depth(otherModel) < MAX_DEPTH;
@@ -135,7 +136,7 @@ public:
                 const int index = below(n + 1);
                 const int type = scalarType();
                 ASSERT_NE(list->insertElement(index, type), nullptr);
-                m.insert(m.begin() + index, Node{type, UNSET, {}});
+                m.insert(m.begin() + index, ListModelNode{type, LIST_MODEL_UNSET, {}});
                 return;
             }
             case 2: {
@@ -143,7 +144,7 @@ public:
                 const int index = below(n + 1);
                 const int seed = below(1000);
                 ASSERT_NE(list->insertString(index, "text " + std::to_string(seed)), nullptr);
-                m.insert(m.begin() + index, Node{T::STRING, seed, {}});
+                m.insert(m.begin() + index, ListModelNode{T::STRING, seed, {}});
                 return;
             }
             case 3:
@@ -152,20 +153,20 @@ public:
                 if (!room || !deepRoom) return;
                 const int pick = below(3);
                 const L& source = pick == 0 ? *list : pick == 1 ? other : top;
-                const Model copied = pick == 0 ? m : pick == 1 ? otherModel : topModel;
+                const ListModelModel copied = pick == 0 ? m : pick == 1 ? otherModel : topModel;
                 const int index = below(n + 1);
                 ASSERT_NE(list->insertList(index, source.row()), nullptr);
-                m.insert(m.begin() + index, Node{T::LIST, UNSET, copied});
+                m.insert(m.begin() + index, ListModelNode{T::LIST, LIST_MODEL_UNSET, copied});
                 return;
             }
             case 5: {
                 // A copy of one of this list's own values, or of the other's.
                 const bool own = below(2) == 0;
                 const L& source = own ? *list : other;
-                const Model& sourceModel = own ? m : otherModel;
+                const ListModelModel& sourceModel = own ? m : otherModel;
                 if (!room || source.length() == 0 || !deepRoom) return;
                 const int from = below(source.length());
-                const Node node = sourceModel[static_cast<std::size_t>(from)];
+                const ListModelNode node = sourceModel[static_cast<std::size_t>(from)];
                 const int index = below(n + 1);
                 ASSERT_NE(list->insertElementCopy(index, source.elemRef(from).d_data_p, node.type),
                           nullptr);
@@ -176,11 +177,11 @@ public:
                 if (!room || !deepRoom) return;
                 const bool own = below(2) == 0;
                 const L& source = own ? *list : other;
-                const Model& sourceModel = own ? m : otherModel;
+                const ListModelModel& sourceModel = own ? m : otherModel;
                 const int start = below(source.length() + 1);
                 const int count = std::min(below(source.length() - start + 1), MAX_ELEMENTS - n);
-                const Model copied(sourceModel.begin() + start,
-                                   sourceModel.begin() + start + count);
+                const ListModelModel copied(sourceModel.begin() + start,
+                                            sourceModel.begin() + start + count);
                 const int index = below(n + 1);
                 EXPECT_EQ(list->insertElements(index, source.row(), start, count), count);
                 m.insert(m.begin() + index, copied.begin(), copied.end());
@@ -205,7 +206,7 @@ public:
                 const int count = below(n - start + 1);
                 list->makeUnset(start, count);
                 for (int i = start; i < start + count; ++i) {
-                    m[static_cast<std::size_t>(i)].seed = UNSET;
+                    m[static_cast<std::size_t>(i)].seed = LIST_MODEL_UNSET;
                     m[static_cast<std::size_t>(i)].inner.clear();
                 }
                 return;
@@ -213,7 +214,7 @@ public:
             case 10: {
                 const bool own = below(2) == 0;
                 const L& source = own ? *list : other;
-                const Model& sourceModel = own ? m : otherModel;
+                const ListModelModel& sourceModel = own ? m : otherModel;
                 const int count = 1 + below(3);
                 if (n < count || source.length() < count) return;
                 const int to = below(n - count + 1);
@@ -223,7 +224,8 @@ public:
                         sourceModel[static_cast<std::size_t>(from + k)].type)
                         return;
                 }
-                const Model copied(sourceModel.begin() + from, sourceModel.begin() + from + count);
+                const ListModelModel copied(sourceModel.begin() + from,
+                                            sourceModel.begin() + from + count);
                 list->replaceElements(to, source.row(), from, count);
                 std::copy(copied.begin(), copied.end(), m.begin() + to);
                 return;
@@ -238,12 +240,12 @@ public:
                     *list = other;
                     m = otherModel;
                 } else if (pick == 1 && n > 0 && m[0].type == T::LIST) {
-                    const Model copied = m[0].inner;
+                    const ListModelModel copied = m[0].inner;
                     *list = listAt(*list, 0);
                     m = copied;
                 } else {
                     if (!deepRoom) return;
-                    const Model copied = topModel;
+                    const ListModelModel copied = topModel;
                     *list = top;
                     m = copied;
                 }
@@ -285,11 +287,11 @@ TEST_P(ListModel, RandomOperationsMatchTheModel) {
             fndma_SequentialAllocator arena(&counting);
             fndma_Allocator* allocator =
                 mode == A::SHARED_ARENA ? static_cast<fndma_Allocator*>(&arena) : &counting;
-            Driver driver(seed, &counting);
+            ListModelDriver driver(seed, &counting);
             L top(mode, allocator);
             L other(A::DIRECT, &counting);
-            Model topModel;
-            Model otherModel;
+            ListModelModel topModel;
+            ListModelModel otherModel;
             for (int i = 0; i < 250; ++i) {
                 SCOPED_TRACE(i);
                 const bool onOther = driver.below(4) == 0;
@@ -315,11 +317,13 @@ TEST_P(ListModel, RandomOperationsMatchTheModel) {
 // everything the attempt allocated.
 TEST_P(ListModel, FailedAllocationsLeaveTheListUnchanged) {
     const int mode = GetParam();
-    const Model start = {
-        Node{T::INT, 7, {}},
-        Node{T::STRING, 3, {}},
-        Node{T::LIST, UNSET, {Node{T::STRING, 9, {}}, Node{T::INT_ARRAY, 4, {}}}},
-        Node{T::STRING_ARRAY, 5, {}},
+    const ListModelModel start = {
+        ListModelNode{T::INT, 7, {}},
+        ListModelNode{T::STRING, 3, {}},
+        ListModelNode{T::LIST,
+                      LIST_MODEL_UNSET,
+                      {ListModelNode{T::STRING, 9, {}}, ListModelNode{T::INT_ARRAY, 4, {}}}},
+        ListModelNode{T::STRING_ARRAY, 5, {}},
     };
     L source;
     build(source, start);
@@ -345,7 +349,8 @@ TEST_P(ListModel, FailedAllocationsLeaveTheListUnchanged) {
         {"assign",
          [&](L& l) {
              L other;
-             build(other, {Node{T::LIST, UNSET, start}, Node{T::STRING, 11, {}}});
+             build(other, {ListModelNode{T::LIST, LIST_MODEL_UNSET, start},
+                           ListModelNode{T::STRING, 11, {}}});
              l = other;
          }},
         {"copy", [](L& l) { L copy(l, l.allocationMode(), l.originalAllocator()); }},
@@ -389,7 +394,8 @@ TEST_P(ListModel, FailedConstructionReturnsEverything) {
     const int mode = GetParam();
     if (mode == A::SHARED_ARENA) GTEST_SKIP() << "the caller releases the arena";
     L source;
-    build(source, {Node{T::STRING, 1, {}}, Node{T::LIST, UNSET, {Node{T::STRING, 2, {}}}}});
+    build(source, {ListModelNode{T::STRING, 1, {}},
+                   ListModelNode{T::LIST, LIST_MODEL_UNSET, {ListModelNode{T::STRING, 2, {}}}}});
     bool built = false;
     for (int budget = 0; budget < 100 && !built; ++budget) {
         SCOPED_TRACE(budget);

@@ -24,7 +24,8 @@ using T = fndm_ElemType;
 using L = fndm_ListImp;
 using A = fndm_AggregateImp;
 
-constexpr int MODES[] = {A::DIRECT, A::PRIVATE_MULTIPOOL, A::SHARED_ARENA, A::PRIVATE_ARENA};
+constexpr int LISTIMP_MODES[] = {A::DIRECT, A::PRIVATE_MULTIPOOL, A::SHARED_ARENA,
+                                 A::PRIVATE_ARENA};
 
 std::string printed(const L& list, int level, int spacesPerLevel) {
     std::ostringstream out;
@@ -36,7 +37,7 @@ int intAt(const L& list, int i) {
     return *static_cast<const int*>(list.elemRef(i).d_data_p);
 }
 
-const L& listAt(const L& list, int i) {
+const L& listimpListAt(const L& list, int i) {
     return *static_cast<const L*>(list.elemRef(i).d_data_p);
 }
 
@@ -59,7 +60,7 @@ struct CountedElements {
 };
 
 class ListModes : public ::testing::TestWithParam<int> {};
-INSTANTIATE_TEST_SUITE_P(AllModes, ListModes, ::testing::ValuesIn(MODES));
+INSTANTIATE_TEST_SUITE_P(AllModes, ListModes, ::testing::ValuesIn(LISTIMP_MODES));
 
 // Element destructors run at the list's destruction only in mode 0; removing
 // an element destroys it in every mode.
@@ -105,7 +106,7 @@ TEST(fndm_ListImp, SharedArenaLeavesEverythingToTheArena) {
         L list(A::SHARED_ARENA, &arena);
         list.insertString(0, "in the arena");
         list.insertList(1, list.row());
-        EXPECT_EQ(listAt(list, 1).allocationMode(), A::SHARED_ARENA);
+        EXPECT_EQ(listimpListAt(list, 1).allocationMode(), A::SHARED_ARENA);
     }
     EXPECT_FALSE(counting.live.empty());
     arena.release();
@@ -115,7 +116,7 @@ TEST(fndm_ListImp, SharedArenaLeavesEverythingToTheArena) {
 TEST(fndm_ListImp, InternalAllocatorOfEachMode) {
     CountingAllocator counting;
     fndma_SequentialAllocator arena(&counting);
-    for (int mode : MODES) {
+    for (int mode : LISTIMP_MODES) {
         SCOPED_TRACE(mode);
         fndma_Allocator* original = mode == A::SHARED_ARENA
                                         ? static_cast<fndma_Allocator*>(&arena)
@@ -166,7 +167,7 @@ TEST(fndm_ListImp, DefaultInitialMemoryIsFourBytes) {
 }
 
 TEST(fndm_ListImp, ReserveMemoryReachesOnlyPrivateAllocators) {
-    for (int mode : MODES) {
+    for (int mode : LISTIMP_MODES) {
         SCOPED_TRACE(mode);
         CountingAllocator counting;
         fndma_SequentialAllocator arena(&counting);
@@ -247,19 +248,19 @@ TEST(fndm_ListImp, AssignmentFromWithinTheSameList) {
         L& element = *static_cast<L*>(list.elemRef(1).d_data_p);
         element = list;
         EXPECT_EQ(printed(element, 0, -1), "{ STRING outer LIST { STRING inner } }");
-        list = listAt(list, 1);
+        list = listimpListAt(list, 1);
         EXPECT_EQ(printed(list, 0, -1), "{ STRING outer LIST { STRING inner } }");
     }
     EXPECT_TRUE(counting.live.empty());
 }
 
 TEST(fndm_ListImp, InnerListsLiveInTheInternalAllocator) {
-    for (int mode : MODES) {
+    for (int mode : LISTIMP_MODES) {
         SCOPED_TRACE(mode);
         fndma_SequentialAllocator arena;
         L list(mode, mode == A::SHARED_ARENA ? &arena : nullptr);
         list.insertList(0, list.row());
-        const L& inner = listAt(list, 0);
+        const L& inner = listimpListAt(list, 0);
         EXPECT_EQ(inner.allocationMode(), mode & A::ARENA_FLAG);
         EXPECT_EQ(inner.originalAllocator(), list.internalAllocator());
         EXPECT_EQ(inner.internalAllocator(), list.internalAllocator());

@@ -19,7 +19,7 @@ namespace {
 using T = fndm_ElemType;
 using R = fndm_RowDef;
 
-constexpr int UNSET = -1;
+constexpr int ROW_MODEL_UNSET = -1;
 constexpr int MAX_COLUMNS = 12;
 
 struct Column {
@@ -27,9 +27,9 @@ struct Column {
     int seed;
     bool operator==(const Column&) const = default;
 };
-using Model = std::vector<Column>;
+using RowModelModel = std::vector<Column>;
 
-const fndm_ElemAttr* attr(int type) {
+const fndm_ElemAttr* rowModelAttr(int type) {
     return fndm_ElemAttr::lookupTable()[type];
 }
 
@@ -40,7 +40,7 @@ public:
     ~RowModel() { R::destroyRow(d_row); }
 
     void*& row() { return d_row; }
-    Model& model() { return d_model; }
+    RowModelModel& model() { return d_model; }
     int length() const { return static_cast<int>(d_model.size()); }
 
     void check() const {
@@ -59,10 +59,10 @@ public:
                             other.d_offset + other.d_elemAttr->d_size <= entry.d_offset);
             }
             const void* value = d_def.elemRef(d_row, i).d_data_p;
-            EXPECT_EQ(entry.d_elemAttr->isUnset(value), d_model[i].seed == UNSET);
+            EXPECT_EQ(entry.d_elemAttr->isUnset(value), d_model[i].seed == ROW_MODEL_UNSET);
             alignas(16) unsigned char expected[128];
             entry.d_elemAttr->unsetConstruct(expected, 0, d_allocator_p);
-            if (d_model[i].seed != UNSET)
+            if (d_model[i].seed != ROW_MODEL_UNSET)
                 RowValues::set(expected, d_model[i].type, d_model[i].seed);
             EXPECT_TRUE(entry.d_elemAttr->areEqual(value, expected));
             entry.d_elemAttr->destroy(expected);
@@ -72,19 +72,19 @@ public:
 private:
     R d_def;
     void* d_row;
-    Model d_model;
+    RowModelModel d_model;
     fndma_Allocator* d_allocator_p;
 };
 
-class Driver {
+class RowModelDriver {
 public:
-    explicit Driver(unsigned seed) : d_random(seed) {}
+    explicit RowModelDriver(unsigned seed) : d_random(seed) {}
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(d_random); }
     int type() { return RowValues::TYPES[below(static_cast<int>(std::size(RowValues::TYPES)))]; }
 
     void step(RowModel& dst, RowModel& other) {
-        Model& m = dst.model();
+        RowModelModel& m = dst.model();
         void*& row = dst.row();
         const int n = dst.length();
         const bool room = n < MAX_COLUMNS;
@@ -102,7 +102,7 @@ public:
                 const int start = below(n + 1);
                 const int count = below(n - start + 1);
                 R::makeUnset(row, start, count);
-                for (int i = start; i < start + count; ++i) m[i].seed = UNSET;
+                for (int i = start; i < start + count; ++i) m[i].seed = ROW_MODEL_UNSET;
                 return;
             }
             case 2: {
@@ -115,7 +115,8 @@ public:
                                       fndm_ElemAttr::lookupTable()),
                     static_cast<int>(types.size()));
                 for (std::size_t k = 0; k < types.size(); ++k) {
-                    m.insert(m.begin() + index + static_cast<int>(k), Column{types[k], UNSET});
+                    m.insert(m.begin() + index + static_cast<int>(k),
+                             Column{types[k], ROW_MODEL_UNSET});
                 }
                 return;
             }
@@ -123,8 +124,8 @@ public:
                 if (!room) return;
                 const int index = below(n + 1);
                 const int t = type();
-                ASSERT_NE(R::insertUnsetElement(&row, index, attr(t)), nullptr);
-                m.insert(m.begin() + index, Column{t, UNSET});
+                ASSERT_NE(R::insertUnsetElement(&row, index, rowModelAttr(t)), nullptr);
+                m.insert(m.begin() + index, Column{t, ROW_MODEL_UNSET});
                 return;
             }
             case 4:
@@ -135,7 +136,8 @@ public:
                 const Column column = source.model()[from];
                 const void* value = R::rowDef(source.row())->elemRef(source.row(), from).d_data_p;
                 const int index = below(n + 1);
-                ASSERT_NE(R::insertElementCopy(&row, index, value, attr(column.type)), nullptr);
+                ASSERT_NE(R::insertElementCopy(&row, index, value, rowModelAttr(column.type)),
+                          nullptr);
                 m.insert(m.begin() + index, column);
                 return;
             }
@@ -144,8 +146,8 @@ public:
                 const int start = below(source.length() + 1);
                 const int count =
                     std::max(0, std::min(below(source.length() - start + 1), MAX_COLUMNS - n));
-                const Model copied(source.model().begin() + start,
-                                   source.model().begin() + start + count);
+                const RowModelModel copied(source.model().begin() + start,
+                                           source.model().begin() + start + count);
                 const int index = below(n + 1);
                 EXPECT_EQ(R::insertElementsFromRow(&row, index, source.row(), start, count), count);
                 m.insert(m.begin() + index, copied.begin(), copied.end());
@@ -167,8 +169,8 @@ public:
                 for (int k = 0; k < count; ++k) {
                     if (m[to + k].type != source.model()[from + k].type) return;
                 }
-                const Model copied(source.model().begin() + from,
-                                   source.model().begin() + from + count);
+                const RowModelModel copied(source.model().begin() + from,
+                                           source.model().begin() + from + count);
                 R::replaceElements(row, to, source.row(), from, count);
                 std::copy(copied.begin(), copied.end(), m.begin() + to);
                 return;
@@ -211,7 +213,7 @@ TEST(fndm_RowModel, RandomOperationsMatchTheModelAndReturnEveryBlock) {
     {
         RowModel a(&alloc);
         RowModel b(&alloc);
-        Driver driver(20261212);
+        RowModelDriver driver(20261212);
         for (int stepIndex = 0; stepIndex < 4000; ++stepIndex) {
             SCOPED_TRACE(stepIndex);
             const bool first = driver.below(2) == 0;

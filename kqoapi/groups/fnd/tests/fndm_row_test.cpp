@@ -25,7 +25,7 @@ namespace {
 using T = fndm_ElemType;
 using R = fndm_RowDef;
 
-const fndm_ElemAttr* attr(int type) {
+const fndm_ElemAttr* rowAttr(int type) {
     return fndm_ElemAttr::lookupTable()[type];
 }
 
@@ -128,7 +128,7 @@ TEST_F(RowTest, CopyInsertionCompactsOnlyASparseBlock) {
         R::removeElements(row, 2, c.doubles - 2);  // left: columns 0 and 1, laid out last
         const std::vector<int> before = offsetsOf(*R::rowDef(row));
         const double value = 2.5;
-        ASSERT_NE(R::insertElementCopy(&row, 2, &value, attr(T::DOUBLE)), nullptr);
+        ASSERT_NE(R::insertElementCopy(&row, 2, &value, rowAttr(T::DOUBLE)), nullptr);
         const std::vector<int> after = offsetsOf(*R::rowDef(row));
         if (c.compacted) {
             EXPECT_EQ(after, (std::vector<int>{8, 0, 16}));
@@ -147,7 +147,7 @@ TEST_F(RowTest, CopyOfAValueOfTheSameRowSurvivesGrowthAndCompaction) {
     const int blockBefore = R::rowDef(grows)->rowBlockSize();
     for (int i = 0; i < 4; ++i) {
         void* source = R::rowDef(grows)->elemRef(grows, i).d_data_p;
-        ASSERT_NE(R::insertElementCopy(&grows, 0, source, attr(T::STRING)), nullptr);
+        ASSERT_NE(R::insertElementCopy(&grows, 0, source, rowAttr(T::STRING)), nullptr);
     }
     EXPECT_GT(R::rowDef(grows)->rowBlockSize(), blockBefore);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(RowValues::stringAt(grows, i), "text 1");
@@ -156,8 +156,9 @@ TEST_F(RowTest, CopyOfAValueOfTheSameRowSurvivesGrowthAndCompaction) {
     RowValues::set(sparse, 0, T::STRING, 2);
     R::removeElements(sparse, 1, 63);
     void* source = R::rowDef(sparse)->elemRef(sparse, 0).d_data_p;
-    ASSERT_NE(R::insertElementCopy(&sparse, 1, source, attr(T::STRING)), nullptr);
-    EXPECT_LE(R::rowDef(sparse)->rowBlockSize(), 4 * attr(T::STRING)->d_size);  // compacted first
+    ASSERT_NE(R::insertElementCopy(&sparse, 1, source, rowAttr(T::STRING)), nullptr);
+    EXPECT_LE(R::rowDef(sparse)->rowBlockSize(),
+              4 * rowAttr(T::STRING)->d_size);  // compacted first
     EXPECT_EQ(RowValues::stringAt(sparse, 0), "text 2");
     EXPECT_EQ(RowValues::stringAt(sparse, 1), "text 2");
 }
@@ -190,14 +191,14 @@ TEST_F(RowTest, InsertingColumnsOfTheRowItself) {
     EXPECT_EQ(R::insertElements(&row, 0, types, 2, fndm_ElemAttr::lookupTable()), 2);
     EXPECT_FALSE(R::isAnySet(row, 0, 2));
     EXPECT_TRUE(R::isAnySet(row, 2, 1));
-    EXPECT_NE(R::insertUnsetElement(&row, 6, attr(T::INT64)), nullptr);
+    EXPECT_NE(R::insertUnsetElement(&row, 6, rowAttr(T::INT64)), nullptr);
     EXPECT_TRUE(R::isAnyUnset(row, 6, 1));
 
     // A finished value moved in bytewise, as a list takes a string it built.
     fndm_String text("moved in", &d_alloc);
-    void* slot = R::insertUnconstructedElement(&row, 0, attr(T::STRING));
+    void* slot = R::insertUnconstructedElement(&row, 0, rowAttr(T::STRING));
     ASSERT_NE(slot, nullptr);
-    attr(T::STRING)->move(slot, &text);
+    rowAttr(T::STRING)->move(slot, &text);
     new (&text) fndm_String(&d_alloc);  // text was relocated: it is raw storage now
     EXPECT_EQ(RowValues::stringAt(row, 0), "moved in");
     EXPECT_EQ(R::rowDef(row)->length(), 8);
@@ -233,7 +234,7 @@ TEST_F(RowTest, PrintLayouts) {
 }
 
 TEST_F(RowTest, RowDescriptorWorksOnRowBlocks) {
-    const fndm_ElemAttr& row_attr = *attr(T::ROW);
+    const fndm_ElemAttr& row_attr = *rowAttr(T::ROW);
     EXPECT_EQ(row_attr.print, fndm_RowAttr::ROW_ATTR.print);
     EXPECT_EQ(row_attr.d_size, R::ROW_HEADER_SIZE);
     EXPECT_EQ(row_attr.d_alignment, 8);
@@ -294,9 +295,9 @@ TEST_F(RowTest, BadArgumentsAreReportedAndChangeNothing) {
         [&] { R::insertElements(&row, 3, types, 1, fndm_ElemAttr::lookupTable()); },
         [&] { R::insertElements(&row, 0, badType, 1, fndm_ElemAttr::lookupTable()); },
         [&] { R::insertElementsFromRow(&row, 0, ints, 1, 2); },
-        [&] { R::insertUnsetElement(&row, 0, attr(T::ROW)); },
-        [&] { R::insertElementCopy(&row, -1, &value, attr(T::INT)); },
-        [&] { R::insertUnconstructedElement(&row, 0, attr(T::ROW)); },
+        [&] { R::insertUnsetElement(&row, 0, rowAttr(T::ROW)); },
+        [&] { R::insertElementCopy(&row, -1, &value, rowAttr(T::INT)); },
+        [&] { R::insertUnconstructedElement(&row, 0, rowAttr(T::ROW)); },
         [&] { R::copyColumnValue(&row, 1, 2, &value); },
     };
     for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -360,7 +361,7 @@ TEST(fndm_RowFailure, AllocationFailuresReleaseWhatWasBuilt) {
         {"insertElementCopy",
          [](void*& row, void* src) {
              R::insertElementCopy(&row, 0, R::rowDef(src)->elemRef(src, 2).d_data_p,
-                                  attr(T::STRING_ARRAY));
+                                  rowAttr(T::STRING_ARRAY));
          }},
         {"replaceElements", [](void*& row, void* src) { R::replaceElements(row, 0, src, 0, 3); }},
         {"compactRow", [](void*& row, void*) { R::compactRow(&row); }},

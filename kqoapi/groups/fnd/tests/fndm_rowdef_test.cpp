@@ -16,7 +16,7 @@ namespace {
 
 using T = fndm_ElemType;
 
-std::vector<int> offsetsOf(const fndm_RowDef& def) {
+std::vector<int> rowdefOffsetsOf(const fndm_RowDef& def) {
     std::vector<int> offsets;
     for (int i = 0; i < def.length(); ++i) offsets.push_back(def.columnEntry(i).d_offset);
     return offsets;
@@ -42,7 +42,7 @@ TEST(fndm_RowDef, LayoutByAlignmentPutsWiderFirstAndHigherColumnsFirstWithinACla
     const int types[] = {T::CHAR, T::DOUBLE, T::INT, T::CHAR};
     fndm_RowDef def;
     def.resetEntries(types, 4, fndm_ElemAttr::lookupTable());
-    EXPECT_EQ(offsetsOf(def), (std::vector<int>{13, 0, 8, 12}));
+    EXPECT_EQ(rowdefOffsetsOf(def), (std::vector<int>{13, 0, 8, 12}));
     EXPECT_EQ(def.totalSize(), 14);
 }
 
@@ -52,7 +52,7 @@ TEST(fndm_RowDef, AppendingPlacesAtTheAlignedEnd) {
     EXPECT_EQ(def.sizeAfterAppending(types, 2, fndm_ElemAttr::lookupTable()), 16);
     EXPECT_EQ(def.length(), 0);
     EXPECT_EQ(def.appendEntries(types, 2, fndm_ElemAttr::lookupTable()), 2);
-    EXPECT_EQ(offsetsOf(def), (std::vector<int>{0, 8}));
+    EXPECT_EQ(rowdefOffsetsOf(def), (std::vector<int>{0, 8}));
     EXPECT_EQ(def.totalSize(), 16);
 }
 
@@ -87,7 +87,7 @@ TEST(fndm_RowDef, InsertedColumnsLieAfterExistingData) {
     fndm_RowDef def;
     def.appendEntries(first, 2, fndm_ElemAttr::lookupTable());
     EXPECT_EQ(def.insertEntries(0, inserted, 2, fndm_ElemAttr::lookupTable()), 2);
-    EXPECT_EQ(offsetsOf(def), (std::vector<int>{8, 16, 0, 4}));
+    EXPECT_EQ(rowdefOffsetsOf(def), (std::vector<int>{8, 16, 0, 4}));
     EXPECT_EQ(def.columnEntry(0).d_elemAttr->d_elemEnum, T::DOUBLE);
     EXPECT_EQ(def.columnEntry(3).d_elemAttr->d_elemEnum, T::SHORT);
     EXPECT_EQ(def.totalSize(), 17);
@@ -95,7 +95,7 @@ TEST(fndm_RowDef, InsertedColumnsLieAfterExistingData) {
     fndm_RowDef other;
     EXPECT_EQ(other.sizeAfterAppendingFrom(def, 0, 2), 9);
     EXPECT_EQ(other.insertEntriesFrom(0, def, 1, 2), 2);  // CHAR, INT
-    EXPECT_EQ(offsetsOf(other), (std::vector<int>{0, 4}));
+    EXPECT_EQ(rowdefOffsetsOf(other), (std::vector<int>{0, 4}));
     EXPECT_EQ(other.totalSize(), 8);
     EXPECT_FALSE(other.haveSameTypes(def));
     fndm_RowDef same;

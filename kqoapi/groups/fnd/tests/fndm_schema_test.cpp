@@ -17,12 +17,12 @@ namespace OstraneLP {
 namespace {
 
 using T = fndm_ElemType;
-constexpr int SEQ = fndm_RecordDef::FNDM_SEQUENCE_RECORD;
-constexpr int CHO = fndm_RecordDef::FNDM_CHOICE_RECORD;
-const fndm_RecordDef* const kNoRecord = nullptr;
+constexpr int SCHEMA_SEQ = fndm_RecordDef::FNDM_SEQUENCE_RECORD;
+constexpr int SCHEMA_CHO = fndm_RecordDef::FNDM_CHOICE_RECORD;
+const fndm_RecordDef* const kSchemaNoRecord = nullptr;
 
 template <class VALUE>
-std::string printed(const VALUE& value, int level, int spacesPerLevel) {
+std::string schemaPrinted(const VALUE& value, int level, int spacesPerLevel) {
     std::ostringstream out;
     value.print(out, level, spacesPerLevel);
     return out.str();
@@ -35,9 +35,9 @@ void buildSample(fndm_Schema& schema) {
     color->addEnumerator("red", 1);
     color->addEnumerator("blue", 0);
     fndm_RecordDef* point = schema.createRecord("Point");
-    fndm_RecordDef* alt = schema.createRecord(nullptr, CHO);
+    fndm_RecordDef* alt = schema.createRecord(nullptr, SCHEMA_CHO);
     point->appendField(fndm_FieldSpec(T::INT, color), "c");
-    fndm_FieldSpec x(T::DOUBLE, kNoRecord, 0x1f, false);
+    fndm_FieldSpec x(T::DOUBLE, kSchemaNoRecord, 0x1f, false);
     *static_cast<double*>(x.defaultValue()) = 1.5;
     point->appendField(x, "x");
     point->appendField(T::LIST, point, "next");
@@ -87,11 +87,11 @@ const char kSampleIndented[] =
 TEST(SchemaTest, PrintForms) {
     fndm_Schema schema;
     buildSample(schema);
-    EXPECT_EQ(kSampleRecord0, printed(*schema.record(0), 0, 4));
-    EXPECT_EQ(kSampleOneLine, printed(schema, 0, -1));
-    EXPECT_EQ(kSampleIndented, printed(schema, 0, 2));
-    EXPECT_EQ("  {\n  }\n", printed(fndm_Schema(), 1, 2));
-    EXPECT_EQ("{\n  }\n", printed(fndm_Schema(), -1, 2));
+    EXPECT_EQ(kSampleRecord0, schemaPrinted(*schema.record(0), 0, 4));
+    EXPECT_EQ(kSampleOneLine, schemaPrinted(schema, 0, -1));
+    EXPECT_EQ(kSampleIndented, schemaPrinted(schema, 0, 2));
+    EXPECT_EQ("  {\n  }\n", schemaPrinted(fndm_Schema(), 1, 2));
+    EXPECT_EQ("{\n  }\n", schemaPrinted(fndm_Schema(), -1, 2));
     std::ostringstream out;
     out << *schema.record(1);
     EXPECT_EQ(
@@ -107,9 +107,9 @@ TEST(SchemaTest, RecordsAndEnumerationsShareOneNameSpace) {
     EXPECT_EQ(nullptr, schema.createRecord("A"));
     EXPECT_EQ(nullptr, schema.createEnumeration("A"));
     fndm_EnumerationDef* e = schema.createEnumeration("E");
-    EXPECT_EQ(nullptr, schema.createRecord("E", CHO));
+    EXPECT_EQ(nullptr, schema.createRecord("E", SCHEMA_CHO));
     fndm_RecordDef* unnamed = schema.createRecord();
-    fndm_RecordDef* unnamed2 = schema.createRecord(nullptr, CHO);
+    fndm_RecordDef* unnamed2 = schema.createRecord(nullptr, SCHEMA_CHO);
     EXPECT_EQ(2, unnamed2->recordIndex());
     EXPECT_EQ(3, schema.numRecords());
     EXPECT_EQ(1, schema.numEnumerations());
@@ -170,7 +170,7 @@ TEST(SchemaTest, IndexesOutOfRangeGiveNothing) {
 TEST(SchemaTest, AppendFieldRefusals) {
     fndm_Schema schema;
     fndm_RecordDef* seq = schema.createRecord("S");
-    fndm_RecordDef* cho = schema.createRecord("C", CHO);
+    fndm_RecordDef* cho = schema.createRecord("C", SCHEMA_CHO);
     fndm_EnumerationDef* e = schema.createEnumeration("E");
     fndm_Schema other;
     const fndm_RecordDef* foreign = other.createRecord("S");
@@ -240,9 +240,9 @@ TEST(SchemaTest, CopyKeepsConstraintIndexesIdsDefaultsAndOutlivesTheSource) {
         fndm_Schema copy(*source, &allocator);
         EXPECT_TRUE(copy == *source);
         EXPECT_EQ(-4, copy.enumeration(0)->nextId());
-        const std::string text = printed(*source, 0, 2);
+        const std::string text = schemaPrinted(*source, 0, 2);
         source.reset();
-        EXPECT_EQ(text, printed(copy, 0, 2));
+        EXPECT_EQ(text, schemaPrinted(copy, 0, 2));
         const fndm_RecordDef& point = *copy.lookupRecord("Point");
         EXPECT_EQ(copy.enumeration(0), point.field(0)->enumConstraint());
         EXPECT_EQ(&point, point.field(2)->recordConstraint());
@@ -289,10 +289,10 @@ TEST(SchemaTest, EqualityNoticesEveryDifference) {
         [](fndm_Schema&, fndm_RecordDef* r) { r->appendField(fndm_FieldSpec(T::INT)); },
         [](fndm_Schema&, fndm_RecordDef* r) { r->appendField(fndm_FieldSpec(T::INT), "f", 3); },
         [](fndm_Schema&, fndm_RecordDef* r) {
-            r->appendField(fndm_FieldSpec(T::INT, kNoRecord, 1, true), "f");
+            r->appendField(fndm_FieldSpec(T::INT, kSchemaNoRecord, 1, true), "f");
         },
         [](fndm_Schema&, fndm_RecordDef* r) {
-            r->appendField(fndm_FieldSpec(T::INT, kNoRecord, 0, false), "f");
+            r->appendField(fndm_FieldSpec(T::INT, kSchemaNoRecord, 0, false), "f");
         },
         [](fndm_Schema&, fndm_RecordDef* r) {
             fndm_FieldSpec spec(T::INT);
@@ -338,7 +338,7 @@ TEST(SchemaTest, FeatureLevel) {
         {"earlier table",
          [](auto&, auto*, auto* q) { q->appendField(fndm_FieldSpec(T::TABLE, q), "a"); }, 0},
         {"enumeration", [](auto& s, auto*, auto*) { s.createEnumeration(); }, 2},
-        {"choice record", [](auto& s, auto*, auto*) { s.createRecord(nullptr, CHO); }, 1},
+        {"choice record", [](auto& s, auto*, auto*) { s.createRecord(nullptr, SCHEMA_CHO); }, 1},
         {"field ids", [](auto&, auto* r, auto*) { r->appendField(fndm_FieldSpec(T::INT), "a", 0); },
          1},
         {"bool", [](auto&, auto* r, auto*) { r->appendField(fndm_FieldSpec(T::BOOL)); }, 1},
@@ -346,14 +346,18 @@ TEST(SchemaTest, FeatureLevel) {
          [](auto&, auto* r, auto*) { r->appendField(fndm_FieldSpec(T::CHOICE_ARRAY)); }, 1},
         {"later constraint", [](auto&, auto* r, auto* q) { r->appendField(T::LIST, q, "a"); }, 1},
         {"not nullable",
-         [](auto&, auto* r, auto*) { r->appendField(fndm_FieldSpec(T::INT, kNoRecord, 0, false)); },
+         [](auto&, auto* r, auto*) {
+             r->appendField(fndm_FieldSpec(T::INT, kSchemaNoRecord, 0, false));
+         },
          1},
         {"nullable list of another",
          [](auto&, auto* r, auto* q) { q->appendField(fndm_FieldSpec(T::LIST, r, 0, true)); }, 1},
         {"unconstrained list",
          [](auto&, auto* r, auto*) { r->appendField(fndm_FieldSpec(T::LIST)); }, 0},
         {"formatting mode",
-         [](auto&, auto* r, auto*) { r->appendField(fndm_FieldSpec(T::INT, kNoRecord, 2, true)); },
+         [](auto&, auto* r, auto*) {
+             r->appendField(fndm_FieldSpec(T::INT, kSchemaNoRecord, 2, true));
+         },
          1},
         {"default",
          [](auto&, auto* r, auto*) {
@@ -382,9 +386,9 @@ TEST(SchemaTest, ReleaseAndRemoveAllDropEveryDefinition) {
     EXPECT_EQ(0, schema.numRecords());
     EXPECT_EQ(0, schema.numEnumerations());
     EXPECT_EQ(nullptr, schema.lookupRecord("Point"));
-    EXPECT_EQ("{}", printed(schema, 0, -1));
+    EXPECT_EQ("{}", schemaPrinted(schema, 0, -1));
     buildSample(schema);
-    EXPECT_EQ(kSampleIndented, printed(schema, 0, 2));
+    EXPECT_EQ(kSampleIndented, schemaPrinted(schema, 0, 2));
     schema.removeAll();
     EXPECT_EQ(nullptr, schema.lookupEnumeration("Color"));
     EXPECT_TRUE(allocator.live.empty());
@@ -397,7 +401,7 @@ TEST(SchemaTest, RefusedRecordTypeIsReported) {
         EXPECT_EQ(nullptr, schema.createRecord("X", 2));
     }
     EXPECT_EQ(0, schema.numRecords());
-    EXPECT_NE(nullptr, schema.createRecord("X", CHO));
+    EXPECT_NE(nullptr, schema.createRecord("X", SCHEMA_CHO));
 }
 
 TEST(SchemaTest, FailedAllocationsLeaveASoundSchema) {

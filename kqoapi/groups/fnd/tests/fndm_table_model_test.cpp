@@ -28,15 +28,15 @@ using Tb = fndm_TableImp;
 using A = fndm_AggregateImp;
 using V = AggregateValues;
 
-constexpr int UNSET = V::UNSET;
+constexpr int TABLE_MODEL_UNSET = V::UNSET;
 constexpr int MAX_ROWS = 12;
 constexpr int COLUMN_TYPES[] = {T::CHAR,         T::INT,   T::STRING, T::INT_ARRAY,
                                 T::STRING_ARRAY, T::TABLE, T::CHOICE, T::CHOICE_ARRAY};
 
 // Row r, column c: the seed of the value (UNSET for the unset value).
-using Model = std::vector<std::vector<int>>;
+using TableModelModel = std::vector<std::vector<int>>;
 
-Tb::DescriptorTable lookup() {
+Tb::DescriptorTable tableModelLookup() {
     return fndm_ElemAttr::lookupTable();
 }
 
@@ -44,7 +44,7 @@ bool isPlain(int type) {
     return type == T::CHAR || type == T::INT;
 }
 
-void check(const Tb& table, const std::vector<int>& columns, const Model& model,
+void check(const Tb& table, const std::vector<int>& columns, const TableModelModel& model,
            fndma_Allocator* allocator) {
     ASSERT_EQ(table.numColumns(), static_cast<int>(columns.size()));
     ASSERT_EQ(table.numRows(), static_cast<int>(model.size()));
@@ -57,7 +57,7 @@ void check(const Tb& table, const std::vector<int>& columns, const Model& model,
             const int seed = model[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
             EXPECT_TRUE(V::holds(table.elemRef(r, c).d_data_p, columns[static_cast<std::size_t>(c)],
                                  seed, allocator));
-            (seed == UNSET ? anyUnset : anySet) = true;
+            (seed == TABLE_MODEL_UNSET ? anyUnset : anySet) = true;
         }
     }
     EXPECT_EQ(table.isAnySet(), anySet);
@@ -65,32 +65,32 @@ void check(const Tb& table, const std::vector<int>& columns, const Model& model,
 }
 
 // Builds the rows of model into table (which must have no rows).
-void build(Tb& table, const std::vector<int>& columns, const Model& model) {
+void build(Tb& table, const std::vector<int>& columns, const TableModelModel& model) {
     table.insertNullRows(0, static_cast<int>(model.size()));
     for (int r = 0; r < table.numRows(); ++r) {
         for (int c = 0; c < table.numColumns(); ++c) {
             const int seed = model[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            if (seed != UNSET) {
+            if (seed != TABLE_MODEL_UNSET) {
                 V::set(table.elemRef(r, c).d_data_p, columns[static_cast<std::size_t>(c)], seed);
             }
         }
     }
 }
 
-class Driver {
+class TableModelDriver {
 public:
-    Driver(unsigned seed, const std::vector<int>& columns, fndma_Allocator* allocator)
+    TableModelDriver(unsigned seed, const std::vector<int>& columns, fndma_Allocator* allocator)
         : d_random(seed), d_columns(columns), d_allocator_p(allocator) {}
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(d_random); }
     int seedFor(int type) { return RowValues::canonicalSeed(type, below(1000)); }
 
-    void step(Tb& table, Model& model, Tb& other, Model& otherModel) {
+    void step(Tb& table, TableModelModel& model, Tb& other, TableModelModel& otherModel) {
         const int n = table.numRows();
         const int columns = static_cast<int>(d_columns.size());
         const bool own = below(2) == 0;
         Tb& source = own ? table : other;
-        const Model& sourceModel = own ? model : otherModel;
+        const TableModelModel& sourceModel = own ? model : otherModel;
         const int sourceRows = source.numRows();
         switch (below(14)) {
             case 0:
@@ -108,8 +108,9 @@ public:
                 const int count = below(MAX_ROWS - n + 1);
                 const int index = below(n + 1);
                 table.insertNullRows(index, count);
-                model.insert(model.begin() + index, static_cast<std::size_t>(count),
-                             std::vector<int>(static_cast<std::size_t>(columns), UNSET));
+                model.insert(
+                    model.begin() + index, static_cast<std::size_t>(count),
+                    std::vector<int>(static_cast<std::size_t>(columns), TABLE_MODEL_UNSET));
                 return;
             }
             case 3: {
@@ -124,7 +125,8 @@ public:
             case 4: {
                 const int start = below(sourceRows + 1);
                 const int count = std::min(below(sourceRows - start + 1), MAX_ROWS - n);
-                const Model rows(sourceModel.begin() + start, sourceModel.begin() + start + count);
+                const TableModelModel rows(sourceModel.begin() + start,
+                                           sourceModel.begin() + start + count);
                 const int index = below(n + 1);
                 table.insertRows(index, source, start, count);
                 model.insert(model.begin() + index, rows.begin(), rows.end());
@@ -143,7 +145,8 @@ public:
                 const int count = below(std::min(n, sourceRows) + 1);
                 const int to = below(n - count + 1);
                 const int from = below(sourceRows - count + 1);
-                const Model rows(sourceModel.begin() + from, sourceModel.begin() + from + count);
+                const TableModelModel rows(sourceModel.begin() + from,
+                                           sourceModel.begin() + from + count);
                 table.replaceRows(to, source, from, count);
                 std::copy(rows.begin(), rows.end(), model.begin() + to);
                 return;
@@ -158,7 +161,7 @@ public:
                     table.makeRowsUnset(start, count);
                     for (int r = start; r < start + count; ++r) {
                         std::fill(model[static_cast<std::size_t>(r)].begin(),
-                                  model[static_cast<std::size_t>(r)].end(), UNSET);
+                                  model[static_cast<std::size_t>(r)].end(), TABLE_MODEL_UNSET);
                     }
                 }
                 return;
@@ -169,7 +172,7 @@ public:
                 if (n == 0) return;
                 const int c = below(columns);
                 const int type = d_columns[static_cast<std::size_t>(c)];
-                const fndm_ElemAttr* attr = lookup()[type];
+                const fndm_ElemAttr* attr = tableModelLookup()[type];
                 int seed;
                 if (below(2) == 0) {
                     const int from = below(n);
@@ -193,7 +196,8 @@ public:
             case 9: {
                 const int c = below(columns);
                 table.makeColumnUnset(c);
-                for (std::vector<int>& row : model) row[static_cast<std::size_t>(c)] = UNSET;
+                for (std::vector<int>& row : model)
+                    row[static_cast<std::size_t>(c)] = TABLE_MODEL_UNSET;
                 return;
             }
             case 10: {
@@ -217,7 +221,7 @@ public:
                 bool set = false;
                 bool unset = false;
                 for (const std::vector<int>& row : model) {
-                    (row[static_cast<std::size_t>(c)] == UNSET ? unset : set) = true;
+                    (row[static_cast<std::size_t>(c)] == TABLE_MODEL_UNSET ? unset : set) = true;
                 }
                 EXPECT_EQ(table.isAnyInColumnSet(c), set);
                 EXPECT_EQ(table.isAnyInColumnUnset(c), unset);
@@ -225,7 +229,7 @@ public:
             }
             default:
                 if (below(4) != 0) return;
-                table.reset(d_columns.data(), columns, lookup());
+                table.reset(d_columns.data(), columns, tableModelLookup());
                 model.clear();
                 return;
         }
@@ -255,13 +259,13 @@ TEST_P(TableModel, RandomOperationsMatchTheModel) {
     const int mode = GetParam();
     AggregateChecks::forEachSeed(
         mode, [&](unsigned seed, fndma_Allocator* allocator, CountingAllocator& counting) {
-            const std::vector<int> columns = Driver(seed, {}, nullptr).randomColumns();
+            const std::vector<int> columns = TableModelDriver(seed, {}, nullptr).randomColumns();
             const int numColumns = static_cast<int>(columns.size());
-            Driver driver(seed, columns, &counting);
-            Tb top(columns.data(), numColumns, lookup(), mode, allocator);
-            Tb other(columns.data(), numColumns, lookup(), A::DIRECT, &counting);
-            Model topModel;
-            Model otherModel;
+            TableModelDriver driver(seed, columns, &counting);
+            Tb top(columns.data(), numColumns, tableModelLookup(), mode, allocator);
+            Tb other(columns.data(), numColumns, tableModelLookup(), A::DIRECT, &counting);
+            TableModelModel topModel;
+            TableModelModel otherModel;
             for (int i = 0; i < 200; ++i) {
                 SCOPED_TRACE(i);
                 if (driver.below(4) == 0) {
@@ -279,7 +283,10 @@ TEST_P(TableModel, RandomOperationsMatchTheModel) {
 }
 
 const std::vector<int> kColumns = {T::INT, T::STRING, T::STRING_ARRAY, T::CHOICE, T::TABLE};
-const Model kStart = {{1, 2, 3, 4, 5}, {UNSET, 6, UNSET, 7, UNSET}, {8, 9, 10, 11, 12}};
+const TableModelModel kTableModelStart = {
+    {1, 2, 3, 4, 5},
+    {TABLE_MODEL_UNSET, 6, TABLE_MODEL_UNSET, 7, TABLE_MODEL_UNSET},
+    {8, 9, 10, 11, 12}};
 
 struct Operation {
     const char* name;
@@ -290,8 +297,8 @@ struct Operation {
 // first, second, ... allocation until it succeeds.
 TEST_P(TableModel, FailedAllocationsLeaveTheTableUnchanged) {
     const int mode = GetParam();
-    Tb source(kColumns.data(), 5, lookup(), A::DIRECT);
-    build(source, kColumns, kStart);
+    Tb source(kColumns.data(), 5, tableModelLookup(), A::DIRECT);
+    build(source, kColumns, kTableModelStart);
     const Operation operations[] = {
         {"insertNullRows", [](Tb& t) { t.insertNullRows(1, 3); }},
         {"insertRow", [&](Tb& t) { t.insertRow(3, source.row(0)); }},
@@ -302,7 +309,7 @@ TEST_P(TableModel, FailedAllocationsLeaveTheTableUnchanged) {
         {"replaceRows", [&](Tb& t) { t.replaceRows(1, source, 0, 2); }},
         {"assign", [&](Tb& t) { t = source; }},
         {"copy", [](Tb& t) { const Tb copy(t, t.allocationMode(), t.originalAllocator()); }},
-        {"reset", [](Tb& t) { t.reset(kColumns.data(), 2, lookup()); }},
+        {"reset", [](Tb& t) { t.reset(kColumns.data(), 2, tableModelLookup()); }},
         {"removeAll", [](Tb& t) { t.removeAll(); }},
     };
     for (const Operation& operation : operations) {
@@ -311,15 +318,15 @@ TEST_P(TableModel, FailedAllocationsLeaveTheTableUnchanged) {
         recording.sizeLimit = INT_MAX;
         {
             fndma_SequentialAllocator arena(&recording);
-            Tb table(kColumns.data(), 5, lookup(), mode,
+            Tb table(kColumns.data(), 5, tableModelLookup(), mode,
                      AggregateChecks::allocatorFor(mode, arena, &recording));
-            build(table, kColumns, kStart);
+            build(table, kColumns, kTableModelStart);
             const Tb before(table, A::DIRECT, nullptr);
             const int failures = AggregateChecks::failAtEachAllocation(
                 recording, [&] { operation.apply(table); },
                 [&] {
                     EXPECT_TRUE(table.isEqual(before));
-                    check(table, kColumns, kStart, nullptr);
+                    check(table, kColumns, kTableModelStart, nullptr);
                 });
             // Directly on the caller's allocator every one of them allocates.
             EXPECT_TRUE(mode != A::DIRECT || failures > 0);
@@ -340,14 +347,14 @@ TEST_P(TableModel, FailedAllocationsPartWayLeaveWholeValues) {
         int newSeed;
     };
     const Case cases[] = {
-        {"makeRowsUnset", [](Tb& t) { t.makeRowsUnset(0, 3); }, UNSET},
+        {"makeRowsUnset", [](Tb& t) { t.makeRowsUnset(0, 3); }, TABLE_MODEL_UNSET},
         {"assignColumnValue",
          [](Tb& t) {
              const Tb value = V::table(40);
              t.assignColumnValue(4, &value);
          },
          40},
-        {"makeColumnUnset", [](Tb& t) { t.makeColumnUnset(4); }, UNSET},
+        {"makeColumnUnset", [](Tb& t) { t.makeColumnUnset(4); }, TABLE_MODEL_UNSET},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,21 +362,21 @@ TEST_P(TableModel, FailedAllocationsPartWayLeaveWholeValues) {
         recording.sizeLimit = INT_MAX;
         {
             fndma_SequentialAllocator arena(&recording);
-            Tb table(kColumns.data(), 5, lookup(), mode,
+            Tb table(kColumns.data(), 5, tableModelLookup(), mode,
                      AggregateChecks::allocatorFor(mode, arena, &recording));
             const int failures = AggregateChecks::failAtEachAllocation(
                 recording, [&] { c.apply(table); },
                 [&] {
                     for (int r = 0; r < table.numRows(); ++r) {
                         const void* value = table.elemRef(r, 4).d_data_p;
-                        const int oldSeed = kStart[static_cast<std::size_t>(r)][4];
+                        const int oldSeed = kTableModelStart[static_cast<std::size_t>(r)][4];
                         EXPECT_TRUE(V::holds(value, T::TABLE, oldSeed, nullptr) ||
                                     V::holds(value, T::TABLE, c.newSeed, nullptr));
                     }
                 },
                 [&] {
-                    table.reset(kColumns.data(), 5, lookup());
-                    build(table, kColumns, kStart);
+                    table.reset(kColumns.data(), 5, tableModelLookup());
+                    build(table, kColumns, kTableModelStart);
                 });
             EXPECT_TRUE(mode != A::DIRECT || failures > 0);
         }
@@ -383,12 +390,12 @@ TEST_P(TableModel, FailedAllocationsPartWayLeaveWholeValues) {
 TEST_P(TableModel, FailedConstructionReturnsEverything) {
     const int mode = GetParam();
     if (mode == A::SHARED_ARENA) GTEST_SKIP() << "the caller releases the arena";
-    Tb source(kColumns.data(), 5, lookup(), A::DIRECT);
-    build(source, kColumns, kStart);
+    Tb source(kColumns.data(), 5, tableModelLookup(), A::DIRECT);
+    build(source, kColumns, kTableModelStart);
     const std::function<void(fndma_Allocator*)> constructions[] = {
         [&](fndma_Allocator* a) { Tb t(mode, a); },
         [&](fndma_Allocator* a) { Tb t(mode, 64, a); },
-        [&](fndma_Allocator* a) { Tb t(kColumns.data(), 5, lookup(), mode, a); },
+        [&](fndma_Allocator* a) { Tb t(kColumns.data(), 5, tableModelLookup(), mode, a); },
         [&](fndma_Allocator* a) { Tb t(*source.rowDef(), mode, 16, a); },
         [&](fndma_Allocator* a) { Tb t(source, mode, a); },
     };

@@ -25,10 +25,11 @@ using T = fndm_ElemType;
 using Tb = fndm_TableImp;
 using A = fndm_AggregateImp;
 
-constexpr int MODES[] = {A::DIRECT, A::PRIVATE_MULTIPOOL, A::SHARED_ARENA, A::PRIVATE_ARENA};
+constexpr int TABLEIMP_MODES[] = {A::DIRECT, A::PRIVATE_MULTIPOOL, A::SHARED_ARENA,
+                                  A::PRIVATE_ARENA};
 constexpr int INT_STRING[] = {T::INT, T::STRING};
 
-Tb::DescriptorTable lookup() {
+Tb::DescriptorTable tableimpLookup() {
     return fndm_ElemAttr::lookupTable();
 }
 
@@ -49,7 +50,7 @@ fndm_String& stringAt(const Tb& table, int row, int column = 1) {
 // (INT, STRING) rows holding (i, "row i") for the given i.
 Tb tableOf(const std::vector<int>& values, int mode = A::DIRECT,
            fndma_Allocator* allocator = nullptr) {
-    Tb table(INT_STRING, 2, lookup(), mode, allocator);
+    Tb table(INT_STRING, 2, tableimpLookup(), mode, allocator);
     table.insertNullRows(0, static_cast<int>(values.size()));
     for (int r = 0; r < table.numRows(); ++r) {
         intAt(table, r) = values[static_cast<std::size_t>(r)];
@@ -68,7 +69,7 @@ std::vector<int> intsOf(const Tb& table) {
 }
 
 class TableModes : public ::testing::TestWithParam<int> {};
-INSTANTIATE_TEST_SUITE_P(AllModes, TableModes, ::testing::ValuesIn(MODES));
+INSTANTIATE_TEST_SUITE_P(AllModes, TableModes, ::testing::ValuesIn(TABLEIMP_MODES));
 
 // Element destructors run at the table's destruction only in mode 0;
 // removing rows destroys their values in every mode.
@@ -120,8 +121,8 @@ TEST(fndm_TableImp, SharedArenaLeavesEverythingToTheArena) {
 // mode's allocators, and rows as big as the definition's blocks.
 TEST(fndm_TableImp, ConstructionForms) {
     const int types[] = {T::CHAR, T::DOUBLE, T::INT};
-    const Tb fromTypes(types, 3, lookup(), A::PRIVATE_MULTIPOOL);
-    const Tb fromTypesReserved(types, 3, lookup(), A::PRIVATE_ARENA, 4096, nullptr);
+    const Tb fromTypes(types, 3, tableimpLookup(), A::PRIVATE_MULTIPOOL);
+    const Tb fromTypesReserved(types, 3, tableimpLookup(), A::PRIVATE_ARENA, 4096, nullptr);
     const Tb fromDef(*fromTypes.rowDef(), A::DIRECT);
     const Tb fromDefReserved(*fromTypes.rowDef(), A::DIRECT, 64, nullptr);
     for (const Tb* table : {&fromTypes, &fromTypesReserved, &fromDef, &fromDefReserved}) {
@@ -182,7 +183,7 @@ TEST(fndm_TableImp, RemoveAllAndTheDescriptorsMakeUnsetLeaveNoColumns) {
     EXPECT_EQ(table.numColumns(), 0);
     EXPECT_EQ(table.numRows(), 0);
 
-    const fndm_ElemAttr& attr = *lookup()[T::TABLE];
+    const fndm_ElemAttr& attr = *tableimpLookup()[T::TABLE];
     Tb other = tableOf({1});
     EXPECT_FALSE(attr.isUnset(&other));
     attr.makeUnset(&other);
@@ -191,14 +192,14 @@ TEST(fndm_TableImp, RemoveAllAndTheDescriptorsMakeUnsetLeaveNoColumns) {
     EXPECT_EQ(other.allocationMode(), A::DIRECT);
 
     const int ints[] = {T::INT};
-    other.reset(ints, 1, lookup());
+    other.reset(ints, 1, tableimpLookup());
     EXPECT_EQ(other.numColumns(), 1);
     EXPECT_FALSE(attr.isUnset(&other));  // a column and no rows
 }
 
 TEST(fndm_TableImp, Prints) {
     const int twoInts[] = {T::INT, T::INT};
-    Tb table(twoInts, 2, lookup(), A::DIRECT);
+    Tb table(twoInts, 2, tableimpLookup(), A::DIRECT);
     EXPECT_EQ(printed(table, 0, -1), "{ Column Types: [ INT INT ]}");
     table.insertNullRows(0, 2);
     intAt(table, 0) = 5;
@@ -264,10 +265,10 @@ TEST(fndm_TableImp, Equality) {
     EXPECT_FALSE(table.isEqual(tableOf({1, 3})));
     EXPECT_FALSE(table.isEqual(tableOf({1})));
     const int other[] = {T::INT, T::INT};
-    Tb differentTypes(other, 2, lookup(), A::DIRECT);
+    Tb differentTypes(other, 2, tableimpLookup(), A::DIRECT);
     differentTypes.insertNullRows(0, 2);
     EXPECT_FALSE(table.isEqual(differentTypes));
-    EXPECT_FALSE(Tb().isEqual(Tb(other, 2, lookup(), A::DIRECT)));
+    EXPECT_FALSE(Tb().isEqual(Tb(other, 2, tableimpLookup(), A::DIRECT)));
     EXPECT_TRUE(Tb().isEqual(Tb(A::PRIVATE_ARENA)));
 }
 
@@ -317,7 +318,7 @@ TEST(fndm_TableImp, AsAnElementOfAList) {
 
 TEST(fndm_TableImp, RefusedArgumentsChangeNothing) {
     Tb table = tableOf({1, 2});
-    const Tb other(Tb(INT_STRING + 1, 1, lookup(), A::DIRECT));
+    const Tb other(Tb(INT_STRING + 1, 1, tableimpLookup(), A::DIRECT));
     {
         fnds_AssertHandlerGuard guard(&fnds_Assert::failThrow);
         EXPECT_THROW(table.insertNullRows(3, 1), fnds_LogicError);
@@ -344,7 +345,7 @@ TEST(fndm_TableImp, RefusedArgumentsChangeNothing) {
 }
 
 TEST(fndm_TableAttr, OperationsOnTableValues) {
-    const fndm_ElemAttr& attr = *lookup()[T::TABLE];
+    const fndm_ElemAttr& attr = *tableimpLookup()[T::TABLE];
     EXPECT_EQ(attr.destroy, fndm_TableAttr::TABLE_ATTR.destroy);
     EXPECT_EQ(AggregateChecks::descriptorRoundTrip<Tb>(attr, A::PRIVATE_MULTIPOOL,
                                                        [](Tb& table) { table = tableOf({8}); }),

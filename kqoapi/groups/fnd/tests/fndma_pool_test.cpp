@@ -16,10 +16,10 @@
 namespace OstraneLP {
 namespace {
 
-constexpr int MAX = fnds_Alignment::MAX_ALIGNMENT;
+constexpr int POOL_MAX = fnds_Alignment::MAX_ALIGNMENT;
 
-bool maxAligned(const void* address) {
-    return reinterpret_cast<std::uintptr_t>(address) % MAX == 0;
+bool poolMaxAligned(const void* address) {
+    return reinterpret_cast<std::uintptr_t>(address) % POOL_MAX == 0;
 }
 
 // The numbers of the objects (from 1) whose allocation took a new chunk.
@@ -58,7 +58,7 @@ TEST(FndmaPool, ObjectsAreThreadedInAddressOrderAndReused) {
     std::vector<char*> objects;
     for (int i = 0; i < 4; ++i) objects.push_back(static_cast<char*>(pool.allocate()));
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(maxAligned(objects[i]));
+        EXPECT_TRUE(poolMaxAligned(objects[i]));
         EXPECT_EQ(objects[0] + 16 * i, objects[i]);
     }
     pool.deallocate(objects[2]);
@@ -125,7 +125,7 @@ TEST(FndmaBlockLists, BlocksAreAlignedAndFreedOneByOneOrAllAtOnce) {
         std::vector<void*> blocks;
         for (int size : {1, 17, 100, 5}) {
             blocks.push_back(list.allocate(size));
-            EXPECT_TRUE(maxAligned(blocks.back()));
+            EXPECT_TRUE(poolMaxAligned(blocks.back()));
         }
         // Unlink from the middle, the head and the tail of the list.
         for (int index : {1, 3, 0}) {
@@ -145,8 +145,8 @@ TEST(FndmaBlockLists, BlocksAreAlignedAndFreedOneByOneOrAllAtOnce) {
 
     fndma_SimpleBlockList simple(&upstream);
     EXPECT_EQ(nullptr, simple.allocate(0));
-    EXPECT_TRUE(maxAligned(simple.allocate(3)));
-    EXPECT_TRUE(maxAligned(simple.allocate(29)));
+    EXPECT_TRUE(poolMaxAligned(simple.allocate(3)));
+    EXPECT_TRUE(poolMaxAligned(simple.allocate(29)));
     EXPECT_THROW(simple.allocate(INT_MAX), std::bad_alloc);
     simple.release();
     EXPECT_TRUE(upstream.live.empty());

@@ -11,12 +11,12 @@
 namespace OstraneLP {
 namespace {
 
-constexpr int MAX = fnds_Alignment::MAX_ALIGNMENT;
+constexpr int ALIGNMENT_MAX = fnds_Alignment::MAX_ALIGNMENT;
 
 TEST(FndsAlignment, MaximumIsThePlatformsFundamentalAlignment) {
-    EXPECT_EQ(static_cast<int>(alignof(std::max_align_t)), MAX);
-    EXPECT_GE(MAX, static_cast<int>(alignof(long double)));
-    EXPECT_GE(MAX, static_cast<int>(alignof(void*)));
+    EXPECT_EQ(static_cast<int>(alignof(std::max_align_t)), ALIGNMENT_MAX);
+    EXPECT_GE(ALIGNMENT_MAX, static_cast<int>(alignof(long double)));
+    EXPECT_GE(ALIGNMENT_MAX, static_cast<int>(alignof(void*)));
 }
 
 TEST(FndsAlignment, OffsetToTheNextMultiple) {
@@ -28,8 +28,9 @@ TEST(FndsAlignment, OffsetToTheNextMultiple) {
         int alignment;
         int offset;
     };
-    const Case cases[] = {{base, 8, 0},      {base + 1, 8, 7},  {base + 7, 8, 1},
-                          {base + 9, 4, 3},  {base + 3, 1, 0},  {base + 1, MAX, MAX - 1},
+    const Case cases[] = {{base, 8, 0},      {base + 1, 8, 7},
+                          {base + 7, 8, 1},  {base + 9, 4, 3},
+                          {base + 3, 1, 0},  {base + 1, ALIGNMENT_MAX, ALIGNMENT_MAX - 1},
                           {base + 8, 16, 8}, {base + 16, 16, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.offset, fnds_Alignment::calculateAlignmentOffset(
@@ -39,10 +40,19 @@ TEST(FndsAlignment, OffsetToTheNextMultiple) {
 }
 
 TEST(FndsAlignment, NaturalAlignmentOfASize) {
-    const int cases[][2] = {{1, 1},  {3, 1}, {2, 2},  {6, 2},    {4, 4},
-                            {12, 4}, {8, 8}, {24, 8}, {16, MAX}, {48, MAX}};
+    const int cases[][2] = {{1, 1},
+                            {3, 1},
+                            {2, 2},
+                            {6, 2},
+                            {4, 4},
+                            {12, 4},
+                            {8, 8},
+                            {24, 8},
+                            {16, ALIGNMENT_MAX},
+                            {48, ALIGNMENT_MAX}};
     for (const auto& c : cases) {
-        EXPECT_EQ(c[1] < MAX ? c[1] : MAX, fnds_Alignment::calculateAlignmentFromSize(c[0]))
+        EXPECT_EQ(c[1] < ALIGNMENT_MAX ? c[1] : ALIGNMENT_MAX,
+                  fnds_Alignment::calculateAlignmentFromSize(c[0]))
             << c[0];
     }
 }
