@@ -21,7 +21,9 @@ namespace {
 constexpr uint32_t kWindowFlags =
     kPdNoSelection | kPdNoPageNums | kPdUseDevModeCopiesAndCollate | kPdHidePrintToFile;
 
-class PrintDialog : public ::testing::Test {
+// Each case runs in a process of its own (a ProcessWide suite): the application's printer keeps
+// the file it last printed to for the rest of the process, and these cases start from none.
+class PrintDialogProcessWide : public ::testing::Test {
 protected:
     void SetUp() override { SetDialogService(&answers); }
     void TearDown() override { SetDialogService(nullptr); }
@@ -49,7 +51,7 @@ protected:
 // The flags ask to hide printing to a file; a PDF file is offered all the
 // same, chosen when there is no printer, proposed in the user's folder, and
 // remembered for the next print.
-TEST_F(PrintDialog, AlwaysOffersAPdfFileInTheUserFolder) {
+TEST_F(PrintDialogProcessWide, AlwaysOffersAPdfFileInTheUserFolder) {
     PrintJob job = GetPrintDialogService().DoPrintDialog(kWindowFlags);
     EXPECT_EQ(answers.printDialogs, 1);
     EXPECT_TRUE(Offers(answers.offeredPrinters, kPrintToPdfName));
@@ -70,7 +72,7 @@ TEST_F(PrintDialog, AlwaysOffersAPdfFileInTheUserFolder) {
 
 // The program's own print dialogs list the PDF entry after the printers; it
 // asks for the file, proposed in the user's folder, and prints there.
-TEST_F(PrintDialog, ThePdfEntryOfAnOwnDialogAsksForTheFile) {
+TEST_F(PrintDialogProcessWide, ThePdfEntryOfAnOwnDialogAsksForTheFile) {
     PrintDialogService& service = GetPrintDialogService();
     ASSERT_FALSE(service.PrinterNames().empty());
     EXPECT_EQ(service.PrinterNames().back(), kPrintToPdfName);
@@ -93,7 +95,7 @@ TEST_F(PrintDialog, ThePdfEntryOfAnOwnDialogAsksForTheFile) {
 }
 
 // A document that can't start is never printed quietly: the user reads why.
-TEST_F(PrintDialog, APrintThatCannotStartSaysWhy) {
+TEST_F(PrintDialogProcessWide, APrintThatCannotStartSaysWhy) {
     const std::string unwritable = File("no such folder/chart.pdf");
     auto pdf = CreatePdfPrintTarget(unwritable);
     EXPECT_FALSE(StartPrintDocument(*pdf, "Doc"));
