@@ -13,12 +13,6 @@
 #include "plotmere/studies/base/study_report_rows.h"
 #include "plotmere/studies/sources/script_rsi_source.h"
 
-namespace {
-
-enum Output : int32_t { kRSI, kSourceRSI };
-
-}  // namespace
-
 CStudyRSI::CStudyRSI(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id) {
     commandId = kCommand;
