@@ -8,12 +8,11 @@
 
 namespace {
 
-enum Output : int32_t { kUpper, kLower, kMid };
-
-constexpr CBandStudy::Shape kAccBandsShape{{kUpper, kLower, kMid},
-                                           CBandStudy::RangeRule::kBands,
-                                           CBandStudy::Labels::kShown,
-                                           {"AB", "AB", "AB"}};
+constexpr CBandStudy::Shape kAccBandsShape{
+    {CStudyAccBands::kUpper, CStudyAccBands::kLower, CStudyAccBands::kMid},
+    CBandStudy::RangeRule::kBands,
+    CBandStudy::Labels::kShown,
+    {"AB", "AB", "AB"}};
 
 }  // namespace
 

@@ -23,6 +23,8 @@ public:
     static constexpr int32_t kTagShowBands = 185;
     static constexpr int32_t kTagShowMidpoint = 186;
 
+    enum Output : int32_t { kUpper, kLower, kMid };
+
     CStudyAccBands(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input study has high, low and close and the close

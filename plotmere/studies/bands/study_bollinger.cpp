@@ -9,12 +9,11 @@
 
 namespace {
 
-enum Output : int32_t { kUpper, kLower, kBasis };
-
-constexpr CBandStudy::Shape kBollingerShape{{kUpper, kLower, kBasis},
-                                            CBandStudy::RangeRule::kBands,
-                                            CBandStudy::Labels::kAll,
-                                            {"BB", "BB", "BB"}};
+constexpr CBandStudy::Shape kBollingerShape{
+    {CStudyBollinger::kUpper, CStudyBollinger::kLower, CStudyBollinger::kBasis},
+    CBandStudy::RangeRule::kBands,
+    CBandStudy::Labels::kAll,
+    {"BB", "BB", "BB"}};
 
 }  // namespace
 

@@ -22,6 +22,8 @@ public:
     static constexpr int32_t kTagWidth = 173;
     static constexpr int32_t kTagShowBasis = 154;
 
+    enum Output : int32_t { kUpper, kLower, kBasis };
+
     CStudyBollinger(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds `length` values; then from the last

@@ -8,16 +8,15 @@
 
 namespace {
 
-enum Output : int32_t { kUpper, kLower, kAverage };
-
 std::string Percent(double percent) {
     return FormatGeneral(percent) + "%";
 }
 
-constexpr CBandStudy::Shape kEnvelopeShape{{kUpper, kLower, kAverage},
-                                           CBandStudy::RangeRule::kBandsToCount,
-                                           CBandStudy::Labels::kAll,
-                                           {"Env", "Env", "Env"}};
+constexpr CBandStudy::Shape kEnvelopeShape{
+    {CStudyEnvelope::kUpper, CStudyEnvelope::kLower, CStudyEnvelope::kAverage},
+    CBandStudy::RangeRule::kBandsToCount,
+    CBandStudy::Labels::kAll,
+    {"Env", "Env", "Env"}};
 
 }  // namespace
 

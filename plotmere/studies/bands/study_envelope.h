@@ -28,6 +28,8 @@ public:
     static constexpr int32_t kTagLowerPercent = 188;
     static constexpr int32_t kTagShowAverage = 154;
 
+    enum Output : int32_t { kUpper, kLower, kAverage };
+
     CStudyEnvelope(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds length + offset values; then from the

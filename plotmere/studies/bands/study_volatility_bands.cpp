@@ -8,24 +8,11 @@
 
 namespace {
 
-enum Output : int32_t {
-    kTypicalPrice,
-    kMove,
-    kAverageMove,
-    kSmoothedMove,
-    kLowerWidth,
-    kEMA1,
-    kEMA2,
-    kUpper,
-    kLower,
-    kMedian
-};
-constexpr int32_t kMinimumBars = 2;
-
-constexpr CBandStudy::Shape kVolatilityBandsShape{{kUpper, kLower, kMedian},
-                                                  CBandStudy::RangeRule::kBands,
-                                                  CBandStudy::Labels::kAll,
-                                                  {"VB Upper", "VB Median", "VB Lower"}};
+constexpr CBandStudy::Shape kVolatilityBandsShape{
+    {CStudyVolatilityBands::kUpper, CStudyVolatilityBands::kLower, CStudyVolatilityBands::kMedian},
+    CBandStudy::RangeRule::kBands,
+    CBandStudy::Labels::kAll,
+    {"VB Upper", "VB Median", "VB Lower"}};
 
 }  // namespace
 

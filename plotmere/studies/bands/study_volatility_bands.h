@@ -24,6 +24,20 @@ public:
     static constexpr int32_t kTagSummingPeriod = 367;
     static constexpr int32_t kTagDeviationFactor = 368;
     static constexpr int32_t kTagLowBandAdjustment = 369;
+    static constexpr int32_t kMinimumBars = 2;
+
+    enum Output : int32_t {
+        kTypicalPrice,
+        kMove,
+        kAverageMove,
+        kSmoothedMove,
+        kLowerWidth,
+        kEMA1,
+        kEMA2,
+        kUpper,
+        kLower,
+        kMedian
+    };
 
     CStudyVolatilityBands(CStudy* input, CChartData* chart, int32_t id);
 

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Spare slots each output grows by, as in every study's calculation.
-constexpr int32_t kOutputGrowth = 64;
-
 bool IsChainRoot(const CStudy& study) {
     return study.commandId == CStudy::kPriceStudyCommand ||
            study.commandId == CStudy::kSecondaryChartCommand || !study.GetInputStudy();
@@ -129,8 +126,8 @@ const CSeries* CIntervalStudy::BeginSourceCalculation(int32_t minimumBars, int32
 
     const int32_t chartCount = input->GetCount();
     chartOutputs = std::clamp(chartOutputs, 0, m_outputs.GetSize());
-    m_outputs.ReserveAll(chartCount, kOutputGrowth, true, 0, chartOutputs);
-    m_outputs.ReserveAll(field->GetCount(), kOutputGrowth, true, chartOutputs);
+    m_outputs.ReserveAll(chartCount, kSpareSlots, true, 0, chartOutputs);
+    m_outputs.ReserveAll(field->GetCount(), kSpareSlots, true, chartOutputs);
 
     // One walk down both series' dates finds each chart bar's interval bar
     // (the last one dated at or before it).

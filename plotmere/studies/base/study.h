@@ -64,9 +64,11 @@ public:
     // The output read when a study is made without an input: the price
     // study's "Close".
     static constexpr int32_t kDefaultInputOutput = 3;
-    // Where the studies that read high and low by index (Stochastic,
+    // Where the studies that read open, high and low by index (Stochastic,
     // Williams %R, Donchian Channels ...) find them: the price study's
-    // "High" and "Low". Their input needs kPriceOutputs outputs at least.
+    // "Open", "High" and "Low". Their input needs kPriceOutputs outputs at
+    // least.
+    static constexpr int32_t kOpenOutput = 0;
     static constexpr int32_t kHighOutput = 1;
     static constexpr int32_t kLowOutput = 2;
     static constexpr int32_t kPriceOutputs = 3;
@@ -225,6 +227,10 @@ public:
     int32_t GetLastComputedBar() const { return m_lastComputedBar; }
 
 protected:
+    // The spare slots every study output grows by, so that a new bar rarely
+    // reallocates.
+    static constexpr int32_t kSpareSlots = 64;
+
     // The steps every calculation shares. BeginCalculation returns the series
     // the study reads (the input study's selected output) when the study can
     // compute: an input is bound, it holds every output below outputsRead (a

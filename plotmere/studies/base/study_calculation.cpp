@@ -5,13 +5,6 @@
 #include "plotmere/core_ui/styles/condition_colors.h"
 #include "plotmere/studies/base/study.h"
 
-namespace {
-
-// Spare slots each output grows by, so a new bar rarely reallocates.
-constexpr int32_t kCalculationOutputGrowth = 64;
-
-}  // namespace
-
 const CSeries* CStudy::BeginCalculation(int32_t minimumBars, int32_t outputsRead, int32_t shift,
                                         int32_t outputsGrown) {
     // A damaged layout can select an output the input doesn't have, or put
@@ -23,14 +16,14 @@ const CSeries* CStudy::BeginCalculation(int32_t minimumBars, int32_t outputsRead
     const int32_t count = series->GetCount();
     if (count < minimumBars) return nullptr;
     const int64_t size = std::clamp<int64_t>(int64_t{count} + shift, 0,
-                                             std::numeric_limits<int32_t>::max() - kCalculationOutputGrowth);
+                                             std::numeric_limits<int32_t>::max() - kSpareSlots);
     GrowOutputs(static_cast<int32_t>(size), outputsGrown);
     return series;
 }
 
 void CStudy::GrowOutputs(int32_t count, int32_t outputsGrown) {
-    m_outputs.ReserveAll(std::clamp(count, 0, std::numeric_limits<int32_t>::max() - kCalculationOutputGrowth),
-                         kCalculationOutputGrowth, true, 0, outputsGrown);
+    m_outputs.ReserveAll(std::clamp(count, 0, std::numeric_limits<int32_t>::max() - kSpareSlots),
+                         kSpareSlots, true, 0, outputsGrown);
 }
 
 int32_t CStudy::MinimumBarsWithOffset(int32_t length, int32_t offset) {

@@ -14,14 +14,6 @@
 #include "plotmere/studies/base/study_report_rows.h"
 #include "plotmere/studies/sources/script_source.h"
 
-namespace {
-
-enum Output : int32_t { kHigh, kLow, kRawHigh, kRawLow };
-// The spare slots every study output grows by.
-constexpr int32_t kSpareSlots = 64;
-
-}  // namespace
-
 CStudyDMAChannel::CStudyDMAChannel(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id) {
     commandId = kCommand;

@@ -27,6 +27,8 @@ public:
     static constexpr int32_t kTagShowFill = 185;
     static constexpr int32_t kTagFillColor = 163;
 
+    enum Output : int32_t { kHigh, kLow, kRawHigh, kRawLow };
+
     CStudyDMAChannel(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds length + offset values; then both

@@ -7,12 +7,11 @@
 
 namespace {
 
-enum Output : int32_t { kUpper, kLower, kMid };
-
-constexpr CBandStudy::Shape kDonchianShape{{kUpper, kLower, kMid},
-                                           CBandStudy::RangeRule::kBandsToCount,
-                                           CBandStudy::Labels::kShown,
-                                           {"DC", "DC", "DC"}};
+constexpr CBandStudy::Shape kDonchianShape{
+    {CStudyDonchian::kUpper, CStudyDonchian::kLower, CStudyDonchian::kMid},
+    CBandStudy::RangeRule::kBandsToCount,
+    CBandStudy::Labels::kShown,
+    {"DC", "DC", "DC"}};
 
 }  // namespace
 

@@ -24,6 +24,8 @@ public:
     static constexpr int32_t kTagShowChannels = 185;
     static constexpr int32_t kTagShowMidpoint = 186;
 
+    enum Output : int32_t { kUpper, kLower, kMid };
+
     CStudyDonchian(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input study has high and low and the high length +

@@ -7,12 +7,11 @@
 
 namespace {
 
-enum Output : int32_t { kUpper, kLower, kRegression };
-
-constexpr CBandStudy::Shape kLrcShape{{kUpper, kLower, kRegression},
-                                      CBandStudy::RangeRule::kBandsToCount,
-                                      CBandStudy::Labels::kShown,
-                                      {"LRUpper", "LineReg", "LRLower"}};
+constexpr CBandStudy::Shape kLrcShape{
+    {CStudyLRC::kUpper, CStudyLRC::kLower, CStudyLRC::kRegression},
+    CBandStudy::RangeRule::kBandsToCount,
+    CBandStudy::Labels::kShown,
+    {"LRUpper", "LineReg", "LRLower"}};
 
 }  // namespace
 

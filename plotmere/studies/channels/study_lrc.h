@@ -24,6 +24,8 @@ public:
     static constexpr int32_t kTagShowRegression = 186;
     static constexpr int32_t kTagShowChannels = 185;
 
+    enum Output : int32_t { kUpper, kLower, kRegression };
+
     CStudyLRC(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds `length` values; then from the last

@@ -18,8 +18,6 @@
 
 namespace {
 
-// The spare slots every study output grows by.
-constexpr int32_t kQbbSpareSlots = 64;
 
 }  // namespace
 
@@ -92,7 +90,7 @@ void CStudyQBB::Align(int32_t symbol, int32_t from) {
         return;
     }
     const int32_t n = chartSeries->GetBarCount();
-    m_outputs.ReserveAll(n, kQbbSpareSlots, true, symbol, 1);
+    m_outputs.ReserveAll(n, kSpareSlots, true, symbol, 1);
     AlignSeriesByTime(*chartSeries, *own, *MutableOutput(symbol), CDataSeries::kClose,
                       std::max(from, 0));
     m_lastAligned[k] = std::max(n - 1, 0);
@@ -106,7 +104,7 @@ void CStudyQBB::Calculate() {
     ResumeFrom(from);
     const CSeries& closeOne = *GetOutput(kCloseOne);
     const int32_t n = closeOne.GetCount();
-    m_outputs.ReserveAll(n, kQbbSpareSlots, true, kROC);
+    m_outputs.ReserveAll(n, kSpareSlots, true, kROC);
     const int32_t start = m_lastComputedBar;
     CalcROCSeries(closeOne, *MutableOutput(kROC), start, rocLength);
     CalcMomentumSeries(*GetOutput(kCloseTwo), *MutableOutput(kMOM), start, momentumLength);

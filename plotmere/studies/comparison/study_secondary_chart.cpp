@@ -21,7 +21,7 @@ struct NamedOutput {
     const char* name;
     int32_t flags;
 };
-constexpr NamedOutput kOutputs[] = {
+constexpr NamedOutput kChartOutputs[] = {
     {"Open", CStudy::kOpenField},
     {"High", CStudy::kHighField},
     {"Low", CStudy::kLowField},
@@ -34,8 +34,6 @@ constexpr NamedOutput kOutputs[] = {
 };
 // The outputs copied from the second series, in its arrays' order.
 constexpr int32_t kCopied = 5;
-constexpr int32_t kPriceFormat = 2;
-constexpr platform::ui::COLORREF kLabelBackground = 0x000000;
 
 }  // namespace
 
@@ -44,7 +42,7 @@ CStudySecondaryChart::CStudySecondaryChart(CStudy*, CChartData* chart, int32_t i
     commandId = kCommand;
     overlay = -1;
     m_input.studyId = -1;
-    for (const NamedOutput& o : kOutputs) m_outputs.Add(o.name, o.flags);
+    for (const NamedOutput& o : kChartOutputs) m_outputs.Add(o.name, o.flags);
 }
 
 void CStudySecondaryChart::RequestSeries() {
@@ -106,8 +104,8 @@ void CStudySecondaryChart::Calculate() {
                          *MutableOutput(kHAClose), m_lastComputedBar);
     m_seriesKind = own->GetKind();
     m_title = own->GetSymbol();
-    for (int32_t k = 0; k < static_cast<int32_t>(std::size(kOutputs)); ++k)
-        RetitleOutput(k, m_title + ":" + kOutputs[k].name);
+    for (int32_t k = 0; k < static_cast<int32_t>(std::size(kChartOutputs)); ++k)
+        RetitleOutput(k, m_title + ":" + kChartOutputs[k].name);
     FinishCalculation(n);
 }
 

@@ -94,6 +94,9 @@ public:
     int32_t displayStyle = kStyleBars;
 
 private:
+    static constexpr int32_t kPriceFormat = 2;
+    static constexpr platform::ui::COLORREF kLabelBackground = 0x000000;
+
     void RequestSeries();
     // The chart type the prices are drawn as.
     int32_t DrawnChartType() const;

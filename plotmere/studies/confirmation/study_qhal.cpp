@@ -14,24 +14,6 @@
 #include "plotmere/studies/base/study_report_rows.h"
 #include "plotmere/studies/sources/script_source.h"
 
-namespace {
-
-enum Output : int32_t {
-    kZLTP,
-    kZLHA,
-    kHAClose,
-    kTema1,
-    kTema2,
-    kTemaHA1,
-    kTemaHA2,
-    kSourceZLTP,
-    kSourceZLHA,
-};
-
-constexpr int32_t kOpenOutput = 0;
-
-}  // namespace
-
 CStudyQHAL::CStudyQHAL(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id) {
     commandId = kCommand;

@@ -21,6 +21,18 @@ public:
     static constexpr int32_t kCommand = 32848;
     static constexpr int32_t kTagLength = 133;
 
+    enum Output : int32_t {
+        kZLTP,
+        kZLHA,
+        kHAClose,
+        kTema1,
+        kTema2,
+        kTemaHA1,
+        kTemaHA2,
+        kSourceZLTP,
+        kSourceZLHA,
+    };
+
     CStudyQHAL(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input study has open, high, low and its selected

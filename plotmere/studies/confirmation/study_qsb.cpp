@@ -27,7 +27,7 @@ bool Overlaps(int32_t start, int32_t end, int32_t first, int32_t last) {
     return start <= last && end >= first;
 }
 
-void Widen(CStudy& study, double high, double low) {
+void WidenToBox(CStudy& study, double high, double low) {
     study.rangeMax = std::max(study.rangeMax, high);
     study.rangeMin = std::min(study.rangeMin, low);
 }
@@ -104,9 +104,9 @@ void CStudyQSB::ComputeValueRange(int32_t firstBar, int32_t lastBar) {
     ClearValueRange(*this);
     for (const ShadowBox& b : m_boxes.Near(firstBar, lastBar)) {
         if (Overlaps(b.firstStart, b.firstEnd, firstBar, lastBar))
-            Widen(*this, b.firstHigh, b.firstLow);
+            WidenToBox(*this, b.firstHigh, b.firstLow);
         if (Overlaps(b.secondStart, b.secondEnd, firstBar, lastBar))
-            Widen(*this, b.secondHigh, b.secondLow);
+            WidenToBox(*this, b.secondHigh, b.secondLow);
     }
 }
 

@@ -10,12 +10,6 @@
 #include "plotmere/studies/base/study_report_rows.h"
 #include "plotmere/studies/crossover/crossover_lines.h"
 
-namespace {
-
-enum Output : int32_t { kQC1, kQC2, kAverage, kCCI, kSourceQC1, kSourceQC2 };
-
-}  // namespace
-
 CStudyQC::CStudyQC(CStudy* input, CChartData* chart, int32_t id) : RecordedStudy(input, chart, id) {
     commandId = kCommand;
     firstStyle.m_penColor = 0xFF00FF;

@@ -19,6 +19,8 @@ class CStudyQC final : public RecordedStudy<CStudyQC, CCrossoverStudy> {
 public:
     static constexpr int32_t kCommand = 32855;
 
+    enum Output : int32_t { kQC1, kQC2, kAverage, kCCI, kSourceQC1, kSourceQC2 };
+
     CStudyQC(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds 80 values and a high and low beside

@@ -14,17 +14,6 @@
 
 namespace {
 
-enum Output : int32_t {
-    kSpread,
-    kSignal,
-    kQC1,
-    kQC2,
-    kAverage,
-    kCCI,
-    kSourceSpread,
-    kSourceSignal
-};
-
 constexpr int32_t kMinimumBars = crossover::kLinesBars + CStudyQCSpread::kSignalLength;
 
 }  // namespace

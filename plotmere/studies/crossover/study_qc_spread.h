@@ -21,6 +21,17 @@ public:
     static constexpr int32_t kCommand = 32856;
     static constexpr int32_t kSignalLength = 10;
 
+    enum Output : int32_t {
+        kSpread,
+        kSignal,
+        kQC1,
+        kQC2,
+        kAverage,
+        kCCI,
+        kSourceSpread,
+        kSourceSignal
+    };
+
     CStudyQCSpread(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds 90 values and a high and low beside

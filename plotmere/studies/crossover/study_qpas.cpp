@@ -16,8 +16,6 @@
 
 namespace {
 
-enum Output : int32_t { kTop, kBottom, kSell, kBuy, kOscillator, kSignal };
-
 constexpr int32_t kQpasOpenOutput = 0;
 constexpr int32_t kDottedPen = 2;
 

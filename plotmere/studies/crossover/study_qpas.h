@@ -24,6 +24,8 @@ public:
     // The signal's fixed length.
     static constexpr int32_t kSignalLength = 10;
 
+    enum Output : int32_t { kTop, kBottom, kSell, kBuy, kOscillator, kSignal };
+
     CStudyQPAS(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds 2 values and an open, high and low

@@ -15,8 +15,6 @@
 
 namespace {
 
-enum Output : int32_t { kPlusDI, kMinusDI, kADX };
-
 std::string Numbered(const char* name, int32_t n) {
     return std::string(name) + "(" + std::to_string(n) + ")";
 }

@@ -24,6 +24,8 @@ public:
     static constexpr int32_t kTagShowDMI = 183;
     static constexpr int32_t kTagShowADX = 184;
 
+    enum Output : int32_t { kPlusDI, kMinusDI, kADX };
+
     CStudyADX(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input has high, low and close and dmiPeriod +

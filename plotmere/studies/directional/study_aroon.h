@@ -19,6 +19,8 @@ public:
     static constexpr int32_t kCommand = 32849;
     static constexpr int32_t kTagPeriod = 133;
 
+    enum Output : int32_t { kHigh, kLow };
+
     CStudyAroon(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input has high and low and `period` bars; then from

@@ -10,12 +10,6 @@
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/sources/script_chop_source.h"
 
-namespace {
-
-enum Output : int32_t { kChop, kTrueHigh, kTrueLow };
-
-}  // namespace
-
 CStudyChoppiness::CStudyChoppiness(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id) {
     commandId = kCommand;

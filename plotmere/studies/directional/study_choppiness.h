@@ -24,6 +24,8 @@ public:
     static constexpr int32_t kTagZoneOn = 185;
     static constexpr int32_t kTagZoneColor = 163;
 
+    enum Output : int32_t { kChop, kTrueHigh, kTrueLow };
+
     CStudyChoppiness(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input has high, low and close and `period` bars;

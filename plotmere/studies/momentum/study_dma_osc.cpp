@@ -17,19 +17,9 @@
 
 namespace {
 
-enum Output : int32_t {
-    kOscillator,
-    kSignal,
-    kUpperAverage,
-    kLowerAverage,
-    kSourceOscillator,
-    kSourceSignal
-};
 // The dialog's limit; a layout holds no more, and beyond it the filters'
 // windows would only grow.
 constexpr int32_t kLargestFilter = 500;
-// The spare slots every study output grows by.
-constexpr int32_t kSpareSlots = 64;
 
 }  // namespace
 

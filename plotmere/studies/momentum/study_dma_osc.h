@@ -35,6 +35,15 @@ public:
     static constexpr int32_t kBuy = 1;
     static constexpr int32_t kSell = 2;
 
+    enum Output : int32_t {
+        kOscillator,
+        kSignal,
+        kUpperAverage,
+        kLowerAverage,
+        kSourceOscillator,
+        kSourceSignal
+    };
+
     CStudyDMAOsc(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input study has high, low and close and the close

@@ -12,12 +12,6 @@
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/sources/script_dti_source.h"
 
-namespace {
-
-enum Output : int32_t { kDTI, kColors };
-
-}  // namespace
-
 CStudyDTI::CStudyDTI(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id) {
     commandId = kCommand;

@@ -30,6 +30,8 @@ public:
     static constexpr int32_t kTagUseThreshold = 215;
     static constexpr int32_t kTagThreshold = 216;
 
+    enum Output : int32_t { kDTI, kColors };
+
     CStudyDTI(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input has high and low and first + second + third

@@ -6,12 +6,6 @@
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/sources/script_erg_osc_source.h"
 
-namespace {
-
-constexpr int32_t kOpenOutput = 0;
-
-}  // namespace
-
 CStudyErgodic::CStudyErgodic(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id, "EO", true) {
     commandId = kCommand;

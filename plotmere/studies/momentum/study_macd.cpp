@@ -16,21 +16,6 @@
 #include "plotmere/studies/base/study_report_rows.h"
 #include "plotmere/studies/sources/script_macd_source.h"
 
-namespace {
-
-enum Output : int32_t {
-    kMACD,
-    kSignal,
-    kDiff,
-    kFastAverage,
-    kSlowAverage,
-    kSourceMACD,
-    kSourceSignal,
-    kSourceDiff
-};
-
-}  // namespace
-
 CStudyMACD::CStudyMACD(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id) {
     commandId = kCommand;

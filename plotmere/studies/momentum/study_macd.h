@@ -27,6 +27,17 @@ public:
     static constexpr int32_t kTagLinesWithHistogram = 197;
     static constexpr int32_t kTagZeroLineColor = 335;
 
+    enum Output : int32_t {
+        kMACD,
+        kSignal,
+        kDiff,
+        kFastAverage,
+        kSlowAverage,
+        kSourceMACD,
+        kSourceSignal,
+        kSourceDiff
+    };
+
     CStudyMACD(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds max(fast, slow) + signal values (35 with

@@ -11,12 +11,6 @@
 #include "plotmere/studies/base/study_report_rows.h"
 #include "plotmere/studies/sources/script_roc_source.h"
 
-namespace {
-
-enum Output : int32_t { kROC, kStack };
-
-}  // namespace
-
 CStudyROC::CStudyROC(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id) {
     commandId = kCommand;

@@ -26,6 +26,8 @@ public:
     static constexpr int32_t kTagMode = 238;
     static constexpr int32_t kTagZeroLineColor = 335;
 
+    enum Output : int32_t { kROC, kStack };
+
     CStudyROC(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds `length` values; then from the last

@@ -9,14 +9,6 @@
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/sources/script_roc_adj_source.h"
 
-namespace {
-
-enum Output : int32_t { kROC, kStack, kRaw };
-// The spare slots every study output grows by.
-constexpr int32_t kSpareSlots = 64;
-
-}  // namespace
-
 CStudyROCAdj::CStudyROCAdj(CStudy* input, CChartData* chart, int32_t id)
     : CStudyROC(input, chart, id) {
     commandId = kCommand;

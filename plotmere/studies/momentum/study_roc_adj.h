@@ -16,6 +16,8 @@ public:
     static constexpr int32_t kCommand = 32843;
     static constexpr int32_t kTagOffset = 145;
 
+    enum Output : int32_t { kROC, kStack, kRaw };
+
     CStudyROCAdj(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds `length` values; then from the last

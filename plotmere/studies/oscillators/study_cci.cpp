@@ -12,7 +12,6 @@
 
 namespace {
 
-enum Output : int32_t { kAverage, kCCI };
 // The price study's "AvgHLC", read by a CCI made without an input.
 constexpr int32_t kPriceAverage = 5;
 

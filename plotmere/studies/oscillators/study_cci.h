@@ -21,6 +21,8 @@ public:
     static constexpr int32_t kCommand = 32846;
     static constexpr int32_t kTagLength = 133;
 
+    enum Output : int32_t { kAverage, kCCI };
+
     CStudyCCI(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds `length` values; then from the last

@@ -10,12 +10,6 @@
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/sources/script_rsi_source.h"
 
-namespace {
-
-enum Output : int32_t { kRSI, kSourceRSI };
-
-}  // namespace
-
 CStudyRSI::CStudyRSI(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id, kRSI, "RSI") {
     commandId = kCommand;

@@ -22,6 +22,8 @@ public:
     static constexpr int32_t kCommand = 32801;
     static constexpr int32_t kTagLength = 133;
 
+    enum Output : int32_t { kRSI, kSourceRSI };
+
     CStudyRSI(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds `length` values; then the index from the

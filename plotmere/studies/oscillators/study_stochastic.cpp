@@ -14,12 +14,6 @@
 #include "plotmere/studies/base/study_report_rows.h"
 #include "plotmere/studies/sources/script_stoch_source.h"
 
-namespace {
-
-enum Output : int32_t { kK, kD, kRaw, kSourceK, kSourceD };
-
-}  // namespace
-
 CStudyStochastic::CStudyStochastic(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id) {
     commandId = kCommand;

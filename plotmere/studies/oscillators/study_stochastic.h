@@ -26,6 +26,8 @@ public:
     static constexpr int32_t kTagKSpeed = 175;
     static constexpr int32_t kTagDLength = 176;
 
+    enum Output : int32_t { kK, kD, kRaw, kSourceK, kSourceD };
+
     CStudyStochastic(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input study has high, low and close and the close

@@ -12,12 +12,6 @@
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/base/study_report_rows.h"
 
-namespace {
-
-enum Output : int32_t { kBT1, kBT2, kBT3 };
-
-}  // namespace
-
 CStudyBowTie::CStudyBowTie(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id) {
     commandId = kCommand;

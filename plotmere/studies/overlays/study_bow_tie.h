@@ -21,6 +21,8 @@ public:
     static constexpr int32_t kTagLength2 = 151;
     static constexpr int32_t kTagLength3 = 181;
 
+    enum Output : int32_t { kBT1, kBT2, kBT3 };
+
     CStudyBowTie(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds more values than the longest length;

@@ -35,11 +35,6 @@ constexpr SeriesOutput kSeriesOutputs[] = {
 };
 constexpr int32_t kSeriesOutputCount = 5;
 
-constexpr int32_t kOutputGrowth = 64;
-constexpr int32_t kPriceFormat = 2;
-constexpr platform::ui::COLORREF kLabelText = 0xFFFFFF;
-constexpr platform::ui::COLORREF kLabelBackground = 0x000000;
-
 bool HasSingleValue(const CDataSeries& series) {
     const int32_t kind = series.GetKind();
     return kind == kKindPair || (kind == kKindMutualFund && series.GetInterval() == -1);
@@ -118,7 +113,7 @@ void CStudyBars::TakeCountdown(const CDataSeries& series) {
 void CStudyBars::Calculate() {
     if (!m_chart || !m_chart->GetSeries()) return;
     const int32_t count = GetOutput(kClose)->GetCount();
-    m_outputs.ReserveAll(count, kOutputGrowth, true, kHAOpen);
+    m_outputs.ReserveAll(count, kSpareSlots, true, kHAOpen);
     CalcHeikinAshiSeries(*GetOutput(kOpen), *GetOutput(kHigh), *GetOutput(kLow), *GetOutput(kClose),
                          *MutableOutput(kHAOpen), *MutableOutput(kHAHigh), *MutableOutput(kHALow),
                          *MutableOutput(kHAClose), m_lastComputedBar);

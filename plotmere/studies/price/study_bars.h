@@ -101,6 +101,10 @@ public:
     bool HasComputed() const { return m_computed; }
 
 private:
+    static constexpr int32_t kPriceFormat = 2;
+    static constexpr platform::ui::COLORREF kLabelText = 0xFFFFFF;
+    static constexpr platform::ui::COLORREF kLabelBackground = 0x000000;
+
     void BorrowSeriesArrays(CDataSeries& series);
     void TakeCountdown(const CDataSeries& series);
     void AddPairRows(CChartData& chart, const CDataSeries& series, bool anchored) const;

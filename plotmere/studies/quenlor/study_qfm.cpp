@@ -11,16 +11,6 @@
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/sources/script_qfm_source.h"
 
-namespace {
-
-enum Output : int32_t { kRSI, kSourceRSI, kQFM, kSourceQFM };
-
-// Spare slots an output keeps past its values, as the calculation frame
-// grows them.
-constexpr int32_t kSpareSlots = 64;
-
-}  // namespace
-
 CStudyQFM::CStudyQFM(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id, kQFM, "QFM") {
     commandId = kCommand;

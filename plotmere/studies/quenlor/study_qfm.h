@@ -22,6 +22,8 @@ public:
     static constexpr int32_t kTagRSIPeriod = 133;
     static constexpr int32_t kTagAveragePeriod = 151;
 
+    enum Output : int32_t { kRSI, kSourceRSI, kQFM, kSourceQFM };
+
     CStudyQFM(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds `rsiPeriod` values; then from the last

@@ -14,12 +14,6 @@
 #include "plotmere/studies/price/study_bars.h"
 #include "plotmere/studies/sources/script_qmf_source.h"
 
-namespace {
-
-enum Output : int32_t { kPositiveFlow, kNegativeFlow, kPositive, kNegative };
-
-}  // namespace
-
 CStudyQMF::CStudyQMF(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id) {
     commandId = kCommand;

@@ -22,6 +22,8 @@ public:
     static constexpr int32_t kTagPeriod = 133;
     static constexpr int32_t kTagAdvanced = 236;
 
+    enum Output : int32_t { kPositiveFlow, kNegativeFlow, kPositive, kNegative };
+
     CStudyQMF(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds `period` values and a high, low and

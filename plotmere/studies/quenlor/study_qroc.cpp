@@ -16,8 +16,6 @@
 
 namespace {
 
-enum Output : int32_t { kQROC, kSignal, kRaw, kSourceQROC, kSourceSignal };
-
 // The one-bar rate of change of `input` into `raw`, its average into `line`
 // and the line's average into `signal`, all from `start`.
 void CalcQROCLines(const CSeriesView& input, CSeries& raw, CSeries& line, CSeries& signal,

@@ -25,6 +25,8 @@ public:
     // The fixed smoothing of both lines; also the bars the study waits for.
     static constexpr int32_t kSmoothing = 21;
 
+    enum Output : int32_t { kQROC, kSignal, kRaw, kSourceQROC, kSourceSignal };
+
     CStudyQROC(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input holds 21 values; then from the last computed

@@ -17,12 +17,6 @@
 #include "plotmere/studies/sources/script_dti_source.h"
 #include "plotmere/studies/sources/script_source.h"
 
-namespace {
-
-enum Output : int32_t { kQTD, kColors, kSourceQTD, kSourceColors };
-
-}  // namespace
-
 CStudyQTD::CStudyQTD(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id) {
     commandId = kCommand;

@@ -36,6 +36,8 @@ public:
     static constexpr int32_t kDownTrendText = 104;
     static constexpr int32_t kCorrectionText = 105;
 
+    enum Output : int32_t { kQTD, kColors, kSourceQTD, kSourceColors };
+
     CStudyQTD(CStudy* input, CChartData* chart, int32_t id);
 
     // From 43 bars of the input's high and low on.

@@ -20,8 +20,6 @@
 
 namespace {
 
-enum Output : int32_t { kQTS, kBiasSignal, kRaw, kFastAverage, kSlowAverage };
-
 struct Level {
     double value;
     platform::ui::COLORREF color;

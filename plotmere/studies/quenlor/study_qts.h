@@ -25,6 +25,8 @@ public:
     static constexpr int32_t kTagMode = 132;
     enum Mode : int32_t { kStandard, kFast, kBias, kConfirmation };
 
+    enum Output : int32_t { kQTS, kBiasSignal, kRaw, kFastAverage, kSlowAverage };
+
     CStudyQTS(CStudy* input, CChartData* chart, int32_t id);
 
     // By the mode from the last computed bar; modes 0 to 2 need a high and

@@ -18,17 +18,7 @@
 
 namespace {
 
-enum Output : int32_t {
-    kQVS,
-    kTrueRange,
-    kDivergence,
-    kUpperPivot,
-    kLowerPivot,
-    kUpperPivotPrice,
-    kLowerPivotPrice,
-    kSourceQVS,  // outputs kSourceQVS + i are the twins of outputs i
-};
-constexpr int32_t kTwins = kSourceQVS;
+constexpr int32_t kTwins = CStudyQVS::kSourceQVS;
 constexpr int32_t kVolumeOutput = 4;
 // The inputs QVS reads by index: open to volume.
 constexpr int32_t kInputsRead = 5;

@@ -40,6 +40,17 @@ public:
     static constexpr int32_t kMedium = 7;
     static constexpr int32_t kLoose = 14;
 
+    enum Output : int32_t {
+        kQVS,
+        kTrueRange,
+        kDivergence,
+        kUpperPivot,
+        kLowerPivot,
+        kUpperPivotPrice,
+        kLowerPivotPrice,
+        kSourceQVS,  // outputs kSourceQVS + i are the twins of outputs i
+    };
+
     CStudyQVS(CStudy* input, CChartData* chart, int32_t id);
 
     // From `period` bars of an input with five outputs on; "QVS" then takes

@@ -13,14 +13,6 @@
 #include "plotmere/studies/base/study_record.h"
 #include "plotmere/studies/base/study_report_rows.h"
 
-namespace {
-
-enum Output : int32_t { kQZLM, kZeroLag, kFirstTEMA, kSecondTEMA, kStack };
-
-constexpr int32_t kMinimumBars = CStudyQZLM::kSmoothing + CStudyQZLM::kMomentum;
-
-}  // namespace
-
 CStudyQZLM::CStudyQZLM(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id) {
     commandId = kCommand;

@@ -27,6 +27,9 @@ public:
     // sum of bars.
     static constexpr int32_t kSmoothing = 21;
     static constexpr int32_t kMomentum = 1;
+    static constexpr int32_t kMinimumBars = kSmoothing + kMomentum;
+
+    enum Output : int32_t { kQZLM, kZeroLag, kFirstTEMA, kSecondTEMA, kStack };
 
     CStudyQZLM(CStudy* input, CChartData* chart, int32_t id);
 

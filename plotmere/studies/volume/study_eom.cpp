@@ -13,12 +13,6 @@
 #include "plotmere/studies/price/study_bars.h"
 #include "plotmere/studies/sources/script_eom_source.h"
 
-namespace {
-
-enum Output : int32_t { kEOM, kSignal };
-
-}  // namespace
-
 CStudyEOM::CStudyEOM(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id) {
     commandId = kCommand;

@@ -24,6 +24,8 @@ public:
     static constexpr int32_t kTagMethod = 132;
     static constexpr int32_t kTagZeroLineColor = 335;
 
+    enum Output : int32_t { kEOM, kSignal };
+
     CStudyEOM(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input has high, low and volume and more bars than

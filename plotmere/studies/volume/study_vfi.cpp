@@ -10,12 +10,6 @@
 #include "plotmere/studies/price/study_bars.h"
 #include "plotmere/studies/sources/script_vfi_source.h"
 
-namespace {
-
-enum Output : int32_t { kVFI, kAverageVolume, kFlow, kLogReturn, kRaw };
-
-}  // namespace
-
 CStudyVFI::CStudyVFI(CStudy* input, CChartData* chart, int32_t id)
     : RecordedStudy(input, chart, id) {
     commandId = kCommand;

@@ -27,6 +27,8 @@ public:
     static constexpr int32_t kTagSimple = 223;
     static constexpr int32_t kTagZeroLineColor = 335;
 
+    enum Output : int32_t { kVFI, kAverageVolume, kFlow, kLogReturn, kRaw };
+
     CStudyVFI(CStudy* input, CChartData* chart, int32_t id);
 
     // Nothing until the input has high, low, close and volume with a bar;
