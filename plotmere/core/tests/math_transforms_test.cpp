@@ -94,7 +94,7 @@ TEST(HeikinAshi, FirstBarAndRecurrence) {
     EXPECT_EQ(CalcHeikinAshiSeries(*o, *h, *l, *c, *haO, *haH, *haL, *haP, 0), 3);
     // Bar 0: HA close 10.5, price (10 + 12 + 9 + 10.5) / 4. Bar 1 lacks its open.
     // Bar 2: HA open (10 + 10.5) / 2, HA close 11.5, high 13, low 10.
-    ExpectSlots(*haO, {10, M, 10.25});
+    MathTransformsExpectSlots(*haO, {10, M, 10.25});
     MathTransformsExpectSlots(*haH, {12, M, 13});
     MathTransformsExpectSlots(*haL, {9, M, 10});
     MathTransformsExpectSlots(*haP, {10.375, M, 11.1875});
