@@ -310,6 +310,10 @@ bool CQuoteSheetModel::RetakeRows(int32_t column) {
     if (edited == nullptr) return false;
     edited->RemoveAllRows();
     AddAllRowsTo(*edited);
+    // The rows' series and quotes are loaded already, so no notice will bring their values
+    // again: the column works them out now, or its cells stay blank.
+    for (const RowPtr& row : m_rows)
+        if (!row->GetSymbol().empty()) edited->Recalc(*row);
     return true;
 }
 

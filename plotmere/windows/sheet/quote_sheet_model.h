@@ -100,8 +100,8 @@ public:
     bool ClearColumn(int32_t column);
     // Two existing slots change places.
     void SwapColumns(int32_t a, int32_t b);
-    // The slot's column forgets every row and takes them again (after its
-    // properties changed). False for a slot without a column.
+    // The slot's column forgets every row, takes them again and works out those with a symbol
+    // (after its properties changed). False for a slot without a column.
     bool RetakeRows(int32_t column);
     // Every slot goes; each column comes in a new slot of its width with
     // every row added, after `newRows` empty rows were appended. No sort keys.

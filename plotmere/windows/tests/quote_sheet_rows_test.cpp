@@ -248,8 +248,8 @@ TEST_F(QuoteSheetTest, HidingTheFirstVisibleColumn) {
     EXPECT_EQ(sheet->GetFirstVisibleColumn(), 4);
 }
 
-// On OK the column takes every row again; the dialog runs without the
-// sheet lock.
+// On OK the column takes every row again and works out the rows with a symbol (their series
+// and quotes, loaded already, bring no notice); the dialog runs without the sheet lock.
 TEST_F(QuoteSheetTest, ColumnPropertiesReaddEveryRowOnOk) {
     std::vector<std::string> log;
     AddLoggingColumn(*sheet, log);
@@ -262,9 +262,10 @@ TEST_F(QuoteSheetTest, ColumnPropertiesReaddEveryRowOnOk) {
     EXPECT_TRUE(log.empty());
     dialogs.result = CColumnDialogs::kIdOk;
     sheet->EditColumnProperties(column);
-    ASSERT_EQ(log.size(), 26u);
+    ASSERT_EQ(log.size(), 27u);
     EXPECT_EQ(log[0], "RemoveAllRows");
     EXPECT_EQ(log[1], "AddRow IBM handle series");
+    EXPECT_EQ(log[26], "Recalc IBM handle series");
     EXPECT_EQ(dialogs.shownOwner, sheet->GetHandle());
 }
 
