@@ -45,7 +45,7 @@ void AddLevelBindings(std::vector<Binding<Values>>& bindings, int32_t level1,
     }
 }
 
-std::vector<Binding<Values>> Bindings() {
+std::vector<Binding<Values>> Level2ColorsBindings() {
     std::vector<Binding<Values>> bindings{
         dialogs::Bind(kGrid, &Values::grid),
         dialogs::Bind(kBidText, &Values::bidText),
@@ -77,4 +77,4 @@ const dialogs::DialogDecl& CDlgPropLevel2Colors::Declaration() {
     return decl;
 }
 
-CDlgPropLevel2Colors::CDlgPropLevel2Colors() : BoundDialog(Declaration(), Bindings()) {}
+CDlgPropLevel2Colors::CDlgPropLevel2Colors() : BoundDialog(Declaration(), Level2ColorsBindings()) {}

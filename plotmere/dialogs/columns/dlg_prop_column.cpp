@@ -18,7 +18,7 @@ const dialogs::DialogDecl& CDlgPropColumn::Declaration() {
         dialogs::BaseKind::kPlain,
         Join({{FixedDropList(kPriceFormat, "Price Format:", dialogs::FixedList::kPriceFormat),
                FixedDropList(kAlignment, "Alignment:", dialogs::FixedList::kAlignment),
-               Button(kEditConditions, "Edit Color Conditions...")},
+               Button(dialogs::column_ids::kEditConditions, "Edit Color Conditions...")},
               OkCancel()}),
         {}};
     return decl;
@@ -33,7 +33,7 @@ void CDlgPropColumn::OnInitDone() {
 }
 
 bool CDlgPropColumn::OnCommand(int32_t id) {
-    if (id != kEditConditions) return false;
+    if (id != dialogs::column_ids::kEditConditions) return false;
     std::string title = "Conditions";
     EditConditionList(Values().conditions, title, false, true);
     return true;

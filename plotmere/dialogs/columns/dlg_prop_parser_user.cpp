@@ -13,7 +13,7 @@ const dialogs::DialogDecl& CDlgPropParserUser::Declaration() {
         IDD,
         "Properties",
         dialogs::BaseKind::kPlain,
-        Join({{TextEdit(kTitle, "Title:"),
+        Join({{TextEdit(dialogs::column_ids::kTitle, "Title:"),
                FixedDropList(kAlignment, "Alignment:", dialogs::FixedList::kAlignment)},
               OkCancel()}),
         {}};
@@ -21,5 +21,6 @@ const dialogs::DialogDecl& CDlgPropParserUser::Declaration() {
 }
 
 CDlgPropParserUser::CDlgPropParserUser()
-    : BoundDialog(Declaration(), {dialogs::Bind(kTitle, &ParserUserValues::title),
-                                  dialogs::Bind(kAlignment, &ParserUserValues::alignment)}) {}
+    : BoundDialog(Declaration(),
+                  {dialogs::Bind(dialogs::column_ids::kTitle, &ParserUserValues::title),
+                   dialogs::Bind(kAlignment, &ParserUserValues::alignment)}) {}

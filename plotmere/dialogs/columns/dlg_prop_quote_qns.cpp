@@ -22,23 +22,27 @@ const dialogs::DialogDecl& CDlgPropQuoteQNS::Declaration() {
         Join({InGroup("Calculate", {Radio(kQns, "QNS", kQns), Radio(kQnsFast, "QNS Fast", kQns),
                                     Radio(kQnsObOs, "QNS OB/OS", kQns),
                                     IntervalCombo(dialogs::ListFill::kIntervals)}),
-              InGroup("Display", {FixedDropList(kPriceFormat,
-                                                "Price Format:", dialogs::FixedList::kPriceFormat),
-                                  DoubleEdit(kUpperBand, "Upper Band", kBandRange),
-                                  Beside(ColorCombo(kUpperBandColor, ""), kUpperBand),
-                                  DoubleEdit(kLowerBand, "Lower Band", kBandRange),
-                                  Beside(ColorCombo(kLowerBandColor, ""), kLowerBand)}),
+              InGroup(
+                  "Display",
+                  {FixedDropList(kPriceFormat, "Price Format:", dialogs::FixedList::kPriceFormat),
+                   DoubleEdit(dialogs::column_ids::kUpperBand, "Upper Band", kBandRange),
+                   Beside(ColorCombo(dialogs::column_ids::kUpperBandColor, ""),
+                          dialogs::column_ids::kUpperBand),
+                   DoubleEdit(dialogs::column_ids::kLowerBand, "Lower Band", kBandRange),
+                   Beside(ColorCombo(dialogs::column_ids::kLowerBandColor, ""),
+                          dialogs::column_ids::kLowerBand)}),
               OkCancel()}),
         {}};
     return decl;
 }
 
 CDlgPropQuoteQNS::CDlgPropQuoteQNS()
-    : BoundDialog(Declaration(),
-                  {dialogs::Bind(kQns, &QuoteQnsValues::calculation),
-                   dialogs::Bind(kInterval, &QuoteQnsValues::interval),
-                   dialogs::Bind(kPriceFormat, &QuoteQnsValues::priceFormat),
-                   dialogs::Bind(kUpperBand, &QuoteQnsValues::upperBand),
-                   dialogs::Bind(kUpperBandColor, &QuoteQnsValues::upperBandColor),
-                   dialogs::Bind(kLowerBand, &QuoteQnsValues::lowerBand),
-                   dialogs::Bind(kLowerBandColor, &QuoteQnsValues::lowerBandColor)}) {}
+    : BoundDialog(
+          Declaration(),
+          {dialogs::Bind(kQns, &QuoteQnsValues::calculation),
+           dialogs::Bind(kInterval, &QuoteQnsValues::interval),
+           dialogs::Bind(kPriceFormat, &QuoteQnsValues::priceFormat),
+           dialogs::Bind(dialogs::column_ids::kUpperBand, &QuoteQnsValues::upperBand),
+           dialogs::Bind(dialogs::column_ids::kUpperBandColor, &QuoteQnsValues::upperBandColor),
+           dialogs::Bind(dialogs::column_ids::kLowerBand, &QuoteQnsValues::lowerBand),
+           dialogs::Bind(dialogs::column_ids::kLowerBandColor, &QuoteQnsValues::lowerBandColor)}) {}

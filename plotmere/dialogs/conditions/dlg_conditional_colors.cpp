@@ -26,15 +26,17 @@ const dialogs::DialogDecl& CDlgConditionalColors::Declaration() {
         IDD,
         "Conditional Colors",
         dialogs::BaseKind::kPlain,
-        Join({{TextEdit(kTitle, "Title:"), ColorListBox(kList, ""), Button(kAdd, "Add..."),
-               Beside(Button(kEdit, "Edit.."), kAdd), Beside(Button(kDelete, "Delete"), kAdd)},
+        Join({{TextEdit(dialogs::condition_ids::kTitle, "Title:"), ColorListBox(kList, ""),
+               Button(kAdd, "Add..."), Beside(Button(kEdit, "Edit.."), kAdd),
+               Beside(Button(kDelete, "Delete"), kAdd)},
               OkCancel()}),
         {}};
     return decl;
 }
 
 CDlgConditionalColors::CDlgConditionalColors()
-    : BoundDialog(Declaration(), {dialogs::Bind(kTitle, &ConditionalColorsValues::title)}) {}
+    : BoundDialog(Declaration(), {dialogs::Bind(dialogs::condition_ids::kTitle,
+                                                &ConditionalColorsValues::title)}) {}
 
 void CDlgConditionalColors::OnFillLists() {
     const CLevelSet& conditions = Values().conditions;
@@ -46,7 +48,7 @@ void CDlgConditionalColors::OnFillLists() {
 }
 
 void CDlgConditionalColors::OnInitDone() {
-    Controls().Enable(kTitle, m_titleEditable);
+    Controls().Enable(dialogs::condition_ids::kTitle, m_titleEditable);
 }
 
 bool CDlgConditionalColors::OnCommand(int32_t id) {

@@ -8,10 +8,6 @@ using namespace platform::ui;
 namespace {
 
 constexpr uint32_t kKeyCaretAtEnd = 1;
-constexpr uint32_t kKeyTab = 9;
-constexpr uint32_t kKeyEnter = 13;
-constexpr uint32_t kKeyEscape = 27;
-constexpr uint32_t kKeySpace = 32;
 
 bool IsNavigationKey(uint32_t key) {
     return key >= kVkPrior && key <= kVkDown;
@@ -49,7 +45,7 @@ WindowHandle CCellEdit::Create(Window& parent, const Rect& rect, uint32_t id, in
 // text; the text stays whole and selected.
 void CCellEdit::ApplyOpeningKey(uint32_t key) {
     const auto length = static_cast<LPARAM>(GetWindowText().size());
-    if (key == kKeyCaretAtEnd || key == kKeyEnter) {
+    if (key == kKeyCaretAtEnd || key == kVkReturn) {
         SendMessage(kEmSetSel, static_cast<WPARAM>(length), -1);
         SendMessage(kEmScrollCaret);
         return;
@@ -65,7 +61,7 @@ void CCellEdit::ApplyOpeningKey(uint32_t key) {
     // Owners open the editor with the character typed on them, so 33-40 are
     // ! " # $ % & ' ( and typed like any other: '$' starts every index
     // symbol. The navigation keys never open an editor.
-    if (key == 0 || key == kKeyTab || key == kKeySpace) return;
+    if (key == 0 || key == kVkTab || key == kVkSpace) return;
     SendMessage(kWmChar, key, 1);
 }
 
@@ -96,12 +92,12 @@ void CCellEdit::OnKeyDown(uint32_t virtualKey, uint32_t repeat) {
 
 void CCellEdit::OnChar(uint32_t character, uint32_t repeat) {
     switch (character) {
-        case kKeyEscape:
+        case kVkEscape:
             SetWindowText(m_startText);
-            EndWith(kKeyEscape);
+            EndWith(kVkEscape);
             return;
-        case kKeyTab:
-        case kKeyEnter:
+        case kVkTab:
+        case kVkReturn:
             EndWith(static_cast<int32_t>(character));
             return;
         default:

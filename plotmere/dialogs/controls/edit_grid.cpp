@@ -18,8 +18,6 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyEscape = 27;
 // Rows a notch of the wheel scrolls.
 constexpr int32_t kWheelRows = 3;
 
@@ -217,12 +215,12 @@ void CEditGridCtrl::OnEditFinished(const CCellEditDone& done) {
     m_editor = kNoWindow;
     ++m_editsFinished;
     int32_t key = done.endKey;
-    if (key != kKeyEscape) {
+    if (key != static_cast<int32_t>(kVkEscape)) {
         SetCell(done.first, done.second, done.text);
         m_modified = true;
     }
     // A one-column list is typed top to bottom.
-    if (GetColumnCount() == 1 && key == kKeyEnter) key = kVkDown;
+    if (GetColumnCount() == 1 && key == static_cast<int32_t>(kVkReturn)) key = kVkDown;
     if (key >= static_cast<int32_t>(kVkPrior) && key <= static_cast<int32_t>(kVkDown)) {
         MoveByKey(static_cast<uint32_t>(key));
     }

@@ -2,8 +2,6 @@
 
 #include "plotmere/dialogs/engine/decl_builders.h"
 
-using V = SeasonalityColorsValues;
-
 const dialogs::DialogDecl& CDlgSeasonalityColors::Declaration() {
     using namespace dialogs::decl;
     using Rule = dialogs::ControlRule;
@@ -26,11 +24,14 @@ const dialogs::DialogDecl& CDlgSeasonalityColors::Declaration() {
 }
 
 CDlgSeasonalityColors::CDlgSeasonalityColors()
-    : BoundDialog(
-          Declaration(),
-          {dialogs::Bind(kText, &V::text), dialogs::Bind(kGrid, &V::grid),
-           dialogs::Bind(kBackgroundStart, &V::backgroundStart),
-           dialogs::Bind(kBackgroundEnd, &V::backgroundEnd),
-           dialogs::Bind(kShowZones, &V::showZones), dialogs::Bind(kZoneLong, &V::zoneLong),
-           dialogs::Bind(kZoneShort, &V::zoneShort), dialogs::Bind(kShowHeatMap, &V::showHeatMap),
-           dialogs::Bind(kHeatLong, &V::heatLong), dialogs::Bind(kHeatShort, &V::heatShort)}) {}
+    : BoundDialog(Declaration(),
+                  {dialogs::Bind(kText, &SeasonalityColorsValues::text),
+                   dialogs::Bind(kGrid, &SeasonalityColorsValues::grid),
+                   dialogs::Bind(kBackgroundStart, &SeasonalityColorsValues::backgroundStart),
+                   dialogs::Bind(kBackgroundEnd, &SeasonalityColorsValues::backgroundEnd),
+                   dialogs::Bind(kShowZones, &SeasonalityColorsValues::showZones),
+                   dialogs::Bind(kZoneLong, &SeasonalityColorsValues::zoneLong),
+                   dialogs::Bind(kZoneShort, &SeasonalityColorsValues::zoneShort),
+                   dialogs::Bind(kShowHeatMap, &SeasonalityColorsValues::showHeatMap),
+                   dialogs::Bind(kHeatLong, &SeasonalityColorsValues::heatLong),
+                   dialogs::Bind(kHeatShort, &SeasonalityColorsValues::heatShort)}) {}

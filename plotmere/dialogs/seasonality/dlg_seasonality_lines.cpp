@@ -2,8 +2,6 @@
 
 #include "plotmere/dialogs/engine/decl_builders.h"
 
-using V = SeasonalityLinesValues;
-
 const dialogs::DialogDecl& CDlgSeasonalityLines::Declaration() {
     using namespace dialogs::decl;
     static const dialogs::DialogDecl decl{
@@ -29,9 +27,10 @@ const dialogs::DialogDecl& CDlgSeasonalityLines::Declaration() {
 }
 
 CDlgSeasonalityLines::CDlgSeasonalityLines()
-    : BoundDialog(Declaration(), {dialogs::Bind(kShowHalves, &V::showHalves),
-                                  dialogs::Bind(kShowHistory, &V::showHistory),
-                                  dialogs::Bind(kOnlyHighlighted, &V::onlyHighlighted)}) {}
+    : BoundDialog(Declaration(),
+                  {dialogs::Bind(kShowHalves, &SeasonalityLinesValues::showHalves),
+                   dialogs::Bind(kShowHistory, &SeasonalityLinesValues::showHistory),
+                   dialogs::Bind(kOnlyHighlighted, &SeasonalityLinesValues::onlyHighlighted)}) {}
 
 void CDlgSeasonalityLines::OnInitDone() {
     const auto attach = [this](int32_t id, CLineSampleButton& sample, CPlotStyle& style) {

@@ -56,7 +56,7 @@ std::vector<dialogs::Binding<CTradingSession>> TimeBindings(int32_t hourId, int3
                 })};
 }
 
-std::vector<dialogs::Binding<CTradingSession>> Bindings() {
+std::vector<dialogs::Binding<CTradingSession>> SessionBindings() {
     std::vector<dialogs::Binding<CTradingSession>> bindings{
         dialogs::Bind(CDlgSession::kIdName, &CTradingSession::name),
         dialogs::Bind(CDlgSession::kIdAutoSymbol, &CTradingSession::autoSymbol),
@@ -94,7 +94,7 @@ const dialogs::DialogDecl& CDlgSession::Declaration() {
     return decl;
 }
 
-CDlgSession::CDlgSession() : BoundDialog(Declaration(), Bindings()) {}
+CDlgSession::CDlgSession() : BoundDialog(Declaration(), SessionBindings()) {}
 
 void CDlgSession::OnInitDone() {
     const bool named = Values().name != "Default";

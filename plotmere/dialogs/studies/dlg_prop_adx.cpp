@@ -31,6 +31,6 @@ CDlgPropADX::CDlgPropADX()
                         dialogs::Bind(kSmoothing, &ADXValues::adxPeriod),
                         dialogs::Bind(kShowDMI, &ADXValues::showDMI),
                         dialogs::Bind(kShowADX, &ADXValues::showADX)},
-                       {{kSample, &ADXValues::plusLine},
+                       {{dialogs::study_ids::kSample, &ADXValues::plusLine},
                         {kSecondSample, &ADXValues::minusLine},
                         {kThirdSample, &ADXValues::adxLine}}) {}

@@ -18,7 +18,7 @@ const dialogs::DialogDecl& CDlgPropAroon::Declaration() {
 
 namespace {
 
-std::vector<dialogs::Binding<AroonValues>> Bindings() {
+std::vector<dialogs::Binding<AroonValues>> AroonBindings() {
     using V = AroonValues;
     std::vector<dialogs::Binding<V>> bindings = dialogs::BandBindings(&V::bands);
     bindings.push_back(dialogs::Bind(dialogs::property_ids::kLength, &V::period));
@@ -28,6 +28,6 @@ std::vector<dialogs::Binding<AroonValues>> Bindings() {
 }  // namespace
 
 CDlgPropAroon::CDlgPropAroon()
-    : LinesStudyDialog(
-          Declaration(), Bindings(),
-          {{kSample, &AroonValues::highLine}, {kSecondSample, &AroonValues::lowLine}}) {}
+    : LinesStudyDialog(Declaration(), AroonBindings(),
+                       {{dialogs::study_ids::kSample, &AroonValues::highLine},
+                        {kSecondSample, &AroonValues::lowLine}}) {}

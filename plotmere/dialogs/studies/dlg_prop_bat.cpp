@@ -15,15 +15,15 @@ const dialogs::DialogDecl& CDlgPropBAT::Declaration() {
                             Join({{SecondSourceCombo("Source:")},
                                   IntEditWithSpin(kLengthTwo, "Length:", kLengthTwoSpin, kLengths),
                                   {Check(kInvertTwo, "Invert")}})),
-              BandGroup(dialogs::FixedList::kDisplayType7, dialogs::Range{-100, 100}), ScaleChecks(),
-              HelpButtons(true), OkCancel()}),
+              BandGroup(dialogs::FixedList::kDisplayType7, dialogs::Range{-100, 100}),
+              ScaleChecks(), HelpButtons(true), OkCancel()}),
         {}};
     return decl;
 }
 
 namespace {
 
-std::vector<dialogs::Binding<BATValues>> Bindings() {
+std::vector<dialogs::Binding<BATValues>> BATBindings() {
     std::vector<dialogs::Binding<BATValues>> bindings = dialogs::BandBindings(&BATValues::bands);
     bindings.push_back(dialogs::Bind(CDlgPropBAT::kLengthOne, &BATValues::lengthOne));
     bindings.push_back(dialogs::Bind(CDlgPropBAT::kLengthTwo, &BATValues::lengthTwo));
@@ -34,4 +34,4 @@ std::vector<dialogs::Binding<BATValues>> Bindings() {
 
 }  // namespace
 
-CDlgPropBAT::CDlgPropBAT() : LineStudyDialog(Declaration(), Bindings()) {}
+CDlgPropBAT::CDlgPropBAT() : LineStudyDialog(Declaration(), BATBindings()) {}

@@ -39,6 +39,6 @@ CDlgPropBowTie::CDlgPropBowTie()
                        {dialogs::Bind(kLength1, &BowTieValues::length1),
                         dialogs::Bind(kLength2, &BowTieValues::length2),
                         dialogs::Bind(kLength3, &BowTieValues::length3)},
-                       {{kSample, &BowTieValues::line1},
+                       {{dialogs::study_ids::kSample, &BowTieValues::line1},
                         {kSecondSample, &BowTieValues::line2},
                         {kThirdSample, &BowTieValues::line3}}) {}

@@ -19,7 +19,7 @@ const dialogs::DialogDecl& CDlgPropCCI::Declaration() {
 
 namespace {
 
-std::vector<dialogs::Binding<CCIValues>> Bindings() {
+std::vector<dialogs::Binding<CCIValues>> CCIBindings() {
     std::vector<dialogs::Binding<CCIValues>> bindings = dialogs::BandBindings(&CCIValues::bands);
     bindings.push_back(dialogs::Bind(dialogs::property_ids::kLength, &CCIValues::length));
     return bindings;
@@ -27,4 +27,4 @@ std::vector<dialogs::Binding<CCIValues>> Bindings() {
 
 }  // namespace
 
-CDlgPropCCI::CDlgPropCCI() : LineStudyDialog(Declaration(), Bindings()) {}
+CDlgPropCCI::CDlgPropCCI() : LineStudyDialog(Declaration(), CCIBindings()) {}

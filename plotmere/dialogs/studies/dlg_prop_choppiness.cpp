@@ -23,7 +23,7 @@ const dialogs::DialogDecl& CDlgPropChoppiness::Declaration() {
 
 namespace {
 
-std::vector<dialogs::Binding<ChoppinessValues>> Bindings() {
+std::vector<dialogs::Binding<ChoppinessValues>> ChoppinessBindings() {
     using V = ChoppinessValues;
     std::vector<dialogs::Binding<V>> bindings = dialogs::BandBindings(&V::bands);
     bindings.push_back(dialogs::Bind(kLength, &V::period));
@@ -34,4 +34,4 @@ std::vector<dialogs::Binding<ChoppinessValues>> Bindings() {
 
 }  // namespace
 
-CDlgPropChoppiness::CDlgPropChoppiness() : LineStudyDialog(Declaration(), Bindings()) {}
+CDlgPropChoppiness::CDlgPropChoppiness() : LineStudyDialog(Declaration(), ChoppinessBindings()) {}

@@ -27,11 +27,11 @@ const dialogs::DialogDecl& CDlgPropDMAChannel::Declaration() {
 }
 
 CDlgPropDMAChannel::CDlgPropDMAChannel()
-    : LinesStudyDialog(
-          Declaration(),
-          {dialogs::Bind(kLength, &DMAChannelValues::length),
-           dialogs::Bind(kOffset, &DMAChannelValues::offset),
-           dialogs::Bind(kShowFill, &DMAChannelValues::showFill),
-           dialogs::Bind(kFillColor, &DMAChannelValues::fillColor),
-           dialogs::Bind(kInterval, &DMAChannelValues::interval)},
-          {{kSample, &DMAChannelValues::highLine}, {kSecondSample, &DMAChannelValues::lowLine}}) {}
+    : LinesStudyDialog(Declaration(),
+                       {dialogs::Bind(kLength, &DMAChannelValues::length),
+                        dialogs::Bind(kOffset, &DMAChannelValues::offset),
+                        dialogs::Bind(kShowFill, &DMAChannelValues::showFill),
+                        dialogs::Bind(kFillColor, &DMAChannelValues::fillColor),
+                        dialogs::Bind(kInterval, &DMAChannelValues::interval)},
+                       {{dialogs::study_ids::kSample, &DMAChannelValues::highLine},
+                        {kSecondSample, &DMAChannelValues::lowLine}}) {}

@@ -16,7 +16,7 @@ const dialogs::DialogDecl& CDlgPropEnvelope::Declaration() {
               Length(),
               Offset(),
               OutputSample(0, "Upper Band:"),
-              {Beside(DoubleEdit(kUpperPercent, "Percent:"), kSample)},
+              {Beside(DoubleEdit(kUpperPercent, "Percent:"), dialogs::study_ids::kSample)},
               OutputSample(1, "Lower Band:"),
               {Beside(DoubleEdit(kLowerPercent, "Percent:"), kSecondSample)},
               OutputSample(2, "Average:"),

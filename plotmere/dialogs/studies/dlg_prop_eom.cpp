@@ -28,4 +28,5 @@ CDlgPropEOM::CDlgPropEOM()
                        {dialogs::Bind(kPeriod, &EOMValues::period),
                         dialogs::Bind(kAverageType, &EOMValues::method),
                         dialogs::Bind(kZeroLineColor, &EOMValues::zeroLineColor)},
-                       {{kSample, &EOMValues::eomLine}, {kSecondSample, &EOMValues::signalLine}}) {}
+                       {{dialogs::study_ids::kSample, &EOMValues::eomLine},
+                        {kSecondSample, &EOMValues::signalLine}}) {}

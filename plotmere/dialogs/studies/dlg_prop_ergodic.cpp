@@ -33,6 +33,6 @@ CDlgPropErgodic::CDlgPropErgodic()
                         dialogs::Bind(kShowHistogram, &ErgodicValues::showHistogram),
                         dialogs::Bind(kLinesWithHistogram, &ErgodicValues::showLines),
                         dialogs::Bind(kZeroLineColor, &ErgodicValues::zeroLineColor)},
-                       {{kSample, &ErgodicValues::eoLine},
+                       {{dialogs::study_ids::kSample, &ErgodicValues::eoLine},
                         {kSecondSample, &ErgodicValues::signalLine},
                         {kThirdSample, &ErgodicValues::histogramLine}}) {}

@@ -47,6 +47,6 @@ CDlgPropMACD::CDlgPropMACD()
            dialogs::Bind(kLinesWithHistogram, &MACDValues::linesWithHistogram),
            dialogs::Bind(kZeroLineColor, &MACDValues::zeroLineColor),
            dialogs::Bind(kInterval, &MACDValues::interval)},
-          {{kSample, &MACDValues::macdLine},
+          {{dialogs::study_ids::kSample, &MACDValues::macdLine},
            {kSecondSample, &MACDValues::signalLine},
            {kThirdSample, &MACDValues::histogramLine}}) {}

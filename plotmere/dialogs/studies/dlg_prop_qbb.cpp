@@ -22,6 +22,6 @@ const dialogs::DialogDecl& CDlgPropQBB::Declaration() {
 
 CDlgPropQBB::CDlgPropQBB()
     : LinesStudyDialog(Declaration(), {dialogs::Bind(kZeroLine, &QBBValues::showZeroLine)},
-                       {{kSample, &QBBValues::qbbLine},
+                       {{dialogs::study_ids::kSample, &QBBValues::qbbLine},
                         {kSecondSample, &QBBValues::signalLine},
                         {kThirdSample, &QBBValues::zeroLine}}) {}

@@ -26,4 +26,5 @@ CDlgPropQC::CDlgPropQC()
     : LinesStudyDialog(Declaration(),
                        {dialogs::Bind(kZeroLineColor, &QCValues::zeroLineColor),
                         dialogs::Bind(dialogs::property_ids::kInterval, &QCValues::interval)},
-                       {{kSample, &QCValues::firstLine}, {kSecondSample, &QCValues::secondLine}}) {}
+                       {{dialogs::study_ids::kSample, &QCValues::firstLine},
+                        {kSecondSample, &QCValues::secondLine}}) {}

@@ -23,7 +23,7 @@ const dialogs::DialogDecl& CDlgPropQCSpread::Declaration() {
 
 namespace {
 
-std::vector<dialogs::Binding<QCSpreadValues>> Bindings() {
+std::vector<dialogs::Binding<QCSpreadValues>> QCSpreadBindings() {
     using V = QCSpreadValues;
     std::vector<dialogs::Binding<V>> bindings = dialogs::BandBindings(&V::bands);
     bindings.push_back(dialogs::Bind(CDlgPropQCSpread::kZeroLineColor, &V::zeroLineColor));
@@ -34,6 +34,6 @@ std::vector<dialogs::Binding<QCSpreadValues>> Bindings() {
 }  // namespace
 
 CDlgPropQCSpread::CDlgPropQCSpread()
-    : LinesStudyDialog(
-          Declaration(), Bindings(),
-          {{kSample, &QCSpreadValues::spreadLine}, {kSecondSample, &QCSpreadValues::signalLine}}) {}
+    : LinesStudyDialog(Declaration(), QCSpreadBindings(),
+                       {{dialogs::study_ids::kSample, &QCSpreadValues::spreadLine},
+                        {kSecondSample, &QCSpreadValues::signalLine}}) {}

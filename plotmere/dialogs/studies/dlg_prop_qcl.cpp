@@ -34,16 +34,16 @@ const dialogs::DialogDecl& CDlgPropQCL::Declaration() {
 }
 
 CDlgPropQCL::CDlgPropQCL()
-    : LinesStudyDialog(
-          Declaration(),
-          {dialogs::Bind(kDetection, &QCLValues::detection),
-           dialogs::Bind(kShowDivergences, &QCLValues::showDivergences),
-           dialogs::Bind(kPeakColor, &QCLValues::peakColor),
-           dialogs::Bind(kUnconfirmedPeakColor, &QCLValues::unconfirmedPeakColor),
-           dialogs::Bind(kValleyColor, &QCLValues::valleyColor),
-           dialogs::Bind(kUnconfirmedValleyColor, &QCLValues::unconfirmedValleyColor),
-           dialogs::Bind(kThickness, &QCLValues::thickness),
-           dialogs::Bind(kShowPivots, &QCLValues::showPivots),
-           dialogs::Bind(kUnconfirmedPivotColor, &QCLValues::unconfirmedPivotColor),
-           dialogs::Bind(kInterval, &QCLValues::interval)},
-          {{kSample, &QCLValues::oneLine}, {kSecondSample, &QCLValues::twoLine}}) {}
+    : LinesStudyDialog(Declaration(),
+                       {dialogs::Bind(kDetection, &QCLValues::detection),
+                        dialogs::Bind(kShowDivergences, &QCLValues::showDivergences),
+                        dialogs::Bind(kPeakColor, &QCLValues::peakColor),
+                        dialogs::Bind(kUnconfirmedPeakColor, &QCLValues::unconfirmedPeakColor),
+                        dialogs::Bind(kValleyColor, &QCLValues::valleyColor),
+                        dialogs::Bind(kUnconfirmedValleyColor, &QCLValues::unconfirmedValleyColor),
+                        dialogs::Bind(kThickness, &QCLValues::thickness),
+                        dialogs::Bind(kShowPivots, &QCLValues::showPivots),
+                        dialogs::Bind(kUnconfirmedPivotColor, &QCLValues::unconfirmedPivotColor),
+                        dialogs::Bind(kInterval, &QCLValues::interval)},
+                       {{dialogs::study_ids::kSample, &QCLValues::oneLine},
+                        {kSecondSample, &QCLValues::twoLine}}) {}

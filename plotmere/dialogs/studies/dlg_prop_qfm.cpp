@@ -24,7 +24,7 @@ const dialogs::DialogDecl& CDlgPropQFM::Declaration() {
 
 namespace {
 
-std::vector<dialogs::Binding<QFMValues>> Bindings() {
+std::vector<dialogs::Binding<QFMValues>> QFMBindings() {
     std::vector<dialogs::Binding<QFMValues>> bindings = dialogs::BandBindings(&QFMValues::bands);
     bindings.push_back(dialogs::Bind(kLength, &QFMValues::rsiLength));
     bindings.push_back(dialogs::Bind(CDlgPropQFM::kSmoothing, &QFMValues::averageLength));
@@ -34,4 +34,4 @@ std::vector<dialogs::Binding<QFMValues>> Bindings() {
 
 }  // namespace
 
-CDlgPropQFM::CDlgPropQFM() : LineStudyDialog(Declaration(), Bindings()) {}
+CDlgPropQFM::CDlgPropQFM() : LineStudyDialog(Declaration(), QFMBindings()) {}

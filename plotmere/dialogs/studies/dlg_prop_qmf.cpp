@@ -23,8 +23,8 @@ const dialogs::DialogDecl& CDlgPropQMF::Declaration() {
 }
 
 CDlgPropQMF::CDlgPropQMF()
-    : LinesStudyDialog(
-          Declaration(),
-          {dialogs::Bind(kLength, &QMFValues::length),
-           dialogs::Bind(kAdvanced, &QMFValues::advanced)},
-          {{kSample, &QMFValues::positiveLine}, {kSecondSample, &QMFValues::negativeLine}}) {}
+    : LinesStudyDialog(Declaration(),
+                       {dialogs::Bind(kLength, &QMFValues::length),
+                        dialogs::Bind(kAdvanced, &QMFValues::advanced)},
+                       {{dialogs::study_ids::kSample, &QMFValues::positiveLine},
+                        {kSecondSample, &QMFValues::negativeLine}}) {}

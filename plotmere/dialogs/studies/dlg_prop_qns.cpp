@@ -26,7 +26,7 @@ const dialogs::DialogDecl& CDlgPropQNS::Declaration() {
 
 namespace {
 
-std::vector<dialogs::Binding<QNSValues>> Bindings() {
+std::vector<dialogs::Binding<QNSValues>> QNSBindings() {
     std::vector<dialogs::Binding<QNSValues>> bindings = dialogs::BandBindings(&QNSValues::bands);
     bindings.push_back(dialogs::Bind(CDlgPropQNS::kStandard, &QNSValues::mode));
     bindings.push_back(dialogs::Bind(kInterval, &QNSValues::interval));
@@ -35,4 +35,4 @@ std::vector<dialogs::Binding<QNSValues>> Bindings() {
 
 }  // namespace
 
-CDlgPropQNS::CDlgPropQNS() : LineStudyDialog(Declaration(), Bindings()) {}
+CDlgPropQNS::CDlgPropQNS() : LineStudyDialog(Declaration(), QNSBindings()) {}

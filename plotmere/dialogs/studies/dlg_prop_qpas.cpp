@@ -27,7 +27,7 @@ const dialogs::DialogDecl& CDlgPropQPAS::Declaration() {
 CDlgPropQPAS::CDlgPropQPAS()
     : LinesStudyDialog(Declaration(),
                        {dialogs::Bind(dialogs::property_ids::kLength, &QPASValues::length)},
-                       {{kSample, &QPASValues::sellLine},
+                       {{dialogs::study_ids::kSample, &QPASValues::sellLine},
                         {kSecondSample, &QPASValues::buyLine},
                         {kThirdSample, &QPASValues::oscillatorLine},
                         {kFourthSample, &QPASValues::signalLine},

@@ -25,9 +25,9 @@ const dialogs::DialogDecl& CDlgPropQROC::Declaration() {
 }
 
 CDlgPropQROC::CDlgPropQROC()
-    : LinesStudyDialog(
-          Declaration(),
-          {dialogs::Bind(kAboveColor, &QROCValues::aboveColor),
-           dialogs::Bind(kBelowColor, &QROCValues::belowColor),
-           dialogs::Bind(kInterval, &QROCValues::interval)},
-          {{kSample, &QROCValues::qrocLine}, {kSecondSample, &QROCValues::signalLine}}) {}
+    : LinesStudyDialog(Declaration(),
+                       {dialogs::Bind(kAboveColor, &QROCValues::aboveColor),
+                        dialogs::Bind(kBelowColor, &QROCValues::belowColor),
+                        dialogs::Bind(kInterval, &QROCValues::interval)},
+                       {{dialogs::study_ids::kSample, &QROCValues::qrocLine},
+                        {kSecondSample, &QROCValues::signalLine}}) {}

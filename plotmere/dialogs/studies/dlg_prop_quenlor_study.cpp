@@ -2,8 +2,6 @@
 
 #include "plotmere/dialogs/engine/property_ids.h"
 
-using Q = CDlgPropQuenlorStudy;
-
 namespace {
 
 // The band group with this dialog's own texts.
@@ -29,35 +27,35 @@ const dialogs::DialogDecl& CDlgPropQuenlorStudy::Declaration() {
         Join({QuenlorBandGroup(),
               {FixedDropList(dialogs::property_ids::kPriceFormat, "Price Format",
                              dialogs::FixedList::kPriceFormat),
-               Check(Q::kIdUseFixedScale, "Use Fixed Scale"), DoubleEdit(Q::kIdFixedMax, "Max:"),
-               Beside(DoubleEdit(Q::kIdFixedMin, "Min:"), Q::kIdFixedMax),
-               Check(Q::kIdInvertScale, "Invert Scale"),
-               Check(Q::kIdFirstNames, "Display GICS Name"),
-               Check(Q::kIdOverride, "Override Base Symbol"),
-               Beside(TextEdit(Q::kIdOverrideSymbol, ""), Q::kIdOverride)},
+               Check(kIdUseFixedScale, "Use Fixed Scale"), DoubleEdit(kIdFixedMax, "Max:"),
+               Beside(DoubleEdit(kIdFixedMin, "Min:"), kIdFixedMax),
+               Check(kIdInvertScale, "Invert Scale"), Check(kIdFirstNames, "Display GICS Name"),
+               Check(kIdOverride, "Override Base Symbol"),
+               Beside(TextEdit(kIdOverrideSymbol, ""), kIdOverride)},
               ScaleChecks(),
               HelpButtons(true),
               OkCancel()}),
-        {ControlRule{ControlRule::Effect::kEnable, Q::kIdOverride, {1}, {Q::kIdOverrideSymbol}}}};
+        {ControlRule{ControlRule::Effect::kEnable, kIdOverride, {1}, {kIdOverrideSymbol}}}};
     return decl;
 }
 
 namespace {
 
-std::vector<dialogs::Binding<QuenlorStudyValues>> Bindings() {
+std::vector<dialogs::Binding<QuenlorStudyValues>> QuenlorStudyBindings() {
     using V = QuenlorStudyValues;
     std::vector<dialogs::Binding<V>> bindings = dialogs::BandBindings(&V::bands);
     bindings.push_back(dialogs::Bind(dialogs::property_ids::kPriceFormat, &V::priceFormat));
-    bindings.push_back(dialogs::Bind(Q::kIdUseFixedScale, &V::useFixedScale));
-    bindings.push_back(dialogs::Bind(Q::kIdFixedMax, &V::fixedMax));
-    bindings.push_back(dialogs::Bind(Q::kIdFixedMin, &V::fixedMin));
-    bindings.push_back(dialogs::Bind(Q::kIdInvertScale, &V::invertScale));
-    bindings.push_back(dialogs::Bind(Q::kIdFirstNames, &V::firstNames));
-    bindings.push_back(dialogs::Bind(Q::kIdOverride, &V::overrideBaseSymbol));
-    bindings.push_back(dialogs::Bind(Q::kIdOverrideSymbol, &V::overrideSymbol));
+    bindings.push_back(dialogs::Bind(CDlgPropQuenlorStudy::kIdUseFixedScale, &V::useFixedScale));
+    bindings.push_back(dialogs::Bind(CDlgPropQuenlorStudy::kIdFixedMax, &V::fixedMax));
+    bindings.push_back(dialogs::Bind(CDlgPropQuenlorStudy::kIdFixedMin, &V::fixedMin));
+    bindings.push_back(dialogs::Bind(CDlgPropQuenlorStudy::kIdInvertScale, &V::invertScale));
+    bindings.push_back(dialogs::Bind(CDlgPropQuenlorStudy::kIdFirstNames, &V::firstNames));
+    bindings.push_back(dialogs::Bind(CDlgPropQuenlorStudy::kIdOverride, &V::overrideBaseSymbol));
+    bindings.push_back(dialogs::Bind(CDlgPropQuenlorStudy::kIdOverrideSymbol, &V::overrideSymbol));
     return bindings;
 }
 
 }  // namespace
 
-CDlgPropQuenlorStudy::CDlgPropQuenlorStudy() : LineStudyDialog(Declaration(), Bindings()) {}
+CDlgPropQuenlorStudy::CDlgPropQuenlorStudy()
+    : LineStudyDialog(Declaration(), QuenlorStudyBindings()) {}

@@ -83,7 +83,7 @@ const dialogs::DialogDecl& CDlgPropQVL::Declaration() {
 
 namespace {
 
-std::vector<dialogs::Binding<QVLValues>> Bindings() {
+std::vector<dialogs::Binding<QVLValues>> QVLBindings() {
     std::vector<dialogs::Binding<QVLValues>> bindings;
     for (size_t g = 0; g < QVLValues::kGroups; ++g) {
         bindings.push_back(dialogs::BindAccessors<int32_t, QVLValues>(
@@ -98,7 +98,7 @@ std::vector<dialogs::Binding<QVLValues>> Bindings() {
 
 }  // namespace
 
-CDlgPropQVL::CDlgPropQVL() : StudyDialog(Declaration(), Bindings()) {}
+CDlgPropQVL::CDlgPropQVL() : StudyDialog(Declaration(), QVLBindings()) {}
 
 void CDlgPropQVL::OnInitDone() {
     for (size_t i = 0; i < m_samples.size(); ++i) {

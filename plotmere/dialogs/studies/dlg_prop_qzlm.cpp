@@ -22,7 +22,7 @@ const dialogs::DialogDecl& CDlgPropQZLM::Declaration() {
 
 namespace {
 
-std::vector<dialogs::Binding<QZLMValues>> Bindings() {
+std::vector<dialogs::Binding<QZLMValues>> QZLMBindings() {
     std::vector<dialogs::Binding<QZLMValues>> bindings = dialogs::BandBindings(&QZLMValues::bands);
     bindings.push_back(dialogs::Bind(CDlgPropQZLM::kZeroLineColor, &QZLMValues::zeroLineColor));
     bindings.push_back(dialogs::Bind(kInterval, &QZLMValues::interval));
@@ -31,4 +31,4 @@ std::vector<dialogs::Binding<QZLMValues>> Bindings() {
 
 }  // namespace
 
-CDlgPropQZLM::CDlgPropQZLM() : LineStudyDialog(Declaration(), Bindings()) {}
+CDlgPropQZLM::CDlgPropQZLM() : LineStudyDialog(Declaration(), QZLMBindings()) {}

@@ -25,7 +25,7 @@ const dialogs::DialogDecl& CDlgPropROC::Declaration() {
 
 namespace {
 
-std::vector<dialogs::Binding<ROCValues>> Bindings() {
+std::vector<dialogs::Binding<ROCValues>> ROCBindings() {
     std::vector<dialogs::Binding<ROCValues>> bindings = dialogs::BandBindings(&ROCValues::bands);
     bindings.push_back(dialogs::Bind(kLength, &ROCValues::length));
     bindings.push_back(dialogs::Bind(CDlgPropROC::kMomentum, &ROCValues::momentum));
@@ -37,7 +37,7 @@ std::vector<dialogs::Binding<ROCValues>> Bindings() {
 
 }  // namespace
 
-CDlgPropROC::CDlgPropROC() : LineStudyDialog(Declaration(), Bindings()) {}
+CDlgPropROC::CDlgPropROC() : LineStudyDialog(Declaration(), ROCBindings()) {}
 
 void CDlgPropROC::OnInitDone() {
     LineStudyDialog::OnInitDone();

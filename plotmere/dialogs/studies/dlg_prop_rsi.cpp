@@ -22,7 +22,7 @@ const dialogs::DialogDecl& CDlgPropRSI::Declaration() {
 
 namespace {
 
-std::vector<dialogs::Binding<RSIValues>> Bindings() {
+std::vector<dialogs::Binding<RSIValues>> RSIBindings() {
     std::vector<dialogs::Binding<RSIValues>> bindings = dialogs::BandBindings(&RSIValues::bands);
     bindings.push_back(dialogs::Bind(kLength, &RSIValues::length));
     bindings.push_back(dialogs::Bind(kInterval, &RSIValues::interval));
@@ -31,4 +31,4 @@ std::vector<dialogs::Binding<RSIValues>> Bindings() {
 
 }  // namespace
 
-CDlgPropRSI::CDlgPropRSI() : LineStudyDialog(Declaration(), Bindings()) {}
+CDlgPropRSI::CDlgPropRSI() : LineStudyDialog(Declaration(), RSIBindings()) {}

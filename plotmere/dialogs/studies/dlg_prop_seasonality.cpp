@@ -18,11 +18,11 @@ constexpr dialogs::Range kDaysRange{1, 100};
 
 dialogs::decl::Controls ZonesAndHeatMap() {
     using namespace dialogs::decl;
-    return Join({InGroup("Zones", {Check(kShowZones, "Display"), ColorCombo(kZoneLong, "Long:"),
-                                   ColorCombo(kZoneShort, "Short:")}),
-                 InGroup("Heat Map", {Check(kShowHeatMap, "Display"),
-                                      ColorCombo(kHeatLong, "Long:"),
-                                      ColorCombo(kHeatShort, "Short:")})});
+    return Join(
+        {InGroup("Zones", {Check(kShowZones, "Display"), ColorCombo(kZoneLong, "Long:"),
+                           ColorCombo(kZoneShort, "Short:")}),
+         InGroup("Heat Map", {Check(kShowHeatMap, "Display"), ColorCombo(kHeatLong, "Long:"),
+                              ColorCombo(kHeatShort, "Short:")})});
 }
 
 template <class V>
@@ -72,27 +72,26 @@ const dialogs::DialogDecl& CDlgPropSeasonality::Declaration() {
         IDD,
         "Seasonality Study",
         dialogs::BaseKind::kHelp,
-        Join({InGroup("Seasonality",
-                      Join({{WithSuffix(IntEdit(kYears, "Use", kYearsRange),
-                                        "years of data for calculating Seasonality."),
-                             Spin(kYearsSpin, kYears, kYearsRange),
-                             Check(kAutomaticYears,
-                                   "Automatically determine optimal number of years."),
-                             Check(kStatisticsInTitle, "Display statistics in title."),
-                             Check(kCurrentYearOnly, "Display current year only.")},
-                            OutputSample()})),
+        Join({InGroup(
+                  "Seasonality",
+                  Join({{WithSuffix(IntEdit(kYears, "Use", kYearsRange),
+                                    "years of data for calculating Seasonality."),
+                         Spin(kYearsSpin, kYears, kYearsRange),
+                         Check(kAutomaticYears, "Automatically determine optimal number of years."),
+                         Check(kStatisticsInTitle, "Display statistics in title."),
+                         Check(kCurrentYearOnly, "Display current year only.")},
+                        OutputSample()})),
               InGroup("Component Halves", Join({{Check(kShowHalves, "Display")},
                                                 OutputSample(1, "First Half"),
                                                 OutputSample(2, "Last Half")})),
-              InGroup("History",
-                      {Check(kShowHistory, "Display"),
-                       Check(kOnlyHighlighted, "Only Display Highlighted Years"),
-                       LineSample(kHistorySample, "Historical Years"),
-                       EditButton(kHistoryEdit, kHistorySample),
-                       LineSample(kHighlightedSample, "Highlighted Years"),
-                       EditButton(kHighlightedEdit, kHighlightedSample),
-                       Check(kYearsLeft, "Display Years in Left Scale"),
-                       Check(kYearsRight, "Display Years in Right Scale")}),
+              InGroup("History", {Check(kShowHistory, "Display"),
+                                  Check(kOnlyHighlighted, "Only Display Highlighted Years"),
+                                  LineSample(kHistorySample, "Historical Years"),
+                                  EditButton(kHistoryEdit, kHistorySample),
+                                  LineSample(kHighlightedSample, "Highlighted Years"),
+                                  EditButton(kHighlightedEdit, kHighlightedSample),
+                                  Check(kYearsLeft, "Display Years in Left Scale"),
+                                  Check(kYearsRight, "Display Years in Right Scale")}),
               InGroup("Zones", {Check(kShowZones, "Display"), ColorCombo(kZoneLong, "Long:"),
                                 ColorCombo(kZoneShort, "Short:"),
                                 IntEdit(kMaximumZones, "Maximum Zones:", kZonesRange),
@@ -101,15 +100,14 @@ const dialogs::DialogDecl& CDlgPropSeasonality::Declaration() {
                                 Spin(kMinimumDaysSpin, kMinimumDays, kDaysRange)}),
               InGroup("Heat Map", {Check(kShowHeatMap, "Display"), ColorCombo(kHeatLong, "Long:"),
                                    ColorCombo(kHeatShort, "Short:")}),
-              HelpButtons(true),
-              OkCancel()}),
+              HelpButtons(true), OkCancel()}),
         {}};
     return decl;
 }
 
 CDlgPropSeasonality::CDlgPropSeasonality()
     : LinesStudyDialog(Declaration(), SeasonalityBindings(),
-                       {{kSample, &SeasonalityValues::seasonality},
+                       {{dialogs::study_ids::kSample, &SeasonalityValues::seasonality},
                         {kSecondSample, &SeasonalityValues::firstHalf},
                         {kThirdSample, &SeasonalityValues::lastHalf},
                         {kHistorySample, &SeasonalityValues::history},
@@ -119,18 +117,16 @@ CDlgPropSeasonality::CDlgPropSeasonality()
 
 const dialogs::DialogDecl& CDlgPropHistSeasonality::Declaration() {
     using namespace dialogs::decl;
-    static const dialogs::DialogDecl decl{IDD,
-                                          "Historical Seasonality",
-                                          dialogs::BaseKind::kHelp,
-                                          Join({InGroup("Seasonality", OutputSample()),
-                                                ZonesAndHeatMap(),
-                                                ScaleChecks(),
-                                                HelpButtons(true),
-                                                OkCancel()}),
-                                          {}};
+    static const dialogs::DialogDecl decl{
+        IDD,
+        "Historical Seasonality",
+        dialogs::BaseKind::kHelp,
+        Join({InGroup("Seasonality", OutputSample()), ZonesAndHeatMap(), ScaleChecks(),
+              HelpButtons(true), OkCancel()}),
+        {}};
     return decl;
 }
 
 CDlgPropHistSeasonality::CDlgPropHistSeasonality()
     : LinesStudyDialog(Declaration(), HistSeasonalityBindings(),
-                       {{kSample, &HistSeasonalityValues::line}}) {}
+                       {{dialogs::study_ids::kSample, &HistSeasonalityValues::line}}) {}

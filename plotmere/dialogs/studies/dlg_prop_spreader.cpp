@@ -6,19 +6,22 @@ const dialogs::DialogDecl& CDlgPropSpreader::Declaration() {
         IDD,
         "Spreader",
         dialogs::BaseKind::kHelp,
-        Join({{SourceCombo(), DoubleEdit(kFactorOne, "Factor:"), Beside(Check(kLogOne, "Log"), kFactorOne),
+        Join({{SourceCombo(), DoubleEdit(kFactorOne, "Factor:"),
+               Beside(Check(kLogOne, "Log"), kFactorOne),
                FixedDropList(kOperation, "Operation:", dialogs::FixedList::kSpreadOperation),
                SecondSourceCombo("Source:"), DoubleEdit(kFactorTwo, "Factor:"),
                Beside(Check(kLogTwo, "Log"), kFactorTwo)},
               BandGroup(dialogs::FixedList::kDisplayType7, dialogs::Range{-1000, 1000}),
-              ScaleChecks(), HelpButtons(true), OkCancel()}),
+              ScaleChecks(),
+              HelpButtons(true),
+              OkCancel()}),
         {}};
     return decl;
 }
 
 namespace {
 
-std::vector<dialogs::Binding<SpreaderValues>> Bindings() {
+std::vector<dialogs::Binding<SpreaderValues>> SpreaderBindings() {
     using D = CDlgPropSpreader;
     std::vector<dialogs::Binding<SpreaderValues>> bindings =
         dialogs::BandBindings(&SpreaderValues::bands);
@@ -32,4 +35,4 @@ std::vector<dialogs::Binding<SpreaderValues>> Bindings() {
 
 }  // namespace
 
-CDlgPropSpreader::CDlgPropSpreader() : LineStudyDialog(Declaration(), Bindings()) {}
+CDlgPropSpreader::CDlgPropSpreader() : LineStudyDialog(Declaration(), SpreaderBindings()) {}

@@ -11,7 +11,7 @@ constexpr int32_t kKLengthSpin = 1112;
 constexpr int32_t kKSpeedSpin = 1069;
 constexpr int32_t kDLengthSpin = 1070;
 
-std::vector<dialogs::Binding<StochasticValues>> Bindings() {
+std::vector<dialogs::Binding<StochasticValues>> StochasticBindings() {
     using V = StochasticValues;
     std::vector<dialogs::Binding<V>> bindings = dialogs::BandBindings(&V::bands);
     bindings.push_back(dialogs::Bind(CDlgPropStochastic::kKLength, &V::kLength));
@@ -43,6 +43,6 @@ const dialogs::DialogDecl& CDlgPropStochastic::Declaration() {
 }
 
 CDlgPropStochastic::CDlgPropStochastic()
-    : LinesStudyDialog(
-          Declaration(), Bindings(),
-          {{kSample, &StochasticValues::kLine}, {kSecondSample, &StochasticValues::dLine}}) {}
+    : LinesStudyDialog(Declaration(), StochasticBindings(),
+                       {{dialogs::study_ids::kSample, &StochasticValues::kLine},
+                        {kSecondSample, &StochasticValues::dLine}}) {}

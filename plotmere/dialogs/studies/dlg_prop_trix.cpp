@@ -37,6 +37,6 @@ CDlgPropTRIX::CDlgPropTRIX()
                         dialogs::Bind(kLogarithmic, &TRIXValues::logarithmic),
                         dialogs::Bind(kAlternative, &TRIXValues::alternative),
                         dialogs::Bind(kZeroLineColor, &TRIXValues::zeroLineColor)},
-                       {{kSample, &TRIXValues::trixLine},
+                       {{dialogs::study_ids::kSample, &TRIXValues::trixLine},
                         {kSecondSample, &TRIXValues::signalLine},
                         {kThirdSample, &TRIXValues::histogramLine}}) {}

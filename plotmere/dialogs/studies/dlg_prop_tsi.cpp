@@ -45,6 +45,6 @@ CDlgPropTSI::CDlgPropTSI()
                         dialogs::Bind(kCrossedUp, &TSIValues::crossedUpColor),
                         dialogs::Bind(kNegative, &TSIValues::negativeColor),
                         dialogs::Bind(kCrossedDown, &TSIValues::crossedDownColor)},
-                       {{kSample, &TSIValues::tsiLine},
+                       {{dialogs::study_ids::kSample, &TSIValues::tsiLine},
                         {kSecondSample, &TSIValues::signalLine},
                         {kThirdSample, &TSIValues::histogramLine}}) {}

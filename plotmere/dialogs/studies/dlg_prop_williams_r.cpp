@@ -19,7 +19,7 @@ const dialogs::DialogDecl& CDlgPropWilliamsR::Declaration() {
 
 namespace {
 
-std::vector<dialogs::Binding<WilliamsRValues>> Bindings() {
+std::vector<dialogs::Binding<WilliamsRValues>> WilliamsRBindings() {
     using V = WilliamsRValues;
     std::vector<dialogs::Binding<V>> bindings = dialogs::BandBindings(&V::bands);
     bindings.push_back(dialogs::Bind(dialogs::property_ids::kLength, &V::length));
@@ -29,4 +29,4 @@ std::vector<dialogs::Binding<WilliamsRValues>> Bindings() {
 
 }  // namespace
 
-CDlgPropWilliamsR::CDlgPropWilliamsR() : LineStudyDialog(Declaration(), Bindings()) {}
+CDlgPropWilliamsR::CDlgPropWilliamsR() : LineStudyDialog(Declaration(), WilliamsRBindings()) {}

@@ -27,4 +27,5 @@ CDlgPropZLHA::CDlgPropZLHA()
     : LinesStudyDialog(Declaration(),
                        {dialogs::Bind(kLength, &ZLHAValues::length),
                         dialogs::Bind(kInterval, &ZLHAValues::interval)},
-                       {{kSample, &ZLHAValues::zltpLine}, {kSecondSample, &ZLHAValues::zlhaLine}}) {}
+                       {{dialogs::study_ids::kSample, &ZLHAValues::zltpLine},
+                        {kSecondSample, &ZLHAValues::zlhaLine}}) {}

@@ -33,10 +33,9 @@ public:
     // The samples of a band study's three lines (1045, 1046, 1047) for values
     // that derive from BandLines.
     static std::vector<Line> BandSamples() {
-        using namespace dialogs::study_ids;
-        return {{kSample, &V::upperLine},
-                {kSecondSample, &V::lowerLine},
-                {kThirdSample, &V::middleLine}};
+        return {{dialogs::study_ids::kSample, &V::upperLine},
+                {dialogs::study_ids::kSecondSample, &V::lowerLine},
+                {dialogs::study_ids::kThirdSample, &V::middleLine}};
     }
 
     LinesStudyDialog(const dialogs::DialogDecl& decl, std::vector<dialogs::Binding<V>> bindings,

@@ -16,7 +16,7 @@ ControlDecl SecondSourceCombo(std::string label) {
 }
 
 Controls OutputSample(int32_t line, std::string label) {
-    static constexpr int32_t kSamples[][2] = {{kSample, kSampleEdit},
+    static constexpr int32_t kSamples[][2] = {{study_ids::kSample, kSampleEdit},
                                               {kSecondSample, kSecondSampleEdit},
                                               {kThirdSample, kThirdSampleEdit}};
     const auto& ids = kSamples[std::clamp(line, 0, 2)];
@@ -29,10 +29,10 @@ ControlDecl AverageTypeCombo(std::string label) {
 
 Controls BandGroup(FixedList displayList, std::optional<Range> bandRange, std::string sampleLabel) {
     return {FixedDropList(kBandDisplay, "Display:", displayList),
-            DoubleEdit(kUpperBand, "Upper Band:", bandRange),
-            Beside(ColorCombo(kUpperBandColor, "Color:"), kUpperBand),
-            DoubleEdit(kLowerBand, "Lower Band:", bandRange),
-            Beside(ColorCombo(kLowerBandColor, "Color:"), kLowerBand),
+            DoubleEdit(study_ids::kUpperBand, "Upper Band:", bandRange),
+            Beside(ColorCombo(study_ids::kUpperBandColor, "Color:"), study_ids::kUpperBand),
+            DoubleEdit(study_ids::kLowerBand, "Lower Band:", bandRange),
+            Beside(ColorCombo(study_ids::kLowerBandColor, "Color:"), study_ids::kLowerBand),
             LineSample(kBandSample, std::move(sampleLabel)),
             EditButton(kBandSampleEdit, kBandSample)};
 }

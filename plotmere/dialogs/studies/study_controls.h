@@ -79,12 +79,11 @@ Binding<V> BandBinding(int32_t id, BandValues V::*bands, T BandValues::*field) {
 // The band group's bindings for a dialog whose values hold a BandValues.
 template <class V>
 std::vector<Binding<V>> BandBindings(BandValues V::*bands) {
-    using namespace study_ids;
-    return {detail::BandBinding(kBandDisplay, bands, &BandValues::display),
-            detail::BandBinding(kUpperBand, bands, &BandValues::upper),
-            detail::BandBinding(kLowerBand, bands, &BandValues::lower),
-            detail::BandBinding(kUpperBandColor, bands, &BandValues::upperColor),
-            detail::BandBinding(kLowerBandColor, bands, &BandValues::lowerColor)};
+    return {detail::BandBinding(study_ids::kBandDisplay, bands, &BandValues::display),
+            detail::BandBinding(study_ids::kUpperBand, bands, &BandValues::upper),
+            detail::BandBinding(study_ids::kLowerBand, bands, &BandValues::lower),
+            detail::BandBinding(study_ids::kUpperBandColor, bands, &BandValues::upperColor),
+            detail::BandBinding(study_ids::kLowerBandColor, bands, &BandValues::lowerColor)};
 }
 
 }  // namespace dialogs

@@ -17,7 +17,7 @@ const dialogs::DialogDecl& CDlgBox::Declaration() {
                                             kThicknessRange)})),
               InGroup("Fill",
                       {FillStyleCombo(kFillStyle, "Style:"), ColorCombo(kFillColor, "Color:")}),
-              {BoxSample(kSample)},
+              {BoxSample(dialogs::style_ids::kSample)},
               OkCancel()}),
         {}};
     return decl;
@@ -33,7 +33,7 @@ CDlgBox::CDlgBox()
 void CDlgBox::OnInitDone() {
     Controls().SetFillColor(kFillStyle, Style().m_fillColor);
     m_sample.SetStyle(&Style());
-    AttachSample(kSample, m_sample, false);
+    AttachSample(dialogs::style_ids::kSample, m_sample, false);
 }
 
 void CDlgBox::OnChanged(int32_t id) {

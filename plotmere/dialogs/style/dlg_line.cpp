@@ -22,7 +22,8 @@ const dialogs::DialogDecl& CDlgLine::Declaration() {
                   Join({{MarkerCombo(kMarkerStyle, "Style:"), ColorCombo(kMarkerColor, "Color:")},
                         IntEditWithSpin(kMarkerSize, "Size:", kMarkerSizeSpin, kThicknessRange)})),
               {Check(kConditional, "Use Conditional Coloring"),
-               Button(kEditConditions, "Edit Conditions..."), LineSample(kSample)},
+               Button(dialogs::style_ids::kEditConditions, "Edit Conditions..."),
+               LineSample(dialogs::style_ids::kSample)},
               OkCancel()}),
         {}};
     return decl;
@@ -39,11 +40,11 @@ CDlgLine::CDlgLine()
 
 void CDlgLine::OnInitDone() {
     m_sample.SetStyle(&Style());
-    AttachSample(kSample, m_sample, false);
+    AttachSample(dialogs::style_ids::kSample, m_sample, false);
 }
 
 bool CDlgLine::OnCommand(int32_t id) {
-    if (id != kEditConditions) return false;
+    if (id != dialogs::style_ids::kEditConditions) return false;
     EditConditions();
     return true;
 }

@@ -21,7 +21,7 @@ const dialogs::DialogDecl& CDlgSlopeLine::Declaration() {
                                        ColorCombo(kFallingMarkerColor, "Negative Slope Color:")},
                                       IntEditWithSpin(kMarkerSize, "Size:", kMarkerSizeSpin,
                                                       kThicknessRange)})),
-              {SlopeLineSample(kSample)},
+              {SlopeLineSample(dialogs::style_ids::kSample)},
               OkCancel()}),
         {}};
     return decl;
@@ -40,7 +40,7 @@ CDlgSlopeLine::CDlgSlopeLine()
 
 void CDlgSlopeLine::OnInitDone() {
     m_sample.SetStyle(&Style());
-    AttachSample(kSample, m_sample, false);
+    AttachSample(dialogs::style_ids::kSample, m_sample, false);
 }
 
 void CDlgSlopeLine::OnChanged(int32_t id) {
