@@ -67,6 +67,14 @@ int SetSocketNoDelay(SocketHandle handle, bool on) {
     return SetIntOption(handle, IPPROTO_TCP, TCP_NODELAY, on ? 1 : 0);
 }
 
+int SetSocketReceiveBuffer(SocketHandle handle, int bytes) {
+    return SetIntOption(handle, SOL_SOCKET, SO_RCVBUF, bytes);
+}
+
+int SetSocketSendBuffer(SocketHandle handle, int bytes) {
+    return SetIntOption(handle, SOL_SOCKET, SO_SNDBUF, bytes);
+}
+
 int BindSocket(SocketHandle handle, std::uint32_t address, std::uint16_t port) {
     const sockaddr_in where = MakeAddress(address, port);
     return Result(::bind(handle, reinterpret_cast<const sockaddr*>(&where), sizeof where));

@@ -24,6 +24,8 @@ int SetSocketNonBlocking(SocketHandle handle);
 int SetSocketLinger(SocketHandle handle, bool on, int seconds);
 int SetSocketKeepAlive(SocketHandle handle, bool on);
 int SetSocketNoDelay(SocketHandle handle, bool on);
+int SetSocketReceiveBuffer(SocketHandle handle, int bytes);
+int SetSocketSendBuffer(SocketHandle handle, int bytes);
 
 // Addresses are IPv4 with their bytes in network order; 0 is any address.
 int BindSocket(SocketHandle handle, std::uint32_t address, std::uint16_t port);

@@ -35,9 +35,11 @@ TcpSocket TcpSocket::Create() {
     return TcpSocket(fd < 0 ? kNoSocket : fd);
 }
 
-TcpSocket TcpSocket::ConnectLoopback(uint16_t port, int timeoutMs) {
+TcpSocket TcpSocket::ConnectLoopback(uint16_t port, int timeoutMs, int receiveBufferBytes) {
     TcpSocket socket = Create();
     if (!socket.IsValid()) return socket;
+    if (receiveBufferBytes > 0 && SetSocketReceiveBuffer(socket.m_handle, receiveBufferBytes) != 0)
+        return TcpSocket();
     const ConnectStatus status = socket.Connect("127.0.0.1", port);
     if (status == ConnectStatus::Failed) return TcpSocket();
     if (status == ConnectStatus::InProgress) {
@@ -118,6 +120,10 @@ bool TcpSocket::SetLinger(bool on, int seconds) {
 
 bool TcpSocket::SetNoDelay(bool on) {
     return SetSocketNoDelay(m_handle, on) == 0;
+}
+
+bool TcpSocket::SetSendBuffer(int bytes) {
+    return SetSocketSendBuffer(m_handle, bytes) == 0;
 }
 
 uint16_t TcpSocket::LocalPort() const {

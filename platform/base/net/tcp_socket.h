@@ -35,8 +35,10 @@ public:
 
     // A new unconnected socket; invalid when the system refuses one.
     static TcpSocket Create();
-    // Connects to 127.0.0.1, waiting at most timeoutMs; invalid on failure.
-    static TcpSocket ConnectLoopback(uint16_t port, int timeoutMs);
+    // Connects to 127.0.0.1, waiting at most timeoutMs; invalid on failure. A
+    // receive buffer of more than 0 bytes is set before the connect, so it
+    // bounds the window the peer may fill however the system sizes buffers.
+    static TcpSocket ConnectLoopback(uint16_t port, int timeoutMs, int receiveBufferBytes = 0);
 
     // host is a dotted IPv4 address.
     ConnectStatus Connect(const std::string& host, uint16_t port);
@@ -50,6 +52,9 @@ public:
     // Binds the local end before a connect; port 0 lets the system choose.
     bool Bind(const std::string& host, uint16_t port);
     bool SetNoDelay(bool on);
+    // A fixed size the system does not grow: what the peer has not taken
+    // beyond it stays with the caller.
+    bool SetSendBuffer(int bytes);
     bool SetKeepAlive(bool on);
     // On with 0 seconds: Close resets the connection instead of lingering.
     bool SetLinger(bool on, int seconds);

@@ -30,6 +30,10 @@ constexpr size_t kMostQueuedWhileServing = 256u << 10;
 // replies pass this many bytes, so a busy client cannot starve the others.
 constexpr int kMessagesPerSlice = 32;
 constexpr size_t kSliceBytes = 64u << 10;
+// What a client's socket holds of its replies. Kept fixed: a system that
+// gives sockets megabytes would hide that a client does not read, and then
+// it would never count as behind.
+constexpr int kSocketSendBuffer = 256 << 10;
 // Time of a pass spent on requests before the loop turns to accepting,
 // reading and writing again. One answer in progress is always finished.
 constexpr std::chrono::milliseconds kServeBudget{20};
@@ -195,6 +199,7 @@ void CommService::AcceptClients() {
         if (!socket.IsValid()) return;
         MakeRoomForNewcomer();
         socket.SetNoDelay(true);
+        socket.SetSendBuffer(kSocketSendBuffer);
         auto client = std::make_unique<ClientConnection>();
         client->id = m_nextClientId++;
         const uint32_t address = socket.PeerAddressBytes();

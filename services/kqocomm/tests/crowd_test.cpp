@@ -87,13 +87,16 @@ TEST_F(ServiceTest, ClientsThatAskMuchAndNeverReadDelayNobody) {
 // and its answer. The grant comes in well under a second in an optimised
 // build; the bound leaves room for the sanitizers on a loaded machine and
 // still tells fair serving from the old loop, which kept a newcomer 8-22 s.
+// The hogs keep their receive buffers small: a system that gives sockets
+// megabytes by default would otherwise take all their replies, and hogs
+// whose replies all went out count as clients that read.
 TEST_F(ServiceTest, AHundredClientsThatNeverReadKeepNobodyOut) {
     StartService();
     std::vector<std::unique_ptr<RawClient>> hogs;
     for (int i = 0; i < 100; ++i) {
         hogs.push_back(std::make_unique<RawClient>());
         RawClient& hog = *hogs.back();
-        ASSERT_TRUE(hog.Connect(m_service->Port()));
+        ASSERT_TRUE(hog.Connect(m_service->Port(), 5000, 64 * 1024));
         std::vector<uint8_t> all = RawClient::Hello(m_service->Port(), hog.LocalPort());
         const std::vector<uint8_t> burst = ManyHeaders(1600);
         all.insert(all.end(), burst.begin(), burst.end());

@@ -13,8 +13,10 @@ namespace kqocomm::test {
 // A client that speaks the protocol with bytes of its own making.
 class RawClient {
 public:
-    bool Connect(uint16_t port, int timeoutMs = 5000) {
-        m_socket = platform::TcpSocket::ConnectLoopback(port, timeoutMs);
+    // A receive buffer of more than 0 bytes bounds what the service can
+    // hand over before this client reads.
+    bool Connect(uint16_t port, int timeoutMs = 5000, int receiveBufferBytes = 0) {
+        m_socket = platform::TcpSocket::ConnectLoopback(port, timeoutMs, receiveBufferBytes);
         return m_socket.IsValid();
     }
     bool Send(const std::vector<uint8_t>& bytes) {
