@@ -7,6 +7,7 @@
 #include "kqoapi/newformat/new_format_send.h"
 #include "kqoapi/tests/new_format_bytes.h"
 #include "kqoapi/tests/socket_fixture.h"
+#include "platform/base/net/socket_calls.h"
 
 namespace kqoapi::testing {
 namespace {
@@ -85,6 +86,9 @@ TEST_F(NewFormatSendTest, APeerThatTakesNothingTimesOutAndIsDropped) {
     LoopbackPeer far;
     platform::TcpSocket accepted;
     const int slot = ConnectedSlot(far, &accepted);
+    // A small fixed window: a system that gives sockets megabytes would
+    // otherwise keep opening it, and what waits would go out after all.
+    ASSERT_EQ(platform::SetSocketReceiveBuffer(accepted.Handle(), 64 * 1024), 0);
     Peer(slot).blockingSend = 0;
     // Fill the connection until the socket takes no more.
     for (int i = 0; i < 64 && BufferPending(*Peer(slot).sendQueue) == 0; ++i) {
