@@ -24,7 +24,9 @@ MAY_USE = {
     "kqoapi": ["platform/base"],
     "zeb": ["platform/base", "kqoapi"],
     "enable": ["platform/base"],
-    "services": ["platform/base"],
+    # The sector and group tables both sides of the own server's protocol agree on.
+    "industries": [],
+    "services": ["platform/base", "industries"],
     # The model: series math, files and the cache link into a program without Qt, windows or
     # the data feed.
     "plotmere/core": ["platform/base"],
@@ -43,7 +45,8 @@ MAY_USE = {
                                              "plotmere/studies", "plotmere/chart_window",
                                              "plotmere/windows", "plotmere/feed", "enable"],
     # The own server's connection implements interfaces that core and the windows declare.
-    "plotmere/server": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/windows", "plotmere/feed"],
+    "plotmere/server": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/windows", "plotmere/feed",
+                                          "industries"],
     "plotmere/shell": PLATFORM + CORE + ["plotmere/dialogs", "plotmere/charts",
                                          "plotmere/studies", "plotmere/chart_window",
                                          "plotmere/windows", "plotmere/scripting",

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "services/market/industry_tables.h"
+#include "industries/industry_tables.h"
 
 namespace market {
 namespace {
@@ -50,9 +50,9 @@ const std::vector<SecurityInfo>& SecurityUniverse() {
 const std::vector<SecurityInfo>& IndustryIndexes() {
     static const std::vector<SecurityInfo> indexes = [] {
         std::vector<SecurityInfo> all;
-        for (const Sector& sector : Sectors())
+        for (const industries::Sector& sector : industries::Sectors())
             all.push_back(IndustryIndex(sector.code, sector.name, sector.id));
-        for (const IndustryGroup& group : IndustryGroups())
+        for (const industries::IndustryGroup& group : industries::IndustryGroups())
             all.push_back(IndustryIndex(group.code, group.name, group.id));
         return all;
     }();

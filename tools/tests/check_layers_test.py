@@ -44,6 +44,10 @@ CASES = [
     ("plotmere/shell/f.cpp", '"zeb/zeb.h"', True),
     ("plotmere/windows/w.cpp", '"plotmere/feed/quote.h"', False),
     ("plotmere/studies/s.cpp", '"plotmere/feed/quote.h"', True),
+    ("services/market/m.cpp", '"industries/industry_tables.h"', False),
+    ("plotmere/server/sectors/s.cpp", '"industries/industry_tables.h"', False),
+    ("industries/i.cpp", '"platform/base/folders.h"', True),
+    ("industries/i.cpp", '"services/market/market_data.h"', True),
 ]
 
 

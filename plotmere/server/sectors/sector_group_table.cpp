@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "industries/industry_tables.h"
 #include "plotmere/server/protocol/text_body.h"
-#include "plotmere/server/sectors/built_in_sectors.h"
 
 namespace {
 
@@ -42,9 +42,9 @@ int32_t FindIdByName(const std::vector<Record>& records, std::string_view text) 
 }  // namespace
 
 CSectorGroupTable::CSectorGroupTable() {
-    for (const BuiltInSector& sector : BuiltInSectors())
+    for (const industries::Sector& sector : industries::Sectors())
         m_sectors.push_back({sector.id, std::string(sector.code), RestoreSlashes(sector.name), {}});
-    for (const BuiltInGroup& group : BuiltInGroups()) {
+    for (const industries::IndustryGroup& group : industries::IndustryGroups()) {
         m_groups.push_back(
             {group.id, group.sectorId, std::string(group.code), RestoreSlashes(group.name), {}});
     }

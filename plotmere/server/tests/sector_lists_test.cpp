@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "plotmere/server/sectors/built_in_sectors.h"
+#include "industries/industry_tables.h"
 #include "plotmere/server/sectors/sector_tree.h"
 #include "plotmere/server/tests/lists_test_support.h"
-#include "services/market/industry_tables.h"
 
 namespace lists_test {
 namespace {
@@ -80,11 +79,11 @@ TEST_F(ListsTest, SectorsThenEachSectorsGroupsBuildTheIndexesFolder) {
 TEST_F(ListsTest, AServerWithoutSectorsGetsTheBuiltInTables) {
     Reply("XSL", 1, true, {});
     const CListFolder& indexes = Folder(F::kSectorIndexes);
-    ASSERT_EQ(indexes.GetCount(), BuiltInSectors().size());
+    ASSERT_EQ(indexes.GetCount(), industries::Sectors().size());
     size_t groupRows = 0;
     for (const CListEntry* entry : indexes.Entries())
         groupRows += entry->GetModel()->GetRowCount() - 3;
-    EXPECT_EQ(groupRows, BuiltInGroups().size());
+    EXPECT_EQ(groupRows, industries::IndustryGroups().size());
     EXPECT_EQ(indexes.GetAt(0).GetName(), "COMMERCIAL SERVICES");
     EXPECT_EQ(indexes.GetAt(0).GetModel()->GetRow(1).cells,
               (Cells{"SIDX_COMMSERVICES", "COMMERCIAL SERVICES"}));
@@ -103,7 +102,8 @@ TEST(SectorTable, ServerRecordsReplaceTheBuiltInOnesAndEachOther) {
     ASSERT_EQ(table.Sectors().size(), 1u);
     EXPECT_EQ(table.FindSectorId("Banks"), 16);
     EXPECT_EQ(table.FindSectorId("Money"), -1);
-    EXPECT_EQ(table.Groups().size(), BuiltInGroups().size()) << "groups wait for the server's own";
+    EXPECT_EQ(table.Groups().size(), industries::IndustryGroups().size())
+        << "groups wait for the server's own";
     table.SetGroup({100, 16, "GIDX_MAJBANKS", "Major Banks", ""});
     EXPECT_EQ(table.Groups().size(), 1u);
     EXPECT_EQ(FillSectorTree(table),
@@ -119,29 +119,6 @@ TEST(SectorTable, TheBuiltInTreeHoldsEverySectorAndGroup) {
     for (const TextTreeNode& sector : tree.children) groups += sector.children.size();
     EXPECT_EQ(groups, 139u);
     EXPECT_EQ(tree.children[11].children[0].text, "GIDX_ALUMINUM - Aluminum");
-}
-
-// A server that sends no tables leaves the program with its own, whose lists
-// must name the indexes the stand-in market walks: the two copies hold the
-// same rows in the same order.
-TEST(SectorTable, TheBuiltInTablesAreTheStandInMarketsTables) {
-    const auto sectors = market::Sectors();
-    ASSERT_EQ(BuiltInSectors().size(), sectors.size());
-    for (size_t i = 0; i < sectors.size(); ++i) {
-        const BuiltInSector& ours = BuiltInSectors()[i];
-        EXPECT_EQ(ours.id, sectors[i].id) << i;
-        EXPECT_EQ(ours.code, sectors[i].code) << i;
-        EXPECT_EQ(ours.name, sectors[i].name) << i;
-    }
-    const auto groups = market::IndustryGroups();
-    ASSERT_EQ(BuiltInGroups().size(), groups.size());
-    for (size_t i = 0; i < groups.size(); ++i) {
-        const BuiltInGroup& ours = BuiltInGroups()[i];
-        EXPECT_EQ(ours.id, groups[i].id) << i;
-        EXPECT_EQ(ours.sectorId, groups[i].sectorId) << i;
-        EXPECT_EQ(ours.code, groups[i].code) << i;
-        EXPECT_EQ(ours.name, groups[i].name) << i;
-    }
 }
 
 }  // namespace

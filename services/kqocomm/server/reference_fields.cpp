@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "industries/industry_tables.h"
 #include "services/kqocomm/codec/field_ids.h"
-#include "services/market/industry_tables.h"
 
 namespace kqocomm {
 namespace {
@@ -37,10 +37,10 @@ std::string Price(double value) {
 }
 
 std::string GroupText(int32_t groupId, bool sector) {
-    const market::IndustryGroup* group = market::FindIndustryGroup(groupId);
+    const industries::IndustryGroup* group = industries::FindIndustryGroup(groupId);
     if (group == nullptr) return {};
     if (!sector) return std::string(group->name);
-    const market::Sector* owner = market::FindSector(group->sectorId);
+    const industries::Sector* owner = industries::FindSector(group->sectorId);
     return owner != nullptr ? std::string(owner->name) : std::string();
 }
 

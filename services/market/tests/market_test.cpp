@@ -5,13 +5,12 @@
 #include <limits>
 #include <map>
 #include <random>
-#include <set>
 #include <vector>
 
+#include "industries/industry_tables.h"
 #include "services/market/bar_folding.h"
 #include "services/market/calendar.h"
 #include "services/market/generated_market.h"
-#include "services/market/industry_tables.h"
 #include "services/market/market_script.h"
 
 namespace market {
@@ -328,22 +327,6 @@ TEST(MarketScriptTest, RandomTextNeverBreaksTheParser) {
     }
 }
 
-TEST(IndustryTables, SectorsAndGroupsHoldTogether) {
-    EXPECT_EQ(Sectors().size(), 18u);
-    ASSERT_EQ(IndustryGroups().size(), 139u);
-    std::set<int32_t> ids;
-    for (const IndustryGroup& group : IndustryGroups()) {
-        EXPECT_TRUE(ids.insert(group.id).second) << group.code;
-        EXPECT_NE(FindSector(group.sectorId), nullptr) << group.code;
-        EXPECT_TRUE(group.code.starts_with("GIDX_")) << group.code;
-    }
-    EXPECT_EQ(FindSector(16)->name, "FINANCE");
-    EXPECT_EQ(FindIndustryGroup(5)->name, "Other Metals_Minerals");
-    EXPECT_EQ(FindIndustryGroup(139)->code, "GIDX_MUTUALFUNDS");
-    EXPECT_EQ(FindSector(0), nullptr);
-    EXPECT_EQ(FindIndustryGroup(140), nullptr);
-}
-
 TEST(SecurityUniverseTest, StocksBelongToGroupsAndSymbolsNameSecurities) {
     int funds = 0;
     for (const SecurityInfo& info : SecurityUniverse()) {
@@ -351,7 +334,7 @@ TEST(SecurityUniverseTest, StocksBelongToGroupsAndSymbolsNameSecurities) {
             EXPECT_EQ(info.groupId, 0) << info.security;
             continue;
         }
-        EXPECT_NE(FindIndustryGroup(info.groupId), nullptr) << info.security;
+        EXPECT_NE(industries::FindIndustryGroup(info.groupId), nullptr) << info.security;
         if (info.kind != SecurityKind::Fund) continue;
         ++funds;
         // A mutual fund's symbol: five letters ending in X.

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "industries/industry_tables.h"
 #include "services/market/bar_folding.h"
 #include "services/market/calendar.h"
-#include "services/market/industry_tables.h"
 #include "services/market/security_universe.h"
 #include "services/ownserver/protocol/nibble_writer.h"
 #include "services/ownserver/server/field_values.h"
@@ -117,13 +117,13 @@ std::optional<std::string> DataAnswers::SeriesSecurity(const DataRequest& reques
             return known(market::StockSecurityText(request.symbol));
         case DataKind::SectorBars:
         case DataKind::SectorFields: {
-            const market::Sector* sector = market::FindSector(request.id);
+            const industries::Sector* sector = industries::FindSector(request.id);
             if (sector == nullptr) return std::nullopt;
             return known(market::IndexSecurityText(sector->code));
         }
         case DataKind::GroupBars:
         case DataKind::GroupFields: {
-            const market::IndustryGroup* group = market::FindIndustryGroup(request.id);
+            const industries::IndustryGroup* group = industries::FindIndustryGroup(request.id);
             if (group == nullptr) return std::nullopt;
             return known(market::IndexSecurityText(group->code));
         }
@@ -257,8 +257,9 @@ std::vector<Reply> DataAnswers::SymbolInfo(const DataRequest& request) {
     std::vector<std::string> items;
     if (profile) {
         std::vector<std::string> fields = {ListField(request.symbol), ListField(profile->name)};
-        const market::IndustryGroup* group = market::FindIndustryGroup(profile->groupId);
-        const market::Sector* sector = group ? market::FindSector(group->sectorId) : nullptr;
+        const industries::IndustryGroup* group = industries::FindIndustryGroup(profile->groupId);
+        const industries::Sector* sector =
+            group ? industries::FindSector(group->sectorId) : nullptr;
         if (group != nullptr && sector != nullptr)
             fields.insert(fields.end(), {std::to_string(group->id), std::string(group->name),
                                          std::to_string(sector->id), std::string(sector->name),

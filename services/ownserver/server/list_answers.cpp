@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <tuple>
 
+#include "industries/industry_tables.h"
 #include "services/market/calendar.h"
-#include "services/market/industry_tables.h"
 #include "services/ownserver/protocol/text_replies.h"
 
 namespace ownserver {
@@ -118,7 +118,7 @@ std::optional<ListAnswers::Report> ListAnswers::FindReport(int64_t id) {
     for (const Report& scan : scans) {
         if (scan.id == id) return scan;
     }
-    for (const market::Sector& sector : market::Sectors()) {
+    for (const industries::Sector& sector : industries::Sectors()) {
         for (const int type : {1, 4}) {
             if (id != kFirstHiddenId + sector.id * 10 + type) continue;
             Report report;
@@ -156,7 +156,7 @@ std::vector<std::string> ListAnswers::Reports() {
         items.push_back(
             Item({std::to_string(id), report.title, report.category, report.custom ? "1" : "0"}));
     }
-    for (const market::Sector& sector : market::Sectors()) {
+    for (const industries::Sector& sector : industries::Sectors()) {
         for (const int type : {1, 4}) {
             const Report report = *FindReport(kFirstHiddenId + sector.id * 10 + type);
             items.push_back(Item({std::to_string(report.id), report.title, report.category, "0"}));
@@ -182,7 +182,8 @@ std::vector<std::string> ListAnswers::Definition(const Report& report, int64_t u
     std::vector<Stock> all = Stocks(utcSeconds);
     std::vector<Stock> rows;
     for (Stock& stock : all) {
-        const market::IndustryGroup* group = market::FindIndustryGroup(stock.profile.groupId);
+        const industries::IndustryGroup* group =
+            industries::FindIndustryGroup(stock.profile.groupId);
         bool keep = true;
         switch (report.kind) {
             case Kind::Gainers:
@@ -254,10 +255,10 @@ std::vector<std::string> ListAnswers::Definition(const Report& report, int64_t u
         "COL/Mkt Cap ($M)/0/N",
     };
     for (const Stock& stock : rows) {
-        items.push_back("DAT/" +
-                        Item({stock.ticker, stock.profile.name, "$" + FixedPlaces(stock.quote.last, 2),
-                              FixedPlaces(stock.change, 2), std::to_string(stock.quote.volume),
-                              FixedPlaces(stock.marketCap, 1)}));
+        items.push_back(
+            "DAT/" + Item({stock.ticker, stock.profile.name, "$" + FixedPlaces(stock.quote.last, 2),
+                           FixedPlaces(stock.change, 2), std::to_string(stock.quote.volume),
+                           FixedPlaces(stock.marketCap, 1)}));
     }
     items.push_back("BRK/" + ListField(rows.empty() ? std::string("No stock qualifies today")
                                                     : std::to_string(rows.size()) + " of " +
@@ -269,7 +270,7 @@ std::vector<std::string> ListAnswers::Definition(const Report& report, int64_t u
 std::vector<std::string> ListAnswers::Groups(int64_t sectorId) {
     std::vector<std::string> items;
     if (!m_sendSectors) return items;
-    for (const market::IndustryGroup& group : market::IndustryGroups()) {
+    for (const industries::IndustryGroup& group : industries::IndustryGroups()) {
         if (group.sectorId == sectorId)
             items.push_back(Item(
                 {std::to_string(group.id), std::string(group.name), "", std::string(group.code)}));
@@ -279,7 +280,7 @@ std::vector<std::string> ListAnswers::Groups(int64_t sectorId) {
 
 std::vector<std::string> ListAnswers::Members(int64_t groupId, int64_t utcSeconds) {
     std::vector<std::string> items;
-    if (market::FindIndustryGroup(static_cast<int32_t>(groupId)) == nullptr ||
+    if (industries::FindIndustryGroup(static_cast<int32_t>(groupId)) == nullptr ||
         groupId != static_cast<int32_t>(groupId))
         return items;
     items.push_back("Symbol/Name/Last:N/Change %:N/Volume:N/Mkt Cap ($M):N");
@@ -332,7 +333,7 @@ std::vector<Reply> ListAnswers::Answer(const ListRequest& request, int64_t utcSe
         items = Reports();
     } else if (type == "RSL") {
         if (m_sendSectors) {
-            for (const market::Sector& sector : market::Sectors())
+            for (const industries::Sector& sector : industries::Sectors())
                 items.push_back(Item({std::to_string(sector.id), std::string(sector.name), "",
                                       std::string(sector.code)}));
         }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "industries/industry_tables.h"
 #include "services/market/generated_market.h"
-#include "services/market/industry_tables.h"
 #include "services/ownserver/protocol/request_line.h"
 #include "services/ownserver/server/list_answers.h"
 #include "services/ownserver/server/server_config.h"
@@ -86,7 +86,7 @@ TEST_F(ListAnswersTest, ReportsComeInCategoriesWithACustomScanAndAHiddenCategory
     EXPECT_NE(std::find(items.begin(), items.end(), "201/Gainers Over 2%/My Scans/1"), items.end());
     // The type-sector reports of every sector, named as report panes ask for them.
     EXPECT_NE(std::find(items.begin(), items.end(), "1164/~TYPESEC~4~16/~TYPESEC/0"), items.end());
-    EXPECT_EQ(items.size(), 6u + 2 * market::Sectors().size());
+    EXPECT_EQ(items.size(), 6u + 2 * industries::Sectors().size());
 }
 
 TEST_F(ListAnswersTest, AReportIsItsDefinitionThenARowPerStockABreakAndEorInParts) {
@@ -132,7 +132,7 @@ TEST_F(ListAnswersTest, TheCustomScanComesAsXrndWithItemsEndedByLineFeeds) {
 
 TEST_F(ListAnswersTest, SectorsGroupsAndMemberListsComeFromTheTables) {
     const std::vector<std::string> sectors = Items("RSL", 1);
-    ASSERT_EQ(sectors.size(), market::Sectors().size());
+    ASSERT_EQ(sectors.size(), industries::Sectors().size());
     EXPECT_EQ(sectors.front(), "6/COMMERCIAL SERVICES//SIDX_COMMSERVICES");
     const std::vector<std::string> groups = Items("RGL", 16);
     EXPECT_EQ(groups.size(), 18u);

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "industries/industry_tables.h"
 #include "services/market/calendar.h"
-#include "services/market/industry_tables.h"
 #include "services/ownserver/protocol/text_replies.h"
 #include "services/ownserver/server/data_answers.h"
 
@@ -258,9 +258,9 @@ HttpAnswer WebPages::ProfilePage(const std::string& symbol) {
     std::string body = "<p style=\"font-size:x-large\"><b>" + HtmlEscape(profile->name) + " (" +
                        HtmlEscape(symbol) + ")</b></p><table cellpadding=\"3\">";
     body += Row("Kind", SecurityKindText(profile->kind));
-    if (const market::IndustryGroup* group = market::FindIndustryGroup(profile->groupId)) {
+    if (const industries::IndustryGroup* group = industries::FindIndustryGroup(profile->groupId)) {
         body += Row("Industry Group", HtmlEscape(group->name));
-        if (const market::Sector* sector = market::FindSector(group->sectorId))
+        if (const industries::Sector* sector = industries::FindSector(group->sectorId))
             body += Row("Sector", HtmlEscape(sector->name));
     }
     body += "</table><p><a href=\"/quote?s=" + HtmlEscape(symbol) + "\">Quote</a></p>";

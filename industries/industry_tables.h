@@ -4,15 +4,14 @@
 #include <span>
 #include <string_view>
 
-namespace market {
+namespace industries {
 
-// The server's own sector and industry-group tables. Names are in their wire
-// form: a '_' stands for a '/' that would split a '/'-separated field.
-// They hold the rows of the tables the program ships for a server that sends
-// none (plotmere/server/sectors/built_in_sectors.h), so its fallback lists
-// name indexes this market walks; they stay a copy of their own, because the
-// services never depend on the program, and the program's server tests hold
-// the two copies to the same rows.
+// The sector and industry-group tables that the program and the stand-in
+// services agree on: the program's lists fall back to them when the server
+// sends none, and the stand-in market walks an index for each of their rows,
+// so one table keeps the fallback lists naming indexes the market knows.
+// Names are in their wire form: a '_' stands for a '/' that would split a
+// '/'-separated field.
 struct Sector {
     int32_t id = 0;
     std::string_view code;  // the symbol of its index, "SIDX_..."
@@ -34,4 +33,4 @@ std::span<const IndustryGroup> IndustryGroups();
 const Sector* FindSector(int32_t id);
 const IndustryGroup* FindIndustryGroup(int32_t id);
 
-}  // namespace market
+}  // namespace industries

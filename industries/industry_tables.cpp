@@ -1,8 +1,8 @@
-#include "services/market/industry_tables.h"
+#include "industries/industry_tables.h"
 
 #include <algorithm>
 
-namespace market {
+namespace industries {
 namespace {
 
 constexpr Sector kSectors[] = {
@@ -193,4 +193,4 @@ const IndustryGroup* FindIndustryGroup(int32_t id) {
     return FindById(IndustryGroups(), id);
 }
 
-}  // namespace market
+}  // namespace industries
