@@ -41,6 +41,8 @@ public:
 // rules run only through this, so they behave the same on real widgets and on
 // the in-memory fake. Calls naming an id the dialog does not have do nothing
 // and read as empty.
+// An implementation declares the operations by including
+// control_access_overrides.inc in its class body.
 class ControlAccess {
 public:
     virtual ~ControlAccess() = default;

@@ -295,6 +295,14 @@ void FakeControls::SetText(int32_t id, const std::string& text) {
     }
 }
 
+std::string FakeControls::GetCaption() const {
+    return m_caption;
+}
+
+void FakeControls::SetCaption(const std::string& caption) {
+    m_caption = caption;
+}
+
 void FakeControls::SetEvents(ControlEvents* events) {
     m_events = events;
     for (auto& [id, control] : m_controls) {
@@ -622,6 +630,10 @@ void FakeControls::Show(int32_t id, bool show) {
     if (Control* label = Find(control->decl->labelId)) label->visible = show;
 }
 
+int32_t FakeControls::GetFocus() const {
+    return m_focus;
+}
+
 // A custom control is a window of the stand-in: it takes the keys.
 void FakeControls::SetFocus(int32_t id) {
     const Control* control = Find(id);
@@ -635,6 +647,14 @@ void FakeControls::SetSpinRange(int32_t id, int32_t low, int32_t high) {
     if (control == nullptr) return;
     control->spinLow = low;
     control->spinHigh = high;
+}
+
+platform::ui::Point FakeControls::GetPosition() const {
+    return m_position;
+}
+
+void FakeControls::MoveTo(platform::ui::Point screen) {
+    m_position = screen;
 }
 
 void FakeControls::EndModal(int32_t) {

@@ -34,59 +34,7 @@ public:
 
     QDialog& Window() { return *m_window; }
 
-    void SetEvents(ControlEvents* events) override;
-    bool Has(int32_t id) const override;
-    std::string GetCaption() const override;
-    void SetCaption(const std::string& caption) override;
-    std::string GetText(int32_t id) const override;
-    void SetText(int32_t id, const std::string& text) override;
-    int32_t GetCheck(int32_t id) const override;
-    void SetCheck(int32_t id, int32_t state) override;
-    int32_t GetCurSel(int32_t id) const override;
-    void SetCurSel(int32_t id, int32_t index) override;
-    int32_t GetCount(int32_t id) const override;
-    void ResetContent(int32_t id) override;
-    void AddString(int32_t id, const std::string& text) override;
-    void DeleteString(int32_t id, int32_t index) override;
-    void SetAllowTransparent(int32_t id, bool allow) override;
-    void FillColors(int32_t id) override;
-    platform::ui::COLORREF GetColor(int32_t id) const override;
-    void SetColor(int32_t id, platform::ui::COLORREF color) override;
-    void FillStyles(int32_t id) override;
-    void SetFillColor(int32_t id, platform::ui::COLORREF color) override;
-    void AddColorItem(int32_t id, const std::string& text, platform::ui::COLORREF first,
-                      platform::ui::COLORREF second) override;
-    void InsertColorItem(int32_t id, int32_t index, const std::string& text,
-                         platform::ui::COLORREF first, platform::ui::COLORREF second) override;
-    void SetColorItem(int32_t id, int32_t index, const std::string& text,
-                      platform::ui::COLORREF first, platform::ui::COLORREF second) override;
-    void SetPainter(int32_t id, ButtonPainter painter) override;
-    void Invalidate(int32_t id) override;
-    bool IsEnabled(int32_t id) const override;
-    void Enable(int32_t id, bool enable) override;
-    bool IsVisible(int32_t id) const override;
-    void Show(int32_t id, bool show) override;
-    int32_t GetFocus() const override;
-    void SetFocus(int32_t id) override;
-    void SetSpinRange(int32_t id, int32_t low, int32_t high) override;
-    void InsertString(int32_t id, int32_t index, const std::string& text) override;
-    std::string GetItemText(int32_t id, int32_t index) const override;
-    int32_t GetItemCheck(int32_t id, int32_t index) const override;
-    void SetItemCheck(int32_t id, int32_t index, int32_t state) override;
-    int32_t InsertTreeItem(int32_t id, int32_t parent, const std::string& text) override;
-    int32_t GetTreeSelection(int32_t id) const override;
-    void SelectTreeItem(int32_t id, int32_t item) override;
-    std::string GetTreeItemText(int32_t id, int32_t item) const override;
-    bool TreeItemHasChildren(int32_t id, int32_t item) const override;
-    platform::ui::Window* GetCustomWindow(int32_t id) const override;
-    ScriptEditControl* GetScriptEdit(int32_t id) const override;
-    std::string GetCellText(int32_t id, int32_t row, int32_t column) const override;
-    void SetCellText(int32_t id, int32_t row, int32_t column, const std::string& text) override;
-    void EditLabel(int32_t id, int32_t row) override;
-    void SetMenu(int32_t id, platform::ui::Menu* menu) override;
-    platform::ui::Point GetPosition() const override;
-    void MoveTo(platform::ui::Point screen) override;
-    void EndModal(int32_t result) override;
+#include "plotmere/dialogs/engine/control_access_overrides.inc"
 
 private:
     class DialogWidget;
