@@ -9,6 +9,7 @@
 #include "platform/ui/gdi/recording_context.h"
 #include "plotmere/dialogs/controls/named_colors.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
+#include "plotmere/dialogs/tests/test_colors.h"
 
 namespace dialogs {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 using platform::ui::COLORREF;
 using platform::ui::MakeRgb;
 
-constexpr COLORREF kYellow = MakeRgb(255, 255, 0);
+using testing::kYellow;
 constexpr COLORREF kDarkGray = MakeRgb(128, 128, 128);
 
 TEST(NamedColorsTest, TableHoldsEveryColourOnceWithItsExactName) {

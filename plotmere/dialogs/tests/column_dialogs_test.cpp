@@ -22,6 +22,7 @@
 #include "plotmere/dialogs/engine/property_ids.h"
 #include "plotmere/dialogs/tests/dialog_turns.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
+#include "plotmere/dialogs/tests/test_colors.h"
 
 namespace dialogs {
 namespace {
@@ -35,9 +36,9 @@ using testing::DialogTurns;
 using testing::ScriptedDialogService;
 using Strings = std::vector<std::string>;
 
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kGreen = 0x00FF00;
-constexpr int32_t kGreenItem = 3;
+using testing::kGreen;
+using testing::kGreenItem;
+using testing::kRed;
 
 // The feed's services are process-wide; each test says which it has and puts
 // back what it found.
@@ -212,8 +213,8 @@ TEST_F(ColumnDialogsTest, ColumnEditsItsConditionsOnACopy) {
         turns
             .Then(CDlgPropColumn::IDD,
                   [columnAnswer](FakeControls& c) {
-                      c.Click(kEditConditions);
-                      c.Click(kEditConditions);
+                      c.Click(column_ids::kEditConditions);
+                      c.Click(column_ids::kEditConditions);
                       c.Click(columnAnswer);
                   })
             .Then(CDlgConditionalColors::IDD,
@@ -249,9 +250,9 @@ TEST_F(ColumnDialogsTest, ColumnEditsItsConditionsOnACopy) {
 TEST_F(ColumnDialogsTest, UserColumnTakesTitleAndAlignment) {
     DialogTurns turns;
     turns.Then(CDlgPropParserUser::IDD, [](FakeControls& c) {
-        EXPECT_EQ(c.GetText(kTitle), "Notes");
+        EXPECT_EQ(c.GetText(column_ids::kTitle), "Notes");
         EXPECT_EQ(c.GetCurSel(kAlignment), 1);
-        c.Type(kTitle, "Targets");
+        c.Type(column_ids::kTitle, "Targets");
         c.Select(kAlignment, 0);
         c.Click(kIdOk);
     });

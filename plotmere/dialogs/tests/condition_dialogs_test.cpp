@@ -17,6 +17,7 @@
 #include "plotmere/dialogs/style/style_dialog_service_impl.h"
 #include "plotmere/dialogs/tests/dialog_turns.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
+#include "plotmere/dialogs/tests/test_colors.h"
 
 namespace dialogs {
 namespace {
@@ -28,11 +29,10 @@ using testing::DialogServiceScope;
 using testing::DialogTurns;
 using testing::ScriptedDialogService;
 
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kGreen = 0x00FF00;
-constexpr COLORREF kBlue = 0xFF0000;
-// Colour combo items by position in the named-colour table.
-constexpr int32_t kGreenItem = 3;
+using testing::kBlue;
+using testing::kGreen;
+using testing::kGreenItem;
+using testing::kRed;
 
 class ConditionDialogsTest : public ::testing::Test {
 protected:
@@ -182,8 +182,8 @@ TEST_F(ConditionDialogsTest, ListShowsEachConditionInItsColours) {
     DialogTurns turns;
     turns.Then(CDlgConditionalColors::IDD, [](FakeControls& c) {
         EXPECT_EQ(c.GetCaption(), "Conditional Colors");
-        EXPECT_EQ(c.GetText(kTitle), "RSI");
-        EXPECT_FALSE(c.IsEnabled(kTitle));
+        EXPECT_EQ(c.GetText(condition_ids::kTitle), "RSI");
+        EXPECT_FALSE(c.IsEnabled(condition_ids::kTitle));
         EXPECT_EQ(RowTexts(c),
                   (std::vector<std::string>{"Greater Than 10", "Less Than Bar 2 Previous"}));
         const CColorListBox* rows = c.GetColorList(kList);
@@ -328,8 +328,8 @@ TEST_F(ConditionDialogsTest, TitleAndListGoBackOnlyOnOk) {
         std::string title = "Old";
         DialogTurns turns;
         turns.Then(CDlgConditionalColors::IDD, [answer](FakeControls& c) {
-            EXPECT_TRUE(c.IsEnabled(kTitle));
-            c.Type(kTitle, "New");
+            EXPECT_TRUE(c.IsEnabled(condition_ids::kTitle));
+            c.Type(condition_ids::kTitle, "New");
             c.Select(kList, 0);
             c.Click(kDelete);
             c.Click(answer);
@@ -357,8 +357,8 @@ TEST_F(ConditionDialogsTest, LineDialogEditsItsConditionsInConditionalColors) {
                   })
             .Then(CDlgConditionalColors::IDD,
                   [](FakeControls& c) {
-                      EXPECT_EQ(c.GetText(kTitle), "Line Conditions");
-                      EXPECT_FALSE(c.IsEnabled(kTitle));
+                      EXPECT_EQ(c.GetText(condition_ids::kTitle), "Line Conditions");
+                      EXPECT_FALSE(c.IsEnabled(condition_ids::kTitle));
                       EXPECT_EQ(RowTexts(c), std::vector<std::string>{"Less Than 0"});
                       c.Click(kAdd);
                       c.Click(kIdOk);

@@ -27,7 +27,7 @@ using testing::DialogServiceScope;
 using testing::ModalHostScope;
 using testing::ScriptedDialogService;
 
-std::vector<std::string> Rows(const FakeControls& c) {
+std::vector<std::string> LevelListRows(const FakeControls& c) {
     std::vector<std::string> texts;
     const CColorListBox* list = c.GetColorList(kIdLevelList);
     for (int32_t i = 0; i < list->GetCount(); ++i) texts.push_back(list->GetItem(i)->text);
@@ -86,30 +86,30 @@ TEST_F(ExtensionLinesTest, LevelsAreAddedEditedAndDeletedInTheList) {
         const std::vector<std::string> builtIn{"ON - 0% + Price",   "ON - 38.2% + Price",
                                                "ON - 50% + Price",  "ON - 61.8% + Price",
                                                "ON - 100% + Price", "ON - 161.8% + Price"};
-        EXPECT_EQ(Rows(c), builtIn);
+        EXPECT_EQ(LevelListRows(c), builtIn);
         EXPECT_EQ(c.GetColorList(kIdLevelList)->GetItem(3)->first, 0x008000u);
 
         ClickTool(c, kIdEdit);
         ClickTool(c, kIdDelete);
         EXPECT_EQ(lineEditors, 0);
-        EXPECT_EQ(Rows(c), builtIn);
+        EXPECT_EQ(LevelListRows(c), builtIn);
 
         ClickTool(c, kIdAdd);
-        EXPECT_EQ(Rows(c).size(), 6u);
+        EXPECT_EQ(LevelListRows(c).size(), 6u);
         ClickTool(c, kIdAdd);
-        ASSERT_EQ(Rows(c).size(), 7u);
-        EXPECT_EQ(Rows(c)[6], "ON - 50% + Price");
+        ASSERT_EQ(LevelListRows(c).size(), 7u);
+        EXPECT_EQ(LevelListRows(c)[6], "ON - 50% + Price");
         EXPECT_EQ(c.GetCurSel(kIdLevelList), 6);
 
         c.Select(kIdLevelList, 3);
         c.DoubleClick(kIdLevelList);
-        EXPECT_EQ(Rows(c)[3], "OFF - 78.6%");
+        EXPECT_EQ(LevelListRows(c)[3], "OFF - 78.6%");
         EXPECT_EQ(c.GetCurSel(kIdLevelList), 3);
 
         c.Select(kIdLevelList, 0);
         ClickTool(c, kIdDelete);
-        EXPECT_EQ(Rows(c).size(), 6u);
-        EXPECT_EQ(Rows(c)[0], "ON - 38.2% + Price");
+        EXPECT_EQ(LevelListRows(c).size(), 6u);
+        EXPECT_EQ(LevelListRows(c)[0], "ON - 38.2% + Price");
         EXPECT_EQ(c.GetCurSel(kIdLevelList), -1);
 
         c.SetColor(kLineColor, 0x0000FF);

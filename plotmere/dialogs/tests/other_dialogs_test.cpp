@@ -186,9 +186,9 @@ TEST_F(OtherDialogsTest, ConditionalColoringAddsEditsAndDeletesSets) {
         c.Click(kIdOk);
     });
     turns.Then(CDlgConditionalColors::IDD, [](FakeControls& c) {
-        EXPECT_EQ(c.GetText(kTitle), "");
-        EXPECT_TRUE(c.IsEnabled(kTitle));
-        c.Type(kTitle, "Volume");
+        EXPECT_EQ(c.GetText(condition_ids::kTitle), "");
+        EXPECT_TRUE(c.IsEnabled(condition_ids::kTitle));
+        c.Type(condition_ids::kTitle, "Volume");
         c.Click(kAdd);
         c.Click(kIdOk);
     });
@@ -198,13 +198,13 @@ TEST_F(OtherDialogsTest, ConditionalColoringAddsEditsAndDeletesSets) {
         c.Click(kIdOk);
     });
     turns.Then(CDlgConditionalColors::IDD, [](FakeControls& c) {
-        c.Type(kTitle, "Ignored");
+        c.Type(condition_ids::kTitle, "Ignored");
         c.Click(kIdCancel);
     });
     turns.Then(CDlgConditionalColors::IDD, [](FakeControls& c) {
-        EXPECT_EQ(c.GetText(kTitle), "Change");
+        EXPECT_EQ(c.GetText(condition_ids::kTitle), "Change");
         EXPECT_EQ(c.GetCount(kList), 1);
-        c.Type(kTitle, "Net Change");
+        c.Type(condition_ids::kTitle, "Net Change");
         c.Select(kList, 0);
         c.Click(kDelete);
         c.Click(kIdOk);

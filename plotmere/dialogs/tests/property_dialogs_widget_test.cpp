@@ -97,6 +97,7 @@
 #include "plotmere/dialogs/style/dlg_prop_level_line.h"
 #include "plotmere/dialogs/tests/layout_checks.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
+#include "plotmere/dialogs/tests/test_colors.h"
 
 namespace dialogs {
 namespace {
@@ -110,11 +111,11 @@ using testing::SaveScreenshot;
 using testing::ScriptedDialogService;
 using testing::Shoot;
 
-constexpr COLORREF kGreen = MakeRgb(0, 255, 0);
-constexpr COLORREF kRed = MakeRgb(255, 0, 0);
-constexpr COLORREF kBlue = MakeRgb(0, 0, 255);
-constexpr COLORREF kMagenta = MakeRgb(255, 0, 255);
-constexpr COLORREF kYellow = MakeRgb(255, 255, 0);
+using testing::kBlue;
+using testing::kGreen;
+using testing::kMagenta;
+using testing::kRed;
+using testing::kYellow;
 constexpr COLORREF kOrange = MakeRgb(255, 102, 0);
 constexpr COLORREF kDarkGreen = MakeRgb(0, 128, 0);
 constexpr COLORREF kDarkRed = MakeRgb(128, 0, 0);

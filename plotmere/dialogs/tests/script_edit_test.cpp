@@ -33,12 +33,12 @@ public:
     void OnControlKey(int32_t, uint32_t) override {}
 };
 
-struct Backend {
+struct ScriptEditBackend {
     const char* name;
     std::function<std::unique_ptr<ScriptEditControl>()> make;
 };
 
-class ScriptEditTest : public ::testing::TestWithParam<Backend> {
+class ScriptEditTest : public ::testing::TestWithParam<ScriptEditBackend> {
 protected:
     void SetUp() override {
         platform::ui::EnsureGuiApplication();
@@ -201,10 +201,12 @@ TEST_P(ScriptEditTest, KeysSendTheDialogsCommands) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothBackEnds, ScriptEditTest,
-    ::testing::Values(Backend{"Memory", [] { return std::make_unique<PlainScriptEdit>(); }},
-                      Backend{"Widgets",
-                              [] { return std::make_unique<ScriptEditWidget>(nullptr); }}),
-    [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        ScriptEditBackend{"Memory", [] { return std::make_unique<PlainScriptEdit>(); }},
+        ScriptEditBackend{"Widgets", [] { return std::make_unique<ScriptEditWidget>(nullptr); }}),
+    [](const ::testing::TestParamInfo<ScriptEditBackend>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(ScriptEditWidgetTest, TheUserTypesClicksTheMarginAndPressesKeys) {
     platform::ui::EnsureGuiApplication();

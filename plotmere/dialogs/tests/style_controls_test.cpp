@@ -10,6 +10,7 @@
 #include "plotmere/dialogs/controls/color_list_box.h"
 #include "plotmere/dialogs/controls/sample_buttons.h"
 #include "plotmere/dialogs/controls/style_combos.h"
+#include "plotmere/dialogs/tests/test_colors.h"
 
 namespace dialogs {
 namespace {
@@ -18,9 +19,9 @@ using platform::ui::COLORREF;
 using platform::ui::ImageContext;
 using platform::ui::Rect;
 
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kBlue = 0xFF0000;
-constexpr COLORREF kGreen = 0x00FF00;
+using testing::kBlue;
+using testing::kGreen;
+using testing::kRed;
 constexpr COLORREF kGrey = 0xC0C0C0;
 
 int32_t CountInk(const ImageContext& dc, COLORREF ink) {

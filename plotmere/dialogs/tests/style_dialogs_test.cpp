@@ -19,6 +19,7 @@
 #include "plotmere/dialogs/style/style_control_ids.h"
 #include "plotmere/dialogs/style/style_dialog_service_impl.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
+#include "plotmere/dialogs/tests/test_colors.h"
 
 namespace dialogs {
 namespace {
@@ -29,9 +30,9 @@ using testing::DialogServiceScope;
 using testing::ModalHostScope;
 using testing::ScriptedDialogService;
 
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kGreen = 0x00FF00;
-constexpr COLORREF kBlue = 0xFF0000;
+using testing::kBlue;
+using testing::kGreen;
+using testing::kRed;
 
 CPlotStyle& OwnerStyle(CPlotStyle& style) {
     style.m_penStyle = 1;
@@ -146,7 +147,7 @@ TEST_F(StyleDialogsTest, EditConditionsKeepsTheEditedSetOnlyOnOk) {
         editor.answer = answer;
         CPlotStyle owner;
         ScriptedFakeHost host([](FakeControls& c) {
-            c.Click(kEditConditions);
+            c.Click(style_ids::kEditConditions);
             c.Click(kIdOk);
         });
         ModalHostScope scope(host);

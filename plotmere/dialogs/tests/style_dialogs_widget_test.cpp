@@ -25,6 +25,7 @@
 #include "plotmere/dialogs/engine/qt/owner_drawn_widgets.h"
 #include "plotmere/dialogs/style/style_dialog_service_impl.h"
 #include "plotmere/dialogs/tests/scripted_services.h"
+#include "plotmere/dialogs/tests/test_colors.h"
 
 namespace dialogs {
 namespace {
@@ -33,8 +34,8 @@ using platform::ui::COLORREF;
 using testing::DialogServiceScope;
 using testing::ScriptedDialogService;
 
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kMagenta = 0xFF00FF;
+using testing::kMagenta;
+using testing::kRed;
 
 template <class W>
 W* Child(QDialog& dialog, int id) {

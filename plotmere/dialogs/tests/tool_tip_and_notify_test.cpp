@@ -21,18 +21,18 @@ using namespace platform::ui;
 
 namespace {
 
-struct Notice {
+struct NotifyNotice {
     uint32_t message;
     WPARAM wParam;
     LPARAM lParam;
-    bool operator==(const Notice&) const = default;
+    bool operator==(const NotifyNotice&) const = default;
 };
 
 // The control panel's part: it keeps the notices of its edits and combos.
 class Owner final : public Window {
 public:
     ~Owner() override { DestroyWindow(); }
-    std::vector<Notice> notices;
+    std::vector<NotifyNotice> notices;
     int commands = 0;
 
 protected:
@@ -190,7 +190,7 @@ TEST_F(NotifyingControls, TheEditReportsEnterAndTab) {
     EXPECT_EQ(edit.GetWindowText(), "ab");
     const WPARAM handle = edit.GetHandle();
     EXPECT_EQ(owner.notices,
-              (std::vector<Notice>{{kWmEditEnter, handle, 0}, {kWmEditTab, handle, 0}}));
+              (std::vector<NotifyNotice>{{kWmEditEnter, handle, 0}, {kWmEditTab, handle, 0}}));
 }
 
 // The user's selections are posted to the owner, by handle; the program's
@@ -207,7 +207,8 @@ TEST_F(NotifyingControls, TheComboPostsTheUsersSelection) {
     EXPECT_EQ(combo.GetText(), "Weekly");
     EXPECT_TRUE(owner.notices.empty());  // posted, not sent
     PumpPostedMessages();
-    EXPECT_EQ(owner.notices, (std::vector<Notice>{{kWmComboSelChange, combo.GetHandle(), 0}}));
+    EXPECT_EQ(owner.notices,
+              (std::vector<NotifyNotice>{{kWmComboSelChange, combo.GetHandle(), 0}}));
     EXPECT_EQ(owner.commands, 0);
 
     // The control panel's symbol box: its edit subclassed as a notifying,
@@ -222,7 +223,7 @@ TEST_F(NotifyingControls, TheComboPostsTheUsersSelection) {
     symbol.SendMessage(kEmSetSel, 0, -1);
     for (const char c : std::string("ibm\r")) DispatchChar(symbol, static_cast<uint8_t>(c));
     EXPECT_EQ(combo.GetText(), "IBM");
-    EXPECT_EQ(owner.notices, (std::vector<Notice>{{kWmEditEnter, symbol.GetHandle(), 0}}));
+    EXPECT_EQ(owner.notices, (std::vector<NotifyNotice>{{kWmEditEnter, symbol.GetHandle(), 0}}));
 }
 
 }  // namespace
