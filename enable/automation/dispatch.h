@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -58,8 +59,22 @@ public:
     // Whether a read of the member with these arguments may skip InvokeHeld's checks and call
     // its read directly: it has no optional parameter and is given every one.
     static bool CallsDirectly(const MemberInfo* member, std::span<const Variant> arguments) {
-        return member && member->noOptional && member->read &&
-               arguments.size() == member->parameters.size() && NoneLeftOut(arguments);
+        return static_cast<std::int64_t>(arguments.size()) == DirectArity(member) &&
+               NoneLeftOut(arguments);
+    }
+    // The argument count with which a read of the member may be called directly, as a call site
+    // keeps it; -1 when no read may (an unknown member, one without a read or with an optional
+    // parameter).
+    static std::int32_t DirectArity(const MemberInfo* member) {
+        if (!member || !member->noOptional || !member->read) return -1;
+        return static_cast<std::int32_t>(member->parameters.size());
+    }
+    // Whether no argument was left out (none stands for an optional parameter not given).
+    static bool NoneLeftOut(std::span<const Variant> arguments) {
+        for (const Variant& argument : arguments) {
+            if (argument.Deref().IsMissing()) return false;
+        }
+        return true;
     }
 
     // Invoke by name (MemberNotSupported for an unknown one).
@@ -81,12 +96,6 @@ protected:
     virtual ~Dispatch() = default;
 
 private:
-    static bool NoneLeftOut(std::span<const Variant> arguments) {
-        for (const Variant& argument : arguments) {
-            if (argument.Deref().IsMissing()) return false;
-        }
-        return true;
-    }
     // InvokeHeld with every check; member is null for an unknown id.
     Status InvokeChecked(const MemberInfo* member, InvokeKind kind, std::span<Variant> arguments,
                          Variant& result);

@@ -111,13 +111,17 @@ private:
 
     static constexpr std::size_t kNoStatement = static_cast<std::size_t>(-1);
 
+    struct MemberSite;
+
     struct Frame {
         Frame() = default;
         // A call's frame, made in place field by field (not zeroed whole first: a call's cost).
-        Frame(const CompiledProcedure* procedure, int index, Variant* locals,
-              std::size_t localCount, SlotStack::Mark slotMark, std::size_t stackBase)
+        Frame(const CompiledProcedure* procedure, int index, MemberSite* memberSites,
+              Variant* locals, std::size_t localCount, SlotStack::Mark slotMark,
+              std::size_t stackBase)
             : procedure(procedure),
               procedureIndex(index),
+              memberSites(memberSites),
               locals(locals),
               localCount(localCount),
               slotMark(slotMark),
@@ -125,6 +129,8 @@ private:
 
         const CompiledProcedure* procedure = nullptr;
         int procedureIndex = -1;  // -1 for an evaluation
+        // The procedure's first call site in the instance's member cache; null for an evaluation.
+        MemberSite* memberSites = nullptr;
         std::size_t pc = 0;
         Variant* locals = nullptr;
         std::size_t localCount = 0;  // 0 when the locals are borrowed (an evaluation)
@@ -184,14 +190,14 @@ private:
                             std::size_t& sp);
     Status CallHostAt(const Instruction& in, Variant* stack, std::size_t& sp);
     Status InvokeGlobalAt(const Instruction& in, Variant* stack, std::size_t& sp);
+    // A read whose result the next instruction would only drop leaves none on the stack.
     Status InvokeMemberAt(const Frame& frame, const Instruction& in, Variant* stack,
-                          std::size_t& sp);
+                          std::size_t& sp, bool dropsResult);
     // The member a late-bound call site names on an object of its class: found by name the first
     // time the site meets the class, then kept.
     MemberId MemberAt(const Frame& frame, std::int32_t site, const Dispatch& object);
     // MemberAt's cache entry for the site; null for an evaluation's code, whose sites belong to
     // no procedure.
-    struct MemberSite;
     MemberSite* SiteAt(const Frame& frame, std::int32_t site, const Dispatch& object);
     ErrorCode ReDimAt(const Frame& frame, const Instruction& in, Variant* stack, std::size_t& sp);
     ErrorCode EraseAt(const Frame& frame, const Instruction& in);
@@ -214,6 +220,9 @@ private:
         const ClassInfo* cls = nullptr;
         MemberId id = kUnknownMember;
         const MemberInfo* member = nullptr;
+        // The argument count with which a read may call the member directly (it has a read and
+        // no optional parameter); -1 when none may.
+        std::int32_t directArity = -1;
     };
     std::vector<MemberSite> m_memberSites;
     std::vector<std::size_t> m_firstMemberSite;

@@ -1,6 +1,7 @@
 // The instructions the interpreter loop hands off: arrays, the set-up and general steps of loops,
 // calls out of the script (built-ins, host functions, objects), ReDim and Erase.
 #include <array>
+#include <memory>
 
 #include "enable/automation/dispatch.h"
 #include "enable/runtime/instance.h"
@@ -249,7 +250,7 @@ Status Instance::InvokeGlobalAt(const Instruction& in, Variant* stack, std::size
     }
     ClearValues(stack, first, sp);
     sp = first;
-    if (kind == InvokeKind::Get) stack[sp++] = std::move(result);
+    if (kind == InvokeKind::Get) std::construct_at(&stack[sp++], std::move(result));
     return {};
 }
 
@@ -257,14 +258,13 @@ Status Instance::InvokeGlobalAt(const Instruction& in, Variant* stack, std::size
 [[gnu::always_inline]] inline Instance::MemberSite* Instance::SiteAt(const Frame& frame,
                                                                      std::int32_t site,
                                                                      const Dispatch& object) {
-    if (frame.procedureIndex < 0) return nullptr;
-    MemberSite& cached =
-        m_memberSites[m_firstMemberSite[static_cast<std::size_t>(frame.procedureIndex)] +
-                      static_cast<std::size_t>(site)];
+    if (!frame.memberSites) return nullptr;
+    MemberSite& cached = frame.memberSites[site];
     if (cached.cls != &object.Class()) {
         cached.cls = &object.Class();
         cached.id = object.FindMember(frame.procedure->memberNames[static_cast<std::size_t>(site)]);
         cached.member = cached.cls->Member(cached.id);
+        cached.directArity = Dispatch::DirectArity(cached.member);
     }
     return &cached;
 }
@@ -275,7 +275,7 @@ MemberId Instance::MemberAt(const Frame& frame, std::int32_t site, const Dispatc
 }
 
 Status Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, Variant* stack,
-                                std::size_t& sp) {
+                                std::size_t& sp, bool dropsResult) {
     const std::size_t first = sp - in.b;
     Dispatch* object = nullptr;
     if (const ErrorCode e = ObjectOf(stack[first - 1], object); e != ErrorCode::None) return e;
@@ -285,7 +285,8 @@ Status Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, Varia
     // The object stands on the stack, or in the variable a reference there names, until the call
     // returns (a variable a host sets during a run keeps its old value alive: SetGlobal).
     if (const MemberSite* site = SiteAt(frame, in.a, *object);
-        site && kind == InvokeKind::Get && Dispatch::CallsDirectly(site->member, arguments)) {
+        site && kind == InvokeKind::Get && site->directArity == static_cast<std::int32_t>(in.b) &&
+        Dispatch::NoneLeftOut(arguments)) {
         if (Status status = site->member->read(*object, arguments, result); !status.Ok())
             return status;
     } else if (Status status =
@@ -295,7 +296,8 @@ Status Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, Varia
     }
     ClearValues(stack, first - 1, sp);
     sp = first - 1;
-    if (kind == InvokeKind::Get) stack[sp++] = std::move(result);
+    // The slot above the top is Empty: the result is made in it.
+    if (kind == InvokeKind::Get && !dropsResult) std::construct_at(&stack[sp++], std::move(result));
     return {};
 }
 

@@ -95,7 +95,10 @@ ErrorCode Instance::PushFrame(int index, const CompiledProcedure& procedure, Var
         }
     }
     EnsureStack(m_sp + static_cast<std::size_t>(procedure.maxStack) + 1);
-    m_frames.emplace_back(&procedure, index, locals, localCount, mark, m_sp);
+    MemberSite* sites =
+        index >= 0 ? m_memberSites.data() + m_firstMemberSite[static_cast<std::size_t>(index)]
+                   : nullptr;
+    m_frames.emplace_back(&procedure, index, sites, locals, localCount, mark, m_sp);
     return ErrorCode::None;
 }
 
@@ -521,11 +524,18 @@ PutRefGlobal:
     SAVE();
     CHECK_STATUS(InvokeGlobalAt(*in, stack, sp));
     DISPATCH();
-InvokeMember:
+InvokeMember: {
+    // A call statement's Pop, in the same statement, is done with the call: one dispatch less.
+    const bool drops = code[pc].op == Op::Pop && !code[pc].startsStatement;
+    SAVE();
+    CHECK_STATUS(InvokeMemberAt(*frame, *in, stack, sp, drops));
+    if (drops) ++pc;
+}
+    DISPATCH();
 PutMember:
 PutRefMember:
     SAVE();
-    CHECK_STATUS(InvokeMemberAt(*frame, *in, stack, sp));
+    CHECK_STATUS(InvokeMemberAt(*frame, *in, stack, sp, false));
     DISPATCH();
 OnErrorGoTo:
     frame->handler = Handler::Label;
