@@ -1,7 +1,11 @@
 #include "plotmere/core/math/aroon.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "plotmere/core/math/bar_window.h"
 #include "plotmere/core/math/series_reader.h"
+#include "plotmere/core/math/window_lanes_wide.h"
 
 using namespace math_detail;
 
@@ -14,7 +18,14 @@ int32_t CalcAroonSeries(const CSeriesView& high, const CSeriesView& low, CSeries
         [&](const auto& highs, const auto& lows) {
             MovingExtreme highest(highs, [](double x, double v) { return x > v; });
             MovingExtreme lowest(lows, [](double x, double v) { return x < v; });
-            for (int32_t i = RecomputeFrom(up, start, n - 1); i < count; ++i) {
+            int32_t i = RecomputeFrom(up, start, n - 1);
+            if constexpr (std::is_same_v<std::decay_t<decltype(highs)>, BufferReader>) {
+                const int32_t end = std::min({count, up.GetCapacity(), down.GetCapacity()});
+                if (i < end)
+                    i += AroonsOf(highs.values, lows.values, i, end, n, up.GetBuffer(),
+                                  down.GetBuffer());
+            }
+            for (; i < count; ++i) {
                 const int32_t first = i - n + 1;
                 const int32_t hi = highest.Move(first, i);
                 const int32_t lo = lowest.Move(first, i);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "plotmere/core/format/log10_safe.h"
@@ -31,6 +32,40 @@ double NextTrix(Triple& t, double x) {
     return std::isfinite(trix) ? trix : kNoValue;
 }
 
+// The bars from b up to end - 1 once e3 and the signal are seeded: the steps
+// of NextTrix and of the signal with the averages in registers (the structure
+// the seeding steps through would keep them in memory, a store and a load in
+// every link of the chain) and the outputs written without a check, every bar
+// below end lying inside their capacity. Returns end.
+template <class R>
+int32_t RunSeededTrix(const R& src, int32_t b, int32_t end, bool log, Triple& t, double fs,
+                      double& sig, double* trix, double* signal, double* difference) {
+    double e0 = t.e[0], e1 = t.e[1], e2 = t.e[2], s = sig;
+    const double f0 = t.factor[0], f1 = t.factor[1], f2 = t.factor[2];
+    for (; b < end; ++b) {
+        const double x = InputAt(src, b, log);
+        if (IsNoValue(x)) continue;
+        const double previous = e2;
+        e0 = e0 + (x - e0) * f0;
+        e1 = e1 + (e0 - e1) * f1;
+        e2 = e2 + (e1 - e2) * f2;
+        double v = 0.0;
+        if (previous != 0.0) {
+            v = (e2 - previous) / previous * 100.0;
+            if (!std::isfinite(v)) continue;
+        }
+        trix[b] = v;
+        s = s + (v - s) * fs;
+        signal[b] = s;
+        difference[b] = v - s;
+    }
+    t.e[0] = e0;
+    t.e[1] = e1;
+    t.e[2] = e2;
+    sig = s;
+    return end;
+}
+
 }  // namespace
 
 int32_t CalcTRIXSeries(const CSeriesView& src, CSeries& trix, CSeries& signal, CSeries& difference,
@@ -50,26 +85,37 @@ int32_t CalcTRIXSeries(const CSeriesView& src, CSeries& trix, CSeries& signal, C
     ClearRecomputedBars({&trix, &signal, &difference}, start, count);
     const BoundedOutput outTrix(trix), outSignal(signal), outDifference(difference);
     state[0] = kNoValue;
+    // The seeded stretch stops before the last bar, whose state is saved, and
+    // at the first bar outside an output.
+    const int32_t seededEnd =
+        std::min({trix.GetCapacity(), signal.GetCapacity(), difference.GetCapacity(), count - 1});
     WithReader(src, [&](const auto& r) {
-        for (int32_t b = from; b < count; ++b) {
+        const auto step = [&](int32_t b) {
             if (b == count - 1 && held == signalN) {
                 for (int32_t s = 0; s < 3; ++s) state[s] = t.e[s];
                 state[3] = sig;
             }
             const double x = InputAt(r, b, log);
-            if (IsNoValue(x)) continue;
+            if (IsNoValue(x)) return;
             const double v = NextTrix(t, x);
-            if (IsNoValue(v)) continue;
+            if (IsNoValue(v)) return;
             outTrix.Put(b, v);
             if (held < signalN) {
                 sum += v;
-                if (++held < signalN) continue;
+                if (++held < signalN) return;
                 sig = sum / signalN;
             } else {
                 sig = sig + (v - sig) * fs;
             }
             outSignal.Put(b, sig);
             outDifference.Put(b, v - sig);
+        };
+        for (int32_t b = from; b < count;) {
+            if (held == signalN && b < seededEnd)
+                b = RunSeededTrix(r, b, seededEnd, log, t, fs, sig, trix.GetBuffer(),
+                                  signal.GetBuffer(), difference.GetBuffer());
+            else
+                step(b++);
         }
     });
     SetOutputCounts({&trix, &signal, &difference}, count);

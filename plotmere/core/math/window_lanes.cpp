@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "plotmere/core/math/lane_sets.h"
+#include "plotmere/core/math/window_lanes_wide.h"
 #include "plotmere/core/series/no_value.h"
 
 namespace math_detail {
@@ -19,8 +21,7 @@ constexpr int32_t kLanes = 32;
 constexpr int32_t kRegisters = kLanes / 4;
 
 bool HaveLanes() {
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
+    return UsableLanes() >= LaneSet::kFour;
 }
 
 // All ones where x is present (x != kNoValue, as the scalar test compares).
@@ -508,6 +509,8 @@ int32_t RateOfChangeOf(const double* back, const double* now, int32_t count, dou
 }
 
 int32_t WeightedAveragesOf(const double* values, int32_t count, int32_t n, double* out) {
+    if (UsableLanes() == LaneSet::kEight)
+        return WeightedAveragesInEightLanes(values, count, n, out);
     return HaveLanes() ? WeightedAveragesInLanes(values, count, n, out) : 0;
 }
 

@@ -1,6 +1,7 @@
-// Functions that work many bars side by side (in vector lanes, from a stored
-// series) give the bits of the same bars worked one at a time (from a series
-// read through its virtual call, which takes the one-bar path): window sums in
+// Functions that work many bars side by side (in vector lanes of eight or four,
+// from a stored series) give the bits of the same bars worked one at a time
+// (from a series read through its virtual call, which takes the one-bar path),
+// on every path the machine has: window sums in
 // each window's own order (also over the present values alone), changes from
 // the latest value present, an average of true ranges worked out in a buffer.
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "plotmere/core/math/aroon.h"
+#include "plotmere/core/math/lane_sets.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/price_bands.h"
 #include "plotmere/core/math/price_channels.h"
@@ -25,6 +28,9 @@ namespace {
 using namespace math_test;
 
 constexpr int32_t kMathWindowLanesBars = 700;
+
+using math_detail::LaneLimit;
+using math_detail::LaneSet;
 
 struct LaneCase {
     std::string name;
@@ -67,6 +73,9 @@ TEST(WindowLanes, GiveTheBitsOfEachWindowSummedAlone) {
     }
     // The input as high, low and close alike: ranges over windows of bars.
     for (int32_t n : {1, 2, 14, 45}) {
+        cases.push_back({"Aroon_n" + std::to_string(n), 2, [n](const CSeriesView& in, auto& out) {
+                             CalcAroonSeries(in, in, *out[0], *out[1], 0, n);
+                         }});
         cases.push_back({"Stochastic_n" + std::to_string(n), 3, [n](const CSeriesView& in, auto& out) {
                              CalcStochasticSeries(in, in, in, *out[0], *out[1], *out[2], 0, n, 3, 3);
                          }});
@@ -105,17 +114,25 @@ TEST(WindowLanes, GiveTheBitsOfEachWindowSummedAlone) {
     // place in a group of four.
     for (int32_t i : {400, 401, 455}) values[i] = 0.0;
     for (int32_t i : {501, 506, 507, 511, 512, 513, 520, 521, 522, 523}) values[i] = kNoValue;
+    // Windows of zeros of both signs: sums of +0 over present values, which
+    // have an average, unlike the windows in the gap.
+    for (int32_t i = 600; i < 660; ++i) values[i] = i % 3 == 0 ? -0.0 : 0.0;
     const auto stored = Stored(values);
     const GrowingView view(values);
-    for (const LaneCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto laned = Outputs(c, *stored);
-        const auto alone = Outputs(c, view);
-        for (int32_t o = 0; o < c.outputs; ++o)
-            for (int32_t bar = 0; bar < laned[o]->GetCapacity(); ++bar)
-                ASSERT_TRUE(SameBits(laned[o]->GetBuffer()[bar], alone[o]->GetBuffer()[bar]))
-                    << "output " << o << " bar " << bar << ": " << laned[o]->GetBuffer()[bar]
-                    << " against " << alone[o]->GetBuffer()[bar];
+    // Every path the machine has: eight lanes, four, and the one-bar loops
+    // over the stored buffer.
+    for (const LaneSet lanes : {LaneSet::kEight, LaneSet::kFour, LaneSet::kNone}) {
+        const LaneLimit limit(lanes);
+        for (const LaneCase& c : cases) {
+            SCOPED_TRACE(c.name + " with lane set " + std::to_string(static_cast<int>(lanes)));
+            const auto laned = Outputs(c, *stored);
+            const auto alone = Outputs(c, view);
+            for (int32_t o = 0; o < c.outputs; ++o)
+                for (int32_t bar = 0; bar < laned[o]->GetCapacity(); ++bar)
+                    ASSERT_TRUE(SameBits(laned[o]->GetBuffer()[bar], alone[o]->GetBuffer()[bar]))
+                        << "output " << o << " bar " << bar << ": " << laned[o]->GetBuffer()[bar]
+                        << " against " << alone[o]->GetBuffer()[bar];
+        }
     }
 }
 
