@@ -1,0 +1,200 @@
+#include "plotmere/core/math/anchored_sum_lanes.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "plotmere/core/series/no_value.h"
+
+namespace math_detail {
+
+namespace {
+
+// Sixteen stretches a group, in two registers of eight: while one register's
+// sum waits for its addition the other's goes on. Only the AVX-512 unit's
+// plain additions and divisions are used, never fused multiply-adds, so the
+// lanes round as the one-stretch run rounds.
+constexpr int32_t kAnchoredRegisters = 2;
+constexpr int32_t kAnchoredLanes = 8 * kAnchoredRegisters;
+// Longer stretches (windows of more than a quarter of this) are left to the
+// caller rather than given buffers of their size.
+constexpr int32_t kAnchoredMaxSpacing = 1024;
+
+bool HaveAnchoredLanes() {
+    static const bool have = __builtin_cpu_supports("avx512f");
+    return have;
+}
+
+// The bar of the keep-th present value before bar, counting back; -1 when
+// fewer precede it (the stretch would begin by gathering, which the caller
+// does).
+int32_t AnchoredWindowStart(const double* values, int32_t bar, int32_t keep) {
+    int32_t held = 0;
+    int32_t start = bar;
+    for (int32_t i = bar - 1; i >= 0 && held < keep; --i) {
+        if (values[i] == kNoValue) continue;
+        ++held;
+        start = i;
+    }
+    return held == keep ? start : -1;
+}
+
+// Copies the present ones of count values to present, in order, and returns
+// their number. Writes up to seven slots past them.
+[[gnu::target("avx512f")]] int32_t CompactPresent(const double* values, int32_t count,
+                                                  double* present) {
+    const __m512d none = _mm512_set1_pd(kNoValue);
+    int32_t held = 0;
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m512d x = _mm512_loadu_pd(values + i);
+        const __mmask8 kept = _mm512_cmp_pd_mask(x, none, _CMP_NEQ_UQ);
+        _mm512_storeu_pd(present + held, _mm512_maskz_compress_pd(kept, x));
+        held += __builtin_popcount(kept);
+    }
+    for (; i < count; ++i) {
+        present[held] = values[i];
+        held += values[i] != kNoValue;
+    }
+    return held;
+}
+
+// Eight rows of eight values become eight columns: r[i] ends holding value i
+// of every row, row j's in lane j.
+[[gnu::target("avx512f")]] inline void Transpose8(__m512d* r) {
+    __m512d t[8], u[8];
+#pragma GCC unroll 8
+    for (int32_t i = 0; i < 8; i += 2) {
+        t[i] = _mm512_maskz_unpacklo_pd(0xFF, r[i], r[i + 1]);
+        t[i + 1] = _mm512_maskz_unpackhi_pd(0xFF, r[i], r[i + 1]);
+    }
+#pragma GCC unroll 8
+    for (int32_t i = 0; i < 8; i += 4) {
+        u[i] = _mm512_maskz_shuffle_f64x2(0xFF, t[i], t[i + 2], 0x88);
+        u[i + 1] = _mm512_maskz_shuffle_f64x2(0xFF, t[i], t[i + 2], 0xDD);
+        u[i + 2] = _mm512_maskz_shuffle_f64x2(0xFF, t[i + 1], t[i + 3], 0x88);
+        u[i + 3] = _mm512_maskz_shuffle_f64x2(0xFF, t[i + 1], t[i + 3], 0xDD);
+    }
+    constexpr int32_t kColumn[4][2] = {{0, 4}, {2, 6}, {1, 5}, {3, 7}};
+#pragma GCC unroll 8
+    for (int32_t i = 0; i < 4; ++i) {
+        r[kColumn[i][0]] = _mm512_maskz_shuffle_f64x2(0xFF, u[i], u[i + 4], 0x88);
+        r[kColumn[i][1]] = _mm512_maskz_shuffle_f64x2(0xFF, u[i], u[i + 4], 0xDD);
+    }
+}
+
+// One group's sums over its present values. Lane L runs the present values
+// from starts[L] - (n - 1) on: the first n - 1 begin its sum (from +0, oldest
+// first), then each value from starts[L] on is added, the sum divided into
+// averages[starts[L] + t] and the oldest value subtracted, until
+// starts[L + 1]. The values are laid out step by step first (steps[t * lanes
+// + L]), so each step of the sums reads its lanes in one load, and the
+// averages go back into the slots of the steps already passed.
+[[gnu::target("avx512f")]] void AnchoredSumsInLanes(const double* present, const int32_t* starts,
+                                                    int32_t n, double* steps, double* averages) {
+    constexpr int32_t kRegisters = kAnchoredRegisters;
+    constexpr int32_t kLanes = kAnchoredLanes;
+    int32_t longest = 0;
+    for (int32_t lane = 0; lane < kLanes; ++lane)
+        longest = std::max(longest, starts[lane + 1] - starts[lane]);
+    __m512d rows[8];
+    for (int32_t t = 0; t < longest + n - 1; t += 8) {
+#pragma GCC unroll 8
+        for (int32_t r = 0; r < kRegisters; ++r) {
+#pragma GCC unroll 8
+            for (int32_t i = 0; i < 8; ++i)
+                rows[i] = _mm512_loadu_pd(present + starts[8 * r + i] - (n - 1) + t);
+            Transpose8(rows);
+#pragma GCC unroll 8
+            for (int32_t i = 0; i < 8; ++i)
+                _mm512_storeu_pd(steps + (t + i) * kLanes + 8 * r, rows[i]);
+        }
+    }
+    __m512d sum[kRegisters];
+#pragma GCC unroll 2
+    for (int32_t r = 0; r < kRegisters; ++r) sum[r] = _mm512_setzero_pd();
+    for (int32_t t = 0; t + 1 < n; ++t) {
+#pragma GCC unroll 2
+        for (int32_t r = 0; r < kRegisters; ++r)
+            sum[r] = _mm512_add_pd(sum[r], _mm512_loadu_pd(steps + t * kLanes + 8 * r));
+    }
+    for (int32_t t = 0; t < longest; ++t) {
+#pragma GCC unroll 2
+        for (int32_t r = 0; r < kRegisters; ++r) {
+            double* step = steps + t * kLanes + 8 * r;
+            sum[r] = _mm512_add_pd(sum[r], _mm512_loadu_pd(step + (n - 1) * kLanes));
+            const __m512d kept = sum[r];
+            sum[r] = _mm512_sub_pd(sum[r], _mm512_loadu_pd(step));
+            _mm512_storeu_pd(step, kept);
+        }
+    }
+    for (int32_t t = 0; t < longest; t += 8) {
+#pragma GCC unroll 8
+        for (int32_t r = 0; r < kRegisters; ++r) {
+#pragma GCC unroll 8
+            for (int32_t i = 0; i < 8; ++i)
+                rows[i] = _mm512_loadu_pd(steps + (t + i) * kLanes + 8 * r);
+            Transpose8(rows);
+            // A lane's steps past its stretch hold nothing of its own: its
+            // row stops where the next lane's begins.
+#pragma GCC unroll 8
+            for (int32_t i = 0; i < 8; ++i) {
+                const int32_t lane = 8 * r + i;
+                const int32_t left = std::clamp(starts[lane + 1] - starts[lane] - t, 0, 8);
+                _mm512_mask_storeu_pd(averages + starts[lane] + t,
+                                      static_cast<__mmask8>((1u << left) - 1), rows[i]);
+            }
+        }
+    }
+}
+
+// Bars 0 .. count - 1 (a multiple of eight): a present value's bar takes the
+// next of averages, a missing value's the marker.
+[[gnu::target("avx512f")]] void SpreadOverBars(const double* values, int32_t count, int32_t n,
+                                               const double* averages, double* out) {
+    const __m512d none = _mm512_set1_pd(kNoValue);
+    const __m512d divisor = _mm512_set1_pd(n);
+    for (int32_t i = 0; i < count; i += 8) {
+        const __mmask8 present = _mm512_cmp_pd_mask(_mm512_loadu_pd(values + i), none, _CMP_NEQ_UQ);
+        const __m512d sums = _mm512_maskz_expandloadu_pd(present, averages);
+        _mm512_storeu_pd(out + i, _mm512_mask_div_pd(none, present, sums, divisor));
+        averages += __builtin_popcount(present);
+    }
+}
+
+int32_t AnchoredAveragesInLanes(const double* values, int32_t first, int32_t end, int32_t n,
+                                int32_t spacing, double* out) {
+    const int32_t group = kAnchoredLanes * spacing;
+    if (spacing > kAnchoredMaxSpacing || end - first < group) return first;
+    // Room for the lanes that run past their stretch's last value, eight
+    // steps at a time, and for the compacting stores' overhang.
+    const size_t room = static_cast<size_t>(n + group + spacing + 16);
+    std::vector<double> present(room), averages(room);
+    std::vector<double> steps(static_cast<size_t>(spacing + n + 8) * kAnchoredLanes);
+    int32_t g = first;
+    for (; end - g >= group; g += group) {
+        const int32_t windowStart = AnchoredWindowStart(values, g, n - 1);
+        if (windowStart < 0) break;
+        int32_t starts[kAnchoredLanes + 1];
+        int32_t held = CompactPresent(values + windowStart, g - windowStart, present.data());
+        for (int32_t lane = 0; lane < kAnchoredLanes; ++lane) {
+            starts[lane] = held;
+            held += CompactPresent(values + g + lane * spacing, spacing, present.data() + held);
+        }
+        starts[kAnchoredLanes] = held;
+        AnchoredSumsInLanes(present.data(), starts, n, steps.data(), averages.data());
+        SpreadOverBars(values + g, group, n, averages.data() + starts[0], out + (g - first));
+    }
+    return g;
+}
+
+}  // namespace
+
+int32_t AnchoredAveragesOf(const double* values, int32_t first, int32_t end, int32_t n,
+                           int32_t spacing, double* out) {
+    return HaveAnchoredLanes() ? AnchoredAveragesInLanes(values, first, end, n, spacing, out)
+                               : first;
+}
+
+}  // namespace math_detail
