@@ -86,13 +86,13 @@ int32_t AnchoredWindowStart(const double* values, int32_t bar, int32_t keep) {
 
 // One group's sums over its present values. Lane L runs the present values
 // from starts[L] - (n - 1) on: the first n - 1 begin its sum (from +0, oldest
-// first), then each value from starts[L] on is added, the sum divided into
-// averages[starts[L] + t] and the oldest value subtracted, until
-// starts[L + 1]. The values are laid out step by step first (steps[t * lanes
+// first), then each value from starts[L] on is added, the sum kept in
+// sums[starts[L] + t] and the oldest value subtracted, until starts[L + 1]. The values are laid out
+// step by step first (steps[t * lanes
 // + L]), so each step of the sums reads its lanes in one load, and the
-// averages go back into the slots of the steps already passed.
+// sums go back into the slots of the steps already passed.
 [[gnu::target("avx512f")]] void AnchoredSumsInLanes(const double* present, const int32_t* starts,
-                                                    int32_t n, double* steps, double* averages) {
+                                                    int32_t n, double* steps, double* sums) {
     constexpr int32_t kRegisters = kAnchoredRegisters;
     constexpr int32_t kLanes = kAnchoredLanes;
     int32_t longest = 0;
@@ -142,7 +142,7 @@ int32_t AnchoredWindowStart(const double* values, int32_t bar, int32_t keep) {
             for (int32_t i = 0; i < 8; ++i) {
                 const int32_t lane = 8 * r + i;
                 const int32_t left = std::clamp(starts[lane + 1] - starts[lane] - t, 0, 8);
-                _mm512_mask_storeu_pd(averages + starts[lane] + t,
+                _mm512_mask_storeu_pd(sums + starts[lane] + t,
                                       static_cast<__mmask8>((1u << left) - 1), rows[i]);
             }
         }
@@ -150,16 +150,23 @@ int32_t AnchoredWindowStart(const double* values, int32_t bar, int32_t keep) {
 }
 
 // Bars 0 .. count - 1 (a multiple of eight): a present value's bar takes the
-// next of averages, a missing value's the marker.
-[[gnu::target("avx512f")]] void SpreadOverBars(const double* values, int32_t count, int32_t n,
-                                               const double* averages, double* out) {
+// next of the sums over n, a missing value's the marker. The divisions run
+// here, where they overlap the writes to memory; meanwhile the bars of the
+// next group (ahead, when there is one) are fetched into the cache, which the
+// compacting of that group would otherwise wait for.
+[[gnu::target("avx512f")]] void SpreadOverBars(const double* values, int32_t count, int32_t ahead,
+                                               int32_t n, const double* sums, double* out) {
     const __m512d none = _mm512_set1_pd(kNoValue);
     const __m512d divisor = _mm512_set1_pd(n);
     for (int32_t i = 0; i < count; i += 8) {
+        if (i < ahead) {
+            __builtin_prefetch(values + count + i);
+            __builtin_prefetch(out + count + i, 1);
+        }
         const __mmask8 present = _mm512_cmp_pd_mask(_mm512_loadu_pd(values + i), none, _CMP_NEQ_UQ);
-        const __m512d sums = _mm512_maskz_expandloadu_pd(present, averages);
-        _mm512_storeu_pd(out + i, _mm512_mask_div_pd(none, present, sums, divisor));
-        averages += __builtin_popcount(present);
+        const __m512d spread = _mm512_maskz_expandloadu_pd(present, sums);
+        _mm512_storeu_pd(out + i, _mm512_mask_div_pd(none, present, spread, divisor));
+        sums += __builtin_popcount(present);
     }
 }
 
@@ -170,7 +177,7 @@ int32_t AnchoredAveragesInLanes(const double* values, int32_t first, int32_t end
     // Room for the lanes that run past their stretch's last value, eight
     // steps at a time, and for the compacting stores' overhang.
     const size_t room = static_cast<size_t>(n + group + spacing + 16);
-    std::vector<double> present(room), averages(room);
+    std::vector<double> present(room), sums(room);
     std::vector<double> steps(static_cast<size_t>(spacing + n + 8) * kAnchoredLanes);
     int32_t g = first;
     for (; end - g >= group; g += group) {
@@ -183,8 +190,9 @@ int32_t AnchoredAveragesInLanes(const double* values, int32_t first, int32_t end
             held += CompactPresent(values + g + lane * spacing, spacing, present.data() + held);
         }
         starts[kAnchoredLanes] = held;
-        AnchoredSumsInLanes(present.data(), starts, n, steps.data(), averages.data());
-        SpreadOverBars(values + g, group, n, averages.data() + starts[0], out + (g - first));
+        AnchoredSumsInLanes(present.data(), starts, n, steps.data(), sums.data());
+        SpreadOverBars(values + g, group, std::min(group, end - g - group), n,
+                       sums.data() + starts[0], out + (g - first));
     }
     return g;
 }
