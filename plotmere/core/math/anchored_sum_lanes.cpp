@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "plotmere/core/math/wide_lanes.h"
 #include "plotmere/core/series/no_value.h"
 
 namespace math_detail {
@@ -20,11 +21,6 @@ constexpr int32_t kAnchoredLanes = 8 * kAnchoredRegisters;
 // Longer stretches (windows of more than a quarter of this) are left to the
 // caller rather than given buffers of their size.
 constexpr int32_t kAnchoredMaxSpacing = 1024;
-
-bool HaveAnchoredLanes() {
-    static const bool have = __builtin_cpu_supports("avx512f");
-    return have;
-}
 
 // The bar of the keep-th present value before bar, counting back; -1 when
 // fewer precede it (the stretch would begin by gathering, which the caller
@@ -201,8 +197,7 @@ int32_t AnchoredAveragesInLanes(const double* values, int32_t first, int32_t end
 
 int32_t AnchoredAveragesOf(const double* values, int32_t first, int32_t end, int32_t n,
                            int32_t spacing, double* out) {
-    return HaveAnchoredLanes() ? AnchoredAveragesInLanes(values, first, end, n, spacing, out)
-                               : first;
+    return HaveWideLanes() ? AnchoredAveragesInLanes(values, first, end, n, spacing, out) : first;
 }
 
 }  // namespace math_detail

@@ -1,8 +1,10 @@
-// The simple average runs its stretches between anchors side by side in vector
-// lanes when it reads a stored series; read through the virtual call it takes
-// them one at a time. Over series long enough for many groups of stretches the
-// two give the same bits, whatever the stretches hold, wherever the output
-// begins and ends, and when a run resumes bar by bar from its saved window.
+// Read from a stored series, the simple average runs its stretches between
+// anchors side by side in lanes eight doubles wide and the Bollinger bands
+// their bars; read through the virtual call both take one at a time. Over
+// series long enough for many groups of stretches the two give the same bits,
+// whatever the stretches hold, wherever the output begins and ends, and when a
+// run resumes bar by bar from its saved window; so do the narrower lanes that
+// run with the wide ones turned off.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/price_bands.h"
+#include "plotmere/core/math/wide_lanes.h"
 #include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/tests/math_test_support.h"
 
@@ -20,6 +23,13 @@ namespace {
 using namespace math_test;
 
 constexpr int32_t kAnchoredBars = 7000;
+
+// Runs each test with the wide lanes on and off.
+class WideLanes : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { math_detail::UseWideLanes(GetParam()); }
+    void TearDown() override { math_detail::UseWideLanes(true); }
+};
 
 // Random gaps, a start without values for longer than a stretch (the first
 // anchors have no full window before them), a gap longer than any window, a
@@ -50,7 +60,7 @@ struct AnchoredCase {
     int32_t start;     // of a second run over the first one's output
 };
 
-TEST(AnchoredLanes, SimpleAverageGivesTheBitsOfOneStretchAtATime) {
+TEST_P(WideLanes, SimpleAverageGivesTheBitsOfOneStretchAtATime) {
     const auto values = AnchoredValues();
     const auto stored = Stored(values);
     const GrowingView view(values);
@@ -81,14 +91,17 @@ TEST(AnchoredLanes, SimpleAverageGivesTheBitsOfOneStretchAtATime) {
 
 // The bands and the average of a true range read the average's stretches the
 // same way.
-TEST(AnchoredLanes, BandsAndTrueRangeAverageKeepTheirBits) {
+TEST_P(WideLanes, BandsAndTrueRangeAverageKeepTheirBits) {
     const auto values = AnchoredValues();
     const auto stored = Stored(values);
     const GrowingView view(values);
+    // Bands cut short, each at its own bar.
+    const int32_t capacities[] = {kAnchoredBars, kAnchoredBars - 1003, kAnchoredBars - 517,
+                                  kAnchoredBars};
     std::vector<std::unique_ptr<CSeries>> laned, alone;
-    for (int32_t i = 0; i < 4; ++i) {
-        laned.push_back(Output(kAnchoredBars));
-        alone.push_back(Output(kAnchoredBars));
+    for (int32_t capacity : capacities) {
+        laned.push_back(Output(capacity));
+        alone.push_back(Output(capacity));
     }
     CalcBollingerSeries(*stored, *laned[0], *laned[1], *laned[2], 0, 20, 2.0);
     CalcBollingerSeries(view, *alone[0], *alone[1], *alone[2], 0, 20, 2.0);
@@ -101,7 +114,7 @@ TEST(AnchoredLanes, BandsAndTrueRangeAverageKeepTheirBits) {
 
 // A stored series growing a bar at a time, its average resumed from the saved
 // window at each new bar, ends with the bits of one run over all of it.
-TEST(AnchoredLanes, ResumedAverageEqualsOneRun) {
+TEST_P(WideLanes, ResumedAverageEqualsOneRun) {
     const auto values = AnchoredValues();
     const auto full = Stored(values);
     const auto whole = Output(kAnchoredBars);
@@ -119,5 +132,7 @@ TEST(AnchoredLanes, ResumedAverageEqualsOneRun) {
     }
     ExpectSameSlots(*resumed, *whole, "resumed");
 }
+
+INSTANTIATE_TEST_SUITE_P(OnAndOff, WideLanes, testing::Bool());
 
 }  // namespace
