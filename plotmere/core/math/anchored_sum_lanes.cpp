@@ -80,15 +80,14 @@ int32_t AnchoredWindowStart(const double* values, int32_t bar, int32_t keep) {
     }
 }
 
-// One group's sums over its present values. Lane L runs the present values
-// from starts[L] - (n - 1) on: the first n - 1 begin its sum (from +0, oldest
-// first), then each value from starts[L] on is added, the sum kept in
-// sums[starts[L] + t] and the oldest value subtracted, until starts[L + 1]. The values are laid out
-// step by step first (steps[t * lanes
-// + L]), so each step of the sums reads its lanes in one load, and the
-// sums go back into the slots of the steps already passed.
+// One group's sums over its present values, step by step: lane L runs the
+// present values from starts[L] - (n - 1) on. The first n - 1 begin its sum
+// (from +0, oldest first); then each value from starts[L] on is added, the
+// sum kept and the oldest value subtracted, until starts[L + 1]. The values
+// are laid out first as steps[t * lanes + L], so each step reads its lanes in
+// one load, and the sums go back into the slots of the steps passed.
 [[gnu::target("avx512f")]] void AnchoredSumsInLanes(const double* present, const int32_t* starts,
-                                                    int32_t n, double* steps, double* sums) {
+                                                    int32_t n, double* steps) {
     constexpr int32_t kRegisters = kAnchoredRegisters;
     constexpr int32_t kLanes = kAnchoredLanes;
     int32_t longest = 0;
@@ -125,44 +124,40 @@ int32_t AnchoredWindowStart(const double* values, int32_t bar, int32_t keep) {
             _mm512_storeu_pd(step, kept);
         }
     }
-    for (int32_t t = 0; t < longest; t += 8) {
-#pragma GCC unroll 8
-        for (int32_t r = 0; r < kRegisters; ++r) {
-#pragma GCC unroll 8
-            for (int32_t i = 0; i < 8; ++i)
-                rows[i] = _mm512_loadu_pd(steps + (t + i) * kLanes + 8 * r);
-            Transpose8(rows);
-            // A lane's steps past its stretch hold nothing of its own: its
-            // row stops where the next lane's begins.
-#pragma GCC unroll 8
-            for (int32_t i = 0; i < 8; ++i) {
-                const int32_t lane = 8 * r + i;
-                const int32_t left = std::clamp(starts[lane + 1] - starts[lane] - t, 0, 8);
-                _mm512_mask_storeu_pd(sums + starts[lane] + t,
-                                      static_cast<__mmask8>((1u << left) - 1), rows[i]);
-            }
-        }
-    }
 }
 
-// Bars 0 .. count - 1 (a multiple of eight): a present value's bar takes the
-// next of the sums over n, a missing value's the marker. The divisions run
-// here, where they overlap the writes to memory; meanwhile the bars of the
-// next group (ahead, when there is one) are fetched into the cache, which the
-// compacting of that group would otherwise wait for.
-[[gnu::target("avx512f")]] void SpreadOverBars(const double* values, int32_t count, int32_t ahead,
-                                               int32_t n, const double* sums, double* out) {
+// The group's bars (values and out from its first bar on), stretch by stretch:
+// a present value's bar takes its lane's next sum over n, a missing value's
+// the marker. The divisions run here, and take long enough for the gathering
+// of the sums out of their steps and the writes to memory to run meanwhile,
+// and for the bars of the next group (ahead of them, when there is one) to be
+// fetched into the cache for its compacting.
+[[gnu::target("avx512f")]] void SpreadOverBars(const double* values, int32_t spacing, int32_t ahead,
+                                               int32_t n, const double* steps, double* out) {
+    constexpr int32_t kLanes = kAnchoredLanes;
     const __m512d none = _mm512_set1_pd(kNoValue);
     const __m512d divisor = _mm512_set1_pd(n);
-    for (int32_t i = 0; i < count; i += 8) {
-        if (i < ahead) {
-            __builtin_prefetch(values + count + i);
-            __builtin_prefetch(out + count + i, 1);
+    const __m256i eightSteps = _mm256_setr_epi32(0, kLanes, 2 * kLanes, 3 * kLanes, 4 * kLanes,
+                                                 5 * kLanes, 6 * kLanes, 7 * kLanes);
+    const int32_t count = kLanes * spacing;
+    for (int32_t lane = 0; lane < kLanes; ++lane) {
+        const double* sums = steps + lane;
+        for (int32_t i = lane * spacing; i < (lane + 1) * spacing; i += 8) {
+            if (i < ahead) {
+                __builtin_prefetch(values + count + i);
+                __builtin_prefetch(out + count + i, 1);
+            }
+            const int32_t left = (lane + 1) * spacing - i;
+            const __mmask8 window = left >= 8 ? 0xFF : static_cast<__mmask8>((1u << left) - 1);
+            const __mmask8 present = _mm512_mask_cmp_pd_mask(
+                window, _mm512_maskz_loadu_pd(window, values + i), none, _CMP_NEQ_UQ);
+            const __m512d next =
+                _mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xFF, eightSteps, sums, 8);
+            const __m512d spread = _mm512_maskz_expand_pd(present, next);
+            _mm512_mask_storeu_pd(out + i, window,
+                                  _mm512_mask_div_pd(none, present, spread, divisor));
+            sums += __builtin_popcount(present) * kLanes;
         }
-        const __mmask8 present = _mm512_cmp_pd_mask(_mm512_loadu_pd(values + i), none, _CMP_NEQ_UQ);
-        const __m512d spread = _mm512_maskz_expandloadu_pd(present, sums);
-        _mm512_storeu_pd(out + i, _mm512_mask_div_pd(none, present, spread, divisor));
-        sums += __builtin_popcount(present);
     }
 }
 
@@ -173,7 +168,7 @@ int32_t AnchoredAveragesInLanes(const double* values, int32_t first, int32_t end
     // Room for the lanes that run past their stretch's last value, eight
     // steps at a time, and for the compacting stores' overhang.
     const size_t room = static_cast<size_t>(n + group + spacing + 16);
-    std::vector<double> present(room), sums(room);
+    std::vector<double> present(room);
     std::vector<double> steps(static_cast<size_t>(spacing + n + 8) * kAnchoredLanes);
     int32_t g = first;
     for (; end - g >= group; g += group) {
@@ -186,9 +181,9 @@ int32_t AnchoredAveragesInLanes(const double* values, int32_t first, int32_t end
             held += CompactPresent(values + g + lane * spacing, spacing, present.data() + held);
         }
         starts[kAnchoredLanes] = held;
-        AnchoredSumsInLanes(present.data(), starts, n, steps.data(), sums.data());
-        SpreadOverBars(values + g, group, std::min(group, end - g - group), n,
-                       sums.data() + starts[0], out + (g - first));
+        AnchoredSumsInLanes(present.data(), starts, n, steps.data());
+        SpreadOverBars(values + g, spacing, std::min(group, end - g - group), n, steps.data(),
+                       out + (g - first));
     }
     return g;
 }
