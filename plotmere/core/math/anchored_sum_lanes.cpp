@@ -36,6 +36,13 @@ int32_t AnchoredWindowStart(const double* values, int32_t bar, int32_t keep) {
     return held == keep ? start : -1;
 }
 
+// A group's present values, in order, each lane's preceded by the n - 1 before
+// it: lane L's from starts[L] on.
+struct AnchoredGroup {
+    std::vector<double> present;
+    int32_t starts[kAnchoredLanes + 1];
+};
+
 // Copies the present ones of count values to present, in order, and returns
 // their number. Writes up to seven slots past them.
 [[gnu::target("avx512f")]] int32_t CompactPresent(const double* values, int32_t count,
@@ -126,64 +133,90 @@ int32_t AnchoredWindowStart(const double* values, int32_t bar, int32_t keep) {
     }
 }
 
+// Compacts the group of stretches from bar g on into group (n - 1 present
+// values before g), or returns false when fewer than n - 1 precede g.
+bool CompactGroup(const double* values, int32_t g, int32_t n, int32_t spacing,
+                  AnchoredGroup& group) {
+    const int32_t windowStart = AnchoredWindowStart(values, g, n - 1);
+    if (windowStart < 0) return false;
+    double* present = group.present.data();
+    int32_t held = CompactPresent(values + windowStart, g - windowStart, present);
+    for (int32_t lane = 0; lane < kAnchoredLanes; ++lane) {
+        group.starts[lane] = held;
+        held += CompactPresent(values + g + lane * spacing, spacing, present + held);
+    }
+    group.starts[kAnchoredLanes] = held;
+    return true;
+}
+
 // The group's bars (values and out from its first bar on), stretch by stretch:
 // a present value's bar takes its lane's next sum over n, a missing value's
 // the marker. The divisions run here, and take long enough for the gathering
-// of the sums out of their steps and the writes to memory to run meanwhile,
-// and for the bars of the next group (ahead of them, when there is one) to be
-// fetched into the cache for its compacting.
-[[gnu::target("avx512f")]] void SpreadOverBars(const double* values, int32_t spacing, int32_t ahead,
-                                               int32_t n, const double* steps, double* out) {
+// of the sums out of their steps, the writes to memory and the compacting of
+// the next group (into next, when there is one) to run meanwhile.
+[[gnu::target("avx512f")]] void SpreadOverBars(const double* values, int32_t spacing, int32_t n,
+                                               const double* steps, double* out,
+                                               AnchoredGroup* next) {
     constexpr int32_t kLanes = kAnchoredLanes;
     const __m512d none = _mm512_set1_pd(kNoValue);
     const __m512d divisor = _mm512_set1_pd(n);
     const __m256i eightSteps = _mm256_setr_epi32(0, kLanes, 2 * kLanes, 3 * kLanes, 4 * kLanes,
                                                  5 * kLanes, 6 * kLanes, 7 * kLanes);
     const int32_t count = kLanes * spacing;
+    double* nextPresent = next ? next->present.data() : nullptr;
+    int32_t held = n - 1;
     for (int32_t lane = 0; lane < kLanes; ++lane) {
         const double* sums = steps + lane;
+        if (next) next->starts[lane] = held;
         for (int32_t i = lane * spacing; i < (lane + 1) * spacing; i += 8) {
-            if (i < ahead) {
-                __builtin_prefetch(values + count + i);
-                __builtin_prefetch(out + count + i, 1);
-            }
             const int32_t left = (lane + 1) * spacing - i;
             const __mmask8 window = left >= 8 ? 0xFF : static_cast<__mmask8>((1u << left) - 1);
             const __mmask8 present = _mm512_mask_cmp_pd_mask(
                 window, _mm512_maskz_loadu_pd(window, values + i), none, _CMP_NEQ_UQ);
-            const __m512d next =
+            const __m512d next8 =
                 _mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xFF, eightSteps, sums, 8);
-            const __m512d spread = _mm512_maskz_expand_pd(present, next);
+            const __m512d spread = _mm512_maskz_expand_pd(present, next8);
             _mm512_mask_storeu_pd(out + i, window,
                                   _mm512_mask_div_pd(none, present, spread, divisor));
             sums += __builtin_popcount(present) * kLanes;
+            if (next) {
+                __builtin_prefetch(out + count + i, 1);
+                const __m512d x = _mm512_maskz_loadu_pd(window, values + count + i);
+                const __mmask8 kept = _mm512_mask_cmp_pd_mask(window, x, none, _CMP_NEQ_UQ);
+                _mm512_storeu_pd(nextPresent + held, _mm512_maskz_compress_pd(kept, x));
+                held += __builtin_popcount(kept);
+            }
         }
     }
+    if (next) next->starts[kLanes] = held;
 }
 
 int32_t AnchoredAveragesInLanes(const double* values, int32_t first, int32_t end, int32_t n,
                                 int32_t spacing, double* out) {
-    const int32_t group = kAnchoredLanes * spacing;
-    if (spacing > kAnchoredMaxSpacing || end - first < group) return first;
+    const int32_t stretches = kAnchoredLanes * spacing;
+    if (spacing > kAnchoredMaxSpacing || end - first < stretches) return first;
     // Room for the lanes that run past their stretch's last value, eight
     // steps at a time, and for the compacting stores' overhang.
-    const size_t room = static_cast<size_t>(n + group + spacing + 16);
-    std::vector<double> present(room);
+    const size_t room = static_cast<size_t>(n + stretches + spacing + 16);
+    AnchoredGroup groups[2];
+    for (AnchoredGroup& group : groups) group.present.resize(room);
     std::vector<double> steps(static_cast<size_t>(spacing + n + 8) * kAnchoredLanes);
+    bool compacted = false;
     int32_t g = first;
-    for (; end - g >= group; g += group) {
-        const int32_t windowStart = AnchoredWindowStart(values, g, n - 1);
-        if (windowStart < 0) break;
-        int32_t starts[kAnchoredLanes + 1];
-        int32_t held = CompactPresent(values + windowStart, g - windowStart, present.data());
-        for (int32_t lane = 0; lane < kAnchoredLanes; ++lane) {
-            starts[lane] = held;
-            held += CompactPresent(values + g + lane * spacing, spacing, present.data() + held);
+    for (int32_t turn = 0; end - g >= stretches; g += stretches, turn ^= 1) {
+        AnchoredGroup& group = groups[turn];
+        if (!compacted && !CompactGroup(values, g, n, spacing, group)) break;
+        AnchoredSumsInLanes(group.present.data(), group.starts, n, steps.data());
+        // The next group's window before its first anchor is this group's
+        // last n - 1 present values.
+        compacted = end - g - stretches >= stretches;
+        AnchoredGroup& next = groups[turn ^ 1];
+        if (compacted) {
+            const double* last = group.present.data() + group.starts[kAnchoredLanes] - (n - 1);
+            std::copy(last, last + (n - 1), next.present.data());
         }
-        starts[kAnchoredLanes] = held;
-        AnchoredSumsInLanes(present.data(), starts, n, steps.data());
-        SpreadOverBars(values + g, spacing, std::min(group, end - g - group), n, steps.data(),
-                       out + (g - first));
+        SpreadOverBars(values + g, spacing, n, steps.data(), out + (g - first),
+                       compacted ? &next : nullptr);
     }
     return g;
 }
