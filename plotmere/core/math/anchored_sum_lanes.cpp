@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "plotmere/core/math/wide_lanes.h"
@@ -168,9 +169,12 @@ bool CompactGroup(const double* values, int32_t g, int32_t n, int32_t spacing,
     for (int32_t lane = 0; lane < kLanes; ++lane) {
         const double* sums = steps + lane;
         if (next) next->starts[lane] = held;
-        for (int32_t i = lane * spacing; i < (lane + 1) * spacing; i += 8) {
-            const int32_t left = (lane + 1) * spacing - i;
-            const __mmask8 window = left >= 8 ? 0xFF : static_cast<__mmask8>((1u << left) - 1);
+        // Eight bars at a time where the output's cache lines begin, so no
+        // write is split over two lines: a shorter window first and last.
+        for (int32_t i = lane * spacing, width = 0; i < (lane + 1) * spacing; i += width) {
+            const auto slot = reinterpret_cast<uintptr_t>(out + i) / sizeof(double);
+            width = std::min<int32_t>(8 - static_cast<int32_t>(slot % 8), (lane + 1) * spacing - i);
+            const auto window = static_cast<__mmask8>((1u << width) - 1);
             const __mmask8 present = _mm512_mask_cmp_pd_mask(
                 window, _mm512_maskz_loadu_pd(window, values + i), none, _CMP_NEQ_UQ);
             const __m512d next8 =
