@@ -13,11 +13,12 @@ namespace math_detail {
 
 namespace {
 
-// Sixteen stretches a group, in two registers of eight: while one register's
-// sum waits for its addition the other's goes on. Only the AVX-512 unit's
+// Eight stretches a group, in one register: a group's values, steps and sums
+// then stay in the first-level cache, which pays more than a second register
+// to work on while the first waits for its addition. Only the AVX-512 unit's
 // plain additions and divisions are used, never fused multiply-adds, so the
 // lanes round as the one-stretch run rounds.
-constexpr int32_t kAnchoredRegisters = 2;
+constexpr int32_t kAnchoredRegisters = 1;
 constexpr int32_t kAnchoredLanes = 8 * kAnchoredRegisters;
 // Longer stretches (windows of more than a quarter of this) are left to the
 // caller rather than given buffers of their size.
