@@ -11,7 +11,8 @@ namespace {
 
 // Thirty-two bars in four registers of eight, each summing its squares in the
 // order the one-bar sum adds them, without fused multiply-adds: the lanes give
-// the one-bar bits.
+// the one-bar bits. The unit has them, so the compiler is told not to fuse a
+// product with the sum it joins (the band's width with the mean).
 constexpr int32_t kBandRegisters = 4;
 constexpr int32_t kBandLanes = 8 * kBandRegisters;
 
@@ -19,9 +20,9 @@ constexpr int32_t kBandLanes = 8 * kBandRegisters;
     return _mm512_cmp_pd_mask(x, _mm512_set1_pd(kNoValue), _CMP_NEQ_UQ);
 }
 
-[[gnu::target("avx512f")]] int32_t BandsInLanes(const double* values, int32_t count, int32_t n,
-                                                const double* means, double k, double* upper,
-                                                double* lower) {
+[[gnu::target("avx512f"), gnu::optimize("fp-contract=off")]] int32_t BandsInLanes(
+    const double* values, int32_t count, int32_t n, const double* means, double k, double* upper,
+    double* lower) {
     const __m512d freedom = _mm512_set1_pd(n - 1);
     const __m512d factor = _mm512_set1_pd(k);
     int32_t done = 0;

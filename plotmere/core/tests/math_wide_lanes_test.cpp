@@ -103,8 +103,10 @@ TEST_P(WideLanes, BandsAndTrueRangeAverageKeepTheirBits) {
         laned.push_back(Output(capacity));
         alone.push_back(Output(capacity));
     }
-    CalcBollingerSeries(*stored, *laned[0], *laned[1], *laned[2], 0, 20, 2.0);
-    CalcBollingerSeries(view, *alone[0], *alone[1], *alone[2], 0, 20, 2.0);
+    // A width whose product with the deviation rounds: a band added to the
+    // mean in one fused step would differ in the last bit.
+    CalcBollingerSeries(*stored, *laned[0], *laned[1], *laned[2], 0, 20, 2.1);
+    CalcBollingerSeries(view, *alone[0], *alone[1], *alone[2], 0, 20, 2.1);
     CalcMASeriesByType(CTrueRangeView(stored.get(), stored.get(), stored.get()), *laned[3], 0, 14,
                        0, 0);
     CalcMASeriesByType(CTrueRangeView(&view, &view, &view), *alone[3], 0, 14, 0, 0);
