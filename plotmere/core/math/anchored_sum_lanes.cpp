@@ -185,7 +185,6 @@ bool CompactGroup(const double* values, int32_t g, int32_t n, int32_t spacing,
                                   _mm512_mask_div_pd(none, present, spread, divisor));
             sums += __builtin_popcount(present) * kLanes;
             if (next) {
-                __builtin_prefetch(out + count + i, 1);
                 const __m512d x = _mm512_maskz_loadu_pd(window, values + count + i);
                 const __mmask8 kept = _mm512_mask_cmp_pd_mask(window, x, none, _CMP_NEQ_UQ);
                 _mm512_storeu_pd(nextPresent + held, _mm512_maskz_compress_pd(kept, x));
