@@ -20,6 +20,9 @@ public:
         if (i >= 0 && i < capacity_) values_[i] = v;
     }
     double Get(int64_t i) const { return i >= 0 && i < capacity_ ? values_[i] : kNoValue; }
+    int64_t Capacity() const { return capacity_; }
+    // The slots from i on, for a caller that writes only below Capacity().
+    double* Slots(int64_t i) const { return values_ + i; }
 
 private:
     double* values_;

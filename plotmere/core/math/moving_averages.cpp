@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "plotmere/core/math/anchored_sum_lanes.h"
 #include "plotmere/core/math/bounded_output.h"
 #include "plotmere/core/math/series_reader.h"
 #include "plotmere/core/math/weighted_window.h"
@@ -117,6 +118,15 @@ void RunSma(const R& src, const OffsetOutput& out, int32_t from, int32_t n, SmaS
     bool resume = state && state->n == n && state->bar >= anchor && state->bar <= from &&
                   state->bar < count;
     for (; anchor < count;) {
+        // Whole stretches written from their anchor on run in lanes; the one
+        // holding the last bar stays here when its state is to be saved.
+        if constexpr (std::is_same_v<R, BufferReader>) {
+            if (!resume && anchor >= writeFrom && anchor < writeEnd) {
+                const int32_t end = std::min(writeEnd, state ? count - 1 : count);
+                anchor = AnchoredAveragesOf(src.values, anchor, end, n, spacing, out.Slots(anchor));
+                if (anchor >= count) break;
+            }
+        }
         const int32_t blockEnd = NextAnchor(anchor, spacing, count);
         int32_t b = anchor;
         SmaWindow w;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "plotmere/core/math/band_lanes.h"
 #include "plotmere/core/math/bar_window.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/series_reader.h"
@@ -81,9 +82,14 @@ void RunBollinger(const R& src, const CSeries& average, const BoundedOutput& upp
         constexpr int32_t kChunk = 256;
         double deviations[kChunk];
         const int32_t end = std::min(count, averaged);
+        const int64_t banded =
+            std::min({static_cast<int64_t>(end), upper.Capacity(), lower.Capacity()});
+        if (banded > i)
+            i += BandsOf(src.values + (i - n + 1), static_cast<int32_t>(banded - i), n,
+                         averages + i, k, upper.Slots(i), lower.Slots(i));
         while (i < end) {
-            const int32_t done = DeviationsOf(src.values + (i - n + 1), std::min(end - i, kChunk), n,
-                                              averages + i, k, deviations);
+            const int32_t done = DeviationsOf(src.values + (i - n + 1), std::min(end - i, kChunk),
+                                              n, averages + i, k, deviations);
             if (done == 0) break;
             for (int32_t lane = 0; lane < done; ++lane) {
                 const double m = averages[i + lane];
