@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "plotmere/core/math/wide_lanes.h"
+#include "plotmere/core/math/lane_sets.h"
 #include "plotmere/core/series/no_value.h"
 
 namespace math_detail {
@@ -229,7 +229,7 @@ int32_t AnchoredAveragesInLanes(const double* values, int32_t first, int32_t end
 
 int32_t AnchoredAveragesOf(const double* values, int32_t first, int32_t end, int32_t n,
                            int32_t spacing, double* out) {
-    return HaveWideLanes() ? AnchoredAveragesInLanes(values, first, end, n, spacing, out) : first;
+    return UsableLanes() == LaneSet::kEight ? AnchoredAveragesInLanes(values, first, end, n, spacing, out) : first;
 }
 
 }  // namespace math_detail

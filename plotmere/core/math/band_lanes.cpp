@@ -2,7 +2,7 @@
 
 #include <immintrin.h>
 
-#include "plotmere/core/math/wide_lanes.h"
+#include "plotmere/core/math/lane_sets.h"
 #include "plotmere/core/series/no_value.h"
 
 namespace math_detail {
@@ -11,8 +11,8 @@ namespace {
 
 // Thirty-two bars in four registers of eight, each summing its squares in the
 // order the one-bar sum adds them, without fused multiply-adds: the lanes give
-// the one-bar bits. The unit has them, so the compiler is told not to fuse a
-// product with the sum it joins (the band's width with the mean).
+// the one-bar bits. The unit has them, which is why the core is built with
+// -ffp-contract=off (the band's width times the deviation, added to the mean).
 constexpr int32_t kBandRegisters = 4;
 constexpr int32_t kBandLanes = 8 * kBandRegisters;
 
@@ -20,7 +20,7 @@ constexpr int32_t kBandLanes = 8 * kBandRegisters;
     return _mm512_cmp_pd_mask(x, _mm512_set1_pd(kNoValue), _CMP_NEQ_UQ);
 }
 
-[[gnu::target("avx512f"), gnu::optimize("fp-contract=off")]] int32_t BandsInLanes(
+[[gnu::target("avx512f")]] int32_t BandsInLanes(
     const double* values, int32_t count, int32_t n, const double* means, double k, double* upper,
     double* lower) {
     const __m512d freedom = _mm512_set1_pd(n - 1);
@@ -61,7 +61,7 @@ constexpr int32_t kBandLanes = 8 * kBandRegisters;
 
 int32_t BandsOf(const double* values, int32_t count, int32_t n, const double* means, double k,
                 double* upper, double* lower) {
-    return HaveWideLanes() ? BandsInLanes(values, count, n, means, k, upper, lower) : 0;
+    return UsableLanes() == LaneSet::kEight ? BandsInLanes(values, count, n, means, k, upper, lower) : 0;
 }
 
 }  // namespace math_detail

@@ -14,7 +14,7 @@
 
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/price_bands.h"
-#include "plotmere/core/math/wide_lanes.h"
+#include "plotmere/core/math/lane_sets.h"
 #include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/tests/math_test_support.h"
 
@@ -24,11 +24,9 @@ using namespace math_test;
 
 constexpr int32_t kAnchoredBars = 7000;
 
-// Runs each test with the wide lanes on and off.
-class WideLanes : public testing::TestWithParam<bool> {
-protected:
-    void SetUp() override { math_detail::UseWideLanes(GetParam()); }
-    void TearDown() override { math_detail::UseWideLanes(true); }
+// Runs each test with the lanes eight wide, four wide and none.
+class WideLanes : public testing::TestWithParam<math_detail::LaneSet> {
+    const math_detail::LaneLimit limit_{GetParam()};
 };
 
 // Random gaps, a start without values for longer than a stretch (the first
@@ -135,6 +133,8 @@ TEST_P(WideLanes, ResumedAverageEqualsOneRun) {
     ExpectSameSlots(*resumed, *whole, "resumed");
 }
 
-INSTANTIATE_TEST_SUITE_P(OnAndOff, WideLanes, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(EveryLaneSet, WideLanes,
+                         testing::Values(math_detail::LaneSet::kEight, math_detail::LaneSet::kFour,
+                                         math_detail::LaneSet::kNone));
 
 }  // namespace
