@@ -606,10 +606,9 @@ std::optional<Rect> StampPlace(Point origin, const QFont& font, const std::strin
 // stamp's row addresses are stepped by hand, not asked of it for each row.
 class StampRows {
 public:
-    StampRows(const QImage& pixels, const Rect& placed, const Rect& target)
-        : m_stride(pixels.bytesPerLine() / qsizetype{sizeof(QRgb)}),
-          m_first(reinterpret_cast<const QRgb*>(pixels.constBits()) +
-                  (target.top - placed.top) * m_stride + (target.left - placed.left)),
+    StampRows(const TextStamps::Stamp& stamp, const Rect& placed, const Rect& target)
+        : m_stride(stamp.stride),
+          m_first(stamp.first + (target.top - placed.top) * m_stride + (target.left - placed.left)),
           m_target(target) {}
     void Copy(Surface& s, int32_t y) const {
         std::copy_n(m_first + (y - m_target.top) * m_stride,
