@@ -7,7 +7,8 @@
 //   does nothing; SheetTicks: the same ticks into the sheet (the row found by its handle, its
 //   cells tested, flashed and invalidated where they show);
 // - FramePaint: the paint that follows the ticks of one 16 ms frame; Frame200Cells: the paint
-//   of 200 cells on screen that changed; FullRepaint: the whole sheet painted;
+//   of a busy frame, trades on the rows on screen until 200 of their cells changed (each trade
+//   changes the cells of its row that show it); FullRepaint: the whole sheet painted;
 // - LiveSecond: one second of the live sheet, 60 frames each of a frame's ticks on a feed
 //   thread, the updates taken over on the window's thread, the flash timer and the paint. Its
 //   counter core_share is the process's CPU time for that second; ratio is that share over a
@@ -97,6 +98,12 @@ public:
     void Ticks(int first, int count) {
         for (int i = first; i < first + count; ++i) Tick(i);
     }
+    // A trade at `price` on a row's symbol.
+    void Trade(int32_t row, double price) {
+        const zeb::testing::Tick trade{m_monitorOfRow[static_cast<size_t>(row)], 1, price, 100,
+                                       36000};
+        Dispatch(m_tickRoute, RecordOf(zeb::testing::TickReply({trade})));
+    }
     // The window's side of a frame at `frame` sixtieths of a second on: the updates the feed
     // thread asked for, the flash timer, the paint.
     ui::Region Frame(int64_t frame) {
@@ -126,7 +133,9 @@ private:
         zeb::testing::HeaderItem values;
         values.name = "Corp";
         int32_t id = 1;
+        m_monitorOfRow.resize(kRows);
         for (const auto& quote : adapter.Quotes().All()) {
+            m_monitorOfRow[static_cast<size_t>(std::stoi(quote->Symbol().substr(1)))] = id;
             {
                 std::lock_guard lock(quote->Mutex());
                 quote->SetHeaderRequestId(id);
@@ -168,6 +177,7 @@ private:
 
     uint64_t m_now = 10'000'000;
     std::vector<int32_t> m_monitors;
+    std::vector<int32_t> m_monitorOfRow;
     zeb::ReplyDispatcher::Route m_tickRoute;
     std::vector<std::vector<unsigned char>> m_ticks;
 };
@@ -224,32 +234,45 @@ void BM_FramePaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePaint)->Unit(benchmark::kMicrosecond);
 
-// 200 cells of the rows on screen, far apart, invalidated as a feed's changes invalidate them.
+// A busy frame: trades on random rows on screen, as the feed spreads them, each invalidating
+// what it changed of its row, until 200 cells on screen changed. Each row trades within a few
+// cents of a price of its own, so its texts are ones shown before, as in a steady market.
 void BM_Frame200Cells(benchmark::State& state) {
     Market& market = TheMarket();
     const CQuoteSheetLayout layout = market.sheet.CurrentLayout();
     const int32_t rows = layout.VisibleRows();
-    const auto columns = static_cast<int32_t>(layout.Columns().size());
-    if (rows * columns < 2 * kChangedCells) return state.SkipWithError("too few cells on screen");
+    const std::vector<CQuoteSheetLayout::Column>& columns = layout.Columns();
+    if (rows * static_cast<int32_t>(columns.size()) < 2 * kChangedCells)
+        return state.SkipWithError("too few cells on screen");
     std::mt19937 random{7};
     int64_t painted = 0;
+    int64_t cells = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<bool> taken(static_cast<size_t>(rows * columns));
-        for (int cell = 0; cell < kChangedCells;) {
-            const auto at = static_cast<int32_t>(random() % taken.size());
-            if (taken[static_cast<size_t>(at)]) continue;
-            taken[static_cast<size_t>(at)] = true;
-            const int32_t slot = layout.Columns()[static_cast<size_t>(at % columns)].slot;
-            market.sheet.InvalidateRect(layout.CellRect(layout.firstRow + at / columns, slot),
-                                        false);
-            ++cell;
+        std::vector<bool> changed(static_cast<size_t>(rows) * columns.size());
+        int count = 0;
+        while (count < kChangedCells) {
+            const auto visible = static_cast<int32_t>(random() % static_cast<uint32_t>(rows));
+            const int32_t row = layout.firstRow + visible;
+            const auto cents = static_cast<int32_t>(random() % 7) - 3;
+            market.Trade(row, 20.0 + 0.37 * row + 0.01 * cents);
+            const ui::Region& update = market.sheet.GetUpdateRegion();
+            const size_t first = static_cast<size_t>(visible) * columns.size();
+            for (size_t column = 0; column < columns.size(); ++column) {
+                if (changed[first + column] ||
+                    !update.Intersects(layout.CellRect(row, columns[column].slot)))
+                    continue;
+                changed[first + column] = true;
+                ++count;
+            }
         }
+        cells += count;
         state.ResumeTiming();
         painted += market.PaintUpdate().Area();
     }
-    state.counters["painted_share"] =
-        static_cast<double>(painted) / (static_cast<double>(state.iterations()) * kWidth * kHeight);
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["cells"] = static_cast<double>(cells) / frames;
+    state.counters["painted_share"] = static_cast<double>(painted) / (frames * kWidth * kHeight);
 }
 BENCHMARK(BM_Frame200Cells)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -220,6 +222,19 @@ std::optional<QRgb> BrushPixel(const Brush& brush, int32_t bkMode, COLORREF bkCo
     return std::nullopt;
 }
 
+// Pixels first .. last - 1 in one colour, a cache line's worth per copy
+// where whole lines fit: written a pixel at a time, the fills of a sheet's
+// cells and of a window's backgrounds took longer than copying as many
+// pixels.
+void FillPixels(QRgb* first, QRgb* last, QRgb color) {
+    constexpr size_t kLine = 16;
+    std::array<QRgb, kLine> line;
+    line.fill(color);
+    for (; last - first >= static_cast<ptrdiff_t>(kLine); first += kLine)
+        std::memcpy(first, line.data(), sizeof line);
+    std::fill(first, last, color);
+}
+
 // A solid brush gives every pixel the same colour, so it is combined a row
 // at a time rather than asking the brush pixel by pixel: solid fills are most
 // of what charts draw (bars, bodies, columns, backgrounds).
@@ -228,7 +243,7 @@ void FillSolid(Surface& s, const Rect& r, QRgb color, Combine how) {
     for (int32_t y = r.top; y < r.bottom; ++y) {
         QRgb* const row = s.Row(y) + r.left;
         if (how == Combine::kCopy) {
-            std::fill_n(row, width, Apply(Combine::kCopy, 0, color));
+            FillPixels(row, row + width, Apply(Combine::kCopy, 0, color));
             continue;
         }
         for (size_t x = 0; x < width; ++x) row[x] = Apply(how, row[x], color);
@@ -606,10 +621,9 @@ std::optional<Rect> StampPlace(Point origin, const QFont& font, const std::strin
 // stamp's row addresses are stepped by hand, not asked of it for each row.
 class StampRows {
 public:
-    StampRows(const QImage& pixels, const Rect& placed, const Rect& target)
-        : m_stride(pixels.bytesPerLine() / qsizetype{sizeof(QRgb)}),
-          m_first(reinterpret_cast<const QRgb*>(pixels.constBits()) +
-                  (target.top - placed.top) * m_stride + (target.left - placed.left)),
+    StampRows(const TextStamps::Stamp& stamp, const Rect& placed, const Rect& target)
+        : m_stride(stamp.stride),
+          m_first(stamp.first + (target.top - placed.top) * m_stride + (target.left - placed.left)),
           m_target(target) {}
     void Copy(Surface& s, int32_t y) const {
         std::copy_n(m_first + (y - m_target.top) * m_stride,
@@ -661,12 +675,12 @@ bool FillCellStamped(Surface& s, QRgb back, Point origin, const QFont& font,
     for (int32_t y = cell.top; y < cell.bottom; ++y) {
         QRgb* const row = s.Row(y);
         if (y < target.top || y >= target.bottom) {
-            std::fill(row + cell.left, row + cell.right, back);
+            FillPixels(row + cell.left, row + cell.right, back);
             continue;
         }
-        std::fill(row + cell.left, row + target.left, back);
+        FillPixels(row + cell.left, row + target.left, back);
         rows.Copy(s, y);
-        std::fill(row + target.right, row + cell.right, back);
+        FillPixels(row + target.right, row + cell.right, back);
     }
     return true;
 }

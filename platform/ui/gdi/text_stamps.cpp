@@ -95,10 +95,10 @@ const Rect* TextStamps::InkOf(const QFont& font, const std::string& text, Entry&
     return entry.whole ? &entry.ink : nullptr;
 }
 
-const QImage& TextStamps::Pixels(const QFont& font, const std::string& text, Entry& entry,
-                                 QRgb color, QRgb background) {
+const TextStamps::Stamp& TextStamps::Pixels(const QFont& font, const std::string& text,
+                                            Entry& entry, QRgb color, QRgb background) {
     for (const Stamp& stamp : entry.stamps) {
-        if (stamp.color == color && stamp.background == background) return stamp.pixels;
+        if (stamp.color == color && stamp.background == background) return stamp;
     }
     if (m_stampCount >= kMaxStamps) {
         for (Bucket& bucket : m_buckets) {
@@ -113,9 +113,11 @@ const QImage& TextStamps::Pixels(const QFont& font, const std::string& text, Ent
     QImage pixels(entry.ink.Width(), entry.ink.Height(), QImage::Format_RGB32);
     pixels.fill(background);
     DrawAt(pixels, font, Latin1(text), color, {-entry.ink.left, -entry.ink.top});
-    entry.stamps.push_back({color, background, std::move(pixels)});
+    const auto* first = reinterpret_cast<const QRgb*>(pixels.constBits());
+    const qsizetype stride = pixels.bytesPerLine() / qsizetype{sizeof(QRgb)};
+    entry.stamps.push_back({color, background, std::move(pixels), first, stride});
     ++m_stampCount;
-    return entry.stamps.back().pixels;
+    return entry.stamps.back();
 }
 
 }  // namespace platform::ui

@@ -25,6 +25,10 @@ public:
         QRgb color = 0;
         QRgb background = 0;
         QImage pixels;  // the ink box's pixels
+        // Where its rows are, kept beside the colours looked at first: asked
+        // of the picture for every cell drawn, they took a trip to its data.
+        const QRgb* first = nullptr;
+        qsizetype stride = 0;  // pixels from one row to the next
     };
     struct Entry {
         int32_t width = 0;  // the advance, as QFontMetrics gives it
@@ -51,8 +55,8 @@ public:
     const Rect* InkOf(const QFont& font, const std::string& text, Entry& entry);
     // The ink box's pixels of the entry's text in a colour over a background;
     // good until the next Find.
-    const QImage& Pixels(const QFont& font, const std::string& text, Entry& entry, QRgb color,
-                         QRgb background);
+    const Stamp& Pixels(const QFont& font, const std::string& text, Entry& entry, QRgb color,
+                        QRgb background);
 
 private:
     struct Bucket {

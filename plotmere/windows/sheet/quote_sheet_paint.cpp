@@ -198,14 +198,21 @@ void CQuoteSheetWnd::DrawHeader(DeviceContext& dc, const CQuoteSheetLayout& layo
     const int32_t rowsBottom = layout.RowsBottom();
     dc.SetBkMode(kTransparent);
     dc.SetTextColor(GetSysColor(kColorBtnText));
-    const Region paint = dc.GetPaintRegion();
     for (const CQuoteSheetLayout::Column& column : layout.Columns()) {
         const Rect cell{column.left, top, column.right, bottom};
         if (dc.RectVisible(cell)) DrawHeaderCell(dc, cell, column.slot);
-        // The grid line down the column, only over the pieces of the region
-        // it crosses, not down every row between them.
-        const Region line = paint.Intersect({column.right - 1, bottom, column.right, rowsBottom});
-        for (const Rect& piece : line.Rects()) VerticalLine(dc, piece.left, piece.top, piece.bottom);
+    }
+    // The grid lines down the columns, only over the pieces of the region
+    // they cross, not down every row between them: the pieces are visited
+    // once, not once for each column.
+    const Region paint = dc.GetPaintRegion();
+    const Rect grid{paint.Bounds().left, bottom, paint.Bounds().right, rowsBottom};
+    const Region rows = paint.Intersect(grid);
+    for (const Rect& piece : rows.Rects()) {
+        for (const CQuoteSheetLayout::Column& column : layout.Columns()) {
+            const int32_t x = column.right - 1;
+            if (x >= piece.left && x < piece.right) VerticalLine(dc, x, piece.top, piece.bottom);
+        }
     }
     PushButton(dc, {layout.ColumnsRight(), top, layout.clientWidth, bottom}, true);
 }
