@@ -91,7 +91,8 @@ int32_t ShiftAxis(int32_t v, int32_t windowOrg, int32_t viewportOrg) {
 Point DeviceContext::ToDevice(int32_t x, int32_t y) const {
     const State& s = m_state;
     if (s.mapMode != kMmAnisotropic) {
-        return {ShiftAxis(x, s.origin.x, s.viewportOrg.x), ShiftAxis(y, s.origin.y, s.viewportOrg.y)};
+        return {ShiftAxis(x, s.origin.x, s.viewportOrg.x),
+                ShiftAxis(y, s.origin.y, s.viewportOrg.y)};
     }
     return {MapAxis(x, s.origin.x, s.windowExt.cx, s.viewportExt.cx, s.viewportOrg.x),
             MapAxis(y, s.origin.y, s.windowExt.cy, s.viewportExt.cy, s.viewportOrg.y)};
@@ -123,6 +124,14 @@ void DeviceContext::VerticalLines(std::span<const int32_t> xs, int32_t top, int3
         MoveTo(x, top);
         LineTo(x, bottom);
     }
+}
+
+void DeviceContext::FillStripesUnderLines(int32_t top, int32_t bottom,
+                                          std::span<const int32_t> edges,
+                                          std::span<const COLORREF> colors,
+                                          std::span<const int32_t> xs, const Pen& pen) {
+    FillStripes(top, bottom, edges, colors);
+    VerticalLines(xs, top, bottom, pen);
 }
 
 Rect DeviceContext::ToDevice(const Rect& r) const {

@@ -11,12 +11,12 @@
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/gdi/image_context_qt.h"
 #include "platform/ui/message_queue.h"
-#include "plotmere/charts/scales/price_scale_wnd.h"
-#include "plotmere/charts/scales/time_scale.h"
-#include "plotmere/charts/themes/color_themes.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/chart_window/tests/chart_test_support.h"
 #include "plotmere/chart_window/tests/pane_test_support.h"
+#include "plotmere/charts/scales/price_scale_wnd.h"
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/charts/themes/color_themes.h"
 #include "plotmere/core/format/value_format.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/no_value.h"
@@ -199,6 +199,25 @@ TEST_F(ChartScreenshotTest, CandlesScalesLabelsAndTheStudyLineWhereTheScalesPutT
     const Rect timeBox = timeScale.GetWindowRectInParent();
     ExpectInkOnlyInCells(image, {timeBox.left, timeBox.top + 1, timeBox.right, timeBox.top + l},
                          months);
+}
+
+// A pane whose studies draw no background lays the time grid into its
+// gradient: the same pixels as the grid drawn over the filled pane.
+TEST_F(ChartScreenshotTest, TheTimeGridLaidIntoTheBackgroundLeavesThePixelsOfOneDrawnOverIt) {
+    ui::ImageContext over(kWidth, kHeight);
+    chart->DrawToDC(over);
+    line->hasBackground = false;
+    ui::ImageContext laid(kWidth, kHeight);
+    chart->DrawToDC(laid);
+    EXPECT_EQ(laid.ToBitmap(), over.ToBitmap());
+
+    const CStudyPane& pane = *chart->GetPane(1);
+    const Rect box = pane.GetWindowRectInParent();
+    const ui::COLORREF grid = chart->Data().colors[kColorGrid];
+    int32_t gridPixels = 0;
+    for (int32_t x = box.left; x < box.right; ++x)
+        gridPixels += laid.GetPixel(x, box.top + 1) == grid ? 1 : 0;
+    EXPECT_GE(gridPixels, 3);
 }
 
 }  // namespace
