@@ -244,4 +244,10 @@ Point DeviceContext::MoveTo(int32_t x, int32_t y) {
     return std::exchange(m_state.position, Point{x, y});
 }
 
+void DeviceContext::Polyline(std::span<const Point> points) {
+    if (points.empty()) return;
+    MoveTo(points.front().x, points.front().y);
+    for (const Point& p : points.subspan(1)) LineTo(p.x, p.y);
+}
+
 }  // namespace platform::ui

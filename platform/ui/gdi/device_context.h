@@ -79,6 +79,11 @@ public:
 
     // The end point is not drawn; the current position moves to it.
     virtual void LineTo(int32_t x, int32_t y) = 0;
+    // MoveTo the first point and LineTo each next in turn: what the base does
+    // (so a recording lists them). A picture in memory draws the segments of
+    // a plain one-pixel pen onto its rows in one go, not a call apiece: a
+    // chart's study line is a segment a bar.
+    virtual void Polyline(std::span<const Point> points);
     // Right and bottom are outside; outlined with the pen, filled with the brush.
     virtual void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
     virtual void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;

@@ -326,6 +326,24 @@ void ImageContext::LineTo(int32_t x, int32_t y) {
     });
 }
 
+void ImageContext::Polyline(std::span<const Point> points) {
+    const Pen& pen = GetPen();
+    if (points.size() < 2 || pen.IsNull() || pen.color == kColorNone || !IsThin(pen) ||
+        !DashPattern(pen.style).empty()) {
+        DeviceContext::Polyline(points);
+        return;
+    }
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    const QRgb pixel = Apply(Combine::kCopy, 0, ToQRgb(pen.color));
+    Point from = ToDevice(points.front().x, points.front().y);
+    for (const Point& p : points.subspan(1)) {
+        const Point to = ToDevice(p.x, p.y);
+        DrawSolidLine(surface.bits, surface.stride, surface.clip, from, to, pixel);
+        from = to;
+    }
+    SetPosition(points.back());
+}
+
 void ImageContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     const Rect r = Normalized(left, top, right, bottom);
     if (r.IsEmpty()) return;

@@ -27,6 +27,7 @@ public:
     Bitmap ToBitmap() const;
 
     void LineTo(int32_t x, int32_t y) override;
+    void Polyline(std::span<const Point> points) override;
     void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void FillRect(const Rect& rect, const Brush& brush) override;

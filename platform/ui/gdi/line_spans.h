@@ -60,8 +60,13 @@ void DrawSolidLine(Pixel* bits, std::ptrdiff_t stride, const Rect& clip, Point a
         return static_cast<int64_t>(
             std::min<__int128>((numerator + denominator - 1) / denominator, length));
     };
-    first = std::max(first, firstStepAt(offLow));
-    last = std::min(last, firstStepAt(offHigh));
+    // A segment with both ends in the clip lies in it whole: a chart's lines
+    // mostly do, and the clip's step arithmetic is the costliest part of a
+    // short segment.
+    if (!clip.Contains(a.x, a.y) || !clip.Contains(b.x, b.y)) {
+        first = std::max(first, firstStepAt(offLow));
+        last = std::min(last, firstStepAt(offHigh));
+    }
     if (first >= last) return;
 
     const int64_t twice = 2 * length;
@@ -69,8 +74,10 @@ void DrawSolidLine(Pixel* bits, std::ptrdiff_t stride, const Rect& clip, Point a
     const int64_t start = 2 * first * minor + length;
     const int64_t off = start / twice;
     int64_t rest = start % twice;
-    const std::ptrdiff_t majorStep = static_cast<std::ptrdiff_t>(xMajor ? majorDir : majorDir * stride);
-    const std::ptrdiff_t minorStep = static_cast<std::ptrdiff_t>(xMajor ? minorDir * stride : minorDir);
+    const std::ptrdiff_t majorStep =
+        static_cast<std::ptrdiff_t>(xMajor ? majorDir : majorDir * stride);
+    const std::ptrdiff_t minorStep =
+        static_cast<std::ptrdiff_t>(xMajor ? minorDir * stride : minorDir);
     const int64_t x = xMajor ? majorStart + majorDir * first : minorStart + minorDir * off;
     const int64_t y = xMajor ? minorStart + minorDir * off : majorStart + majorDir * first;
     Pixel* p = bits + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x);

@@ -470,6 +470,51 @@ TEST(ImageContextTest, LineWalkCarriesTheRoundedDivision) {
     }
 }
 
+// A polyline drawn onto the rows in one go leaves what a line per segment
+// leaves, and the context ends at the last point as the lines leave it.
+TEST(ImageContextTest, PolylineLeavesThePixelsOfALinePerSegment) {
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        Pen pen;
+        Point origin;
+        bool scaled;
+    };
+    const Pen solid{kPsSolid, 1, kRed};
+    const std::vector<Point> zigzag{{1, 30}, {2, 3}, {3, 29}, {9, 9}, {30, 12}, {31, 31}};
+    const Case cases[] = {
+        {"plain", zigzag, solid, {0, 0}, false},
+        {"off the clip", {{-20, 5}, {10, -8}, {40, 40}, {12, 14}}, solid, {0, 0}, false},
+        {"moved origin", zigzag, solid, {6, -3}, false},
+        {"scaled", zigzag, solid, {0, 0}, true},
+        {"dotted", zigzag, {kPsDot, 1, kRed}, {0, 0}, false},
+        {"wide", zigzag, {kPsSolid, 3, kRed}, {0, 0}, false},
+        {"no colour", zigzag, {kPsSolid, 1, kColorNone}, {0, 0}, false},
+        {"one point", {{4, 4}}, solid, {0, 0}, false},
+        {"none", {}, solid, {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        ImageContext drawn(32, 32);
+        ImageContext lines(32, 32);
+        for (ImageContext* dc : {&drawn, &lines}) {
+            dc->SelectPen(c.pen);
+            dc->MoveTo(1, 1);
+            dc->IntersectClipRect({2, 1, 28, 30});
+            dc->SetWindowOrg(c.origin.x, c.origin.y);
+            if (c.scaled) {
+                dc->SetMapMode(kMmAnisotropic);
+                dc->SetWindowExt(3, 4);
+                dc->SetViewportExt(2, 3);
+            }
+        }
+        drawn.Polyline(c.points);
+        lines.DeviceContext::Polyline(c.points);
+        EXPECT_EQ(drawn.ToBitmap(), lines.ToBitmap()) << c.name;
+        EXPECT_EQ(drawn.GetCurrentPosition().x, lines.GetCurrentPosition().x) << c.name;
+        EXPECT_EQ(drawn.GetCurrentPosition().y, lines.GetCurrentPosition().y) << c.name;
+    }
+}
+
 // Vertical lines drawn a row at a time leave what a line per x leaves, and
 // the context ends with the pen and position the last line leaves.
 TEST(ImageContextTest, VerticalLinesLeaveThePixelsOfALinePerX) {
