@@ -569,6 +569,17 @@ TEST(ImageContextTest, VerticalLinesLeaveThePixelsOfALinePerX) {
     }
 }
 
+// The stripe tests' mapping: moved by the origin, clipped, and when scaled
+// at two units to three pixels, where the row-wise paths step aside.
+void MapStripesPicture(ImageContext& dc, Point origin, bool scaled) {
+    dc.SetWindowOrg(origin.x, origin.y);
+    dc.IntersectClipRect({-4, -1, 15, 12});
+    if (!scaled) return;
+    dc.SetMapMode(kMmAnisotropic);
+    dc.SetWindowExt(2, 2);
+    dc.SetViewportExt(3, 3);
+}
+
 // Stripes filled a row at a time leave what a fill per stripe leaves, also
 // where the row-wise path must step aside: a scaling map, edges out of order,
 // coordinates at the ends of the int range.
@@ -594,15 +605,7 @@ TEST(ImageContextTest, StripesLeaveThePixelsOfOneFillPerStripe) {
     for (const Case& c : cases) {
         ImageContext striped(24, 16, kWhite);
         ImageContext expected(24, 16, kWhite);
-        for (ImageContext* dc : {&striped, &expected}) {
-            dc->SetWindowOrg(c.origin.x, c.origin.y);
-            dc->IntersectClipRect({-4, -1, 15, 12});
-            if (c.scaled) {
-                dc->SetMapMode(kMmAnisotropic);
-                dc->SetWindowExt(2, 2);
-                dc->SetViewportExt(3, 3);
-            }
-        }
+        for (ImageContext* dc : {&striped, &expected}) MapStripesPicture(*dc, c.origin, c.scaled);
         striped.FillStripes(c.top, c.bottom, c.edges, colors);
         for (size_t i = 0; i + 1 < c.edges.size() && i < colors.size(); ++i)
             expected.FillSolidRect({c.edges[i], c.top, c.edges[i + 1], c.bottom}, colors[i]);
@@ -641,13 +644,7 @@ TEST(ImageContextTest, StripesUnderLinesLeaveThePixelsOfStripesThenLines) {
         for (ImageContext* dc : {&laid, &expected}) {
             dc->SelectPen({kPsSolid, 1, kBlue});
             dc->MoveTo(1, 1);
-            dc->SetWindowOrg(c.origin.x, c.origin.y);
-            dc->IntersectClipRect({-4, -1, 15, 12});
-            if (c.scaled) {
-                dc->SetMapMode(kMmAnisotropic);
-                dc->SetWindowExt(2, 2);
-                dc->SetViewportExt(3, 3);
-            }
+            MapStripesPicture(*dc, c.origin, c.scaled);
         }
         laid.FillStripesUnderLines(c.top, c.bottom, c.edges, colors, c.xs, c.pen);
         expected.FillStripes(c.top, c.bottom, c.edges, colors);
