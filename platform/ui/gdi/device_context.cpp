@@ -91,8 +91,7 @@ int32_t ShiftAxis(int32_t v, int32_t windowOrg, int32_t viewportOrg) {
 Point DeviceContext::ToDevice(int32_t x, int32_t y) const {
     const State& s = m_state;
     if (s.mapMode != kMmAnisotropic) {
-        return {ShiftAxis(x, s.origin.x, s.viewportOrg.x),
-                ShiftAxis(y, s.origin.y, s.viewportOrg.y)};
+        return {ShiftAxis(x, s.origin.x, s.viewportOrg.x), ShiftAxis(y, s.origin.y, s.viewportOrg.y)};
     }
     return {MapAxis(x, s.origin.x, s.windowExt.cx, s.viewportExt.cx, s.viewportOrg.x),
             MapAxis(y, s.origin.y, s.windowExt.cy, s.viewportExt.cy, s.viewportOrg.y)};

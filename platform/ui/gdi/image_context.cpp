@@ -684,8 +684,8 @@ public:
                   (target.top - placed.top) * m_stride + (target.left - placed.left)),
           m_target(target) {}
     void Copy(Surface& s, int32_t y) const {
-        std::copy_n(m_first + (y - m_target.top) * m_stride, static_cast<size_t>(m_target.Width()),
-                    s.Row(y) + m_target.left);
+        std::copy_n(m_first + (y - m_target.top) * m_stride,
+                    static_cast<size_t>(m_target.Width()), s.Row(y) + m_target.left);
     }
 
 private:

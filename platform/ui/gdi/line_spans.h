@@ -74,10 +74,8 @@ void DrawSolidLine(Pixel* bits, std::ptrdiff_t stride, const Rect& clip, Point a
     const int64_t start = 2 * first * minor + length;
     const int64_t off = start / twice;
     int64_t rest = start % twice;
-    const std::ptrdiff_t majorStep =
-        static_cast<std::ptrdiff_t>(xMajor ? majorDir : majorDir * stride);
-    const std::ptrdiff_t minorStep =
-        static_cast<std::ptrdiff_t>(xMajor ? minorDir * stride : minorDir);
+    const std::ptrdiff_t majorStep = static_cast<std::ptrdiff_t>(xMajor ? majorDir : majorDir * stride);
+    const std::ptrdiff_t minorStep = static_cast<std::ptrdiff_t>(xMajor ? minorDir * stride : minorDir);
     const int64_t x = xMajor ? majorStart + majorDir * first : minorStart + minorDir * off;
     const int64_t y = xMajor ? minorStart + minorDir * off : majorStart + majorDir * first;
     Pixel* p = bits + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x);

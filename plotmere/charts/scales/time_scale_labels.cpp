@@ -191,8 +191,8 @@ bool CTimeScale::StartsGridUnit(int32_t i) const {
 void CTimeScale::RefreshCalendar(int32_t from, int32_t to) const {
     const int32_t first = std::max(from - 1, 0);
     const CDataSeries* series = GetActiveSeries();
-    const CBarCalendar::Key key{series, series->GetInterval(), BarCount(), first,
-                                to,     BarTime(first),        BarTime(to)};
+    const CBarCalendar::Key key{series, series->GetInterval(), BarCount(), first, to,
+                                BarTime(first), BarTime(to)};
     if (m_calendar.valid && m_calendar.key == key) return;
     m_calendar.valid = true;
     m_calendar.key = key;
