@@ -125,6 +125,14 @@ void DeviceContext::VerticalLines(std::span<const int32_t> xs, int32_t top, int3
     }
 }
 
+void DeviceContext::FillStripesUnderLines(int32_t top, int32_t bottom,
+                                          std::span<const int32_t> edges,
+                                          std::span<const COLORREF> colors,
+                                          std::span<const int32_t> xs, const Pen& pen) {
+    FillStripes(top, bottom, edges, colors);
+    VerticalLines(xs, top, bottom, pen);
+}
+
 Rect DeviceContext::ToDevice(const Rect& r) const {
     const Point tl = ToDevice(r.left, r.top);
     const Point br = ToDevice(r.right, r.bottom);
@@ -233,6 +241,12 @@ bool DeviceContext::RestoreDC(int32_t level) {
 
 Point DeviceContext::MoveTo(int32_t x, int32_t y) {
     return std::exchange(m_state.position, Point{x, y});
+}
+
+void DeviceContext::Polyline(std::span<const Point> points) {
+    if (points.empty()) return;
+    MoveTo(points.front().x, points.front().y);
+    for (const Point& p : points.subspan(1)) LineTo(p.x, p.y);
 }
 
 }  // namespace platform::ui

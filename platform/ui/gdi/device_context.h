@@ -79,6 +79,11 @@ public:
 
     // The end point is not drawn; the current position moves to it.
     virtual void LineTo(int32_t x, int32_t y) = 0;
+    // MoveTo the first point and LineTo each next in turn: what the base does
+    // (so a recording lists them). A picture in memory draws the segments of
+    // a plain one-pixel pen onto its rows in one go, not a call apiece: a
+    // chart's study line is a segment a bar.
+    virtual void Polyline(std::span<const Point> points);
     // Right and bottom are outside; outlined with the pen, filled with the brush.
     virtual void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
     virtual void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
@@ -100,6 +105,14 @@ public:
     // took longer than filling it.
     virtual void VerticalLines(std::span<const int32_t> xs, int32_t top, int32_t bottom,
                                const Pen& pen);
+    // FillStripes and then VerticalLines over the same rows, pen and current
+    // position left as VerticalLines leaves them: what the base does. A
+    // picture in memory lays the lines into the stripes' first row and copies
+    // that row down, one pass over the rows where the two took two (a chart
+    // pane's background under its time grid).
+    virtual void FillStripesUnderLines(int32_t top, int32_t bottom, std::span<const int32_t> edges,
+                                       std::span<const COLORREF> colors,
+                                       std::span<const int32_t> xs, const Pen& pen);
     // With the current brush: kPatCopy, kPatInvert, kDstInvert, kBlackness, kWhiteness.
     virtual void PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop) = 0;
     virtual void BitBlt(int32_t x, int32_t y, int32_t width, int32_t height,

@@ -341,6 +341,24 @@ void ImageContext::LineTo(int32_t x, int32_t y) {
     });
 }
 
+void ImageContext::Polyline(std::span<const Point> points) {
+    const Pen& pen = GetPen();
+    if (points.size() < 2 || pen.IsNull() || pen.color == kColorNone || !IsThin(pen) ||
+        !DashPattern(pen.style).empty()) {
+        DeviceContext::Polyline(points);
+        return;
+    }
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    const QRgb pixel = Apply(Combine::kCopy, 0, ToQRgb(pen.color));
+    Point from = ToDevice(points.front().x, points.front().y);
+    for (const Point& p : points.subspan(1)) {
+        const Point to = ToDevice(p.x, p.y);
+        DrawSolidLine(surface.bits, surface.stride, surface.clip, from, to, pixel);
+        from = to;
+    }
+    SetPosition(points.back());
+}
+
 void ImageContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     const Rect r = Normalized(left, top, right, bottom);
     if (r.IsEmpty()) return;
@@ -435,10 +453,9 @@ void ImageContext::FillSolidRect(const Rect& rect, COLORREF color) {
     FillRect(rect, Brush::Solid(color));
 }
 
-void ImageContext::FillStripes(int32_t top, int32_t bottom, std::span<const int32_t> edges,
-                               std::span<const COLORREF> colors) {
-    const size_t count = std::min(colors.size(), edges.empty() ? 0 : edges.size() - 1);
-    if (count == 0) return;
+std::optional<Rect> ImageContext::PlainStripesArea(int32_t top, int32_t bottom,
+                                                   std::span<const int32_t> edges,
+                                                   size_t count) const {
     // A row at a time only where the stripes land side by side as given:
     // a plain shift from logical to device pixels and edges left to right.
     const Point shift = ToDevice(0, 0);
@@ -449,30 +466,54 @@ void ImageContext::FillStripes(int32_t top, int32_t bottom, std::span<const int3
     bool plain = top < bottom && shifted(edges[0], top) && shifted(edges[0], bottom);
     for (size_t i = 0; plain && i < count; ++i)
         plain = edges[i] <= edges[i + 1] && shifted(edges[i + 1], top);
-    if (!plain) {
-        DeviceContext::FillStripes(top, bottom, edges, colors);
-        return;
-    }
-    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
-    const Rect area =
-        Rect{edges[0] + shift.x, top + shift.y, edges[count] + shift.x, bottom + shift.y}.Intersect(
-            surface.clip);
-    if (area.IsEmpty()) return;
-    for (size_t i = 0; i < count; ++i) {
-        const Rect stripe{edges[i] + shift.x, area.top, edges[i + 1] + shift.x, area.top + 1};
+    if (!plain) return std::nullopt;
+    return Rect{edges[0] + shift.x, top + shift.y, edges[count] + shift.x, bottom + shift.y}
+        .Intersect(DeviceClipBox());
+}
+
+namespace {
+
+// The stripes' pixels in the area's first row, the line pixel at the given
+// columns over them, and the row copied to the area's other rows.
+void FillStripeRows(Surface& surface, const Rect& area, int32_t shift,
+                    std::span<const int32_t> edges, std::span<const COLORREF> colors,
+                    std::span<const int32_t> columns, QRgb linePixel) {
+    for (size_t i = 0; i < colors.size(); ++i) {
+        const Rect stripe{edges[i] + shift, area.top, edges[i + 1] + shift, area.top + 1};
         const Rect row = stripe.Intersect(area);
         if (!row.IsEmpty()) FillSolid(surface, row, ToQRgb(colors[i]), Combine::kCopy);
     }
-    const QRgb* const first = surface.Row(area.top) + area.left;
+    QRgb* const first = surface.Row(area.top);
+    for (const int32_t column : columns) first[column] = linePixel;
     const auto width = static_cast<size_t>(area.Width());
     for (int32_t y = area.top + 1; y < area.bottom; ++y)
-        std::copy_n(first, width, surface.Row(y) + area.left);
+        std::copy_n(first + area.left, width, surface.Row(y) + area.left);
+}
+
+}  // namespace
+
+void ImageContext::FillStripes(int32_t top, int32_t bottom, std::span<const int32_t> edges,
+                               std::span<const COLORREF> colors) {
+    const size_t count = std::min(colors.size(), edges.empty() ? 0 : edges.size() - 1);
+    if (count == 0) return;
+    const std::optional<Rect> area = PlainStripesArea(top, bottom, edges, count);
+    if (!area) {
+        DeviceContext::FillStripes(top, bottom, edges, colors);
+        return;
+    }
+    if (area->IsEmpty()) return;
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    FillStripeRows(surface, *area, ToDevice(0, 0).x, edges, colors.first(count), {}, 0);
+}
+
+bool ImageContext::DrawsLinesByRows(int32_t top, int32_t bottom, const Pen& pen) const {
+    return top <= bottom && GetMapMode() != kMmAnisotropic && IsThin(pen) && !pen.IsNull() &&
+           pen.color != kColorNone && DashPattern(pen.style).empty();
 }
 
 void ImageContext::VerticalLines(std::span<const int32_t> xs, int32_t top, int32_t bottom,
                                  const Pen& pen) {
-    if (xs.empty() || top > bottom || GetMapMode() == kMmAnisotropic || !IsThin(pen) ||
-        pen.IsNull() || pen.color == kColorNone || !DashPattern(pen.style).empty()) {
+    if (xs.empty() || !DrawsLinesByRows(top, bottom, pen)) {
         DeviceContext::VerticalLines(xs, top, bottom, pen);
         return;
     }
@@ -491,6 +532,37 @@ void ImageContext::VerticalLines(std::span<const int32_t> xs, int32_t top, int32
         QRgb* const row = surface.Row(y);
         for (const int32_t column : columns) row[column] = pixel;
     }
+}
+
+// The lines' rows are the stripes' rows, so the lines go into the first row
+// before it is copied down, wherever every line that lands in the clip lands
+// on the stripes.
+void ImageContext::FillStripesUnderLines(int32_t top, int32_t bottom,
+                                         std::span<const int32_t> edges,
+                                         std::span<const COLORREF> colors,
+                                         std::span<const int32_t> xs, const Pen& pen) {
+    const size_t count = std::min(colors.size(), edges.empty() ? 0 : edges.size() - 1);
+    const std::optional<Rect> area = count == 0 || xs.empty() || !DrawsLinesByRows(top, bottom, pen)
+                                         ? std::nullopt
+                                         : PlainStripesArea(top, bottom, edges, count);
+    std::vector<int32_t> columns;
+    bool fused = area && !area->IsEmpty();
+    const Rect clip = DeviceClipBox();
+    for (size_t i = 0; fused && i < xs.size(); ++i) {
+        const int32_t column = ToDevice(xs[i], top).x;
+        if (column < clip.left || column >= clip.right) continue;
+        fused = column >= area->left && column < area->right;
+        columns.push_back(column);
+    }
+    if (!fused) {
+        DeviceContext::FillStripesUnderLines(top, bottom, edges, colors, xs, pen);
+        return;
+    }
+    SelectPen(pen);
+    SetPosition({xs.back(), bottom});
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    FillStripeRows(surface, *area, ToDevice(0, 0).x, edges, colors.first(count), columns,
+                   Apply(Combine::kCopy, 0, ToQRgb(pen.color)));
 }
 
 void ImageContext::PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop) {

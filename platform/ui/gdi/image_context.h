@@ -27,6 +27,7 @@ public:
     Bitmap ToBitmap() const;
 
     void LineTo(int32_t x, int32_t y) override;
+    void Polyline(std::span<const Point> points) override;
     void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void FillRect(const Rect& rect, const Brush& brush) override;
@@ -35,6 +36,9 @@ public:
                      std::span<const COLORREF> colors) override;
     void VerticalLines(std::span<const int32_t> xs, int32_t top, int32_t bottom,
                        const Pen& pen) override;
+    void FillStripesUnderLines(int32_t top, int32_t bottom, std::span<const int32_t> edges,
+                               std::span<const COLORREF> colors, std::span<const int32_t> xs,
+                               const Pen& pen) override;
     void PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rop) override;
     void BitBlt(int32_t x, int32_t y, int32_t width, int32_t height, const DeviceContext& source,
                 int32_t sx, int32_t sy, uint32_t rop) override;
@@ -54,6 +58,13 @@ protected:
     std::optional<Rect> DeviceBounds() const override { return Rect{0, 0, Width(), Height()}; }
 
 private:
+    // The device pixels the stripes fill, within the clip, when they can be
+    // filled a row at a time; none when the mapping or the edges don't allow it.
+    std::optional<Rect> PlainStripesArea(int32_t top, int32_t bottom,
+                                         std::span<const int32_t> edges, size_t count) const;
+    // Whether VerticalLines can draw these lines a row at a time.
+    bool DrawsLinesByRows(int32_t top, int32_t bottom, const Pen& pen) const;
+
     std::unique_ptr<Impl> m_impl;
 };
 

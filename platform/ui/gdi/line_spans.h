@@ -60,8 +60,13 @@ void DrawSolidLine(Pixel* bits, std::ptrdiff_t stride, const Rect& clip, Point a
         return static_cast<int64_t>(
             std::min<__int128>((numerator + denominator - 1) / denominator, length));
     };
-    first = std::max(first, firstStepAt(offLow));
-    last = std::min(last, firstStepAt(offHigh));
+    // A segment with both ends in the clip lies in it whole: a chart's lines
+    // mostly do, and the clip's step arithmetic is the costliest part of a
+    // short segment.
+    if (!clip.Contains(a.x, a.y) || !clip.Contains(b.x, b.y)) {
+        first = std::max(first, firstStepAt(offLow));
+        last = std::min(last, firstStepAt(offHigh));
+    }
     if (first >= last) return;
 
     const int64_t twice = 2 * length;

@@ -470,6 +470,51 @@ TEST(ImageContextTest, LineWalkCarriesTheRoundedDivision) {
     }
 }
 
+// A polyline drawn onto the rows in one go leaves what a line per segment
+// leaves, and the context ends at the last point as the lines leave it.
+TEST(ImageContextTest, PolylineLeavesThePixelsOfALinePerSegment) {
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        Pen pen;
+        Point origin;
+        bool scaled;
+    };
+    const Pen solid{kPsSolid, 1, kRed};
+    const std::vector<Point> zigzag{{1, 30}, {2, 3}, {3, 29}, {9, 9}, {30, 12}, {31, 31}};
+    const Case cases[] = {
+        {"plain", zigzag, solid, {0, 0}, false},
+        {"off the clip", {{-20, 5}, {10, -8}, {40, 40}, {12, 14}}, solid, {0, 0}, false},
+        {"moved origin", zigzag, solid, {6, -3}, false},
+        {"scaled", zigzag, solid, {0, 0}, true},
+        {"dotted", zigzag, {kPsDot, 1, kRed}, {0, 0}, false},
+        {"wide", zigzag, {kPsSolid, 3, kRed}, {0, 0}, false},
+        {"no colour", zigzag, {kPsSolid, 1, kColorNone}, {0, 0}, false},
+        {"one point", {{4, 4}}, solid, {0, 0}, false},
+        {"none", {}, solid, {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        ImageContext drawn(32, 32);
+        ImageContext lines(32, 32);
+        for (ImageContext* dc : {&drawn, &lines}) {
+            dc->SelectPen(c.pen);
+            dc->MoveTo(1, 1);
+            dc->IntersectClipRect({2, 1, 28, 30});
+            dc->SetWindowOrg(c.origin.x, c.origin.y);
+            if (c.scaled) {
+                dc->SetMapMode(kMmAnisotropic);
+                dc->SetWindowExt(3, 4);
+                dc->SetViewportExt(2, 3);
+            }
+        }
+        drawn.Polyline(c.points);
+        lines.DeviceContext::Polyline(c.points);
+        EXPECT_EQ(drawn.ToBitmap(), lines.ToBitmap()) << c.name;
+        EXPECT_EQ(drawn.GetCurrentPosition().x, lines.GetCurrentPosition().x) << c.name;
+        EXPECT_EQ(drawn.GetCurrentPosition().y, lines.GetCurrentPosition().y) << c.name;
+    }
+}
+
 // Vertical lines drawn a row at a time leave what a line per x leaves, and
 // the context ends with the pen and position the last line leaves.
 TEST(ImageContextTest, VerticalLinesLeaveThePixelsOfALinePerX) {
@@ -485,7 +530,13 @@ TEST(ImageContextTest, VerticalLinesLeaveThePixelsOfALinePerX) {
     const Pen grid{kPsSolid, 1, kRed};
     const Case cases[] = {
         {"plain", {0, 3, 4, 17, 31}, 2, 30, grid, {0, 0, 32, 32}, {0, 0}, false},
-        {"clipped and off the picture", {-5, 1, 9, 20, 40}, -10, 50, grid, {2, 4, 18, 20}, {0, 0},
+        {"clipped and off the picture",
+         {-5, 1, 9, 20, 40},
+         -10,
+         50,
+         grid,
+         {2, 4, 18, 20},
+         {0, 0},
          false},
         {"moved origin", {10, 12, 30}, 0, 20, grid, {0, 0, 32, 32}, {6, -3}, false},
         {"upwards", {5, 6}, 20, 3, grid, {0, 0, 32, 32}, {0, 0}, false},
@@ -518,6 +569,17 @@ TEST(ImageContextTest, VerticalLinesLeaveThePixelsOfALinePerX) {
     }
 }
 
+// The stripe tests' mapping: moved by the origin, clipped, and when scaled
+// at two units to three pixels, where the row-wise paths step aside.
+void MapStripesPicture(ImageContext& dc, Point origin, bool scaled) {
+    dc.SetWindowOrg(origin.x, origin.y);
+    dc.IntersectClipRect({-4, -1, 15, 12});
+    if (!scaled) return;
+    dc.SetMapMode(kMmAnisotropic);
+    dc.SetWindowExt(2, 2);
+    dc.SetViewportExt(3, 3);
+}
+
 // Stripes filled a row at a time leave what a fill per stripe leaves, also
 // where the row-wise path must step aside: a scaling map, edges out of order,
 // coordinates at the ends of the int range.
@@ -543,19 +605,54 @@ TEST(ImageContextTest, StripesLeaveThePixelsOfOneFillPerStripe) {
     for (const Case& c : cases) {
         ImageContext striped(24, 16, kWhite);
         ImageContext expected(24, 16, kWhite);
-        for (ImageContext* dc : {&striped, &expected}) {
-            dc->SetWindowOrg(c.origin.x, c.origin.y);
-            dc->IntersectClipRect({-4, -1, 15, 12});
-            if (c.scaled) {
-                dc->SetMapMode(kMmAnisotropic);
-                dc->SetWindowExt(2, 2);
-                dc->SetViewportExt(3, 3);
-            }
-        }
+        for (ImageContext* dc : {&striped, &expected}) MapStripesPicture(*dc, c.origin, c.scaled);
         striped.FillStripes(c.top, c.bottom, c.edges, colors);
         for (size_t i = 0; i + 1 < c.edges.size() && i < colors.size(); ++i)
             expected.FillSolidRect({c.edges[i], c.top, c.edges[i + 1], c.bottom}, colors[i]);
         EXPECT_EQ(striped.ToBitmap(), expected.ToBitmap()) << c.name;
+    }
+}
+
+// Lines laid into the stripes' first row leave what the stripes and then the
+// lines leave, also where a line in the clip misses the stripes, the stripes
+// miss the clip or the lines can't go a row at a time.
+TEST(ImageContextTest, StripesUnderLinesLeaveThePixelsOfStripesThenLines) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> edges;
+        std::vector<int32_t> xs;
+        int32_t top, bottom;
+        Pen pen;
+        Point origin;
+        bool scaled;
+    };
+    const std::vector<COLORREF> colors{kBlue, MakeRgb(0, 255, 0), MakeRgb(1, 2, 3), kGrey};
+    const Pen grid{kPsSolid, 1, kRed};
+    const Case cases[] = {
+        {"plain", {2, 6, 11, 15, 20}, {2, 7, 19}, 1, 12, grid, {0, 0}, false},
+        {"lines off the clip", {-6, 0, 4, 11, 40}, {-9, 0, 14, 30}, -5, 30, grid, {3, -2}, false},
+        {"line beside the stripes", {4, 8, 12}, {5, 13}, 0, 10, grid, {0, 0}, false},
+        {"stripes off the clip", {16, 18, 22}, {3}, 0, 10, grid, {0, 0}, false},
+        {"upside down", {2, 9, 14}, {3}, 9, 2, grid, {0, 0}, false},
+        {"dotted", {2, 9, 14}, {3, 10}, 0, 12, {kPsDot, 1, kRed}, {0, 0}, false},
+        {"scaled", {1, 3, 6, 8}, {2, 5}, 0, 5, grid, {0, 0}, true},
+        {"no lines", {2, 9, 14}, {}, 0, 12, grid, {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        ImageContext laid(24, 16, kWhite);
+        ImageContext expected(24, 16, kWhite);
+        for (ImageContext* dc : {&laid, &expected}) {
+            dc->SelectPen({kPsSolid, 1, kBlue});
+            dc->MoveTo(1, 1);
+            MapStripesPicture(*dc, c.origin, c.scaled);
+        }
+        laid.FillStripesUnderLines(c.top, c.bottom, c.edges, colors, c.xs, c.pen);
+        expected.FillStripes(c.top, c.bottom, c.edges, colors);
+        expected.VerticalLines(c.xs, c.top, c.bottom, c.pen);
+        EXPECT_EQ(laid.ToBitmap(), expected.ToBitmap()) << c.name;
+        EXPECT_EQ(laid.GetCurrentPosition().x, expected.GetCurrentPosition().x) << c.name;
+        EXPECT_EQ(laid.GetCurrentPosition().y, expected.GetCurrentPosition().y) << c.name;
+        EXPECT_EQ(laid.GetPen(), expected.GetPen()) << c.name;
     }
 }
 

@@ -9,7 +9,6 @@
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/core/series/series_lock.h"
 #include "plotmere/core_ui/chart_data/chart_data.h"
-#include "plotmere/core_ui/drawing/drawing_routines.h"
 #include "plotmere/studies/factory/study_factory.h"
 #include "plotmere/studies/price/study_bars.h"
 
@@ -52,16 +51,16 @@ void CBarPane::Draw(DeviceContext& dc) {
     dc.SelectFont(m_chart->GetFont());
     dc.SetTextColor(m_chart->colors[kColorRightScaleText]);
     dc.SetTextAlign(kTaLeft | kTaTop);
-    FillGradientRect(dc, client, m_chart->colors[kColorBackgroundStart],
-                     m_chart->colors[kColorBackgroundEnd]);
     const CTimeScale* timeScale = m_chart->timeScale;
-    if (timeScale) DrawGrids(dc, client, *timeScale);
+    const bool gridLaid = FillBackground(dc, client, true);
+    if (timeScale) DrawGrids(dc, client, *timeScale, gridLaid);
     DrawTexts(dc, client);
     if (timeScale) DrawStudies(dc, client, *timeScale);
     dc.RestoreDC(saved);
 }
 
-void CBarPane::DrawGrids(DeviceContext& dc, const Rect& client, const CTimeScale& timeScale) {
+void CBarPane::DrawGrids(DeviceContext& dc, const Rect& client, const CTimeScale& timeScale,
+                         bool timeGridLaid) {
     const CStudy* bars = GetBarsStudy();
     int32_t skipGrid = 0;
     for (const auto& study : m_studies) {
@@ -69,7 +68,7 @@ void CBarPane::DrawGrids(DeviceContext& dc, const Rect& client, const CTimeScale
         if (const int32_t answer = study->DrawBackground(dc, client, ScaleOf(*study), timeScale))
             skipGrid = answer;
     }
-    timeScale.DrawTimeGrid(dc, &client, skipGrid);
+    timeScale.DrawTimeGrid(dc, &client, timeGridLaid ? 1 : skipGrid);
     if (bars) m_right->DrawGrid(dc, &bars->valueScale, &client, skipGrid);
 }
 

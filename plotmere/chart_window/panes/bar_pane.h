@@ -96,7 +96,7 @@ protected:
 private:
     // The drawing steps after the background.
     void DrawGrids(platform::ui::DeviceContext& dc, const platform::ui::Rect& client,
-                   const CTimeScale& timeScale);
+                   const CTimeScale& timeScale, bool timeGridLaid);
     void DrawTexts(platform::ui::DeviceContext& dc, const platform::ui::Rect& client) const;
     void DrawStudies(platform::ui::DeviceContext& dc, const platform::ui::Rect& client,
                      const CTimeScale& timeScale);

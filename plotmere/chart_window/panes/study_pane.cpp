@@ -4,9 +4,12 @@
 
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/window/window_messages.h"
+#include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/charts/themes/color_themes.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/series_lock.h"
 #include "plotmere/core_ui/chart_data/chart_data.h"
+#include "plotmere/core_ui/drawing/drawing_routines.h"
 #include "plotmere/studies/base/study.h"
 #include "plotmere/studies/base/study_input_list.h"
 
@@ -195,6 +198,20 @@ void CStudyPane::ForwardScaleRequest(const CValueScale* scale, int32_t label) {
 
 CPriceScaleWnd& CStudyPane::ScaleOf(const CStudy& study) const {
     return (study.scaleFlags & CStudy::kScaleLeft) ? *m_left : *m_right;
+}
+
+bool CStudyPane::FillBackground(platform::ui::DeviceContext& dc, const platform::ui::Rect& client,
+                                bool withGrid) const {
+    const CTimeScale* timeScale = m_chart->timeScale;
+    const bool layGrid = withGrid && timeScale &&
+                         std::none_of(m_studies.begin(), m_studies.end(),
+                                      [](const auto& study) { return study->HasBackground(); });
+    const std::vector<int32_t> gridXs =
+        layGrid ? timeScale->TimeGridColumns(client) : std::vector<int32_t>();
+    FillGradientRect(dc, client, m_chart->colors[kColorBackgroundStart],
+                     m_chart->colors[kColorBackgroundEnd], gridXs,
+                     layGrid ? timeScale->TimeGridPen() : platform::ui::Pen());
+    return layGrid;
 }
 
 void CStudyPane::InvalidateWithScales() {

@@ -243,6 +243,11 @@ public:
     int32_t showNames = 1;
 
 protected:
+    // The background gradient over the client; the time grid laid into it
+    // when withGrid and no study draws a background, which would come between
+    // the two. True when the grid went in, so DrawTimeGrid is to skip it.
+    bool FillBackground(platform::ui::DeviceContext& dc, const platform::ui::Rect& client,
+                        bool withGrid) const;
     // The name labels from the top-left corner, one line per study (a study
     // that shows no title keeps its line empty): each title in the study's
     // colour on background colour 0, the hovered one in the system's

@@ -8,7 +8,6 @@
 #include "plotmere/core/series/series_lock.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core_ui/chart_data/chart_data.h"
-#include "plotmere/core_ui/drawing/drawing_routines.h"
 #include "plotmere/studies/base/study.h"
 
 using platform::ui::DeviceContext;
@@ -47,25 +46,25 @@ void CStudyPaneWnd::Draw(DeviceContext& dc) {
     const Rect client = GetClientRect();
     dc.SelectFont(m_chart->GetFont());
     dc.SetTextColor(m_chart->colors[kColorRightScaleText]);
-    FillGradientRect(dc, client, m_chart->colors[kColorBackgroundStart],
-                     m_chart->colors[kColorBackgroundEnd]);
     // Until the main series has loaded there is nothing to draw against.
-    if (m_chart->GetSeries() && m_chart->timeScale) {
-        DrawStudies(dc, client);
+    const bool drawn = m_chart->GetSeries() && m_chart->timeScale;
+    const bool gridLaid = FillBackground(dc, client, drawn);
+    if (drawn) {
+        DrawStudies(dc, client, gridLaid);
         if (showNames) DrawNameLabels(dc);
     }
     dc.RestoreDC(saved);
 }
 
 // Last to first, so the first study, the pane's own, lies on top.
-void CStudyPaneWnd::DrawStudies(DeviceContext& dc, const Rect& client) {
+void CStudyPaneWnd::DrawStudies(DeviceContext& dc, const Rect& client, bool timeGridLaid) {
     const CTimeScale& timeScale = *m_chart->timeScale;
     int32_t skipGrid = 0;
     for (auto it = m_studies.rbegin(); it != m_studies.rend(); ++it) {
         if (const int32_t answer = (*it)->DrawBackground(dc, client, ScaleOf(**it), timeScale))
             skipGrid = answer;
     }
-    timeScale.DrawTimeGrid(dc, &client, skipGrid);
+    timeScale.DrawTimeGrid(dc, &client, timeGridLaid ? 1 : skipGrid);
     m_right->DrawGridAll(dc, &client, skipGrid);
     if (m_chart->leftScaleInUse) m_left->DrawGridAll(dc, &client, skipGrid);
     for (auto it = m_studies.rbegin(); it != m_studies.rend(); ++it) {

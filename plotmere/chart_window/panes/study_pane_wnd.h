@@ -89,7 +89,8 @@ private:
     void InvertScales();
     void LoadSettings(CTaggedFile& file);
     // Backgrounds, grids, tools and studies: what needs the main series.
-    void DrawStudies(platform::ui::DeviceContext& dc, const platform::ui::Rect& client);
+    void DrawStudies(platform::ui::DeviceContext& dc, const platform::ui::Rect& client,
+                     bool timeGridLaid);
 
     int32_t m_commonScale = 1;
 };

@@ -201,5 +201,24 @@ TEST_F(ChartScreenshotTest, CandlesScalesLabelsAndTheStudyLineWhereTheScalesPutT
                          months);
 }
 
+// A pane whose studies draw no background lays the time grid into its
+// gradient: the same pixels as the grid drawn over the filled pane.
+TEST_F(ChartScreenshotTest, TheTimeGridLaidIntoTheBackgroundLeavesThePixelsOfOneDrawnOverIt) {
+    ui::ImageContext over(kWidth, kHeight);
+    chart->DrawToDC(over);
+    line->hasBackground = false;
+    ui::ImageContext laid(kWidth, kHeight);
+    chart->DrawToDC(laid);
+    EXPECT_EQ(laid.ToBitmap(), over.ToBitmap());
+
+    const CStudyPane& pane = *chart->GetPane(1);
+    const Rect box = pane.GetWindowRectInParent();
+    const ui::COLORREF grid = chart->Data().colors[kColorGrid];
+    int32_t gridPixels = 0;
+    for (int32_t x = box.left; x < box.right; ++x)
+        gridPixels += laid.GetPixel(x, box.top + 1) == grid ? 1 : 0;
+    EXPECT_GE(gridPixels, 3);
+}
+
 }  // namespace
 }  // namespace chart_test

@@ -54,6 +54,7 @@ public:
 
     void Calculate() override;
     void ComputeValueRange(int32_t firstBar, int32_t lastBar) override;
+    bool HasBackground() const override { return hasBackground; }
     int32_t DrawBackground(ui::DeviceContext& dc, const ui::Rect& rect, const CPriceScaleWnd& scale,
                            const CTimeScale& timeScale) override;
     void Draw(ui::DeviceContext& dc, const ui::Rect& rect, const CPriceScaleWnd& scale,
@@ -75,6 +76,9 @@ public:
     std::optional<std::pair<double, double>> fixedRange;
     int32_t format = 2;
     int32_t backgroundAnswer = 0;
+    // Off, the pane takes the study for one without a background (this one
+    // draws none on a picture) and lays the time grid into its fill.
+    bool hasBackground = true;
     bool labelAnswer = false;
     std::vector<int32_t> labelsClicked;
     std::vector<int32_t> reloads;

@@ -1,5 +1,7 @@
 #include "plotmere/charts/plot/plot_lines.h"
 
+#include <vector>
+
 #include "platform/ui/gdi/device_context.h"
 #include "plotmere/charts/plot/bar_colors.h"
 #include "plotmere/charts/plot/bar_placement.h"
@@ -19,21 +21,20 @@ void DrawPolyline(const PlotContext& ctx, const CSeriesView& series, const CPlot
                   Gaps gaps, const CSeriesView* breaks = nullptr) {
     if (style.m_penStyle == ui::kPsNull) return;
     const CChartPen pen(ctx.dc, style.m_penStyle, style.m_penWidth, style.m_penColor);
-    bool inRun = false;
+    std::vector<ui::Point> run;
+    const auto endRun = [&] {
+        ctx.dc.Polyline(run);
+        run.clear();
+    };
     ForEachVisibleBar(ctx, series, Walk::kNewestFirst, [&](const BarPlacement& at, double value) {
         if (!IsPlottable(value)) {
-            if (gaps == Gaps::kBreak) inRun = false;
+            if (gaps == Gaps::kBreak) endRun();
             return;
         }
-        const int32_t y = ctx.ValueToY(value);
-        if (inRun) {
-            ctx.dc.LineTo(at.X(), y);
-        } else {
-            ctx.dc.MoveTo(at.X(), y);
-            inRun = true;
-        }
-        if (breaks != nullptr && IsPlottable(breaks->GetValue(at.Bar()))) inRun = false;
+        run.push_back({at.X(), ctx.ValueToY(value)});
+        if (breaks != nullptr && IsPlottable(breaks->GetValue(at.Bar()))) endRun();
     });
+    endRun();
 }
 
 void DrawSteps(const PlotContext& ctx, const CSeriesView& series, const CPlotStyle& style) {

@@ -55,6 +55,11 @@ public:
     // Grid, crosshair and anchor lines across a pane.
     void DrawTimeGrid(platform::ui::DeviceContext& dc, const platform::ui::Rect* rect,
                       int32_t skipGrid) const;
+    // The grid's lines across a pane, for a pane that lays them into its
+    // background: the columns (none without visible bars or a grid colour)
+    // and the pen. DrawTimeGrid with skipGrid then draws the rest.
+    std::vector<int32_t> TimeGridColumns(const platform::ui::Rect& rect) const;
+    platform::ui::Pen TimeGridPen() const;
 
     void Draw(platform::ui::DeviceContext& dc) override;
 
@@ -86,6 +91,9 @@ private:
     // the series, its interval, its bar count and the dates at both ends of
     // the range stay: every paint of every pane reads them.
     void RefreshCalendar(int32_t from, int32_t to) const;
+    // The x of each grid unit's first bar that lies across the rectangle, from
+    // the calendar RefreshCalendar made for the visible bars.
+    std::vector<int32_t> GridColumnsOfVisible(const platform::ui::Rect& rect) const;
     void DrawLabels(platform::ui::DeviceContext& dc);
     void DragSpacing(int32_t x);
     // The "TimeScale" menu; the parent receives the command.

@@ -204,6 +204,26 @@ void CTimeScale::RefreshCalendar(int32_t from, int32_t to) const {
     }
 }
 
+std::vector<int32_t> CTimeScale::GridColumnsOfVisible(const Rect& rect) const {
+    std::vector<int32_t> xs;
+    for (const int32_t i : m_calendar.gridStarts) {
+        const int32_t x = rect.left + BarToX(i);
+        if (x >= rect.left && x <= rect.right - 1) xs.push_back(x);
+    }
+    return xs;
+}
+
+std::vector<int32_t> CTimeScale::TimeGridColumns(const Rect& rect) const {
+    int32_t from = 0, to = 0;
+    if (m_chart->colors[kTimeScaleGrid] == kTimeScaleNoColor || !VisibleBars(&from, &to)) return {};
+    RefreshCalendar(from, to);
+    return GridColumnsOfVisible(rect);
+}
+
+Pen CTimeScale::TimeGridPen() const {
+    return {kPsSolid, 1, m_chart->colors[kTimeScaleGrid]};
+}
+
 void CTimeScale::DrawTimeGrid(DeviceContext& dc, const Rect* rect, int32_t skipGrid) const {
     int32_t from = 0, to = 0;
     if (!VisibleBars(&from, &to)) return;
@@ -216,15 +236,8 @@ void CTimeScale::DrawTimeGrid(DeviceContext& dc, const Rect* rect, int32_t skipG
         dc.MoveTo(x, rect->top);
         dc.LineTo(x, rect->bottom);
     };
-    const COLORREF grid = m_chart->colors[kTimeScaleGrid];
-    if (!skipGrid && grid != kTimeScaleNoColor) {
-        std::vector<int32_t> xs;
-        for (const int32_t i : m_calendar.gridStarts) {
-            const int32_t x = rect->left + BarToX(i);
-            if (x >= rect->left && x <= rect->right - 1) xs.push_back(x);
-        }
-        dc.VerticalLines(xs, rect->top, rect->bottom, {kPsSolid, 1, grid});
-    }
+    if (!skipGrid && m_chart->colors[kTimeScaleGrid] != kTimeScaleNoColor)
+        dc.VerticalLines(GridColumnsOfVisible(*rect), rect->top, rect->bottom, TimeGridPen());
     if (m_chart->crosshairs && crosshairBar != kNoBar)
         line(crosshairBar, m_chart->colors[kTimeScaleCrosshair]);
     if (m_chart->anchor && anchorBar != kNoBar) line(anchorBar, m_chart->colors[kAnchor]);

@@ -9,6 +9,7 @@
 using platform::ui::Brush;
 using platform::ui::COLORREF;
 using platform::ui::DeviceContext;
+using platform::ui::Pen;
 using platform::ui::Rect;
 
 namespace {
@@ -30,9 +31,20 @@ void DrawRow(DeviceContext& dc, int32_t x, int32_t y, int32_t halfWidth) {
 }  // namespace
 
 void FillGradientRect(DeviceContext& dc, const Rect& rect, COLORREF from, COLORREF to) {
+    FillGradientRect(dc, rect, from, to, {}, {});
+}
+
+void FillGradientRect(DeviceContext& dc, const Rect& rect, COLORREF from, COLORREF to,
+                      std::span<const int32_t> lineXs, const Pen& linePen) {
     if (rect.IsEmpty()) return;
+    const Pen pen = dc.GetPen();
+    const auto keepPen = [&] {
+        if (!lineXs.empty()) dc.SelectPen(pen);
+    };
     if (from == to) {
         dc.FillSolidRect(rect, from);
+        dc.VerticalLines(lineXs, rect.top, rect.bottom, linePen);
+        keepPen();
         return;
     }
     const int32_t strips = std::min(kMaxGradientStrips, rect.Width());
@@ -46,8 +58,9 @@ void FillGradientRect(DeviceContext& dc, const Rect& rect, COLORREF from, COLORR
                     StripChannel(from, to, 16, i, strips);
     }
     edges[count] = rect.right;
-    dc.FillStripes(rect.top, rect.bottom, std::span(edges).first(count + 1),
-                   std::span(colors).first(count));
+    dc.FillStripesUnderLines(rect.top, rect.bottom, std::span(edges).first(count + 1),
+                             std::span(colors).first(count), lineXs, linePen);
+    keepPen();
 }
 
 void FillAndFrameRect(DeviceContext& dc, const Rect& rect) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/ui/gdi/bitmap.h"
 #include "platform/ui/gdi/device_context.h"
@@ -13,6 +14,13 @@
 // the end colour. Equal colours fill once.
 void FillGradientRect(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
                       platform::ui::COLORREF from, platform::ui::COLORREF to);
+// The same with vertical lines of linePen at lineXs from the top to the
+// bottom of the rectangle over it, as DeviceContext::VerticalLines draws
+// them, laid into the gradient in one pass over the rows. The pen stays as
+// it was.
+void FillGradientRect(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
+                      platform::ui::COLORREF from, platform::ui::COLORREF to,
+                      std::span<const int32_t> lineXs, const platform::ui::Pen& linePen);
 
 // Fills the rectangle including its right and bottom edge with the current
 // brush, then outlines (left, top) .. (right - 1, bottom - 1) with the

@@ -110,6 +110,10 @@ public:
     // Last bar changed or a new bar. Base: nothing.
     virtual void OnSeriesUpdated(int32_t subscriptionId);
     virtual void OnSeriesReloaded(int32_t subscriptionId);
+    // Whether the study overrides DrawBackground: a pane none of whose studies
+    // does lays its time grid into its background fill, as nothing is drawn
+    // between the two. Base: false.
+    virtual bool HasBackground() const { return false; }
     // Drawn before the pane's grids; nonzero tells the grids so. Base: 0.
     virtual int32_t DrawBackground(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
                                    const CPriceScaleWnd& scale, const CTimeScale& timeScale);

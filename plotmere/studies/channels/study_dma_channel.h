@@ -43,6 +43,7 @@ public:
     void FormatTitle(std::string& title) const override;
     // The channel between the lines filled bar by bar in the fill colour,
     // when it shows; 0. Nothing before the first calculation.
+    bool HasBackground() const override { return true; }
     int32_t DrawBackground(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
                            const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
     // "DMAHigh" and "DMALow" in their styles.

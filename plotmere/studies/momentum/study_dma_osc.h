@@ -59,6 +59,7 @@ public:
     void FormatTitle(std::string& title) const override;
     // A strip over the pane's height behind each visible bar in the colour
     // of its signal; 0. Nothing before the first calculation.
+    bool HasBackground() const override { return true; }
     int32_t DrawBackground(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
                            const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
     // "DMAOsc" as solid columns from zero in the oscillator colour, when it

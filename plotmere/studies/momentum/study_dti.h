@@ -41,6 +41,7 @@ public:
     // zero line), with the threshold when it is used, else 0.
     void Calculate() override;
     // The "Colors" columns when computed and trend columns on; 0.
+    bool HasBackground() const override { return true; }
     int32_t DrawBackground(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
                            const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
     // "DTI" over the visible bars, always including 0.

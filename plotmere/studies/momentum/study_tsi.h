@@ -41,6 +41,7 @@ public:
     void Calculate() override;
     // The "Colors" columns when computed, trend columns on and the histogram
     // shown; 0.
+    bool HasBackground() const override { return true; }
     int32_t DrawBackground(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
                            const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
     // CDlgPropTSI: scale flags, periods, three styles, display flags, trend

@@ -47,6 +47,7 @@ public:
     // "Trend Direction" with the long title, else "QTD".
     void FormatTitle(std::string& title) const override;
     // The "Colors" columns once computed; 0.
+    bool HasBackground() const override { return true; }
     int32_t DrawBackground(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
                            const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
     void Draw(platform::ui::DeviceContext&, const platform::ui::Rect&, const CPriceScaleWnd&,

@@ -54,6 +54,7 @@ public:
     // the title changes (to "Seasonality").
     void Calculate() override;
     // The heat map around 50 when shown; 1.
+    bool HasBackground() const override { return true; }
     int32_t DrawBackground(platform::ui::DeviceContext& dc, const platform::ui::Rect& rect,
                            const CPriceScaleWnd& scale, const CTimeScale& timeScale) override;
     // Zones, the year lines (highlighted ones, the others unless only
