@@ -11,6 +11,7 @@
 
 #include "platform/ui/gdi/image_context_qt.h"
 #include "platform/ui/gdi/line_spans.h"
+#include "platform/ui/gdi/picture_memory.h"
 #include "platform/ui/gdi/pixel_rules.h"
 #include "platform/ui/gdi/qt_color.h"
 #include "platform/ui/gdi/qt_font.h"
@@ -115,7 +116,7 @@ QPen ToQPen(const Pen& pen, const QImage& image) {
 
 ImageContext::ImageContext(int32_t width, int32_t height, COLORREF fill)
     : m_impl(std::make_unique<Impl>()) {
-    m_impl->image = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    m_impl->image = MakePictureImage(std::max(1, width), std::max(1, height));
     m_impl->image.fill(ToQRgb(fill == kColorNone ? 0xFFFFFF : fill));
 }
 
