@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "plotmere/core/math/bounded_output.h"
 #include "plotmere/core/math/series_reader.h"
 #include "plotmere/core/math/window_functions.h"
+#include "plotmere/core/math/window_lanes.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/log10_view.h"
 #include "plotmere/core/series/ratio_view.h"
@@ -16,15 +18,21 @@ using namespace math_detail;
 
 namespace {
 
+// A form of the combination that works many bars at a time (window_lanes.h).
+using CombinedOf = int32_t (*)(const double* a, const double* b, int32_t count, double* out);
+
 template <class Combine>
 int32_t CombineSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, int32_t start,
-                      Combine combine) {
+                      Combine combine, CombinedOf combined) {
     const int32_t count = std::min(a.GetCount(), b.GetCount());
     const OffsetOutput out(dst, 0);
     const int32_t end = std::min(count, out.End());
     WithReaders(
         [&](const auto& ra, const auto& rb) {
-            for (int32_t i = std::max(start, 0); i < end; ++i) {
+            int32_t i = std::max(start, 0);
+            if constexpr (std::is_same_v<std::decay_t<decltype(ra)>, BufferReader>)
+                if (i < end) i += combined(ra.values + i, rb.values + i, end - i, out.Slots(i));
+            for (; i < end; ++i) {
                 const double x = ra.At(i);
                 const double y = rb.At(i);
                 // A bar rewritten by a resumed run may have held a value a
@@ -41,11 +49,13 @@ int32_t CombineSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, 
 }  // namespace
 
 int32_t SubtractSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, int32_t start) {
-    return CombineSeries(a, b, dst, start, [](double x, double y) { return x - y; });
+    return CombineSeries(
+        a, b, dst, start, [](double x, double y) { return x - y; }, DifferencesOf);
 }
 
 int32_t CalcZeroLagSeries(const CSeriesView& a, const CSeriesView& b, CSeries& dst, int32_t start) {
-    return CombineSeries(a, b, dst, start, [](double x, double y) { return x + (x - y); });
+    return CombineSeries(
+        a, b, dst, start, [](double x, double y) { return x + (x - y); }, ZeroLagSumsOf);
 }
 
 void ScaleSeries(const CSeriesView& src, double factor, CSeries& dst) {

@@ -77,22 +77,12 @@ void DeviationsOverPresentValues(const double* values, int32_t from, int32_t end
         // The first window needed is that of the last value carried over.
         const int32_t firstWindow = std::max(n - 1, held - 1);
         const double* chunk = values + b;
-        for (int32_t i = 0; i < bars;) {
-            // Mostly four present values in a row: kept at once.
-            if (i + 4 <= bars && AllPresent(chunk[i], chunk[i + 1], chunk[i + 2], chunk[i + 3])) {
-                std::copy(chunk + i, chunk + i + 4, row.begin() + held);
-                for (int32_t k = 0; k < 4; ++k) latest[i + k] = held + k;
-                held += 4;
-                i += 4;
-                continue;
-            }
-            const int32_t stop = std::min(i + 4, bars);
-            for (; i < stop; ++i) {
-                // Every value is written, a present one kept.
-                row[held] = chunk[i];
-                held += !IsNoValue(chunk[i]);
-                latest[i] = held - 1;
-            }
+        // Every value is written, a present one kept: without a branch, as
+        // the missing values come at random.
+        for (int32_t i = 0; i < bars; ++i) {
+            row[held] = chunk[i];
+            held += !IsNoValue(chunk[i]);
+            latest[i] = held - 1;
         }
         const int32_t windows = std::max(held - firstWindow, 0);
         const double* first = row.data() + (firstWindow - n + 1);

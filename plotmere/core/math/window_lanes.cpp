@@ -472,7 +472,31 @@ template <bool kRate>
     return done;
 }
 
+template <bool kZeroLag>
+[[gnu::target("avx2")]] int32_t CombinedInLanes(const double* a, const double* b, int32_t count,
+                                                double* out) {
+    const __m256d none = _mm256_set1_pd(kNoValue);
+    int32_t done = 0;
+    for (; count - done >= 4; done += 4) {
+        const __m256d x = _mm256_loadu_pd(a + done);
+        const __m256d y = _mm256_loadu_pd(b + done);
+        __m256d v = _mm256_sub_pd(x, y);
+        if constexpr (kZeroLag) v = _mm256_add_pd(x, v);
+        const __m256d both = _mm256_and_pd(Present(x), Present(y));
+        _mm256_storeu_pd(out + done, _mm256_blendv_pd(none, v, both));
+    }
+    return done;
+}
+
 }  // namespace
+
+int32_t DifferencesOf(const double* a, const double* b, int32_t count, double* out) {
+    return HaveLanes() ? CombinedInLanes<false>(a, b, count, out) : 0;
+}
+
+int32_t ZeroLagSumsOf(const double* a, const double* b, int32_t count, double* out) {
+    return HaveLanes() ? CombinedInLanes<true>(a, b, count, out) : 0;
+}
 
 int32_t SampleDeviationsOf(const double* values, int32_t count, int32_t n, double* out) {
     return HaveLanes() ? SampleDeviationsInLanes(values, count, n, out) : 0;

@@ -66,4 +66,9 @@ int32_t MomentumOf(const double* back, const double* now, int32_t count, double*
 int32_t RateOfChangeOf(const double* back, const double* now, int32_t count, double* out,
                        double& old);
 
+// Bar by bar: out[i] is a[i] - b[i] (the difference) or a[i] + (a[i] - b[i])
+// (the zero-lag sum), the marker when either is missing.
+int32_t DifferencesOf(const double* a, const double* b, int32_t count, double* out);
+int32_t ZeroLagSumsOf(const double* a, const double* b, int32_t count, double* out);
+
 }  // namespace math_detail

@@ -3,7 +3,8 @@
 // (from a series read through its virtual call, which takes the one-bar path),
 // on every path the machine has: window sums in
 // each window's own order (also over the present values alone), changes from
-// the latest value present, an average of true ranges worked out in a buffer.
+// the latest value present, an average of true ranges worked out in a buffer,
+// bar-by-bar combinations of two series.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,6 +20,7 @@
 #include "plotmere/core/math/range_oscillators.h"
 #include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/regression.h"
+#include "plotmere/core/math/series_transforms.h"
 #include "plotmere/core/math/window_functions.h"
 #include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/tests/math_test_support.h"
@@ -132,6 +134,37 @@ TEST(WindowLanes, GiveTheBitsOfEachWindowSummedAlone) {
                     ASSERT_TRUE(SameBits(laned[o]->GetBuffer()[bar], alone[o]->GetBuffer()[bar]))
                         << "output " << o << " bar " << bar << ": " << laned[o]->GetBuffer()[bar]
                         << " against " << alone[o]->GetBuffer()[bar];
+        }
+    }
+}
+
+// Starts inside a group of four and a count that leaves a part group, with
+// gaps in either input and zeros of both signs.
+TEST(WindowLanes, CombineTwoSeriesAsOneBarAtATime) {
+    std::mt19937 rng(11);
+    auto first = RandomSeriesWithGaps(rng, 61);
+    auto second = RandomSeriesWithGaps(rng, 61);
+    for (int32_t i : {20, 21, 22}) first[i] = i % 2 ? -0.0 : 0.0;
+    for (int32_t i : {20, 21, 23}) second[i] = i % 2 ? 0.0 : -0.0;
+    const auto a = Stored(first), b = Stored(second);
+    const GrowingView aView(first), bView(second);
+    using Combine = int32_t (*)(const CSeriesView&, const CSeriesView&, CSeries&, int32_t);
+    for (const LaneSet lanes : {LaneSet::kEight, LaneSet::kFour, LaneSet::kNone}) {
+        const LaneLimit limit(lanes);
+        for (const auto& [name, combine] :
+             {std::pair<const char*, Combine>{"Subtract", SubtractSeries},
+              std::pair<const char*, Combine>{"ZeroLag", CalcZeroLagSeries}}) {
+            for (int32_t start : {0, 3}) {
+                SCOPED_TRACE(std::string(name) + " from " + std::to_string(start) +
+                             " with lane set " + std::to_string(static_cast<int>(lanes)));
+                auto laned = Output(61), alone = Output(61);
+                combine(*a, *b, *laned, start);
+                combine(aView, bView, *alone, start);
+                for (int32_t bar = 0; bar < 61; ++bar)
+                    ASSERT_TRUE(SameBits(laned->GetBuffer()[bar], alone->GetBuffer()[bar]))
+                        << "bar " << bar << ": " << laned->GetBuffer()[bar] << " against "
+                        << alone->GetBuffer()[bar];
+            }
         }
     }
 }
