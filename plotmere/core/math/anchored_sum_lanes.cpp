@@ -18,8 +18,7 @@ namespace {
 // to work on while the first waits for its addition. Only the AVX-512 unit's
 // plain additions and divisions are used, never fused multiply-adds, so the
 // lanes round as the one-stretch run rounds.
-constexpr int32_t kAnchoredRegisters = 1;
-constexpr int32_t kAnchoredLanes = 8 * kAnchoredRegisters;
+constexpr int32_t kAnchoredLanes = 8;
 // Longer stretches (windows of more than a quarter of this) are left to the
 // caller rather than given buffers of their size.
 constexpr int32_t kAnchoredMaxSpacing = 1024;
@@ -89,48 +88,54 @@ struct AnchoredGroup {
     }
 }
 
+// Adds the newest value to the sum, keeps the sum in the oldest value's slot
+// and returns the sum less that oldest value.
+[[gnu::target("avx512f")]] inline __m512d AnchoredStep(__m512d sum, __m512d newest,
+                                                       double* oldest) {
+    sum = _mm512_add_pd(sum, newest);
+    const __m512d leaving = _mm512_loadu_pd(oldest);
+    _mm512_storeu_pd(oldest, sum);
+    return _mm512_sub_pd(sum, leaving);
+}
+
 // One group's sums over its present values, step by step: lane L runs the
 // present values from starts[L] - (n - 1) on. The first n - 1 begin its sum
 // (from +0, oldest first); then each value from starts[L] on is added, the
 // sum kept and the oldest value subtracted, until starts[L + 1]. The values
-// are laid out first as steps[t * lanes + L], so each step reads its lanes in
-// one load, and the sums go back into the slots of the steps passed.
+// are laid out as steps[t * lanes + L], so each step reads its lanes in one
+// load, and the sums go back into the slots of the steps passed. Each eight
+// steps are turned into that layout just before they are summed, so the
+// shuffles run while the additions wait on one another and the newest values
+// are added straight from the registers that turned them.
 [[gnu::target("avx512f")]] void AnchoredSumsInLanes(const double* present, const int32_t* starts,
                                                     int32_t n, double* steps) {
-    constexpr int32_t kRegisters = kAnchoredRegisters;
     constexpr int32_t kLanes = kAnchoredLanes;
     int32_t longest = 0;
     for (int32_t lane = 0; lane < kLanes; ++lane)
         longest = std::max(longest, starts[lane + 1] - starts[lane]);
+    const int32_t last = longest + n - 1;
+    __m512d sum = _mm512_setzero_pd();
     __m512d rows[8];
-    for (int32_t t = 0; t < longest + n - 1; t += 8) {
+    for (int32_t v = 0; v < last; v += 8) {
 #pragma GCC unroll 8
-        for (int32_t r = 0; r < kRegisters; ++r) {
+        for (int32_t i = 0; i < 8; ++i)
+            rows[i] = _mm512_loadu_pd(present + starts[i] - (n - 1) + v);
+        Transpose8(rows);
+#pragma GCC unroll 8
+        for (int32_t i = 0; i < 8; ++i) _mm512_storeu_pd(steps + (v + i) * kLanes, rows[i]);
+        if (v >= n - 1 && v + 8 <= last) {
 #pragma GCC unroll 8
             for (int32_t i = 0; i < 8; ++i)
-                rows[i] = _mm512_loadu_pd(present + starts[8 * r + i] - (n - 1) + t);
-            Transpose8(rows);
-#pragma GCC unroll 8
-            for (int32_t i = 0; i < 8; ++i)
-                _mm512_storeu_pd(steps + (t + i) * kLanes + 8 * r, rows[i]);
+                sum = AnchoredStep(sum, rows[i], steps + (v + i - (n - 1)) * kLanes);
+            continue;
         }
-    }
-    __m512d sum[kRegisters];
-#pragma GCC unroll 2
-    for (int32_t r = 0; r < kRegisters; ++r) sum[r] = _mm512_setzero_pd();
-    for (int32_t t = 0; t + 1 < n; ++t) {
-#pragma GCC unroll 2
-        for (int32_t r = 0; r < kRegisters; ++r)
-            sum[r] = _mm512_add_pd(sum[r], _mm512_loadu_pd(steps + t * kLanes + 8 * r));
-    }
-    for (int32_t t = 0; t < longest; ++t) {
-#pragma GCC unroll 2
-        for (int32_t r = 0; r < kRegisters; ++r) {
-            double* step = steps + t * kLanes + 8 * r;
-            sum[r] = _mm512_add_pd(sum[r], _mm512_loadu_pd(step + (n - 1) * kLanes));
-            const __m512d kept = sum[r];
-            sum[r] = _mm512_sub_pd(sum[r], _mm512_loadu_pd(step));
-            _mm512_storeu_pd(step, kept);
+        // The first steps, which only begin the sums, and the last.
+        for (int32_t i = 0; i < 8 && v + i < last; ++i) {
+            const __m512d newest = _mm512_loadu_pd(steps + (v + i) * kLanes);
+            if (v + i < n - 1)
+                sum = _mm512_add_pd(sum, newest);
+            else
+                sum = AnchoredStep(sum, newest, steps + (v + i - (n - 1)) * kLanes);
         }
     }
 }
