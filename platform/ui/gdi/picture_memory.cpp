@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace platform::ui {
@@ -18,20 +19,37 @@ struct PictureBlock {
     size_t bytes = 0;
 };
 
-// The last freed block of the thread, kept for the next picture of its size:
-// a window paints into a new picture each time, and a fresh block would have
-// its large pages cleared by the system on every paint.
-struct PictureSpareBlock : PictureBlock {
-    ~PictureSpareBlock() { std::free(memory); }
+// The last freed block, kept for the next picture of its size: a window paints
+// into a new picture each time, and a fresh block would have its large pages
+// cleared by the system on every paint.
+struct PictureSpare {
+    std::mutex lock;
+    PictureBlock block;
 };
 
-thread_local PictureSpareBlock pictureSpare;
+// Never destroyed: a picture held by a static may go after every static and
+// thread-local object has, and its block must still find its way back.
+PictureSpare& Spare() {
+    static auto* const spare = new PictureSpare;
+    return *spare;
+}
+
+void* TakeSpare(size_t bytes) {
+    PictureSpare& spare = Spare();
+    const std::lock_guard hold(spare.lock);
+    if (spare.block.bytes != bytes) return nullptr;
+    return std::exchange(spare.block, PictureBlock{}).memory;
+}
 
 void PictureMemoryFree(void* info) {
-    const std::unique_ptr<PictureBlock> block(static_cast<PictureBlock*>(info));
-    std::free(pictureSpare.memory);
-    pictureSpare.memory = block->memory;
-    pictureSpare.bytes = block->bytes;
+    const std::unique_ptr<PictureBlock> freed(static_cast<PictureBlock*>(info));
+    PictureSpare& spare = Spare();
+    void* older = nullptr;
+    {
+        const std::lock_guard hold(spare.lock);
+        older = std::exchange(spare.block, *freed).memory;
+    }
+    std::free(older);
 }
 
 }  // namespace
@@ -40,10 +58,8 @@ QImage MakePictureImage(int width, int height) {
     const size_t bytes = size_t(width) * size_t(height) * sizeof(QRgb);
     if (bytes < kPictureLargePage) return QImage(width, height, QImage::Format_RGB32);
     const size_t rounded = (bytes + kPictureLargePage - 1) / kPictureLargePage * kPictureLargePage;
-    void* memory = nullptr;
-    if (pictureSpare.memory != nullptr && pictureSpare.bytes == rounded) {
-        memory = std::exchange(pictureSpare.memory, nullptr);
-    } else {
+    void* memory = TakeSpare(rounded);
+    if (memory == nullptr) {
         memory = std::aligned_alloc(kPictureLargePage, rounded);
         if (memory == nullptr) return QImage(width, height, QImage::Format_RGB32);
         // Only advice: where the system declines, the pages stay small.
