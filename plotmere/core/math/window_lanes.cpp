@@ -505,8 +505,9 @@ int32_t SampleDeviationsOf(const double* values, int32_t count, int32_t n, doubl
 int32_t LinearFitsOf(const double* values, int32_t count, int32_t n, double* line,
                      double* error) {
     if (!HaveLanes()) return 0;
-    return error ? LinearFitsInLanes<true>(values, count, n, line, error)
-                 : LinearFitsInLanes<false>(values, count, n, line, error);
+    if (error) return LinearFitsInLanes<true>(values, count, n, line, error);
+    const int32_t wide = LinearFitsInEightLanes(values, count, n, line);
+    return wide + LinearFitsInLanes<false>(values + wide, count - wide, n, line + wide, nullptr);
 }
 
 int32_t RangesOf(const double* high, const double* low, int32_t count, int32_t n, double* highest,

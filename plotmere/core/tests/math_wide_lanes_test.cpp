@@ -4,7 +4,7 @@
 // series long enough for many groups of stretches the two give the same bits,
 // whatever the stretches hold, wherever the output begins and ends, and when a
 // run resumes bar by bar from its saved window; so do the narrower lanes that
-// run with the wide ones turned off.
+// run with the wide ones turned off. The same holds for the weighted windows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,9 +12,10 @@
 #include <random>
 #include <string>
 
+#include "plotmere/core/math/lane_sets.h"
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/price_bands.h"
-#include "plotmere/core/math/lane_sets.h"
+#include "plotmere/core/math/regression.h"
 #include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/tests/math_test_support.h"
 
@@ -131,6 +132,58 @@ TEST_P(WideLanes, ResumedAverageEqualsOneRun) {
         CalcSMASeries(*growing, *resumed, count - 1, 20, 0, state);
     }
     ExpectSameSlots(*resumed, *whole, "resumed");
+}
+
+struct WeightedWindowCase {
+    int32_t n;
+    int32_t capacity;  // of the output
+    int32_t start;     // of a second run over the first one's output
+};
+
+// The weighted average and the line of a regression over windows of weights
+// 1 .. n. Their lanes copy a stretch at a time with the missing values at
+// zero and sum blocks of windows: windows longer than a block, shorter than
+// a register, longer than the lanes take; runs of a few bars (a part block,
+// less than one) and runs that end inside a block; stretches with gaps and
+// one without.
+TEST_P(WideLanes, WeightedWindowsGiveTheBitsOfOneWindowAtATime) {
+    auto values = AnchoredValues();
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> step(-1.0, 1.0);
+    double walk = 100.0;
+    for (int32_t i = 1000; i < 2300; ++i) values[i] = walk += step(rng);
+    const auto stored = Stored(values);
+    const GrowingView view(values);
+    const WeightedWindowCase cases[] = {
+        {1, kAnchoredBars, 0},
+        {2, kAnchoredBars, 0},
+        {7, kAnchoredBars, 0},
+        {20, kAnchoredBars, 0},
+        {65, kAnchoredBars, 0},
+        {300, kAnchoredBars, 0},
+        {600, kAnchoredBars, 0},
+        {20, 1250, 0},
+        {20, 1053, 0},
+        {20, 60, 0},
+        {20, 45, 0},
+        {20, kAnchoredBars, kAnchoredBars - 40},
+        {7, kAnchoredBars, 3333},
+        {20, kAnchoredBars - 1, 1500},
+    };
+    for (const WeightedWindowCase& c : cases) {
+        const std::string what = "n " + std::to_string(c.n) + " capacity " +
+                                 std::to_string(c.capacity) + " start " + std::to_string(c.start);
+        const auto laned = Output(c.capacity), alone = Output(c.capacity);
+        const auto lanedLine = Output(c.capacity), aloneLine = Output(c.capacity);
+        for (int32_t start : {0, c.start}) {
+            CalcWMASeries(*stored, *laned, start, c.n, 0);
+            CalcWMASeries(view, *alone, start, c.n, 0);
+            CalcLinearRegressionSeries(*stored, *lanedLine, start, c.n);
+            CalcLinearRegressionSeries(view, *aloneLine, start, c.n);
+        }
+        ExpectSameSlots(*laned, *alone, "WMA " + what);
+        ExpectSameSlots(*lanedLine, *aloneLine, "regression " + what);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLaneSet, WideLanes,
