@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "plotmere/core/math/lane_sets.h"
+#include "plotmere/core/math/linear_fit_lanes_wide.h"
 #include "plotmere/core/math/window_lanes_wide.h"
 #include "plotmere/core/series/no_value.h"
 

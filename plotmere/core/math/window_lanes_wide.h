@@ -8,10 +8,6 @@ namespace math_detail {
 // without the AVX-512 unit.
 int32_t WeightedAveragesInEightLanes(const double* values, int32_t count, int32_t n, double* out);
 
-// LinearFitsOf's line ends (window_lanes.h), without the errors, with eight
-// doubles a register: none without the AVX-512 unit.
-int32_t LinearFitsInEightLanes(const double* values, int32_t count, int32_t n, double* line);
-
 // Aroon up and down for bars from .. end - 1 (from >= n - 1, every bar below
 // the inputs' counts and the outputs' capacities), eight bars a register: the
 // bar of each window's highest present high (the earliest of equal ones,
