@@ -1,7 +1,7 @@
 // Read from a stored series, the simple average runs its stretches between
-// anchors side by side in lanes eight doubles wide, and the Bollinger bands
-// and the changes over n bars their bars; read through the virtual call they
-// take one at a time. Over
+// anchors side by side in lanes eight doubles wide, and the Bollinger bands,
+// the standard deviation and the changes over n bars their bars; read through
+// the virtual call they take one at a time. Over
 // series long enough for many groups of stretches the two give the same bits,
 // whatever the stretches hold, wherever the output begins and ends, and when a
 // run resumes bar by bar from its saved window; so do the narrower lanes that
@@ -17,6 +17,7 @@
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/price_bands.h"
 #include "plotmere/core/math/rate_of_change.h"
+#include "plotmere/core/math/window_functions.h"
 #include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/tests/math_test_support.h"
 
@@ -143,15 +144,22 @@ struct ResumedCase {
     int32_t start;     // of the second run, over the series grown from start bars to all
 };
 
-// The changes carry the latest value back from one group of bars to the next.
-// They keep their bits across groups, over infinities and a value that is not a number,
+// The deviation presses chunks of bars into rows of their present values and
+// spreads each window's result back over the bars; the changes carry the
+// latest value back from one group of bars to the next. Both keep their bits
+// across chunks and groups, over infinities and a value that is not a number,
 // with the output cut inside a group or shorter than a window, and in a run
 // resumed from a bar inside a group after the series grew.
-TEST_P(WideLanes, ChangesKeepTheirBitsAcrossGroups) {
+TEST_P(WideLanes, DeviationAndChangesKeepTheirBitsAcrossChunksAndGroups) {
     auto values = AnchoredValues();
     values[5200] = -std::numeric_limits<double>::infinity();
     values[5300] = std::numeric_limits<double>::quiet_NaN();
     const ResumedCase cases[] = {
+        {"StdDev", CalcStdDevSeries, 2, kAnchoredBars, 0},
+        {"StdDev", CalcStdDevSeries, 20, kAnchoredBars - 517, 0},
+        {"StdDev", CalcStdDevSeries, 45, kAnchoredBars, 2503},
+        {"StdDev", CalcStdDevSeries, 20, kAnchoredBars + 5, 4401},
+        {"StdDev", CalcStdDevSeries, 20, 13, 0},
         {"Momentum", CalcMomentumSeries, 1, kAnchoredBars, 0},
         {"Momentum", CalcMomentumSeries, 10, kAnchoredBars - 517, 2503},
         {"Momentum", CalcMomentumSeries, 10, 13, 0},
