@@ -2,8 +2,8 @@
 
 #include <immintrin.h>
 
-#include "plotmere/core/math/fill_lanes.h"
 #include "plotmere/core/math/lane_sets.h"
+#include "plotmere/core/math/present_lanes.h"
 #include "plotmere/core/series/no_value.h"
 
 namespace math_detail {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "plotmere/core/math/fill_lanes.h"
 #include "plotmere/core/math/lane_sets.h"
+#include "plotmere/core/math/present_lanes.h"
 #include "plotmere/core/series/no_value.h"
 
 namespace math_detail {
@@ -79,8 +79,7 @@ public:
           row_(static_cast<size_t>(barsAChunk) + n + 16),
           // Slot j + 1 holds the deviation of the window ending at row_[j];
           // the marker in those of the first n - 1 values and before them.
-          deviations_(row_.size() + 1, kNoValue),
-          present_(barsAChunk / 8) {
+          deviations_(row_.size() + 1, kNoValue) {
         for (int32_t i = from - 1; i >= 0 && held_ < n; --i)
             if (values[i] != kNoValue) row_[held_++] = values[i];
         std::reverse(row_.begin(), row_.begin() + held_);
@@ -88,7 +87,7 @@ public:
 
     [[gnu::target("avx512f")]] void Run(const double* chunk, int32_t bars, double* out) {
         const int32_t firstHeld = held_;
-        Press(chunk, bars);
+        held_ += CompactPresent(chunk, bars, row_.data() + held_);
         // The windows of the row's values from the n-th on: the first is that of
         // the last value carried over.
         const int32_t windows = held_ - (n_ - 1);
@@ -106,43 +105,28 @@ public:
             }
         }
         for (; w < windows; w += 8) DeviationsOfWindows<1>(row_.data() + w, n_, deviation + w);
-        Spread(bars, firstHeld, out);
+        Spread(chunk, bars, firstHeld, out);
         const int32_t kept = std::min(held_, n_);
         std::copy(row_.begin() + (held_ - kept), row_.begin() + held_, row_.begin());
         held_ = kept;
     }
 
 private:
-    // Appends the chunk's present values to the row.
-    // (Through locals: the stores could alias the members.)
-    [[gnu::target("avx512f")]] void Press(const double* chunk, int32_t bars) {
-        double* row = row_.data();
-        __mmask8* groups = present_.data();
-        int32_t held = held_;
-        for (int32_t i = 0; i < bars; i += 8) {
-            const __mmask8 lanes = DeviationLanesBelow(bars - i);
-            const __m512d x = _mm512_maskz_loadu_pd(lanes, chunk + i);
-            const __mmask8 present = DeviationPresent(x, lanes);
-            _mm512_storeu_pd(row + held, _mm512_maskz_compress_pd(present, x));
-            held += __builtin_popcount(present);
-            groups[i / 8] = present;
-        }
-        held_ = held;
-    }
-
     // Each bar's slot gets the deviation of its latest present value's window.
-    [[gnu::target("avx512f")]] void Spread(int32_t bars, int32_t firstHeld, double* out) const {
+    [[gnu::target("avx512f")]] void Spread(const double* chunk, int32_t bars, int32_t firstHeld,
+                                           double* out) const {
         // The deviation of row_[j] lies at slot j + 1 and that of the value
         // before the group at slot held.
         int32_t held = firstHeld;
         const double* deviations = deviations_.data();
-        const __mmask8* groups = present_.data();
         for (int32_t i = 0; i < bars; i += 8) {
-            const __mmask8 present = groups[i / 8];
+            const __mmask8 lanes = DeviationLanesBelow(bars - i);
+            const __mmask8 present =
+                DeviationPresent(_mm512_maskz_loadu_pd(lanes, chunk + i), lanes);
             const double* slots = deviations + held;
             const __m512d own = _mm512_maskz_expand_pd(present, _mm512_loadu_pd(slots + 1));
             const __m512d filled = FilledForward(own, present, _mm512_set1_pd(*slots));
-            _mm512_mask_storeu_pd(out + i, DeviationLanesBelow(bars - i), filled);
+            _mm512_mask_storeu_pd(out + i, lanes, filled);
             held += __builtin_popcount(present);
         }
     }
@@ -151,7 +135,6 @@ private:
     int32_t held_ = 0;
     std::vector<double> row_;
     std::vector<double> deviations_;
-    std::vector<__mmask8> present_;
 };
 
 }  // namespace

@@ -5,7 +5,33 @@
 #include <array>
 #include <cstdint>
 
+#include "plotmere/core/series/no_value.h"
+
+// Moving present values between their bars and a row of them alone, eight
+// doubles a register (the AVX-512 unit): pressing them together, and spreading
+// a row's values back over the bars, a missing bar taking the one before.
+
 namespace math_detail {
+
+// Copies the present ones of count values to present, in order, and returns
+// their number. Writes up to seven slots past them.
+[[gnu::target("avx512f")]] inline int32_t CompactPresent(const double* values, int32_t count,
+                                                         double* present) {
+    const __m512d none = _mm512_set1_pd(kNoValue);
+    int32_t held = 0;
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m512d x = _mm512_loadu_pd(values + i);
+        const __mmask8 kept = _mm512_cmp_pd_mask(x, none, _CMP_NEQ_UQ);
+        _mm512_storeu_pd(present + held, _mm512_maskz_compress_pd(kept, x));
+        held += __builtin_popcount(kept);
+    }
+    for (; i < count; ++i) {
+        present[held] = values[i];
+        held += values[i] != kNoValue;
+    }
+    return held;
+}
 
 // For each set of present lanes (bit j for lane j), the lane each of eight
 // lanes takes its value from, a byte a lane: itself when present, else the
