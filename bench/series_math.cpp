@@ -1,6 +1,6 @@
-// The last-bar update of the averages that a study runs on every tick, at two
-// series lengths: the update must cost the same at both. The runs over whole
-// series are timed in series_math_native.
+// The last-bar update of the averages, the standard deviation and the momentum
+// that a study runs on every tick, at two series lengths: the update must cost
+// the same at both. The runs over whole series are timed in series_math_native.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,7 +10,9 @@
 #include "plotmere/core/math/adaptive_average.h"
 #include "plotmere/core/math/hull_average.h"
 #include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/math/rate_of_change.h"
 #include "plotmere/core/math/triple_average.h"
+#include "plotmere/core/math/window_functions.h"
 
 namespace {
 
@@ -74,12 +76,24 @@ void BM_AMALastBar(benchmark::State& state) {
         CalcAMASeries(s, d, start, 10, 2, 30);
     });
 }
+void BM_StdDevLastBar(benchmark::State& state) {
+    LastBar(state, [](auto& s, auto& d, auto&, int32_t start, double*) {
+        CalcStdDevSeries(s, d, start, kLength);
+    });
+}
+void BM_MomentumLastBar(benchmark::State& state) {
+    LastBar(state, [](auto& s, auto& d, auto&, int32_t start, double*) {
+        CalcMomentumSeries(s, d, start, 10);
+    });
+}
 BENCHMARK(BM_EMALastBar)->Arg(1000)->Arg(kMillion);
 BENCHMARK(BM_SMALastBar)->Arg(1000)->Arg(kMillion);
 BENCHMARK(BM_WMALastBar)->Arg(1000)->Arg(kMillion);
 BENCHMARK(BM_HMALastBar)->Arg(1000)->Arg(kMillion);
 BENCHMARK(BM_TEMALastBar)->Arg(1000)->Arg(kMillion);
 BENCHMARK(BM_AMALastBar)->Arg(1000)->Arg(kMillion);
+BENCHMARK(BM_StdDevLastBar)->Arg(1000)->Arg(kMillion);
+BENCHMARK(BM_MomentumLastBar)->Arg(1000)->Arg(kMillion);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plotmere/core/math/lane_sets.h"
+#include "plotmere/core/math/present_lanes.h"
 #include "plotmere/core/series/no_value.h"
 
 namespace math_detail {
@@ -43,26 +44,6 @@ struct AnchoredGroup {
     std::vector<double> present;
     int32_t starts[kAnchoredLanes + 1];
 };
-
-// Copies the present ones of count values to present, in order, and returns
-// their number. Writes up to seven slots past them.
-[[gnu::target("avx512f")]] int32_t CompactPresent(const double* values, int32_t count,
-                                                  double* present) {
-    const __m512d none = _mm512_set1_pd(kNoValue);
-    int32_t held = 0;
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m512d x = _mm512_loadu_pd(values + i);
-        const __mmask8 kept = _mm512_cmp_pd_mask(x, none, _CMP_NEQ_UQ);
-        _mm512_storeu_pd(present + held, _mm512_maskz_compress_pd(kept, x));
-        held += __builtin_popcount(kept);
-    }
-    for (; i < count; ++i) {
-        present[held] = values[i];
-        held += values[i] != kNoValue;
-    }
-    return held;
-}
 
 // Eight rows of eight values become eight columns: r[i] ends holding value i
 // of every row, row j's in lane j.

@@ -7,6 +7,7 @@
 
 #include "plotmere/core/math/bar_window.h"
 #include "plotmere/core/math/bounded_output.h"
+#include "plotmere/core/math/deviation_lanes_wide.h"
 #include "plotmere/core/math/series_reader.h"
 #include "plotmere/core/math/window_lanes.h"
 
@@ -149,7 +150,8 @@ int32_t CalcStdDevSeries(const CSeriesView& src, CSeries& dst, int32_t start, in
         if (n < 2) {
             for (int32_t b = from; b < end; ++b) out.Put(b, kNoValue);
         } else if constexpr (std::is_same_v<std::decay_t<decltype(r)>, BufferReader>) {
-            DeviationsOverPresentValues(r.values, from, end, n, out);
+            if (from < end && SampleDeviationsOfBars(r.values, from, end, n, out.Slots(0)) == 0)
+                DeviationsOverPresentValues(r.values, from, end, n, out);
         } else {
             for (int32_t b = from; b < end; ++b) out.Put(b, DeviationOfLastN(r, b, n));
         }

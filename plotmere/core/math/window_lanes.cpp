@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "plotmere/core/math/change_lanes_wide.h"
 #include "plotmere/core/math/lane_sets.h"
 #include "plotmere/core/math/linear_fit_lanes_wide.h"
 #include "plotmere/core/math/window_lanes_wide.h"
@@ -526,11 +527,14 @@ int32_t StochasticsOf(const double* high, const double* low, const double* close
 
 int32_t MomentumOf(const double* back, const double* now, int32_t count, double* out,
                    double& old) {
+    if (UsableLanes() == LaneSet::kEight) return MomentumInEightLanes(back, now, count, out, old);
     return HaveLanes() ? ChangesInLanes<false>(back, now, count, out, old) : 0;
 }
 
 int32_t RateOfChangeOf(const double* back, const double* now, int32_t count, double* out,
                        double& old) {
+    if (UsableLanes() == LaneSet::kEight)
+        return RateOfChangeInEightLanes(back, now, count, out, old);
     return HaveLanes() ? ChangesInLanes<true>(back, now, count, out, old) : 0;
 }
 

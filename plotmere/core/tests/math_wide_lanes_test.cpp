@@ -1,6 +1,7 @@
 // Read from a stored series, the simple average runs its stretches between
-// anchors side by side in lanes eight doubles wide and the Bollinger bands
-// their bars; read through the virtual call both take one at a time. Over
+// anchors side by side in lanes eight doubles wide, and the Bollinger bands,
+// the standard deviation and the changes over n bars their bars; read through
+// the virtual call they take one at a time. Over
 // series long enough for many groups of stretches the two give the same bits,
 // whatever the stretches hold, wherever the output begins and ends, and when a
 // run resumes bar by bar from its saved window; so do the narrower lanes that
@@ -16,6 +17,8 @@
 #include "plotmere/core/math/moving_averages.h"
 #include "plotmere/core/math/price_bands.h"
 #include "plotmere/core/math/regression.h"
+#include "plotmere/core/math/rate_of_change.h"
+#include "plotmere/core/math/window_functions.h"
 #include "plotmere/core/series/true_range_view.h"
 #include "plotmere/core/tests/math_test_support.h"
 
@@ -183,6 +186,56 @@ TEST_P(WideLanes, WeightedWindowsGiveTheBitsOfOneWindowAtATime) {
         }
         ExpectSameSlots(*laned, *alone, "WMA " + what);
         ExpectSameSlots(*lanedLine, *aloneLine, "regression " + what);
+    }
+}
+
+struct ResumedCase {
+    const char* name;
+    int32_t (*run)(const CSeriesView& src, CSeries& dst, int32_t start, int32_t n);
+    int32_t n;
+    int32_t capacity;  // of the output
+    int32_t start;     // of the second run, over the series grown from start bars to all
+};
+
+// The deviation presses chunks of bars into rows of their present values and
+// spreads each window's result back over the bars; the changes carry the
+// latest value back from one group of bars to the next. Both keep their bits
+// across chunks and groups, over infinities and a value that is not a number,
+// with the output cut inside a group or shorter than a window, and in a run
+// resumed from a bar inside a group after the series grew.
+TEST_P(WideLanes, DeviationAndChangesKeepTheirBitsAcrossChunksAndGroups) {
+    auto values = AnchoredValues();
+    values[5200] = -std::numeric_limits<double>::infinity();
+    values[5300] = std::numeric_limits<double>::quiet_NaN();
+    const ResumedCase cases[] = {
+        {"StdDev", CalcStdDevSeries, 2, kAnchoredBars, 0},
+        {"StdDev", CalcStdDevSeries, 20, kAnchoredBars - 517, 0},
+        {"StdDev", CalcStdDevSeries, 45, kAnchoredBars, 2503},
+        {"StdDev", CalcStdDevSeries, 20, kAnchoredBars + 5, 4401},
+        {"StdDev", CalcStdDevSeries, 20, 13, 0},
+        {"Momentum", CalcMomentumSeries, 1, kAnchoredBars, 0},
+        {"Momentum", CalcMomentumSeries, 10, kAnchoredBars - 517, 2503},
+        {"Momentum", CalcMomentumSeries, 10, 13, 0},
+        {"ROC", CalcROCSeries, 10, kAnchoredBars + 5, 4401},
+    };
+    for (const ResumedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " n " + std::to_string(c.n) + " capacity " +
+                     std::to_string(c.capacity) + " start " + std::to_string(c.start));
+        const auto stored = Stored(values);
+        GrowingView view(values);
+        const auto laned = Output(c.capacity);
+        const auto alone = Output(c.capacity);
+        if (c.start > 0) {
+            stored->SetCount(c.start);
+            view.ShowBars(c.start);
+            c.run(*stored, *laned, 0, c.n);
+            c.run(view, *alone, 0, c.n);
+            stored->SetCount(kAnchoredBars);
+            view.ShowBars(kAnchoredBars);
+        }
+        c.run(*stored, *laned, c.start, c.n);
+        c.run(view, *alone, c.start, c.n);
+        ExpectSameSlots(*laned, *alone, c.name);
     }
 }
 
