@@ -43,8 +43,16 @@ public:
     CScriptSource* GetSource() const { return m_source; }
 
     // The bar offset 0 addresses; -1 (before the first run) reads nothing.
-    int32_t GetCurrentBar() const { return m_currentBar; }
-    void SetCurrentBar(int32_t bar) { m_currentBar = bar; }
+    int32_t GetCurrentBar() const { return *m_currentBar; }
+    // A bar of the field's own from then on, whatever bar it followed.
+    void SetCurrentBar(int32_t bar) {
+        m_ownBar = bar;
+        m_currentBar = &m_ownBar;
+    }
+    // The bar the owner keeps in that cell, for all its fields alike: a run
+    // moves every field of a study or a source to the next bar with one store
+    // instead of a loop over them. The cell must outlive the field.
+    void FollowBar(const int32_t& bar) { m_currentBar = &bar; }
 
     // The value at the current bar less the offset; the missing value outside
     // the series.
@@ -121,12 +129,13 @@ public:
 
 private:
     // The bar the offset addresses; may lie outside the series.
-    int64_t BarAt(int32_t offset) const { return int64_t{m_currentBar} - offset; }
+    int64_t BarAt(int32_t offset) const { return int64_t{*m_currentBar} - offset; }
 
     CSeries* m_series = nullptr;
     int32_t m_index = -1;
     CScriptSource* m_source = nullptr;
-    int32_t m_currentBar = -1;
+    int32_t m_ownBar = -1;
+    const int32_t* m_currentBar = &m_ownBar;
     bool m_readOnly = false;
     bool m_hidden = false;  // of a read-only field only
     int32_t m_displayType = 0;
