@@ -34,8 +34,11 @@ namespace {
 CScriptField::AverageWindow& WindowOf(CScriptField& dest, const CScriptField& src,
                                       std::int16_t offset) {
     CScriptField::AverageWindow& window = dest.GetAverageWindow();
-    if (window.source != src.GetSeries() || window.offset != offset)
-        window = {src.GetSeries(), offset, {}, {}, {}};
+    if (window.source != src.GetSeries() || window.offset != offset) {
+        window = {};
+        window.source = src.GetSeries();
+        window.offset = offset;
+    }
     return window;
 }
 
@@ -65,6 +68,21 @@ bool SameEnd(const AverageEnd& a, const AverageEnd& b) {
            std::bit_cast<uint64_t>(a.output) == std::bit_cast<uint64_t>(b.output);
 }
 
+// The exponential average goes on from its kept run, which holds what the plain run would read
+// back, unless something else may have written what that reads: a script (the field's or, before
+// the seed, the source's write count moved), or the recalculation of a source owning the field.
+void ExtendExponentialAverage(CScriptField& dest, const CScriptField& src, std::int16_t length,
+                              std::int16_t offset, int32_t start) {
+    CScriptField::AverageWindow& window = WindowOf(dest, src, offset);
+    EmaState& kept = window.exponential;
+    if (&dest == &src || dest.GetSource() || window.fieldWrites != dest.GetWriteCount() ||
+        (!kept.Seeded() && window.sourceWrites != src.GetWriteCount()))
+        kept = {};
+    CalcEMASeries(*src.GetSeries(), *dest.GetSeries(), start, length, offset, kept);
+    window.fieldWrites = dest.GetWriteCount();
+    window.sourceWrites = src.GetWriteCount();
+}
+
 }  // namespace
 
 // The simple and the adaptive averages go on from their windows and the source's last value
@@ -75,6 +93,12 @@ void ExtendAverage(CScriptField& dest, const CScriptField& src, std::int16_t len
                    std::int16_t offset, std::int32_t type) {
     CSeries& series = *dest.GetSeries();
     const int32_t start = series.GetCount() > offset ? series.GetCount() - offset - 1 : 0;
+    if (type == kExponentialAverage) {
+        ExtendExponentialAverage(dest, src, length, offset, start);
+        return;
+    }
+    // Any other average writes the field behind the exponential one's back.
+    dest.GetAverageWindow().exponential = {};
     if (type != kSimpleAverage) {
         CalcMASeriesByType(*src.GetSeries(), series, start, length, offset, type);
         return;
@@ -91,6 +115,7 @@ void ExtendAdaptiveAverage(CScriptField& dest, const CScriptField& src, std::int
     CSeries& series = *dest.GetSeries();
     const int32_t start = series.GetCount() > 0 ? series.GetCount() - 1 : 0;
     CScriptField::AverageWindow& window = WindowOf(dest, src, 0);
+    window.exponential = {};
     const CSeries& input = *src.GetSeries();
     if (SameEnd(window.end, EndOf(series, input, kAdaptiveAverage, length, fast, slow))) return;
     CalcAMASeries(input, series, start, length, fast, slow, window.adaptive);

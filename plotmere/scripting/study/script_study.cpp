@@ -302,7 +302,7 @@ void CScriptStudy::RunScript(const CDataSeries& series) {
 void CScriptStudy::OnSeriesLoaded(int32_t subscriptionId) {
     if (!IsMainSeries(subscriptionId)) {
         if (!m_sources.OnSeriesLoaded(subscriptionId)) return;
-        m_proxy.ForgetWindows();
+        ForgetWindows();
         Calculate();
         return;
     }
@@ -315,12 +315,17 @@ void CScriptStudy::OnSeriesLoaded(int32_t subscriptionId) {
     Calculate();
 }
 
+void CScriptStudy::ForgetWindows() {
+    m_proxy.ForgetWindows();
+    for (const auto& field : m_fields) field->GetAverageWindow().exponential = {};
+}
+
 void CScriptStudy::OnSeriesUpdated(int32_t subscriptionId) {
     if (m_sources.OnSeriesUpdated(subscriptionId)) Calculate();
 }
 
 void CScriptStudy::OnSeriesReloaded(int32_t subscriptionId) {
     if (!m_sources.OnSeriesReloaded(subscriptionId)) return;
-    m_proxy.ForgetWindows();
+    ForgetWindows();
     Calculate();
 }

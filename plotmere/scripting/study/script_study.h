@@ -228,6 +228,10 @@ private:
     // Gives a new output a spare buffer of at least size slots, when one is left.
     void TakeSpareBuffer(CSeries& series, int32_t size);
     void DropSourcesFrom(int32_t keep);
+    // Before a series the script reads is taken anew: the windows its functions go on from start
+    // over, the outputs' exponential averages too (unseeded, one would go on gathering its seed
+    // from the old values).
+    void ForgetWindows();
 
     ScriptInstance m_instance;
     std::string m_title = "Script";

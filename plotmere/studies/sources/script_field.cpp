@@ -23,6 +23,7 @@ bool CScriptField::SetValue(int32_t offset, double value) {
     const auto index = static_cast<int32_t>(bar);
     m_series->GetBuffer()[index] = value;
     if (index >= m_series->GetCount()) m_series->SetCount(index + 1);
+    ++m_writes;
     return true;
 }
 
