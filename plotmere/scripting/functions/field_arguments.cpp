@@ -61,8 +61,11 @@ AverageEnd EndOf(const CSeries& dest, const CSeries& src, int32_t type, int32_t 
             LastValue(dest)};
 }
 
+// Compared member by member: every bar of a run asks, and std::equal over the parameters
+// became a call of memcmp.
 bool SameEnd(const AverageEnd& a, const AverageEnd& b) {
-    return std::equal(std::begin(a.parameters), std::end(a.parameters), std::begin(b.parameters)) &&
+    return a.parameters[0] == b.parameters[0] && a.parameters[1] == b.parameters[1] &&
+           a.parameters[2] == b.parameters[2] && a.parameters[3] == b.parameters[3] &&
            a.count == b.count && a.written == b.written &&
            std::bit_cast<uint64_t>(a.input) == std::bit_cast<uint64_t>(b.input) &&
            std::bit_cast<uint64_t>(a.output) == std::bit_cast<uint64_t>(b.output);
