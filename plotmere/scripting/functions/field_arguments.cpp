@@ -73,17 +73,18 @@ bool SameEnd(const AverageEnd& a, const AverageEnd& b) {
 
 // The exponential average goes on from its kept run, which holds what the plain run would read
 // back, unless something else may have written what that reads: a script (the field's or, before
-// the seed, the source's write count moved), or the recalculation of a source owning the field.
+// the seed, the source's rewrite count moved), or the recalculation of a source owning the field.
+// A script writing the source's current bar, as it does on every bar, keeps it.
 void ExtendExponentialAverage(CScriptField& dest, const CScriptField& src, std::int16_t length,
                               std::int16_t offset, int32_t start) {
     CScriptField::AverageWindow& window = WindowOf(dest, src, offset);
     EmaState& kept = window.exponential;
-    if (&dest == &src || dest.GetSource() || window.fieldWrites != dest.GetWriteCount() ||
-        (!kept.Seeded() && window.sourceWrites != src.GetWriteCount()))
+    if (&dest == &src || dest.GetSource() || window.fieldRewrites != dest.GetRewriteCount() ||
+        (!kept.Seeded() && window.sourceRewrites != src.GetRewriteCount()))
         kept = {};
     CalcEMASeries(*src.GetSeries(), *dest.GetSeries(), start, length, offset, kept);
-    window.fieldWrites = dest.GetWriteCount();
-    window.sourceWrites = src.GetWriteCount();
+    window.fieldRewrites = dest.GetRewriteCount();
+    window.sourceRewrites = src.GetRewriteCount();
 }
 
 }  // namespace

@@ -61,10 +61,11 @@ public:
     // to reach it. Nothing happens (false) at a negative index, at or past
     // the series' capacity, or on a read-only field.
     bool SetValue(int32_t offset, double value);
-    // How many values SetValue stored: a running average that reads its
-    // field or its source back knows from it whether a script wrote them
-    // since its last run.
-    uint32_t GetWriteCount() const { return m_writes; }
+    // How many values SetValue stored before the field's last bar, where a
+    // running average that reads its field or its source back may have
+    // read already: it knows from it whether a script changed them since
+    // its last run. The current bar's value written again is none of them.
+    uint32_t GetRewriteCount() const { return m_rewrites; }
     // The value at the current bar less the offset or, when that is missing,
     // the nearest earlier present one; the missing value when there is none
     // or the bar lies outside the series.
@@ -128,12 +129,12 @@ public:
             double input = 0.0;
             double output = 0.0;
         } end;
-        // The exponential average's run, kept while no script writes the
+        // The exponential average's run, kept while no script rewrites the
         // field (whose last average the plain run reads back) nor, before
-        // the seed, the source: their write counts when it was kept.
+        // the seed, the source: their rewrite counts when it was kept.
         EmaState exponential;
-        uint32_t fieldWrites = 0;
-        uint32_t sourceWrites = 0;
+        uint32_t fieldRewrites = 0;
+        uint32_t sourceRewrites = 0;
     };
     AverageWindow& GetAverageWindow() { return m_averageWindow; }
 
@@ -156,7 +157,7 @@ private:
     platform::ui::COLORREF m_lowerBandColor = 0xC0C0C0;
     int32_t m_decimals = 4;
     CScriptField* m_copySource = nullptr;
-    uint32_t m_writes = 0;
+    uint32_t m_rewrites = 0;
     // Last, so the face detaches before anything else of the field goes.
     std::unique_ptr<CScriptFace> m_face;
     AverageWindow m_averageWindow;
