@@ -196,6 +196,54 @@ void RunEma(const R& src, CSeries& dst, int32_t start, int32_t n, int32_t offset
     for (int32_t b = end; b < count; ++b) step(b);
 }
 
+// One bar of a kept run: the operations of SeedEma and of RunEma's step, in their order.
+double StepKeptEma(EmaState& s, double x, double factor) {
+    if (IsNoValue(x)) return kNoValue;
+    if (s.Seeded()) return s.ema = s.ema + (x - s.ema) * factor;
+    s.sum += x;
+    if (++s.held < s.n) return kNoValue;
+    return s.ema = s.sum / s.n;
+}
+
+// Bars from .. src.Count() - 1, every one inside the output, from the state at from; the state
+// is left at the last bar.
+template <class R>
+void RunKeptEma(const R& src, const OffsetOutput& out, int32_t from, EmaState& state) {
+    const double factor = 2.0 / (state.n + 1.0);
+    const int32_t last = src.Count() - 1;
+    EmaState s = state;
+    for (int32_t b = from; b < last; ++b) out.Put(b, StepKeptEma(s, src.At(b), factor));
+    state = s;
+    state.bar = last;
+    out.Put(last, StepKeptEma(s, src.At(last), factor));
+}
+
+// Whether a run to count bars can go on from the state: it starts at the state's bar and writes
+// every bar from there on. A run from bar 0 starts from an empty state.
+bool ResumesKeptEma(EmaState& state, int32_t from, int32_t count, int32_t n, int32_t offset,
+                    const OffsetOutput& out) {
+    if (offset < 0 || from >= count || count > out.End()) return false;
+    if (from == 0) state = {0, n, offset};
+    return state.bar == from && state.n == n && state.offset == offset;
+}
+
+// A kept state is what the next plain run would read back. Unseeded, that run reads back every
+// slot before its bar, the slots in front of the first bar too: they must hold nothing.
+bool EmptyBeforeFirstBar(const CSeries& dst, int32_t offset) {
+    const double* slots = dst.GetBuffer();
+    return std::all_of(slots, slots + offset, [](double v) { return IsNoValue(v); });
+}
+
+// The state a plain run over count bars leaves: the average before the last bar as the next
+// plain run reads it back; none while that finds nothing (it then seeds from bar 0 again).
+EmaState ReadBackEmaState(const CSeries& dst, int32_t count, int32_t n, int32_t offset,
+                          const OffsetOutput& out) {
+    if (offset < 0 || count < 2 || count > out.End()) return {};
+    const double ema = dst.GetLastValid(count - 2 + offset);
+    if (IsNoValue(ema)) return {};
+    return {count - 1, n, offset, ema};
+}
+
 // Four bars at a time, each summed in its own order as WeightedAverageAt sums
 // it: the four sums are independent, so they run side by side instead of one
 // long chain of additions after another. Plain variables, not an array, keep
@@ -292,6 +340,27 @@ int32_t CalcEMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32
     if (n < 1) return count;
     WithReader(src, [&](const auto& r) { RunEma(r, dst, start, n, offset); });
     SetOutputCount(dst, static_cast<int64_t>(count) + offset);
+    return count;
+}
+
+int32_t CalcEMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32_t n,
+                      int32_t offset, EmaState& state) {
+    const int32_t count = src.GetCount();
+    if (n < 1) return count;
+    const OffsetOutput out(dst, offset);
+    const int32_t from = ResumeBar(dst, start, offset);
+    const bool kept = ResumesKeptEma(state, from, count, n, offset, out);
+    WithReader(src, [&](const auto& r) {
+        if (kept)
+            RunKeptEma(r, out, from, state);
+        else
+            RunEma(r, dst, start, n, offset);
+    });
+    SetOutputCount(dst, static_cast<int64_t>(count) + offset);
+    if (!kept)
+        state = ReadBackEmaState(dst, count, n, offset, out);
+    else if (!state.Seeded() && !EmptyBeforeFirstBar(dst, offset))
+        state = {};
     return count;
 }
 

@@ -41,6 +41,26 @@ int32_t CalcSMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32
 int32_t CalcEMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32_t n,
                       int32_t offset);
 
+// The exponential average's run as it stood before the last bar a run visited. The form below
+// that keeps it resumes a run starting at that bar from it, at O(1) a bar: it neither reads the
+// output back for the last average nor, while the seed is incomplete, the source again from bar
+// 0. Any other start, a negative offset or bars the output cannot all hold run as the plain form
+// does. The values are the plain form's as long as the output, and while unseeded the source,
+// hold before that bar what the last run left: the caller keeps one state per source, n, offset
+// and output, and drops it (EmaState{}) when anything else writes them.
+struct EmaState {
+    int32_t bar = -1;  // none yet
+    int32_t n = 0;
+    int32_t offset = 0;
+    double ema = kNoValue;  // the average up to the bar before; missing until seeded
+    int32_t held = 0;       // until seeded: the present values before the bar, and their sum
+    double sum = 0.0;
+
+    bool Seeded() const { return !IsNoValue(ema); }
+};
+int32_t CalcEMASeries(const CSeriesView& src, CSeries& dst, int32_t start, int32_t n,
+                      int32_t offset, EmaState& state);
+
 // Weights 1..n from oldest to newest over the last n bars; a missing value
 // keeps its weight in the denominator. start 0 means bar n - 1; a window
 // without any present value writes nothing.

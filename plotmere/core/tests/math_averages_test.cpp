@@ -82,6 +82,34 @@ TEST(ExponentialAverage, AResumeInsideTheSeedWritesOnlyWhatAFullRunWrites) {
     ExpectSlots(*out, {M, M, 4, 6});
 }
 
+// A source that grows a bar at a time, as a script writes it, its average extended on every bar
+// from the state before the last one: a long missing stretch before the seed, gaps after it and
+// an output written ahead must all end with the bits of one run over the whole source.
+TEST(ExponentialAverage, ExtendedBarByBarFromItsStateEqualsOneRun) {
+    std::vector<double> values(400, M);
+    for (size_t i = 150; i < values.size(); ++i)
+        values[i] = i % 7 == 3 ? M : 100.0 + 0.37 * static_cast<double>(i % 23);
+    for (int32_t offset : {0, 3}) {
+        SCOPED_TRACE("offset " + std::to_string(offset));
+        const auto size = static_cast<int32_t>(values.size()) + offset;
+        const auto full = Stored(values);
+        const auto whole = Output(size);
+        CalcEMASeries(*full, *whole, 0, 14, offset);
+
+        const auto growing = Stored(values);
+        const auto extended = Output(size);
+        EmaState state;
+        for (int32_t count = 1; count <= static_cast<int32_t>(values.size()); ++count) {
+            growing->SetCount(count);
+            const int32_t written = extended->GetCount();
+            CalcEMASeries(*growing, *extended, written > offset ? written - offset - 1 : 0, 14,
+                          offset, state);
+            ASSERT_EQ(state.bar, count - 1);
+        }
+        ExpectSameSlots(*extended, *whole, "extended");
+    }
+}
+
 TEST(WeightedAverage, HandTable) {
     const Table tables[] = {
         // (1*3 + 2*6 + 3*9) / 6 = 7, (6 + 18 + 36) / 6 = 10

@@ -31,6 +31,7 @@ struct ResumeRun {
     std::vector<double> state;
     DivergenceTrail divergences;  // for the functions that carry divergences
     SmaState sma;                 // for the averages' forms that keep their windows
+    EmaState ema;
     AmaState ama;
 };
 

@@ -72,6 +72,12 @@ std::vector<MathResumeCase> Cases() {
                                    CalcEMASeries(s, d, start, n, offset);
                                }));
     }
+    for (auto [n, offset] : {std::pair{10, 0}, {1, 0}, {5, -2}, {40, 2}}) {
+        cases.push_back({"EMAWindow_n" + std::to_string(n), 1, 1, 0, n, offset,
+                         [n, offset](const Inputs& in, MathResumeOutputs& r, int32_t start) {
+                             CalcEMASeries(*in[0], *r.out[0], start, n, offset, r.ema);
+                         }});
+    }
     cases.push_back(Single("WMA_n7", 7, 1, [](const CSeriesView& s, CSeries& d, int32_t start) {
         CalcMASeriesByType(s, d, start, 7, 1, 2);
     }));

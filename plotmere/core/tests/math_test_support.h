@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,15 @@ inline void ExpectSlotsNear(const CSeries& out, const std::vector<double>& want,
 
 inline bool SameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The same count and the same bits in every slot.
+inline void ExpectSameSlots(const CSeries& got, const CSeries& want, const std::string& what) {
+    ASSERT_EQ(got.GetCount(), want.GetCount()) << what;
+    for (int32_t bar = 0; bar < got.GetCapacity(); ++bar)
+        ASSERT_TRUE(SameBits(got.GetBuffer()[bar], want.GetBuffer()[bar]))
+            << what << " bar " << bar << ": " << got.GetBuffer()[bar] << " against "
+            << want.GetBuffer()[bar];
 }
 
 // A random walk around 100 with single missing values, a run of them and,

@@ -47,14 +47,6 @@ std::vector<double> AnchoredValues() {
     return values;
 }
 
-void ExpectSameSlots(const CSeries& laned, const CSeries& alone, const std::string& what) {
-    ASSERT_EQ(laned.GetCount(), alone.GetCount()) << what;
-    for (int32_t bar = 0; bar < laned.GetCapacity(); ++bar)
-        ASSERT_TRUE(SameBits(laned.GetBuffer()[bar], alone.GetBuffer()[bar]))
-            << what << " bar " << bar << ": " << laned.GetBuffer()[bar] << " against "
-            << alone.GetBuffer()[bar];
-}
-
 struct AnchoredCase {
     int32_t n;
     int32_t offset;

@@ -34,8 +34,11 @@ namespace {
 CScriptField::AverageWindow& WindowOf(CScriptField& dest, const CScriptField& src,
                                       std::int16_t offset) {
     CScriptField::AverageWindow& window = dest.GetAverageWindow();
-    if (window.source != src.GetSeries() || window.offset != offset)
-        window = {src.GetSeries(), offset, {}, {}, {}};
+    if (window.source != src.GetSeries() || window.offset != offset) {
+        window = {};
+        window.source = src.GetSeries();
+        window.offset = offset;
+    }
     return window;
 }
 
@@ -58,11 +61,30 @@ AverageEnd EndOf(const CSeries& dest, const CSeries& src, int32_t type, int32_t 
             LastValue(dest)};
 }
 
+// Compared member by member: every bar of a run asks, and std::equal over the parameters
+// became a call of memcmp.
 bool SameEnd(const AverageEnd& a, const AverageEnd& b) {
-    return std::equal(std::begin(a.parameters), std::end(a.parameters), std::begin(b.parameters)) &&
+    return a.parameters[0] == b.parameters[0] && a.parameters[1] == b.parameters[1] &&
+           a.parameters[2] == b.parameters[2] && a.parameters[3] == b.parameters[3] &&
            a.count == b.count && a.written == b.written &&
            std::bit_cast<uint64_t>(a.input) == std::bit_cast<uint64_t>(b.input) &&
            std::bit_cast<uint64_t>(a.output) == std::bit_cast<uint64_t>(b.output);
+}
+
+// The exponential average goes on from its kept run, which holds what the plain run would read
+// back, unless something else may have written what that reads: a script (the field's or, before
+// the seed, the source's rewrite count moved), or the recalculation of a source owning the field.
+// A script writing the source's current bar, as it does on every bar, keeps it.
+void ExtendExponentialAverage(CScriptField& dest, const CScriptField& src, std::int16_t length,
+                              std::int16_t offset, int32_t start) {
+    CScriptField::AverageWindow& window = WindowOf(dest, src, offset);
+    EmaState& kept = window.exponential;
+    if (&dest == &src || dest.GetSource() || window.fieldRewrites != dest.GetRewriteCount() ||
+        (!kept.Seeded() && window.sourceRewrites != src.GetRewriteCount()))
+        kept = {};
+    CalcEMASeries(*src.GetSeries(), *dest.GetSeries(), start, length, offset, kept);
+    window.fieldRewrites = dest.GetRewriteCount();
+    window.sourceRewrites = src.GetRewriteCount();
 }
 
 }  // namespace
@@ -75,6 +97,12 @@ void ExtendAverage(CScriptField& dest, const CScriptField& src, std::int16_t len
                    std::int16_t offset, std::int32_t type) {
     CSeries& series = *dest.GetSeries();
     const int32_t start = series.GetCount() > offset ? series.GetCount() - offset - 1 : 0;
+    if (type == kExponentialAverage) {
+        ExtendExponentialAverage(dest, src, length, offset, start);
+        return;
+    }
+    // Any other average writes the field behind the exponential one's back.
+    dest.GetAverageWindow().exponential = {};
     if (type != kSimpleAverage) {
         CalcMASeriesByType(*src.GetSeries(), series, start, length, offset, type);
         return;
@@ -91,6 +119,7 @@ void ExtendAdaptiveAverage(CScriptField& dest, const CScriptField& src, std::int
     CSeries& series = *dest.GetSeries();
     const int32_t start = series.GetCount() > 0 ? series.GetCount() - 1 : 0;
     CScriptField::AverageWindow& window = WindowOf(dest, src, 0);
+    window.exponential = {};
     const CSeries& input = *src.GetSeries();
     if (SameEnd(window.end, EndOf(series, input, kAdaptiveAverage, length, fast, slow))) return;
     CalcAMASeries(input, series, start, length, fast, slow, window.adaptive);

@@ -29,7 +29,7 @@ CScriptStudy::CScriptStudy(CStudy*, CChartData* chart, int32_t id)
       m_proxy(*this, *this) {
     commandId = kCommand;
     m_lastComputedBar = -1;
-    AddOutput(m_title, kFirstOutputFlags, -1, -1);
+    AddOutput(m_title, kFirstOutputFlags, -1);
     m_sources.Append(
         std::make_unique<CScriptPriceSource>(chart->subscriber, chart->subscriptionId, false));
     RequestScriptTypeLibrary();
@@ -43,12 +43,11 @@ CScriptStudy::~CScriptStudy() {
 
 // Outputs.
 
-int32_t CScriptStudy::AddOutput(const std::string& name, int32_t flags, int32_t size,
-                                int32_t currentBar) {
+int32_t CScriptStudy::AddOutput(const std::string& name, int32_t flags, int32_t size) {
     const int32_t index = m_outputs.Add(name, flags);
     CSeries* series = m_outputs.GetAt(index);
     auto field = std::make_unique<CScriptField>(series, index, nullptr);
-    field->SetCurrentBar(currentBar);
+    field->FollowBar(m_proxy.CurrentBarCell());
     if (size != -1) {
         TakeSpareBuffer(*series, std::max(size, 0));
         series->Reserve(std::max(size, 0), kOutputGrowth);
@@ -74,7 +73,7 @@ CScriptField& CScriptStudy::GetOrAddOutput(const std::string& name, int32_t size
     for (const auto& field : m_fields) {
         if (field->GetSeries()->GetName() == name) return *field;
     }
-    const int32_t index = AddOutput(name, kAddedOutputFlags, size, m_proxy.GetCurrentBar());
+    const int32_t index = AddOutput(name, kAddedOutputFlags, size);
     return *m_fields[static_cast<size_t>(index)];
 }
 
@@ -190,7 +189,6 @@ void CScriptStudy::SetCurrentBar(int32_t bar) {
 
 void CScriptStudy::PlaceOnBar(int32_t bar) {
     m_proxy.SetCurrentBar(bar);
-    for (const auto& field : m_fields) field->SetCurrentBar(bar);
     const std::vector<int32_t>& dates = GetChartDates();
     const bool dated = bar >= 0 && bar < static_cast<int32_t>(dates.size());
     m_sources.SetCurrentBar(dated ? dates[static_cast<size_t>(bar)] : -1);
@@ -304,7 +302,7 @@ void CScriptStudy::RunScript(const CDataSeries& series) {
 void CScriptStudy::OnSeriesLoaded(int32_t subscriptionId) {
     if (!IsMainSeries(subscriptionId)) {
         if (!m_sources.OnSeriesLoaded(subscriptionId)) return;
-        m_proxy.ForgetWindows();
+        ForgetWindows();
         Calculate();
         return;
     }
@@ -317,12 +315,17 @@ void CScriptStudy::OnSeriesLoaded(int32_t subscriptionId) {
     Calculate();
 }
 
+void CScriptStudy::ForgetWindows() {
+    m_proxy.ForgetWindows();
+    for (const auto& field : m_fields) field->GetAverageWindow().exponential = {};
+}
+
 void CScriptStudy::OnSeriesUpdated(int32_t subscriptionId) {
     if (m_sources.OnSeriesUpdated(subscriptionId)) Calculate();
 }
 
 void CScriptStudy::OnSeriesReloaded(int32_t subscriptionId) {
     if (!m_sources.OnSeriesReloaded(subscriptionId)) return;
-    m_proxy.ForgetWindows();
+    ForgetWindows();
     Calculate();
 }

@@ -112,9 +112,10 @@ public:
     enable::ObjectRef GetOrAddField(const std::string& name) override;
 
     // Outputs.
-    // A new output series of that name and flags with its field on the bar;
-    // with a size other than -1 room for size + 64 values. Returns its index.
-    int32_t AddOutput(const std::string& name, int32_t flags, int32_t size, int32_t currentBar);
+    // A new output series of that name and flags with its field on the
+    // script's current bar; with a size other than -1 room for size + 64
+    // values. Returns its index.
+    int32_t AddOutput(const std::string& name, int32_t flags, int32_t size);
     // The price source's field of that name, else the output of that name
     // (exact), else a new output (flag 8).
     CScriptField& GetOrAddField(const std::string& name, int32_t size);
@@ -140,7 +141,7 @@ public:
     // the price source goes, the last computed bar becomes -1 and the
     // studies reading the outputs start over.
     void ResetScriptState();
-    // CURRENTBAR, every output field and every source on the bar (-1: before
+    // CURRENTBAR, the output fields and every source on the bar (-1: before
     // the first).
     void SetCurrentBar(int32_t bar);
 
@@ -227,6 +228,10 @@ private:
     // Gives a new output a spare buffer of at least size slots, when one is left.
     void TakeSpareBuffer(CSeries& series, int32_t size);
     void DropSourcesFrom(int32_t keep);
+    // Before a series the script reads is taken anew: the windows its functions go on from start
+    // over, the outputs' exponential averages too (unseeded, one would go on gathering its seed
+    // from the old values).
+    void ForgetWindows();
 
     ScriptInstance m_instance;
     std::string m_title = "Script";

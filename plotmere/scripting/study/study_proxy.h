@@ -42,6 +42,8 @@ public:
     // first bar).
     int32_t GetCurrentBar() const { return m_currentBar; }
     void SetCurrentBar(int32_t bar) { m_currentBar = bar; }
+    // Where the study's output fields read their current bar, which is this one.
+    const int32_t& CurrentBarCell() const { return m_currentBar; }
     // Forgets the windows Max, Min and the crossings go on from: the study
     // calls this before a series they read goes or is taken anew.
     void ForgetWindows() { m_windows.Forget(); }

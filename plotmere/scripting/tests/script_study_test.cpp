@@ -148,6 +148,31 @@ TEST_F(ScriptStudyRuns, TickByTickEqualsAFullRun) {
         "    GetOutputField(\"O\").SetValue 0, CrossedOver(c, m, 2, 6)\n"
         "    v = CalcWMA(GetOutputField(\"W\"), c, 6, 1)\n"
         "End Sub\n",
+        // Exponential averages over what the script writes: gains split off with an If, a
+        // source that starts late and then holds every third bar only, read back in the bar
+        // that wrote it, and an average whose field the script writes behind its back.
+        "Sub Calculate()\n"
+        "    Set c = GetField(\"Close\")\n"
+        "    Set g = GetOutputField(\"G\")\n"
+        "    Set s = GetOutputField(\"S\")\n"
+        "    Set e = GetOutputField(\"E\")\n"
+        "    delta = c.GetValue(0) - c.GetValue(1)\n"
+        "    If delta > 0 Then\n"
+        "        g.SetValue 0, delta\n"
+        "    Else\n"
+        "        g.SetValue 0, 0\n"
+        "    End If\n"
+        "    If CURRENTBAR > 50 And CURRENTBAR Mod 3 = 0 Then\n"
+        "        s.SetValue 0, c.GetValue(0)\n"
+        "    End If\n"
+        "    GetOutputField(\"B\").SetValue 0, g.GetValue(0) * 2 + s.GetValue(0)\n"
+        "    v = CalcEMA(GetOutputField(\"GE\"), g, 14, 0)\n"
+        "    v = CalcEMA(GetOutputField(\"SE\"), s, 5, 1)\n"
+        "    If CURRENTBAR Mod 10 = 0 Then\n"
+        "        e.SetValue 2, 100\n"
+        "    End If\n"
+        "    v = CalcEMA(e, g, 7, 0)\n"
+        "End Sub\n",
         // The last complete week's average on the daily bars.
         "Sub Calculate()\n"
         "    Set w = MA(4, 0, \"*,W,Close\")\n"

@@ -350,6 +350,49 @@ TEST_F(StudyProxyTest, TheAveragesWaitForTheirBarsAndStartWhereDestEnds) {
                       [&](CSeries& out) { CalcSMASeries(*Close().GetSeries(), out, 0, 5, 2); });
 }
 
+// The exponential average reads its field back for the last average: a value a script wrote
+// there behind the average's back is what it goes on from, as the plain form over the same writes
+// gives it, over a source the script writes with gaps and rewrites before the seed.
+TEST_F(StudyProxyTest, TheExponentialAverageGoesOnFromWhatAScriptWroteIntoItsField) {
+    constexpr int32_t kBars = 60;
+    Load(kBars);
+    CScriptField& gains = study.GetOrAddOutput("G", kBars);
+    CScriptField& dest = study.GetOrAddOutput("E", kBars);
+    CSeries plainGains;
+    CSeries plainDest;
+    for (CSeries* plain : {&plainGains, &plainDest}) {
+        plain->Reserve(kBars, 64);
+        plain->ClearTail();
+    }
+    // As a field's SetValue stores a value.
+    const auto store = [](CSeries& series, int32_t bar, double value) {
+        if (bar < 0) return;
+        series.GetBuffer()[bar] = value;
+        if (bar >= series.GetCount()) series.SetCount(bar + 1);
+    };
+    for (int32_t bar = 0; bar < kBars; ++bar) {
+        study.SetCurrentBar(bar);
+        const double gain = bar % 4 == 1 ? kNoValue : 0.5 * (bar % 9);
+        gains.SetValue(0, gain);
+        store(plainGains, bar, gain);
+        // Before the seed is complete, which the plain form gathers from bar 0 again.
+        if (bar == 6) {
+            gains.SetValue(4, 7.0);
+            store(plainGains, 2, 7.0);
+        }
+        if (bar % 10 == 0) {
+            dest.SetValue(2, 100.0);
+            store(plainDest, bar - 2, 100.0);
+        }
+        proxy.CalcEMA(Face(dest), Face(gains), 5, 0);
+        if (bar >= 5) {
+            const int32_t written = plainDest.GetCount();
+            CalcEMASeries(plainGains, plainDest, written > 0 ? written - 1 : 0, 5, 0);
+        }
+    }
+    ExpectSameSeries(plainDest, *dest.GetSeries());
+}
+
 TEST_F(StudyProxyTest, SumsDeviationsAndExtremesEndOffsetBarsBack) {
     Load(10);
     CScriptField& values = OutputWith("V", {4, kNoValue, -7, 2, 9, 1});

@@ -22,7 +22,9 @@ bool CScriptField::SetValue(int32_t offset, double value) {
     if (!m_series || m_readOnly || bar < 0 || bar >= m_series->GetCapacity()) return false;
     const auto index = static_cast<int32_t>(bar);
     m_series->GetBuffer()[index] = value;
-    if (index >= m_series->GetCount()) m_series->SetCount(index + 1);
+    const int32_t count = m_series->GetCount();
+    if (index >= count) m_series->SetCount(index + 1);
+    if (index < count - 1) ++m_rewrites;
     return true;
 }
 

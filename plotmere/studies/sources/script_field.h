@@ -43,8 +43,16 @@ public:
     CScriptSource* GetSource() const { return m_source; }
 
     // The bar offset 0 addresses; -1 (before the first run) reads nothing.
-    int32_t GetCurrentBar() const { return m_currentBar; }
-    void SetCurrentBar(int32_t bar) { m_currentBar = bar; }
+    int32_t GetCurrentBar() const { return *m_currentBar; }
+    // A bar of the field's own from then on, whatever bar it followed.
+    void SetCurrentBar(int32_t bar) {
+        m_ownBar = bar;
+        m_currentBar = &m_ownBar;
+    }
+    // The bar the owner keeps in that cell, for all its fields alike: a run
+    // moves every field of a study or a source to the next bar with one store
+    // instead of a loop over them. The cell must outlive the field.
+    void FollowBar(const int32_t& bar) { m_currentBar = &bar; }
 
     // The value at the current bar less the offset; the missing value outside
     // the series.
@@ -53,6 +61,11 @@ public:
     // to reach it. Nothing happens (false) at a negative index, at or past
     // the series' capacity, or on a read-only field.
     bool SetValue(int32_t offset, double value);
+    // How many values SetValue stored before the field's last bar, where a
+    // running average that reads its field or its source back may have
+    // read already: it knows from it whether a script changed them since
+    // its last run. The current bar's value written again is none of them.
+    uint32_t GetRewriteCount() const { return m_rewrites; }
     // The value at the current bar less the offset or, when that is missing,
     // the nearest earlier present one; the missing value when there is none
     // or the bar lies outside the series.
@@ -116,17 +129,24 @@ public:
             double input = 0.0;
             double output = 0.0;
         } end;
+        // The exponential average's run, kept while no script rewrites the
+        // field (whose last average the plain run reads back) nor, before
+        // the seed, the source: their rewrite counts when it was kept.
+        EmaState exponential;
+        uint32_t fieldRewrites = 0;
+        uint32_t sourceRewrites = 0;
     };
     AverageWindow& GetAverageWindow() { return m_averageWindow; }
 
 private:
     // The bar the offset addresses; may lie outside the series.
-    int64_t BarAt(int32_t offset) const { return int64_t{m_currentBar} - offset; }
+    int64_t BarAt(int32_t offset) const { return int64_t{*m_currentBar} - offset; }
 
     CSeries* m_series = nullptr;
     int32_t m_index = -1;
     CScriptSource* m_source = nullptr;
-    int32_t m_currentBar = -1;
+    int32_t m_ownBar = -1;
+    const int32_t* m_currentBar = &m_ownBar;
     bool m_readOnly = false;
     bool m_hidden = false;  // of a read-only field only
     int32_t m_displayType = 0;
@@ -137,6 +157,7 @@ private:
     platform::ui::COLORREF m_lowerBandColor = 0xC0C0C0;
     int32_t m_decimals = 4;
     CScriptField* m_copySource = nullptr;
+    uint32_t m_rewrites = 0;
     // Last, so the face detaches before anything else of the field goes.
     std::unique_ptr<CScriptFace> m_face;
     AverageWindow m_averageWindow;

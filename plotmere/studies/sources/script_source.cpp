@@ -78,7 +78,6 @@ void CScriptSource::SetCurrentBar(int32_t) {}
 
 void CScriptSource::PlaceOnBar(int32_t bar) {
     m_currentBar = bar;
-    for (const auto& field : m_fieldObjects) field->SetCurrentBar(bar);
     for (CScriptSource* dependent : m_dependents) dependent->PlaceOnBar(bar);
 }
 
@@ -122,7 +121,7 @@ int32_t CScriptSource::AddComputedField(std::string name, int32_t flags, const C
 
 int32_t CScriptSource::WrapField(int32_t index) {
     auto field = std::make_unique<CScriptField>(m_fields.GetAt(index), -1, this);
-    field->SetCurrentBar(m_currentBar);
+    field->FollowBar(m_currentBar);
     m_fieldObjects.push_back(std::move(field));
     return index;
 }

@@ -138,6 +138,7 @@ private:
     std::vector<CScriptSource*> m_dependents;
     CScriptSource* m_inputSource = nullptr;
     bool m_lostInput = false;
+    // The bar every field of the source follows.
     int32_t m_currentBar = -1;
     // Last, so the face detaches before anything else of the source goes.
     std::unique_ptr<CScriptFace> m_face;
