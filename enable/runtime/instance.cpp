@@ -59,6 +59,13 @@ RunResult Instance::RunProcedure(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_program->procedures.size())
         return {RunOutcome::NoSuchProcedure, {}, {}};
     const CompiledProcedure& procedure = m_program->procedures[index];
+    m_sp = 0;
+    // A host's Sub of every bar takes nothing: its frame is made without a list of arguments.
+    if (procedure.parameters.empty()) {
+        if (const ErrorCode e = PushFrame(index, procedure, nullptr, 0); e != ErrorCode::None)
+            return FailedEntry(procedure, e);
+        return Resume(Step::None);
+    }
     for (const ParameterSpec& parameter : procedure.parameters) {
         if (!parameter.optional) {
             RunResult result{RunOutcome::Failed, {}, {}};
@@ -69,14 +76,18 @@ RunResult Instance::RunProcedure(int index) {
         }
     }
     std::vector<Variant> missing(procedure.parameters.size(), Variant::Missing());
-    m_sp = 0;
-    if (const Status status = PushFrame(index, procedure, missing.data(), missing.size());
-        !status.Ok()) {
-        RunResult result{RunOutcome::Failed, {}, {}};
-        result.error = {status.Number(), std::string(status.Text()), {}, procedure.position};
-        return result;
+    if (const ErrorCode e = PushFrame(index, procedure, missing.data(), missing.size());
+        e != ErrorCode::None) {
+        return FailedEntry(procedure, e);
     }
     return Resume(Step::None);
+}
+
+RunResult Instance::FailedEntry(const CompiledProcedure& procedure, ErrorCode error) {
+    const Status status(error);
+    RunResult result{RunOutcome::Failed, {}, {}};
+    result.error = {status.Number(), std::string(status.Text()), {}, procedure.position};
+    return result;
 }
 
 RunResult Instance::Continue() {
@@ -270,8 +281,17 @@ Status Instance::SetGlobal(std::string_view name, const Variant& value) {
 Status Instance::SetGlobalSlot(int slot, const Variant& value) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= m_globals.size())
         return Status(ErrorCode::SubOrFunctionNotDefined, "No module variable");
-    return StoreGlobal(static_cast<std::size_t>(slot),
-                       m_program->globals[static_cast<std::size_t>(slot)].rawType, value);
+    const std::uint16_t rawType = m_program->globals[static_cast<std::size_t>(slot)].rawType;
+    // A host's bar number between runs: a whole number into a Long or Variant variable that
+    // holds no storage is written as it is, with nothing to keep alive or convert.
+    Variant& held = m_globals[static_cast<std::size_t>(slot)];
+    if (m_state != RunState::Running && value.RawType() == RawTypeOf(VarType::Long) &&
+        (rawType == RawTypeOf(VarType::Long) || rawType == RawTypeOf(VarType::Variant)) &&
+        (held.RawType() == RawTypeOf(VarType::Long) || held.IsEmpty())) {
+        held = value;
+        return {};
+    }
+    return StoreGlobal(static_cast<std::size_t>(slot), rawType, value);
 }
 
 // A host function may set a variable during a run whose object the run has lent out (the object

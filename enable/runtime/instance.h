@@ -145,6 +145,8 @@ private:
     };
 
     RunResult Resume(Step step);
+    // A run that failed before its first statement: its frame could not be made.
+    static RunResult FailedEntry(const CompiledProcedure& procedure, ErrorCode error);
     void StartBudget();
     // The countdown to the next budget event ran out: the limit, or a progress call. A failure
     // when the run must end.
