@@ -191,10 +191,14 @@ private:
     ErrorCode CallBuiltinAt(const Frame& frame, const Instruction& in, Variant* stack,
                             std::size_t& sp);
     Status CallHostAt(const Instruction& in, Variant* stack, std::size_t& sp);
-    Status InvokeGlobalAt(const Instruction& in, Variant* stack, std::size_t& sp);
+    // The calls of members answer whether they succeeded, and set failure when not: a call that
+    // succeeds makes no status.
+    bool InvokeGlobalAt(const Instruction& in, Variant* stack, std::size_t& sp, Status& failure);
     // A read whose result the next instruction would only drop leaves none on the stack.
-    Status InvokeMemberAt(const Frame& frame, const Instruction& in, Variant* stack,
-                          std::size_t& sp, bool dropsResult);
+    bool InvokeMemberAt(const Frame& frame, const Instruction& in, Variant* stack, std::size_t& sp,
+                        bool dropsResult, Status& failure);
+    bool ReadMember(const MemberInfo& member, Dispatch& object, std::span<Variant> arguments,
+                    Variant& result, Status& failure);
     // The member a late-bound call site names on an object of its class: found by name the first
     // time the site meets the class, then kept.
     MemberId MemberAt(const Frame& frame, std::int32_t site, const Dispatch& object);
