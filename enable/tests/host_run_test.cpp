@@ -140,6 +140,28 @@ TEST(HostRunTest, HostErrorsStandAtTheCallingStatement) {
     EXPECT_EQ(run.Run("nested"), "error 5 'Offset must not be negative' at 1:2:5");
 }
 
+// Arguments that don't convert fail a member's direct read with the family's number, on an
+// object and on the global object alike.
+TEST(HostRunTest, ArgumentsThatDontConvertFailTheMemberCall) {
+    struct Case {
+        const char* statement;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"GetOutputField(\"Out\").SetValue 0, \"abc\"", "error 13 'Type mismatch' at 1:2:5"},
+        {"GetOutputField(\"Out\").SetValue 3000000000#, 1", "error 6 'Overflow' at 1:2:5"},
+        {"x = BarDate(\"abc\")", "error 13 'Type mismatch' at 1:2:5"},
+        {"x = BarDate(1E+20)", "error 6 'Overflow' at 1:2:5"},
+        {"x = BarDate(Null)", "error 13 'Type mismatch' at 1:2:5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        StudyRun run(std::string("Sub Main()\n    ") + c.statement + "\nEnd Sub\n");
+        ASSERT_TRUE(run.instance) << run.error;
+        EXPECT_EQ(run.Run("Main"), c.outcome);
+    }
+}
+
 TEST(HostRunTest, GlobalObjectMembersAreCalledUnqualified) {
     StudyRun run(
         "Sub Main()\n"
