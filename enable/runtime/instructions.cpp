@@ -297,16 +297,20 @@ MemberId Instance::MemberAt(const Frame& frame, std::int32_t site, const Dispatc
 bool Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, Variant* stack,
                               std::size_t& sp, bool dropsResult, Status& failure) {
     const std::size_t first = sp - in.b;
+    // A lent object is read from its variable now, after the arguments, none of which ran code.
+    const Place lentFrom = frame.procedure->memberObjects[static_cast<std::size_t>(in.a)];
+    const bool lent = lentFrom != kObjectOnStack;
     Dispatch* object = nullptr;
-    if (const ErrorCode e = ObjectOf(stack[first - 1], object); e != ErrorCode::None) {
+    if (const ErrorCode e = ObjectOf(lent ? SlotOf(frame, lentFrom) : stack[first - 1], object);
+        e != ErrorCode::None) {
         failure = e;
         return false;
     }
     const InvokeKind kind = KindOf(in.op);
     const std::span<Variant> arguments(stack + first, in.b);
     Variant result;
-    // The object stands on the stack, or in the variable a reference there names, until the call
-    // returns (a variable a host sets during a run keeps its old value alive: SetGlobal).
+    // The object stands on the stack, or in the variable it is lent from, until the call returns
+    // (a variable a host sets during a run keeps its old value alive: SetGlobal).
     if (const MemberSite* site = SiteAt(frame, in.a, *object);
         site && kind == InvokeKind::Get && site->directArity == static_cast<std::int32_t>(in.b) &&
         Dispatch::NoneLeftOut(arguments)) {
@@ -317,8 +321,9 @@ bool Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, Variant
         failure = std::move(status);
         return false;
     }
-    ClearValues(stack, first - 1, sp);
-    sp = first - 1;
+    const std::size_t bottom = lent ? first : first - 1;
+    ClearValues(stack, bottom, sp);
+    sp = bottom;
     // The slot above the top is Empty: the result is made in it.
     if (kind == InvokeKind::Get && !dropsResult) std::construct_at(&stack[sp++], std::move(result));
     return true;
