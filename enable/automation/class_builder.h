@@ -111,7 +111,7 @@ inline const Variant& MissingArgument() {
 
 // Only Overflow keeps its name when an argument doesn't convert: Null, Nothing and objects
 // where a number or text is wanted all make a type mismatch of the call.
-inline Status ArgumentFailure(ErrorCode error) {
+inline ErrorCode ArgumentFailure(ErrorCode error) {
     return error == ErrorCode::Overflow ? ErrorCode::Overflow : ErrorCode::TypeMismatch;
 }
 
@@ -161,9 +161,9 @@ void WriteBack(std::span<Variant> arguments, std::size_t i, const V& value, Erro
     }
 }
 
-template <class T, auto F, class... A, std::size_t... I>
-Status CallMember(T& target, [[maybe_unused]] std::span<Variant> arguments, Variant& result,
-                  std::index_sequence<I...>) {
+template <class Out, class T, auto F, class... A, std::size_t... I>
+Out CallMember(T& target, [[maybe_unused]] std::span<Variant> arguments, Variant& result,
+               std::index_sequence<I...>) {
     std::tuple<Held<A>...> values;
     ErrorCode error = ErrorCode::None;
     (ConvertInto(ArgumentAt(arguments, I), std::get<I>(values), error), ...);
@@ -183,20 +183,46 @@ Status CallMember(T& target, [[maybe_unused]] std::span<Variant> arguments, Vari
         result = AutomationType<R>::To((target.*F)(std::get<I>(values)...));
     }
     (WriteBack<A>(arguments, I, std::get<I>(values), error), ...);
-    return error == ErrorCode::None ? Status() : Status(error);
+    return error;
 }
 
-template <class T, auto F>
-Status Call(Dispatch& self, std::span<Variant> arguments, Variant& result) {
+// Whether the member function F reports no failure of its own (no Status or Result<T>).
+template <auto F>
+constexpr bool kPlain = !ResultValue<typename MemberFunction<decltype(F)>::Result>::kCanFail;
+
+// Call's one body: Out is Status, or ErrorCode for a plain member.
+template <class Out, class T, auto F>
+Out CallAs(Dispatch& self, std::span<Variant> arguments, Variant& result) {
     using Traits = MemberFunction<decltype(F)>;
     T* target = TargetOf<T>(self);
     if (!target) {
         result = DetachedResult<typename Traits::Result>(self.Class());
-        return {};
+        return Out();
     }
-    return [&]<class... A>(std::tuple<A...>*) {
-        return CallMember<T, F, A...>(*target, arguments, result, std::index_sequence_for<A...>{});
+    return [&]<class... A>(std::tuple<A...>*) -> Out {
+        return CallMember<Out, T, F, A...>(*target, arguments, result,
+                                           std::index_sequence_for<A...>{});
     }(static_cast<typename Traits::Arguments*>(nullptr));
+}
+
+template <class T, auto F>
+Status Call(Dispatch& self, std::span<Variant> arguments, Variant& result) {
+    return CallAs<Status, T, F>(self, arguments, result);
+}
+
+template <class T, auto F>
+ErrorCode CallPlain(Dispatch& self, std::span<Variant> arguments, Variant& result) {
+    return CallAs<ErrorCode, T, F>(self, arguments, result);
+}
+
+// The plain read of a member function, or null when it may report a failure of its own.
+template <class T, auto F>
+constexpr PlainMemberCall PlainCallOf() {
+    if constexpr (kPlain<F>) {
+        return &CallPlain<T, F>;
+    } else {
+        return nullptr;
+    }
 }
 
 template <class... A>
@@ -252,6 +278,7 @@ public:
                 throw std::logic_error(member.name + ": optional parameters are Variants");
         }
         member.read = &automation_detail::Call<T, F>;
+        member.plainRead = automation_detail::PlainCallOf<T, F>();
         m_members.push_back(std::move(member));
         return *this;
     }
@@ -301,6 +328,7 @@ private:
         member.type = ResultType<typename Traits::Result>();
         member.help = std::move(help);
         member.read = &automation_detail::Call<T, Getter>;
+        member.plainRead = automation_detail::PlainCallOf<T, Getter>();
         m_members.push_back(std::move(member));
     }
 

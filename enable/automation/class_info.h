@@ -43,10 +43,16 @@ struct MemberDescription {
 // Calls a member on an object of its class with arguments already counted; converts them to the
 // parameter types itself.
 using MemberCall = Status (*)(Dispatch& self, std::span<Variant> arguments, Variant& result);
+// MemberCall for a member that reports no failure of its own: its only failures are the error
+// numbers of its arguments' conversions, and a call that succeeds makes no status.
+using PlainMemberCall = ErrorCode (*)(Dispatch& self, std::span<Variant> arguments,
+                                      Variant& result);
 
 struct MemberInfo : MemberDescription {
     MemberId id = kUnknownMember;
-    MemberCall read = nullptr;   // a method's call or a property's read
+    MemberCall read = nullptr;  // a method's call or a property's read
+    // The same read where the member reports no failure of its own; null otherwise.
+    PlainMemberCall plainRead = nullptr;
     MemberCall write = nullptr;  // a property's write, given the value as its one argument
     bool noOptional = true;      // every parameter must be given
 };

@@ -117,12 +117,13 @@ private:
     void Value(const Expression& expression);
     void NameValue(const NameExpression& name);
     void CallValue(const CallExpression& call);
-    // Pushes the object of a member call. An object in a variable is lent (a reference to the
-    // variable pushed, no reference to the object counted) when nothing the call evaluates after
-    // it (its arguments, the value it writes) runs any code that could set the variable.
-    void MemberObject(const Expression* object, SourcePosition position,
-                      const std::vector<ExpressionPtr>& arguments = {},
-                      const Expression* value = nullptr);
+    // Pushes the object of a member call, or answers the variable it is lent from: an object in
+    // a variable is lent (read from the variable when the call is made, no reference to it
+    // counted) when nothing the call evaluates after it (its arguments, the value it writes) runs
+    // any code that could set the variable. kObjectOnStack when it was pushed.
+    Place MemberObject(const Expression* object, SourcePosition position,
+                       const std::vector<ExpressionPtr>& arguments = {},
+                       const Expression* value = nullptr);
     // Whether evaluating the expression runs no code: literals, constants, variables and the
     // operators on them (an argument left out too).
     bool RunsNoCode(const Expression* expression);
@@ -131,7 +132,11 @@ private:
                            const std::vector<ExpressionPtr>& arguments, SourcePosition position,
                            bool byValue);
     bool PushReference(const Expression& argument, std::uint16_t parameterType);
-    int MemberSite(const std::string& name);
+    // A late-bound call site of the member, its object found where MemberObject left it.
+    int MemberSite(const std::string& name, Place object = kObjectOnStack);
+    // The stack slot a member call at the site does not pop: 1 when its object is lent from a
+    // variable, 0 when it stands on the stack.
+    int LentObjectSlots(std::int32_t site) const;
     void CallResolved(const Resolved& r, const std::vector<ExpressionPtr>& arguments,
                       bool hasArguments, SourcePosition position, const std::string& name,
                       CallUse use = {});

@@ -53,13 +53,17 @@ std::size_t ProcedureCompiler::Emit(Op op, std::int32_t a, std::uint16_t b) {
             break;
         case Op::StoreIndexed:
         case Op::SetIndexed:
-        case Op::PutMember:
-        case Op::PutRefMember:
             delta = -(b + 1);
             break;
+        case Op::PutMember:
+        case Op::PutRefMember:
+            delta = -(b + 1) + LentObjectSlots(a);
+            break;
         case Op::IndexValue:
-        case Op::InvokeMember:
             delta = -b;
+            break;
+        case Op::InvokeMember:
+            delta = -b + LentObjectSlots(a);
             break;
         case Op::ForInit:
             delta = -3;
@@ -107,8 +111,9 @@ int ProcedureCompiler::NewLocal(std::uint16_t rawType, Variant initial) {
     return static_cast<int>(m_out.localTypes.size() - 1);
 }
 
-int ProcedureCompiler::MemberSite(const std::string& name) {
+int ProcedureCompiler::MemberSite(const std::string& name, Place object) {
     m_out.memberNames.push_back(name);
+    m_out.memberObjects.push_back(object);
     return static_cast<int>(m_out.memberNames.size() - 1);
 }
 
@@ -193,8 +198,8 @@ void ProcedureCompiler::Value(const Expression& e) {
             return;
         case ExpressionKind::Member: {
             const auto& member = e.As<MemberExpression>();
-            MemberObject(member.object.get(), e.position);
-            Emit(Op::InvokeMember, MemberSite(member.name), 0);
+            const Place object = MemberObject(member.object.get(), e.position);
+            Emit(Op::InvokeMember, MemberSite(member.name, object), 0);
             return;
         }
         case ExpressionKind::Call:
@@ -329,9 +334,9 @@ void ProcedureCompiler::CallValue(const CallExpression& call) {
     }
     if (target.Is<MemberExpression>()) {
         const auto& member = target.As<MemberExpression>();
-        MemberObject(member.object.get(), target.position, call.arguments);
+        const Place object = MemberObject(member.object.get(), target.position, call.arguments);
         Arguments(call.arguments, true);
-        Emit(Op::InvokeMember, MemberSite(member.name), count);
+        Emit(Op::InvokeMember, MemberSite(member.name, object), count);
         return;
     }
     Value(target);
@@ -344,30 +349,33 @@ void ProcedureCompiler::CallValue(const CallExpression& call) {
 
 // The object of "object.member": the innermost With's for ".member" (a hidden variable no code
 // but the With sets, so always lent); Err is the object itself.
-void ProcedureCompiler::MemberObject(const Expression* object, SourcePosition position,
-                                     const std::vector<ExpressionPtr>& arguments,
-                                     const Expression* value) {
+Place ProcedureCompiler::MemberObject(const Expression* object, SourcePosition position,
+                                      const std::vector<ExpressionPtr>& arguments,
+                                      const Expression* value) {
     if (!object) {
         if (m_withSlots.empty()) Fail("Invalid or unqualified reference", position);
-        Emit(Op::RefLocal, m_withSlots.back());
-        return;
+        return LocalPlace(m_withSlots.back());
     }
     if (object->Is<NameExpression>()) {
         const auto& name = object->As<NameExpression>();
         const Resolved r = Resolve(name.name, name.suffix, name.position);
         if (r.kind == Resolved::Kind::Err) {
             Emit(Op::PushErr);
-            return;
+            return kObjectOnStack;
         }
-        const bool lent = r.IsVariable() && RunsNoCode(value) &&
-                          std::all_of(arguments.begin(), arguments.end(),
-                                      [this](const ExpressionPtr& a) { return RunsNoCode(a.get()); });
-        if (lent) {
-            Emit(r.kind == Resolved::Kind::Local ? Op::RefLocal : Op::RefGlobal, r.index);
-            return;
-        }
+        const bool lent =
+            r.IsVariable() && RunsNoCode(value) &&
+            std::all_of(arguments.begin(), arguments.end(),
+                        [this](const ExpressionPtr& a) { return RunsNoCode(a.get()); });
+        if (lent)
+            return r.kind == Resolved::Kind::Local ? LocalPlace(r.index) : GlobalPlace(r.index);
     }
     Value(*object);
+    return kObjectOnStack;
+}
+
+int ProcedureCompiler::LentObjectSlots(std::int32_t site) const {
+    return m_out.memberObjects[static_cast<std::size_t>(site)] == kObjectOnStack ? 0 : 1;
 }
 
 bool ProcedureCompiler::RunsNoCode(const Expression* e) {

@@ -113,6 +113,8 @@ inline constexpr bool IsGlobalPlace(Place place) {
 inline constexpr int PlaceSlot(Place place) {
     return place < 0 ? -1 - place : place;
 }
+// No variable: a member call's object is on the operand stack (CompiledProcedure::memberObjects).
+inline constexpr Place kObjectOnStack = INT32_MIN;
 
 struct Instruction {
     Op op;

@@ -101,6 +101,9 @@ struct CompiledProcedure {
     std::vector<Variant> constants;
     std::vector<BuiltinBinding> builtins;
     std::vector<std::string> memberNames;  // late-bound members, one per call site
+    // Where each call site finds its object: the variable it is lent from (a Place), or
+    // kObjectOnStack when the object stands on the operand stack below the arguments.
+    std::vector<Place> memberObjects;
     // The procedure's own names (parameters, locals, statics, constants) by capitalised name.
     std::unordered_map<std::string, NameBinding> names;
 };

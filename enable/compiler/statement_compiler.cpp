@@ -328,10 +328,11 @@ void ProcedureCompiler::Assign(const Expression& target, const Expression& value
         }
         if (call.target->Is<MemberExpression>()) {
             const auto& member = call.target->As<MemberExpression>();
-            MemberObject(member.object.get(), member.position, call.arguments, &value);
+            const Place object =
+                MemberObject(member.object.get(), member.position, call.arguments, &value);
             Arguments(call.arguments, true);
             Value(value);
-            Emit(isSet ? Op::PutRefMember : Op::PutMember, MemberSite(member.name),
+            Emit(isSet ? Op::PutRefMember : Op::PutMember, MemberSite(member.name, object),
                  static_cast<std::uint16_t>(count + 1));
             return;
         }
@@ -339,9 +340,9 @@ void ProcedureCompiler::Assign(const Expression& target, const Expression& value
     }
     if (target.Is<MemberExpression>()) {
         const auto& member = target.As<MemberExpression>();
-        MemberObject(member.object.get(), member.position, {}, &value);
+        const Place object = MemberObject(member.object.get(), member.position, {}, &value);
         Value(value);
-        Emit(isSet ? Op::PutRefMember : Op::PutMember, MemberSite(member.name), 1);
+        Emit(isSet ? Op::PutRefMember : Op::PutMember, MemberSite(member.name, object), 1);
         return;
     }
     Fail("Expected variable", target.position);
@@ -371,9 +372,9 @@ void ProcedureCompiler::CallStatement(const enable::CallStatement& call) {
     if (target.Is<MemberExpression>()) {
         const auto& member = target.As<MemberExpression>();
         if (call.arguments.size() > 255) Fail("Too many arguments", call.position);
-        MemberObject(member.object.get(), member.position, call.arguments);
+        const Place object = MemberObject(member.object.get(), member.position, call.arguments);
         Arguments(call.arguments, !use.byValue);
-        Emit(Op::InvokeMember, MemberSite(member.name),
+        Emit(Op::InvokeMember, MemberSite(member.name, object),
              static_cast<std::uint16_t>(call.arguments.size()));
         Emit(Op::Pop);
         return;

@@ -49,6 +49,56 @@ void Instance::SetLimits(const RuntimeLimits& limits) {
     m_memory->SetLimit(limits.memoryBytes);
 }
 
+[[gnu::always_inline]] inline void Instance::StartBudget() {
+    const std::uint64_t total = m_limits.statementBudget;
+    m_budget = m_progressInterval != 0 ? std::min(total, m_progressInterval) : total;
+    m_budgetRest = total - m_budget;
+    m_memory->TakeExceeded();
+}
+
+[[gnu::always_inline]] inline RunResult Instance::Finish(Outcome outcome) {
+    m_retired.clear();
+    if (outcome == Outcome::Returned) {
+        m_state = RunState::Idle;
+        m_returned = Variant();
+        return RunResult();
+    }
+    return FinishStopped(outcome);
+}
+
+RunResult Instance::FinishStopped(Outcome outcome) {
+    RunResult result;
+    switch (outcome) {
+        case Outcome::Returned:
+            break;
+        case Outcome::Stopped:
+            m_state = RunState::Stopped;
+            result.outcome = RunOutcome::Stopped;
+            result.position = PositionOf(m_frames.back());
+            break;
+        case Outcome::Failed:
+            m_state = RunState::Idle;
+            result.outcome = RunOutcome::Failed;
+            result.error = std::move(m_failure);
+            m_failure = {};
+            break;
+    }
+    return result;
+}
+
+// Inlined into a host's run of its Sub on every bar.
+[[gnu::always_inline]] inline RunResult Instance::Start(Step step) {
+    m_step = step;
+    m_stepDepth = m_frames.size();
+    m_debugging = m_step != Step::None || !m_breakpoints.empty();
+    if (!m_debugging) m_resumeSkip = false;
+    StartBudget();
+    m_cancel.store(false, std::memory_order_relaxed);
+    m_state = RunState::Running;
+    const ChargeScope charged(m_memory);
+    return Finish(Execute(0));
+}
+
 RunResult Instance::Run(std::string_view name) {
     if (m_state != RunState::Idle) return {RunOutcome::Busy, {}, {}};
     return RunProcedure(m_program->FindProcedure(name));
@@ -59,6 +109,13 @@ RunResult Instance::RunProcedure(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_program->procedures.size())
         return {RunOutcome::NoSuchProcedure, {}, {}};
     const CompiledProcedure& procedure = m_program->procedures[index];
+    m_sp = 0;
+    // A host's Sub of every bar takes nothing: its frame is made without a list of arguments.
+    if (procedure.parameters.empty()) {
+        if (const ErrorCode e = PushFrame(index, procedure, nullptr, 0); e != ErrorCode::None)
+            return FailedEntry(procedure, e);
+        return Start(Step::None);
+    }
     for (const ParameterSpec& parameter : procedure.parameters) {
         if (!parameter.optional) {
             RunResult result{RunOutcome::Failed, {}, {}};
@@ -69,14 +126,18 @@ RunResult Instance::RunProcedure(int index) {
         }
     }
     std::vector<Variant> missing(procedure.parameters.size(), Variant::Missing());
-    m_sp = 0;
-    if (const Status status = PushFrame(index, procedure, missing.data(), missing.size());
-        !status.Ok()) {
-        RunResult result{RunOutcome::Failed, {}, {}};
-        result.error = {status.Number(), std::string(status.Text()), {}, procedure.position};
-        return result;
+    if (const ErrorCode e = PushFrame(index, procedure, missing.data(), missing.size());
+        e != ErrorCode::None) {
+        return FailedEntry(procedure, e);
     }
     return Resume(Step::None);
+}
+
+RunResult Instance::FailedEntry(const CompiledProcedure& procedure, ErrorCode error) {
+    const Status status(error);
+    RunResult result{RunOutcome::Failed, {}, {}};
+    result.error = {status.Number(), std::string(status.Text()), {}, procedure.position};
+    return result;
 }
 
 RunResult Instance::Continue() {
@@ -98,28 +159,13 @@ RunResult Instance::StepOut() {
 RunResult Instance::Resume(Step step) {
     if (m_state == RunState::Running) return {RunOutcome::Busy, {}, {}};
     if (m_frames.empty()) return {RunOutcome::Busy, {}, {}};
-    m_step = step;
-    m_stepDepth = m_frames.size();
-    m_debugging = m_step != Step::None || !m_breakpoints.empty();
-    if (!m_debugging) m_resumeSkip = false;
-    StartBudget();
-    m_cancel.store(false, std::memory_order_relaxed);
-    m_state = RunState::Running;
-    const ChargeScope charged(m_memory);
-    return Finish(Execute(0));
+    return Start(step);
 }
 
 void Instance::SetProgress(std::uint64_t interval,
                            std::function<bool(std::uint64_t executed)> progress) {
     m_progressInterval = progress ? interval : 0;
     m_progress = m_progressInterval != 0 ? std::move(progress) : nullptr;
-}
-
-void Instance::StartBudget() {
-    const std::uint64_t total = m_limits.statementBudget;
-    m_budget = m_progressInterval != 0 ? std::min(total, m_progressInterval) : total;
-    m_budgetRest = total - m_budget;
-    m_memory->TakeExceeded();
 }
 
 Status Instance::NextBudgetStep() {
@@ -132,30 +178,6 @@ Status Instance::NextBudgetStep() {
     m_budget = std::min(m_budgetRest, m_progressInterval);
     m_budgetRest -= m_budget;
     return {};
-}
-
-RunResult Instance::Finish(Outcome outcome) {
-    m_retired.clear();
-    RunResult result;
-    switch (outcome) {
-        case Outcome::Returned:
-            m_state = RunState::Idle;
-            m_returned = Variant();
-            result.outcome = RunOutcome::Completed;
-            break;
-        case Outcome::Stopped:
-            m_state = RunState::Stopped;
-            result.outcome = RunOutcome::Stopped;
-            result.position = PositionOf(m_frames.back());
-            break;
-        case Outcome::Failed:
-            m_state = RunState::Idle;
-            result.outcome = RunOutcome::Failed;
-            result.error = std::move(m_failure);
-            m_failure = {};
-            break;
-    }
-    return result;
 }
 
 void Instance::Reset() {
@@ -267,7 +289,7 @@ Status Instance::SetGlobal(std::string_view name, const Variant& value) {
     return StoreGlobal(static_cast<std::size_t>(binding->slot), binding->rawType, value);
 }
 
-Status Instance::SetGlobalSlot(int slot, const Variant& value) {
+Status Instance::StoreGlobalSlot(int slot, const Variant& value) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= m_globals.size())
         return Status(ErrorCode::SubOrFunctionNotDefined, "No module variable");
     return StoreGlobal(static_cast<std::size_t>(slot),

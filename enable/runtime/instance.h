@@ -82,7 +82,22 @@ public:
     Status GetGlobal(std::string_view name, Variant& value) const;
     // SetGlobal for the slot of a module variable the program gives (FindModuleName's binding),
     // found once; a status for a slot outside the module variables.
-    Status SetGlobalSlot(int slot, const Variant& value);
+    Status SetGlobalSlot(int slot, const Variant& value) {
+        // A host's bar number between runs: a whole number into a Long or Variant variable that
+        // holds no storage is written as it is, with nothing to keep alive or convert.
+        if (slot >= 0 && static_cast<std::size_t>(slot) < m_globals.size() &&
+            m_state != RunState::Running && value.RawType() == RawTypeOf(VarType::Long)) {
+            const std::uint16_t rawType =
+                m_program->globals[static_cast<std::size_t>(slot)].rawType;
+            Variant& held = m_globals[static_cast<std::size_t>(slot)];
+            if ((rawType == RawTypeOf(VarType::Long) || rawType == RawTypeOf(VarType::Variant)) &&
+                (held.RawType() == RawTypeOf(VarType::Long) || held.IsEmpty())) {
+                held = value;
+                return {};
+            }
+        }
+        return StoreGlobalSlot(slot, value);
+    }
 
     // Calls progress every interval statements of a run, continue or step (never of an
     // evaluation) with the statements that call has executed; a false answer ends the run with
@@ -145,11 +160,19 @@ private:
     };
 
     RunResult Resume(Step step);
+    // Resume once the run is known to stand in a frame and not to execute.
+    RunResult Start(Step step);
+    // SetGlobalSlot for any value and slot.
+    Status StoreGlobalSlot(int slot, const Variant& value);
+    // A run that failed before its first statement: its frame could not be made.
+    static RunResult FailedEntry(const CompiledProcedure& procedure, ErrorCode error);
     void StartBudget();
     // The countdown to the next budget event ran out: the limit, or a progress call. A failure
     // when the run must end.
     Status NextBudgetStep();
     RunResult Finish(Outcome outcome);
+    // Finish for a run that stopped or failed.
+    RunResult FinishStopped(Outcome outcome);
     Outcome Execute(std::size_t baseDepth);
 
     // Pushes a frame for procedure with the arguments at args; an error of an argument's
@@ -189,10 +212,14 @@ private:
     ErrorCode CallBuiltinAt(const Frame& frame, const Instruction& in, Variant* stack,
                             std::size_t& sp);
     Status CallHostAt(const Instruction& in, Variant* stack, std::size_t& sp);
-    Status InvokeGlobalAt(const Instruction& in, Variant* stack, std::size_t& sp);
+    // The calls of members answer whether they succeeded, and set failure when not: a call that
+    // succeeds makes no status.
+    bool InvokeGlobalAt(const Instruction& in, Variant* stack, std::size_t& sp, Status& failure);
     // A read whose result the next instruction would only drop leaves none on the stack.
-    Status InvokeMemberAt(const Frame& frame, const Instruction& in, Variant* stack,
-                          std::size_t& sp, bool dropsResult);
+    bool InvokeMemberAt(const Frame& frame, const Instruction& in, Variant* stack, std::size_t& sp,
+                        bool dropsResult, Status& failure);
+    bool ReadMember(const MemberInfo& member, Dispatch& object, std::span<Variant> arguments,
+                    Variant& result, Status& failure);
     // The member a late-bound call site names on an object of its class: found by name the first
     // time the site meets the class, then kept.
     MemberId MemberAt(const Frame& frame, std::int32_t site, const Dispatch& object);

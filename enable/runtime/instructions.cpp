@@ -234,24 +234,44 @@ Status Instance::CallHostAt(const Instruction& in, Variant* stack, std::size_t& 
     return {};
 }
 
-Status Instance::InvokeGlobalAt(const Instruction& in, Variant* stack, std::size_t& sp) {
-    if (!m_globalValid) return ErrorCode::ObjectNotSet;
+// A read called directly: through its plain form when the member has one, so a call that
+// succeeds makes no status.
+[[gnu::always_inline]] inline bool Instance::ReadMember(const MemberInfo& member, Dispatch& object,
+                                                        std::span<Variant> arguments,
+                                                        Variant& result, Status& failure) {
+    if (member.plainRead) {
+        const ErrorCode e = member.plainRead(object, arguments, result);
+        if (e == ErrorCode::None) return true;
+        failure = e;
+        return false;
+    }
+    Status status = member.read(object, arguments, result);
+    if (status.Ok()) return true;
+    failure = std::move(status);
+    return false;
+}
+
+bool Instance::InvokeGlobalAt(const Instruction& in, Variant* stack, std::size_t& sp,
+                              Status& failure) {
+    if (!m_globalValid) {
+        failure = ErrorCode::ObjectNotSet;
+        return false;
+    }
     const std::size_t first = sp - in.b;
     const InvokeKind kind = KindOf(in.op);
     const std::span<Variant> arguments(stack + first, in.b);
     Variant result;
     if (const MemberInfo* member = m_global->Class().Member(in.a);
         kind == InvokeKind::Get && Dispatch::CallsDirectly(member, arguments)) {
-        if (Status status = member->read(*m_global, arguments, result); !status.Ok())
-            return status;
-    } else if (Status status = m_global->InvokeHeld(in.a, kind, arguments, result);
-               !status.Ok()) {
-        return status;
+        if (!ReadMember(*member, *m_global, arguments, result, failure)) return false;
+    } else if (Status status = m_global->InvokeHeld(in.a, kind, arguments, result); !status.Ok()) {
+        failure = std::move(status);
+        return false;
     }
     ClearValues(stack, first, sp);
     sp = first;
     if (kind == InvokeKind::Get) std::construct_at(&stack[sp++], std::move(result));
-    return {};
+    return true;
 }
 
 // Inlined into the member call, which runs it for every call.
@@ -274,31 +294,39 @@ MemberId Instance::MemberAt(const Frame& frame, std::int32_t site, const Dispatc
     return object.FindMember(frame.procedure->memberNames[static_cast<std::size_t>(site)]);
 }
 
-Status Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, Variant* stack,
-                                std::size_t& sp, bool dropsResult) {
+bool Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, Variant* stack,
+                              std::size_t& sp, bool dropsResult, Status& failure) {
     const std::size_t first = sp - in.b;
+    // A lent object is read from its variable now, after the arguments, none of which ran code.
+    const Place lentFrom = frame.procedure->memberObjects[static_cast<std::size_t>(in.a)];
+    const bool lent = lentFrom != kObjectOnStack;
     Dispatch* object = nullptr;
-    if (const ErrorCode e = ObjectOf(stack[first - 1], object); e != ErrorCode::None) return e;
+    if (const ErrorCode e = ObjectOf(lent ? SlotOf(frame, lentFrom) : stack[first - 1], object);
+        e != ErrorCode::None) {
+        failure = e;
+        return false;
+    }
     const InvokeKind kind = KindOf(in.op);
     const std::span<Variant> arguments(stack + first, in.b);
     Variant result;
-    // The object stands on the stack, or in the variable a reference there names, until the call
-    // returns (a variable a host sets during a run keeps its old value alive: SetGlobal).
+    // The object stands on the stack, or in the variable it is lent from, until the call returns
+    // (a variable a host sets during a run keeps its old value alive: SetGlobal).
     if (const MemberSite* site = SiteAt(frame, in.a, *object);
         site && kind == InvokeKind::Get && site->directArity == static_cast<std::int32_t>(in.b) &&
         Dispatch::NoneLeftOut(arguments)) {
-        if (Status status = site->member->read(*object, arguments, result); !status.Ok())
-            return status;
+        if (!ReadMember(*site->member, *object, arguments, result, failure)) return false;
     } else if (Status status =
                    object->InvokeHeld(MemberAt(frame, in.a, *object), kind, arguments, result);
                !status.Ok()) {
-        return status;
+        failure = std::move(status);
+        return false;
     }
-    ClearValues(stack, first - 1, sp);
-    sp = first - 1;
+    const std::size_t bottom = lent ? first : first - 1;
+    ClearValues(stack, bottom, sp);
+    sp = bottom;
     // The slot above the top is Empty: the result is made in it.
     if (kind == InvokeKind::Get && !dropsResult) std::construct_at(&stack[sp++], std::move(result));
-    return {};
+    return true;
 }
 
 ErrorCode Instance::ReDimAt(const Frame& frame, const Instruction& in, Variant* stack,

@@ -268,6 +268,14 @@ Instance::Outcome Instance::Execute(std::size_t baseDepth) {
             goto fail;                  \
         }                               \
     } while (0)
+// A call that sets failure itself when it answers false.
+#define CHECK_CALL(expression)               \
+    do {                                     \
+        if (!(expression)) {                 \
+            fatal = IsFatal(failure.Code()); \
+            goto fail;                       \
+        }                                    \
+    } while (0)
 #define CANCEL_POINT()                                  \
     do {                                                \
         if (m_cancel.load(std::memory_order_relaxed)) { \
@@ -522,20 +530,20 @@ InvokeGlobal:
 PutGlobal:
 PutRefGlobal:
     SAVE();
-    CHECK_STATUS(InvokeGlobalAt(*in, stack, sp));
+    CHECK_CALL(InvokeGlobalAt(*in, stack, sp, failure));
     DISPATCH();
 InvokeMember: {
     // A call statement's Pop, in the same statement, is done with the call: one dispatch less.
     const bool drops = code[pc].op == Op::Pop && !code[pc].startsStatement;
     SAVE();
-    CHECK_STATUS(InvokeMemberAt(*frame, *in, stack, sp, drops));
+    CHECK_CALL(InvokeMemberAt(*frame, *in, stack, sp, drops, failure));
     if (drops) ++pc;
 }
     DISPATCH();
 PutMember:
 PutRefMember:
     SAVE();
-    CHECK_STATUS(InvokeMemberAt(*frame, *in, stack, sp, false));
+    CHECK_CALL(InvokeMemberAt(*frame, *in, stack, sp, false, failure));
     DISPATCH();
 OnErrorGoTo:
     frame->handler = Handler::Label;
@@ -689,6 +697,7 @@ fail:
 #undef DISPATCH
 #undef CHECK
 #undef CHECK_STATUS
+#undef CHECK_CALL
 #undef CANCEL_POINT
 #undef JUMP_TO
 #undef SPEND_BUDGET

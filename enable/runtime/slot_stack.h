@@ -19,21 +19,15 @@ public:
     };
 
     // count Empty slots, contiguous, until the stack is cut back to the mark taken before.
-    Variant* Allocate(std::size_t count, Mark& before) {
+    // Inline for the common case, a frame that fits the block in use.
+    [[gnu::always_inline]] Variant* Allocate(std::size_t count, Mark& before) {
         before = {m_block, m_used};
-        if (m_blocks.empty() || m_used + count > m_blocks[m_block].size) {
-            const std::size_t next = m_blocks.empty() ? 0 : m_block + 1;
-            if (next == m_blocks.size() || m_blocks[next].size < count) {
-                const std::size_t size = std::max(count, kBlockSlots);
-                m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(next),
-                                Block{std::make_unique<Variant[]>(size), size});
-            }
-            m_block = next;
-            m_used = 0;
+        if (!m_blocks.empty() && m_used + count <= m_blocks[m_block].size) {
+            Variant* slots = m_blocks[m_block].slots.get() + m_used;
+            m_used += count;
+            return slots;
         }
-        Variant* slots = m_blocks[m_block].slots.get() + m_used;
-        m_used += count;
-        return slots;
+        return AllocateInNextBlock(count);
     }
 
     // Gives back the slots taken since the mark; the caller has emptied them.
@@ -43,6 +37,18 @@ public:
     }
 
 private:
+    Variant* AllocateInNextBlock(std::size_t count) {
+        const std::size_t next = m_blocks.empty() ? 0 : m_block + 1;
+        if (next == m_blocks.size() || m_blocks[next].size < count) {
+            const std::size_t size = std::max(count, kBlockSlots);
+            m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(next),
+                            Block{std::make_unique<Variant[]>(size), size});
+        }
+        m_block = next;
+        m_used = count;
+        return m_blocks[m_block].slots.get();
+    }
+
     static constexpr std::size_t kBlockSlots = 4096;
     struct Block {
         std::unique_ptr<Variant[]> slots;

@@ -81,6 +81,7 @@ Result Begin(SessionState& state, std::string_view procedure, bool debugging) {
     if (state.instance->State() != RunState::Idle) return kBusy;
     PrepareBreakpoints(state, debugging);
     state.running = std::string(procedure);
+    state.runningBound = -1;
     return kOk;
 }
 
@@ -188,6 +189,7 @@ Result Compile(Handle session) {
     state.compiled = std::move(compiled);
     state.instance = std::make_unique<Instance>(state.compiled->program, state.globalObject);
     ++state.program;
+    state.runningBound = -1;
     state.instance->SetUserData(&state);
     state.breakpointsOn = false;
     InstallProgress(state);
@@ -250,11 +252,18 @@ Result BindGlobal(Handle session, std::string_view name, Binding& global) {
 
 namespace {
 
+// A host runs the same bound procedure bar after bar: its name is copied for the progress
+// callback only when another run came between.
 Result RunBound(SessionState& state, const Binding& sub) {
     if (!Holds(state, sub)) return kNoSuchSub;
-    const std::string& name = state.instance->GetProgram().procedures[sub.index].name;
-    if (const Result ready = Begin(state, name, false); ready != kOk) return ready;
-    return ConcludePlain(state, state.instance->RunProcedure(sub.index));
+    Instance& instance = *state.instance;
+    if (instance.State() != RunState::Idle) return kBusy;
+    if (state.breakpointsOn) PrepareBreakpoints(state, false);
+    if (state.runningBound != sub.index) {
+        state.running = instance.GetProgram().procedures[sub.index].name;
+        state.runningBound = sub.index;
+    }
+    return ConcludePlain(state, instance.RunProcedure(sub.index));
 }
 
 Result SetBound(SessionState& state, const Binding& global, std::int32_t value) {

@@ -29,6 +29,8 @@ struct SessionState {
     bool breakpointsOn = false;  // the instance holds breakpoints (set for a debug call)
     int calls = 0;               // calls into the session in progress (nested through callbacks)
     bool closed = false;         // closed from inside a call; freed when the calls unwind
+    // The bound procedure running names; -1 when a run by name set it.
+    std::int32_t runningBound = -1;
 };
 
 // The sessions by handle. Handles count up from 1 and are not reused while the count lasts, so a

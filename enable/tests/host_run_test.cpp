@@ -131,6 +131,19 @@ TEST(HostRunTest, HostErrorsStandAtTheCallingStatement) {
         "    On Error Resume Next\n"
         "    x = Read(-2)\n"
         "    Debug.Print Err.Number; Err.Description\n"
+        "End Sub\n"
+        // Arguments that don't convert, on an object and on the global object.
+        "Sub TextValue()\n"
+        "    GetOutputField(\"Out\").SetValue 0, \"abc\"\n"
+        "End Sub\n"
+        "Sub HugeOffset()\n"
+        "    GetOutputField(\"Out\").SetValue 3000000000#, 1\n"
+        "End Sub\n"
+        "Sub TextDate()\n"
+        "    x = BarDate(\"abc\")\n"
+        "End Sub\n"
+        "Sub HugeDate()\n"
+        "    x = BarDate(1E+20)\n"
         "End Sub\n");
     ASSERT_TRUE(run.instance) << run.error;
     EXPECT_EQ(run.Run("Direct"), "error 5 'Offset must not be negative' at 1:5:12");
@@ -138,6 +151,10 @@ TEST(HostRunTest, HostErrorsStandAtTheCallingStatement) {
     EXPECT_EQ(run.Run("Trapped"), "completed");
     EXPECT_EQ(run.host.lines.back(), " 5 Offset must not be negative");
     EXPECT_EQ(run.Run("nested"), "error 5 'Offset must not be negative' at 1:2:5");
+    EXPECT_EQ(run.Run("TextValue"), "error 13 'Type mismatch' at 1:16:5");
+    EXPECT_EQ(run.Run("HugeOffset"), "error 6 'Overflow' at 1:19:5");
+    EXPECT_EQ(run.Run("TextDate"), "error 13 'Type mismatch' at 1:22:5");
+    EXPECT_EQ(run.Run("HugeDate"), "error 6 'Overflow' at 1:25:5");
 }
 
 TEST(HostRunTest, GlobalObjectMembersAreCalledUnqualified) {

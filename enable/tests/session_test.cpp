@@ -159,6 +159,39 @@ TEST(SessionTest, BindingsRunSubsAndSetGlobalsUntilOtherTextsAreCompiled) {
     EXPECT_EQ(AttachEditor(session.handle, nullptr), kOk);
 }
 
+// A bound setting converts to the variable's declared type as a setting by name does, whatever
+// the variable held before.
+TEST(SessionTest, BoundGlobalsTakeTheirDeclaredType) {
+    struct Case {
+        const char* declaration;
+        const char* before;  // what Initialize leaves in the variable
+        std::int32_t value;
+        Result result;
+        const char* after;  // its type and value
+    };
+    const Case cases[] = {
+        {"Dim g As Long", "", 70000, kOk, "Long 70000"},
+        {"Dim g", "", 70000, kOk, "Long 70000"},
+        {"Dim g", "g = \"text\"", 7, kOk, "Long 7"},
+        {"Dim g", "Set g = Nothing", 7, kOk, "Long 7"},
+        {"Dim g As Integer", "", 7, kOk, "Integer 7"},
+        {"Dim g As Integer", "", 70000, kRunFailed, "Integer 0"},
+        {"Dim g As Double", "", 7, kOk, "Double 7"},
+        {"Dim g As String", "", 7, kOk, "String 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.declaration) + " / " + c.before);
+        Session session(std::string(c.declaration) + "\nSub Initialize()\n" + c.before +
+                        "\nEnd Sub\n");
+        ASSERT_EQ(session.compiled, kOk);
+        ASSERT_EQ(RunSub(session.handle, "Initialize"), kOk);
+        Binding global;
+        ASSERT_EQ(BindGlobal(session.handle, "g", global), kOk);
+        EXPECT_EQ(SetBoundGlobal(session.handle, global, c.value), c.result);
+        EXPECT_EQ(session.Eval("TypeName(g) & \" \" & g"), c.after);
+    }
+}
+
 TEST(SessionTest, FaultsReachTheErrorHandlerAtTheirPlaceInTheUserText) {
     Session session(kCounter);
     ASSERT_EQ(SetGlobal(session.handle, "INTERVAL", -1), kOk);
@@ -336,6 +369,38 @@ TEST(SessionTest, ProgressCallbackSeesLongRunsAndStopsThemWhenItAnswersNonZero) 
     ASSERT_EQ(SetProgressCallback(session.handle, nullptr), kOk);
     EXPECT_EQ(RunSub(session.handle, "Spin"), kOk);
     EXPECT_EQ(session.host.progressCalls, 1);
+}
+
+// A bound run keeps the name it reports from run to run; a run by name in between, or other texts
+// whose procedure of the same place has another name, must not leave a stale one.
+TEST(SessionTest, ProgressCallbackNamesTheBoundProcedureRunning) {
+    constexpr std::string_view kSpinner =
+        "Sub Spin()\n    For i = 1 To 150000\n    Next\nEnd Sub\n"
+        "Sub Other()\n    For i = 1 To 150000\n    Next\nEnd Sub\n";
+    Session session(kSpinner);
+    FakeEditor editor;
+    ASSERT_EQ(AttachEditor(session.handle, &editor), kOk);
+    ASSERT_EQ(SetProgressCallback(session.handle, CountProgress), kOk);
+    Binding spin;
+    ASSERT_EQ(BindSub(session.handle, "Spin", spin), kOk);
+    const auto runBound = [&](const Binding& sub) {
+        session.host.progressCalls = 0;
+        EXPECT_EQ(RunBoundSub(session.handle, sub), kOk);
+        return session.host.progressProcedure;
+    };
+    EXPECT_EQ(runBound(spin), "Spin");
+    session.host.progressCalls = 0;
+    EXPECT_EQ(RunSub(session.handle, "Other"), kOk);
+    EXPECT_EQ(session.host.progressProcedure, "Other");
+    EXPECT_EQ(runBound(spin), "Spin");
+
+    editor.text = "Sub Turn()\n    For i = 1 To 150000\n    Next\nEnd Sub\n";
+    ASSERT_EQ(Compile(session.handle), kOk);
+    Binding turn;
+    ASSERT_EQ(BindSub(session.handle, "Turn", turn), kOk);
+    ASSERT_EQ(turn.index, spin.index);
+    EXPECT_EQ(runBound(turn), "Turn");
+    EXPECT_EQ(AttachEditor(session.handle, nullptr), kOk);
 }
 
 TEST(SessionTest, SessionsShareCompiledCodeAndKeepTheirOwnState) {
