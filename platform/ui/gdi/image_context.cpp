@@ -171,6 +171,18 @@ Surface MakeSurface(QImage& image, const std::optional<Rect>& clip) {
             clip ? whole.Intersect(*clip) : whole};
 }
 
+// Every cache line of the rectangle's pixels asked for at once, to be
+// written: a paint of scattered cells reaches rows far apart in memory, and
+// fetched a row at a time as they are written, each row waited for the last.
+void PrefetchForWrite(Surface& s, const Rect& r) {
+    constexpr int32_t kLinePixels = 64 / sizeof(QRgb);
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        const QRgb* const row = s.Row(y);
+        for (int32_t x = r.left; x < r.right; x += kLinePixels) __builtin_prefetch(row + x, 1);
+        __builtin_prefetch(row + r.right - 1, 1);
+    }
+}
+
 struct Shift {
     int64_t x;
     int64_t y;
@@ -198,6 +210,8 @@ void CopyRows(Surface& surface, const Rect& target, const QImage& from, Shift sh
         std::copy_n(first, (bottom - top) * from.width(), surface.Row(static_cast<int32_t>(top)));
         return;
     }
+    PrefetchForWrite(surface, Rect{static_cast<int32_t>(left), static_cast<int32_t>(top),
+                                   static_cast<int32_t>(right), static_cast<int32_t>(bottom)});
     // Row addresses stepped by hand: a paint of scattered cells copies
     // thousands of short rows, and asking the picture for each costs more
     // than copying it.
@@ -677,9 +691,9 @@ Point AlignedOrigin(uint32_t align, int32_t x, int32_t y, int32_t width, int32_t
 
 // Where the text's stamp lands in device pixels, or nothing when the text
 // is not stamped (seen once, or ink past what a stamp holds).
-std::optional<Rect> StampPlace(Point origin, const QFont& font, const std::string& text,
-                               TextStamps& stamps, TextStamps::Entry& entry) {
-    const Rect* const box = stamps.InkOf(font, text, entry);
+std::optional<Rect> StampPlace(Point origin, const QFont& font, TextStamps& stamps,
+                               TextStamps::Entry& entry) {
+    const Rect* const box = stamps.InkOf(font, entry);
     if (box == nullptr) return std::nullopt;
     const Rect ink = *box;
     if (ink.IsEmpty()) return Rect{};
@@ -698,6 +712,15 @@ public:
         : m_stride(stamp.stride),
           m_first(stamp.first + (target.top - placed.top) * m_stride + (target.left - placed.left)),
           m_target(target) {}
+    // The stamp's rows on their way while the fill around them is written.
+    void Prefetch() const {
+        constexpr int32_t kLinePixels = 64 / sizeof(QRgb);
+        for (int32_t y = 0; y < m_target.Height(); ++y) {
+            const QRgb* const row = m_first + y * m_stride;
+            for (int32_t x = 0; x < m_target.Width(); x += kLinePixels) __builtin_prefetch(row + x);
+            __builtin_prefetch(row + m_target.Width() - 1);
+        }
+    }
     void Copy(Surface& s, int32_t y) const {
         std::copy_n(m_first + (y - m_target.top) * m_stride,
                     static_cast<size_t>(m_target.Width()), s.Row(y) + m_target.left);
@@ -712,9 +735,9 @@ private:
 // Copies the text's pixels from its stamp over the background they were made
 // on; false where the text would land on more than one colour (the caller
 // draws it then).
-bool DrawStamped(Surface& s, Point origin, const QFont& font, const std::string& text,
-                 TextStamps& stamps, TextStamps::Entry& entry, QRgb color) {
-    const std::optional<Rect> placed = StampPlace(origin, font, text, stamps, entry);
+bool DrawStamped(Surface& s, Point origin, const QFont& font, TextStamps& stamps,
+                 TextStamps::Entry& entry, QRgb color) {
+    const std::optional<Rect> placed = StampPlace(origin, font, stamps, entry);
     if (!placed) return false;
     const Rect target = placed->Intersect(s.clip);
     if (target.IsEmpty()) return true;
@@ -725,7 +748,7 @@ bool DrawStamped(Surface& s, Point origin, const QFont& font, const std::string&
         if (std::find_if(row, row + width, [&](QRgb p) { return p != background; }) != row + width)
             return false;
     }
-    const StampRows rows(stamps.Pixels(font, text, entry, color, background), *placed, target);
+    const StampRows rows(stamps.Pixels(font, entry, color, background), *placed, target);
     for (int32_t y = target.top; y < target.bottom; ++y) rows.Copy(s, y);
     return true;
 }
@@ -734,17 +757,17 @@ bool DrawStamped(Surface& s, Point origin, const QFont& font, const std::string&
 // every cell: the stamp is made over that colour, so the fill goes around
 // the stamp's box instead of under it, a row at a time. False, with the
 // cell filled, when the text is not stamped.
-bool FillCellStamped(Surface& s, QRgb back, Point origin, const QFont& font,
-                     const std::string& text, TextStamps& stamps, TextStamps::Entry& entry,
-                     QRgb color) {
+bool FillCellStamped(Surface& s, QRgb back, Point origin, const QFont& font, TextStamps& stamps,
+                     TextStamps::Entry& entry, QRgb color) {
     const Rect cell = s.clip;
-    const std::optional<Rect> placed = StampPlace(origin, font, text, stamps, entry);
+    const std::optional<Rect> placed = StampPlace(origin, font, stamps, entry);
     const Rect target = placed ? placed->Intersect(cell) : Rect{};
     if (target.IsEmpty()) {
         FillSolid(s, cell, back, Combine::kCopy);
         return placed.has_value();
     }
-    const StampRows rows(stamps.Pixels(font, text, entry, color, back), *placed, target);
+    const StampRows rows(stamps.Pixels(font, entry, color, back), *placed, target);
+    rows.Prefetch();
     for (int32_t y = cell.top; y < cell.bottom; ++y) {
         QRgb* const row = s.Row(y);
         if (y < target.top || y >= target.bottom) {
@@ -775,16 +798,18 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
     if (text.empty()) return;
     const LogFont deviceFont = DeviceFont();
     const QFont& font = m_impl->FontOf(deviceFont);
-    const std::string key(text);
+    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
+    if ((options & kEtoClipped) && rect) surface.clip = surface.clip.Intersect(ToDevice(*rect));
+    // A cell's rows are asked for before its text is looked up, so the trips
+    // to memory for both go together.
+    if (cellFilled) PrefetchForWrite(surface, surface.clip);
     TextStamps& stamps = TextStamps::OfThisThread();
-    TextStamps::Entry& entry = stamps.Find(deviceFont, font, key);
+    TextStamps::Entry& entry = stamps.Find(deviceFont, font, text);
     const int32_t width = entry.width;
     const int32_t ascent = m_impl->ascent;
     const int32_t descent = m_impl->descent;
     // Placed in device pixels, where the font's metrics are.
     const Point anchor = ToDevice(x, y);
-    auto surface = MakeSurface(m_impl->image, CurrentState().clip);
-    if ((options & kEtoClipped) && rect) surface.clip = surface.clip.Intersect(ToDevice(*rect));
     if (surface.clip.IsEmpty()) return;
     const QRgb back = Apply(Combine::kCopy, 0, ToQRgb(GetBkColor()));
     // A turned font (escapement in tenths of a degree, counter-clockwise)
@@ -807,14 +832,14 @@ void ImageContext::ExtTextOut(int32_t x, int32_t y, uint32_t options,
     const Point origin = AlignedOrigin(GetTextAlign(), anchor.x, anchor.y, width, ascent, descent);
     const QRgb color = ToQRgb(GetTextColor());
     if (cellFilled) {
-        if (FillCellStamped(surface, back, origin, font, key, stamps, entry, color)) return;
+        if (FillCellStamped(surface, back, origin, font, stamps, entry, color)) return;
     } else {
         if (GetBkMode() == kOpaque && GetBkColor() != kColorNone) {
             const Rect cell{origin.x, SaturatedAdd(origin.y, -ascent),
                             SaturatedAdd(origin.x, width), SaturatedAdd(origin.y, descent)};
             FillDevice(surface, cell, Brush::Solid(GetBkColor()), kOpaque, 0, Combine::kCopy);
         }
-        if (DrawStamped(surface, origin, font, key, stamps, entry, color)) return;
+        if (DrawStamped(surface, origin, font, stamps, entry, color)) return;
     }
     ScopedPainter painter(m_impl->image, surface.clip);
     painter->setFont(font);

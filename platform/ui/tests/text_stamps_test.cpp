@@ -122,5 +122,41 @@ TEST(TextStampsTest, FilledClippedCellLeavesThePixelsOfItsDrawing) {
     }
 }
 
+// More texts than a font keeps, and more colours than a text keeps stamps
+// for, push older ones out: a text found again after that, or in a colour
+// dropped before, must still leave Qt's pixels and not another text's.
+TEST(TextStampsTest, TextsPastWhatIsKeptLeaveThePixelsOfTheirDrawing) {
+    const LogFont arial = Face("Arial", -11, kFwNormal, false, false);
+    const auto text = [](int i) { return std::to_string(i / 100) + "." + std::to_string(i % 100); };
+    const auto draw = [&](const std::string& shown, COLORREF ink) {
+        ImageContext dc(80, 20, 0xFFFFFF);
+        dc.SelectFont(arial);
+        dc.SetTextColor(ink);
+        dc.SetBkMode(kTransparent);
+        dc.SetTextAlign(kTaLeft | kTaBaseline);
+        dc.TextOut(3, 14, shown);
+        return ImageOf(dc);
+    };
+    const auto expected = [&](const std::string& shown, COLORREF ink) {
+        QImage image(80, 20, QImage::Format_RGB32);
+        image.fill(ToQRgb(0xFFFFFF));
+        QPainter painter(&image);
+        painter.setFont(FontFromLogFont(arial));
+        painter.setPen(ToQColor(ink));
+        painter.drawText(QPoint(3, 14), QString::fromStdString(shown));
+        return image;
+    };
+    for (int i = 0; i < 5000; ++i) {
+        draw(text(i), 0x000000);
+        draw(text(i), 0x000000);
+    }
+    for (const int i : {0, 1, 2047, 2048, 4095, 4999}) {
+        for (const COLORREF ink : {0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x808080, 0x008080,
+                                   0x800080, 0x808000, 0x404040, 0x000000}) {
+            ASSERT_EQ(draw(text(i), ink), expected(text(i), ink)) << text(i) << " in " << ink;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform::ui
