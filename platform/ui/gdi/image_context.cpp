@@ -302,6 +302,26 @@ Rect BoundForStroke(const Rect& device, const Rect& clip, int32_t penWidth) {
             std::clamp(device.bottom, bound.top, bound.bottom)};
 }
 
+// The rows of a solidly filled rectangle and its one-pixel outline, clipped.
+void FillOutlinedSolid(Surface& s, const Rect& d, QRgb inside, QRgb outline) {
+    const Rect r = d.Intersect(s.clip);
+    if (r.IsEmpty()) return;
+    const bool leftEdge = r.left == d.left;
+    const bool rightEdge = r.right == d.right;
+    const int32_t insideLeft = leftEdge ? r.left + 1 : r.left;
+    const int32_t insideRight = rightEdge ? r.right - 1 : r.right;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        QRgb* const row = s.Row(y);
+        if (y == d.top || y == d.bottom - 1) {
+            std::fill(row + r.left, row + r.right, outline);
+            continue;
+        }
+        if (insideLeft < insideRight) std::fill(row + insideLeft, row + insideRight, inside);
+        if (leftEdge) row[r.left] = outline;
+        if (rightEdge) row[r.right - 1] = outline;
+    }
+}
+
 bool IsThin(const Pen& pen) {
     return pen.width <= 1;
 }
@@ -309,9 +329,16 @@ bool IsThin(const Pen& pen) {
 // A rectangle outlined with a thin solid pen, in device pixels: the outline
 // is the rectangle's edge rows and columns, so it is filled as four strips
 // around the brush's inside rather than walked as four lines (a chart's
-// candle bodies are a good part of its paint).
+// candle bodies are a good part of its paint). Inside a solid brush every
+// row is written once, edges and inside together: a candle body is a few
+// pixels wide, and three passes down its rows cost more than its pixels.
 void FillOutlined(Surface& s, const Rect& d, const Brush& brush, int32_t bkMode, COLORREF bkColor,
                   QRgb outline) {
+    if (brush.kind == BrushKind::kSolid && brush.color != kColorNone) {
+        FillOutlinedSolid(s, d, Apply(Combine::kCopy, 0, ToQRgb(brush.color)),
+                          Apply(Combine::kCopy, 0, outline));
+        return;
+    }
     FillDevice(s, {d.left + 1, d.top + 1, d.right - 1, d.bottom - 1}, brush, bkMode, bkColor,
                Combine::kCopy);
     for (const Rect& edge :
