@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "platform/ui/gdi/line_spans.h"
 #include "platform/ui/gdi/picture_memory.h"
 #include "platform/ui/gdi/pixel_rules.h"
+#include "platform/ui/gdi/pixel_runs.h"
 #include "platform/ui/gdi/qt_color.h"
 #include "platform/ui/gdi/qt_font.h"
 #include "platform/ui/gdi/text_stamps.h"
@@ -235,19 +234,6 @@ std::optional<QRgb> BrushPixel(const Brush& brush, int32_t bkMode, COLORREF bkCo
     if (brush.kind == BrushKind::kSolid || HatchHit(brush.hatch, x, y)) return ToQRgb(brush.color);
     if (bkMode == kOpaque && bkColor != kColorNone) return ToQRgb(bkColor);
     return std::nullopt;
-}
-
-// Pixels first .. last - 1 in one colour, a cache line's worth per copy
-// where whole lines fit: written a pixel at a time, the fills of a sheet's
-// cells and of a window's backgrounds took longer than copying as many
-// pixels.
-void FillPixels(QRgb* first, QRgb* last, QRgb color) {
-    constexpr size_t kLine = 16;
-    std::array<QRgb, kLine> line;
-    line.fill(color);
-    for (; last - first >= static_cast<ptrdiff_t>(kLine); first += kLine)
-        std::memcpy(first, line.data(), sizeof line);
-    std::fill(first, last, color);
 }
 
 // A solid brush gives every pixel the same colour, so it is combined a row

@@ -7,6 +7,7 @@
 
 #include "platform/ui/gdi/gdi_types.h"
 #include "platform/ui/gdi/pixel_rules.h"
+#include "platform/ui/gdi/pixel_runs.h"
 
 namespace platform::ui {
 
@@ -98,9 +99,9 @@ void DrawSolidLine(Pixel* bits, std::ptrdiff_t stride, const Rect& clip, Point a
         const int64_t run =
             climb == 0 ? steps : std::min(steps, (twice - rest + climb - 1) / climb);
         if (majorStep == 1) {
-            std::fill_n(p, run, pixel);
+            FillPixels(p, p + run, pixel);
         } else if (majorStep == -1) {
-            std::fill_n(p - (run - 1), run, pixel);
+            FillPixels(p - (run - 1), p + 1, pixel);
         } else {
             Pixel* q = p;
             for (int64_t i = 0;; ++i) {
