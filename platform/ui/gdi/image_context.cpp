@@ -200,13 +200,23 @@ void CopyRows(Surface& surface, const Rect& target, const QImage& from, Shift sh
     const int64_t bottom =
         std::min({int64_t{target.bottom}, int64_t{from.height()} - shift.y, last.y + 1});
     if (left >= right || top >= bottom) return;
-    // Whole rows of pictures of one width lie end to end: one copy moves
-    // them faster than a copy per row.
+    // Whole rows of pictures of one width lie end to end: a few large copies
+    // move them faster than a copy per row. The blocks go last to first: a
+    // back buffer's last painted rows (a window's lower panes and scales) are
+    // still in the core's cache, and copied first they are read from there
+    // before the copy's own traffic pushes them out. The pictures are two,
+    // so the order changes no pixel.
     if (left == 0 && right == from.width() && shift.x == 0 && surface.stride == from.width() &&
         from.bytesPerLine() == from.width() * qsizetype{sizeof(QRgb)}) {
+        constexpr int64_t kBlockPixels = (512 * 1024) / sizeof(QRgb);
         const auto* first =
             reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(top + shift.y)));
-        std::copy_n(first, (bottom - top) * from.width(), surface.Row(static_cast<int32_t>(top)));
+        QRgb* const target = surface.Row(static_cast<int32_t>(top));
+        for (int64_t end = (bottom - top) * from.width(); end > 0;) {
+            const int64_t start = std::max<int64_t>(end - kBlockPixels, 0);
+            std::copy(first + start, first + end, target + start);
+            end = start;
+        }
         return;
     }
     PrefetchForWrite(surface, Rect{static_cast<int32_t>(left), static_cast<int32_t>(top),

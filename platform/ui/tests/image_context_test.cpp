@@ -417,6 +417,29 @@ TEST(ImageContextTest, BitBltBetweenMovedPicturesCopiesPixelForPixel) {
     EXPECT_GT(copied, 200);
 }
 
+// Pictures of one width copy their rows in large blocks: a picture of a
+// few blocks and a part, copied from its eighth row on, lands pixel for pixel.
+TEST(ImageContextTest, BitBltOfWholeRowsCopiesEveryBlock) {
+    constexpr int32_t kWidth = 1000;
+    constexpr int32_t kHeight = 300;
+    constexpr int32_t kTop = 7;
+    const auto colour = [](int32_t x, int32_t y) {
+        const int32_t i = y * kWidth + x;
+        return MakeRgb(i & 0xFF, (i >> 8) & 0xFF, (i >> 16) & 0xFF);
+    };
+    ImageContext source(kWidth, kHeight);
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) source.SetPixel(x, y, colour(x, y));
+    }
+    ImageContext target(kWidth, kHeight, kWhite);
+    target.BitBlt(0, kTop, kWidth, kHeight - kTop, source, 0, kTop, kSrcCopy);
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            ASSERT_EQ(target.GetPixel(x, y), y < kTop ? kWhite : colour(x, y)) << x << "," << y;
+        }
+    }
+}
+
 // Straight solid runs and dash masks are shortcuts: they must leave exactly
 // the pixels of the step-by-step walk.
 TEST(ImageContextTest, LineShortcutsKeepThePixelsOfTheStepwiseWalk) {
