@@ -76,10 +76,16 @@ void InstallProgress(SessionState& state) {
     });
 }
 
-Result Begin(SessionState& state, std::string_view procedure, bool debugging) {
+// An idle instance with the breakpoints the run wants.
+Result Ready(SessionState& state, bool debugging) {
     if (!state.instance) return kWrongState;
     if (state.instance->State() != RunState::Idle) return kBusy;
     PrepareBreakpoints(state, debugging);
+    return kOk;
+}
+
+Result Begin(SessionState& state, std::string_view procedure, bool debugging) {
+    if (const Result ready = Ready(state, debugging); ready != kOk) return ready;
     state.running = std::string(procedure);
     state.runningBound = -1;
     return kOk;
@@ -256,14 +262,12 @@ namespace {
 // callback only when another run came between.
 Result RunBound(SessionState& state, const Binding& sub) {
     if (!Holds(state, sub)) return kNoSuchSub;
-    Instance& instance = *state.instance;
-    if (instance.State() != RunState::Idle) return kBusy;
-    if (state.breakpointsOn) PrepareBreakpoints(state, false);
+    if (const Result ready = Ready(state, false); ready != kOk) return ready;
     if (state.runningBound != sub.index) {
-        state.running = instance.GetProgram().procedures[sub.index].name;
+        state.running = state.instance->GetProgram().procedures[sub.index].name;
         state.runningBound = sub.index;
     }
-    return ConcludePlain(state, instance.RunProcedure(sub.index));
+    return ConcludePlain(state, state.instance->RunProcedure(sub.index));
 }
 
 Result SetBound(SessionState& state, const Binding& global, std::int32_t value) {
