@@ -290,12 +290,20 @@ Result SetBoundGlobal(Handle session, const Binding& global, std::int32_t value)
     return SetBound(*call, global, value);
 }
 
-Result RunBoundSubWith(Handle session, const Binding& sub, const Binding& global,
-                       std::int32_t value) {
+Result RunBoundSubOverBars(Handle session, const Binding& sub, const Binding& global,
+                           std::int32_t first, std::int32_t end, BarSteps& steps) {
+    // Held for every bar: a session closed meanwhile stays alive until the last run unwinds.
     const SessionCall call(session);
     if (!call) return kInvalidHandle;
-    SetBound(*call, global, value);
-    return RunBound(*call, sub);
+    SessionState& state = *call;
+    for (std::int32_t bar = first; bar < end; ++bar) {
+        steps.Prepare(bar);
+        if (state.closed) return kInvalidHandle;
+        SetBound(state, global, bar);
+        if (const Result result = RunBound(state, sub); result != kOk) return result;
+        if (!steps.GoesOn(bar)) break;
+    }
+    return kOk;
 }
 
 Result DebugSub(Handle session, std::string_view name) {

@@ -167,10 +167,26 @@ Result BindGlobal(Handle session, std::string_view name, Binding& global);
 // RunSub and SetGlobal through a binding.
 Result RunBoundSub(Handle session, const Binding& sub);
 Result SetBoundGlobal(Handle session, const Binding& global, std::int32_t value);
-// SetBoundGlobal, then RunBoundSub whatever the setting gave, as one call into the session (a
-// host's run of a bar with CURRENTBAR on it): RunBoundSub's result.
-Result RunBoundSubWith(Handle session, const Binding& sub, const Binding& global,
-                       std::int32_t value);
+
+// What a host does around each bar's run in RunBoundSubOverBars.
+class BarSteps {
+public:
+    // Readies the host for the run of the bar.
+    virtual void Prepare(std::int32_t bar) = 0;
+    // After the bar's run gave kOk: whether the runs go on to the next bar.
+    virtual bool GoesOn(std::int32_t bar) = 0;
+
+protected:
+    ~BarSteps() = default;
+};
+
+// A host's runs of a bar after another (Calculate with CURRENTBAR on each bar of a chart) as one
+// call into the session, which is found once for all of them. For each bar from first to end - 1:
+// steps.Prepare(bar), SetBoundGlobal(global, bar), then RunBoundSub(sub) whatever the setting
+// gave. Ends after a run that does not give kOk, with its result; kOk after the last bar or when
+// GoesOn answers false; kInvalidHandle once the session is closed (by a step or a run).
+Result RunBoundSubOverBars(Handle session, const Binding& sub, const Binding& global,
+                           std::int32_t first, std::int32_t end, BarSteps& steps);
 
 // Runs a procedure under the debugger: the attached editor's breakpoints hold, and the run may
 // stop in break mode (kBreakMode, the editor told where). Otherwise as RunSub.

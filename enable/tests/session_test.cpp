@@ -159,6 +159,76 @@ TEST(SessionTest, BindingsRunSubsAndSetGlobalsUntilOtherTextsAreCompiled) {
     EXPECT_EQ(AttachEditor(session.handle, nullptr), kOk);
 }
 
+// A host's steps around each bar of a run over bars, written down as "p<bar>" (prepared) and
+// "g<bar>" (asked whether to go on); a step may make the bar's run fail, stop the runs or close
+// the session.
+struct SessionBarSteps final : BarSteps {
+    void Prepare(std::int32_t bar) override {
+        trace += " p" + std::to_string(bar);
+        if (bar == failAt) {
+            EXPECT_EQ(SetGlobal(handle, "INTERVAL", -1), kOk);
+        }
+        if (bar == closeAt) {
+            EXPECT_EQ(Close(handle), kOk);
+        }
+    }
+    bool GoesOn(std::int32_t bar) override {
+        trace += " g" + std::to_string(bar);
+        return bar != stopAt;
+    }
+
+    Handle handle = kNoSession;
+    std::int32_t failAt = -1;
+    std::int32_t stopAt = -1;
+    std::int32_t closeAt = -1;
+    std::string trace;
+};
+
+// The runs over bars go bar by bar with CURRENTBAR on the bar, and end at the first run that
+// fails, where the host stops them, or once a step closed the session.
+TEST(SessionTest, BoundRunsOverBarsEndWhereARunOrTheHostEndsThem) {
+    struct Case {
+        const char* name;
+        std::int32_t end;
+        std::int32_t failAt;
+        std::int32_t stopAt;
+        std::int32_t closeAt;
+        Result result;
+        const char* trace;
+        const char* calls;  // after the runs; null when the session is closed
+    };
+    const Case cases[] = {
+        {"every bar", 4, -1, -1, -1, kOk, " p1 g1 p2 g2 p3 g3", "6"},
+        {"no bar", 1, -1, -1, -1, kOk, "", "0"},
+        {"a run fails", 4, 2, -1, -1, kRunFailed, " p1 g1 p2", "3"},
+        {"the host stops", 4, -1, 2, -1, kOk, " p1 g1 p2 g2", "3"},
+        {"a step closes", 4, -1, -1, 2, kInvalidHandle, " p1 g1 p2", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session(kCounter);
+        ASSERT_EQ(session.compiled, kOk);
+        ASSERT_EQ(RunSub(session.handle, "Initialize"), kOk);
+        Binding calculate;
+        Binding bar;
+        ASSERT_EQ(BindSub(session.handle, "Calculate", calculate), kOk);
+        ASSERT_EQ(BindGlobal(session.handle, "CURRENTBAR", bar), kOk);
+        SessionBarSteps steps;
+        steps.handle = session.handle;
+        steps.failAt = c.failAt;
+        steps.stopAt = c.stopAt;
+        steps.closeAt = c.closeAt;
+        EXPECT_EQ(RunBoundSubOverBars(session.handle, calculate, bar, 1, c.end, steps), c.result);
+        EXPECT_EQ(steps.trace, c.trace);
+        if (c.calls) {
+            EXPECT_EQ(session.Eval("calls"), c.calls);
+        } else {
+            EXPECT_EQ(UserData(session.handle), nullptr);
+            session.handle = kNoSession;
+        }
+    }
+}
+
 // A bound setting converts to the variable's declared type as a setting by name does, whatever
 // the variable held before.
 TEST(SessionTest, BoundGlobalsTakeTheirDeclaredType) {

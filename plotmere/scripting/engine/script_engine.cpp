@@ -76,10 +76,11 @@ ScriptEngine::Result ScriptEngine::SetBoundGlobal(Handle handle, const session::
     return session::SetBoundGlobal(handle, global, value);
 }
 
-ScriptEngine::Result ScriptEngine::RunBoundSubWith(Handle handle, const session::Binding& sub,
-                                                   const session::Binding& global,
-                                                   std::int32_t value) {
-    return session::RunBoundSubWith(handle, sub, global, value);
+ScriptEngine::Result ScriptEngine::RunBoundSubOverBars(Handle handle, const session::Binding& sub,
+                                                       const session::Binding& global,
+                                                       std::int32_t first, std::int32_t end,
+                                                       session::BarSteps& steps) {
+    return session::RunBoundSubOverBars(handle, sub, global, first, end, steps);
 }
 
 ScriptEngine::Result ScriptEngine::DebugSub(Handle handle, std::string_view name) {

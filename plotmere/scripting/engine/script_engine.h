@@ -34,8 +34,9 @@ public:
     virtual Result RunBoundSub(Handle session, const enable::session::Binding& sub);
     virtual Result SetBoundGlobal(Handle session, const enable::session::Binding& global,
                                   std::int32_t value);
-    virtual Result RunBoundSubWith(Handle session, const enable::session::Binding& sub,
-                                   const enable::session::Binding& global, std::int32_t value);
+    virtual Result RunBoundSubOverBars(Handle session, const enable::session::Binding& sub,
+                                       const enable::session::Binding& global, std::int32_t first,
+                                       std::int32_t end, enable::session::BarSteps& steps);
     virtual Result DebugSub(Handle session, std::string_view name);
     virtual Result Close(Handle session);
 };

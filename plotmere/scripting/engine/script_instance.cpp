@@ -123,12 +123,14 @@ session::Result ScriptInstance::Run(const session::Binding& sub) {
     return result;
 }
 
-session::Result ScriptInstance::Run(const session::Binding& sub, const session::Binding& global,
-                                    std::int32_t value) {
+session::Result ScriptInstance::RunBars(const session::Binding& sub, const session::Binding& global,
+                                        std::int32_t first, std::int32_t end,
+                                        session::BarSteps& steps) {
     if (!IsOpen()) return session::kWrongState;
     if (m_running) return session::kBusy;
     m_running = true;
-    const session::Result result = m_engine.RunBoundSubWith(m_handle, sub, global, value);
+    const session::Result result =
+        m_engine.RunBoundSubOverBars(m_handle, sub, global, first, end, steps);
     m_running = false;
     return result;
 }

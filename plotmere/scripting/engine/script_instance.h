@@ -60,10 +60,11 @@ public:
     // Run and SetGlobal through a binding.
     enable::session::Result Run(const enable::session::Binding& sub);
     enable::session::Result SetGlobal(const enable::session::Binding& global, std::int32_t value);
-    // Sets the global, then runs the sub whatever the setting gave (a bar's run, CURRENTBAR on
-    // the bar): the run's result.
-    enable::session::Result Run(const enable::session::Binding& sub,
-                                const enable::session::Binding& global, std::int32_t value);
+    // Runs the sub on each bar from first to end - 1 with the global set to the bar, steps
+    // around each run (Calculate with CURRENTBAR on the bars of a chart): the last run's result.
+    enable::session::Result RunBars(const enable::session::Binding& sub,
+                                    const enable::session::Binding& global, std::int32_t first,
+                                    std::int32_t end, enable::session::BarSteps& steps);
 
     // Runs a sub under the debugger (the editor's debug runs).
     ScriptDebugResult DebugRun(std::string_view sub);

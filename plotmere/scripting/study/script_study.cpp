@@ -248,6 +248,30 @@ bool CScriptStudy::MadeWaitingSource(int32_t sourcesBefore) const {
     return m_sources.GetCount() != sourcesBefore && m_sources.IsAnyStillLoading();
 }
 
+class CScriptStudy::CalculateSteps final : public session::BarSteps {
+public:
+    CalculateSteps(CScriptStudy& study, int32_t resume) : m_study(study), m_resume(resume) {}
+
+    void Prepare(int32_t bar) override {
+        m_study.PrepareBar(bar);
+        m_sources = m_study.m_sources.GetCount();
+    }
+    // What the bar read of a new source was not there yet: it runs again once the source's data
+    // has come.
+    bool GoesOn(int32_t bar) override {
+        if (!m_study.MadeWaitingSource(m_sources)) return true;
+        m_resume = bar;
+        return false;
+    }
+    // The bar the next calculation starts again from.
+    int32_t Resume() const { return m_resume; }
+
+private:
+    CScriptStudy& m_study;
+    int32_t m_resume;
+    int32_t m_sources = 0;
+};
+
 void CScriptStudy::Calculate() {
     if (m_editing || m_error || m_calculating) return;
     if (!m_instance.IsOpen() && !StartInstance()) {
@@ -279,22 +303,12 @@ void CScriptStudy::RunScript(const CDataSeries& series) {
     if (m_sources.IsAnyStillLoading()) return;
     const auto count = static_cast<int32_t>(GetChartDates().size());
     ReserveOutputs();
-    int32_t resume = std::max(count - 1, 0);
     const BarRun run = BindBarRun();
-    for (int32_t bar = m_lastComputedBar; bar < count; ++bar) {
-        PrepareBar(bar);
-        const int32_t sources = m_sources.GetCount();
-        if (session::Failed(m_instance.Run(run.calculate, run.currentBar, bar))) break;
-        // What the bar read of the new source was not there yet: it runs
-        // again once the source's data has come.
-        if (MadeWaitingSource(sources)) {
-            resume = bar;
-            break;
-        }
-    }
+    CalculateSteps steps(*this, std::max(count - 1, 0));
+    m_instance.RunBars(run.calculate, run.currentBar, m_lastComputedBar, count, steps);
     if (m_instance.HasError()) m_error = true;
     m_spareBuffers.clear();
-    FinishCalculation(resume + 1);
+    FinishCalculation(steps.Resume() + 1);
 }
 
 // Notices.

@@ -209,6 +209,8 @@ private:
         enable::session::Binding currentBar;
     };
     BarRun BindBarRun();
+    // A run's steps around each bar's run of Calculate.
+    class CalculateSteps;
     // Calculate's steps once the instance and the chart's series are there.
     void RunScript(const CDataSeries& series);
     // SetCurrentBar but for CURRENTBAR, which a bar's run sets with its run of Calculate.
