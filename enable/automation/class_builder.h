@@ -190,9 +190,11 @@ Out CallMember(T& target, [[maybe_unused]] std::span<Variant> arguments, Variant
 template <auto F>
 constexpr bool kPlain = !ResultValue<typename MemberFunction<decltype(F)>::Result>::kCanFail;
 
-// Call's one body: Out is Status, or ErrorCode for a plain member.
+// Call's one body: Out is Status, or ErrorCode for a plain member. Inlined into both: each
+// member call of a script runs it.
 template <class Out, class T, auto F>
-Out CallAs(Dispatch& self, std::span<Variant> arguments, Variant& result) {
+[[gnu::always_inline]] inline Out CallAs(Dispatch& self, std::span<Variant> arguments,
+                                         Variant& result) {
     using Traits = MemberFunction<decltype(F)>;
     T* target = TargetOf<T>(self);
     if (!target) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "enable/automation/dispatch.h"
 #include "enable/builtins/builtins.h"
 #include "enable/builtins/print_line.h"
 #include "enable/compiler/program.h"
@@ -213,11 +214,12 @@ private:
                             std::size_t& sp);
     Status CallHostAt(const Instruction& in, Variant* stack, std::size_t& sp);
     // The calls of members answer whether they succeeded, and set failure when not: a call that
-    // succeeds makes no status.
-    bool InvokeGlobalAt(const Instruction& in, Variant* stack, std::size_t& sp, Status& failure);
+    // succeeds makes no status. The kind is the instruction's, which its handler knows.
+    bool InvokeGlobalAt(const Instruction& in, InvokeKind kind, Variant* stack, std::size_t& sp,
+                        Status& failure);
     // A read whose result the next instruction would only drop leaves none on the stack.
-    bool InvokeMemberAt(const Frame& frame, const Instruction& in, Variant* stack, std::size_t& sp,
-                        bool dropsResult, Status& failure);
+    bool InvokeMemberAt(const Frame& frame, const Instruction& in, InvokeKind kind, Variant* stack,
+                        std::size_t& sp, bool dropsResult, Status& failure);
     bool ReadMember(const MemberInfo& member, Dispatch& object, std::span<Variant> arguments,
                     Variant& result, Status& failure);
     // The member a late-bound call site names on an object of its class: found by name the first

@@ -53,19 +53,6 @@ ErrorCode ObjectOf(const Variant& value, Dispatch*& object) {
     return object ? ErrorCode::None : ErrorCode::ObjectNotSet;
 }
 
-InvokeKind KindOf(Op op) {
-    switch (op) {
-        case Op::PutGlobal:
-        case Op::PutMember:
-            return InvokeKind::Put;
-        case Op::PutRefGlobal:
-        case Op::PutRefMember:
-            return InvokeKind::PutRef;
-        default:
-            return InvokeKind::Get;
-    }
-}
-
 }  // namespace
 
 ErrorCode Instance::LoadElement(const Frame& frame, const Instruction& in, Variant* stack,
@@ -251,14 +238,13 @@ Status Instance::CallHostAt(const Instruction& in, Variant* stack, std::size_t& 
     return false;
 }
 
-bool Instance::InvokeGlobalAt(const Instruction& in, Variant* stack, std::size_t& sp,
-                              Status& failure) {
+bool Instance::InvokeGlobalAt(const Instruction& in, InvokeKind kind, Variant* stack,
+                              std::size_t& sp, Status& failure) {
     if (!m_globalValid) {
         failure = ErrorCode::ObjectNotSet;
         return false;
     }
     const std::size_t first = sp - in.b;
-    const InvokeKind kind = KindOf(in.op);
     const std::span<Variant> arguments(stack + first, in.b);
     Variant result;
     if (const MemberInfo* member = m_global->Class().Member(in.a);
@@ -294,8 +280,8 @@ MemberId Instance::MemberAt(const Frame& frame, std::int32_t site, const Dispatc
     return object.FindMember(frame.procedure->memberNames[static_cast<std::size_t>(site)]);
 }
 
-bool Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, Variant* stack,
-                              std::size_t& sp, bool dropsResult, Status& failure) {
+bool Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, InvokeKind kind,
+                              Variant* stack, std::size_t& sp, bool dropsResult, Status& failure) {
     const std::size_t first = sp - in.b;
     // A lent object is read from its variable now, after the arguments, none of which ran code.
     const Place lentFrom = frame.procedure->memberObjects[static_cast<std::size_t>(in.a)];
@@ -306,7 +292,6 @@ bool Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, Variant
         failure = e;
         return false;
     }
-    const InvokeKind kind = KindOf(in.op);
     const std::span<Variant> arguments(stack + first, in.b);
     Variant result;
     // The object stands on the stack, or in the variable it is lent from, until the call returns

@@ -527,23 +527,29 @@ CallHost:
     CHECK_STATUS(CallHostAt(*in, stack, sp));
     DISPATCH();
 InvokeGlobal:
+    SAVE();
+    CHECK_CALL(InvokeGlobalAt(*in, InvokeKind::Get, stack, sp, failure));
+    DISPATCH();
 PutGlobal:
 PutRefGlobal:
     SAVE();
-    CHECK_CALL(InvokeGlobalAt(*in, stack, sp, failure));
+    CHECK_CALL(InvokeGlobalAt(*in, in->op == Op::PutGlobal ? InvokeKind::Put : InvokeKind::PutRef,
+                              stack, sp, failure));
     DISPATCH();
 InvokeMember: {
     // A call statement's Pop, in the same statement, is done with the call: one dispatch less.
     const bool drops = code[pc].op == Op::Pop && !code[pc].startsStatement;
     SAVE();
-    CHECK_CALL(InvokeMemberAt(*frame, *in, stack, sp, drops, failure));
+    CHECK_CALL(InvokeMemberAt(*frame, *in, InvokeKind::Get, stack, sp, drops, failure));
     if (drops) ++pc;
 }
     DISPATCH();
 PutMember:
 PutRefMember:
     SAVE();
-    CHECK_CALL(InvokeMemberAt(*frame, *in, stack, sp, false, failure));
+    CHECK_CALL(InvokeMemberAt(*frame, *in,
+                              in->op == Op::PutMember ? InvokeKind::Put : InvokeKind::PutRef, stack,
+                              sp, false, failure));
     DISPATCH();
 OnErrorGoTo:
     frame->handler = Handler::Label;
