@@ -84,20 +84,25 @@ public:
     // SetGlobal for the slot of a module variable the program gives (FindModuleName's binding),
     // found once; a status for a slot outside the module variables.
     Status SetGlobalSlot(int slot, const Variant& value) {
-        // A host's bar number between runs: a whole number into a Long or Variant variable that
-        // holds no storage is written as it is, with nothing to keep alive or convert.
-        if (slot >= 0 && static_cast<std::size_t>(slot) < m_globals.size() &&
-            m_state != RunState::Running && value.RawType() == RawTypeOf(VarType::Long)) {
-            const std::uint16_t rawType =
-                m_program->globals[static_cast<std::size_t>(slot)].rawType;
-            Variant& held = m_globals[static_cast<std::size_t>(slot)];
-            if ((rawType == RawTypeOf(VarType::Long) || rawType == RawTypeOf(VarType::Variant)) &&
-                (held.RawType() == RawTypeOf(VarType::Long) || held.IsEmpty())) {
-                held = value;
-                return {};
-            }
-        }
+        if (value.RawType() == RawTypeOf(VarType::Long) && SetLongInPlace(slot, value.AsLong()))
+            return {};
         return StoreGlobalSlot(slot, value);
+    }
+    // A host's bar number between runs: a whole number into a Long or Variant variable that
+    // holds no storage is written as it is, with nothing to keep alive or convert. False when
+    // SetGlobalSlot must do it.
+    bool SetLongInPlace(int slot, std::int32_t value) {
+        if (slot < 0 || static_cast<std::size_t>(slot) >= m_globals.size() ||
+            m_state == RunState::Running)
+            return false;
+        const std::uint16_t rawType = m_program->globals[static_cast<std::size_t>(slot)].rawType;
+        Variant& held = m_globals[static_cast<std::size_t>(slot)];
+        if ((rawType != RawTypeOf(VarType::Long) && rawType != RawTypeOf(VarType::Variant)) ||
+            (held.RawType() != RawTypeOf(VarType::Long) && !held.IsEmpty()))
+            return false;
+        // Nothing to release: the slot holds a number or nothing.
+        std::construct_at(&held, Variant::Long(value));
+        return true;
     }
 
     // Calls progress every interval statements of a run, continue or step (never of an

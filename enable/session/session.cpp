@@ -272,6 +272,7 @@ Result RunBound(SessionState& state, const Binding& sub) {
 
 Result SetBound(SessionState& state, const Binding& global, std::int32_t value) {
     if (!Holds(state, global)) return kUnknownName;
+    if (state.instance->SetLongInPlace(global.index, value)) return kOk;
     const Status status = state.instance->SetGlobalSlot(global.index, Variant::Long(value));
     return status.Ok() ? kOk : kRunFailed;
 }
