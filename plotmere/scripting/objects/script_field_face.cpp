@@ -14,31 +14,36 @@ int32_t Low16(int32_t value) {
     return static_cast<int16_t>(value);
 }
 
+// The table, built apart from AutomationClass: every field argument of a script's call is told
+// by its class, and the builder's large frame would otherwise be set up on each of those calls.
+[[gnu::cold, gnu::noinline]] enable::ClassInfo ScriptFieldFaceClass() {
+    using F = ScriptFieldFace;
+    return enable::ClassBuilder<F>("Field", "IField")
+        .Property<&F::Decimal, &F::SetDecimal>("Decimal", "decimals shown for the output")
+        .Property<&F::PenStyle, &F::SetPenStyle>("PenStyle", "a PEN_ constant")
+        .Property<&F::PenColor, &F::SetPenColor>("PenColor", "the line's colour")
+        .Property<&F::PenThickness, &F::SetPenThickness>("PenThickness", "the line's width")
+        .Property<&F::MarkerStyle, &F::SetMarkerStyle>("MarkerStyle", "a MARKER_ constant")
+        .Property<&F::MarkerColor, &F::SetMarkerColor>("MarkerColor", "the markers' colour")
+        .Property<&F::MarkerThickness, &F::SetMarkerThickness>("MarkerThickness",
+                                                               "the markers' size")
+        .Property<&F::DisplayType, &F::SetDisplayType>("DisplayType", "a DISPLAY_ constant")
+        .Property<&F::Hidden, &F::SetHidden>("Hidden", "not drawn, still computed")
+        .Property<&F::UpBndColor, &F::SetUpBndColor>("UpBndColor", "the upper band's colour")
+        .Property<&F::DnBndColor, &F::SetDnBndColor>("DnBndColor", "the lower band's colour")
+        .Property<&F::UpBnd, &F::SetUpBnd>("UpBnd", "the upper band's level")
+        .Property<&F::DnBnd, &F::SetDnBnd>("DnBnd", "the lower band's level")
+        .Method<&F::GetValue>("GetValue", {"Offset"}, "GetValue(Offset)")
+        .Method<&F::SetValue>("SetValue", {"Offset", "newValue"}, "SetValue Offset, newValue")
+        .Method<&F::GetValidValue>("GetValidValue", {"Offset"}, "GetValidValue(Offset)")
+        .DetachedNumber(kNoValue)
+        .Build();
+}
+
 }  // namespace
 
 const enable::ClassInfo& ScriptFieldFace::AutomationClass() {
-    using F = ScriptFieldFace;
-    static const enable::ClassInfo info =
-        enable::ClassBuilder<F>("Field", "IField")
-            .Property<&F::Decimal, &F::SetDecimal>("Decimal", "decimals shown for the output")
-            .Property<&F::PenStyle, &F::SetPenStyle>("PenStyle", "a PEN_ constant")
-            .Property<&F::PenColor, &F::SetPenColor>("PenColor", "the line's colour")
-            .Property<&F::PenThickness, &F::SetPenThickness>("PenThickness", "the line's width")
-            .Property<&F::MarkerStyle, &F::SetMarkerStyle>("MarkerStyle", "a MARKER_ constant")
-            .Property<&F::MarkerColor, &F::SetMarkerColor>("MarkerColor", "the markers' colour")
-            .Property<&F::MarkerThickness, &F::SetMarkerThickness>("MarkerThickness",
-                                                                   "the markers' size")
-            .Property<&F::DisplayType, &F::SetDisplayType>("DisplayType", "a DISPLAY_ constant")
-            .Property<&F::Hidden, &F::SetHidden>("Hidden", "not drawn, still computed")
-            .Property<&F::UpBndColor, &F::SetUpBndColor>("UpBndColor", "the upper band's colour")
-            .Property<&F::DnBndColor, &F::SetDnBndColor>("DnBndColor", "the lower band's colour")
-            .Property<&F::UpBnd, &F::SetUpBnd>("UpBnd", "the upper band's level")
-            .Property<&F::DnBnd, &F::SetDnBnd>("DnBnd", "the lower band's level")
-            .Method<&F::GetValue>("GetValue", {"Offset"}, "GetValue(Offset)")
-            .Method<&F::SetValue>("SetValue", {"Offset", "newValue"}, "SetValue Offset, newValue")
-            .Method<&F::GetValidValue>("GetValidValue", {"Offset"}, "GetValidValue(Offset)")
-            .DetachedNumber(kNoValue)
-            .Build();
+    static const enable::ClassInfo info = ScriptFieldFaceClass();
     return info;
 }
 

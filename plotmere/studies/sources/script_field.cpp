@@ -9,25 +9,6 @@ CScriptField::CScriptField(CSeries* series, int32_t index, CScriptSource* source
 
 CScriptField::~CScriptField() = default;
 
-double CScriptField::GetValue(int32_t offset) const {
-    const int64_t bar = BarAt(offset);
-    if (!m_series || bar < 0 || bar >= m_series->GetCount()) return kNoValue;
-    return m_series->GetValue(static_cast<int32_t>(bar));
-}
-
-bool CScriptField::SetValue(int32_t offset, double value) {
-    const int64_t bar = BarAt(offset);
-    // Only a buffer of the field's own has a capacity; a view or a borrowed
-    // buffer has none and is never written.
-    if (!m_series || m_readOnly || bar < 0 || bar >= m_series->GetCapacity()) return false;
-    const auto index = static_cast<int32_t>(bar);
-    m_series->GetBuffer()[index] = value;
-    const int32_t count = m_series->GetCount();
-    if (index >= count) m_series->SetCount(index + 1);
-    if (index < count - 1) ++m_rewrites;
-    return true;
-}
-
 double CScriptField::GetValidValue(int32_t offset) const {
     const int64_t bar = BarAt(offset);
     if (!m_series || bar < 0 || bar >= m_series->GetCount()) return kNoValue;

@@ -6,6 +6,8 @@
 #include "platform/ui/gdi/color_ref.h"
 #include "plotmere/core/math/adaptive_average.h"
 #include "plotmere/core/math/moving_averages.h"
+#include "plotmere/core/series/no_value.h"
+#include "plotmere/core/series/series.h"
 #include "plotmere/core_ui/styles/plot_style.h"
 #include "plotmere/studies/sources/script_face.h"
 
@@ -55,12 +57,27 @@ public:
     void FollowBar(const int32_t& bar) { m_currentBar = &bar; }
 
     // The value at the current bar less the offset; the missing value outside
-    // the series.
-    double GetValue(int32_t offset) const;
+    // the series. Inline, as SetValue: scripts call both on every bar.
+    double GetValue(int32_t offset) const {
+        const int64_t bar = BarAt(offset);
+        if (!m_series || bar < 0 || bar >= m_series->GetCount()) return kNoValue;
+        return m_series->GetValue(static_cast<int32_t>(bar));
+    }
     // Stores the value at the current bar less the offset, growing the count
     // to reach it. Nothing happens (false) at a negative index, at or past
     // the series' capacity, or on a read-only field.
-    bool SetValue(int32_t offset, double value);
+    bool SetValue(int32_t offset, double value) {
+        const int64_t bar = BarAt(offset);
+        // Only a buffer of the field's own has a capacity; a view or a
+        // borrowed buffer has none and is never written.
+        if (!m_series || m_readOnly || bar < 0 || bar >= m_series->GetCapacity()) return false;
+        const auto index = static_cast<int32_t>(bar);
+        m_series->GetBuffer()[index] = value;
+        const int32_t count = m_series->GetCount();
+        if (index >= count) m_series->SetCount(index + 1);
+        if (index < count - 1) ++m_rewrites;
+        return true;
+    }
     // How many values SetValue stored before the field's last bar, where a
     // running average that reads its field or its source back may have
     // read already: it knows from it whether a script changed them since
