@@ -8,14 +8,19 @@
 //   cells tested, flashed and invalidated where they show);
 // - FramePaint: the paint that follows the ticks of one 16 ms frame; Frame200Cells: the paint
 //   of a busy frame, trades on the rows on screen until 200 of their cells changed (each trade
-//   changes the cells of its row that show it); FullRepaint: the whole sheet painted;
-// - LiveSecond: one second of the live sheet, 60 frames each of a frame's ticks on a feed
-//   thread, the updates taken over on the window's thread, the flash timer and the paint. Its
-//   counter core_share is the process's CPU time for that second; ratio is that share over a
-//   budget of a quarter of a core: above 1 the sheet can't keep up beside the charts.
+//   changes the cells of its row that show it); FullRepaint: the whole sheet painted. These
+//   paint through the window's own PaintUpdate into a picture kept by the benchmark;
+//   WidgetFramePaint and WidgetFrame200Cells paint the same frames as the program does, the
+//   window shown and the toolkit's paint events painting it onto the window's widget;
+// - LiveSecond: one second of the live sheet, shown, 60 frames each of a frame's ticks on a
+//   feed thread, the updates taken over on the window's thread, the flash timer and the
+//   toolkit's paint. Its counter core_share is the process's CPU time for that second; ratio is
+//   that share over a budget of a quarter of a core: above 1 the sheet can't keep up beside the
+//   charts.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
@@ -105,12 +110,12 @@ public:
         Dispatch(m_tickRoute, RecordOf(zeb::testing::TickReply({trade})));
     }
     // The window's side of a frame at `frame` sixtieths of a second on: the updates the feed
-    // thread asked for, the flash timer, the paint.
-    ui::Region Frame(int64_t frame) {
+    // thread asked for, the flash timer, the toolkit's paint of the shown sheet.
+    void Frame(int64_t frame) {
         platform::SetMonotonicMillisecondsForTesting(m_now + frame * 1000 / kFramesPerSecond);
         ui::PumpPostedMessages();
         ui::PumpTimers();
-        return PaintUpdate();
+        QCoreApplication::processEvents();
     }
     void EndSeconds(int64_t seconds) { m_now += static_cast<uint64_t>(seconds) * 1000; }
 
@@ -182,6 +187,25 @@ private:
     std::vector<std::vector<unsigned char>> m_ticks;
 };
 
+// The sheet shown on the toolkit's screen for the while, its first paint done; hidden again,
+// what it left to paint is painted into the kept picture, so the next benchmark starts even.
+class ShownSheet {
+public:
+    explicit ShownSheet(Market& market) : m_market(market) {
+        m_market.sheet.ShowWindow(true);
+        QCoreApplication::processEvents();
+    }
+    ~ShownSheet() {
+        m_market.sheet.ShowWindow(false);
+        m_market.PaintUpdate();
+    }
+    ShownSheet(const ShownSheet&) = delete;
+    ShownSheet& operator=(const ShownSheet&) = delete;
+
+private:
+    Market& m_market;
+};
+
 // Made once the application exists, gone before it goes.
 Market* g_market = nullptr;
 
@@ -218,7 +242,9 @@ void BM_FeedTicks(benchmark::State& state) {
 }
 BENCHMARK(BM_FeedTicks)->Unit(benchmark::kMillisecond);
 
-void BM_FramePaint(benchmark::State& state) {
+// The paint of one frame's ticks, done by `paint`, which returns the area painted.
+template <typename Paint>
+void FramePaint(benchmark::State& state, Paint paint) {
     Market& market = TheMarket();
     int64_t painted = 0;
     int tick = 0;
@@ -227,17 +253,36 @@ void BM_FramePaint(benchmark::State& state) {
         market.Ticks(tick, kTicksPerFrame);
         tick += kTicksPerFrame;
         state.ResumeTiming();
-        painted += market.PaintUpdate().Area();
+        painted += paint(market);
     }
     state.counters["painted_share"] =
         static_cast<double>(painted) / (static_cast<double>(state.iterations()) * kWidth * kHeight);
 }
+
+// The toolkit's paint of the shown sheet; the area painted is the update region it took.
+int64_t WidgetPaint(Market& market) {
+    const int64_t area = market.sheet.GetUpdateRegion().Area();
+    QCoreApplication::processEvents();
+    return area;
+}
+
+void BM_FramePaint(benchmark::State& state) {
+    FramePaint(state, [](Market& market) { return market.PaintUpdate().Area(); });
+}
 BENCHMARK(BM_FramePaint)->Unit(benchmark::kMicrosecond);
+
+void BM_WidgetFramePaint(benchmark::State& state) {
+    const ShownSheet shown(TheMarket());
+    FramePaint(state, WidgetPaint);
+}
+BENCHMARK(BM_WidgetFramePaint)->Unit(benchmark::kMicrosecond);
 
 // A busy frame: trades on random rows on screen, as the feed spreads them, each invalidating
 // what it changed of its row, until 200 cells on screen changed. Each row trades within a few
-// cents of a price of its own, so its texts are ones shown before, as in a steady market.
-void BM_Frame200Cells(benchmark::State& state) {
+// cents of a price of its own, so its texts are ones shown before, as in a steady market. The
+// frame is painted by `paint`, which returns the area painted.
+template <typename Paint>
+void Frame200Cells(benchmark::State& state, Paint paint) {
     Market& market = TheMarket();
     const CQuoteSheetLayout layout = market.sheet.CurrentLayout();
     const int32_t rows = layout.VisibleRows();
@@ -268,13 +313,23 @@ void BM_Frame200Cells(benchmark::State& state) {
         }
         cells += count;
         state.ResumeTiming();
-        painted += market.PaintUpdate().Area();
+        painted += paint(market);
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["cells"] = static_cast<double>(cells) / frames;
     state.counters["painted_share"] = static_cast<double>(painted) / (frames * kWidth * kHeight);
 }
+
+void BM_Frame200Cells(benchmark::State& state) {
+    Frame200Cells(state, [](Market& market) { return market.PaintUpdate().Area(); });
+}
 BENCHMARK(BM_Frame200Cells)->Unit(benchmark::kMicrosecond);
+
+void BM_WidgetFrame200Cells(benchmark::State& state) {
+    const ShownSheet shown(TheMarket());
+    Frame200Cells(state, WidgetPaint);
+}
+BENCHMARK(BM_WidgetFrame200Cells)->Unit(benchmark::kMicrosecond);
 
 void BM_FullRepaint(benchmark::State& state) {
     Market& market = TheMarket();
@@ -327,6 +382,7 @@ private:
 
 void BM_LiveSecond(benchmark::State& state) {
     Market& market = TheMarket();
+    const ShownSheet shown(market);
     FeedThread feed(market);
     double cpu = 0;
     for (auto _ : state) {
