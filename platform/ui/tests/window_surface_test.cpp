@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <utility>
 
 #include "platform/ui/gdi/gui_application.h"
@@ -18,7 +19,7 @@ constexpr COLORREF kSurfaceRed = 0x0000FF;
 constexpr COLORREF kSurfaceBlue = 0xFF0000;
 
 // Paints one rectangle in one colour and erases nothing, so the rest of its
-// region shows whatever its surface held. Its first paint may leave the
+// region shows what its surface holds there. Its first paint may leave the
 // context moved, clipped and scaled, as a careless handler would.
 class SurfacePatchWindow final : public Window {
 public:
@@ -26,11 +27,18 @@ public:
     Rect patch;
     COLORREF color = kSurfaceRed;
     bool leaveStateChanged = false;
+    std::function<void()> whilePainting;
+    // What the surface held at the patch's last pixel after whilePainting ran.
+    COLORREF afterWhilePainting = kColorNone;
 
 protected:
     bool OnEraseBkgnd(DeviceContext&) override { return true; }
     void OnPaint(DeviceContext& dc) override {
         dc.FillSolidRect(patch, color);
+        if (whilePainting) {
+            std::exchange(whilePainting, nullptr)();
+            afterWhilePainting = dc.GetPixel(patch.right - 1, patch.bottom - 1);
+        }
         if (!std::exchange(leaveStateChanged, false)) return;
         dc.SetWindowOrg(-7, -3);
         dc.IntersectClipRect({0, 0, 1, 1});
@@ -51,23 +59,50 @@ protected:
     static QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
     const QRgb kRed = ToQRgb(kSurfaceRed) & 0xFFFFFF;
     const QRgb kBlue = ToQRgb(kSurfaceBlue) & 0xFFFFFF;
+    const QRgb kWhite = 0xFFFFFF;
 };
 
-TEST_F(WindowSurface, WhatAPaintLeavesShowsWhatTheWindowPaintedBefore) {
+// Every widget paints on one shared picture: what a paint leaves of its
+// region must be white, as on a fresh picture, never what another window
+// painted there before.
+TEST_F(WindowSurface, WhatAPaintLeavesOfItsRegionIsWhite) {
+    SurfacePatchWindow large;
+    ASSERT_TRUE(large.Create(nullptr, {0, 0, 60, 50}, kWsVisible));
     SurfacePatchWindow window;
     ASSERT_TRUE(window.Create(nullptr, {0, 0, 40, 30}, kWsVisible));
     QCoreApplication::processEvents();
-    window.patch = {0, 0, 40, 30};
-    Shown(window);
+    large.patch = {0, 0, 60, 50};
+    Shown(large);
     window.patch = {5, 6, 10, 12};
     window.color = kSurfaceBlue;
-    window.InvalidateRect({0, 0, 20, 20}, false);
-    window.UpdateWindow();
     const QImage shown = Shown(window);
     EXPECT_EQ(At(shown, 5, 6), kBlue);
     EXPECT_EQ(At(shown, 9, 11), kBlue);
-    for (const auto& [x, y] : {std::pair{4, 6}, {10, 6}, {5, 12}, {19, 19}, {39, 29}})
-        EXPECT_EQ(At(shown, x, y), kRed) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{4, 6}, {10, 6}, {5, 12}, {0, 0}, {39, 29}})
+        EXPECT_EQ(At(shown, x, y), kWhite) << x << "," << y;
+}
+
+// A window whose paint makes another window paint at once: each paint gets
+// a picture of its own, so neither sees the other's pixels.
+TEST_F(WindowSurface, APaintInsideAnotherPaintsOnItsOwnPicture) {
+    SurfacePatchWindow inner;
+    ASSERT_TRUE(inner.Create(nullptr, {0, 0, 30, 30}, kWsVisible));
+    SurfacePatchWindow outer;
+    ASSERT_TRUE(outer.Create(nullptr, {0, 0, 30, 30}, kWsVisible));
+    QCoreApplication::processEvents();
+    inner.patch = {0, 0, 10, 10};
+    inner.color = kSurfaceBlue;
+    outer.patch = {0, 0, 30, 30};
+    outer.whilePainting = [&] {
+        inner.InvalidateRect({0, 0, 30, 30}, false);
+        inner.UpdateWindow();
+    };
+    outer.Invalidate();
+    outer.UpdateWindow();
+    EXPECT_EQ(outer.afterWhilePainting, kSurfaceRed);
+    const QImage innerShown = Shown(inner);
+    EXPECT_EQ(At(innerShown, 5, 5), kBlue);
+    EXPECT_EQ(At(innerShown, 25, 25), kWhite);
 }
 
 TEST_F(WindowSurface, AGrownWindowIsPaintedToItsNewEdges) {
@@ -96,7 +131,7 @@ TEST_F(WindowSurface, APaintStartsOnAFreshContext) {
     const QImage shown = Shown(window);
     EXPECT_EQ(At(shown, 2, 2), kBlue);
     EXPECT_EQ(At(shown, 3, 3), kBlue);
-    EXPECT_EQ(At(shown, 4, 4), kRed);
+    EXPECT_EQ(At(shown, 4, 4), kWhite);
 }
 
 }  // namespace

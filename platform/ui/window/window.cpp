@@ -347,15 +347,18 @@ void Window::PaintClient(DeviceContext& dc) {
     SendMessage(kWmPaint, 0, reinterpret_cast<LPARAM>(&dc));
 }
 
+Region Window::PaintArea(const Region& exposed) const {
+    const Rect client = GetClientRect();
+    Region area = m_update;
+    area.Add(exposed.Intersect(client));
+    return area.Intersect(client);
+}
+
 // The window is valid before its handlers run, so what they invalidate waits
 // for the next paint, as in the window system.
 Region Window::PaintUpdate(DeviceContext& dc, const Region& exposed) {
-    const Rect client = GetClientRect();
-    const Region lost = exposed.Intersect(client);
-    Region area = m_update;
-    area.Add(lost);
-    area = area.Intersect(client);
-    const bool erase = m_eraseOnPaint || !lost.IsEmpty();
+    const Region area = PaintArea(exposed);
+    const bool erase = m_eraseOnPaint || !exposed.Intersect(GetClientRect()).IsEmpty();
     m_update = {};
     m_eraseOnPaint = false;
     m_needsPaint = false;

@@ -113,8 +113,11 @@ public:
     Bitmap RenderClient();
     // Erase and paint the whole client area onto a surface of its size.
     void PaintClient(DeviceContext& dc);
-    // The paint the window system makes: onto dc, a surface the size of the
-    // client area, paints the update region joined with `exposed` (parts the
+    // What PaintUpdate with `exposed` paints: the update region joined with
+    // the exposed parts, inside the client area.
+    Region PaintArea(const Region& exposed) const;
+    // The paint the window system makes: onto dc, a surface at least the size
+    // of the client area, paints the update region joined with `exposed` (parts the
     // toolkit lost, which are erased too), clipped to its bounding box so
     // that GetClipBox gives that, with the region as the paint region;
     // erases each of its rectangles first when asked. The window is valid

@@ -19,6 +19,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/window/drag_drop.h"
 #include "platform/ui/window/frame_window.h"
+#include "platform/ui/window/paint_surface.h"
 #include "platform/ui/window/window_input.h"
 
 namespace platform::ui {
@@ -209,8 +210,6 @@ WindowWidget::WindowWidget(Window& window, QWidget* parent) : QWidget(parent), m
     if (parent) hide();
 }
 
-WindowWidget::~WindowWidget() = default;
-
 // The toolkit asks for what it lost; the window adds what it invalidated.
 void WindowWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
@@ -223,26 +222,15 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
                          kScrollBarSize, ToQColor(GetSysColor(kColorBtnFace)));
     }
     if (client.IsEmpty()) return;
-    ImageContext& surface = Surface(client.Width(), client.Height());
-    const Region painted = m_window.PaintUpdate(surface, FromQRegion(event->region(), origin));
-    // Only the region is this paint's: the surface between its pieces may
-    // be older than what the toolkit shows there.
-    const QImage& image = ImageOf(surface);
+    const Region exposed = FromQRegion(event->region(), origin);
+    PaintSurface surface(client.Width(), client.Height(), m_window.PaintArea(exposed));
+    const Region painted = m_window.PaintUpdate(surface.Picture(), exposed);
+    // Only the region is this paint's: the rest of the surface is not the window's.
+    const QImage& image = ImageOf(surface.Picture());
     for (const Rect& piece : painted.Rects()) {
         const QRect part(piece.left, piece.top, piece.Width(), piece.Height());
         painter.drawImage(part.translated(origin.x, origin.y), image, part);
     }
-}
-
-ImageContext& WindowWidget::Surface(int32_t width, int32_t height) {
-    if (!m_surface || m_surface->Width() != width || m_surface->Height() != height)
-        m_surface = std::make_unique<ImageContext>(width, height);
-    return *m_surface;
-}
-
-// A hidden window is painted whole when it shows again.
-void WindowWidget::hideEvent(QHideEvent*) {
-    m_surface.reset();
 }
 
 // A top-level window is as large as its widget, also one embedded in a

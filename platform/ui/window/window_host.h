@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <array>
-#include <memory>
 #include <optional>
 
 #include "platform/ui/window/scroll_bars.h"
@@ -14,7 +13,6 @@ class QScrollBar;
 namespace platform::ui {
 
 class FrameWindow;
-class ImageContext;
 class Menu;
 
 // The widget behind a window: it shows what the window paints, draws the
@@ -23,7 +21,6 @@ class Menu;
 class WindowWidget final : public QWidget {
 public:
     WindowWidget(Window& window, QWidget* parent);
-    ~WindowWidget() override;
 
     // Places, ranges and shows or hides the scroll bars as the window's style
     // and scroll state say.
@@ -36,7 +33,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -66,15 +62,8 @@ private:
     QScrollBar* MakeScrollBar(int32_t bar);
     void DragOver(QDropEvent* event);
     Point ClientPointOf(QPointF widgetPoint) const;
-    // The surface the window paints on, of the client area's size.
-    ImageContext& Surface(int32_t width, int32_t height);
 
     Window& m_window;
-    // Kept from paint to paint, as the window system keeps what a window
-    // shows: a paint redraws its region, and what the window leaves
-    // unpainted of it shows what it painted there before. Made afresh
-    // (white) when the client area's size changes, dropped while hidden.
-    std::unique_ptr<ImageContext> m_surface;
     std::array<QScrollBar*, 2> m_bars{};
     QMenuBar* m_menuBar = nullptr;
     // The caption part pressed (kHtCaption while dragging), and where the
