@@ -112,7 +112,7 @@ RunResult Instance::RunProcedure(int index) {
     m_sp = 0;
     // A host's Sub of every bar takes nothing: its frame is made without a list of arguments.
     if (procedure.parameters.empty()) {
-        if (const ErrorCode e = PushFrame(index, procedure, nullptr, 0); e != ErrorCode::None)
+        if (const ErrorCode e = PushEntryFrame(index, procedure); e != ErrorCode::None)
             return FailedEntry(procedure, e);
         return Start(Step::None);
     }

@@ -185,6 +185,38 @@ private:
     // conversion (the frame is then not pushed).
     ErrorCode PushFrame(int index, const CompiledProcedure& procedure, Variant* args,
                         std::size_t count);
+    // PushFrame for a procedure without parameters that a run starts in (a host's Sub of every
+    // bar), inline: the frame is made on every run.
+    [[gnu::always_inline]] ErrorCode PushEntryFrame(int index, const CompiledProcedure& procedure) {
+        if (m_frames.size() >= static_cast<std::size_t>(m_limits.maxDepth))
+            return ErrorCode::OutOfStackSpace;
+        SlotStack::Mark mark;
+        Variant* locals = TakeLocals(procedure, 0, mark);
+        PlaceFrame(index, procedure, locals, mark);
+        return ErrorCode::None;
+    }
+    // The procedure's local slots, those from firstUnbound on made from their initial values
+    // (the slots before are its parameters', left Empty for their arguments).
+    [[gnu::always_inline]] Variant* TakeLocals(const CompiledProcedure& procedure,
+                                               std::size_t firstUnbound, SlotStack::Mark& mark) {
+        const std::size_t localCount = procedure.initialLocals.size();
+        Variant* locals = m_slots.Allocate(localCount, mark);
+        // The slots come Empty: values are made in them without a store's swap.
+        for (std::size_t i = firstUnbound; i < localCount; ++i)
+            std::construct_at(&locals[i], procedure.initialLocals[i]);
+        return locals;
+    }
+    // Pushes the frame on locals TakeLocals gave, its arguments bound.
+    [[gnu::always_inline]] void PlaceFrame(int index, const CompiledProcedure& procedure,
+                                           Variant* locals, const SlotStack::Mark& mark) {
+        const std::size_t needed = m_sp + static_cast<std::size_t>(procedure.maxStack) + 1;
+        if (m_stack.size() < needed) EnsureStack(needed);
+        MemberSite* sites =
+            index >= 0 ? m_memberSites.data() + m_firstMemberSite[static_cast<std::size_t>(index)]
+                       : nullptr;
+        m_frames.emplace_back(&procedure, index, sites, locals, procedure.initialLocals.size(),
+                              mark, m_sp);
+    }
     void PopFrame();
     void EnsureStack(std::size_t needed);
     Variant& SlotOf(const Frame& frame, Place place) {

@@ -70,13 +70,10 @@ ErrorCode Instance::PushFrame(int index, const CompiledProcedure& procedure, Var
                               std::size_t count) {
     if (m_frames.size() >= static_cast<std::size_t>(m_limits.maxDepth))
         return ErrorCode::OutOfStackSpace;
-    const std::size_t localCount = procedure.initialLocals.size();
-    SlotStack::Mark mark;
-    Variant* locals = m_slots.Allocate(localCount, mark);
-    // The slots come Empty: values are made in them without a store's swap.
     const std::size_t parameters = procedure.parameters.size();
-    for (std::size_t i = parameters; i < localCount; ++i)
-        std::construct_at(&locals[i], procedure.initialLocals[i]);
+    SlotStack::Mark mark;
+    Variant* locals = TakeLocals(procedure, parameters, mark);
+    const std::size_t localCount = procedure.initialLocals.size();
     for (std::size_t i = 0; i < parameters && i < count; ++i) {
         const ParameterSpec& spec = procedure.parameters[i];
         Variant& argument = args[i];
@@ -94,11 +91,7 @@ ErrorCode Instance::PushFrame(int index, const CompiledProcedure& procedure, Var
             return e == ErrorCode::Overflow ? ErrorCode::Overflow : ErrorCode::TypeMismatch;
         }
     }
-    EnsureStack(m_sp + static_cast<std::size_t>(procedure.maxStack) + 1);
-    MemberSite* sites =
-        index >= 0 ? m_memberSites.data() + m_firstMemberSite[static_cast<std::size_t>(index)]
-                   : nullptr;
-    m_frames.emplace_back(&procedure, index, sites, locals, localCount, mark, m_sp);
+    PlaceFrame(index, procedure, locals, mark);
     return ErrorCode::None;
 }
 

@@ -85,6 +85,41 @@ TEST(HostRunTest, MomentumScriptKeepsItsHistoryFromBarToBar) {
     EXPECT_EQ(count.AsLong(), 4);
 }
 
+// A host runs its Sub again and again on the local slots the last run gave back: whatever way
+// that run ended (completed, failed, stopped and reset), the next starts every local afresh.
+TEST(HostRunTest, EveryRunOfASubStartsItsLocalsAfresh) {
+    StudyRun run(
+        "Dim seen As String, ending As String\n"
+        "Sub Tally()\n"
+        "    Dim n As Long, s As String, v, o As Object, a(2) As Long\n"
+        "    seen = seen & n & s & TypeName(v) & TypeName(o) & a(1) & x & \";\"\n"
+        "    n = 7: s = \"s\": v = 3: Set o = GetField(\"Close\"): a(1) = 9: x = 5\n"
+        "    If ending = \"fail\" Then x = 1 / 0\n"
+        "    If ending = \"stop\" Then Stop\n"
+        "End Sub\n");
+    ASSERT_TRUE(run.instance) << run.error;
+    const struct {
+        const char* ending;
+        const char* outcome;
+    } cases[] = {
+        {"", "completed"},
+        {"fail", "error 11 'Division by zero' at 1:6:29"},
+        {"stop", "stopped at 1:7:29"},
+    };
+    const std::string fresh = "0EmptyNothing0;";
+    for (const auto& c : cases) {
+        ASSERT_TRUE(run.instance->SetGlobal("ending", Variant::String(c.ending)).Ok());
+        ASSERT_EQ(run.Run("Tally"), c.outcome) << c.ending;
+        run.instance->Reset();
+        ASSERT_TRUE(run.instance->SetGlobal("ending", Variant::String("")).Ok());
+        ASSERT_TRUE(run.instance->SetGlobal("seen", Variant::String("")).Ok());
+        ASSERT_EQ(run.Run("Tally"), "completed") << c.ending;
+        Variant seen;
+        ASSERT_TRUE(run.instance->GetGlobal("seen", seen).Ok());
+        EXPECT_EQ(seen.AsString(), fresh) << "after a run ending with '" << c.ending << "'";
+    }
+}
+
 TEST(HostRunTest, LocalsShadowGlobalObjectMembers) {
     // "Dim rsi As Object: Set rsi = RSI(...)": the local comes first, so RSI(14, ...) indexes it.
     StudyRun run(testing::kLevelsScript);
