@@ -218,6 +218,8 @@ private:
                               mark, m_sp);
     }
     void PopFrame();
+    // PopFrame's body (machine.cpp).
+    void DropFrame();
     void EnsureStack(std::size_t needed);
     Variant& SlotOf(const Frame& frame, Place place) {
         return IsGlobalPlace(place) ? m_globals[PlaceSlot(place)] : frame.locals[place];

@@ -95,13 +95,18 @@ ErrorCode Instance::PushFrame(int index, const CompiledProcedure& procedure, Var
     return ErrorCode::None;
 }
 
-void Instance::PopFrame() {
+// Inlined into the return of every procedure; PopFrame is its way in for the rest.
+[[gnu::always_inline]] inline void Instance::DropFrame() {
     Frame& frame = m_frames.back();
     ClearValues(frame.locals, 0, frame.localCount);
     if (frame.localCount > 0) m_slots.Release(frame.slotMark);
     ClearValues(m_stack.data(), frame.stackBase, m_sp);
     m_sp = frame.stackBase;
     m_frames.pop_back();
+}
+
+void Instance::PopFrame() {
+    DropFrame();
 }
 
 std::size_t Instance::ResumeNextPc(const Frame& frame, std::size_t failedPc) const {
@@ -497,7 +502,7 @@ Return: {
     }
     if (frame->handler != Handler::None || frame->inHandler) m_err->Clear();
     SAVE();
-    PopFrame();
+    DropFrame();
     if (m_frames.size() == baseDepth) {
         m_returned = std::move(value);
         return Outcome::Returned;
