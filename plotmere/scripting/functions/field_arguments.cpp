@@ -47,18 +47,20 @@ using AverageEnd = CScriptField::AverageWindow::End;
 // Marks the adaptive average's ends apart from the simple one's.
 constexpr int32_t kAdaptiveAverage = 3;
 
-double LastValue(const CSeries& series) {
-    const int32_t count = series.GetCount();
+double LastValue(const CSeries& series, int32_t count) {
     return count > 0 ? series.GetValue(count - 1) : kNoValue;
 }
 
-AverageEnd EndOf(const CSeries& dest, const CSeries& src, int32_t type, int32_t length,
-                 int32_t more, int32_t evenMore) {
+// written: dest's count, which the caller has read already. Each count is read once: the reads
+// go through virtual calls, and every bar of a run asks.
+AverageEnd EndOf(const CSeries& dest, int32_t written, const CSeries& src, int32_t type,
+                 int32_t length, int32_t more, int32_t evenMore) {
+    const int32_t count = src.GetCount();
     return {{type, length, more, evenMore},
-            src.GetCount(),
-            dest.GetCount(),
-            LastValue(src),
-            LastValue(dest)};
+            count,
+            written,
+            LastValue(src, count),
+            LastValue(dest, written)};
 }
 
 // Compared member by member: every bar of a run asks, and std::equal over the parameters
@@ -96,7 +98,8 @@ void ExtendExponentialAverage(CScriptField& dest, const CScriptField& src, std::
 void ExtendAverage(CScriptField& dest, const CScriptField& src, std::int16_t length,
                    std::int16_t offset, std::int32_t type) {
     CSeries& series = *dest.GetSeries();
-    const int32_t start = series.GetCount() > offset ? series.GetCount() - offset - 1 : 0;
+    const int32_t written = series.GetCount();
+    const int32_t start = written > offset ? written - offset - 1 : 0;
     if (type == kExponentialAverage) {
         ExtendExponentialAverage(dest, src, length, offset, start);
         return;
@@ -109,21 +112,23 @@ void ExtendAverage(CScriptField& dest, const CScriptField& src, std::int16_t len
     }
     CScriptField::AverageWindow& window = WindowOf(dest, src, offset);
     const CSeries& input = *src.GetSeries();
-    if (SameEnd(window.end, EndOf(series, input, type, length, offset, 0))) return;
+    if (SameEnd(window.end, EndOf(series, written, input, type, length, offset, 0))) return;
     CalcSMASeries(input, series, start, length, offset, window.simple);
-    window.end = EndOf(series, input, type, length, offset, 0);
+    window.end = EndOf(series, series.GetCount(), input, type, length, offset, 0);
 }
 
 void ExtendAdaptiveAverage(CScriptField& dest, const CScriptField& src, std::int16_t length,
                            std::int16_t fast, std::int16_t slow) {
     CSeries& series = *dest.GetSeries();
-    const int32_t start = series.GetCount() > 0 ? series.GetCount() - 1 : 0;
+    const int32_t written = series.GetCount();
+    const int32_t start = written > 0 ? written - 1 : 0;
     CScriptField::AverageWindow& window = WindowOf(dest, src, 0);
     window.exponential = {};
     const CSeries& input = *src.GetSeries();
-    if (SameEnd(window.end, EndOf(series, input, kAdaptiveAverage, length, fast, slow))) return;
+    if (SameEnd(window.end, EndOf(series, written, input, kAdaptiveAverage, length, fast, slow)))
+        return;
     CalcAMASeries(input, series, start, length, fast, slow, window.adaptive);
-    window.end = EndOf(series, input, kAdaptiveAverage, length, fast, slow);
+    window.end = EndOf(series, series.GetCount(), input, kAdaptiveAverage, length, fast, slow);
 }
 
 std::int32_t BarBack(std::int32_t bar, std::int32_t offset) {
