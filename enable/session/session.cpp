@@ -301,7 +301,7 @@ Result RunBoundSubOverBars(Handle session, const Binding& sub, const Binding& gl
         steps.Prepare(bar);
         if (state.closed) return kInvalidHandle;
         SetBound(state, global, bar);
-        if (const Result result = RunBound(state, sub); result != kOk) return result;
+        if (const Result result = RunBound(state, sub); Failed(result)) return result;
         if (!steps.GoesOn(bar)) break;
     }
     return kOk;

@@ -183,8 +183,9 @@ protected:
 // A host's runs of a bar after another (Calculate with CURRENTBAR on each bar of a chart) as one
 // call into the session, which is found once for all of them. For each bar from first to end - 1:
 // steps.Prepare(bar), SetBoundGlobal(global, bar), then RunBoundSub(sub) whatever the setting
-// gave. Ends after a run that does not give kOk, with its result; kOk after the last bar or when
-// GoesOn answers false; kInvalidHandle once the session is closed (by a step or a run).
+// gave. Ends after a run that fails, with its result (a run that a Stop statement ended,
+// kBreakMode, goes on to the next bar); kOk after the last bar or when GoesOn answers false;
+// kInvalidHandle once the session is closed (by a step or a run).
 Result RunBoundSubOverBars(Handle session, const Binding& sub, const Binding& global,
                            std::int32_t first, std::int32_t end, BarSteps& steps);
 

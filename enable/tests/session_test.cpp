@@ -168,6 +168,9 @@ struct SessionBarSteps final : BarSteps {
         if (bar == failAt) {
             EXPECT_EQ(SetGlobal(handle, "INTERVAL", -1), kOk);
         }
+        if (bar == stopStatementAt) {
+            EXPECT_EQ(SetGlobal(handle, "INTERVAL", 7), kOk);
+        }
         if (bar == closeAt) {
             EXPECT_EQ(Close(handle), kOk);
         }
@@ -181,11 +184,25 @@ struct SessionBarSteps final : BarSteps {
     std::int32_t failAt = -1;
     std::int32_t stopAt = -1;
     std::int32_t closeAt = -1;
+    std::int32_t stopStatementAt = -1;
     std::string trace;
 };
 
+// The counter with a Stop statement, which ends a run without failing it.
+constexpr std::string_view kCounterWithStop =
+    "Dim calls As Long\n"
+    "Sub Initialize()\n"
+    "    calls = 0\n"
+    "End Sub\n"
+    "Sub Calculate()\n"
+    "    calls = calls + CURRENTBAR\n"
+    "    If INTERVAL < 0 Then x = 1 / 0\n"
+    "    If INTERVAL = 7 Then Stop\n"
+    "End Sub\n";
+
 // The runs over bars go bar by bar with CURRENTBAR on the bar, and end at the first run that
-// fails, where the host stops them, or once a step closed the session.
+// fails, where the host stops them, or once a step closed the session; a run that a Stop
+// statement ended is not a failure.
 TEST(SessionTest, BoundRunsOverBarsEndWhereARunOrTheHostEndsThem) {
     struct Case {
         const char* name;
@@ -193,20 +210,22 @@ TEST(SessionTest, BoundRunsOverBarsEndWhereARunOrTheHostEndsThem) {
         std::int32_t failAt;
         std::int32_t stopAt;
         std::int32_t closeAt;
+        std::int32_t stopStatementAt;
         Result result;
         const char* trace;
         const char* calls;  // after the runs; null when the session is closed
     };
     const Case cases[] = {
-        {"every bar", 4, -1, -1, -1, kOk, " p1 g1 p2 g2 p3 g3", "6"},
-        {"no bar", 1, -1, -1, -1, kOk, "", "0"},
-        {"a run fails", 4, 2, -1, -1, kRunFailed, " p1 g1 p2", "3"},
-        {"the host stops", 4, -1, 2, -1, kOk, " p1 g1 p2 g2", "3"},
-        {"a step closes", 4, -1, -1, 2, kInvalidHandle, " p1 g1 p2", nullptr},
+        {"every bar", 4, -1, -1, -1, -1, kOk, " p1 g1 p2 g2 p3 g3", "6"},
+        {"no bar", 1, -1, -1, -1, -1, kOk, "", "0"},
+        {"a run fails", 4, 2, -1, -1, -1, kRunFailed, " p1 g1 p2", "3"},
+        {"the host stops", 4, -1, 2, -1, -1, kOk, " p1 g1 p2 g2", "3"},
+        {"a step closes", 4, -1, -1, 2, -1, kInvalidHandle, " p1 g1 p2", nullptr},
+        {"Stop statements", 4, -1, -1, -1, 2, kOk, " p1 g1 p2 g2 p3 g3", "6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Session session(kCounter);
+        Session session(kCounterWithStop);
         ASSERT_EQ(session.compiled, kOk);
         ASSERT_EQ(RunSub(session.handle, "Initialize"), kOk);
         Binding calculate;
@@ -218,6 +237,7 @@ TEST(SessionTest, BoundRunsOverBarsEndWhereARunOrTheHostEndsThem) {
         steps.failAt = c.failAt;
         steps.stopAt = c.stopAt;
         steps.closeAt = c.closeAt;
+        steps.stopStatementAt = c.stopStatementAt;
         EXPECT_EQ(RunBoundSubOverBars(session.handle, calculate, bar, 1, c.end, steps), c.result);
         EXPECT_EQ(steps.trace, c.trace);
         if (c.calls) {
