@@ -161,12 +161,23 @@ void WriteBack(std::span<Variant> arguments, std::size_t i, const V& value, Erro
     }
 }
 
-template <class Out, class T, auto F, class... A, std::size_t... I>
+// The argument for parameter i; a call given every parameter needs no look past the arguments.
+template <bool kEveryGiven>
+[[gnu::always_inline]] inline const Variant& GivenArgument(std::span<Variant> arguments,
+                                                           std::size_t i) {
+    if constexpr (kEveryGiven) {
+        return arguments[i].Deref();
+    } else {
+        return ArgumentAt(arguments, i);
+    }
+}
+
+template <class Out, bool kEveryGiven, class T, auto F, class... A, std::size_t... I>
 Out CallMember(T& target, [[maybe_unused]] std::span<Variant> arguments, Variant& result,
                std::index_sequence<I...>) {
     std::tuple<Held<A>...> values;
     ErrorCode error = ErrorCode::None;
-    (ConvertInto(ArgumentAt(arguments, I), std::get<I>(values), error), ...);
+    (ConvertInto(GivenArgument<kEveryGiven>(arguments, I), std::get<I>(values), error), ...);
     if (error != ErrorCode::None) return ArgumentFailure(error);
 
     using R = std::invoke_result_t<decltype(F), T&, A...>;
@@ -190,9 +201,9 @@ Out CallMember(T& target, [[maybe_unused]] std::span<Variant> arguments, Variant
 template <auto F>
 constexpr bool kPlain = !ResultValue<typename MemberFunction<decltype(F)>::Result>::kCanFail;
 
-// Call's one body: Out is Status, or ErrorCode for a plain member. Inlined into both: each
-// member call of a script runs it.
-template <class Out, class T, auto F>
+// Call's one body: Out is Status, or ErrorCode for a plain member, which is only read given
+// every parameter. Inlined into both: each member call of a script runs it.
+template <class Out, bool kEveryGiven, class T, auto F>
 [[gnu::always_inline]] inline Out CallAs(Dispatch& self, std::span<Variant> arguments,
                                          Variant& result) {
     using Traits = MemberFunction<decltype(F)>;
@@ -202,19 +213,19 @@ template <class Out, class T, auto F>
         return Out();
     }
     return [&]<class... A>(std::tuple<A...>*) -> Out {
-        return CallMember<Out, T, F, A...>(*target, arguments, result,
-                                           std::index_sequence_for<A...>{});
+        return CallMember<Out, kEveryGiven, T, F, A...>(*target, arguments, result,
+                                                        std::index_sequence_for<A...>{});
     }(static_cast<typename Traits::Arguments*>(nullptr));
 }
 
 template <class T, auto F>
 Status Call(Dispatch& self, std::span<Variant> arguments, Variant& result) {
-    return CallAs<Status, T, F>(self, arguments, result);
+    return CallAs<Status, false, T, F>(self, arguments, result);
 }
 
 template <class T, auto F>
 ErrorCode CallPlain(Dispatch& self, std::span<Variant> arguments, Variant& result) {
-    return CallAs<ErrorCode, T, F>(self, arguments, result);
+    return CallAs<ErrorCode, true, T, F>(self, arguments, result);
 }
 
 // The plain read of a member function, or null when it may report a failure of its own.

@@ -18,6 +18,9 @@ ClassInfo::ClassInfo(std::string className, std::string interfaceName,
         member.id = static_cast<MemberId>(i + 1);
         member.noOptional = std::none_of(member.parameters.begin(), member.parameters.end(),
                                          [](const ParameterInfo& p) { return p.optional; });
+        member.directArity = member.noOptional && member.read
+                                 ? static_cast<std::int32_t>(member.parameters.size())
+                                 : -1;
         if (!m_ids.emplace(UpperCase(member.name), member.id).second)
             throw std::logic_error("two members named " + member.name + " in " + m_className);
     }

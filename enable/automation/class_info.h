@@ -51,10 +51,14 @@ using PlainMemberCall = ErrorCode (*)(Dispatch& self, std::span<Variant> argumen
 struct MemberInfo : MemberDescription {
     MemberId id = kUnknownMember;
     MemberCall read = nullptr;  // a method's call or a property's read
-    // The same read where the member reports no failure of its own; null otherwise.
+    // The same read where the member reports no failure of its own, given every parameter (a
+    // direct read); null otherwise.
     PlainMemberCall plainRead = nullptr;
     MemberCall write = nullptr;  // a property's write, given the value as its one argument
     bool noOptional = true;      // every parameter must be given
+    // The argument count with which a read may be called directly: the parameters' when it has
+    // a read and no optional one, -1 otherwise. Set by the class table with noOptional.
+    std::int32_t directArity = -1;
 };
 
 // The declarative table of one automation class: its members in order with their parameters,

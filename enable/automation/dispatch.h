@@ -66,8 +66,7 @@ public:
     // keeps it; -1 when no read may (an unknown member, one without a read or with an optional
     // parameter).
     static std::int32_t DirectArity(const MemberInfo* member) {
-        if (!member || !member->noOptional || !member->read) return -1;
-        return static_cast<std::int32_t>(member->parameters.size());
+        return member ? member->directArity : -1;
     }
     // Whether no argument was left out (none stands for an optional parameter not given).
     static bool NoneLeftOut(std::span<const Variant> arguments) {

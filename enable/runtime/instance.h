@@ -256,9 +256,17 @@ private:
     // succeeds makes no status. The kind is the instruction's, which its handler knows.
     bool InvokeGlobalAt(const Instruction& in, InvokeKind kind, Variant* stack, std::size_t& sp,
                         Status& failure);
+    // InvokeGlobalAt for any call but a read given every parameter: through the checks.
+    bool InvokeGlobalChecked(const Instruction& in, InvokeKind kind, Variant* stack,
+                             std::size_t& sp, Status& failure);
     // A read whose result the next instruction would only drop leaves none on the stack.
     bool InvokeMemberAt(const Frame& frame, const Instruction& in, InvokeKind kind, Variant* stack,
                         std::size_t& sp, bool dropsResult, Status& failure);
+    // InvokeMemberAt for any call but a read given every parameter, with the object found
+    // and the stack's slot from which the call's values go.
+    bool InvokeMemberChecked(const Frame& frame, const Instruction& in, InvokeKind kind,
+                             Dispatch& object, std::size_t bottom, Variant* stack, std::size_t& sp,
+                             bool dropsResult, Status& failure);
     bool ReadMember(const MemberInfo& member, Dispatch& object, std::span<Variant> arguments,
                     Variant& result, Status& failure);
     // The member a late-bound call site names on an object of its class: found by name the first

@@ -53,6 +53,24 @@ ErrorCode ObjectOf(const Variant& value, Dispatch*& object) {
     return object ? ErrorCode::None : ErrorCode::ObjectNotSet;
 }
 
+// A failed call's status is made out of the way of the calls that succeed, whose paths then keep
+// no string of a status in their frames.
+[[gnu::cold, gnu::noinline]] bool MemberCallFailed(Status& failure, ErrorCode error) {
+    failure = error;
+    return false;
+}
+
+// The read of a member that may report a failure of its own: apart from the calls that make no
+// status, for the same reason.
+[[gnu::noinline]] bool ReadWithStatus(const MemberInfo& member, Dispatch& object,
+                                      std::span<Variant> arguments, Variant& result,
+                                      Status& failure) {
+    Status status = member.read(object, arguments, result);
+    if (status.Ok()) return true;
+    failure = std::move(status);
+    return false;
+}
+
 }  // namespace
 
 ErrorCode Instance::LoadElement(const Frame& frame, const Instruction& in, Variant* stack,
@@ -228,18 +246,35 @@ Status Instance::CallHostAt(const Instruction& in, Variant* stack, std::size_t& 
                                                         Variant& result, Status& failure) {
     if (member.plainRead) {
         const ErrorCode e = member.plainRead(object, arguments, result);
-        if (e == ErrorCode::None) return true;
-        failure = e;
-        return false;
+        return e == ErrorCode::None || MemberCallFailed(failure, e);
     }
-    Status status = member.read(object, arguments, result);
-    if (status.Ok()) return true;
-    failure = std::move(status);
-    return false;
+    return ReadWithStatus(member, object, arguments, result, failure);
 }
 
+// A read of a global member given every parameter, none of them optional: every call a script
+// makes into the function library (CalcMA, Sum ...). It goes straight to the member, with no
+// status unless it fails; any other call takes the checked way.
 bool Instance::InvokeGlobalAt(const Instruction& in, InvokeKind kind, Variant* stack,
                               std::size_t& sp, Status& failure) {
+    const std::size_t first = sp - in.b;
+    const std::span<Variant> arguments(stack + first, in.b);
+    const MemberInfo* member = m_globalValid ? m_global->Class().Member(in.a) : nullptr;
+    if (kind != InvokeKind::Get ||
+        Dispatch::DirectArity(member) != static_cast<std::int32_t>(in.b) ||
+        !Dispatch::NoneLeftOut(arguments)) {
+        return InvokeGlobalChecked(in, kind, stack, sp, failure);
+    }
+    Variant result;
+    if (!ReadMember(*member, *m_global, arguments, result, failure)) return false;
+    ClearValues(stack, first, sp);
+    sp = first;
+    std::construct_at(&stack[sp++], std::move(result));
+    return true;
+}
+
+[[gnu::noinline]] bool Instance::InvokeGlobalChecked(const Instruction& in, InvokeKind kind,
+                                                     Variant* stack, std::size_t& sp,
+                                                     Status& failure) {
     if (!m_globalValid) {
         failure = ErrorCode::ObjectNotSet;
         return false;
@@ -247,10 +282,7 @@ bool Instance::InvokeGlobalAt(const Instruction& in, InvokeKind kind, Variant* s
     const std::size_t first = sp - in.b;
     const std::span<Variant> arguments(stack + first, in.b);
     Variant result;
-    if (const MemberInfo* member = m_global->Class().Member(in.a);
-        kind == InvokeKind::Get && Dispatch::CallsDirectly(member, arguments)) {
-        if (!ReadMember(*member, *m_global, arguments, result, failure)) return false;
-    } else if (Status status = m_global->InvokeHeld(in.a, kind, arguments, result); !status.Ok()) {
+    if (Status status = m_global->InvokeHeld(in.a, kind, arguments, result); !status.Ok()) {
         failure = std::move(status);
         return false;
     }
@@ -280,6 +312,9 @@ MemberId Instance::MemberAt(const Frame& frame, std::int32_t site, const Dispatc
     return object.FindMember(frame.procedure->memberNames[static_cast<std::size_t>(site)]);
 }
 
+// A read given every parameter of a member with no optional one, what field objects' GetValue and
+// SetValue make on every bar, goes straight to the member the call site keeps, with no status
+// unless it fails; any other call takes the checked way.
 bool Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, InvokeKind kind,
                               Variant* stack, std::size_t& sp, bool dropsResult, Status& failure) {
     const std::size_t first = sp - in.b;
@@ -289,27 +324,42 @@ bool Instance::InvokeMemberAt(const Frame& frame, const Instruction& in, InvokeK
     Dispatch* object = nullptr;
     if (const ErrorCode e = ObjectOf(lent ? SlotOf(frame, lentFrom) : stack[first - 1], object);
         e != ErrorCode::None) {
-        failure = e;
-        return false;
+        return MemberCallFailed(failure, e);
     }
+    const std::size_t bottom = lent ? first : first - 1;
     const std::span<Variant> arguments(stack + first, in.b);
+    const MemberSite* site = SiteAt(frame, in.a, *object);
+    if (!site || kind != InvokeKind::Get || site->directArity != static_cast<std::int32_t>(in.b) ||
+        !Dispatch::NoneLeftOut(arguments)) {
+        return InvokeMemberChecked(frame, in, kind, *object, bottom, stack, sp, dropsResult,
+                                   failure);
+    }
     Variant result;
     // The object stands on the stack, or in the variable it is lent from, until the call returns
     // (a variable a host sets during a run keeps its old value alive: SetGlobal).
-    if (const MemberSite* site = SiteAt(frame, in.a, *object);
-        site && kind == InvokeKind::Get && site->directArity == static_cast<std::int32_t>(in.b) &&
-        Dispatch::NoneLeftOut(arguments)) {
-        if (!ReadMember(*site->member, *object, arguments, result, failure)) return false;
-    } else if (Status status =
-                   object->InvokeHeld(MemberAt(frame, in.a, *object), kind, arguments, result);
-               !status.Ok()) {
-        failure = std::move(status);
-        return false;
-    }
-    const std::size_t bottom = lent ? first : first - 1;
+    if (!ReadMember(*site->member, *object, arguments, result, failure)) return false;
     ClearValues(stack, bottom, sp);
     sp = bottom;
     // The slot above the top is Empty: the result is made in it.
+    if (!dropsResult) std::construct_at(&stack[sp++], std::move(result));
+    return true;
+}
+
+[[gnu::noinline]] bool Instance::InvokeMemberChecked(const Frame& frame, const Instruction& in,
+                                                     InvokeKind kind, Dispatch& object,
+                                                     std::size_t bottom, Variant* stack,
+                                                     std::size_t& sp, bool dropsResult,
+                                                     Status& failure) {
+    const std::size_t first = sp - in.b;
+    const std::span<Variant> arguments(stack + first, in.b);
+    Variant result;
+    if (Status status = object.InvokeHeld(MemberAt(frame, in.a, object), kind, arguments, result);
+        !status.Ok()) {
+        failure = std::move(status);
+        return false;
+    }
+    ClearValues(stack, bottom, sp);
+    sp = bottom;
     if (kind == InvokeKind::Get && !dropsResult) std::construct_at(&stack[sp++], std::move(result));
     return true;
 }

@@ -120,5 +120,62 @@ TEST(LentObjectsTest, AnObjectItsHostReleasesDuringItsOwnCallLivesUntilTheRunEnd
     EXPECT_EQ(run.host.lines[1], " 0 ");
 }
 
+TEST(LentObjectsTest, CallSitesFollowTheirObjectsAndArgumentsFromRunToRun) {
+    // The same call sites run again and again: the object a variable holds and the kinds of the
+    // arguments change between runs, and each run gives what a call resolved afresh would.
+    MakerRun run(
+        "Dim t As Variant\n"
+        "Dim arg As Variant\n"
+        "Dim omit As Boolean\n"
+        "Sub Main()\n"
+        "    If omit Then Show Else Show arg\n"
+        "End Sub\n"
+        "Sub Show(Optional x)\n"
+        "    Debug.Print Make(x).Name(x) & t.Name(x)\n"
+        "End Sub\n");
+    ASSERT_TRUE(run.instance) << run.error;
+    const auto tag = [&](const char* name) {
+        return Variant::Object(MakeObject<Tag>(name, AutomationCast<Maker>(run.maker)->instance));
+    };
+    struct Case {
+        const char* what;
+        Variant object;
+        Variant argument;
+        bool omitted;
+        std::string outcome;
+    };
+    const Case cases[] = {
+        {"a tag, a Long", tag("a"), Variant::Long(1), false, "1a"},
+        {"another tag, an Integer", tag("b"), Variant::Integer(7), false, "7b"},
+        {"a Double rounded for the Integer", tag("c"), Variant::Double(2.5), false, "2.5c"},
+        {"text where a number is wanted", tag("d"), Variant::String("x"), false,
+         "error 13 'Type mismatch' at 1:8:5"},
+        {"a number too large", tag("e"), Variant::Long(70000), false,
+         "error 6 'Overflow' at 1:8:5"},
+        {"no argument", tag("f"), Variant::Long(1), true,
+         "error 449 'Argument not optional' at 1:8:5"},
+        {"Nothing as the argument", tag("g"), Variant::Nothing(), false,
+         "error 13 'Type mismatch' at 1:8:5"},
+        {"Nothing as the object", Variant::Nothing(), Variant::Long(1), false,
+         "error 91 'Object variable or With block variable not set' at 1:8:5"},
+        {"an object of another class", Variant::Object(run.maker), Variant::Long(1), false,
+         "error 438 'Object doesn't support this property or method' at 1:8:5"},
+        {"no object", Variant::Long(5), Variant::Long(1), false,
+         "error 424 'Object required' at 1:8:5"},
+        {"a tag again", tag("h"), Variant::Integer(3), false, "3h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(run.instance->SetGlobal("t", c.object).Ok());
+        ASSERT_TRUE(run.instance->SetGlobal("arg", c.argument).Ok());
+        ASSERT_TRUE(run.instance->SetGlobal("omit", Variant::Boolean(c.omitted)).Ok());
+        run.host.lines.clear();
+        const std::string outcome = run.Run();
+        EXPECT_EQ(
+            outcome == "completed" && !run.host.lines.empty() ? run.host.lines.back() : outcome,
+            c.outcome);
+    }
+}
+
 }  // namespace
 }  // namespace enable

@@ -10,17 +10,9 @@ CSeries::CSeries(const CSeries& other) : CSeriesView() {
 
 CSeries::~CSeries() = default;
 
-int32_t CSeries::GetCount() const {
-    return count_;
-}
-
 double CSeries::GetValue(int32_t i) const {
     if (i < 0 || i >= count_) return kNoValue;
     return values_[i];
-}
-
-void CSeries::SetCount(int32_t count) {
-    count_ = std::clamp(count, 0, extent_);
 }
 
 void CSeries::ShareFrom(const CSeries& other) {

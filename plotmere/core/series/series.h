@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,7 +25,8 @@ public:
     CSeries& operator=(const CSeries&) = delete;
     ~CSeries() override;
 
-    int32_t GetCount() const override;
+    // Inline, as SetCount: scripts' studies ask for and set counts on every bar.
+    int32_t GetCount() const override { return count_; }
     double GetValue(int32_t i) const override;
 
     const std::string& GetName() const { return name_; }
@@ -35,7 +37,7 @@ public:
     int32_t GetCapacity() const { return capacity_; }
     // Clamped to the slots the buffer really has, so a count never reaches
     // past the end of the buffer.
-    void SetCount(int32_t count);
+    void SetCount(int32_t count) { count_ = std::clamp(count, 0, extent_); }
     int32_t GetFlags() const { return flags_; }
     void SetFlags(int32_t flags) { flags_ = flags; }
 

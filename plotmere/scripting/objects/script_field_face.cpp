@@ -14,9 +14,9 @@ int32_t Low16(int32_t value) {
     return static_cast<int16_t>(value);
 }
 
-// The table, built apart from AutomationClass: every field argument of a script's call is told
-// by its class, and the builder's large frame would otherwise be set up on each of those calls.
-[[gnu::cold, gnu::noinline]] enable::ClassInfo ScriptFieldFaceClass() {
+}  // namespace
+
+enable::ClassInfo ScriptFieldFace::BuildClassTable() {
     using F = ScriptFieldFace;
     return enable::ClassBuilder<F>("Field", "IField")
         .Property<&F::Decimal, &F::SetDecimal>("Decimal", "decimals shown for the output")
@@ -40,13 +40,6 @@ int32_t Low16(int32_t value) {
         .Build();
 }
 
-}  // namespace
-
-const enable::ClassInfo& ScriptFieldFace::AutomationClass() {
-    static const enable::ClassInfo info = ScriptFieldFaceClass();
-    return info;
-}
-
 ScriptFieldFace::ScriptFieldFace(CScriptField& field) : m_field(field) {}
 
 enable::ObjectRef ScriptFieldFace::Of(CScriptField& field) {
@@ -61,11 +54,6 @@ enable::ObjectRef ScriptFieldFace::Of(CScriptField& field) {
 
 CScriptField* ScriptFieldFace::FieldOf(const enable::Variant& value) {
     const ScriptFieldFace* face = enable::AutomationCast<ScriptFieldFace>(value);
-    return face ? &face->m_field : nullptr;
-}
-
-CScriptField* ScriptFieldFace::FieldOf(enable::Dispatch* object) {
-    const ScriptFieldFace* face = enable::AutomationCast<ScriptFieldFace>(object);
     return face ? &face->m_field : nullptr;
 }
 

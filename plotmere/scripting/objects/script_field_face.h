@@ -19,14 +19,22 @@ class CScriptField;
 // the interface thread.
 class ScriptFieldFace final : public CScriptFace {
 public:
-    static const enable::ClassInfo& AutomationClass();
+    // Inline, as FieldOf: every field argument of a script's call is told by this table, and the
+    // check that it is built is then the whole cost of reaching it.
+    static const enable::ClassInfo& AutomationClass() {
+        static const enable::ClassInfo info = BuildClassTable();
+        return info;
+    }
 
     // The field's face: the same object every time.
     static enable::ObjectRef Of(CScriptField& field);
     // The field behind a script's value (read through a reference); null
     // unless it holds a field's face whose field still exists.
     static CScriptField* FieldOf(const enable::Variant& value);
-    static CScriptField* FieldOf(enable::Dispatch* object);
+    static CScriptField* FieldOf(enable::Dispatch* object) {
+        const ScriptFieldFace* face = enable::AutomationCast<ScriptFieldFace>(object);
+        return face ? &face->m_field : nullptr;
+    }
 
     std::int16_t Decimal() const;
     void SetDecimal(std::int32_t decimals);
@@ -62,6 +70,9 @@ public:
     double GetValidValue(std::int32_t offset) const;
 
 private:
+    // Built once, apart from AutomationClass: the builder's large frame stays off the calls.
+    [[gnu::cold, gnu::noinline]] static enable::ClassInfo BuildClassTable();
+
     explicit ScriptFieldFace(CScriptField& field);
 
     CScriptField& m_field;
