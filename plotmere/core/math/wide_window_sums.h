@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdint>
 
 #include "plotmere/core/series/no_value.h"
@@ -52,6 +53,31 @@ constexpr int32_t kWideLanesChunk = 512;
     return _mm512_maskz_sub_round_pd(kWideLanesAll, a, b, kWideLanesNearest);
 }
 
+// sum / divisor, rounded as the division rounds it, where reciprocal is
+// 1 / divisor rounded: the division holds the unit for many turns, and a
+// product and two fused steps take a few. The product by the reciprocal lies
+// within an ulp of the quotient, its remainder comes out exact from a fused
+// step, and one fused correction rounds the quotient right, as long as the
+// remainder neither underflows nor overflows: sums that are not finite, or
+// too small for that, are divided.
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512d WideDivide(__m512d sum,
+                                                                         __m512d divisor,
+                                                                         __m512d reciprocal) {
+    const __m512d near =
+        _mm512_maskz_mul_round_pd(kWideLanesAll, sum, reciprocal, kWideLanesNearest);
+    const __m512d remainder =
+        _mm512_maskz_fnmadd_round_pd(kWideLanesAll, near, divisor, sum, kWideLanesNearest);
+    const __m512d quotient =
+        _mm512_maskz_fmadd_round_pd(kWideLanesAll, remainder, reciprocal, near, kWideLanesNearest);
+    // 2^-900 lies far above where the remainder by a divisor below 2^53
+    // would lose bits; up to DBL_MAX, neither an infinity nor NaN.
+    const __m512d magnitude = _mm512_abs_pd(sum);
+    const __mmask8 plain = _mm512_cmp_pd_mask(magnitude, _mm512_set1_pd(0x1p-900), _CMP_GE_OQ) &
+                           _mm512_cmp_pd_mask(magnitude, _mm512_set1_pd(DBL_MAX), _CMP_LE_OQ);
+    if (plain == kWideLanesAll) return quotient;
+    return _mm512_mask_div_pd(quotient, static_cast<__mmask8>(~plain), sum, divisor);
+}
+
 // A stretch of values with the missing ones set to +0, which adds nothing to
 // a sum begun at +0: the sums read every value eight times, and a copy tests
 // each once. missing holds where the missing ones were, in order, when a
@@ -89,12 +115,20 @@ template <bool kNoteMissing>
 // when kPlain their plain sums too, each from the oldest term on; weights[k]
 // is k + 1. Each step adds one term to every register: a register's sum waits
 // on its last addition, and the other registers' fill that wait.
+// The oldest term, of weight 1, starts the weighted sum as it stands: +0
+// plus it is it, but for a -0, which leaves a sum of -0 where every term is
+// -0 and +0 from the scalar sums; callers that tell a sum's zero apart take
+// it as +0.
 template <int32_t kRegisters, bool kPlain>
 [[gnu::target("avx512f"), gnu::always_inline]] inline void SumsOfWideBlock(
     const double* values, int32_t n, const double* weights, __m512d* weighted, __m512d* plain) {
 #pragma GCC unroll 16
-    for (int32_t r = 0; r < kRegisters; ++r) weighted[r] = plain[r] = _mm512_setzero_pd();
-    for (int32_t k = 0; k < n; ++k) {
+    for (int32_t r = 0; r < kRegisters; ++r) {
+        weighted[r] = _mm512_loadu_pd(values + 8 * r);
+        plain[r] = _mm512_setzero_pd();
+        if constexpr (kPlain) plain[r] = WideAdd(plain[r], weighted[r]);
+    }
+    for (int32_t k = 1; k < n; ++k) {
         const __m512d w = _mm512_set1_pd(weights[k]);
 #pragma GCC unroll 16
         for (int32_t r = 0; r < kRegisters; ++r) {

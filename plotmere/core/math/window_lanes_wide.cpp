@@ -18,21 +18,24 @@ namespace {
 template <int32_t kRegisters>
 [[gnu::target("avx512f")]] void WeightedAveragesOfBlock(const double* copy, const double* values,
                                                         int32_t n, const double* weights,
-                                                        __m512d divisor, double* out) {
+                                                        __m512d divisor, __m512d reciprocal,
+                                                        double* out) {
     FetchAhead<kRegisters>(values, out);
     __m512d sum[kRegisters], unused[kRegisters];
     SumsOfWideBlock<kRegisters, false>(copy, n, weights, sum, unused);
 #pragma GCC unroll 16
     for (int32_t r = 0; r < kRegisters; ++r) {
-        _mm512_storeu_pd(out + 8 * r, _mm512_div_pd(sum[r], divisor));
-        // A sum of +0 may be a window without a present value, which has no
-        // average; a rare sum of present values can be +0 too.
+        _mm512_storeu_pd(out + 8 * r, WideDivide(sum[r], divisor, reciprocal));
+        // A zero sum may be a window without a present value, which has no
+        // average; a rare sum of present values is zero too, +0 as the scalar
+        // sum leaves it.
         __mmask8 zero = _mm512_cmp_pd_mask(sum[r], _mm512_setzero_pd(), _CMP_EQ_OQ);
         for (; zero != 0; zero &= zero - 1) {
             const int32_t bar = 8 * r + __builtin_ctz(zero);
             const double* first = values + bar;
-            if (std::all_of(first, first + n, [](double x) { return x == kNoValue; }))
-                out[bar] = kNoValue;
+            const bool empty =
+                std::all_of(first, first + n, [](double x) { return x == kNoValue; });
+            out[bar] = empty ? kNoValue : 0.0;
         }
     }
 }
@@ -48,7 +51,8 @@ struct WeightedAverageBlocks {
     template <int32_t kRegisters>
     [[gnu::target("avx512f")]] void Of(const WideLanesCopy& copy, int32_t first, int32_t at) const {
         WeightedAveragesOfBlock<kRegisters>(copy.values + at, values + first, n, weights,
-                                            _mm512_set1_pd(divisor), out + first);
+                                            _mm512_set1_pd(divisor), _mm512_set1_pd(1.0 / divisor),
+                                            out + first);
     }
 };
 

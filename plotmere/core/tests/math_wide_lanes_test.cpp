@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "plotmere/core/math/lane_sets.h"
 #include "plotmere/core/math/moving_averages.h"
@@ -178,6 +179,36 @@ TEST_P(WideLanes, WeightedWindowsGiveTheBitsOfOneWindowAtATime) {
         }
         ExpectSameSlots(*laned, *alone, "WMA " + what);
         ExpectSameSlots(*lanedLine, *aloneLine, "regression " + what);
+    }
+}
+
+// The lanes divide a window's sum by multiplying and correcting, and start
+// it from its oldest term: over sums of every magnitude (values of random
+// digits from far below 1 to far above, averages that fall below the
+// smallest normal number, sums that overflow), windows of -0 alone, and an
+// infinity and a value that is not a number among them, the averages keep
+// the bits of a division of a sum begun at +0.
+TEST_P(WideLanes, WeightedAveragesRoundAsTheDivisionOfTheScalarSum) {
+    std::mt19937_64 rng(5);
+    std::vector<double> values;
+    for (const int exponent : {-1074, -1060, -1000, -960, -899, -300, 0, 40, 700, 1016, 1023}) {
+        for (int32_t i = 0; i < 700; ++i) {
+            const double digits = std::ldexp(static_cast<double>(rng() >> 11), -53) + 0.5;
+            const double value = std::ldexp(digits, exponent + static_cast<int>(rng() % 7) - 3);
+            values.push_back(rng() % 3 == 0 ? -value : value);
+        }
+    }
+    values.insert(values.begin() + 2000, 400, -0.0);
+    values[5200] = std::numeric_limits<double>::infinity();
+    values[6100] = std::numeric_limits<double>::quiet_NaN();
+    const auto stored = Stored(values);
+    const GrowingView view(values);
+    const auto bars = static_cast<int32_t>(values.size());
+    for (const int32_t n : {1, 2, 3, 20, 65, 300}) {
+        const auto laned = Output(bars), alone = Output(bars);
+        CalcWMASeries(*stored, *laned, 0, n, 0);
+        CalcWMASeries(view, *alone, 0, n, 0);
+        ExpectSameSlots(*laned, *alone, "n " + std::to_string(n));
     }
 }
 
