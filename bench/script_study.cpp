@@ -11,13 +11,18 @@
 // writes an RSI-style index and a signal line (two outputs), over the same
 // 100 000 bars: about ten calls into the study's objects a bar.
 //
+// Beside each, the same study written in Lua 5.4 and run the same way (bench/lua_study.h): the
+// figure an interpreter of Lua's kind reaches on this work.
+//
 // A tick on the script study: the chart's last bar changes, the study's price
 // source takes it and the script runs Calculate on the last bar alone, which
 // costs the same at 1 000 and 100 000 bars.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 
+#include "bench/lua_study.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/core/tests/test_series_router.h"
@@ -96,6 +101,69 @@ void BM_ScriptAverageFull(benchmark::State& state) {
         state.SkipWithError("the script did not run over every bar");
 }
 BENCHMARK(BM_ScriptAverageFull)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The scripts' variables and the library's functions are locals, Lua's fastest kind.
+constexpr const char* kLuaAverageScript =
+    "local CalcMA = CalcMA\n"
+    "local average, closes\n"
+    "function Initialize()\n"
+    "    average = GetField('Script')\n"
+    "    closes = GetField('Close')\n"
+    "end\n"
+    "function Calculate()\n"
+    "    local v = CalcMA(average, closes, 20, 0)\n"
+    "end\n";
+
+constexpr const char* kLuaOscillatorScript =
+    "local CalcEMA = CalcEMA\n"
+    "local closes, gains, losses, gainAverage, lossAverage, oscillator, signalLine\n"
+    "function Initialize()\n"
+    "    closes = GetField('Close')\n"
+    "    oscillator = GetField('Script')\n"
+    "    signalLine = GetOutputField('Signal')\n"
+    "    gains = GetOutputField('Gains')\n"
+    "    losses = GetOutputField('Losses')\n"
+    "    gainAverage = GetOutputField('GainAverage')\n"
+    "    lossAverage = GetOutputField('LossAverage')\n"
+    "end\n"
+    "function Calculate()\n"
+    "    local delta = closes:GetValue(0) - closes:GetValue(1)\n"
+    "    if delta > 0 then\n"
+    "        gains:SetValue(0, delta)\n"
+    "        losses:SetValue(0, 0)\n"
+    "    else\n"
+    "        gains:SetValue(0, 0)\n"
+    "        losses:SetValue(0, -delta)\n"
+    "    end\n"
+    "    local up = CalcEMA(gainAverage, gains, 14, 0)\n"
+    "    local down = CalcEMA(lossAverage, losses, 14, 0)\n"
+    "    if down > 0 then\n"
+    "        oscillator:SetValue(0, 100 - 100 / (1 + up / down))\n"
+    "        signalLine:SetValue(0, (oscillator:GetValue(0) + oscillator:GetValue(1)) / 2)\n"
+    "    end\n"
+    "end\n";
+
+void RunLuaStudy(benchmark::State& state, const char* script, const char* output) {
+    const auto bars = static_cast<int32_t>(state.range(0));
+    LuaStudy study(MakeSyntheticBars(bars, 3, kMinutes).close, script);
+    for (auto _ : state) {
+        const std::string error = study.Run();
+        if (!error.empty()) return state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(study.Value(output, bars - 1));
+    }
+    if (IsNoValue(study.Value(output, bars - 1)))
+        state.SkipWithError("the study did not run over every bar");
+}
+
+void BM_LuaAverageFull(benchmark::State& state) {
+    RunLuaStudy(state, kLuaAverageScript, "Script");
+}
+BENCHMARK(BM_LuaAverageFull)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LuaOscillatorFull(benchmark::State& state) {
+    RunLuaStudy(state, kLuaOscillatorScript, "Signal");
+}
+BENCHMARK(BM_LuaOscillatorFull)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_BuiltInAverageFull(benchmark::State& state) {
     const auto bars = static_cast<int32_t>(state.range(0));
