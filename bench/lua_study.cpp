@@ -148,37 +148,47 @@ int LuaStudy::SetValue(lua_State* lua) {
     return 0;
 }
 
-// CalcMA(dest, source, length, offset): the average of the last length values of source up to
-// the current bar, kept in dest at the bar and returned (missing values count as they are).
+// The arguments of CalcMA and CalcEMA: (dest, source, length, offset).
+struct LuaStudy::AverageArguments {
+    Field& dest;
+    const Field& source;
+    lua_Integer length;
+    int32_t bar;  // offset bars back from the current one; -1 outside the source
+
+    explicit AverageArguments(lua_State* lua)
+        : dest(FieldAt(lua, 1)),
+          source(FieldAt(lua, 2)),
+          length(std::max<lua_Integer>(luaL_checkinteger(lua, 3), 1)),
+          bar(BarBack(source, StudyOf(lua).m_bar, luaL_checkinteger(lua, 4))) {}
+};
+
+// The average of the last length values of source up to the bar, kept in dest at the bar and
+// returned (missing values count as they are).
 int LuaStudy::CalcMA(lua_State* lua) {
-    Field& dest = FieldAt(lua, 1);
-    const Field& source = FieldAt(lua, 2);
-    const lua_Integer length = std::max<lua_Integer>(luaL_checkinteger(lua, 3), 1);
-    const int32_t bar = BarBack(source, StudyOf(lua).m_bar, luaL_checkinteger(lua, 4));
+    const AverageArguments in(lua);
     double average = kNoValue;
-    if (bar >= 0) {
-        dest.sum += source.values[static_cast<size_t>(bar)];
-        if (bar >= length) dest.sum -= source.values[static_cast<size_t>(bar - length)];
-        if (bar + 1 >= length) average = dest.sum / static_cast<double>(length);
-        dest.values[static_cast<size_t>(bar)] = average;
+    if (in.bar >= 0) {
+        const auto bar = static_cast<size_t>(in.bar);
+        in.dest.sum += in.source.values[bar];
+        if (in.bar >= in.length) in.dest.sum -= in.source.values[bar - in.length];
+        if (in.bar + 1 >= in.length) average = in.dest.sum / static_cast<double>(in.length);
+        in.dest.values[bar] = average;
     }
     lua_pushnumber(lua, average);
     return 1;
 }
 
-// CalcEMA(dest, source, length, offset): the exponential average of source up to the current
-// bar, seeded with its first value, kept in dest at the bar and returned.
+// The exponential average of source up to the bar, seeded with its first value, kept in dest at
+// the bar and returned.
 int LuaStudy::CalcEMA(lua_State* lua) {
-    Field& dest = FieldAt(lua, 1);
-    const Field& source = FieldAt(lua, 2);
-    const lua_Integer length = std::max<lua_Integer>(luaL_checkinteger(lua, 3), 1);
-    const int32_t bar = BarBack(source, StudyOf(lua).m_bar, luaL_checkinteger(lua, 4));
-    if (bar >= 0) {
-        const double x = source.values[static_cast<size_t>(bar)];
-        const double weight = 2.0 / (static_cast<double>(length) + 1.0);
-        dest.last = IsNoValue(dest.last) ? x : dest.last + weight * (x - dest.last);
-        dest.values[static_cast<size_t>(bar)] = dest.last;
+    const AverageArguments in(lua);
+    if (in.bar >= 0) {
+        const auto bar = static_cast<size_t>(in.bar);
+        const double x = in.source.values[bar];
+        const double weight = 2.0 / (static_cast<double>(in.length) + 1.0);
+        in.dest.last = IsNoValue(in.dest.last) ? x : in.dest.last + weight * (x - in.dest.last);
+        in.dest.values[bar] = in.dest.last;
     }
-    lua_pushnumber(lua, dest.last);
+    lua_pushnumber(lua, in.dest.last);
     return 1;
 }

@@ -29,6 +29,7 @@ public:
     double Value(const std::string& field, int32_t bar) const;
 
     struct Field;
+    struct AverageArguments;
 
 private:
     Field& FieldNamed(const std::string& name);
