@@ -12,6 +12,13 @@ constexpr int32_t kTagAutoSymbol = 102;
 constexpr int32_t kTagAutoType = 132;
 constexpr int32_t kTagStart = 344;
 constexpr int32_t kTagEnd = 345;
+constexpr int32_t kSecondsPerDay = 86400;
+
+// A window's times are times of day: one past the day's end, which only a damaged file holds,
+// is taken within the day, so everything that reads the window reads a time of day.
+int32_t WithinDay(int32_t seconds) {
+    return seconds < kSecondsPerDay ? seconds : seconds % kSecondsPerDay;
+}
 
 std::string HoursMinutes(int32_t seconds) {
     char text[32];
@@ -49,10 +56,10 @@ bool CTradingSession::Load(CTaggedFile& file) {
                 if (isInt) autoType = item->GetInt();
                 break;
             case kTagStart:
-                if (isInt) start = item->GetInt();
+                if (isInt) start = WithinDay(item->GetInt());
                 break;
             case kTagEnd:
-                if (isInt) end = item->GetInt();
+                if (isInt) end = WithinDay(item->GetInt());
                 break;
             default:
                 break;

@@ -169,6 +169,19 @@ TEST_F(SessionList, DamagedFilesGiveWhatTheyHoldOrTheDefaults) {
     LoadSessions();
     EXPECT_EQ(GetSessions().size(), 7u);
 
+    // Times past the day's end are taken within the day; a whole day's window (start = end) stays
+    // whole.
+    WriteFile(
+        {Session("Whole", "", -1, 606551296, 606551296), Session("Late", "", -1, 90000, 100000)},
+        2);
+    LoadSessions();
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Whole", "Late"}));
+    for (const CTradingSession& s : GetSessions()) {
+        EXPECT_TRUE(s.start >= 0 && s.start < 86400 && s.end >= 0 && s.end < 86400) << s.name;
+    }
+    EXPECT_EQ(GetSessions()[0].start, GetSessions()[0].end);
+    EXPECT_NE(GetSessions()[1].start, GetSessions()[1].end);
+
     // Random bytes never crash the reader.
     std::mt19937 random(8);
     for (int round = 0; round < 200; ++round) {
