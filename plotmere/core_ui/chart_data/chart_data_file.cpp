@@ -15,6 +15,17 @@ constexpr int32_t kTagFont = 106;
 
 // The integer settings in the order they are written, between the symbol and
 // the session window (the font goes after the interval-lock flag).
+// The chart's scales, panes and back buffer are sized from its font: a record of a font larger
+// than any screen's text, which only a damaged file holds, would make windows of gigabytes.
+constexpr int32_t kLargestFontPixels = 1000;
+
+bool IsChartFontSize(const platform::ui::LogFont& font) {
+    const auto within = [](int32_t pixels) {
+        return pixels >= -kLargestFontPixels && pixels <= kLargestFontPixels;
+    };
+    return within(font.height) && within(font.width);
+}
+
 std::vector<std::pair<int32_t, int32_t CChartData::*>> IntSettings() {
     return {
         {103, &CChartData::interval},          {337, &CChartData::allHours},
@@ -92,6 +103,7 @@ bool CChartData::ReadSettings(CTaggedFile& file) {
             if (!blob || length != static_cast<int32_t>(platform::ui::LogFont::kSize)) continue;
             auto font = platform::ui::LogFont::FromBytes(blob, platform::ui::LogFont::kSize);
             font->faceName.back() = '\0';
+            if (!IsChartFontSize(*font)) continue;
             SetFont(*font);
             continue;
         }

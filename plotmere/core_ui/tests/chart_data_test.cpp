@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -174,6 +177,23 @@ TEST_F(ChartDataTest, MissingColoursUnknownTagsAndBadFontRecords) {
     // A window the file didn't give stays in local time.
     EXPECT_EQ(data.sessionStart, 30600);
     EXPECT_EQ(data.sessionEnd, 54000);
+}
+
+// A font taller or wider than any screen's text is a damaged record: the chart keeps its font
+// rather than make scales and panes of gigabytes.
+TEST_F(ChartDataTest, AFontRecordOfNoScreensSizeIsIgnored) {
+    for (const auto& [height, width] : {std::pair{-16384, 0}, {16384, 0}, {-16, 20000}}) {
+        CChartData data;
+        const LogFont before = data.GetFont();
+        LogFont huge = before;
+        huge.height = height;
+        huge.width = width;
+        const std::array<uint8_t, LogFont::kSize> record = huge.ToBytes();
+        TaggedBytes settings;
+        settings.Blob(106, std::vector<uint8_t>(record.begin(), record.end()));
+        ASSERT_TRUE(LoadFrom(data, WriteFile(Record(settings).Get())));
+        EXPECT_EQ(data.GetFont(), before) << height << " x " << width;
+    }
 }
 
 TEST_F(ChartDataTest, AFontRecordWithoutTerminatorIsCutShort) {
