@@ -56,6 +56,14 @@ std::int64_t RecordListSize(const unsigned char* message, long length) {
     return 64 * std::max<std::int64_t>(ReadNetworkWord(message + kMsgHeaderSize + 4), 0) + 24;
 }
 
+// The monitor replies' count as their decoding reads it, from the converted body: the word the
+// read saw on the wire before converting it can differ in a damaged message, and a record sized
+// by that word then can't hold what the decoding writes.
+std::int64_t MonitorCount(const unsigned char* message, long length) {
+    if (length < kMsgHeaderSize + 4) return 0;
+    return std::max<std::int64_t>(ReadHostWord(message + kMsgHeaderSize), 0);
+}
+
 std::int64_t SizeByKind(const unsigned char* message, long length, std::int32_t count,
                         std::int32_t tzOffset) {
     const std::int64_t n = std::max<std::int64_t>(count, 0);
@@ -68,7 +76,7 @@ std::int64_t SizeByKind(const unsigned char* message, long length, std::int32_t 
         case 14:
         case 16:
         case 69:
-            return 4 * n + kHead;
+            return 4 * MonitorCount(message, length) + kHead;
         case 3:
             return length - 76;
         case 4:
