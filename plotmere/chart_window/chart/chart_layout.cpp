@@ -35,7 +35,9 @@ ChartLayout ComputeChartLayout(const ChartLayoutInput& input) {
     int32_t cx = input.width;
     const int32_t cy = input.height;
     if (input.reportCount > 0 && !input.hideReports) {
-        const int32_t w = input.reportWidth;
+        // A column wider than the chart, which only a damaged layout holds, would make report
+        // windows (and the shared back buffer) as wide as it says.
+        const int32_t w = std::clamp(input.reportWidth, 0, std::max(cx, 0));
         layout.reports = PlaceReports(input.reportCount, cx - w, w, cy);
         cx -= w + kChartSplitter;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -62,6 +63,20 @@ TEST(ChartLayout, ReportsShareTheirColumnAndTheFirstTakesTheRest) {
     layout = ComputeChartLayout(input);
     EXPECT_TRUE(layout.reports.empty());
     EXPECT_EQ(layout.areaWidth, 800);
+}
+
+// A report column wider than the chart comes from a damaged layout: it takes the chart's width.
+TEST(ChartLayout, AReportColumnIsNoWiderThanTheChart) {
+    for (const int32_t width : {801, 1000000, INT32_MAX, -5}) {
+        ChartLayoutInput input = Input(800, 600, {100});
+        input.reportCount = 2;
+        input.reportWidth = width;
+        const ChartLayout layout = ComputeChartLayout(input);
+        for (const Rect& report : layout.reports) {
+            EXPECT_GE(report.left, 0) << width;
+            EXPECT_LE(report.right, 800) << width;
+        }
+    }
 }
 
 TEST(ChartLayout, AWindowTooSmallForItsPanesGivesEmptyRectanglesNotNegativeOnes) {
