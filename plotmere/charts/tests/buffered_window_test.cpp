@@ -77,6 +77,19 @@ TEST_F(BufferedWindows, AnEmptyFirstSizeMakesNoBufferAndPaintsDirectly) {
     EXPECT_EQ(BufferSize(), (Size{30, 40}));
 }
 
+// A window wider than any screen (from a damaged layout) leaves the buffer as it was and paints
+// directly, whole.
+TEST_F(BufferedWindows, AWindowPastAnyScreensSizeKeepsTheBufferAndPaintsDirectly) {
+    MarkView view;
+    ASSERT_TRUE(view.Create(nullptr, {0, 0, 300, 100}, 0));
+    view.MoveWindow({0, 0, 20000, 4});
+    EXPECT_EQ(BufferSize(), (Size{300, 100}));
+    const Bitmap shown = view.RenderClient();
+    ASSERT_EQ(shown.Width(), 20000);
+    EXPECT_EQ(shown.At(19999, 3), 0xCCFFFFu);
+    EXPECT_EQ(view.draws, 1);
+}
+
 // Mouse and keys go in as the window system delivers them; the paint that
 // follows shows the mark through the shared buffer, without another
 // window's drawing state leaking in.

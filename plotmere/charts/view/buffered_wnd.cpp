@@ -1,6 +1,7 @@
 #include "plotmere/charts/view/buffered_wnd.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 using platform::ui::DeviceContext;
@@ -30,7 +31,9 @@ void CBufferedWnd::FreeSharedBuffer() {
 // pixels.
 void CBufferedWnd::OnPaint(DeviceContext& dc) {
     ImageContext* buffer = SharedBuffer().get();
-    if (buffer == nullptr) {
+    const platform::ui::Rect client = GetClientRect();
+    if (buffer == nullptr || buffer->Width() < client.Width() ||
+        buffer->Height() < client.Height()) {
         Draw(dc);
         return;
     }
@@ -47,13 +50,18 @@ void CBufferedWnd::OnPaint(DeviceContext& dc) {
     }
 }
 
-// An empty size (a minimised window) makes no buffer, so no window ever
-// paints into a buffer smaller than itself.
+// An empty size (a minimised window) makes no buffer. Nor does a size past any screen's, which
+// only a damaged layout gives: the buffer stays as it was, and a window larger than the buffer
+// paints directly, as every window does without a buffer.
 void CBufferedWnd::GrowSharedBuffer(int32_t cx, int32_t cy) {
+    constexpr int32_t kLargestSide = 16384;
+    constexpr int64_t kLargestArea = int64_t{1} << 26;
     std::unique_ptr<ImageContext>& buffer = SharedBuffer();
     const int32_t width = buffer ? std::max(buffer->Width(), cx) : cx;
     const int32_t height = buffer ? std::max(buffer->Height(), cy) : cy;
     if (width <= 0 || height <= 0) return;
+    if (width > kLargestSide || height > kLargestSide || int64_t{width} * height > kLargestArea)
+        return;
     if (buffer && buffer->Width() == width && buffer->Height() == height) return;
     buffer = std::make_unique<ImageContext>(width, height);
 }
