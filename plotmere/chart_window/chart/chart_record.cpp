@@ -8,12 +8,12 @@
 
 #include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/window_placement.h"
-#include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/chart_window/chart/chart_wnd.h"
 #include "plotmere/chart_window/embedded/report_wnd.h"
 #include "plotmere/chart_window/embedded/snapshot_panel.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
 #include "plotmere/chart_window/panes/study_pane_wnd.h"
+#include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/stream/workspace_exception.h"
 #include "plotmere/studies/base/study.h"
@@ -111,8 +111,9 @@ void CChartWnd::LoadLayout(CTaggedFile& file, bool keepSymbol, bool ignorePlacem
 }
 
 // The placement is the frame's place in the MDI client; one that is cut
-// short, empty or wholly outside the client (a file from a larger screen,
-// or damaged) would lose the frame, which then stays where it is.
+// short, empty or wholly outside the client as the frame takes it (a file
+// from a larger screen, or damaged) would lose the frame, which then stays
+// where it is.
 void CChartWnd::LoadFrameGroup(CTaggedFile& file, bool ignorePlacement) {
     file.BeginGroup();
     while (const CTaggedItem* item = file.ReadItem()) {
@@ -128,8 +129,15 @@ void CChartWnd::LoadFrameGroup(CTaggedFile& file, bool ignorePlacement) {
             WindowPlacement::FromBytes(bytes, WindowPlacement::kSize);
         auto* frame = dynamic_cast<MdiChildFrame*>(GetParent());
         const Window* client = frame ? frame->GetParent() : nullptr;
-        if (placement && client && IsUsablePlacement(*placement, client->GetClientRect()))
-            frame->SetWindowPlacement(*placement);
+        if (!placement || !client || !IsUsablePlacement(*placement, client->GetClientRect()))
+            continue;
+        // The frame takes the placement within a window's largest size and the coordinates'
+        // range: a rectangle reaching into the client from far outside can end up wholly
+        // outside it, and the frame then stays where it was.
+        const WindowPlacement before = frame->GetWindowPlacement();
+        frame->SetWindowPlacement(*placement);
+        if (!IsUsablePlacement(frame->GetWindowPlacement(), client->GetClientRect()))
+            frame->SetWindowPlacement(before);
     }
     file.EndGroup();
 }

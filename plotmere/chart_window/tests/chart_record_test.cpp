@@ -358,6 +358,9 @@ TEST_F(ChartRecordTest, OnlyAUsablePlacementMovesTheFrame) {
     for (const Case& c : {Case{"inside", {10, 20, 410, 320}, 44, true},
                           Case{"partly inside", {-100, -50, 200, 300}, 44, true},
                           Case{"outside", {2000, 2000, 2400, 2300}, 44, false},
+                          // Reaching in from beyond the coordinates' range: the frame, no
+                          // larger than a screen, would land wholly outside.
+                          Case{"from far outside", {-2000000000, -2000000000, 50, 50}, 44, false},
                           Case{"empty", {10, 20, 10, 320}, 44, false},
                           Case{"short", {10, 20, 410, 320}, 40, false}}) {
         SCOPED_TRACE(c.name);
