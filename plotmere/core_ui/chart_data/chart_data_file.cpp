@@ -13,8 +13,6 @@ namespace {
 constexpr int32_t kTagSymbol = 102;
 constexpr int32_t kTagFont = 106;
 
-// The integer settings in the order they are written, between the symbol and
-// the session window (the font goes after the interval-lock flag).
 // The chart's scales, panes and back buffer are sized from its font: a record of a font larger
 // than any screen's text, which only a damaged file holds, would make windows of gigabytes.
 constexpr int32_t kLargestFontPixels = 1000;
@@ -26,6 +24,8 @@ bool IsChartFontSize(const platform::ui::LogFont& font) {
     return within(font.height) && within(font.width);
 }
 
+// The integer settings in the order they are written, between the symbol and
+// the session window (the font goes after the interval-lock flag).
 std::vector<std::pair<int32_t, int32_t CChartData::*>> IntSettings() {
     return {
         {103, &CChartData::interval},          {337, &CChartData::allHours},
