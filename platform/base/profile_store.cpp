@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/file_replacement.h"
 #include "platform/base/home_folder.h"
 
 namespace platform {
@@ -102,16 +103,16 @@ bool ProfileStore::Save() const {
     const fs::path target(m_path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string temp = m_path + ".tmp" + std::to_string(::getpid());
+    const std::string temp = TemporaryPathBeside(m_path);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     const bool written = WriteAll(fd, Serialize()) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), m_path.c_str()) != 0) {
+    if (!written || !closed) {
         std::remove(temp.c_str());
         return false;
     }
-    return true;
+    return CommitReplacement(temp, m_path);
 }
 
 void ProfileStore::Parse(std::string_view text) {

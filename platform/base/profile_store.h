@@ -23,9 +23,10 @@ public:
 
     // Replaces the contents with the file's; false (and an empty store) when it can't be read.
     bool Load();
-    // Writes a temporary file beside the target and renames it over the target, so a reader
-    // sees either the old or the new contents, never a half-written file. The file is readable
-    // and writable by its owner only: it may hold passwords.
+    // Writes a temporary file of its own beside the target and renames it over the target
+    // (file_replacement.h), so a reader sees either the old or the new contents, never a
+    // half-written file, and a save that returned true survives a power cut. The file is
+    // readable and writable by its owner only: it may hold passwords.
     bool Save() const;
 
     std::optional<std::string> GetString(std::string_view section, std::string_view key) const;

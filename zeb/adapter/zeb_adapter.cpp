@@ -18,6 +18,7 @@ constexpr std::array<int, 5> kHistoryFields = {1366, 1367, 1368, 1, 1369};
 CZebAdapter::CZebAdapter(const KqoImports& imports) : m_imports(imports) {
     InstallQuoteRoutes(*this);
     InstallBarSeriesRoutes(*this);
+    m_dispatcher.SetPassEnd([this] { RunPassEndTasks(); });
 }
 
 CZebAdapter::~CZebAdapter() {
@@ -179,6 +180,23 @@ AdapterState CZebAdapter::State() const {
 std::array<int, 5> CZebAdapter::HistoryFieldIds() const {
     std::lock_guard lock(m_mutex);
     return m_historyFieldIds;
+}
+
+void CZebAdapter::RunOnReceiveThread(std::function<void()> task) {
+    {
+        std::lock_guard lock(m_tasksMutex);
+        m_passEndTasks.push_back(std::move(task));
+    }
+    if (const auto connection = CurrentConnection()) connection->Wake();
+}
+
+void CZebAdapter::RunPassEndTasks() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(m_tasksMutex);
+        tasks.swap(m_passEndTasks);
+    }
+    for (const auto& task : tasks) task();
 }
 
 ReceiveCounts CZebAdapter::Counts() const {

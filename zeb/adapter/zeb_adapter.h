@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "zeb/adapter/handle_table.h"
 #include "zeb/adapter/object_list.h"
@@ -90,6 +92,13 @@ public:
         return connection ? connection->Run(std::forward<Call>(call)) : kNoContext;
     }
 
+    // Runs `task` on the receive thread at the end of its next pass, where the routes call the
+    // program: for a callback whose cause comes on another thread, where the program may not take
+    // it (inside an export that has not yet returned the handle the callback names, or on the
+    // reconnector's thread). From any thread, under no lock of the program's. Without a
+    // connection the task waits for the next one's first pass.
+    void RunOnReceiveThread(std::function<void()> task);
+
     // What the current connection's receive thread has done; zeros without one.
     ReceiveCounts Counts() const;
 
@@ -135,6 +144,8 @@ private:
     // The reconnector's first step: the lost connection down, its requests forgotten.
     void BeginReconnecting();
     void ReportStatus(int status);
+    // On the receive thread, at the end of each pass: the tasks given to RunOnReceiveThread.
+    void RunPassEndTasks();
 
     const KqoImports m_imports;
     ReplyDispatcher m_dispatcher;
@@ -149,6 +160,10 @@ private:
     std::uint32_t m_statusUser = 0;
     std::array<int, 5> m_historyFieldIds{};
     int m_port = kServicePort;
+
+    // A leaf lock: the tasks are run outside it.
+    std::mutex m_tasksMutex;
+    std::vector<std::function<void()>> m_passEndTasks;
 
     HandleTable<CZebClientHandle> m_clientHandles;
     HandleTable<CZebBarSeries> m_barSeriesHandles;

@@ -62,6 +62,10 @@ public:
     void SetRequestId(std::int32_t id) { m_requestId.store(id); }
     // Under the request lock, or under the series lock once a reply for the request id came.
     void SetState(State state) { m_state.store(state); }
+    // A refusal of the history request its client has not heard of yet: set (or cleared by the
+    // next request) under the request lock, taken once by whoever tells the client.
+    void SetRefusalToTell(bool untold) { m_refusalToTell.store(untold); }
+    bool TakeRefusalToTell() { return m_refusalToTell.exchange(false); }
 
     // Under the series lock.
     BarStore& Bars() { return m_bars; }
@@ -95,6 +99,7 @@ private:
     std::atomic<State> m_state{kCreated};
     std::atomic<std::int32_t> m_requestId{kNoRequest};
     std::atomic<bool> m_released{false};
+    std::atomic<bool> m_refusalToTell{false};
     BarStore m_bars;
 
     mutable std::mutex m_fieldsMutex;

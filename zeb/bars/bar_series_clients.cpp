@@ -14,6 +14,7 @@
 #include "zeb/bars/history_reply.h"
 #include "zeb/bars/history_request.h"
 #include "zeb/connection/vendor_values.h"
+#include "zeb/kqo/request_refusals.h"
 #include "zeb/quotes/quote_clients.h"
 #include "zeb/text/interval_text.h"
 #include "zeb/text/security_text.h"
@@ -126,12 +127,29 @@ void ApplyRefusal(CZebAdapter& adapter, const ReplyView& reply) {
 }
 
 // Under the series' request lock: asks for the history and waits for it (kRequested), or has none
-// (kRefused) when KQOAPI refuses the request or it can't be made.
-void SendHistoryRequest(CZebAdapter& adapter, CZebBarSeries& series) {
+// (kRefused) when KQOAPI refuses the request or it can't be made. True when that is for good, so
+// that the client is to hear of it; a request that found no connection to carry it is asked again
+// by the next connection, and the client waits for that.
+bool SendHistoryRequest(CZebAdapter& adapter, CZebBarSeries& series) {
     series.SetState(CZebBarSeries::kRequested);
+    series.SetRefusalToTell(false);
     const int id = series.Interval() < 1 ? RequestDailyHistory(adapter, series)
                                          : RequestIntradayHistory(adapter, series);
-    if (id < 0) series.SetState(CZebBarSeries::kRefused);
+    if (id >= 0) return false;
+    series.SetState(CZebBarSeries::kRefused);
+    if (RefusedForWantOfConnection(id)) return false;
+    series.SetRefusalToTell(true);
+    return true;
+}
+
+// A refusal that came at once is told as a refused reply is, on the receive thread: it may have
+// come inside ZEBBSCreate, whose caller can't take a callback for a handle it doesn't hold yet, or
+// on the reconnector's thread, where the program hears nothing but the status.
+void TellRefusalOnReceiveThread(CZebAdapter& adapter, const CZebBarSeries& refused) {
+    adapter.RunOnReceiveThread([&adapter, id = refused.Id()] {
+        const auto series = adapter.BarSeriesHandles().Find(id);
+        if (series && series->TakeRefusalToTell()) series->Notify(ZEB_REASON_NO_HISTORY);
+    });
 }
 
 }  // namespace
@@ -175,8 +193,13 @@ void ReleaseBarSeries(CZebAdapter& adapter, std::uint32_t handle) {
 }
 
 void RequestHistory(CZebAdapter& adapter, CZebBarSeries& series) {
-    std::lock_guard lock(series.RequestMutex());
-    if (series.GetState() == CZebBarSeries::kCreated) SendHistoryRequest(adapter, series);
+    bool refused = false;
+    {
+        std::lock_guard lock(series.RequestMutex());
+        if (series.GetState() == CZebBarSeries::kCreated)
+            refused = SendHistoryRequest(adapter, series);
+    }
+    if (refused) TellRefusalOnReceiveThread(adapter, series);
 }
 
 void FollowQuote(CZebAdapter& adapter, CZebBarSeries& series, const CZebClientHandle& quoteHandle,
@@ -217,13 +240,17 @@ void ForgetHistoryRequests(CZebAdapter& adapter) {
 
 void RequestHistoriesAgain(CZebAdapter& adapter) {
     for (const auto& series : adapter.BarSeries().All()) {
-        std::lock_guard lock(series->RequestMutex());
-        // A series just made asks when its quote completes; one that asked on this connection
-        // already waits for that answer.
-        if (series->Released() || series->GetState() == CZebBarSeries::kCreated ||
-            series->RequestId() >= 0)
-            continue;
-        SendHistoryRequest(adapter, *series);
+        bool refused = false;
+        {
+            std::lock_guard lock(series->RequestMutex());
+            // A series just made asks when its quote completes; one that asked on this
+            // connection already waits for that answer.
+            if (series->Released() || series->GetState() == CZebBarSeries::kCreated ||
+                series->RequestId() >= 0)
+                continue;
+            refused = SendHistoryRequest(adapter, *series);
+        }
+        if (refused) TellRefusalOnReceiveThread(adapter, *series);
     }
 }
 

@@ -42,7 +42,9 @@ void FollowQuote(CZebAdapter& adapter, CZebBarSeries& series, const CZebClientHa
 // program makes series under its own lock, which it takes after ZEBBSLock elsewhere): the daily
 // history for daily and longer intervals, the intraday time series for minutes. The request id is
 // stored under the API lock; a request KQOAPI refuses (or one that can't be made) leaves the series
-// with no history (kRefused).
+// with no history (kRefused). Unless it was refused only for want of a connection (which the next
+// connection makes up for, request_refusals.h), the client hears reason 6 as for a refused reply:
+// on the receive thread, at the end of its next pass, never inside this call.
 void RequestHistory(CZebAdapter& adapter, CZebBarSeries& series);
 
 // Forgets the history request ids of every series, while no connection is in place: no reply of
@@ -53,7 +55,8 @@ void ForgetHistoryRequests(CZebAdapter& adapter);
 // (loaded, waiting or refused) asks again, unless it did on this connection already, and waits
 // for it (kRequested), ignoring trades. The answer replaces its bars wholesale and calls the
 // client with reason 3, so the bars formed while the connection was lost come from the service's
-// history. A series just made asks when its quote completes, as ever.
+// history. A request refused at once is told as RequestHistory tells it. A series just made asks
+// when its quote completes, as ever.
 void RequestHistoriesAgain(CZebAdapter& adapter);
 
 // Sends history replies (kinds 61 and 30) and refusals of a request (kind 9, status -2001) to the

@@ -111,6 +111,7 @@ void FeedConnection::ReceiveLoop() {
         if (m_stopping.load()) break;
         m_wake.Consume();
         DrainReplies();
+        m_dispatcher.EndPass();
         FollowSocket();
     }
     std::fputs("ReceiveThreadExiting\n", stderr);

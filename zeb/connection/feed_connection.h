@@ -58,6 +58,9 @@ public:
     // Does nothing once the connection is shut down.
     void Start();
 
+    // Makes the receive thread run a pass (and the dispatcher's pass end) soon; from any thread.
+    void Wake() { m_wake.Signal(); }
+
     // True until the connection is lost or shut down.
     bool IsConnected() const { return m_state.load() == State::Connected; }
     // True once Shutdown was called.

@@ -28,4 +28,12 @@ bool ReplyDispatcher::Dispatch(int kind, const ReplyView& reply) const {
     return true;
 }
 
+void ReplyDispatcher::SetPassEnd(PassEnd passEnd) {
+    m_passEnd = std::move(passEnd);
+}
+
+void ReplyDispatcher::EndPass() const {
+    if (m_passEnd) m_passEnd();
+}
+
 }  // namespace zeb

@@ -28,6 +28,7 @@ enum ReplyKind : int {
 class ReplyDispatcher {
 public:
     using Route = std::function<void(const ReplyView& reply)>;
+    using PassEnd = std::function<void()>;
 
     // Sends replies of `kind` to route, replacing an earlier one. Routes are set while the
     // adapter is built, before any connection runs: the receive thread reads them unlocked.
@@ -40,8 +41,14 @@ public:
     // codes of failed reads and every kind nobody reads).
     bool Dispatch(int kind, const ReplyView& reply) const;
 
+    // Runs after each pass of the receive thread, once the replies waiting are dispatched, as a
+    // route does (on that thread, without the API lock). Set like the routes.
+    void SetPassEnd(PassEnd passEnd);
+    void EndPass() const;
+
 private:
     std::vector<std::pair<int, Route>> m_routes;
+    PassEnd m_passEnd;
 };
 
 }  // namespace zeb

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/wall_clock.h"
@@ -40,6 +41,7 @@ struct SeriesCall {
     std::int32_t bars;
     bool locked;  // the series lock was held (by the caller's thread) during the call
     std::string title;
+    std::thread::id thread;
 };
 
 // The adapter of the running test, for the plain callback.
@@ -49,7 +51,7 @@ std::vector<SeriesCall> g_calls;
 
 void OnBars(uint32_t handle, int32_t reason, uint32_t user) {
     const auto series = g_adapter->BarSeriesHandles().Find(handle);
-    SeriesCall call{reason, user, 0, false, {}};
+    SeriesCall call{reason, user, 0, false, {}, std::this_thread::get_id()};
     if (series) {
         call.bars = series->Bars().Count();
         call.title = series->Title();
@@ -278,29 +280,36 @@ TEST_F(BarSeriesReplies, ASeriesOfAnUnknownSecurityHasNoHistory) {
     EXPECT_EQ(Requests(), (Calls{"getheaderx c1", "tickmntrx c1"}));
 }
 
-// A history the service won't give ends the series' wait with reason 6; one whose request found
-// no way out is asked again on the next connection, so it says nothing yet.
+// A history the service won't give, or a request KQOAPI refuses for good, ends the series' wait
+// with reason 6 (the refusal told on the receive thread, as a reply is); a request that found no
+// way out is asked again on the next connection, so it says nothing yet.
 TEST_F(BarSeriesReplies, NoHistoryToTakeLeavesTheSeriesRefused) {
     struct Case {
         const char* name;
         const char* interval;
         int refusal;  // the request's result instead of an id
         FakeReply (*reply)(int requestId);
+        bool told;
     };
     const Case cases[] = {
-        {"the request refused", "D", -1999, nullptr},
-        {"no data", "D", 0,
-         [](int id) { return FakeReply{16, kFullHistoryReply, id, 0, {}, -31}; }},
+        {"no live peer", "D", -1999, nullptr, false},
+        {"no context", "5", kNoContext, nullptr, false},
+        {"a send that failed", "D", -1986, nullptr, false},
+        {"the request refused for its arguments", "D", -1996, nullptr, true},
+        {"no memory for the intraday request", "5", -1915, nullptr, true},
+        {"no data", "D", 0, [](int id) { return FakeReply{16, kFullHistoryReply, id, 0, {}, -31}; },
+         true},
         {"an unknown security", "D", 0,
          [](int id) {
              FullHistory unknown = ThreeDays();
              unknown.status = -1;
              return testing::FullHistoryReply(id, unknown);
-         }},
+         },
+         true},
         {"the service refused the request", "D", 0,
-         [](int id) { return FakeReply{16, kStatusReply, id, 0, {}, -2001}; }},
+         [](int id) { return FakeReply{16, kStatusReply, id, 0, {}, -2001}; }, true},
         {"no intraday data", "5", 0,
-         [](int id) { return FakeReply{240, kTimeSeriesReply, id, 0, {}, -31}; }},
+         [](int id) { return FakeReply{240, kTimeSeriesReply, id, 0, {}, -31}; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,14 +322,37 @@ TEST_F(BarSeriesReplies, NoHistoryToTakeLeavesTheSeriesRefused) {
             Deliver({c.reply(Series(id).RequestId())});
         }
         EXPECT_EQ(Series(id).GetState(), CZebBarSeries::kRefused);
+        if (c.told) {
+            EXPECT_TRUE(testing::Eventually([] { return !Made().empty(); }));
+        }
         Trade(36000, 12, 10);
         const std::vector<std::int32_t> told =
-            c.reply != nullptr ? std::vector<std::int32_t>{ZEB_REASON_NO_HISTORY}
-                               : std::vector<std::int32_t>{};
+            c.told ? std::vector<std::int32_t>{ZEB_REASON_NO_HISTORY} : std::vector<std::int32_t>{};
         EXPECT_EQ(Reasons(), told);
+        if (!Made().empty()) {
+            EXPECT_FALSE(Made()[0].locked);
+        }
         EXPECT_EQ(Series(id).Bars().Count(), 0);
         ReleaseBarSeries(adapter, id);
     }
+    kqo.refuseHistory = 0;
+}
+
+// A series made on a complete quote asks for its history inside ZEBBSCreate; refused there for
+// good, its client hears so only once the handle is out, on the receive thread, and once.
+TEST_F(BarSeriesReplies, ARequestRefusedInsideCreateIsToldOnTheReceiveThread) {
+    const auto program = AddQuoteClient(adapter, "ACME", nullptr, true);
+    InitQuoteClient(adapter, static_cast<CZebQuote&>(*program->Owner()), *program);
+    CompleteQuote();
+    kqo.refuseHistory = -1996;
+    const std::uint32_t id = Create("D");
+    EXPECT_EQ(Series(id).GetState(), CZebBarSeries::kRefused);
+    ASSERT_TRUE(testing::Eventually([] { return !Made().empty(); }));
+    Trade(36000, 12, 10);
+    ASSERT_EQ(Reasons(), (std::vector<std::int32_t>{ZEB_REASON_NO_HISTORY}));
+    EXPECT_NE(Made()[0].thread, std::this_thread::get_id());
+    kqo.refuseHistory = 0;
+    DetachQuoteClient(adapter, static_cast<CZebQuote&>(*program->Owner()), *program);
 }
 
 TEST_F(BarSeriesReplies, AReplyForAnotherRequestChangesNothing) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,10 +33,12 @@ using SeriesCalls = std::vector<std::pair<std::uint32_t, std::int32_t>>;
 
 std::mutex g_rerequestMutex;
 SeriesCalls g_seriesCalls;
+std::thread::id g_lastSeriesThread;
 
 void RerequestOnBars(uint32_t, int32_t reason, uint32_t user) {
     std::lock_guard lock(g_rerequestMutex);
     g_seriesCalls.emplace_back(user, reason);
+    g_lastSeriesThread = std::this_thread::get_id();
 }
 
 SeriesCalls SeriesCallsSoFar() {
@@ -201,6 +204,26 @@ TEST_F(Rerequests, RequestsThatFoundNoConnectionAreSentOnTheNext) {
     EXPECT_TRUE(dead.quote->HeaderPending());
     EXPECT_TRUE(waiting.quote->HeaderPending());
     EXPECT_EQ(Series(daily).GetState(), CZebBarSeries::kRequested);
+}
+
+// Asked again on a new connection, a history KQOAPI refuses for good is told as reason 6 on the
+// new connection's receive thread, not on the reconnector's, where the program hears only the
+// status.
+TEST_F(Rerequests, AHistoryRefusedForGoodOnANewConnectionIsToldOnItsReceiveThread) {
+    const Quote acme = MakeQuote("ACME", 1);
+    Deliver({HeaderReply(acme.quote->HeaderRequestId(), {}),
+             MonitorReply(acme.quote->TickRequestId(), 7)});
+    const std::uint32_t daily = MakeSeries("D", 1);
+    EXPECT_EQ(Series(daily).GetState(), CZebBarSeries::kRequested);
+    kqo.refuseHistory = -1996;
+    ASSERT_NO_FATAL_FAILURE(LoseTheConnection());
+    ASSERT_TRUE(Eventually([] { return !SeriesCallsSoFar().empty(); }));
+    EXPECT_EQ(SeriesCallsSoFar(), (SeriesCalls{{1, ZEB_REASON_NO_HISTORY}}));
+    EXPECT_EQ(Series(daily).GetState(), CZebBarSeries::kRefused);
+    EXPECT_EQ(statuses.Statuses().back(), ZEB_STATUS_CONNECTED);
+    std::lock_guard lock(g_rerequestMutex);
+    EXPECT_NE(g_lastSeriesThread, statuses.Threads().back());
+    kqo.refuseHistory = 0;
 }
 
 }  // namespace

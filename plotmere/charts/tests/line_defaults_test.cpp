@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/folders.h"
+#include "platform/base/testing/file_size_limit.h"
 #include "platform/base/tests/temp_folder.h"
 #include "plotmere/charts/tools/line_defaults.h"
 #include "plotmere/core/stream/tagged_file.h"
@@ -100,13 +101,19 @@ TEST_F(LineDefaultsFile, AFailedWriteKeepsTheOldFile) {
     GetLineDefaults().changed = true;
     ASSERT_TRUE(SaveLineDefaults());
     const std::vector<uint8_t> before = FileBytes();
-    // The temporary can't be created where a folder of its name stands.
-    std::filesystem::create_directory(LineDefaultsFilePath() + ".tmp");
     Customise(GetLineDefaults());
     GetLineDefaults().changed = true;
-    EXPECT_FALSE(SaveLineDefaults());
+    {
+        // The disk takes nothing more.
+        const platform::FileSizeLimit full(0);
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(SaveLineDefaults());
+    }
     EXPECT_TRUE(GetLineDefaults().changed);
     EXPECT_EQ(FileBytes(), before);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        EXPECT_EQ(entry.path().filename(), "LineDefaults.cfg");  // no temporary left
+    }
 }
 
 TEST_F(LineDefaultsFile, AFileMissingPartsKeepsTheirDefaults) {

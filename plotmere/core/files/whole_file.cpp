@@ -1,12 +1,10 @@
 #include "plotmere/core/files/whole_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/base/binary_file.h"
+#include "platform/base/file_replacement.h"
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t maxBytes) {
     bytes.clear();
@@ -54,14 +52,6 @@ bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
 }
 
 bool ReplaceWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
-    const std::string temporary = path + ".tmp";
-    return WriteBytes(temporary, bytes, true) && CommitTemporaryFile(temporary, path);
-}
-
-bool CommitTemporaryFile(const std::string& temporary, const std::string& path,
-                         std::string* error) {
-    if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    if (error) *error = "Cannot replace \"" + path + "\": " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
+    const std::string temporary = platform::TemporaryPathBeside(path);
+    return WriteBytes(temporary, bytes, true) && platform::CommitReplacement(temporary, path);
 }

@@ -15,13 +15,9 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
 // Creates or truncates the file. On a failure the partial file is removed, so
 // no reader later takes a cut-off file for a whole one.
 bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
-// Writes a temporary file beside the target and renames it over the target
-// once it is whole and on the disk, so a failure (or a power cut) leaves the
-// old file as it was (and no temporary one).
+// Writes a temporary file of this writer's own beside the target and renames
+// it over the target once it is whole and on the disk
+// (platform/base/file_replacement.h says what that promises): a failure leaves
+// the old file as it was and no temporary file; true means the new file is in
+// place and survives a power cut.
 bool ReplaceWholeFile(const std::string& path, std::span<const uint8_t> bytes);
-
-// The last step of every replacing write: the temporary file, written,
-// synced and closed, is renamed over path. On a failure it is removed and
-// the reason is in *error when given.
-bool CommitTemporaryFile(const std::string& temporary, const std::string& path,
-                         std::string* error = nullptr);

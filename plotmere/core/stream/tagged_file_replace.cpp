@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 #include "platform/base/file_error.h"
-#include "plotmere/core/files/whole_file.h"
+#include "platform/base/file_replacement.h"
 #include "plotmere/core/stream/tagged_file.h"
 
 bool WriteTaggedFileReplacing(const std::string& path,
                               const std::function<void(CTaggedFile&)>& write, std::string* error) {
-    const std::string temporary = path + ".tmp";
+    const std::string temporary = platform::TemporaryPathBeside(path);
     CTaggedFile file;
     if (!file.Open(temporary, CTaggedFile::kModeWrite, error)) return false;
     try {
@@ -21,5 +21,5 @@ bool WriteTaggedFileReplacing(const std::string& path,
         std::remove(temporary.c_str());
         return false;
     }
-    return CommitTemporaryFile(temporary, path, error);
+    return platform::CommitReplacement(temporary, path, error);
 }

@@ -13,9 +13,18 @@ bool IsIntItem(const CTaggedItem* item, int32_t tag) {
     return item->GetTag() == tag && item->GetType() == CTaggedItem::kInt;
 }
 
+// What only the end of the file can settle: an item in the window list that is
+// no window is a newer writer's in an intact file, and damage in any other (a
+// window item with one bit changed reads as such an item). The checksum comes
+// last, so the windows after such an item are loaded before that is known.
+struct Unsettled {
+    bool passedOver = false;
+    bool checksumMatched = false;
+};
+
 // The final group ends the file. Old files keep their arrangement (and
 // whatever else they held) there; a new file holds its checksum only.
-void ReadFinalGroup(CTaggedFile& file, WorkspaceLoadResult& result) {
+void ReadFinalGroup(CTaggedFile& file, WorkspaceLoadResult& result, Unsettled& unsettled) {
     const bool old = result.version <= kWorkspaceLastTiledVersion;
     if (old) result.hasArrangement = true;
     file.BeginGroup();
@@ -24,7 +33,9 @@ void ReadFinalGroup(CTaggedFile& file, WorkspaceLoadResult& result) {
         const CTaggedItem* item = file.ReadItem();
         if (item == nullptr) break;
         if (IsIntItem(item, kWorkspaceTagChecksum)) {
-            if (static_cast<uint32_t>(item->GetInt()) != checksum) result.damaged = true;
+            const bool matched = static_cast<uint32_t>(item->GetInt()) == checksum;
+            unsettled.checksumMatched = matched;
+            if (!matched) result.damaged = true;
         } else if (old && IsIntItem(item, kWorkspaceTagArrangement)) {
             result.arrangement = item->GetInt();
         } else if (!old) {
@@ -41,7 +52,7 @@ void ReadFinalGroup(CTaggedFile& file, WorkspaceLoadResult& result) {
 // False when the load ends in the list: damage, or a read error the file's
 // flag tells.
 bool ReadWindows(CTaggedFile& file, const WorkspaceWindowLoader& loader,
-                 WorkspaceLoadResult& result) {
+                 WorkspaceLoadResult& result, Unsettled& unsettled) {
     for (;;) {
         const CTaggedItem* item = file.ReadItem();
         if (item == nullptr) {
@@ -51,8 +62,8 @@ bool ReadWindows(CTaggedFile& file, const WorkspaceWindowLoader& loader,
             return false;
         }
         if (!IsIntItem(item, kWorkspaceTagWindow)) {
-            result.damaged = true;
-            return false;
+            unsettled.passedOver = true;
+            continue;
         }
         bool made = false;
         try {
@@ -73,16 +84,17 @@ bool ReadWindows(CTaggedFile& file, const WorkspaceWindowLoader& loader,
 }
 
 void ReadFrame(CTaggedFile& file, const WorkspaceWindowLoader& loader,
-               const std::function<void()>& beforeWindows, WorkspaceLoadResult& result) {
+               const std::function<void()>& beforeWindows, WorkspaceLoadResult& result,
+               Unsettled& unsettled) {
     const CTaggedItem* first = file.ReadItem();
     if (first != nullptr && IsIntItem(first, kWorkspaceTagVersion)) {
         result.version = first->GetInt();
         result.hasVersion = true;
         file.SetVersion(result.version);
         if (beforeWindows) beforeWindows();
-        if (!ReadWindows(file, loader, result)) return;
+        if (!ReadWindows(file, loader, result, unsettled)) return;
     }
-    ReadFinalGroup(file, result);
+    ReadFinalGroup(file, result, unsettled);
 }
 
 }  // namespace
@@ -101,10 +113,12 @@ void WriteWorkspaceFrame(CTaggedFile& file, std::span<const WorkspaceWindowWrite
 WorkspaceLoadResult ReadWorkspaceFrame(CTaggedFile& file, const WorkspaceWindowLoader& loader,
                                        const std::function<void()>& beforeWindows) {
     WorkspaceLoadResult result;
+    Unsettled unsettled;
     try {
-        ReadFrame(file, loader, beforeWindows, result);
+        ReadFrame(file, loader, beforeWindows, result, unsettled);
     } catch (const std::exception& e) {
         result.error = "Load Error: " + std::string(e.what()).substr(0, kMaxErrorText);
     }
+    if (unsettled.passedOver && !unsettled.checksumMatched) result.damaged = true;
     return result;
 }

@@ -49,11 +49,12 @@ struct WorkspaceLoadResult {
     bool hasVersion = false;
     // "Load Error: " and the exception's text when loading was cut short.
     std::string error;
-    // The frame holds what the reader can't place, and the load ended there:
-    // an item in the window list other than a window, a window no window was
+    // The frame holds what the reader can't place: a window no window was
     // made for, a group end where the final group should begin, anything but
     // the checksum in a new file's final group, a checksum that doesn't match,
-    // or bytes after the final group.
+    // or bytes after the final group (the load ended there); or an item in the
+    // window list other than a window in a file without a matching checksum
+    // (the windows after it were loaded all the same).
     bool damaged = false;
 };
 
@@ -62,7 +63,10 @@ struct WorkspaceLoadResult {
 // group as the final group). A read error (a damaged or cut-off file) ends
 // the list quietly and leaves the file's error flag set; other damage sets
 // `damaged`. A file without a checksum (written by an older version) is
-// taken on its structure alone. `beforeWindows`, when
+// taken on its structure alone. Items in the window list that are no window
+// are passed over: a newer writer's in a file whose checksum matches, damage
+// in any other; the checksum comes last, so that is settled only once every
+// window has been loaded. `beforeWindows`, when
 // given, runs once the version item has been read, before the first window:
 // a caller replacing its windows closes them there, so a file that is no
 // workspace leaves them alone.

@@ -210,6 +210,41 @@ TEST_F(WorkspaceFrame, WhatTheReaderCantPlaceIsDamage) {
     }
 }
 
+// An item between windows that the reader doesn't know is a newer writer's
+// when the checksum vouches for the file, and is passed over; the windows
+// after it load either way, and without that voucher the load is damaged.
+TEST_F(WorkspaceFrame, AnUnknownItemBetweenWindowsIsPassedOverInAnIntactFile) {
+    const TaggedBytes first = TaggedBytes().Int(100, 2000).Int(101, 1).Begin().Int(1, 11).End();
+    const TaggedBytes unknown = TaggedBytes().String(150, "newer").Double(151, 2.5);
+    const TaggedBytes body =
+        TaggedBytes(first).Append(unknown).Int(101, 5).Begin().Int(1, 55).End().Begin();
+    const uint32_t crc = Crc32(body.Get());
+    const std::vector<uint8_t> sealed =
+        TaggedBytes(body).Int(215, static_cast<int32_t>(crc)).End().Get();
+    // A letter of the unknown string: the file still reads, only its checksum tells.
+    std::vector<uint8_t> changed = sealed;
+    changed[first.Get().size() + 6] ^= 0x01;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"intact", sealed, false},
+        {"one bit of the unknown item changed", changed, true},
+        {"no checksum", TaggedBytes(body).End().Get(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_loaded.clear();
+        const WorkspaceLoadResult result = Load(WriteFile(c.bytes));
+        EXPECT_EQ(result.damaged, c.damaged);
+        EXPECT_EQ(result.windowCount, 2);
+        EXPECT_EQ(m_loaded, (std::vector<Loaded>{{1, 2000, 11}, {5, 2000, 55}}));
+        EXPECT_TRUE(result.error.empty());
+    }
+}
+
 // No single changed bit of a written frame goes unnoticed: each one either
 // fails a read or is damage.
 TEST_F(WorkspaceFrame, EveryFlippedBitOfAWrittenFrameIsNoticed) {

@@ -104,7 +104,8 @@ TEST_F(MyLists, AnImportBecomesANewListFile) {
     Write("List1.pml", "Taken\n");
     ASSERT_TRUE(lists.ImportListFile(source));
     EXPECT_EQ(ReadText(ListsFolder() / "List2.pml"), "watch\nIBM\nBRK\n");
-    EXPECT_FALSE(fs::exists(ListsFolder() / "List2.pml.tmp"));
+    for (const auto& entry : fs::directory_iterator(ListsFolder()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << "no temporary file left";
     EXPECT_EQ(NamesOf(Folder(F::kMyLists)), (Cells{"Taken", "watch", "Import List..."}));
 }
 

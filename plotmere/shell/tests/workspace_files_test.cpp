@@ -59,7 +59,8 @@ TEST_F(WorkspaceFiles, TheFileIsTheVersionThenEachWindowBackToFrontThenTheChecks
     EXPECT_EQ(manager->GetTitle(), "Workspace: Two");
     EXPECT_FALSE(manager->IsModified());
     EXPECT_EQ(manager->RecentFiles().GetPath(0), path);
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << "no temporary file left";
 }
 
 // An empty workspace is a workspace: it saves, and it opens as one.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/folders.h"
+#include "platform/base/testing/file_size_limit.h"
 #include "platform/base/tests/temp_folder.h"
 #include "platform/ui/dialog_service.h"
 #include "plotmere/core/tests/random_edits.h"
@@ -42,6 +43,12 @@ protected:
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
+    }
+
+    static void ExpectNoTemporaryFile() {
+        const auto folder = std::filesystem::path(ColumnConditionsFilePath()).parent_path();
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_NE(entry.path().extension(), ".tmp") << "no temporary file left";
     }
 
     std::vector<uint8_t> ReadBytes(const std::string& path) {
@@ -174,20 +181,24 @@ TEST_F(ColumnConditionsTest, SavedSetsReadBackTheSame) {
             EXPECT_EQ(x.m_secondColor, y.m_secondColor);
         }
     }
-    EXPECT_FALSE(std::filesystem::exists(ColumnConditionsFilePath() + ".tmp"));
+    ExpectNoTemporaryFile();
 }
 
 TEST_F(ColumnConditionsTest, AFailedSaveIsShownAndKeepsTheGoodFile) {
     const std::vector<uint8_t> good = OneSetFile("Good");
     WriteBytes(ColumnConditionsFilePath(), good);
-    // The temporary file can't be created where a folder of its name stands.
-    std::filesystem::create_directories(ColumnConditionsFilePath() + ".tmp");
     GetColumnConditions().Add(std::make_unique<CConditionSet>("New"));
     RecordingMessages messages;
-    EXPECT_FALSE(SaveColumnConditions());
+    {
+        // The disk takes nothing more.
+        const platform::FileSizeLimit full(0);
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(SaveColumnConditions());
+    }
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find("ColumnConditions.cfg"), std::string::npos);
     EXPECT_EQ(ReadBytes(ColumnConditionsFilePath()), good);
+    ExpectNoTemporaryFile();
 }
 
 TEST_F(ColumnConditionsTest, FindIsCaseSensitive) {
