@@ -10,8 +10,8 @@
 // How both stand-in services share their single thread among clients. A
 // Client has `int id`, `bool closing`, `std::optional<int64_t> fullSinceMs`
 // (since when it has been behind with what is queued for it, as each service
-// reckons it) and `int64_t
-// servedMicros` (time spent serving it so far).
+// reckons it) and `int64_t servedMicros` (time spent serving it lately, as
+// ServeInTurns keeps it).
 namespace serving {
 
 // The connection a newcomer at the limit displaces: the oldest that has not
@@ -60,27 +60,34 @@ bool MakeRoomForNewcomer(std::vector<std::unique_ptr<Client>>& clients, size_t m
 }
 
 // Serves clients one slice each (serve returns true when the client has work
-// left), those that have cost least so far first, until `budget` is spent;
-// a slice begun is finished. A light client thus never waits behind heavy
-// ones for long, and clients not reached come first in the next pass since
-// they cost less. True when work is left.
-template <typename Client, typename ServeSlice>
+// left), those that cost least lately first, until `budget` is spent; a slice
+// begun is finished. What serving a client cost counts half as much with each
+// pass, so its age does not matter: a light client never waits behind heavy
+// ones for long, and one whose slices are heavy waits behind clients whose
+// slices fill the budget for about as many passes as there are of them (a few
+// more where its slices cost many times theirs), never until their lifetime
+// cost has caught up with its own. Clients not reached come first in the next
+// pass, since they cost less. True when work is left. Time is read from
+// `Clock` (tests count passes on one of their own).
+template <typename Clock = std::chrono::steady_clock, typename Client, typename ServeSlice>
 bool ServeInTurns(const std::vector<std::unique_ptr<Client>>& clients, ServeSlice serve,
                   std::chrono::microseconds budget) {
-    using Clock = std::chrono::steady_clock;
     std::vector<Client*> order;
     order.reserve(clients.size());
-    for (const auto& client : clients) order.push_back(client.get());
+    for (const auto& client : clients) {
+        client->servedMicros /= 2;
+        order.push_back(client.get());
+    }
     // Among equals the newest first: a newcomer is not queued behind a crowd
     // that came just before it.
     std::sort(order.begin(), order.end(), [](const Client* a, const Client* b) {
         return a->servedMicros != b->servedMicros ? a->servedMicros < b->servedMicros
                                                   : a->id > b->id;
     });
-    const Clock::time_point start = Clock::now();
+    const auto start = Clock::now();
     bool more = false;
     for (Client* client : order) {
-        const Clock::time_point before = Clock::now();
+        const auto before = Clock::now();
         if (before - start >= budget) return true;
         more = serve(*client) || more;
         client->servedMicros +=

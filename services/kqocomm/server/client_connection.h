@@ -36,7 +36,7 @@ struct ClientConnection {
     // Since when it has been behind with what is queued for it (its socket
     // took not all of it), on the service's steady clock; none while it keeps up.
     std::optional<int64_t> fullSinceMs;
-    // Time spent serving its requests so far.
+    // Time spent serving its requests lately: each pass halves it.
     int64_t servedMicros = 0;
     // When it connected, and whether the service has asked it for its hello since.
     int64_t connectedMs = 0;
