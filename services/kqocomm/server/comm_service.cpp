@@ -46,8 +46,11 @@ constexpr int32_t kTypeParameters = 993;
 constexpr int32_t kParameterTickRate = 1;
 constexpr int32_t kParameterTickBacklog = 2;
 
-bool Greeted(const ClientConnection& client) {
-    return client.greeted;
+serving::Logon HelloOf(const ClientConnection& client) {
+    if (client.greeted) return serving::Logon::Done;
+    const size_t next = client.reader.NextLength();
+    return next > 0 && client.reader.Buffered() >= next ? serving::Logon::Waiting
+                                                        : serving::Logon::NotSent;
 }
 
 bool Servable(const ClientConnection& client) {
@@ -137,7 +140,7 @@ void CommService::RunPass(int timeoutMs) {
     RunCommands();
     int64_t nowMs = m_clock.steadyMs();
     platform::PollSet poll;
-    poll.Add(m_listener.Handle(), m_listener.Accepting() && RoomForNewcomer(), false);
+    poll.Add(m_listener.Handle(), m_listener.Accepting() && RoomForNewcomer(m_nextClientId), false);
     // A stalled client is left out of the wait altogether (an invalid handle keeps the
     // entries in step), so a hang-up of its own cannot keep the wait from waiting.
     for (const auto& client : m_clients) {
@@ -194,10 +197,11 @@ void CommService::FlushClient(ClientConnection& client, int64_t nowMs) {
 void CommService::AcceptClients() {
     // A connection nobody can make room for waits in the listener's backlog
     // (its system holds it) until a place frees or a client stops reading.
-    while (RoomForNewcomer()) {
+    const int firstIdOfRound = m_nextClientId;
+    while (RoomForNewcomer(firstIdOfRound)) {
         platform::TcpSocket socket = m_listener.Accept();
         if (!socket.IsValid()) return;
-        MakeRoomForNewcomer();
+        serving::MakeRoomForNewcomer(m_clients, m_config.maxClients, firstIdOfRound, HelloOf);
         socket.SetNoDelay(true);
         socket.SetSendBuffer(kSocketSendBuffer);
         auto client = std::make_unique<ClientConnection>();
@@ -214,12 +218,8 @@ void CommService::AcceptClients() {
     }
 }
 
-bool CommService::RoomForNewcomer() {
-    return serving::RoomForNewcomer(m_clients, m_config.maxClients, Greeted);
-}
-
-void CommService::MakeRoomForNewcomer() {
-    serving::MakeRoomForNewcomer(m_clients, m_config.maxClients, Greeted);
+bool CommService::RoomForNewcomer(int firstIdOfRound) const {
+    return serving::RoomForNewcomer(m_clients, m_config.maxClients, firstIdOfRound, HelloOf);
 }
 
 void CommService::ReadClient(ClientConnection& client) {

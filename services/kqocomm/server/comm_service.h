@@ -64,10 +64,10 @@ private:
     void RunCommands();
     std::future<void> Post(std::function<void()> command);
     void AcceptClients();
-    // Whether a newcomer finds room now, and making it
-    // (serving::ClientToDisplace names whom it displaces at the limit).
-    bool RoomForNewcomer();
-    void MakeRoomForNewcomer();
+    // Whether a newcomer finds room now, clients from `firstIdOfRound` on
+    // being this accept round's (serving::ClientToDisplace names whom it
+    // displaces at the limit).
+    bool RoomForNewcomer(int firstIdOfRound) const;
     void ReadClient(ClientConnection& client);
     // Handshakes cost next to nothing: every pass serves them first, so no
     // amount of work for others delays a grant.
