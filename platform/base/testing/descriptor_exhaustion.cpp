@@ -7,20 +7,12 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/base/testing/process_cpu_time.h"
+
 namespace platform {
 namespace {
 
 constexpr rlim_t kMostDescriptors = 4096;
-
-// User and system time of the whole process.
-int64_t ProcessCpuMilliseconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) {
-        return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_usec / 1000;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
 
 }  // namespace
 

@@ -28,7 +28,11 @@ bool ClientConnection::Flush() {
     return true;
 }
 
-void ClientConnection::MarkUnreachable() {
+void ClientConnection::WriteFailed() {
+    if (closeAfterFlush) {
+        closing = true;
+        return;
+    }
     unreachable = true;
     std::vector<uint8_t>().swap(outbox);
     outboxStart = 0;

@@ -29,14 +29,15 @@ struct ClientConnection {
     // leaves once what it sent has been handled and what it was sent is out.
     bool sentAll = false;
     // A write failed: nothing reaches it any more, so nothing is queued for
-    // it, but what it sent before it went is still read and handled.
+    // it, but what it sent before it went is still read and handled (unless a
+    // fault ends it first).
     bool unreachable = false;
     // It sent all it will and every whole message of it has been handled.
     bool handledAll = false;
     // Since when it has been behind with what is queued for it (its socket
     // took not all of it), on the service's steady clock; none while it keeps up.
     std::optional<int64_t> fullSinceMs;
-    // Time spent serving its requests so far.
+    // Time spent serving its requests lately: each pass halves it.
     int64_t servedMicros = 0;
     // When it connected, and whether the service has asked it for its hello since.
     int64_t connectedMs = 0;
@@ -76,8 +77,9 @@ struct ClientConnection {
     void Queue(std::span<const uint8_t> bytes);
     // Writes what the socket takes now; false when the client is gone.
     bool Flush();
-    // Gives up what was queued for it: it can no longer be delivered.
-    void MarkUnreachable();
+    // A write failed. One being dropped on purpose is closed; any other is
+    // unreachable from then on and gives up what was queued for it.
+    void WriteFailed();
     // Nothing of it is left to handle or to deliver.
     bool Finished() const { return handledAll && (unreachable || Queued() == 0); }
 };

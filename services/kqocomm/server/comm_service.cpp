@@ -46,8 +46,11 @@ constexpr int32_t kTypeParameters = 993;
 constexpr int32_t kParameterTickRate = 1;
 constexpr int32_t kParameterTickBacklog = 2;
 
-bool Greeted(const ClientConnection& client) {
-    return client.greeted;
+serving::Logon HelloOf(const ClientConnection& client) {
+    if (client.greeted) return serving::Logon::Done;
+    const size_t next = client.reader.NextLength();
+    return next > 0 && client.reader.Buffered() >= next ? serving::Logon::Waiting
+                                                        : serving::Logon::NotSent;
 }
 
 bool Servable(const ClientConnection& client) {
@@ -137,13 +140,16 @@ void CommService::RunPass(int timeoutMs) {
     RunCommands();
     int64_t nowMs = m_clock.steadyMs();
     platform::PollSet poll;
-    poll.Add(m_listener.Handle(), m_listener.Accepting() && RoomForNewcomer(), false);
-    // A stalled client is left out of the wait altogether (an invalid handle keeps the
-    // entries in step), so a hang-up of its own cannot keep the wait from waiting.
+    poll.Add(m_listener.Handle(), m_listener.Accepting() && RoomForNewcomer(m_nextClientId), false);
+    // A client stalled, or one the pass would neither read nor write (one that
+    // has sent all it will, say), is left out of the wait altogether (an
+    // invalid handle keeps the entries in step): a socket that can only
+    // report its hang-up would end every wait at once.
     for (const auto& client : m_clients) {
-        const bool stalled = client->Stalled(nowMs);
-        poll.Add(stalled ? platform::kNoSocket : client->socket.Handle(), RoomToRead(*client),
-                 client->Queued() > 0);
+        const bool read = RoomToRead(*client);
+        const bool write = client->Queued() > 0;
+        const bool watched = !client->Stalled(nowMs) && (read || write);
+        poll.Add(watched ? client->socket.Handle() : platform::kNoSocket, read, write);
     }
     if (poll.Wait(m_moreToServe ? 0 : timeoutMs) < 0) return;
     nowMs = m_clock.steadyMs();
@@ -170,14 +176,11 @@ void CommService::RunPass(int timeoutMs) {
 void CommService::FlushClient(ClientConnection& client, int64_t nowMs) {
     if (client.Stalled(nowMs) || client.unreachable) return;
     if (!client.Flush()) {
-        if (client.closeAfterFlush) {
-            client.closing = true;
-            return;
-        }
         // A client that hangs up with replies unread resets the connection,
         // and the write finds out before any read does; what it sent before
-        // it went is still in the socket, and is read and handled all the same.
-        client.MarkUnreachable();
+        // it went is still in the socket, and is read and handled all the
+        // same, unless it was being dropped on purpose.
+        client.WriteFailed();
         return;
     }
     // A client dropped on purpose leaves once it has read all that was queued for it, or
@@ -194,10 +197,11 @@ void CommService::FlushClient(ClientConnection& client, int64_t nowMs) {
 void CommService::AcceptClients() {
     // A connection nobody can make room for waits in the listener's backlog
     // (its system holds it) until a place frees or a client stops reading.
-    while (RoomForNewcomer()) {
+    const int firstIdOfRound = m_nextClientId;
+    while (RoomForNewcomer(firstIdOfRound)) {
         platform::TcpSocket socket = m_listener.Accept();
         if (!socket.IsValid()) return;
-        MakeRoomForNewcomer();
+        serving::MakeRoomForNewcomer(m_clients, m_config.maxClients, firstIdOfRound, HelloOf);
         socket.SetNoDelay(true);
         socket.SetSendBuffer(kSocketSendBuffer);
         auto client = std::make_unique<ClientConnection>();
@@ -214,12 +218,8 @@ void CommService::AcceptClients() {
     }
 }
 
-bool CommService::RoomForNewcomer() {
-    return serving::RoomForNewcomer(m_clients, m_config.maxClients, Greeted);
-}
-
-void CommService::MakeRoomForNewcomer() {
-    serving::MakeRoomForNewcomer(m_clients, m_config.maxClients, Greeted);
+bool CommService::RoomForNewcomer(int firstIdOfRound) const {
+    return serving::RoomForNewcomer(m_clients, m_config.maxClients, firstIdOfRound, HelloOf);
 }
 
 void CommService::ReadClient(ClientConnection& client) {
@@ -243,7 +243,7 @@ void CommService::ServeHandshakes() {
         if (client->greeted || client->closing) continue;
         ServeFrame(*client);
         // A grant goes out at once, not after the pass's other work.
-        if (client->greeted && !client->unreachable && !client->Flush()) client->MarkUnreachable();
+        if (client->greeted && !client->unreachable && !client->Flush()) client->WriteFailed();
     }
 }
 

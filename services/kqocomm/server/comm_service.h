@@ -53,7 +53,8 @@ public:
     // ready once it went (a caller that must know it did waits for it while Run runs).
     std::future<void> SendNotice(const Notice& notice);
     // Commits the fault on every client that has been granted, at the next pass: drop, stall
-    // (for stallMs) or malformed, as FaultPlan describes them; the future as for SendNotice.
+    // (for stallMs) or malformed, as FaultPlan describes them; a client that can no longer be
+    // reached is closed instead. The future as for SendNotice.
     std::future<void> InjectFault(FaultKind kind, int stallMs);
     // The configured fault at the next pass, on every granted client. Only sets a flag, so a
     // signal handler may call it (SIGUSR1).
@@ -64,10 +65,10 @@ private:
     void RunCommands();
     std::future<void> Post(std::function<void()> command);
     void AcceptClients();
-    // Whether a newcomer finds room now, and making it
-    // (serving::ClientToDisplace names whom it displaces at the limit).
-    bool RoomForNewcomer();
-    void MakeRoomForNewcomer();
+    // Whether a newcomer finds room now, clients from `firstIdOfRound` on
+    // being this accept round's (serving::ClientToDisplace names whom it
+    // displaces at the limit).
+    bool RoomForNewcomer(int firstIdOfRound) const;
     void ReadClient(ClientConnection& client);
     // Handshakes cost next to nothing: every pass serves them first, so no
     // amount of work for others delays a grant.

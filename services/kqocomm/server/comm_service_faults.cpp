@@ -55,8 +55,10 @@ void CommService::TendClientsWithoutHello(int64_t nowMs) {
 
 bool CommService::FaultDue(const ClientConnection& client) const {
     const FaultPlan& plan = m_config.fault;
-    return plan.kind != FaultKind::None && client.greeted && !client.faultSpent &&
-           !client.closeAfterFlush && (plan.repeat || !m_plannedFaultSpent);
+    // The plan is for clients it can reach: what goes to one that is
+    // unreachable counts for nothing, and a one-shot fault waits for another.
+    return plan.kind != FaultKind::None && client.greeted && !client.unreachable &&
+           !client.faultSpent && !client.closeAfterFlush && (plan.repeat || !m_plannedFaultSpent);
 }
 
 void CommService::CheckScheduledFaults(int64_t nowMs) {
@@ -90,6 +92,12 @@ void CommService::CommitOnEveryClient(FaultKind kind, int stallMs) {
 }
 
 void CommService::CommitFault(ClientConnection& client, FaultKind kind, int stallMs) {
+    // A fault ends a client that can no longer be reached at once: nothing
+    // would show it the fault, and what it sent is not waited for.
+    if (client.unreachable && kind != FaultKind::None) {
+        client.closing = true;
+        return;
+    }
     const int64_t nowMs = m_clock.steadyMs();
     switch (kind) {
         case FaultKind::None:

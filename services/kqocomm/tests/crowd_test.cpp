@@ -59,7 +59,7 @@ TEST_F(ServiceTest, ConnectionsWithoutHelloAreClosedInTime) {
 }
 
 // Clients that ask for heavy replies and never read are served a slice at a
-// time, those that cost least first, and not at all once too much waits for
+// time, those that cost least lately first, and not at all once too much waits for
 // them: a client that comes after them has its grant and its answer first.
 TEST_F(ServiceTest, ClientsThatAskMuchAndNeverReadDelayNobody) {
     StartService({},

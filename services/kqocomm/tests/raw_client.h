@@ -48,6 +48,12 @@ public:
     // Bytes received and not taken as a whole message: what came of a message cut short.
     const std::vector<uint8_t>& Pending() const { return m_buffer; }
 
+    // Goes away as a client that fails does: the connection is reset, not closed.
+    void Reset() {
+        m_socket.SetLinger(true, 0);
+        m_socket.Close();
+    }
+
     // True when the service has closed the connection.
     bool Closed(int timeoutMs = 5000) {
         Fill(SIZE_MAX, timeoutMs);

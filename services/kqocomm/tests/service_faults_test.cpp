@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "platform/base/net/tcp_listener.h"
 #include "platform/base/process/current_process.h"
 #include "platform/base/process/spawned_process.h"
 #include "platform/base/testing/eventually.h"
+#include "platform/base/testing/process_cpu_time.h"
+#include "services/kqocomm/codec/new_format_frame.h"
 #include "services/kqocomm/codec/wire_writer.h"
 #include "services/kqocomm/tests/service_fixture.h"
 #include "services/market/generated_market.h"
+#include "services/market/scripted_market.h"
 
 // Notices, refusals, the hello prompt and the faults the service commits on purpose, as a raw
 // client sees them: golden bytes worked out by hand.
@@ -306,6 +313,149 @@ TEST_F(ServiceFaults, ClientsGoneMidFaultAreDroppedCleanly) {
     Greet(later);
     ASSERT_TRUE(later.Send(HeaderRequest(3)));
     EXPECT_EQ(later.Receive().size(), kHeaderReplySize);
+}
+
+// The replay, telling the test of every pass: the service asks it for live ticks once a pass,
+// after serving its clients and before writing to them.
+class PassWatchingMarket : public market::ScriptedMarket {
+public:
+    explicit PassWatchingMarket(std::function<void(int64_t steadyMs)> onPass)
+        : ScriptedMarket(Script()), m_onPass(std::move(onPass)) {}
+
+    std::vector<market::MarketTick> AdvanceTo(int64_t steadyMs, int64_t utcSeconds,
+                                              const std::vector<std::string>& watched) override {
+        m_onPass(steadyMs);
+        return ScriptedMarket::AdvanceTo(steadyMs, utcSeconds, watched);
+    }
+
+private:
+    static market::MarketScript Script() {
+        market::MarketScript script;
+        std::string error;
+        EXPECT_TRUE(market::ParseMarketScript(test::kScript, &script, &error)) << error;
+        return script;
+    }
+
+    std::function<void(int64_t)> m_onPass;
+};
+
+// Tests that act in the middle of a pass. What the market's hook uses outlives the service,
+// which the fixture stops first.
+class ServicePasses : public ServiceFaults {
+protected:
+    void StartWatched(const ServiceConfig& config, std::function<void(int64_t)> onPass) {
+        StartService(config, std::make_unique<PassWatchingMarket>(std::move(onPass)));
+    }
+
+    std::atomic<int64_t> m_stallEndMs{0};
+    int m_passesAfterStall = 0;
+    std::atomic<bool> m_holdNextPass{false};
+    std::promise<void> m_held;
+    std::promise<void> m_release;
+};
+
+// A client hangs up over an unread reply with a hundred requests still in the service's
+// socket, held there by a stall. Once the stall is over the service answers them 32 a pass, and
+// the first write after its first slice finds the client unreachable. A fault that comes while
+// the rest wait (the plan's drop, due after 40 answers, or a drop injected in the pass after)
+// leaves no client that keeps its place: the service waits idle rather than polling a socket
+// that can only report its hang-up, the one place is free for the next client, and the plan's
+// one drop is kept for a client it can reach.
+TEST_F(ServicePasses, AnUnreachableClientLeavesWhicheverFaultComesWhileItsRequestsWait) {
+    const struct {
+        const char* what;
+        bool planned;
+    } cases[] = {{"the plan's drop", true}, {"a drop injected", false}};
+    for (const auto& fault : cases) {
+        SCOPED_TRACE(fault.what);
+        m_stallEndMs = INT64_MAX;
+        m_passesAfterStall = 0;
+        ServiceConfig config;
+        config.maxClients = 1;
+        if (fault.planned) {
+            config.fault.kind = FaultKind::Drop;
+            config.fault.afterMessages = 40;
+        }
+        const bool injected = !fault.planned;
+        ASSERT_NO_FATAL_FAILURE(StartWatched(config, [this, injected](int64_t nowMs) {
+            // The second pass after the stall has written to it once.
+            if (injected && nowMs >= m_stallEndMs && ++m_passesAfterStall == 2)
+                m_service->InjectFault(FaultKind::Drop, 0);
+        }));
+        {
+            RawClient leaving;
+            Greet(leaving);
+            const size_t logged = m_service->Log().Entries().size();
+            ASSERT_TRUE(leaving.Send(HeaderRequest(1)));
+            ASSERT_TRUE(platform::testing::Eventually(
+                [&] { return m_service->Log().Entries().size() == logged + 1; }));
+            // The stall also starts its count of messages afresh.
+            m_stallEndMs = m_steadyMs + 1000;
+            m_service->InjectFault(FaultKind::Stall, 1000).wait();
+            std::vector<uint8_t> requests;
+            for (uint32_t id = 1; id <= 100; ++id) {
+                const std::vector<uint8_t> frame =
+                    EncodeNewFormatFrame(kTypeDesubscribe, id, kPayloadBer, Hex("30 80"));
+                requests.insert(requests.end(), frame.begin(), frame.end());
+            }
+            ASSERT_TRUE(leaving.Send(requests));
+        }
+        m_steadyMs = m_stallEndMs.load();
+        const int64_t cpuBefore = platform::ProcessCpuMilliseconds();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // A spinning loop takes the whole second.
+        EXPECT_LT(platform::ProcessCpuMilliseconds() - cpuBefore, 500);
+        {
+            RawClient next;
+            ASSERT_EQ(Greet(next).size(), 100u);
+            std::vector<uint8_t> asked;
+            for (int32_t id = 1; id <= 40; ++id) {
+                const std::vector<uint8_t> request = HeaderRequest(id);
+                asked.insert(asked.end(), request.begin(), request.end());
+            }
+            ASSERT_TRUE(next.Send(asked));
+            for (int32_t id = 1; id <= 40; ++id)
+                ASSERT_EQ(next.Receive().size(), kHeaderReplySize) << id;
+            // The plan's drop follows the fortieth answer: half a message, then the close.
+            EXPECT_EQ(next.Closed(fault.planned ? 5000 : 300), fault.planned);
+            EXPECT_EQ(next.Pending().size(), fault.planned ? 44u : 0u);
+        }
+        StopService();
+    }
+}
+
+// A client resets the connection right after its hello, and the fault plan's drop comes with
+// the notice that follows its grant: the grant's write fails on a client dropped on purpose,
+// which then goes, leaving its place to the next client.
+TEST_F(ServicePasses, AClientDroppedWithItsGrantAndGoneLeavesItsPlace) {
+    ServiceConfig config;
+    config.maxClients = 1;
+    config.helloWaitMs = 100;
+    config.notices.push_back({});
+    config.fault.kind = FaultKind::Drop;
+    config.fault.afterMessages = 1;
+    const std::shared_future<void> released = m_release.get_future().share();
+    ASSERT_NO_FATAL_FAILURE(StartWatched(config, [this, released](int64_t) {
+        if (!m_holdNextPass.exchange(false)) return;
+        m_held.set_value();
+        released.wait();
+    }));
+    RawClient gone;
+    ASSERT_TRUE(gone.Connect(m_service->Port()));
+    // Asked for its hello once the service has taken it.
+    ASSERT_TRUE(platform::testing::Eventually([&] {
+        m_steadyMs += 100;
+        return !gone.Receive(50).empty();
+    }));
+    // It is gone before the service reads its hello.
+    m_holdNextPass = true;
+    m_held.get_future().wait();
+    const bool sent = gone.Send(RawClient::Hello(m_service->Port(), gone.LocalPort()));
+    gone.Reset();
+    m_release.set_value();
+    ASSERT_TRUE(sent);
+    RawClient next;
+    EXPECT_EQ(Greet(next).size(), 100u);
 }
 
 // The parameter message: this client takes two events a second of a market that makes twenty.

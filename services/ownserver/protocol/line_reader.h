@@ -22,6 +22,8 @@ public:
     // complete yet or the reader has overflowed.
     std::optional<std::string> Next();
     bool Overflowed() const { return m_overflowed; }
+    // True when Next would hand out a line.
+    bool HoldsLine() const { return !m_overflowed && m_openLine > m_start; }
     // Bytes taken and not yet handed out as lines.
     size_t PendingBytes() const { return m_buffer.size() - m_start; }
 

@@ -35,7 +35,7 @@ struct ClientSession {
     // Since when it has had too much queued to be served or read; none while
     // it reads.
     std::optional<int64_t> fullSinceMs;
-    // Time spent serving its requests so far.
+    // Time spent serving its requests lately: each pass halves it.
     int64_t servedMicros = 0;
     bool loggedOn = false;
     // Closed once what is queued has had one more chance to go out.

@@ -30,6 +30,12 @@ constexpr size_t kOverLongTextBytes = 100000;
 // them finds room rather than waiting a second to try again.
 constexpr int kListenBacklog = 128;
 
+serving::Logon LogonOf(const ClientSession& client) {
+    if (client.loggedOn) return serving::Logon::Done;
+    // Lines before a logon are served with it, so any whole line counts.
+    return client.reader.HoldsLine() ? serving::Logon::Waiting : serving::Logon::NotSent;
+}
+
 std::string BlockText(const std::vector<uint8_t>& block) {
     return {block.begin(), block.end()};
 }
@@ -115,7 +121,7 @@ void OwnServer::Run() {
 }
 
 void OwnServer::BuildPoll(platform::PollSet& poll) const {
-    poll.Add(m_listener.Handle(), m_listener.Accepting(), false);
+    poll.Add(m_listener.Handle(), m_listener.Accepting() && RoomForNewcomer(m_nextClientId), false);
     for (const auto& client : m_clients) {
         const bool wantRead = !client->closing && !client->sentAll &&
                               client->Queued() <= kMostQueuedBytes &&
@@ -131,11 +137,13 @@ void OwnServer::ServeReadiness(const platform::PollSet& poll) {
 }
 
 void OwnServer::AcceptClients() {
-    for (;;) {
+    // A connection nobody can make room for waits in the listener's backlog
+    // (its system holds it) until a place frees or a client stops reading.
+    const int firstIdOfRound = m_nextClientId;
+    while (RoomForNewcomer(firstIdOfRound)) {
         platform::TcpSocket socket = m_listener.Accept();
         if (!socket.IsValid()) return;
-        // A connection nobody makes room for is closed at once rather than served.
-        if (!MakeRoomForNewcomer()) continue;
+        serving::MakeRoomForNewcomer(m_clients, m_config.maxClients, firstIdOfRound, LogonOf);
         socket.SetNoDelay(true);
         auto client = std::make_unique<ClientSession>();
         client->id = m_nextClientId++;
@@ -147,10 +155,8 @@ void OwnServer::AcceptClients() {
     }
 }
 
-bool OwnServer::MakeRoomForNewcomer() {
-    return serving::MakeRoomForNewcomer(
-        m_clients, m_config.maxClients,
-        [](const ClientSession& client) { return client.loggedOn; });
+bool OwnServer::RoomForNewcomer(int firstIdOfRound) const {
+    return serving::RoomForNewcomer(m_clients, m_config.maxClients, firstIdOfRound, LogonOf);
 }
 
 void OwnServer::CloseSilentClients(int64_t nowMs) {

@@ -96,9 +96,10 @@ private:
     void BuildPoll(platform::PollSet& poll) const;
     void ServeReadiness(const platform::PollSet& poll);
     void AcceptClients();
-    // Makes room for a newcomer at the limit (serving::ClientToDisplace);
-    // false when there is none to make.
-    bool MakeRoomForNewcomer();
+    // Whether a newcomer finds room now, clients from `firstIdOfRound` on
+    // being this accept round's (serving::ClientToDisplace names whom it
+    // displaces at the limit).
+    bool RoomForNewcomer(int firstIdOfRound) const;
     void CloseSilentClients(int64_t nowMs);
     void ReadClient(ClientSession& client);
     // Logons and the lines before them cost next to nothing: every pass

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/base/testing/descriptor_exhaustion.h"
@@ -98,13 +97,14 @@ TEST_F(ServerTest, ClientsThatAskMuchAndNeverReadDelayNobody) {
 
 // With every place held by logged-on clients, the one that has gone longest
 // without reading what is queued for it makes room; while all of them read, a
-// newcomer is closed.
+// newcomer waits, and takes the place of one that leaves.
 TEST_F(ServerTest, AtTheLimitAClientThatDoesNotReadMakesRoom) {
     ServerConfig config;
     config.maxClients = 2;
     StartServer(config, LongReplay());
-    LineClient reader, stuck, refused;
-    LogOn(reader);
+    auto reader = std::make_unique<LineClient>();
+    LineClient stuck, newcomer, waiting;
+    LogOn(*reader);
     LogOn(stuck);
     // Far more than the sockets between them hold: the server is left holding
     // answers, and once it holds enough it serves the client no more.
@@ -112,21 +112,22 @@ TEST_F(ServerTest, AtTheLimitAClientThatDoesNotReadMakesRoom) {
     for (int request = 0; request < 300; ++request)
         burst += "DBR,0/,0/," + std::to_string(request) + ",RQD,PLMT,D,,5000\r";
     stuck.Socket().WriteAll(burst.data(), burst.size(), 200);
-    // Until then a newcomer is closed at once; it tries again.
-    std::unique_ptr<LineClient> newcomer;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        newcomer = std::make_unique<LineClient>();
-        ASSERT_TRUE(newcomer->Connect(m_server->Port()));
-        if (newcomer->LogOn() && newcomer->Receive(1000).code == "LRE" &&
-            newcomer->Receive().code == "XZD")
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    // Until then the newcomer waits in the backlog; a loaded machine takes a
+    // while to fill the sockets.
+    ASSERT_TRUE(newcomer.Connect(m_server->Port()));
+    ASSERT_TRUE(newcomer.LogOn());
+    EXPECT_EQ(newcomer.Receive(30000).code, "LRE");
+    EXPECT_EQ(newcomer.Receive().code, "XZD");
     EXPECT_TRUE(stuck.Closed());
-    EXPECT_TRUE(Answered(reader));
-    ASSERT_TRUE(refused.Connect(m_server->Port()));
-    EXPECT_TRUE(refused.Closed());
-    EXPECT_TRUE(Answered(*newcomer));
+    EXPECT_TRUE(Answered(*reader));
+    ASSERT_TRUE(waiting.Connect(m_server->Port()));
+    ASSERT_TRUE(waiting.LogOn());
+    EXPECT_TRUE(waiting.Silent());
+    reader.reset();
+    EXPECT_EQ(waiting.Receive().code, "LRE");
+    EXPECT_EQ(waiting.Receive().code, "XZD");
+    EXPECT_TRUE(Answered(newcomer));
+    EXPECT_TRUE(Answered(waiting));
 }
 
 // Out of descriptors, a waiting connection leaves the listener readable; the
