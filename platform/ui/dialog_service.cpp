@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "platform/base/folders.h"
 #include "platform/ui/gdi/qt_color.h"
 
 namespace platform::ui {
@@ -134,6 +135,11 @@ QString PromptWithCheck(QWidget* parent, FileDialogRequest& request, const QStri
 }  // namespace
 
 int32_t DialogService::PromptFileName(QWidget* parent, FileDialogRequest& request) {
+    if (request.initialFolder.empty()) request.initialFolder = platform::UserDataFolder();
+    return RunFileDialog(parent, request);
+}
+
+int32_t DialogService::RunFileDialog(QWidget* parent, FileDialogRequest& request) {
     if (IsHeadless()) return kIdCancel;
     const QString start = QDir(QString::fromStdString(request.initialFolder))
                               .filePath(QString::fromStdString(request.path));

@@ -39,7 +39,7 @@ public:
         ++colorAsks;
         return colorAnswer;
     }
-    int32_t PromptFileName(QWidget*, platform::ui::FileDialogRequest& request) override {
+    int32_t RunFileDialog(QWidget*, platform::ui::FileDialogRequest& request) override {
         ++fileAsks;
         lastFileRequest = request;
         if (!fileAnswer) return platform::ui::kIdCancel;

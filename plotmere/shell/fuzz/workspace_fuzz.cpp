@@ -33,7 +33,7 @@ public:
     int32_t MessageBox(QWidget*, const std::string&, const std::string&, uint32_t) override {
         return platform::ui::kIdOk;
     }
-    int32_t PromptFileName(QWidget*, platform::ui::FileDialogRequest&) override {
+    int32_t RunFileDialog(QWidget*, platform::ui::FileDialogRequest&) override {
         return platform::ui::kIdCancel;
     }
     void OpenUrl(const std::string&) override {}

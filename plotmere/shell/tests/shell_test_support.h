@@ -42,7 +42,7 @@ public:
         return answer;
     }
     void OpenUrl(const std::string& url) override { urls.push_back(url); }
-    int32_t PromptFileName(QWidget*, platform::ui::FileDialogRequest& request) override {
+    int32_t RunFileDialog(QWidget*, platform::ui::FileDialogRequest& request) override {
         return prompt ? prompt(request) : platform::ui::kIdCancel;
     }
 };
