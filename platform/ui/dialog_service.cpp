@@ -156,8 +156,15 @@ int32_t DialogService::RunFileDialog(QWidget* parent, FileDialogRequest& request
 }
 
 void DialogService::OpenUrl(const std::string& url) {
-    if (IsHeadless()) return;
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(url.c_str())));
+    if (LaunchUrl(url)) return;
+    // The toolkit tells only its log when the system has no web browser.
+    MessageBox(nullptr, "No web browser could open " + url + ".", "Web Browser",
+               kMbOk | kMbIconExclamation);
+}
+
+bool DialogService::LaunchUrl(const std::string& url) {
+    if (IsHeadless()) return true;
+    return QDesktopServices::openUrl(QUrl(QString::fromLatin1(url.c_str())));
 }
 
 DialogService& GetDialogService() {

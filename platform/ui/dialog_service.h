@@ -63,14 +63,18 @@ public:
     // in the working folder, which is the program's own. kIdOk with
     // request.path set to the chosen file, else kIdCancel.
     int32_t PromptFileName(QWidget* parent, FileDialogRequest& request);
-    // Hands a web address or document to the desktop's default program.
-    virtual void OpenUrl(const std::string& url);
+    // Hands a web address or document to the desktop's default program
+    // (LaunchUrl); where none takes it, a message box names the address.
+    void OpenUrl(const std::string& url);
 
 protected:
     // Shows the file dialog as the request has it. kIdOk with request.path
     // set to the chosen file, else kIdCancel. A name without an extension
     // gets the default one.
     virtual int32_t RunFileDialog(QWidget* parent, FileDialogRequest& request);
+    // True when a program took the address (or, without a display, when it
+    // was dropped unseen); false when no program could open it.
+    virtual bool LaunchUrl(const std::string& url);
 };
 
 DialogService& GetDialogService();

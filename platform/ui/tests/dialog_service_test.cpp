@@ -72,5 +72,31 @@ TEST(DialogServiceTest, AFileDialogWithoutAFolderStartsInTheUserDataFolder) {
     EXPECT_EQ(service.fileDialogs[1].initialFolder, "/data/imports");
 }
 
+// A desktop without a web browser, and the messages shown.
+class NoBrowserService final : public DialogService {
+public:
+    std::vector<std::string> messages;
+    std::vector<std::string> launched;
+
+    int32_t MessageBox(QWidget*, const std::string& text, const std::string&, uint32_t) override {
+        messages.push_back(text);
+        return kIdOk;
+    }
+
+protected:
+    bool LaunchUrl(const std::string& url) override {
+        launched.push_back(url);
+        return false;
+    }
+};
+
+TEST(DialogServiceTest, AnAddressNoBrowserOpensIsToldByName) {
+    NoBrowserService service;
+    service.OpenUrl("http://example.test/help.htm");
+    EXPECT_EQ(service.launched, std::vector<std::string>{"http://example.test/help.htm"});
+    EXPECT_EQ(service.messages,
+              std::vector<std::string>{"No web browser could open http://example.test/help.htm."});
+}
+
 }  // namespace
 }  // namespace platform::ui

@@ -36,7 +36,7 @@ public:
     int32_t RunFileDialog(QWidget*, platform::ui::FileDialogRequest&) override {
         return platform::ui::kIdCancel;
     }
-    void OpenUrl(const std::string&) override {}
+    bool LaunchUrl(const std::string&) override { return true; }
 };
 
 class NoStatus final : public StatusLine {
