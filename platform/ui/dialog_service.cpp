@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "platform/base/folders.h"
 #include "platform/ui/gdi/qt_color.h"
 
 namespace platform::ui {
@@ -134,6 +135,11 @@ QString PromptWithCheck(QWidget* parent, FileDialogRequest& request, const QStri
 }  // namespace
 
 int32_t DialogService::PromptFileName(QWidget* parent, FileDialogRequest& request) {
+    if (request.initialFolder.empty()) request.initialFolder = platform::UserDataFolder();
+    return RunFileDialog(parent, request);
+}
+
+int32_t DialogService::RunFileDialog(QWidget* parent, FileDialogRequest& request) {
     if (IsHeadless()) return kIdCancel;
     const QString start = QDir(QString::fromStdString(request.initialFolder))
                               .filePath(QString::fromStdString(request.path));
@@ -150,8 +156,15 @@ int32_t DialogService::PromptFileName(QWidget* parent, FileDialogRequest& reques
 }
 
 void DialogService::OpenUrl(const std::string& url) {
-    if (IsHeadless()) return;
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(url.c_str())));
+    if (LaunchUrl(url)) return;
+    // The toolkit tells only its log when the system has no web browser.
+    MessageBox(nullptr, "No web browser could open " + url + ".", "Web Browser",
+               kMbOk | kMbIconExclamation);
+}
+
+bool DialogService::LaunchUrl(const std::string& url) {
+    if (IsHeadless()) return true;
+    return QDesktopServices::openUrl(QUrl(QString::fromLatin1(url.c_str())));
 }
 
 DialogService& GetDialogService() {

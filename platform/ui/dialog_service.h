@@ -46,7 +46,7 @@ struct FileDialogRequest {
 // scripts the answers and nothing blocks on a screen nobody sees. Without a
 // display (offscreen or minimal platform) the default answers at once: modal
 // dialogs and the colour dialog as cancelled, message boxes with their first
-// button, and no web page is opened.
+// button, file dialogs as cancelled, and no web page is opened.
 class DialogService {
 public:
     virtual ~DialogService() = default;
@@ -58,11 +58,23 @@ public:
                                uint32_t style);
     // The chosen colour, or nothing when the user cancelled.
     virtual std::optional<COLORREF> ChooseColor(QWidget* parent, COLORREF initial);
-    // kIdOk with request.path set to the chosen file, else kIdCancel. A name
-    // without an extension gets the default one.
-    virtual int32_t PromptFileName(QWidget* parent, FileDialogRequest& request);
-    // Hands a web address or document to the desktop's default program.
-    virtual void OpenUrl(const std::string& url);
+    // The file dialog (RunFileDialog) of the request; one without an initial
+    // folder starts in the user data folder (platform::UserDataFolder), never
+    // in the working folder, which is the program's own. kIdOk with
+    // request.path set to the chosen file, else kIdCancel.
+    int32_t PromptFileName(QWidget* parent, FileDialogRequest& request);
+    // Hands a web address or document to the desktop's default program
+    // (LaunchUrl); where none takes it, a message box names the address.
+    void OpenUrl(const std::string& url);
+
+protected:
+    // Shows the file dialog as the request has it. kIdOk with request.path
+    // set to the chosen file, else kIdCancel. A name without an extension
+    // gets the default one.
+    virtual int32_t RunFileDialog(QWidget* parent, FileDialogRequest& request);
+    // True when a program took the address (or, without a display, when it
+    // was dropped unseen); false when no program could open it.
+    virtual bool LaunchUrl(const std::string& url);
 };
 
 DialogService& GetDialogService();

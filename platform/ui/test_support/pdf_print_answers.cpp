@@ -42,7 +42,7 @@ int32_t PdfPrintAnswers::MessageBox(QWidget* /*parent*/, const std::string& text
     return DialogService::MessageBox(nullptr, text, {}, style);
 }
 
-int32_t PdfPrintAnswers::PromptFileName(QWidget* /*parent*/, FileDialogRequest& request) {
+int32_t PdfPrintAnswers::RunFileDialog(QWidget* /*parent*/, FileDialogRequest& request) {
     fileRequest = request;
     request.path = m_pdfPath;
     return kIdOk;

@@ -20,7 +20,7 @@ public:
     int32_t RunModal(QDialog& dialog) override;
     int32_t MessageBox(QWidget* parent, const std::string& text, const std::string& caption,
                        uint32_t style) override;
-    int32_t PromptFileName(QWidget* parent, FileDialogRequest& request) override;
+    int32_t RunFileDialog(QWidget* parent, FileDialogRequest& request) override;
 
     // What the last print dialog showed before it was answered.
     std::vector<std::string> offeredPrinters;

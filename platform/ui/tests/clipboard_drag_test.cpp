@@ -140,5 +140,18 @@ TEST_F(DragAndDrop, TheToolkitsDropEventsReachTheTarget) {
     EXPECT_FALSE(over.isAccepted());  // no text offered
 }
 
+// A drag begins where the toolkit's would: the moves along both axes,
+// added, reach its start-drag distance.
+TEST_F(DragAndDrop, ADragBeginsAtTheToolkitsDistance) {
+    const int32_t distance = QApplication::startDragDistance();
+    ASSERT_GT(distance, 1);
+    const Point pressed{100, 50};
+    EXPECT_FALSE(IsPastDragDistance(pressed, pressed));
+    EXPECT_FALSE(IsPastDragDistance(pressed, {100 - distance + 1, 50}));
+    EXPECT_FALSE(IsPastDragDistance(pressed, {100 + distance / 2, 50 - (distance - 1 - distance / 2)}));
+    EXPECT_TRUE(IsPastDragDistance(pressed, {100, 50 + distance}));
+    EXPECT_TRUE(IsPastDragDistance(pressed, {100 - distance / 2, 50 + distance - distance / 2}));
+}
+
 }  // namespace
 }  // namespace platform::ui

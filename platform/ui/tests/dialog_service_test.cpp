@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <string>
+#include <vector>
 
+#include "platform/base/folders.h"
 #include "platform/ui/gdi/gui_application.h"
 
 namespace platform::ui {
@@ -38,6 +41,61 @@ TEST(DialogServiceTest, AnInstalledServiceAnswersUntilRemoved) {
     SetDialogService(nullptr);
     EXPECT_EQ(GetDialogService().MessageBox(nullptr, "?", "", kMbYesNo), kIdYes);
     EXPECT_EQ(counting.asked, 1);
+}
+
+// What the file dialog was asked.
+class RecordingFileService final : public DialogService {
+public:
+    std::vector<FileDialogRequest> fileDialogs;
+
+protected:
+    int32_t RunFileDialog(QWidget*, FileDialogRequest& request) override {
+        fileDialogs.push_back(request);
+        return kIdCancel;
+    }
+};
+
+// A chooser given no folder starts in the user data folder, whoever asks;
+// one given a folder keeps it.
+TEST(DialogServiceTest, AFileDialogWithoutAFolderStartsInTheUserDataFolder) {
+    const ScopedUserDataFolder userData("/data/QPM User Files");
+    RecordingFileService service;
+    FileDialogRequest plain;
+    plain.path = "Sheet.qlo";
+    FileDialogRequest placed;
+    placed.initialFolder = "/data/imports";
+    EXPECT_EQ(service.PromptFileName(nullptr, plain), kIdCancel);
+    EXPECT_EQ(service.PromptFileName(nullptr, placed), kIdCancel);
+    ASSERT_EQ(service.fileDialogs.size(), 2u);
+    EXPECT_EQ(service.fileDialogs[0].initialFolder, "/data/QPM User Files");
+    EXPECT_EQ(service.fileDialogs[0].path, "Sheet.qlo");
+    EXPECT_EQ(service.fileDialogs[1].initialFolder, "/data/imports");
+}
+
+// A desktop without a web browser, and the messages shown.
+class NoBrowserService final : public DialogService {
+public:
+    std::vector<std::string> messages;
+    std::vector<std::string> launched;
+
+    int32_t MessageBox(QWidget*, const std::string& text, const std::string&, uint32_t) override {
+        messages.push_back(text);
+        return kIdOk;
+    }
+
+protected:
+    bool LaunchUrl(const std::string& url) override {
+        launched.push_back(url);
+        return false;
+    }
+};
+
+TEST(DialogServiceTest, AnAddressNoBrowserOpensIsToldByName) {
+    NoBrowserService service;
+    service.OpenUrl("http://example.test/help.htm");
+    EXPECT_EQ(service.launched, std::vector<std::string>{"http://example.test/help.htm"});
+    EXPECT_EQ(service.messages,
+              std::vector<std::string>{"No web browser could open http://example.test/help.htm."});
 }
 
 }  // namespace

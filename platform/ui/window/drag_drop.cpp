@@ -1,5 +1,6 @@
 #include "platform/ui/window/drag_drop.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <unordered_map>
@@ -101,6 +102,11 @@ void SetDragSource(DragSource* source) {
 
 uint32_t DoDragDrop(Window& source, const std::string& text, uint32_t allowed) {
     return GetDragSource().DoDragDrop(source, DragData{text}, allowed);
+}
+
+bool IsPastDragDistance(Point pressed, Point now) {
+    const QPoint moved(now.x - pressed.x, now.y - pressed.y);
+    return moved.manhattanLength() >= QApplication::startDragDistance();
 }
 
 void ScriptedDragSource::DropOn(WindowHandle window, Point client, uint32_t keyState) {

@@ -74,6 +74,12 @@ void SetDragSource(DragSource* source);
 // drop and returns its effect (kDropEffectNone: cancelled or refused).
 uint32_t DoDragDrop(Window& source, const std::string& text, uint32_t allowed);
 
+// True once a pointer pressed at `pressed` and now at `now` has gone the
+// system's drag distance (the toolkit's start-drag distance, measured as it
+// measures it: the moves along x and y added). A press that never goes that
+// far is a click, not a drag.
+bool IsPastDragDistance(Point pressed, Point now);
+
 // For tests: every drag ends over the window and point set here (by handle,
 // so a window that went cancels it): the target is asked first, then given
 // the drop when it accepts. With no window set, drags are cancelled.

@@ -36,7 +36,7 @@ public:
         questions.push_back(text);
         return answer;
     }
-    int32_t PromptFileName(QWidget*, platform::ui::FileDialogRequest& request) override {
+    int32_t RunFileDialog(QWidget*, platform::ui::FileDialogRequest& request) override {
         if (chosenFile.empty()) return platform::ui::kIdCancel;
         request.path = chosenFile;
         return platform::ui::kIdOk;

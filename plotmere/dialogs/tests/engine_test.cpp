@@ -342,6 +342,20 @@ TEST_F(EngineTest, HelpOpensThePageAndKeepsTheDialogOpen) {
     });
     EXPECT_EQ(service.urls,
               std::vector<std::string>{"http://www.plotmere.com/Help/Dialogs/MovingAverage.htm"});
+    EXPECT_TRUE(service.messages.empty());
+}
+
+// Where the system has no browser, the Help button says so, naming the page.
+TEST_F(EngineTest, HelpWithoutABrowserNamesThePageInAMessage) {
+    service.hasBrowser = false;
+    SettingsDialog dialog;
+    Run(dialog, [](FakeControls& c) {
+        c.Click(kIdHelp);
+        EXPECT_FALSE(c.IsEnded());
+    });
+    EXPECT_EQ(service.messages,
+              std::vector<std::string>{"No web browser could open "
+                                       "http://www.plotmere.com/Help/Dialogs/MovingAverage.htm."});
 }
 
 TEST(HeadlessTest, WithoutAScriptAModalDialogIsCancelledAtOnce) {

@@ -20,6 +20,8 @@ public:
     // What every message box answers.
     int32_t messageAnswer = platform::ui::kIdOk;
     std::vector<std::string> urls;
+    // Whether the system has a web browser to open them.
+    bool hasBrowser = true;
     int colorAsks = 0;
     // The file a file dialog picks; none cancels it.
     std::optional<std::string> fileAnswer;
@@ -39,7 +41,7 @@ public:
         ++colorAsks;
         return colorAnswer;
     }
-    int32_t PromptFileName(QWidget*, platform::ui::FileDialogRequest& request) override {
+    int32_t RunFileDialog(QWidget*, platform::ui::FileDialogRequest& request) override {
         ++fileAsks;
         lastFileRequest = request;
         if (!fileAnswer) return platform::ui::kIdCancel;
@@ -47,7 +49,10 @@ public:
         if (!request.checkText.empty()) request.checked = fileCheckAnswer;
         return platform::ui::kIdOk;
     }
-    void OpenUrl(const std::string& url) override { urls.push_back(url); }
+    bool LaunchUrl(const std::string& url) override {
+        urls.push_back(url);
+        return hasBrowser;
+    }
 };
 
 class DialogServiceScope {

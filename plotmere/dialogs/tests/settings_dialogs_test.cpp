@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/folders.h"
 #include "plotmere/core/tests/random_edits.h"
 #include "plotmere/core/tests/tagged_bytes.h"
 #include "plotmere/dialogs/engine/data_exchange.h"
@@ -184,6 +185,25 @@ TEST_F(SettingsDialogsTest, BatchListRoundTripRestoresAllThreeNumberingControls)
     EXPECT_EQ(loading.Values().startingPage, 7);
     EXPECT_EQ(loading.Values().restart, 1);
     EXPECT_TRUE(service.messages.empty());
+}
+
+// Save... and Load... of the batch-print list start in the user data folder,
+// never in the program's working folder.
+TEST_F(SettingsDialogsTest, BatchListChoosersStartInTheUserDataFolder) {
+    const platform::ScopedUserDataFolder userData("/home/trader/QPM User Files");
+    std::vector<std::string> folders;
+    turns.Then(B::IDD, [&](FakeControls& c) {
+        for (const int32_t button : {B::kIdSave, B::kIdLoad}) {
+            c.Click(button);
+            folders.push_back(service.lastFileRequest.initialFolder);
+        }
+        c.Click(kIdCancel);
+    });
+    CDlgBatchPrint dialog;
+    dialog.Values() = Batch();
+    dialog.DoModal();
+    EXPECT_EQ(service.fileAsks, 2);
+    EXPECT_EQ(folders, (Names{"/home/trader/QPM User Files", "/home/trader/QPM User Files"}));
 }
 
 TEST_F(SettingsDialogsTest, BatchListFileIsTakenOnlyWhole) {

@@ -112,7 +112,7 @@ TEST_F(MyLists, AnImportBecomesANewListFile) {
 // The open dialog answers as a test says.
 class FileAnswer : public platform::ui::DialogService {
 public:
-    int32_t PromptFileName(QWidget*, platform::ui::FileDialogRequest& request) override {
+    int32_t RunFileDialog(QWidget*, platform::ui::FileDialogRequest& request) override {
         asked = request;
         if (path.empty()) return platform::ui::kIdCancel;
         request.path = path;

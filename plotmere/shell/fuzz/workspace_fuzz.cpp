@@ -33,10 +33,10 @@ public:
     int32_t MessageBox(QWidget*, const std::string&, const std::string&, uint32_t) override {
         return platform::ui::kIdOk;
     }
-    int32_t PromptFileName(QWidget*, platform::ui::FileDialogRequest&) override {
+    int32_t RunFileDialog(QWidget*, platform::ui::FileDialogRequest&) override {
         return platform::ui::kIdCancel;
     }
-    void OpenUrl(const std::string&) override {}
+    bool LaunchUrl(const std::string&) override { return true; }
 };
 
 class NoStatus final : public StatusLine {

@@ -408,6 +408,26 @@ TEST_F(MainFrameTest, HelpPagesAndHousekeepingCommands) {
     EXPECT_EQ(GetDefaultBarCounts().weekly, before.weekly);
 }
 
+
+// Without a web browser on the system every web page the program opens is
+// told in a message box naming its address; with one, nothing is said.
+TEST_F(MainFrameTest, AWebPageNoBrowserCanOpenIsToldWithItsAddress) {
+    for (uint32_t id : {shell_ids::kNewBrowser, shell_ids::kHelp, shell_ids::kSymbolGuide,
+                        shell_ids::kServiceHelp}) {
+        SCOPED_TRACE(id);
+        dialogs.hasBrowser = true;
+        frame->SendMessage(kWmCommand, id);
+        EXPECT_TRUE(dialogs.messages.empty());
+
+        dialogs.hasBrowser = false;
+        dialogs.urls.clear();
+        frame->SendMessage(kWmCommand, id);
+        ASSERT_EQ(dialogs.urls.size(), 1u);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0], "No web browser could open " + dialogs.urls[0] + ".");
+        dialogs.messages.clear();
+    }
+}
 // The panel is offered every command first, whichever child is active; what
 // nobody handles reaches the application last.
 TEST_F(MainFrameTest, ThePanelComesFirstAndUnclaimedItemsAreGrayed) {

@@ -27,12 +27,14 @@ namespace shell_test {
 
 // Message boxes answered with `answer` and recorded, `whileShown` run while
 // one is up (as the messages a modal box's loop dispatches); web pages
-// recorded; file dialogs answered by `prompt` (cancelled without one).
+// recorded, opened unless the system has no browser; file dialogs answered
+// by `prompt` (cancelled without one).
 class RecordingDialogs final : public platform::ui::DialogService {
 public:
     int32_t answer = platform::ui::kIdOk;
     std::vector<std::string> messages;
     std::vector<std::string> urls;
+    bool hasBrowser = true;
     std::function<int32_t(platform::ui::FileDialogRequest&)> prompt;
     std::function<void()> whileShown;
 
@@ -41,8 +43,11 @@ public:
         if (whileShown) whileShown();
         return answer;
     }
-    void OpenUrl(const std::string& url) override { urls.push_back(url); }
-    int32_t PromptFileName(QWidget*, platform::ui::FileDialogRequest& request) override {
+    bool LaunchUrl(const std::string& url) override {
+        urls.push_back(url);
+        return hasBrowser;
+    }
+    int32_t RunFileDialog(QWidget*, platform::ui::FileDialogRequest& request) override {
         return prompt ? prompt(request) : platform::ui::kIdCancel;
     }
 };

@@ -1,4 +1,5 @@
-// The mouse: clicks on cells and rows (a press on a row drags its symbol),
+// The mouse: clicks on cells and rows (a row pressed and moved the drag
+// distance drags its symbol),
 // the header's height and column widths dragged at their edges, columns
 // moved by dragging their header cells, double clicks, the wheel, cursors.
 #include <algorithm>
@@ -37,7 +38,7 @@ void CQuoteSheetWnd::OnMouse(uint32_t message, uint32_t flags, Point point) {
             OnLeftDoubleClick(point);
             break;
         case kWmMouseMove:
-            OnMove(point);
+            OnMove(flags, point);
             break;
         default:
             CChildView::OnMouse(message, flags, point);
@@ -77,19 +78,40 @@ void CQuoteSheetWnd::OnLeftDown(uint32_t, Point point) {
     SetCapture(*this);
 }
 
-// A press on an existing row drags its symbol; a press that ends in no copy
-// was a click on the cell.
+int32_t CQuoteSheetWnd::ColumnAtOrCurrent(Point point) const {
+    const CQuoteSheetLayout layout = CurrentLayout();
+    const CQuoteSheetLayout::Column* under = layout.ColumnAt(point.x);
+    return under != nullptr ? under->slot : m_currentColumn;
+}
+
+// A press on an existing row holds the mouse: released before it has gone
+// the drag distance it is a click, moved that far a drag of the row's
+// symbol. A drag begun at the press would end at once on the sheet for a
+// click that never moved, and the charts would never hear of the row.
 void CQuoteSheetWnd::PressRow(int32_t row, Point point) {
     m_clicked = row;
     m_pressedRow = row;
-    const CQuoteSheetLayout layout = CurrentLayout();
-    const CQuoteSheetLayout::Column* under = layout.ColumnAt(point.x);
-    const int32_t column = under != nullptr ? under->slot : m_currentColumn;
     if (row >= GetRowCount()) return;
-    // The drag takes the button's release: the press is the whole click.
-    m_pressedRow = -1;
-    const std::string symbol = GetRowItem(row)->GetSymbol();
+    m_pressPoint = point;
+    m_mouseMode = kMouseRowPress;
+    SetCapture(*this);
+}
+
+void CQuoteSheetWnd::ClickPressedRow() {
+    const int32_t row = std::exchange(m_pressedRow, -1);
+    m_mouseMode = kMouseIdle;
+    ReleaseCapture();
+    MakeCurrent(row, ColumnAtOrCurrent(m_pressPoint), true);
+}
+
+void CQuoteSheetWnd::DragPressedRow() {
+    const int32_t row = std::exchange(m_pressedRow, -1);
+    const int32_t column = ColumnAtOrCurrent(m_pressPoint);
+    // The drag takes the mouse, and the button's release with it.
     m_mouseMode = kMouseRowDrag;
+    ReleaseCapture();
+    const CQuoteItem* item = GetRowItem(row);
+    const std::string symbol = item != nullptr ? item->GetSymbol() : std::string();
     const WindowHandle self = GetHandle();
     const uint32_t effect =
         symbol.empty() ? kDropEffectNone : DoDragDrop(*this, symbol, kDropEffectCopy);
@@ -99,6 +121,10 @@ void CQuoteSheetWnd::PressRow(int32_t row, Point point) {
 }
 
 void CQuoteSheetWnd::OnLeftUp(uint32_t flags, Point point) {
+    if (m_mouseMode == kMouseRowPress) {
+        ClickPressedRow();
+        return;
+    }
     if (GetCapture() == GetHandle()) {
         // A press on a header cell that moved no column is a sort click.
         if (m_mouseMode == kMouseHeaderPress) ClickSortColumn(m_clicked, (flags & kMkControl) != 0);
@@ -112,8 +138,7 @@ void CQuoteSheetWnd::OnLeftUp(uint32_t flags, Point point) {
     const CQuoteSheetLayout layout = CurrentLayout();
     const int32_t row = layout.RowAt(point.y);
     if (row < 0 || row != pressed) return;
-    const CQuoteSheetLayout::Column* under = layout.ColumnAt(point.x);
-    const int32_t column = under != nullptr ? under->slot : m_currentColumn;
+    const int32_t column = ColumnAtOrCurrent(point);
     if (row != m_currentRow || column != m_currentColumn) MakeCurrent(row, column, true);
 }
 
@@ -137,12 +162,17 @@ void CQuoteSheetWnd::OnLeftDoubleClick(Point point) {
     BeginEdit(0);
 }
 
-void CQuoteSheetWnd::OnMove(Point point) {
+void CQuoteSheetWnd::OnMove(uint32_t flags, Point point) {
     if (GetCapture() != GetHandle()) {
         ShowCursorAt(point);
         return;
     }
     switch (m_mouseMode & ~kMouseMoved) {
+        case kMouseRowPress:
+            if ((flags & kMkLButton) != 0 && IsPastDragDistance(m_pressPoint, point)) {
+                DragPressedRow();
+            }
+            return;
         case kMouseHeaderPress: {
             const CQuoteSheetLayout layout = CurrentLayout();
             const CQuoteSheetLayout::Column* under = layout.ColumnAt(point.x);

@@ -59,11 +59,14 @@ public:
     static constexpr int32_t kUserColumnType = 9;
 
     // The mouse's modes; kMouseMoved marks a header press that moved a column.
+    // kMouseRowPress is a press on a row that has not yet gone the drag
+    // distance: a click until it does, then kMouseRowDrag.
     static constexpr int32_t kMouseIdle = 0;
     static constexpr int32_t kMouseColumnWidth = 1;
     static constexpr int32_t kMouseHeaderPress = 2;
     static constexpr int32_t kMouseRowDrag = 4;
     static constexpr int32_t kMouseHeaderHeight = 8;
+    static constexpr int32_t kMouseRowPress = 16;
     static constexpr int32_t kMouseMoved = 0x100;
 
     CQuoteSheetWnd();
@@ -401,8 +404,15 @@ private:
     void OnLeftDown(uint32_t flags, platform::ui::Point point);
     void OnLeftUp(uint32_t flags, platform::ui::Point point);
     void OnLeftDoubleClick(platform::ui::Point point);
-    void OnMove(platform::ui::Point point);
+    void OnMove(uint32_t flags, platform::ui::Point point);
     void PressRow(int32_t row, platform::ui::Point point);
+    // The pressed row's cell becomes current, with the symbol notice.
+    void ClickPressedRow();
+    // Drags the pressed row's symbol; a drag that ends in no copy makes its
+    // cell current as a click does.
+    void DragPressedRow();
+    // The column under the point, else the current column.
+    int32_t ColumnAtOrCurrent(platform::ui::Point point) const;
     void ShowCursorAt(platform::ui::Point point);
     // The shown column whose right edge is near x with a hidden slot after it.
     int32_t HiddenEdgeAt(const CQuoteSheetLayout& layout, int32_t x) const;
@@ -483,8 +493,9 @@ private:
     // Where a drag started, and the height or width it started from.
     int32_t m_dragAnchor = 0;
     int32_t m_dragStart = 0;
-    // The row a press in the rows was on.
+    // The row a press in the rows was on, and where the press was.
     int32_t m_pressedRow = -1;
+    platform::ui::Point m_pressPoint;
 
     platform::ui::WindowHandle m_editor = platform::ui::kNoWindow;
     // Counts the editor's notices, so BeginEdit knows whether its editor

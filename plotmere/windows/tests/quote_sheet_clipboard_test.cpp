@@ -1,4 +1,5 @@
 // Symbols through the clipboard and by drag and drop.
+#include <QApplication>
 #include <random>
 
 #include "platform/ui/clipboard.h"
@@ -112,8 +113,15 @@ TEST_F(QuoteSheetClipboard, TextDroppedFromElsewhereFillsRowsFromThePoint) {
 TEST_F(QuoteSheetClipboard, ARowDraggedWithinTheSheetMoves) {
     ui::ScriptedDragSource source;
     ui::SetDragSource(&source);
+    // The drag starts once the pointer has gone the drag distance.
+    const auto drag = [this](ui::Point from) {
+        const ui::Point past{from.x, from.y + QApplication::startDragDistance()};
+        ui::DispatchMouse(*sheet, ui::kWmLButtonDown, ui::kMkLButton, from);
+        ui::DispatchMouse(*sheet, ui::kWmMouseMove, ui::kMkLButton, past);
+        ui::DispatchMouse(*sheet, ui::kWmLButtonUp, 0, past);
+    };
     source.DropOn(sheet->GetHandle(), Middle(2, 1));
-    Click(Middle(0, kTradeColumn));
+    drag(Middle(0, kTradeColumn));
     EXPECT_EQ(Symbols(0, 4), (std::vector<std::string>{"MSFT", "DELL", "IBM", ""}));
     EXPECT_EQ(sheet->GetCurrentRow(), 2);
     EXPECT_EQ(sheet->GetMouseMode(), CQuoteSheetWnd::kMouseIdle);
@@ -127,7 +135,7 @@ TEST_F(QuoteSheetClipboard, ARowDraggedWithinTheSheetMoves) {
     sheet->SetFirstVisibleRow(20);
     const int32_t target = 28;
     source.DropOn(sheet->GetHandle(), Middle(target, 1));
-    Click(Middle(22, kTradeColumn));
+    drag(Middle(22, kTradeColumn));
     EXPECT_EQ(sheet->GetRowCount(), target);
     EXPECT_EQ(Symbol(target - 1), "ZZ");
     EXPECT_EQ(Symbol(22), "");

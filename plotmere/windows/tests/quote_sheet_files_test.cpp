@@ -22,7 +22,7 @@ namespace cmd = quote_sheet_commands;
 // set; records what was asked and every message.
 class FileAnswers final : public ui::DialogService {
 public:
-    int32_t PromptFileName(QWidget*, ui::FileDialogRequest& request) override {
+    int32_t RunFileDialog(QWidget*, ui::FileDialogRequest& request) override {
         asked.push_back(request);
         if (!answer) return ui::kIdCancel;
         request.path = *answer;

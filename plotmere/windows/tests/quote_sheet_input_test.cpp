@@ -1,4 +1,6 @@
 // The mouse, the keys, scrolling and editing in place.
+#include <QApplication>
+
 #include "platform/ui/window/drag_drop.h"
 #include "platform/ui/window/scroll_bars.h"
 #include "plotmere/dialogs/controls/cell_edit.h"
@@ -150,9 +152,10 @@ TEST_F(QuoteSheetInput, ADoubleClickOpensTheEditorWithNoKey) {
     EXPECT_EQ(sheet->GetCurrentColumn(), 2);
 }
 
-// A press on a row drags its symbol; a drag that copied leaves the current
-// cell alone, any other makes the cell current and tells the control panel.
-TEST_F(QuoteSheetInput, APressOnARowDragsItsSymbol) {
+// A press on a row that moves the drag distance with the button held drags
+// its symbol: a drag that copied leaves the current cell alone, any other
+// makes the pressed cell current and tells the control panel.
+TEST_F(QuoteSheetInput, ARowMovedTheDragDistanceDragsItsSymbol) {
     class CopyTarget final : public ui::DropTarget {
     public:
         uint32_t OnDragOver(const ui::DragData&, uint32_t, ui::Point, uint32_t) override {
@@ -164,33 +167,64 @@ TEST_F(QuoteSheetInput, APressOnARowDragsItsSymbol) {
     ui::ScriptedDragSource source;
     ui::SetDragSource(&source);
     source.DropOn(frame.GetHandle(), {5, 5});
-    Click(Middle(1, kQuoteSheetInputTradeColumn));
+    const int32_t distance = QApplication::startDragDistance();
+    const ui::Point msft = Middle(1, kQuoteSheetInputTradeColumn);
+    Drag(msft, {msft.x + distance, msft.y});
     EXPECT_EQ(source.Drags(), 1);
     EXPECT_EQ(*source.LastData().text, "MSFT");
     EXPECT_EQ(sheet->GetCurrentRow(), -1);
     EXPECT_TRUE(currentSymbols.empty());
     EXPECT_EQ(sheet->GetClickedIndex(), 1);
+    EXPECT_EQ(ui::GetCapture(), ui::kNoWindow);
 
     source.Cancel();
-    Click(Middle(0, kQuoteSheetInputTradeColumn));
+    const ui::Point ibm = Middle(0, kQuoteSheetInputTradeColumn);
+    Drag(ibm, {ibm.x - distance / 2, ibm.y + distance - distance / 2});
     EXPECT_EQ(sheet->GetCurrentRow(), 0);
     EXPECT_EQ(sheet->GetCurrentColumn(), kQuoteSheetInputTradeColumn);
     EXPECT_EQ(currentSymbols, (std::vector<std::string>{"IBM"}));
     EXPECT_EQ(sheet->GetMouseMode(), CQuoteSheetWnd::kMouseIdle);
     EXPECT_EQ(source.Drags(), 2);
+    ui::SetDragSource(nullptr);
+    ui::RevokeDragDrop(frame);
+}
+
+// A press released short of the drag distance, or moved without the button,
+// is a click: no drag, and the cell becomes current with the symbol notice,
+// also when it already was, so the charts follow the row.
+TEST_F(QuoteSheetInput, AClickOnARowMakesItsCellCurrentAndTellsTheControlPanel) {
+    ui::ScriptedDragSource source;
+    ui::SetDragSource(&source);
+    source.DropOn(sheet->GetHandle(), Middle(1, 1));
+    const int32_t distance = QApplication::startDragDistance();
+    const ui::Point ibm = Middle(0, kQuoteSheetInputTradeColumn);
+    const ui::Point msft = Middle(1, 1);
+    Click(ibm);
+    Drag(msft, {msft.x + distance - 1, msft.y});
+    ui::DispatchMouse(*sheet, ui::kWmLButtonDown, ui::kMkLButton, msft);
+    ui::DispatchMouse(*sheet, ui::kWmMouseMove, 0, {msft.x + 2 * distance, msft.y});
+    ui::DispatchMouse(*sheet, ui::kWmLButtonUp, 0, msft);
+    EXPECT_EQ(source.Drags(), 0);
+    EXPECT_EQ(Symbol(0), "IBM");
+    EXPECT_EQ(currentSymbols, (std::vector<std::string>{"IBM", "MSFT", "MSFT"}));
+    EXPECT_EQ(sheet->GetCurrentRow(), 1);
+    EXPECT_EQ(sheet->GetCurrentColumn(), 1);
+    EXPECT_EQ(sheet->GetClickedIndex(), 1);
+    EXPECT_EQ(sheet->GetMouseMode(), CQuoteSheetWnd::kMouseIdle);
+    EXPECT_EQ(ui::GetCapture(), ui::kNoWindow);
 
     // An empty row drags nothing; a row past the last becomes current on
     // the release.
+    source.Cancel();
     Click(Middle(6, kSymbolColumn));
     Click(Middle(20, kSymbolColumn));
-    EXPECT_EQ(source.Drags(), 2);
+    EXPECT_EQ(source.Drags(), 0);
     EXPECT_EQ(sheet->GetCurrentRow(), 20);
     sheet->ClearAllRows();
     Click(Middle(2, 1));
     EXPECT_EQ(sheet->GetCurrentRow(), 2);
-    EXPECT_EQ(currentSymbols.size(), 1u);
+    EXPECT_EQ(currentSymbols.size(), 3u);
     ui::SetDragSource(nullptr);
-    ui::RevokeDragDrop(frame);
 }
 
 TEST_F(QuoteSheetInput, TheHeaderHeightAndColumnWidthsAreDragged) {

@@ -165,6 +165,19 @@ TEST_F(QuoteSheetLayoutTest, LayoutsAndEntireSheetsRoundTripWithTheirFlags) {
     }
 }
 
+// The layout and entire-sheet choosers start in the user data folder, never
+// in the program's working folder.
+TEST_F(QuoteSheetLayoutTest, TheLayoutChoosersStartInTheUserDataFolder) {
+    for (const uint32_t command : {cmd::kSaveLayout, cmd::kLoadLayout, cmd::kExportEntireSheet,
+                                   cmd::kImportEntireSheet}) {
+        dialogs.lastFileRequest = {};
+        Run(command, std::nullopt);
+        EXPECT_EQ(dialogs.fileAsks, 1) << command;
+        EXPECT_EQ(dialogs.lastFileRequest.initialFolder, Path("")) << command;
+        dialogs.fileAsks = 0;
+    }
+}
+
 // The default layout has no dialog; a new window takes it when there is one.
 TEST_F(QuoteSheetLayoutTest, TheDefaultLayoutIsSavedAndTakenByANewSheet) {
     sheet->LoadDefaultLayout();

@@ -604,7 +604,7 @@ TEST_F(ReportTest, PresetScansFilterTheGroup) {
 
 class AnswerDialogs final : public DialogService {
 public:
-    int32_t PromptFileName(QWidget*, FileDialogRequest& request) override {
+    int32_t RunFileDialog(QWidget*, FileDialogRequest& request) override {
         proposed = request.path;
         if (path.empty()) return kIdCancel;
         request.path = path;

@@ -25,15 +25,30 @@ double Noise(uint64_t seed, int32_t date) {
     return 2.0 * Fraction(market::MixSeed(seed, static_cast<uint64_t>(date))) - 1.0;
 }
 
-}  // namespace
-
-double FieldValue(std::string_view key, std::string_view subject, int32_t date) {
+// The key's own slow wave with day-to-day noise, unrounded.
+double Wave(std::string_view key, std::string_view subject, int32_t date) {
     const uint64_t seed = market::MixSeed(market::HashText(key), market::HashText(subject));
     const double period = 30.0 + 200.0 * Fraction(seed);
     const double phase = 2.0 * std::numbers::pi * Fraction(seed ^ 0x9E37u);
     const double day = static_cast<double>(market::DayNumber(date));
     const double wave = std::sin(2.0 * std::numbers::pi * day / period + phase);
-    return Hundredths(50.0 + 35.0 * wave + 10.0 * Noise(seed, date));
+    return 50.0 + 35.0 * wave + 10.0 * Noise(seed, date);
+}
+
+bool IsSharesShort(std::string_view key) {
+    return key == "SharesShort" || key == "PriorSharesShort";
+}
+
+}  // namespace
+
+double FieldValue(std::string_view key, std::string_view subject, int32_t date) {
+    if (!IsSharesShort(key)) return Hundredths(Wave(key, subject, date));
+    // A wave of their own beside the float's put shares short at several
+    // times the float; their wave sets their share of it instead.
+    const double share = kLeastShortShare + (kMostShortShare - kLeastShortShare) *
+                                                std::clamp(Wave(key, subject, date), 0.0, 100.0) /
+                                                100.0;
+    return Hundredths(FieldValue("RealFloat", subject, date) * share);
 }
 
 bool FieldApplies(std::string_view key, market::SecurityKind kind) {
