@@ -417,7 +417,12 @@ bool CControlPanel::OnCmdUi(CommandUi& ui) {
             ui.Check(m_singleTabLine);
             return true;
         case kShowTradeWindow:
-            ui.Enable((GetFeedServices() & feed::kServiceTradeWindow) != 0);
+            // Without the feed's trade window there is nothing to show.
+            if ((GetFeedServices() & feed::kServiceTradeWindow) == 0) {
+                ui.Remove();
+                return true;
+            }
+            ui.Enable();
             ui.Check(m_showTradeWindow);
             return true;
         default:
