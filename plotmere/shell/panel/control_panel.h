@@ -365,7 +365,11 @@ private:
     void OnAllClicked();
     void SelectTemplateKind(int32_t id);
     void SelectQuickLoad(int32_t id);
-    bool WantsKind(const std::string& symbol, int32_t kind) const;
+    // The template kind the symbol asks to switch to, 0 for none.
+    int32_t KindWanted(const std::string& symbol) const;
+    // The kind's template loaded and its tab selected; the kind stays when
+    // the template can't be had.
+    void SelectKindForSymbol(int32_t kind);
     void OnEditEnter(platform::ui::WPARAM edit);
     void OnEditTab(platform::ui::WPARAM edit);
     void LoadSymbolMru();

@@ -30,23 +30,26 @@ bool StartsSymbol(char typed) {
 
 // A pair ('#') wants the PAIRS kind and a future the FUTURES kind, unless the
 // settings say to leave the kind alone.
-bool CControlPanel::WantsKind(const std::string& symbol, int32_t kind) const {
-    if (symbol.empty() || m_symbols.Kind() == kind) return false;
+int32_t CControlPanel::KindWanted(const std::string& symbol) const {
+    if (symbol.empty()) return 0;
     const WorkspaceSettings& settings = m_workspace.Settings();
-    if (kind == kKindPairs) return symbol[0] == '#' && settings.ignorePairs == 0;
-    return settings.ignoreFutures == 0 && ClassifySymbol(symbol) == kFutureClass &&
-           (GetFeedServices() & feed::kServiceBars) != 0;
+    int32_t kind = 0;
+    if (symbol[0] == '#') {
+        if (settings.ignorePairs == 0) kind = kKindPairs;
+    } else if (settings.ignoreFutures == 0 && ClassifySymbol(symbol) == kFutureClass &&
+               (GetFeedServices() & feed::kServiceBars) != 0) {
+        kind = kKindFutures;
+    }
+    return kind != m_symbols.Kind() ? kind : 0;
+}
+
+void CControlPanel::SelectKindForSymbol(int32_t kind) {
+    if (m_symbols.SelectKind(kind) == CSymbolFlow::KindChange::kChanged) m_tabBar.SelectById(kind);
 }
 
 void CControlPanel::SetCurrentSymbol(const std::string& symbol) {
     m_symbols.Current().symbol = symbol;
-    for (const int32_t kind : {kKindPairs, kKindFutures}) {
-        if (!WantsKind(symbol, kind) ||
-            m_symbols.SelectKind(kind) != CSymbolFlow::KindChange::kChanged)
-            continue;
-        m_tabBar.SelectById(kind);
-        break;
-    }
+    if (const int32_t kind = KindWanted(symbol)) SelectKindForSymbol(kind);
     ApplyCurrentSymbol();
 }
 
@@ -89,10 +92,10 @@ void CControlPanel::ApplySymbolEntry() {
     const int32_t interval = ParseInterval(m_intervalBox.GetText().c_str());
     current.allSessions = m_allBox.GetCheck();
     m_intervalBar.SelectById(interval);
-    if (WantsKind(current.symbol, kKindFutures)) {
+    // A pair's or a future's kind loads at the interval typed with it.
+    if (const int32_t kind = KindWanted(current.symbol)) {
         current.interval = interval;
-        if (m_symbols.SelectKind(kKindFutures) == CSymbolFlow::KindChange::kChanged)
-            m_tabBar.SelectById(kKindFutures);
+        SelectKindForSymbol(kind);
     } else {
         // The bar shows the interval the charts kept.
         const int32_t old = current.interval;

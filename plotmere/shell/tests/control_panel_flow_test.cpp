@@ -147,28 +147,40 @@ TEST_F(PanelFlowTest, APairOrAFutureLoadsItsKindUnlessTheSettingsSayNot) {
         const char* ignoreKey;  // set to 1 when not null
         uint32_t services;
         int32_t kind;
+        size_t windows;  // the kind's template loaded, or none
     };
     const Case cases[] = {
-        {"#MYPAIR", nullptr, 0, CControlPanel::kKindPairs},
-        {"#MYPAIR", "IGNOREPAIRS", 0, CControlPanel::kInitialKind},
-        {"ESZ6", nullptr, ZEB_SERVICE_BARS, CControlPanel::kKindFutures},
-        {"ESZ6", nullptr, 0, CControlPanel::kInitialKind},
-        {"ESZ6", "IGNOREFUTURES", ZEB_SERVICE_BARS, CControlPanel::kInitialKind},
-        {"IBM", nullptr, ZEB_SERVICE_BARS, CControlPanel::kInitialKind},
+        {"#MYPAIR", nullptr, 0, CControlPanel::kKindPairs, 3},
+        {"#MYPAIR", "IGNOREPAIRS", 0, CControlPanel::kInitialKind, 0},
+        {"ESZ6", nullptr, ZEB_SERVICE_BARS, CControlPanel::kKindFutures, 2},
+        {"ESZ6", nullptr, 0, CControlPanel::kInitialKind, 0},
+        {"ESZ6", "IGNOREFUTURES", ZEB_SERVICE_BARS, CControlPanel::kInitialKind, 0},
+        {"IBM", nullptr, ZEB_SERVICE_BARS, CControlPanel::kInitialKind, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.symbol) + " " + (c.ignoreKey ? c.ignoreKey : ""));
-        frame.reset();
-        profile->SetInt("SETTINGS", "IGNOREPAIRS", 0);
-        profile->SetInt("SETTINGS", "IGNOREFUTURES", 0);
-        if (c.ignoreKey != nullptr) profile->SetInt("SETTINGS", c.ignoreKey, 1);
-        SetFeedServices(c.services);
-        frame = std::make_unique<CMainFrame>(*connection, *profile);
-        ASSERT_TRUE(frame->LoadFrame());
-        Panel().SetCurrentSymbol(c.symbol);
-        EXPECT_EQ(Panel().GetCurrentKind(), c.kind);
-        EXPECT_EQ(SelectedTab(), c.kind);
-        EXPECT_EQ(Panel().GetCurrentSymbol().symbol, c.symbol);
+    // From the quote sheet, a report or the tree, and typed into the box.
+    for (const bool entered : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.symbol) + " " + (c.ignoreKey ? c.ignoreKey : "") +
+                         (entered ? " entered" : ""));
+            frame.reset();
+            profile->SetInt("SETTINGS", "IGNOREPAIRS", 0);
+            profile->SetInt("SETTINGS", "IGNOREFUTURES", 0);
+            if (c.ignoreKey != nullptr) profile->SetInt("SETTINGS", c.ignoreKey, 1);
+            SetFeedServices(c.services);
+            frame = std::make_unique<CMainFrame>(*connection, *profile);
+            ASSERT_TRUE(frame->LoadFrame());
+            if (entered) {
+                Panel().SymbolEdit().SetWindowText(c.symbol);
+                Panel().SendMessage(kWmEditEnter,
+                                    static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
+            } else {
+                Panel().SetCurrentSymbol(c.symbol);
+            }
+            EXPECT_EQ(Panel().GetCurrentKind(), c.kind);
+            EXPECT_EQ(SelectedTab(), c.kind);
+            EXPECT_EQ(WindowCount(), c.windows);
+            EXPECT_EQ(Panel().GetCurrentSymbol().symbol, c.symbol);
+        }
     }
 }
 
