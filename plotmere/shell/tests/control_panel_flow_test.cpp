@@ -138,6 +138,79 @@ TEST_F(PanelFlowTest, ASymbolNotFoundIsToldOnceAndTheSymbolShownComesBack) {
     EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
 }
 
+// A symbol no request can carry is answered as an unknown one, whether
+// typed into the box or made current by a sheet or report; it never becomes
+// current nor enters the history, so no chart made after gets it.
+TEST_F(PanelFlowTest, ASymbolTheRouterRefusesIsNotFoundAndChangesNothing) {
+    const auto enter = [&](const std::string& symbol) {
+        Panel().SymbolEdit().SetWindowText(symbol);
+        Panel().SendMessage(kWmEditEnter, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
+        Pump();
+    };
+    enter("IBM");
+    enter("ACME");
+    const std::vector<std::string> history = {"ACME", "IBM"};
+    ASSERT_EQ(Panel().SymbolBox().GetCount(), 2);
+    for (const std::string refused : {"AB\"CD", "AB,CD"}) {
+        for (const bool entered : {true, false}) {
+            SCOPED_TRACE(refused + (entered ? " entered" : " from a sheet"));
+            dialogs.messages.clear();
+            if (entered) {
+                enter(refused);
+            } else {
+                Panel().SetCurrentSymbol(refused);
+                Pump();
+            }
+            EXPECT_EQ(dialogs.messages,
+                      (std::vector<std::string>{"The symbol " + refused + " was not found."}));
+            EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
+            EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "ACME");
+            EXPECT_EQ(Panel().SymbolBox().GetCount(), 2);
+            EXPECT_EQ(Panel().SymbolBox().GetLBText(0), history[0]);
+            EXPECT_EQ(Panel().SymbolBox().GetLBText(1), history[1]);
+        }
+    }
+    Command(shell_ids::kNewChart);
+    ASSERT_EQ(WindowCount(), 1u);
+    EXPECT_EQ(static_cast<RecordView*>(Workspace().ChildrenFrontToBack()[0]->GetView())->symbol,
+              "ACME");
+}
+
+// A history an older build stored may hold such a symbol: it is left out,
+// and the first symbol is the newest one left. After an unknown symbol the
+// box shows again the symbol the charts show, not the refused one.
+TEST_F(PanelFlowTest, AfterAnUnknownSymbolTheBoxShowsWhatTheChartsShow) {
+    frame.reset();
+    profile->SetString("SymbolMRU", "Sym 1", "AB\"CD");
+    profile->SetString("SymbolMRU", "Sym 2", "ACME");
+    frame = std::make_unique<CMainFrame>(*connection, *profile);
+    ASSERT_TRUE(frame->LoadFrame());
+    EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
+    EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "ACME");
+    ASSERT_EQ(Panel().SymbolBox().GetCount(), 1);
+    Workspace().NewChart();
+    Panel().ApplyCurrentSymbol();
+
+    for (const char* refused : {static_cast<const char*>(nullptr), "AB,CD"}) {
+        if (refused != nullptr) {
+            Panel().SymbolEdit().SetWindowText(refused);
+            Panel().SendMessage(kWmEditEnter,
+                                static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
+            Pump();
+        }
+        Panel().SymbolEdit().SetWindowText("NONEXYZ");
+        Panel().SendMessage(kWmEditEnter, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
+        Pump();
+        Event(kConnectionNoData, GlobalAddAtom("NONEXYZ"));
+        EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
+        EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "ACME");
+        EXPECT_EQ(Panel().SymbolBox().GetLBText(0), "ACME");
+    }
+    frame.reset();
+    EXPECT_EQ(profile->GetString("SymbolMRU", "Sym 1"), "ACME");
+    EXPECT_FALSE(profile->GetString("SymbolMRU", "Sym 2"));
+}
+
 TEST_F(PanelFlowTest, APairOrAFutureLoadsItsKindUnlessTheSettingsSayNot) {
     WriteTemplate("PairsDPro.pmw", 3);
     WriteTemplate("FuturesDPro.pmw", 2);
