@@ -44,6 +44,12 @@ protected:
     static std::string Templates() { return platform::ProgramFolder() + "/Templates"; }
     size_t WindowCount() { return Workspace().ChildrenBackToFront().size(); }
     LRESULT Command(uint32_t id) { return frame->SendMessage(kWmCommand, id); }
+    // Typed into the symbol box and Enter, the history's update delivered.
+    void EnterSymbol(const std::string& symbol) {
+        Panel().SymbolEdit().SetWindowText(symbol);
+        Panel().SendMessage(kWmEditEnter, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
+        Pump();
+    }
 
     // A template of `windows` charts, saved from a workspace of them; the
     // workspace is empty after.
@@ -83,19 +89,14 @@ TEST_F(PanelFlowTest, TheSymbolHistoryKeepsCountLessOneAfterAnInsertion) {
     ASSERT_EQ(box.GetCount(), 30);
     EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "S1");
 
-    const auto enter = [&](const std::string& symbol) {
-        Panel().SymbolEdit().SetWindowText(symbol);
-        Panel().SendMessage(kWmEditEnter, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
-        Pump();
-    };
-    enter("NEW");
+    EnterSymbol("NEW");
     EXPECT_EQ(box.GetCount(), 29);
     EXPECT_EQ(box.GetLBText(0), "NEW");
     EXPECT_EQ(box.GetLBText(28), "S28");
-    enter("NEW");
+    EnterSymbol("NEW");
     EXPECT_EQ(box.GetCount(), 29);
     EXPECT_EQ(box.GetLBText(0), "NEW");
-    enter("S5");
+    EnterSymbol("S5");
     EXPECT_EQ(box.GetCount(), 29);
     EXPECT_EQ(box.GetLBText(0), "S5");
     EXPECT_EQ(box.GetLBText(1), "NEW");
@@ -112,13 +113,8 @@ TEST_F(PanelFlowTest, TheSymbolHistoryKeepsCountLessOneAfterAnInsertion) {
 // it.
 TEST_F(PanelFlowTest, ASymbolNotFoundIsToldOnceAndTheSymbolShownComesBack) {
     Workspace().NewChart();
-    const auto enter = [&](const std::string& symbol) {
-        Panel().SymbolEdit().SetWindowText(symbol);
-        Panel().SendMessage(kWmEditEnter, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
-        Pump();
-    };
-    enter("ACME");
-    enter("NONEXYZ");
+    EnterSymbol("ACME");
+    EnterSymbol("NONEXYZ");
     ASSERT_EQ(Panel().SymbolBox().GetLBText(0), "NONEXYZ");
     const auto notFound = [&] { Event(kConnectionNoData, GlobalAddAtom("NONEXYZ")); };
     dialogs.whileShown = [&] {
@@ -142,13 +138,8 @@ TEST_F(PanelFlowTest, ASymbolNotFoundIsToldOnceAndTheSymbolShownComesBack) {
 // typed into the box or made current by a sheet or report; it never becomes
 // current nor enters the history, so no chart made after gets it.
 TEST_F(PanelFlowTest, ASymbolTheRouterRefusesIsNotFoundAndChangesNothing) {
-    const auto enter = [&](const std::string& symbol) {
-        Panel().SymbolEdit().SetWindowText(symbol);
-        Panel().SendMessage(kWmEditEnter, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
-        Pump();
-    };
-    enter("IBM");
-    enter("ACME");
+    EnterSymbol("IBM");
+    EnterSymbol("ACME");
     const std::vector<std::string> history = {"ACME", "IBM"};
     ASSERT_EQ(Panel().SymbolBox().GetCount(), 2);
     for (const std::string refused : {"AB\"CD", "AB,CD"}) {
@@ -156,7 +147,7 @@ TEST_F(PanelFlowTest, ASymbolTheRouterRefusesIsNotFoundAndChangesNothing) {
             SCOPED_TRACE(refused + (entered ? " entered" : " from a sheet"));
             dialogs.messages.clear();
             if (entered) {
-                enter(refused);
+                EnterSymbol(refused);
             } else {
                 Panel().SetCurrentSymbol(refused);
                 Pump();
@@ -192,15 +183,8 @@ TEST_F(PanelFlowTest, AfterAnUnknownSymbolTheBoxShowsWhatTheChartsShow) {
     Panel().ApplyCurrentSymbol();
 
     for (const char* refused : {static_cast<const char*>(nullptr), "AB,CD"}) {
-        if (refused != nullptr) {
-            Panel().SymbolEdit().SetWindowText(refused);
-            Panel().SendMessage(kWmEditEnter,
-                                static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
-            Pump();
-        }
-        Panel().SymbolEdit().SetWindowText("NONEXYZ");
-        Panel().SendMessage(kWmEditEnter, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
-        Pump();
+        if (refused != nullptr) EnterSymbol(refused);
+        EnterSymbol("NONEXYZ");
         Event(kConnectionNoData, GlobalAddAtom("NONEXYZ"));
         EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
         EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "ACME");
@@ -243,9 +227,7 @@ TEST_F(PanelFlowTest, APairOrAFutureLoadsItsKindUnlessTheSettingsSayNot) {
             frame = std::make_unique<CMainFrame>(*connection, *profile);
             ASSERT_TRUE(frame->LoadFrame());
             if (entered) {
-                Panel().SymbolEdit().SetWindowText(c.symbol);
-                Panel().SendMessage(kWmEditEnter,
-                                    static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
+                EnterSymbol(c.symbol);
             } else {
                 Panel().SetCurrentSymbol(c.symbol);
             }
