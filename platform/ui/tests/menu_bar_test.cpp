@@ -121,6 +121,31 @@ TEST_F(MenuBars, OpeningAMenuRoutesTheItemsStatesAndChoosingPostsTheCommand) {
     EXPECT_EQ(frame.commands, (std::vector<uint32_t>{1}));
 }
 
+// A handler may take an item out of its menu; the items after it still
+// take their states, and the menu shows without it.
+TEST_F(MenuBars, AnItemItsHandlerRemovesLeavesTheMenu) {
+    MenuFrame frame;
+    frame.SetMenu(TwoMenus());
+    ASSERT_TRUE(frame.CreateFrame({0, 0, 500, 300}, "Frame", false));
+    SetApplicationCommandUiHandler([](CommandUi& ui) {
+        if (ui.id != 3) return false;
+        ui.Remove();
+        return true;
+    });
+    QMenu* file = BarOf(frame)->actions()[0]->menu();
+    emit file->aboutToShow();
+    const QList<QAction*> actions = file->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(frame.GetMenu()->ItemAt(0)->popup->FindItem(3), nullptr);
+
+    Menu popup;
+    popup.AppendItem(3, "Gone");
+    popup.AppendItem(2, "Two");
+    UpdateMenuItems(frame, popup);
+    ASSERT_EQ(popup.GetItemCount(), 1);
+    EXPECT_TRUE(popup.ItemAt(0)->checked) << "the item after the removed one";
+}
+
 TEST_F(MenuBars, TheActiveChildsViewIsAskedFirst) {
     MenuFrame frame;
     ASSERT_TRUE(frame.CreateFrame({0, 0, 500, 300}, "Frame", false));

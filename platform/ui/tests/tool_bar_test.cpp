@@ -4,6 +4,7 @@
 
 #include "platform/base/monotonic_clock.h"
 #include "platform/ui/gdi/gui_application.h"
+#include "platform/ui/gdi/image_context.h"
 #include "platform/ui/gdi/system_colors.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/window/tool_bar_window.h"
@@ -164,6 +165,29 @@ TEST_F(ToolBars, PaintsImagesGreysDisabledOnesAndMarksChecked) {
 
     bar.SetButtonImage(100, 2);
     EXPECT_EQ(bar.RenderClient().At(12, mid), 0xFF0000u);
+}
+
+// Owners set the states over and over (when idle): only a change repaints,
+// and only the button changed, but a hidden one moves the buttons after it.
+TEST_F(ToolBars, OnlyAChangeRepaintsAndOnlyItsButton) {
+    const Rect client = bar.GetClientRect();
+    ImageContext surface(client.Width(), client.Height());
+    bar.PaintUpdate(surface);
+    bar.SendMessage(kTbEnableButton, 100, 1);
+    bar.SendMessage(kTbCheckButton, 101, 0);
+    bar.SendMessage(kTbHideButton, 102, 0);
+    bar.SetButtonImage(100, 0);
+    EXPECT_FALSE(bar.NeedsPaint());
+    EXPECT_TRUE(bar.PaintUpdate(surface).IsEmpty());
+
+    bar.SendMessage(kTbCheckButton, 101, 1);
+    EXPECT_EQ(bar.GetUpdateRect(), bar.GetItemRect(2));
+    bar.PaintUpdate(surface);
+    bar.SetButtonImage(102, 0);
+    EXPECT_EQ(bar.GetUpdateRect(), bar.GetItemRect(3));
+    bar.PaintUpdate(surface);
+    bar.SendMessage(kTbHideButton, 101, 1);
+    EXPECT_EQ(bar.GetUpdateRect(), client);
 }
 
 TEST(UpDown, StepsInsideItsRangeAndTellsTheParent) {

@@ -12,6 +12,7 @@ struct CommandUi {
     uint32_t id = 0;
     bool enabled = true;
     bool checked = false;
+    bool removed = false;
     bool handled = false;
 
     void Enable(bool on = true) {
@@ -20,6 +21,12 @@ struct CommandUi {
     }
     void Check(bool on = true) {
         checked = on;
+        handled = true;
+    }
+    // A menu item leaves its menu for good (a command this program can't
+    // offer); a button stays as it is.
+    void Remove() {
+        removed = true;
         handled = true;
     }
 };

@@ -140,6 +140,10 @@ void UpdateMenuItems(FrameWindow& frame, Menu& popup) {
         if (item.separator || item.IsPopup() || item.id == 0) continue;
         CommandUi ui{item.id};
         const bool handled = frame.RouteCommandUi(ui);
+        if (handled && ui.removed) {
+            popup.RemoveItem(i--);
+            continue;
+        }
         item.grayed = !handled || !ui.enabled;
         item.checked = handled && ui.checked;
     }

@@ -80,8 +80,9 @@ private:
 };
 
 // Routes every item of the popup (not its sub-menus) through the frame's
-// command-state route and sets the items' grayed and checked marks: what the
-// menu bar does before a popup shows.
+// command-state route and sets the items' grayed and checked marks, or takes
+// out the items their handler removed: what the menu bar does before a popup
+// shows.
 void UpdateMenuItems(FrameWindow& frame, Menu& popup);
 
 class MdiFrame;

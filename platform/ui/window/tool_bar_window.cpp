@@ -84,8 +84,18 @@ bool ToolBarWindow::SetState(uint32_t command, uint8_t flag, bool on) {
     if (state == button.state) return true;
     button.state = state;
     if (flag == kTbStateEnabled && !on && m_pressed == index) m_pressed = -1;
-    Invalidate();
+    // A hidden button gives its room to the ones after it.
+    if (flag == kTbStateHidden) {
+        Invalidate();
+    } else {
+        InvalidateButton(index);
+    }
     return true;
+}
+
+void ToolBarWindow::InvalidateButton(int32_t index) {
+    const Rect rect = GetItemRect(index);
+    if (!rect.IsEmpty()) InvalidateRect(rect);
 }
 
 bool ToolBarWindow::EnableButton(uint32_t command, bool enable) {
@@ -103,8 +113,10 @@ bool ToolBarWindow::HideButton(uint32_t command, bool hide) {
 bool ToolBarWindow::SetButtonImage(uint32_t command, int32_t image) {
     const int32_t index = CommandToIndex(command);
     if (index < 0) return false;
-    m_buttons[static_cast<size_t>(index)].image = image;
-    Invalidate();
+    int32_t& shown = m_buttons[static_cast<size_t>(index)].image;
+    if (shown == image) return true;
+    shown = image;
+    InvalidateButton(index);
     return true;
 }
 

@@ -84,7 +84,9 @@ public:
     const TbButton* GetButton(int32_t index) const;
     // The index of the first button with the command, or -1.
     int32_t CommandToIndex(uint32_t command) const;
-    // The state changes return false for a command no button has.
+    // The state changes return false for a command no button has. A change
+    // repaints that button alone (hiding one, the buttons after it too); a
+    // state or image set to what it is repaints nothing.
     bool EnableButton(uint32_t command, bool enable);
     bool CheckButton(uint32_t command, bool check);
     bool HideButton(uint32_t command, bool hide);
@@ -114,6 +116,7 @@ private:
     bool HasArrowPart(const TbButton& button) const;
     int32_t IndexFromPoint(Point point) const;
     bool SetState(uint32_t command, uint8_t flag, bool on);
+    void InvalidateButton(int32_t index);
     Window* NotifyTarget() const;
     void DrawButton(DeviceContext& dc, int32_t index) const;
     void TrackToolTip(Point point);

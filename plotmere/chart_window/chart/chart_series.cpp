@@ -10,6 +10,7 @@
 #include "plotmere/chart_window/embedded/snapshot_panel.h"
 #include "plotmere/chart_window/panes/study_pane.h"
 #include "plotmere/charts/scales/time_scale.h"
+#include "plotmere/core/format/symbol_chars.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/studies/base/study.h"
@@ -19,7 +20,9 @@ using namespace platform::ui;
 void CChartWnd::SetSymbol(const std::string& symbol, int32_t interval, int32_t allSessions,
                           bool force) {
     bool changed = false;
-    if (!symbol.empty() && symbol != m_data.symbol && (force || !m_data.symbolLock)) {
+    // A lock keeps a symbol; a chart whose stored one was refused has none.
+    const bool takesSymbol = force || !m_data.symbolLock || m_data.symbol.empty();
+    if (!symbol.empty() && !HasBadSymbolChars(symbol) && symbol != m_data.symbol && takesSymbol) {
         m_data.symbol = symbol;
         changed = true;
     }

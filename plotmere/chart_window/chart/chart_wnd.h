@@ -150,7 +150,9 @@ public:
     // use) left scale, the time scale, the data window while its flag is on.
     void DrawToDC(platform::ui::DeviceContext& dc) override;
     // A symbol that is not empty and differs (letter case counts) replaces
-    // the chart's when forced or while the symbol lock is off; a different
+    // the chart's when forced, while the symbol lock is off, or when the
+    // chart has none; a symbol the router refuses (HasBadSymbolChars) is
+    // none, so the chart never holds or saves it. A different
     // interval replaces the chart's, with the all-sessions flag, when forced
     // or while the interval lock is off. When either changed the series is
     // asked for; the chart shows it when the cache answers.

@@ -268,6 +268,29 @@ TEST_F(ChartRecordTest, LoadLayoutEndsOnTheCurrentSymbolUnlessLocked) {
     }
 }
 
+// An older build kept symbols no request can carry (a quote, a comma) in its
+// files: kept or locked, such a symbol is none, and the chart takes the
+// application's symbol when that is applied, as a workspace being opened does.
+TEST_F(ChartRecordTest, AStoredSymbolTheRouterRefusesGivesWayToTheCurrentOne) {
+    for (const int32_t lock : {0, 1}) {
+        SCOPED_TRACE(lock);
+        CChartWnd& source = OpenChart();
+        source.Data().symbol = "AB\"CD";
+        source.Data().symbolLock = lock;
+        ASSERT_TRUE(source.SaveLayoutFile(PathOf("old.clo"), true));
+
+        CChartWnd& chart = OpenChart({300, 200, 900, 650});
+        ASSERT_TRUE(chart.LoadLayoutFile(PathOf("old.clo"), true, false));
+        EXPECT_EQ(chart.Data().symbol, "");
+        chart.ApplyCurrentSymbol(false);
+        EXPECT_EQ(chart.Data().symbol, "MSFT");
+        const CDataSeries* asked =
+            chart.Data().subscriber.GetPendingSeries(chart.Data().subscriptionId);
+        ASSERT_NE(asked, nullptr);
+        EXPECT_EQ(asked->GetSymbol(), "MSFT");
+    }
+}
+
 // The layout's studies hear the chart's series, which the chart asks for
 // again, and calculate over it.
 TEST_F(ChartRecordTest, LoadedStudiesCalculateOverTheChartsSeries) {

@@ -134,6 +134,9 @@ TEST_F(ChartTest, SetSymbolFollowsTheLocksAndAsksOnlyForAChange) {
         {"symbol locked, interval free", true, false, "MSFT", 5, false, "IBM", 5, true},
         {"interval locked", false, true, "IBM", 5, false, "IBM", -1, false},
         {"both locked but forced", true, true, "MSFT", 5, true, "MSFT", 5, true},
+        // A symbol no request can carry is none.
+        {"a quote in the symbol", false, false, "AB\"CD", -1, true, "IBM", -1, false},
+        {"a comma, new interval", false, false, "AB,CD", -2, false, "IBM", -2, true},
     };
     for (const SymbolCase& c : cases) {
         SCOPED_TRACE(c.name);

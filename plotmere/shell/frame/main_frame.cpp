@@ -257,23 +257,13 @@ void CMainFrame::ShowServerMessages() {
 }
 
 // The atom is the connection's: it goes whether or not its name can be read.
-// The panel lets the symbol go first, so that while the message is up the
-// symbol box already shows what the charts show.
 void CMainFrame::ShowSymbolNotFound(LPARAM lParam) {
     if (lParam == 0) return;
     const auto atom = static_cast<Atom>(lParam);
     const std::optional<std::string> name = GlobalGetAtomName(atom);
     GlobalDeleteAtom(atom);
     if (!name) return;
-    const std::string symbol = name->substr(0, kAtomSymbolMax);
-    m_panel.ForgetUnknownSymbol(symbol);
-    if (std::find(m_notFoundShowing.begin(), m_notFoundShowing.end(), symbol) !=
-        m_notFoundShowing.end())
-        return;
-    m_notFoundShowing.push_back(symbol);
-    GetDialogService().MessageBox(nullptr, "The symbol " + symbol + " was not found.",
-                                  kMessageCaption, kMbOk);
-    std::erase(m_notFoundShowing, symbol);
+    m_panel.TellSymbolNotFound(name->substr(0, kAtomSymbolMax));
 }
 
 void CMainFrame::OnFeedStatus(bool connected) {

@@ -100,9 +100,6 @@ private:
     StatusMeasure m_measure;
     std::string m_feedToolTip;
     std::string m_connectionText = "Connected";
-    // Symbols whose "not found" message is up: every window that asked for
-    // one hears of it, the user once.
-    std::vector<std::string> m_notFoundShowing;
     CControlPanel m_panel;
     int32_t m_lastRequestCount = 0;
     CIndexTickers m_tickers;

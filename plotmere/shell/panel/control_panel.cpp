@@ -101,9 +101,6 @@ CControlPanel::~CControlPanel() {
 }
 
 bool CControlPanel::CreatePanel(const Rect& rect) {
-    CurrentSymbol& current = m_symbols.Current();
-    current = {m_profile.GetString("SymbolMRU", "Sym 1").value_or(""), -1, 0};
-    if (current.symbol.empty()) current.symbol = kFirstSymbol;
     if (!Create(&m_frame, rect, kWsChild | kWsVisible | kWsClipChildren | kWsClipSiblings, kId)) {
         return false;
     }
@@ -113,7 +110,9 @@ bool CControlPanel::CreatePanel(const Rect& rect) {
     }
     if (!m_frame.CreateMdiClient(*this, GetClientRect())) return false;
     m_workspace.Attach(m_frame);
-    m_symbolEdit.SetWindowText(current.symbol);
+    const bool anyHistory = m_symbolBox.GetCount() > 0;
+    m_symbols.Current() = {anyHistory ? m_symbolBox.GetLBText(0) : kFirstSymbol, -1, 0};
+    ShowCurrentSymbolInBox();
     Layout();
     return true;
 }

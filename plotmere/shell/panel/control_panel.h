@@ -174,8 +174,10 @@ public:
     // Nobody has data for the symbol: it leaves the symbol history (so a
     // restart doesn't chart it again) and, when it is the current symbol,
     // the symbol shown before it becomes current again, so the box and the
-    // charts, which kept showing that one, agree.
-    void ForgetUnknownSymbol(const std::string& symbol);
+    // charts, which kept showing that one, agree. Then the user is told
+    // "The symbol ... was not found.", once while that message is up
+    // however many windows asked for it.
+    void TellSymbolNotFound(const std::string& symbol);
     // 0x8009 (code, value) to every descendant of the MDI client.
     void BroadcastToViews(uint32_t code, platform::ui::LPARAM value);
     void CheckToolButton(uint32_t command, bool checked);
@@ -365,7 +367,16 @@ private:
     void OnAllClicked();
     void SelectTemplateKind(int32_t id);
     void SelectQuickLoad(int32_t id);
-    bool WantsKind(const std::string& symbol, int32_t kind) const;
+    void ShowCurrentSymbolInBox();
+    // True, and the symbol answered as not found, when the router refuses
+    // it for its characters (HasBadSymbolChars): then nothing changes.
+    bool RefuseSymbol(const std::string& symbol);
+    void ForgetUnknownSymbol(const std::string& symbol);
+    // The template kind the symbol asks to switch to, 0 for none.
+    int32_t KindWanted(const std::string& symbol) const;
+    // The kind's template loaded and its tab selected; the kind stays when
+    // the template can't be had.
+    void SelectKindForSymbol(int32_t kind);
     void OnEditEnter(platform::ui::WPARAM edit);
     void OnEditTab(platform::ui::WPARAM edit);
     void LoadSymbolMru();
@@ -406,6 +417,10 @@ private:
 
     feed::TradeWindow m_tradeWindow;
     bool m_showTradeWindow = false;
+
+    // Symbols whose "not found" message is up: every window that asked for
+    // one hears of it, the user once.
+    std::vector<std::string> m_notFoundShowing;
 
     // The quick-load button a right click chose, for Edit and Remove.
     int32_t m_menuQuickLoad = -1;

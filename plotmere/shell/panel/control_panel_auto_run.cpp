@@ -87,6 +87,7 @@ void CControlPanel::ShowCharts() {
 }
 
 void CControlPanel::MakeCurrent(const std::string& symbol, bool apply) {
+    if (RefuseSymbol(symbol)) return;
     m_symbols.Current().symbol = symbol;
     if (apply) ApplyCurrentSymbol();
 }

@@ -417,7 +417,12 @@ bool CControlPanel::OnCmdUi(CommandUi& ui) {
             ui.Check(m_singleTabLine);
             return true;
         case kShowTradeWindow:
-            ui.Enable((GetFeedServices() & feed::kServiceTradeWindow) != 0);
+            // Without the feed's trade window there is nothing to show.
+            if ((GetFeedServices() & feed::kServiceTradeWindow) == 0) {
+                ui.Remove();
+                return true;
+            }
+            ui.Enable();
             ui.Check(m_showTradeWindow);
             return true;
         default:
@@ -443,13 +448,17 @@ bool CControlPanel::ActiveChartAutoScales() const {
 }
 
 // The runs' buttons keep what the runs set; the rest follow the active chart.
+// Each button is set once, to its final state: this runs whenever the
+// program idles, and a button switched off and on again repaints, which
+// ends in another idle pass.
 void CControlPanel::OnIdleUpdateCmdUi() {
     if (!m_toolBar.IsCreated()) return;
     const CChartData* chart = ActiveChartData();
     for (int32_t i = 0; i < m_toolBar.GetButtonCount(); ++i) {
         const TbButton& button = *m_toolBar.GetButton(i);
         if (button.style == kBtnsSep || Contains(kButtonsOfTheirOwn, button.command)) continue;
-        m_toolBar.EnableButton(button.command, chart != nullptr);
+        m_toolBar.EnableButton(button.command,
+                               chart != nullptr || Contains(kButtonsWithoutChart, button.command));
     }
     if (chart != nullptr) {
         for (const uint32_t type : kChartTypeButtons) {
@@ -461,8 +470,6 @@ void CControlPanel::OnIdleUpdateCmdUi() {
         m_toolBar.CheckButton(chart_ids::kLogScale, chart->logScale != 0);
         m_toolBar.CheckButton(chart_ids::kAutoScale, ActiveChartAutoScales());
         m_toolBar.CheckButton(chart_ids::kSnapshotWindow, chart->snapshotWindow != 0);
-    } else {
-        for (const uint32_t id : kButtonsWithoutChart) m_toolBar.EnableButton(id, true);
     }
     m_toolBar.HideButton(chart_ids::kTemplateHelp, !m_workspace.IsTemplateMode());
 }

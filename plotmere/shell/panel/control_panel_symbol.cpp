@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "platform/base/profile_store.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/core/feed/feed_codes.h"
+#include "plotmere/core/format/symbol_chars.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/feed_services.h"
@@ -15,6 +18,7 @@ using namespace platform::ui;
 namespace {
 
 constexpr const char* kMruSection = "SymbolMRU";
+constexpr const char* kSymbolMessageCaption = "Plotmere";
 constexpr int32_t kFutureClass = 2;
 
 std::string MruKey(int32_t number) {
@@ -30,23 +34,27 @@ bool StartsSymbol(char typed) {
 
 // A pair ('#') wants the PAIRS kind and a future the FUTURES kind, unless the
 // settings say to leave the kind alone.
-bool CControlPanel::WantsKind(const std::string& symbol, int32_t kind) const {
-    if (symbol.empty() || m_symbols.Kind() == kind) return false;
+int32_t CControlPanel::KindWanted(const std::string& symbol) const {
+    if (symbol.empty()) return 0;
     const WorkspaceSettings& settings = m_workspace.Settings();
-    if (kind == kKindPairs) return symbol[0] == '#' && settings.ignorePairs == 0;
-    return settings.ignoreFutures == 0 && ClassifySymbol(symbol) == kFutureClass &&
-           (GetFeedServices() & feed::kServiceBars) != 0;
+    int32_t kind = 0;
+    if (symbol[0] == '#') {
+        if (settings.ignorePairs == 0) kind = kKindPairs;
+    } else if (settings.ignoreFutures == 0 && ClassifySymbol(symbol) == kFutureClass &&
+               (GetFeedServices() & feed::kServiceBars) != 0) {
+        kind = kKindFutures;
+    }
+    return kind != m_symbols.Kind() ? kind : 0;
+}
+
+void CControlPanel::SelectKindForSymbol(int32_t kind) {
+    if (m_symbols.SelectKind(kind) == CSymbolFlow::KindChange::kChanged) m_tabBar.SelectById(kind);
 }
 
 void CControlPanel::SetCurrentSymbol(const std::string& symbol) {
+    if (RefuseSymbol(symbol)) return;
     m_symbols.Current().symbol = symbol;
-    for (const int32_t kind : {kKindPairs, kKindFutures}) {
-        if (!WantsKind(symbol, kind) ||
-            m_symbols.SelectKind(kind) != CSymbolFlow::KindChange::kChanged)
-            continue;
-        m_tabBar.SelectById(kind);
-        break;
-    }
+    if (const int32_t kind = KindWanted(symbol)) SelectKindForSymbol(kind);
     ApplyCurrentSymbol();
 }
 
@@ -54,17 +62,44 @@ void CControlPanel::ApplyCurrentSymbol() {
     if (!m_symbols.MarkShown()) return;
     const CurrentSymbol& current = m_symbols.Current();
     SetMode(kChartsMode);
-    if (m_symbolEdit.IsCreated()) {
-        m_symbolEdit.SetWindowText(current.symbol);
-        m_symbolEdit.SendMessage(kEmSetSel, 0, -1);
-        m_symbolEdit.SendMessage(kEmScrollCaret);
-    }
+    ShowCurrentSymbolInBox();
     if (m_symbols.Kind() == kKindPairs && current.symbol[0] == '#') {
         m_workspace.LoadPairLegs();
         return;
     }
     m_workspace.BroadcastToViews(kBroadcastApplySymbol, 0);
     if (m_tradeWindow) m_tradeWindow.SetSymbol(current.symbol);
+}
+
+void CControlPanel::ShowCurrentSymbolInBox() {
+    if (!m_symbolEdit.IsCreated()) return;
+    m_symbolEdit.SetWindowText(m_symbols.Current().symbol);
+    m_symbolEdit.SendMessage(kEmSetSel, 0, -1);
+    m_symbolEdit.SendMessage(kEmScrollCaret);
+}
+
+// The router refuses a symbol no request line can carry, so nobody could
+// ever have data for it: it is told as an unknown one, and the box shows
+// the current symbol again. Not made current, it reaches no chart, history
+// or workspace.
+bool CControlPanel::RefuseSymbol(const std::string& symbol) {
+    if (!HasBadSymbolChars(symbol)) return false;
+    ShowCurrentSymbolInBox();
+    TellSymbolNotFound(symbol);
+    return true;
+}
+
+// The symbol goes first, so that while the message is up the box already
+// shows what the charts show.
+void CControlPanel::TellSymbolNotFound(const std::string& symbol) {
+    ForgetUnknownSymbol(symbol);
+    if (std::find(m_notFoundShowing.begin(), m_notFoundShowing.end(), symbol) !=
+        m_notFoundShowing.end())
+        return;
+    m_notFoundShowing.push_back(symbol);
+    GetDialogService().MessageBox(nullptr, "The symbol " + symbol + " was not found.",
+                                  kSymbolMessageCaption, kMbOk);
+    std::erase(m_notFoundShowing, symbol);
 }
 
 void CControlPanel::StartSymbolEntry(char typed) {
@@ -84,15 +119,17 @@ void CControlPanel::ForgetUnknownSymbol(const std::string& symbol) {
 
 void CControlPanel::ApplySymbolEntry() {
     StopAutoRun();
+    const std::string typed = m_symbolBox.GetText();
+    if (RefuseSymbol(typed)) return;
     CurrentSymbol& current = m_symbols.Current();
-    current.symbol = m_symbolBox.GetText();
+    current.symbol = typed;
     const int32_t interval = ParseInterval(m_intervalBox.GetText().c_str());
     current.allSessions = m_allBox.GetCheck();
     m_intervalBar.SelectById(interval);
-    if (WantsKind(current.symbol, kKindFutures)) {
+    // A pair's or a future's kind loads at the interval typed with it.
+    if (const int32_t kind = KindWanted(current.symbol)) {
         current.interval = interval;
-        if (m_symbols.SelectKind(kKindFutures) == CSymbolFlow::KindChange::kChanged)
-            m_tabBar.SelectById(kKindFutures);
+        SelectKindForSymbol(kind);
     } else {
         // The bar shows the interval the charts kept.
         const int32_t old = current.interval;
@@ -185,7 +222,8 @@ void CControlPanel::LoadSymbolMru() {
     m_historyLength = static_cast<int32_t>(m_profile.GetInt(kMruSection, "Count").value_or(30));
     for (int32_t i = 1; i <= m_historyLength; ++i) {
         const std::string symbol = m_profile.GetString(kMruSection, MruKey(i)).value_or("");
-        if (!symbol.empty()) m_symbolBox.AddString(symbol);
+        // An older build kept symbols the router refuses.
+        if (!symbol.empty() && !HasBadSymbolChars(symbol)) m_symbolBox.AddString(symbol);
     }
 }
 

@@ -135,6 +135,29 @@ TEST_F(PanelBodyTest, ModesSwitchTheRightAreaAndTheMenu) {
     EXPECT_EQ(frame->GetMenu(), chartsMenu);
 }
 
+// View > "Trade Window" is there only with the feed's trade window, checked
+// while it shows; without one the item leaves the menu of every mode.
+TEST_F(PanelBodyTest, TheTradeWindowItemIsOfferedOnlyWithTheFeedsTradeWindow) {
+    const auto viewItem = [&]() -> const Menu::Item* {
+        Menu& view = *frame->GetMenu()->ItemAt(1)->popup;
+        UpdateMenuItems(*frame, view);
+        return view.FindItem(shell_ids::kShowTradeWindow);
+    };
+    EXPECT_EQ(viewItem(), nullptr);
+    EXPECT_NE(frame->GetMenu()->ItemAt(1)->popup->FindItem(shell_ids::kSingleTabLine), nullptr);
+    Panel().SetMode(CControlPanel::kReportsMode);
+    EXPECT_EQ(viewItem(), nullptr) << "the Reports menu";
+
+    SetFeedServices(ZEB_SERVICE_QUOTES | ZEB_SERVICE_BARS | ZEB_SERVICE_TRADE_WINDOW);
+    Remake();
+    const Menu::Item* item = viewItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->grayed);
+    EXPECT_TRUE(item->checked);
+    frame->SendMessage(kWmCommand, shell_ids::kShowTradeWindow);
+    EXPECT_FALSE(viewItem()->checked);
+}
+
 TEST_F(PanelBodyTest, SplittersDragWithinTheirLimits) {
     CControlPanel& panel = Panel();
     const int32_t splitterX = panel.GetModeBarWidth() + panel.GetNavigatorWidth() + 2;

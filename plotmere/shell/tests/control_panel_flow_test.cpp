@@ -44,6 +44,12 @@ protected:
     static std::string Templates() { return platform::ProgramFolder() + "/Templates"; }
     size_t WindowCount() { return Workspace().ChildrenBackToFront().size(); }
     LRESULT Command(uint32_t id) { return frame->SendMessage(kWmCommand, id); }
+    // Typed into the symbol box and Enter, the history's update delivered.
+    void EnterSymbol(const std::string& symbol) {
+        Panel().SymbolEdit().SetWindowText(symbol);
+        Panel().SendMessage(kWmEditEnter, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
+        Pump();
+    }
 
     // A template of `windows` charts, saved from a workspace of them; the
     // workspace is empty after.
@@ -83,19 +89,14 @@ TEST_F(PanelFlowTest, TheSymbolHistoryKeepsCountLessOneAfterAnInsertion) {
     ASSERT_EQ(box.GetCount(), 30);
     EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "S1");
 
-    const auto enter = [&](const std::string& symbol) {
-        Panel().SymbolEdit().SetWindowText(symbol);
-        Panel().SendMessage(kWmEditEnter, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
-        Pump();
-    };
-    enter("NEW");
+    EnterSymbol("NEW");
     EXPECT_EQ(box.GetCount(), 29);
     EXPECT_EQ(box.GetLBText(0), "NEW");
     EXPECT_EQ(box.GetLBText(28), "S28");
-    enter("NEW");
+    EnterSymbol("NEW");
     EXPECT_EQ(box.GetCount(), 29);
     EXPECT_EQ(box.GetLBText(0), "NEW");
-    enter("S5");
+    EnterSymbol("S5");
     EXPECT_EQ(box.GetCount(), 29);
     EXPECT_EQ(box.GetLBText(0), "S5");
     EXPECT_EQ(box.GetLBText(1), "NEW");
@@ -112,13 +113,8 @@ TEST_F(PanelFlowTest, TheSymbolHistoryKeepsCountLessOneAfterAnInsertion) {
 // it.
 TEST_F(PanelFlowTest, ASymbolNotFoundIsToldOnceAndTheSymbolShownComesBack) {
     Workspace().NewChart();
-    const auto enter = [&](const std::string& symbol) {
-        Panel().SymbolEdit().SetWindowText(symbol);
-        Panel().SendMessage(kWmEditEnter, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
-        Pump();
-    };
-    enter("ACME");
-    enter("NONEXYZ");
+    EnterSymbol("ACME");
+    EnterSymbol("NONEXYZ");
     ASSERT_EQ(Panel().SymbolBox().GetLBText(0), "NONEXYZ");
     const auto notFound = [&] { Event(kConnectionNoData, GlobalAddAtom("NONEXYZ")); };
     dialogs.whileShown = [&] {
@@ -138,6 +134,67 @@ TEST_F(PanelFlowTest, ASymbolNotFoundIsToldOnceAndTheSymbolShownComesBack) {
     EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
 }
 
+// A symbol no request can carry is answered as an unknown one, whether
+// typed into the box or made current by a sheet or report; it never becomes
+// current nor enters the history, so no chart made after gets it.
+TEST_F(PanelFlowTest, ASymbolTheRouterRefusesIsNotFoundAndChangesNothing) {
+    EnterSymbol("IBM");
+    EnterSymbol("ACME");
+    const std::vector<std::string> history = {"ACME", "IBM"};
+    ASSERT_EQ(Panel().SymbolBox().GetCount(), 2);
+    for (const std::string refused : {"AB\"CD", "AB,CD"}) {
+        for (const bool entered : {true, false}) {
+            SCOPED_TRACE(refused + (entered ? " entered" : " from a sheet"));
+            dialogs.messages.clear();
+            if (entered) {
+                EnterSymbol(refused);
+            } else {
+                Panel().SetCurrentSymbol(refused);
+                Pump();
+            }
+            EXPECT_EQ(dialogs.messages,
+                      (std::vector<std::string>{"The symbol " + refused + " was not found."}));
+            EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
+            EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "ACME");
+            EXPECT_EQ(Panel().SymbolBox().GetCount(), 2);
+            EXPECT_EQ(Panel().SymbolBox().GetLBText(0), history[0]);
+            EXPECT_EQ(Panel().SymbolBox().GetLBText(1), history[1]);
+        }
+    }
+    Command(shell_ids::kNewChart);
+    ASSERT_EQ(WindowCount(), 1u);
+    EXPECT_EQ(static_cast<RecordView*>(Workspace().ChildrenFrontToBack()[0]->GetView())->symbol,
+              "ACME");
+}
+
+// A history an older build stored may hold such a symbol: it is left out,
+// and the first symbol is the newest one left. After an unknown symbol the
+// box shows again the symbol the charts show, not the refused one.
+TEST_F(PanelFlowTest, AfterAnUnknownSymbolTheBoxShowsWhatTheChartsShow) {
+    frame.reset();
+    profile->SetString("SymbolMRU", "Sym 1", "AB\"CD");
+    profile->SetString("SymbolMRU", "Sym 2", "ACME");
+    frame = std::make_unique<CMainFrame>(*connection, *profile);
+    ASSERT_TRUE(frame->LoadFrame());
+    EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
+    EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "ACME");
+    ASSERT_EQ(Panel().SymbolBox().GetCount(), 1);
+    Workspace().NewChart();
+    Panel().ApplyCurrentSymbol();
+
+    for (const char* refused : {static_cast<const char*>(nullptr), "AB,CD"}) {
+        if (refused != nullptr) EnterSymbol(refused);
+        EnterSymbol("NONEXYZ");
+        Event(kConnectionNoData, GlobalAddAtom("NONEXYZ"));
+        EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
+        EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "ACME");
+        EXPECT_EQ(Panel().SymbolBox().GetLBText(0), "ACME");
+    }
+    frame.reset();
+    EXPECT_EQ(profile->GetString("SymbolMRU", "Sym 1"), "ACME");
+    EXPECT_FALSE(profile->GetString("SymbolMRU", "Sym 2"));
+}
+
 TEST_F(PanelFlowTest, APairOrAFutureLoadsItsKindUnlessTheSettingsSayNot) {
     WriteTemplate("PairsDPro.pmw", 3);
     WriteTemplate("FuturesDPro.pmw", 2);
@@ -147,28 +204,38 @@ TEST_F(PanelFlowTest, APairOrAFutureLoadsItsKindUnlessTheSettingsSayNot) {
         const char* ignoreKey;  // set to 1 when not null
         uint32_t services;
         int32_t kind;
+        size_t windows;  // the kind's template loaded, or none
     };
     const Case cases[] = {
-        {"#MYPAIR", nullptr, 0, CControlPanel::kKindPairs},
-        {"#MYPAIR", "IGNOREPAIRS", 0, CControlPanel::kInitialKind},
-        {"ESZ6", nullptr, ZEB_SERVICE_BARS, CControlPanel::kKindFutures},
-        {"ESZ6", nullptr, 0, CControlPanel::kInitialKind},
-        {"ESZ6", "IGNOREFUTURES", ZEB_SERVICE_BARS, CControlPanel::kInitialKind},
-        {"IBM", nullptr, ZEB_SERVICE_BARS, CControlPanel::kInitialKind},
+        {"#MYPAIR", nullptr, 0, CControlPanel::kKindPairs, 3},
+        {"#MYPAIR", "IGNOREPAIRS", 0, CControlPanel::kInitialKind, 0},
+        {"ESZ6", nullptr, ZEB_SERVICE_BARS, CControlPanel::kKindFutures, 2},
+        {"ESZ6", nullptr, 0, CControlPanel::kInitialKind, 0},
+        {"ESZ6", "IGNOREFUTURES", ZEB_SERVICE_BARS, CControlPanel::kInitialKind, 0},
+        {"IBM", nullptr, ZEB_SERVICE_BARS, CControlPanel::kInitialKind, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.symbol) + " " + (c.ignoreKey ? c.ignoreKey : ""));
-        frame.reset();
-        profile->SetInt("SETTINGS", "IGNOREPAIRS", 0);
-        profile->SetInt("SETTINGS", "IGNOREFUTURES", 0);
-        if (c.ignoreKey != nullptr) profile->SetInt("SETTINGS", c.ignoreKey, 1);
-        SetFeedServices(c.services);
-        frame = std::make_unique<CMainFrame>(*connection, *profile);
-        ASSERT_TRUE(frame->LoadFrame());
-        Panel().SetCurrentSymbol(c.symbol);
-        EXPECT_EQ(Panel().GetCurrentKind(), c.kind);
-        EXPECT_EQ(SelectedTab(), c.kind);
-        EXPECT_EQ(Panel().GetCurrentSymbol().symbol, c.symbol);
+    // From the quote sheet, a report or the tree, and typed into the box.
+    for (const bool entered : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.symbol) + " " + (c.ignoreKey ? c.ignoreKey : "") +
+                         (entered ? " entered" : ""));
+            frame.reset();
+            profile->SetInt("SETTINGS", "IGNOREPAIRS", 0);
+            profile->SetInt("SETTINGS", "IGNOREFUTURES", 0);
+            if (c.ignoreKey != nullptr) profile->SetInt("SETTINGS", c.ignoreKey, 1);
+            SetFeedServices(c.services);
+            frame = std::make_unique<CMainFrame>(*connection, *profile);
+            ASSERT_TRUE(frame->LoadFrame());
+            if (entered) {
+                EnterSymbol(c.symbol);
+            } else {
+                Panel().SetCurrentSymbol(c.symbol);
+            }
+            EXPECT_EQ(Panel().GetCurrentKind(), c.kind);
+            EXPECT_EQ(SelectedTab(), c.kind);
+            EXPECT_EQ(WindowCount(), c.windows);
+            EXPECT_EQ(Panel().GetCurrentSymbol().symbol, c.symbol);
+        }
     }
 }
 

@@ -1,9 +1,11 @@
 #include <filesystem>
 
-#include "plotmere/charts/view/child_view_kinds.h"
+#include "platform/ui/gdi/image_context.h"
 #include "plotmere/chart_window/chart/chart_view_kind.h"
 #include "plotmere/chart_window/chart/chart_wnd.h"
+#include "plotmere/chart_window/menus/chart_commands.h"
 #include "plotmere/chart_window/panes/bar_pane.h"
+#include "plotmere/charts/view/child_view_kinds.h"
 #include "plotmere/dialogs/other/dlg_ask_again.h"
 #include "plotmere/dialogs/settings/dlg_settings.h"
 #include "plotmere/shell/frame/command_ids.h"
@@ -169,6 +171,41 @@ TEST_F(ControlPanelTest, NewLevel2OpensTheCurrentSymbolsBook) {
     frame->GetControlPanel().ApplyCurrentSymbol();
     EXPECT_EQ(level2->GetSymbol(), "IBM");
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The toolbar's states are set whenever the program idles. A pass that
+// changes none paints nothing, whichever child is active: a paint ends in
+// the next idle pass, so one that repaints keeps the program busy. A pass
+// that changes buttons paints those alone.
+TEST_F(ControlPanelTest, AnIdleUpdateThatChangesNoStatePaintsNothing) {
+    MarketWindowsInstalled installed;
+    CControlPanel& panel = frame->GetControlPanel();
+    CPanelToolBar& bar = panel.ToolBar();
+    ImageContext surface(bar.GetClientRect().Width(), bar.GetClientRect().Height());
+    const auto idlePaints = [&] {
+        int32_t paints = 0;
+        for (int32_t pass = 0; pass < 3; ++pass) {
+            panel.OnIdleUpdateCmdUi();
+            if (!bar.PaintUpdate(surface).IsEmpty()) ++paints;
+        }
+        return paints;
+    };
+    panel.OnIdleUpdateCmdUi();
+    bar.PaintUpdate(surface);
+    EXPECT_EQ(idlePaints(), 0) << "no window";
+    Workspace().NewQuoteSheet();
+    EXPECT_EQ(idlePaints(), 0) << "a quote sheet";
+
+    InstallChartView();
+    Workspace().NewChart();
+    panel.OnIdleUpdateCmdUi();
+    const Rect crosshairs = bar.GetItemRect(bar.CommandToIndex(chart_ids::kCrosshairs));
+    const Rect newChart = bar.GetItemRect(bar.CommandToIndex(shell_ids::kNewChart));
+    EXPECT_TRUE(bar.GetUpdateRegion().Intersects(crosshairs));
+    EXPECT_FALSE(bar.GetUpdateRegion().Intersects(newChart)) << "enabled with and without a chart";
+    bar.PaintUpdate(surface);
+    EXPECT_EQ(idlePaints(), 0) << "a chart";
+    InstallChildViewKind(kViewKindChart, {});
 }
 
 // Start-up opens the SENTIMENT template at the daily interval: its charts,
