@@ -22,6 +22,7 @@
 #include "plotmere/dialogs/settings/dlg_batch_print.h"
 #include "plotmere/server/lists/server_lists.h"
 #include "plotmere/shell/app/product_site.h"
+#include "plotmere/shell/browser/url_format.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/frame/main_frame.h"
 #include "plotmere/shell/panel/chart_tool_bar_buttons.h"
@@ -79,7 +80,7 @@ bool Contains(const Range& range, uint32_t id) {
 void CControlPanel::OpenNewBrowser() {
     std::string url = ProductSite(&m_profile);
     const std::string& symbol = m_symbols.Current().symbol;
-    if (!symbol.empty()) url += "/q?s=" + symbol;
+    if (!symbol.empty()) url += "/q?s=" + EncodeQueryValue(symbol);
     GetDialogService().OpenUrl(url);
 }
 

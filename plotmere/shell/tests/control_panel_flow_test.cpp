@@ -428,10 +428,13 @@ TEST_F(PanelFlowTest, WebPagesOpenOnTheProductSite) {
     Command(shell_ids::kNewBrowser);
     profile->SetString("SETTINGS", "WEBSITE", "http://example.test/");
     Command(shell_ids::kStrategyVideos);
+    EnterSymbol("#PLMT-ACME");
+    Command(shell_ids::kNewBrowser);
     EXPECT_EQ(dialogs.urls,
               (std::vector<std::string>{"http://127.0.0.1:3991/Help/new/newfeatures.asp",
                                         "http://127.0.0.1:3991/q?s=PLMT",
-                                        "http://example.test/Help/provideos/StrategyVideos.asp"}));
+                                        "http://example.test/Help/provideos/StrategyVideos.asp",
+                                        "http://example.test/q?s=%23PLMT-ACME"}));
 }
 
 }  // namespace
