@@ -4,6 +4,7 @@
 #include "enable/builtins/format_text.h"
 #include "enable/text/cp1252.h"
 #include "enable/values/coercion.h"
+#include "enable/values/memory_account.h"
 #include "enable/values/variant_array.h"
 
 namespace enable::builtins {
@@ -328,6 +329,8 @@ ErrorCode Join(BuiltinContext&, std::span<const Variant> a, Variant& result) {
     if (arguments.Given(1)) {
         if (const ErrorCode e = ToText(arguments[1], delimiter); e != ErrorCode::None) return e;
     }
+    // Every element is read, whatever its text adds.
+    ChargeWork(array.Size() * sizeof(Variant));
     std::string out;
     for (std::size_t i = 0; i < array.Size(); ++i) {
         if (i > 0) out += delimiter;
