@@ -35,10 +35,6 @@ ErrorCode CheckTextLength(std::size_t length);
 // out) or 1 (letters without regard to case); InvalidProcedureCall for others.
 ErrorCode CompareArgument(const Arguments& arguments, std::size_t i, bool& ignoreCase);
 
-// Where needle first occurs in haystack at or after from (0-based), or npos.
-std::size_t FindText(std::string_view haystack, std::string_view needle, std::size_t from,
-                     bool ignoreCase);
-
 // The functions of each group, for the one table FindBuiltin searches.
 std::span<const Builtin> MathBuiltins();
 std::span<const Builtin> ConversionBuiltins();

@@ -36,16 +36,6 @@ ErrorCode CompareArgument(const Arguments& arguments, std::size_t i, bool& ignor
     return ErrorCode::None;
 }
 
-std::size_t FindText(std::string_view haystack, std::string_view needle, std::size_t from,
-                     bool ignoreCase) {
-    if (!ignoreCase) return haystack.find(needle, from);
-    if (needle.size() > haystack.size()) return std::string_view::npos;
-    for (std::size_t i = from; i + needle.size() <= haystack.size(); ++i) {
-        if (EqualsNoCase(haystack.substr(i, needle.size()), needle)) return i;
-    }
-    return std::string_view::npos;
-}
-
 }  // namespace builtins
 
 namespace {

@@ -497,6 +497,9 @@ std::string FormatText(std::string_view section, std::string text) {
     std::vector<std::string> literals(1);  // literal text before each place, then the tail
     std::vector<char> places;
     bool fromLeft = false;
+    // Small letters and capitals pair one to one, so of several '<' and '>' the last decides:
+    // the text is mapped once, not once for each of them.
+    char caseFlag = 0;
     for (std::size_t i = 0; i < section.size();) {
         if (TakeLiteral(section, i, literals.back())) continue;
         const char c = section[i++];
@@ -504,14 +507,17 @@ std::string FormatText(std::string_view section, std::string text) {
             places.push_back(c);
             literals.emplace_back();
         } else if (c == '<' || c == '>') {
-            for (char& t : text)
-                t = static_cast<char>(c == '<' ? ToLower(static_cast<unsigned char>(t))
-                                               : ToUpper(static_cast<unsigned char>(t)));
+            caseFlag = c;
         } else if (c == '!') {
             fromLeft = true;
         } else {
             literals.back() += c;
         }
+    }
+    if (caseFlag != 0) {
+        for (char& t : text)
+            t = static_cast<char>(caseFlag == '<' ? ToLower(static_cast<unsigned char>(t))
+                                                  : ToUpper(static_cast<unsigned char>(t)));
     }
     if (places.empty()) return literals.front() + text;
     std::vector<std::string> filled(places.size());

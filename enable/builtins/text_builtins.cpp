@@ -2,8 +2,10 @@
 
 #include "enable/builtins/builtin_support.h"
 #include "enable/builtins/format_text.h"
+#include "enable/builtins/text_search.h"
 #include "enable/text/cp1252.h"
 #include "enable/values/coercion.h"
+#include "enable/values/memory_account.h"
 #include "enable/values/variant_array.h"
 
 namespace enable::builtins {
@@ -98,7 +100,7 @@ ErrorCode InStr(BuiltinContext&, std::span<const Variant> a, Variant& result) {
     const auto from = static_cast<std::size_t>(start - 1);
     std::int32_t found = 0;
     if (from < haystack.size()) {
-        const std::size_t at = needle.empty() ? from : FindText(haystack, needle, from, ignoreCase);
+        const std::size_t at = TextSearch(haystack, needle, ignoreCase).Find(from);
         found = at == std::string::npos ? 0 : static_cast<std::int32_t>(at + 1);
     }
     result = Variant::Long(found);
@@ -130,12 +132,8 @@ ErrorCode InStrRev(BuiltinContext&, std::span<const Variant> a, Variant& result)
     } else if (needle.empty()) {
         found = static_cast<std::int32_t>(end);
     } else {
-        // The last occurrence that lies wholly within the first end characters.
-        for (std::size_t at = FindText(haystack, needle, 0, ignoreCase);
-             at != std::string::npos && at + needle.size() <= end;
-             at = FindText(haystack, needle, at + 1, ignoreCase)) {
-            found = static_cast<std::int32_t>(at + 1);
-        }
+        const std::size_t at = TextSearch(haystack, needle, ignoreCase).FindLast(end);
+        found = at == std::string::npos ? 0 : static_cast<std::int32_t>(at + 1);
     }
     result = Variant::Long(found);
     return ErrorCode::None;
@@ -267,8 +265,9 @@ ErrorCode Replace(BuiltinContext&, std::span<const Variant> a, Variant& result) 
     }
     std::string out;
     std::size_t at = from;
+    const TextSearch search(text, find, ignoreCase);
     for (std::int32_t done = 0; !find.empty() && (count == -1 || done < count); ++done) {
-        const std::size_t next = FindText(text, find, at, ignoreCase);
+        const std::size_t next = search.Find(at);
         if (next == std::string::npos) break;
         out.append(text, at, next - at);
         out += replacement;
@@ -297,10 +296,10 @@ ErrorCode Split(BuiltinContext&, std::span<const Variant> a, Variant& result) {
         return e;
     std::vector<std::string> parts;
     if (!text.empty() && limit != 0) {
+        const TextSearch search(text, delimiter, ignoreCase);
         std::size_t at = 0;
         while (limit == -1 || static_cast<std::int32_t>(parts.size()) < limit - 1) {
-            const std::size_t next =
-                delimiter.empty() ? std::string::npos : FindText(text, delimiter, at, ignoreCase);
+            const std::size_t next = delimiter.empty() ? std::string::npos : search.Find(at);
             if (next == std::string::npos) break;
             parts.push_back(text.substr(at, next - at));
             at = next + delimiter.size();
@@ -328,6 +327,8 @@ ErrorCode Join(BuiltinContext&, std::span<const Variant> a, Variant& result) {
     if (arguments.Given(1)) {
         if (const ErrorCode e = ToText(arguments[1], delimiter); e != ErrorCode::None) return e;
     }
+    // Every element is read, whatever its text adds.
+    ChargeWork(array.Size() * sizeof(Variant));
     std::string out;
     for (std::size_t i = 0; i < array.Size(); ++i) {
         if (i > 0) out += delimiter;

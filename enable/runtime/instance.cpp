@@ -22,7 +22,7 @@ Instance::Instance(std::shared_ptr<const Program> program, ObjectRef globalObjec
       m_global(std::move(globalObject)),
       m_builtins(host),
       m_memory(std::make_shared<MemoryAccount>(m_limits.memoryBytes)) {
-    m_memory->SetAlarm(&m_budget);
+    m_memory->SetAlarm(&m_budget, &m_budgetRest);
     m_globalValid = m_global && m_program->globalClass == &m_global->Class();
     m_errRef = MakeObject<ErrObject>();
     m_err = AutomationCast<ErrObject>(m_errRef);
@@ -41,7 +41,7 @@ Instance::Instance(std::shared_ptr<const Program> program, ObjectRef globalObjec
 Instance::~Instance() {
     while (!m_frames.empty()) PopFrame();
     // Storage the script made may outlive it, and still credits the account when freed.
-    m_memory->SetAlarm(nullptr);
+    m_memory->SetAlarm(nullptr, nullptr);
 }
 
 void Instance::SetLimits(const RuntimeLimits& limits) {
@@ -54,6 +54,7 @@ void Instance::SetLimits(const RuntimeLimits& limits) {
     m_budget = m_progressInterval != 0 ? std::min(total, m_progressInterval) : total;
     m_budgetRest = total - m_budget;
     m_memory->TakeExceeded();
+    m_memory->TakeWorkOwed();
 }
 
 [[gnu::always_inline]] inline RunResult Instance::Finish(Outcome outcome) {
@@ -171,8 +172,11 @@ void Instance::SetProgress(std::uint64_t interval,
 Status Instance::NextBudgetStep() {
     if (m_memory->TakeExceeded())
         return Status(ErrorCode::OutOfMemory, "The script ran past its memory limit");
-    if (m_budgetRest == 0)
+    // Work on data past the countdown is owed to the rest of the budget.
+    const std::uint64_t owed = m_memory->TakeWorkOwed();
+    if (m_budgetRest <= owed)
         return Status(ErrorCode::UserInterrupt, "The script ran past its statement limit");
+    m_budgetRest -= owed;
     if (m_progress && !m_progress(m_limits.statementBudget - m_budgetRest))
         return Status(ErrorCode::UserInterrupt);
     m_budget = std::min(m_budgetRest, m_progressInterval);
@@ -262,6 +266,8 @@ Evaluation Instance::Evaluate(std::string_view expression) {
     m_cancel.store(false, std::memory_order_relaxed);
     const ChargeScope charged(m_memory);
     const Outcome outcome = Execute(base);
+    // Work the evaluation's last statement owes is not the stopped run's.
+    m_memory->TakeWorkOwed();
     m_retired.clear();
     m_evaluating = false;
     m_state = savedState;

@@ -689,6 +689,12 @@ BinaryJump: {
     DISPATCH();
 
 fail:
+    // Work that spent the budget, or memory past its bound, within the statement: the run ends
+    // as the budget check would end it (unless that check is what failed).
+    if (!fatal && m_memory->RunMustEnd()) {
+        failure = NextBudgetStep();
+        fatal = true;
+    }
     SAVE();
     if (!HandleError(failure, fatal, baseDepth)) return Outcome::Failed;
     failure = Status();

@@ -49,7 +49,9 @@ struct Evaluation {
 // Bounds on one run, so that no script hangs or crashes its host. Each ends the run with a
 // runtime error at the statement it reached; On Error does not catch them.
 struct RuntimeLimits {
-    // Statements one call into the instance (a run, a continue, a step) may execute.
+    // Statements one call into the instance (a run, a continue, a step) may execute, the work
+    // of statements on their data (arrays made or copied, texts made, copied or read) counted
+    // as statements too, at one per kWorkBytesPerStatement bytes (memory_account.h).
     std::uint64_t statementBudget = 100'000'000;
     // Frames of script procedures on the stack at once ("Out of stack space" past it).
     int maxDepth = 4096;

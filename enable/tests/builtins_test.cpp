@@ -115,6 +115,11 @@ constexpr Case kCases[] = {
     {"InStrRev(\"abcabc\", \"bc\", 5)", "Long 2"},
     {"InStrRev(\"abc\", \"x\")", "Long 0"},
     {"InStrRev(\"abc\", \"a\", 0)", "Error 5"},
+    {"InStrRev(\"aaaa\", \"aa\")", "Long 3"},
+    {"InStrRev(\"abcabc\", \"bc\", 4)", "Long 2"},
+    {"InStrRev(\"aXbxc\", \"X\", -1, 1)", "Long 4"},
+    {"InStrRev(\"abc\", \"\", 2)", "Long 2"},
+    {"InStrRev(\"abc\", \"a\", 4)", "Long 0"},
     {"UCase(\"abc\xE9\")", "String 'ABC\xC9'"},
     {"LCase(\"ABC\xC9\")", "String 'abc\xE9'"},
     {"Trim(\"  a b  \")", "String 'a b'"},
@@ -179,6 +184,8 @@ constexpr Case kCases[] = {
     {"Format$(Null, \"0\")", "Error 94"},
     {"Format(Null, \"0;0;0;\"\"none\"\"\")", "String 'none'"},
     {"Format(\"hello\", \">\")", "String 'HELLO'"},
+    {"Format(\"Hello\", \"<>\")", "String 'HELLO'"},
+    {"Format(\"Hello \xC9\", \"><@@@@@@@\")", "String 'hello \xE9'"},
     {"Format(\"abc\", \"@@@@@\")", "String '  abc'"},
     {"Format(\"abc\", \"!@@@@@\")", "String 'abc  '"},
     {"Format(\"5551234\", \"@@@-@@@@\")", "String '555-1234'"},
@@ -293,6 +300,23 @@ void ExpectTheTable() {
 
 TEST(BuiltinsTest, GiveTheFamilysResults) {
     ExpectTheTable();
+}
+
+// A script's texts run to millions of characters. A search that compared at every position, or
+// a case flag that mapped the whole text once for each flag, would take the product of the
+// lengths here (hours); each of these answers at once.
+TEST(BuiltinsTest, LongRepetitiveTextsCostNoProductOfTheirLengths) {
+    constexpr Case kLongTexts[] = {
+        {"InStr(String(4000000, \"a\"), String(1000000, \"a\") & \"b\")", "Long 0"},
+        {"InStr(1, String(4000000, \"a\"), String(1000000, \"A\") & \"b\", 1)", "Long 0"},
+        {"InStrRev(String(4000000, \"a\"), String(1000000, \"a\"))", "Long 3000001"},
+        {"InStrRev(String(4000000, \"a\"), String(1000000, \"A\"), -1, 1)", "Long 3000001"},
+        {"Len(Replace(String(4000000, \"a\"), String(1000000, \"a\") & \"b\", \"x\"))",
+         "Long 4000000"},
+        {"UBound(Split(String(4000000, \"a\"), String(1000000, \"A\") & \"b\", -1, 1))", "Long 0"},
+        {"Len(Format(String(4000000, \"a\"), String(1000000, \"<\")))", "Long 4000000"},
+    };
+    for (const Case& c : kLongTexts) EXPECT_EQ(Evaluate(c.expression), c.expected) << c.expression;
 }
 
 // A locale with a decimal comma, compiled into a folder of its own so the test needs no

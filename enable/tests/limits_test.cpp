@@ -68,13 +68,14 @@ TEST(LimitsTest, ArraysPastTheirCapAreOutOfMemory) {
 TEST(LimitsTest, ScriptMemoryPastItsBoundIsOutOfMemoryAtItsLine) {
     testing::RecordingHost host;
     // Four of the largest arrays would take 1 GB, past the default bound; here the same at a
-    // 64th of the sizes: the third array passes the bound before it is made.
+    // 64th of the sizes and budget: the third array passes the bound before it is made.
     auto arrays = Make(
         "Sub Main()\n    On Error Resume Next\n    ReDim a(262143)\n    ReDim b(262143)\n"
         "    ReDim c(262143)\n    ReDim d(262143)\n    Debug.Print \"never\"\nEnd Sub\n",
         host);
     EXPECT_LT(RuntimeLimits().memoryBytes, std::size_t{1} << 30);
-    arrays->SetLimits({1'000'000, 100, RuntimeLimits().memoryBytes / 64});
+    arrays->SetLimits(
+        {RuntimeLimits().statementBudget / 64, 100, RuntimeLimits().memoryBytes / 64});
     EXPECT_EQ(OutcomeText(arrays->Run("Main")), "error 7 'Out of memory' at 1:5:5");
     // Its arrays are freed with the run's frames, so the next run has the room again.
     EXPECT_EQ(OutcomeText(arrays->Run("Main")), "error 7 'Out of memory' at 1:5:5");
@@ -85,7 +86,7 @@ TEST(LimitsTest, ScriptMemoryPastItsBoundIsOutOfMemoryAtItsLine) {
         "Sub Hoard()\n    On Error Resume Next\n    Dim a(100)\n    For i = 0 To 100\n"
         "        a(i) = Space(100000) & i\n    Next\nEnd Sub\n",
         host);
-    strings->SetLimits({1'000'000, 100, 800'000});
+    strings->SetLimits({RuntimeLimits().statementBudget, 100, 800'000});
     EXPECT_EQ(OutcomeText(strings->Run("Churn")), "completed");
     EXPECT_EQ(OutcomeText(strings->Run("Keep")), "completed");
     const RunResult hoarded = strings->Run("Hoard");

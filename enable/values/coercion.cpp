@@ -6,6 +6,7 @@
 
 #include "enable/text/cp1252.h"
 #include "enable/values/date_text.h"
+#include "enable/values/memory_account.h"
 #include "enable/values/number_text.h"
 #include "enable/values/ole_date.h"
 #include "enable/values/variant_array.h"
@@ -254,6 +255,7 @@ ErrorCode ToText(const Variant& source, std::string& out) {
             return ErrorCode::None;
         case RawTypeOf(VarType::String):
             out = value.AsString();
+            ChargeWork(out.size());
             return ErrorCode::None;
         case RawTypeOf(VarType::Integer):
         case RawTypeOf(VarType::Long):

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "enable/text/cp1252.h"
+#include "enable/values/memory_account.h"
 #include "enable/values/ole_date.h"
 
 namespace enable {
@@ -177,6 +178,7 @@ std::optional<Day> ReadDay(const std::vector<Piece>& items, std::optional<int> c
 }  // namespace
 
 std::optional<double> ParseDateText(std::string_view text, std::optional<int> currentYear) {
+    ChargeWork(text.size());
     const auto pieces = Split(text);
     if (!pieces || pieces->empty()) return std::nullopt;
     std::vector<Piece> dayItems;

@@ -26,6 +26,25 @@ void MemoryAccount::Charge(std::size_t bytes) {
     }
 }
 
+bool MemoryAccount::SpendWork(std::uint64_t statements) {
+    if (!m_alarm) return true;
+    std::uint64_t& countdown = *m_alarm;
+    if (statements < countdown) {
+        countdown -= statements;
+        return true;
+    }
+    // The countdown stops at 1, so the next statement's check takes what is owed.
+    m_owed += statements - (countdown - 1);
+    countdown = 1;
+    return !RunMustEnd();
+}
+
+bool ChargeWork(std::size_t bytes) {
+    const std::size_t statements = bytes / kWorkBytesPerStatement;
+    if (statements == 0 || !t_current || !*t_current) return true;
+    return (*t_current)->SpendWork(statements);
+}
+
 ChargeScope::ChargeScope(const std::shared_ptr<MemoryAccount>& account) : m_outer(t_current) {
     t_current = &account;
 }

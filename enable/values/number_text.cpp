@@ -6,6 +6,7 @@
 
 #include "enable/syntax/number_literal.h"
 #include "enable/text/cp1252.h"
+#include "enable/values/memory_account.h"
 
 namespace enable {
 
@@ -109,6 +110,7 @@ ErrorCode DecimalValue(std::string_view digits, bool negative, Variant& out) {
 }  // namespace
 
 ErrorCode ParseNumberText(std::string_view source, Variant& out) {
+    ChargeWork(source.size());
     Cursor text(source);
     text.SkipBlanks();
     const bool parenthesized = text.Take('(');

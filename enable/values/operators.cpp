@@ -1,9 +1,11 @@
 #include "enable/values/operators.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "enable/values/coercion.h"
+#include "enable/values/memory_account.h"
 #include "enable/values/number_text.h"
 #include "enable/values/ole_date.h"
 #include "enable/values/value_limits.h"
@@ -395,10 +397,15 @@ ErrorCode Join(std::string_view first, std::string_view second, Variant& out) {
 
 }  // namespace
 
-bool MatchesLikePattern(std::string_view text, std::string_view pattern, bool& valid) {
-    valid = PatternIsValid(pattern);
-    if (!valid) return false;
+ErrorCode MatchLikePattern(std::string_view text, std::string_view pattern, bool& matches) {
+    matches = false;
+    if (!PatternIsValid(pattern)) return ErrorCode::InvalidPatternString;
     constexpr std::size_t kNone = std::string_view::npos;
+    // Each failed try after a '*' starts again one character further on, and a bracket list is
+    // read whole at every character it meets: a long text and pattern take the product of their
+    // lengths, charged as work a batch at a time.
+    constexpr std::size_t kWorkBatch = 4096;
+    std::size_t work = 0;  // pattern characters read and not charged yet
     std::size_t t = 0;
     std::size_t p = 0;
     std::size_t starPattern = kNone;  // after the last '*' seen
@@ -409,18 +416,27 @@ bool MatchesLikePattern(std::string_view text, std::string_view pattern, bool& v
             starText = t;
             continue;
         }
-        std::size_t next = 0;
-        if (p < pattern.size() && ElementMatches(pattern, p, text[t], next)) {
-            p = next;
-            ++t;
-            continue;
+        if (p < pattern.size()) {
+            std::size_t next = 0;
+            const bool matched = ElementMatches(pattern, p, text[t], next);
+            work += next - p;
+            if (work >= kWorkBatch) {
+                if (!ChargeWork(work)) return ErrorCode::UserInterrupt;
+                work = 0;
+            }
+            if (matched) {
+                p = next;
+                ++t;
+                continue;
+            }
         }
-        if (starPattern == kNone) return false;
+        if (starPattern == kNone) return ErrorCode::None;
         p = starPattern;
         t = ++starText;
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
+    matches = p == pattern.size();
+    return ErrorCode::None;
 }
 
 ErrorCode Add(const Variant& left, const Variant& right, Variant& out) {
@@ -573,7 +589,10 @@ ErrorCode Compare(BinaryOperator op, const Variant& left, const Variant& right, 
     const Variant& b = right.Deref();
     if (NullEither(a, b, out)) return ErrorCode::None;
     if (AreTextOperands(a, b)) {
-        out = Variant::Boolean(Holds(op, TextOperand(a).compare(TextOperand(b))));
+        const std::string_view x = TextOperand(a);
+        const std::string_view y = TextOperand(b);
+        ChargeWork(std::min(x.size(), y.size()));
+        out = Variant::Boolean(Holds(op, x.compare(y)));
         return ErrorCode::None;
     }
     Number x;
@@ -591,9 +610,9 @@ ErrorCode Like(const Variant& left, const Variant& right, Variant& out) {
     std::string pattern;
     if (const ErrorCode e = ToText(a, text); e != ErrorCode::None) return e;
     if (const ErrorCode e = ToText(b, pattern); e != ErrorCode::None) return e;
-    bool valid = true;
-    const bool matches = MatchesLikePattern(text, pattern, valid);
-    if (!valid) return ErrorCode::InvalidPatternString;
+    bool matches = false;
+    if (const ErrorCode e = MatchLikePattern(text, pattern, matches); e != ErrorCode::None)
+        return e;
     out = Variant::Boolean(matches);
     return ErrorCode::None;
 }

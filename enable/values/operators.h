@@ -56,8 +56,9 @@ ErrorCode Is(const Variant& a, const Variant& b, Variant& out);
 // Any binary operator of the syntax tree.
 ErrorCode ApplyBinary(BinaryOperator op, const Variant& a, const Variant& b, Variant& out);
 
-// Pattern matching as Like does it, on plain texts; false for a pattern with an unclosed '['
-// (valid is then cleared).
-bool MatchesLikePattern(std::string_view text, std::string_view pattern, bool& valid);
+// Pattern matching as Like does it, on plain texts: InvalidPatternString for a pattern with an
+// unclosed '['; UserInterrupt when its work spent the run's statement budget before the match was
+// decided (ChargeWork), matches then false.
+ErrorCode MatchLikePattern(std::string_view text, std::string_view pattern, bool& matches);
 
 }  // namespace enable

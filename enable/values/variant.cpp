@@ -12,7 +12,9 @@ namespace detail {
 
 struct StringBody {
     explicit StringBody(std::string t)
-        : text(std::move(t)), charge(MemoryCharge::Take(sizeof(StringBody) + text.size())) {}
+        : text(std::move(t)), charge(MemoryCharge::Take(sizeof(StringBody) + text.size())) {
+        ChargeWork(text.size());
+    }
     std::atomic<int> references{1};
     const std::string text;
     MemoryCharge charge;

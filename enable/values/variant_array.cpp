@@ -31,7 +31,9 @@ VariantArray::VariantArray(const VariantArray& other)
     : m_element(other.m_element),
       m_bounds(other.m_bounds),
       m_elements(other.m_elements),
-      m_charge(MemoryCharge::Take(StorageBytes(other.m_elements.size()))) {}
+      m_charge(MemoryCharge::Take(StorageBytes(other.m_elements.size()))) {
+    ChargeWork(StorageBytes(m_elements.size()));
+}
 
 VariantArray& VariantArray::operator=(const VariantArray& other) {
     if (this != &other) *this = VariantArray(other);
@@ -72,7 +74,7 @@ ErrorCode VariantArray::Resize(std::span<const ArrayBound> bounds, bool preserve
         std::size_t size = 0;
         if (const ErrorCode error = CheckBounds(bounds, size); error != ErrorCode::None)
             return error;
-        if (!m_charge.TryResize(StorageBytes(size))) return ErrorCode::OutOfMemory;
+        if (const ErrorCode error = TakeStorage(size); error != ErrorCode::None) return error;
         m_bounds.assign(bounds.begin(), bounds.end());
         m_elements = std::vector<Variant>(size, DefaultValue(m_element));
         return ErrorCode::None;
@@ -86,10 +88,18 @@ ErrorCode VariantArray::Resize(std::span<const ArrayBound> bounds, bool preserve
     if (bounds.back().lower != m_bounds.back().lower) return ErrorCode::SubscriptOutOfRange;
     std::size_t size = 0;
     if (const ErrorCode error = CheckBounds(bounds, size); error != ErrorCode::None) return error;
-    if (!m_charge.TryResize(StorageBytes(size))) return ErrorCode::OutOfMemory;
+    // Growing may move every element kept, besides making the new ones.
+    if (const ErrorCode error = TakeStorage(size); error != ErrorCode::None) return error;
     m_bounds.back() = bounds.back();
     m_elements.resize(size, DefaultValue(m_element));
     return ErrorCode::None;
+}
+
+ErrorCode VariantArray::TakeStorage(std::size_t size) {
+    if (!m_charge.TryResize(StorageBytes(size))) return ErrorCode::OutOfMemory;
+    if (ChargeWork(StorageBytes(size))) return ErrorCode::None;
+    m_charge.TryResize(StorageBytes(m_elements.size()));
+    return ErrorCode::UserInterrupt;
 }
 
 void VariantArray::Clear() {

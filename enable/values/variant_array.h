@@ -24,7 +24,9 @@ struct ArrayBound {
 // dimension and its elements, the first index varying fastest. Typed elements always hold their
 // type: stores coerce. Sizes are checked against kMaxArrayElements, so no script can make one
 // past it. Element storage made in a run is charged to the script's memory account: an array
-// that the account can't hold is OutOfMemory too, and a copy is charged come what may.
+// that the account can't hold is OutOfMemory too, and a copy is charged come what may. Making,
+// resizing or copying the elements is work charged to the run's statement budget (ChargeWork):
+// elements the budget can no longer pay for are not made (UserInterrupt).
 class VariantArray {
 public:
     // An array without dimensions, as a dynamic array is before its first ReDim.
@@ -37,8 +39,9 @@ public:
 
     // An array of the element type with the given bounds, every element the type's default.
     // Fails with SubscriptOutOfRange when a dimension's upper bound is below its lower bound
-    // minus one or past the 32-bit range, with OutOfMemory past kMaxArrayElements, and with
-    // SubscriptOutOfRange for more than 60 dimensions.
+    // minus one or past the 32-bit range, with OutOfMemory past kMaxArrayElements, with
+    // SubscriptOutOfRange for more than 60 dimensions, and with UserInterrupt when the run's
+    // statement budget is spent.
     static ErrorCode Make(VarType element, std::span<const ArrayBound> bounds, VariantArray& out);
 
     VarType ElementType() const { return m_element; }
@@ -66,6 +69,11 @@ public:
     friend bool operator==(const VariantArray&, const VariantArray&) = delete;
 
 private:
+    // Takes memory for size elements in place of the elements held, and charges making them as
+    // work: OutOfMemory past the account's bound, UserInterrupt when the budget is spent (the
+    // memory then given back), the elements not yet made.
+    ErrorCode TakeStorage(std::size_t size);
+
     VarType m_element;
     std::vector<ArrayBound> m_bounds;
     std::vector<Variant> m_elements;
