@@ -14,6 +14,7 @@ ErrorCode PrintLine::Add(const Variant& source) {
     const Variant& item = source.Deref();
     if (item.IsNull()) {
         m_line += "Null";
+        Recharge();
         return ErrorCode::None;
     }
     std::string text;
@@ -29,17 +30,27 @@ ErrorCode PrintLine::Add(const Variant& source) {
     } else {
         m_line += text;
     }
+    Recharge();
     return ErrorCode::None;
 }
 
 void PrintLine::Separate(char separator) {
     if (separator != ',') return;
     m_line.append(kZoneWidth - m_line.size() % kZoneWidth, ' ');
+    Recharge();
 }
 
 void PrintLine::Finish(RuntimeHost& host) {
     host.Print(m_line);
     m_line.clear();
+    m_line.shrink_to_fit();
+    m_charge = MemoryCharge();
+}
+
+void PrintLine::Recharge() {
+    // Given back first, so the line is never counted twice over.
+    m_charge = MemoryCharge();
+    m_charge = MemoryCharge::Take(m_line.size());
 }
 
 }  // namespace enable

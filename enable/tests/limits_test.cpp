@@ -92,6 +92,14 @@ TEST(LimitsTest, ScriptMemoryPastItsBoundIsOutOfMemoryAtItsLine) {
     const RunResult hoarded = strings->Run("Hoard");
     EXPECT_EQ(OutcomeText(hoarded), "error 7 'The script ran past its memory limit' at 1:14:9");
     EXPECT_EQ(OutcomeText(strings->Run("Churn")), "completed");
+    // A line printed in pieces is held until it ends, so it counts as the texts do.
+    auto printer = Make(
+        "Sub Main()\n    s = Space(100000)\n    For i = 1 To 100\n        Debug.Print s;\n"
+        "    Next\n    Debug.Print\nEnd Sub\n",
+        host);
+    printer->SetLimits({RuntimeLimits().statementBudget, 100, 800'000});
+    EXPECT_EQ(OutcomeText(printer->Run("Main")),
+              "error 7 'The script ran past its memory limit' at 1:4:9");
 }
 
 TEST(LimitsTest, CancelFromAnotherThreadEndsTheRun) {
