@@ -22,7 +22,7 @@ void CChartWnd::SetSymbol(const std::string& symbol, int32_t interval, int32_t a
     bool changed = false;
     // A lock keeps a symbol; a chart whose stored one was refused has none.
     const bool takesSymbol = force || !m_data.symbolLock || m_data.symbol.empty();
-    if (!symbol.empty() && !HasBadSymbolChars(symbol) && symbol != m_data.symbol && takesSymbol) {
+    if (!symbol.empty() && !IsRefusedSymbol(symbol) && symbol != m_data.symbol && takesSymbol) {
         m_data.symbol = symbol;
         changed = true;
     }

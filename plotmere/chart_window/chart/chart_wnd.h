@@ -151,7 +151,7 @@ public:
     void DrawToDC(platform::ui::DeviceContext& dc) override;
     // A symbol that is not empty and differs (letter case counts) replaces
     // the chart's when forced, while the symbol lock is off, or when the
-    // chart has none; a symbol the router refuses (HasBadSymbolChars) is
+    // chart has none; a symbol the router refuses (IsRefusedSymbol) is
     // none, so the chart never holds or saves it. A different
     // interval replaces the chart's, with the all-sessions flag, when forced
     // or while the interval lock is off. When either changed the series is

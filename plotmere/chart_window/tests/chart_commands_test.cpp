@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/tests/temp_folder.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/ui/font_dialog.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/print/application_printer.h"
@@ -32,6 +33,7 @@
 #include "plotmere/dialogs/chart/dlg_expression.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
 #include "plotmere/dialogs/tests/dialog_turns.h"
+#include "plotmere/dialogs/tests/scripted_services.h"
 #include "plotmere/studies/base/study.h"
 
 namespace chart_test {
@@ -257,6 +259,37 @@ TEST_F(ChartCommandsTest, ChangeSymbolTakesTheSymbolAndTheIntervalText) {
     EXPECT_EQ(chart->Data().symbol, "MSFT");
     EXPECT_EQ(chart->Data().interval, ParseInterval("Weekly"));
     EXPECT_EQ(Awaited()->GetSymbol(), "MSFT");
+}
+
+// A symbol no request can carry is told as an unknown one; the chart keeps
+// its symbol, interval and series.
+TEST_F(ChartCommandsTest, ChangeSymbolToARefusedSymbolIsNotFoundAndKeepsTheChart) {
+    dialogs::testing::ScriptedDialogService messages;
+    ui::SetDialogService(&messages);
+    const CDataSeries* shown = chart->Data().GetSeries();
+    const int32_t interval = chart->Data().interval;
+    for (const std::string& refused :
+         std::vector<std::string>{"AB\"CD", "AB,CD", std::string(40, 'Q')}) {
+        SCOPED_TRACE(refused);
+        messages.messages.clear();
+        DialogTurns turns;
+        turns.Then(CDlgExpression::IDD, [&refused](FakeControls& c) {
+            c.Type(CDlgExpression::kIdSymbol, refused);
+            c.Type(CDlgExpression::kIdInterval, "Weekly");
+            c.Click(dialogs::kIdOk);
+        });
+        Command(kChangeSymbol);
+        ui::PumpPostedMessages();
+        EXPECT_TRUE(turns.AllPlayed());
+        EXPECT_EQ(messages.messages,
+                  std::vector<std::string>{"The symbol " + refused + " was not found."});
+        EXPECT_EQ(chart->Data().symbol, "IBM");
+        EXPECT_EQ(chart->Data().interval, interval);
+        EXPECT_EQ(chart->Data().GetSeries(), shown);
+        EXPECT_EQ(Awaited(), shown) << "nothing asked for";
+    }
+    EXPECT_EQ(modified, 0);
+    ui::SetDialogService(nullptr);
 }
 
 // The session list is the process's: the test puts it back.

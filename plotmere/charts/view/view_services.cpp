@@ -2,11 +2,21 @@
 
 #include <vector>
 
+#include "platform/ui/dialog_service.h"
 #include "plotmere/core/messages/program_messages.h"
 
 ViewServices& GetViewServices() {
     static ViewServices services;
     return services;
+}
+
+void TellSymbolNotFound(const std::string& symbol) {
+    if (GetViewServices().symbolNotFound) {
+        GetViewServices().symbolNotFound(symbol);
+        return;
+    }
+    platform::ui::GetDialogService().MessageBox(nullptr, "The symbol " + symbol + " was not found.",
+                                                "Plotmere", platform::ui::kMbOk);
 }
 
 void BroadcastToViews(const platform::ui::Window& from, uint32_t code, platform::ui::LPARAM value) {

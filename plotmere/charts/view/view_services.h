@@ -53,6 +53,10 @@ struct ViewServices {
     // The control panel's window: where report windows send their notices
     // and charts pass theirs on. Unset or null: none.
     std::function<platform::ui::Window*()> controlPanelWindow;
+    // The control panel's word that nobody has data for a symbol, told as
+    // the router's unknown symbols are; unset, TellSymbolNotFound shows the
+    // message itself.
+    std::function<void(const std::string& symbol)> symbolNotFound;
 
     // The workspace manager's: a new chart frame made as a copy, whose view
     // takes over the clone file (LoadClone). Unset, nothing opens.
@@ -60,6 +64,10 @@ struct ViewServices {
 };
 
 ViewServices& GetViewServices();
+
+// "The symbol <symbol> was not found.", through the control panel; without
+// one, in a message box of its own.
+void TellSymbolNotFound(const std::string& symbol);
 
 // 0x8009 with the code and value to every view, through the control panel;
 // without one, sent deep to every window under the top-level window of

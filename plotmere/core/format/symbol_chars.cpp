@@ -8,3 +8,9 @@ bool HasBadSymbolChars(std::string_view symbol) {
                static_cast<unsigned char>(c) < 0x20;
     });
 }
+
+bool IsRefusedSymbol(std::string_view symbol) {
+    if (HasBadSymbolChars(symbol)) return true;
+    const bool pair = !symbol.empty() && symbol.front() == '#';
+    return !pair && symbol.size() > kMostSymbolChars;
+}

@@ -58,7 +58,7 @@ CDataSeries* CSeriesRouting::GetSeries(const std::string& symbol, int32_t interv
 CSeriesCacheEntry* CSeriesRouting::RouteRequest(const SeriesRequest& asked) {
     SeriesRequest request = asked;
     request.symbol = WithoutIndexMarks(asked.symbol);
-    if (request.symbol.empty() || HasBadSymbolChars(request.symbol)) return nullptr;
+    if (request.symbol.empty() || IsRefusedSymbol(request.symbol)) return nullptr;
     std::lock_guard guard(m_cache.GetLock());
     CSeriesCacheEntry* entry = m_cache.Find(request.symbol, request.interval, request.sessionStart,
                                             request.sessionEnd, request.closeOnly);

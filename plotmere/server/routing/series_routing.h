@@ -74,8 +74,8 @@ public:
     // SGS then SY, intraday series the feed's bar series), a live quote for
     // daily and longer indexes, stocks and funds when the feed offers quotes,
     // a pair from its legs. What can't be served fails at once (0x81F5
-    // wParam 3). Null for a refused symbol (empty, or holding a character
-    // HasBadSymbolChars names) or when every key is in use.
+    // wParam 3). Null for a refused symbol (empty, or one IsRefusedSymbol
+    // names) or when every key is in use.
     CSeriesCacheEntry* RouteRequest(const SeriesRequest& request);
     // The client gives one reference back; nothing for a series not cached.
     void ReleaseSeries(CDataSeries* series, platform::ui::WindowHandle client);

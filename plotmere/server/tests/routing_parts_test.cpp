@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "plotmere/server/routing/request_key_counter.h"
 #include "plotmere/server/routing/symbol_text.h"
@@ -28,6 +29,14 @@ TEST(SymbolText, CharactersALineCantCarry) {
         EXPECT_TRUE(HasBadSymbolChars(bad)) << bad;
     for (const char* good : {"PLMT", "$PMX", "#PLMT-ACME", "ES H6", "/ES", "BRK.B", "A\x7F"})
         EXPECT_FALSE(HasBadSymbolChars(good)) << good;
+    // Too long for the feed's slot, unless a pair, whose name is never sent.
+    const std::string longest(kMostSymbolChars, 'A');
+    for (const std::string& refused :
+         std::vector<std::string>{"A,B", longest + "A", "#" + longest + ",B"})
+        EXPECT_TRUE(IsRefusedSymbol(refused)) << refused;
+    for (const std::string& served :
+         std::vector<std::string>{longest, "#" + longest + "-B", "PLMT"})
+        EXPECT_FALSE(IsRefusedSymbol(served)) << served;
     EXPECT_EQ(WithoutIndexMarks("SIDX_FINANCE_IDX"), "SIDX_FINANCE");
     EXPECT_EQ(WithoutIndexMarks("$PMX_IDX_IDX"), "$PMX");
     EXPECT_EQ(WithoutIndexMarks("_ID_IDXX"), "_IDX");

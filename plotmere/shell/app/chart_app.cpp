@@ -249,6 +249,9 @@ void CChartApp::InstallPanelServices(ViewServices& views) {
         if (panel()) panel()->StartSymbolEntry(typed);
     };
     views.controlPanelWindow = [panel]() -> platform::ui::Window* { return panel(); };
+    views.symbolNotFound = [panel](const std::string& symbol) {
+        if (panel()) panel()->TellSymbolNotFound(symbol);
+    };
 }
 
 // The workspace manager answers the main frame's questions, unless another

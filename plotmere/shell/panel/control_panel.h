@@ -369,9 +369,13 @@ private:
     void SelectQuickLoad(int32_t id);
     void ShowCurrentSymbolInBox();
     // True, and the symbol answered as not found, when the router refuses
-    // it for its characters (HasBadSymbolChars): then nothing changes.
+    // it (IsRefusedSymbol: a bad character, too long): then nothing changes.
     bool RefuseSymbol(const std::string& symbol);
     void ForgetUnknownSymbol(const std::string& symbol);
+    // The current or previous symbol when it is a pair with that leg, else
+    // the leg itself.
+    std::string PairWithLeg(const std::string& leg);
+    void ShowCurrentInterval();
     // The template kind the symbol asks to switch to, 0 for none.
     int32_t KindWanted(const std::string& symbol) const;
     // The kind's template loaded and its tab selected; the kind stays when

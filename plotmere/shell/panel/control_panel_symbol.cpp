@@ -8,6 +8,7 @@
 #include "plotmere/core/feed/feed_codes.h"
 #include "plotmere/core/format/symbol_chars.h"
 #include "plotmere/core/messages/program_messages.h"
+#include "plotmere/core/pairs/pair_list.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/feed_services.h"
 #include "plotmere/server/classify_symbol.h"
@@ -78,12 +79,12 @@ void CControlPanel::ShowCurrentSymbolInBox() {
     m_symbolEdit.SendMessage(kEmScrollCaret);
 }
 
-// The router refuses a symbol no request line can carry, so nobody could
-// ever have data for it: it is told as an unknown one, and the box shows
-// the current symbol again. Not made current, it reaches no chart, history
-// or workspace.
+// The router refuses a symbol no request can carry, so nobody could ever
+// have data for it: it is told as an unknown one, and the box shows the
+// current symbol again. Not made current, it reaches no chart, history or
+// workspace.
 bool CControlPanel::RefuseSymbol(const std::string& symbol) {
-    if (!HasBadSymbolChars(symbol)) return false;
+    if (!IsRefusedSymbol(symbol)) return false;
     ShowCurrentSymbolInBox();
     TellSymbolNotFound(symbol);
     return true;
@@ -111,10 +112,29 @@ void CControlPanel::StartSymbolEntry(char typed) {
 }
 
 void CControlPanel::ForgetUnknownSymbol(const std::string& symbol) {
+    const std::string unknown = PairWithLeg(symbol);
     for (int32_t i = m_symbolBox.GetCount() - 1; i >= 0; --i) {
-        if (m_symbolBox.GetLBText(i) == symbol) m_symbolBox.DeleteString(i);
+        const std::string entry = m_symbolBox.GetLBText(i);
+        if (entry == symbol || entry == unknown) m_symbolBox.DeleteString(i);
     }
-    if (m_symbols.ForgetUnknown(symbol)) ApplyCurrentSymbol();
+    if (m_symbols.ForgetUnknown(unknown)) ApplyCurrentSymbol();
+}
+
+// The servers name the leg they have no data for, never the pair: a pair
+// over an unknown leg can't be charted, so it is as unknown as the leg.
+std::string CControlPanel::PairWithLeg(const std::string& leg) {
+    if (m_pairs == nullptr) return leg;
+    for (const std::string& candidate : {m_symbols.Current().symbol, m_symbols.PreviousSymbol()}) {
+        if (candidate.empty() || candidate.front() != '#') continue;
+        const CPairSeries* pair = m_pairs->GetAt(m_pairs->FindPair(candidate));
+        if (pair == nullptr) continue;
+        for (const auto* legs : {&pair->longLegs, &pair->shortLegs}) {
+            for (const CPairLeg& named : *legs) {
+                if (named.symbol == leg) return candidate;
+            }
+        }
+    }
+    return leg;
 }
 
 void CControlPanel::ApplySymbolEntry() {
@@ -122,21 +142,34 @@ void CControlPanel::ApplySymbolEntry() {
     const std::string typed = m_symbolBox.GetText();
     if (RefuseSymbol(typed)) return;
     CurrentSymbol& current = m_symbols.Current();
-    current.symbol = typed;
     const int32_t interval = ParseInterval(m_intervalBox.GetText().c_str());
-    current.allSessions = m_allBox.GetCheck();
-    m_intervalBar.SelectById(interval);
     // A pair's or a future's kind loads at the interval typed with it.
-    if (const int32_t kind = KindWanted(current.symbol)) {
+    const int32_t kind = KindWanted(typed);
+    if (kind != 0) {
         current.interval = interval;
-        SelectKindForSymbol(kind);
-    } else {
-        // The bar shows the interval the charts kept.
-        const int32_t old = current.interval;
-        if (!m_symbols.EnterInterval(interval)) m_intervalBar.SelectById(old);
+    } else if (!m_symbols.ChangeInterval(interval)) {
+        // As on the interval tabs: a reload the user cancels, or that can't
+        // be had, leaves everything as it was.
+        ShowCurrentSymbolInBox();
+        ShowCurrentInterval();
+        return;
     }
+    current.symbol = typed;
+    current.allSessions = m_allBox.GetCheck();
+    ShowCurrentInterval();
+    if (kind != 0) SelectKindForSymbol(kind);
     ApplyCurrentSymbol();
     PostMessage(panel_msg::kHistoryUpdate);
+}
+
+// The bar and the box show the interval the charts use, the box as the
+// charts name it ("7x" typed reads as 7).
+void CControlPanel::ShowCurrentInterval() {
+    const int32_t interval = m_symbols.Current().interval;
+    m_intervalBar.SelectById(interval);
+    std::string text;
+    FormatInterval(interval, text);
+    m_intervalEdit.SetWindowText(text);
 }
 
 void CControlPanel::SelectIntervalTab(int32_t code) {
@@ -223,7 +256,7 @@ void CControlPanel::LoadSymbolMru() {
     for (int32_t i = 1; i <= m_historyLength; ++i) {
         const std::string symbol = m_profile.GetString(kMruSection, MruKey(i)).value_or("");
         // An older build kept symbols the router refuses.
-        if (!symbol.empty() && !HasBadSymbolChars(symbol)) m_symbolBox.AddString(symbol);
+        if (!symbol.empty() && !IsRefusedSymbol(symbol)) m_symbolBox.AddString(symbol);
     }
 }
 

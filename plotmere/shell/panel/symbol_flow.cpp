@@ -31,14 +31,6 @@ bool CSymbolFlow::ChangeLoaded(int32_t CurrentSymbol::*setting, int32_t value) {
     return true;
 }
 
-// A kind that can't be had at the new interval keeps its charts; the entry
-// keeps the new interval all the same.
-bool CSymbolFlow::EnterInterval(int32_t interval) {
-    if (interval == m_current.interval) return true;
-    m_current.interval = interval;
-    return !IsBuiltInKind() || LoadKind(m_kind);
-}
-
 bool CSymbolFlow::MarkShown() {
     if (m_current.symbol.empty()) return false;
     if (m_current.symbol != m_shownSymbol)

@@ -39,9 +39,6 @@ public:
     // it; false, and the value as it was, when that can't be had.
     bool ChangeInterval(int32_t interval);
     bool ChangeAllSessions(int32_t allSessions);
-    // An interval typed with a symbol: as ChangeInterval, but a refused one
-    // is kept (the charts keep the old one); false when refused.
-    bool EnterInterval(int32_t interval);
 
     // The current symbol is being shown: the shown one before it (when it
     // differs) becomes the previous. False, and nothing changed, without a

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "plotmere/chart_window/chart/chart_view_kind.h"
 #include "plotmere/chart_window/menus/chart_commands.h"
 #include "plotmere/core/series/feed_services.h"
+#include "plotmere/dialogs/other/dlg_ask_again.h"
 #include "plotmere/dialogs/settings/dlg_batch_print.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/tests/main_frame_fixture.h"
@@ -49,6 +51,27 @@ protected:
         Panel().SymbolEdit().SetWindowText(symbol);
         Panel().SendMessage(kWmEditEnter, static_cast<WPARAM>(Panel().SymbolEdit().GetHandle()));
         Pump();
+    }
+    // Typed into the interval box and Enter.
+    void EnterInterval(const std::string& interval) {
+        Panel().IntervalEdit().SetWindowText(interval);
+        Panel().SendMessage(kWmEditEnter, static_cast<WPARAM>(Panel().IntervalEdit().GetHandle()));
+        Pump();
+    }
+    // The save question answered with the button; how often it was asked.
+    void AnswerSaveQuestion(int32_t button) {
+        modal.shown.clear();
+        modal.script = [button](dialogs::FakeControls& c) {
+            EXPECT_EQ(c.Decl().templateId, CDlgAskAgain::IDD);
+            c.Click(button);
+        };
+    }
+    int SaveQuestionsAsked() const {
+        return static_cast<int>(
+            std::count(modal.shown.begin(), modal.shown.end(), CDlgAskAgain::IDD));
+    }
+    int32_t SelectedInterval() {
+        return Panel().IntervalBar().GetButton(Panel().IntervalBar().GetSelectedIndex())->id;
     }
 
     // A template of `windows` charts, saved from a workspace of them; the
@@ -193,6 +216,119 @@ TEST_F(PanelFlowTest, AfterAnUnknownSymbolTheBoxShowsWhatTheChartsShow) {
     frame.reset();
     EXPECT_EQ(profile->GetString("SymbolMRU", "Sym 1"), "ACME");
     EXPECT_FALSE(profile->GetString("SymbolMRU", "Sym 2"));
+}
+
+// A pair or a future that proves unknown after its kind's template came
+// ends as an unknown plain symbol does: the symbol shown before is current
+// again, in the box, and the charts are told to take it; the unknown one
+// stays out of the history. The servers name a pair's unknown leg. A symbol
+// too long for the feed is refused at once.
+TEST_F(PanelFlowTest, AKindSwitchingSymbolThatProvesUnknownGivesWayToTheOneBefore) {
+    WriteTemplate("PairsDPro.pmw", 3);
+    WriteTemplate("FuturesDPro.pmw", 2);
+    SetFeedServices(ZEB_SERVICE_BARS);
+    Workspace().NewChart();
+    EnterSymbol("ACME");
+    AnswerSaveQuestion(CDlgAskAgain::kIdNo);
+    struct Case {
+        std::string typed;
+        std::string notFound;  // the name the servers give; empty: refused at once
+        int32_t kind;
+    };
+    const Case cases[] = {
+        {std::string(40, 'A'), "", CControlPanel::kInitialKind},
+        {"#PLMT-ZZZQ", "ZZZQ", CControlPanel::kKindPairs},
+        {"AC ME", "AC ME", CControlPanel::kKindFutures},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.messages.clear();
+        EnterSymbol(c.typed);
+        EXPECT_EQ(Panel().GetCurrentKind(), c.kind);
+        std::vector<size_t> broadcasts;
+        for (CBaseFrame* child : Workspace().ChildrenFrontToBack())
+            broadcasts.push_back(static_cast<RecordView*>(child->GetView())->broadcasts.size());
+        if (!c.notFound.empty()) {
+            EXPECT_TRUE(dialogs.messages.empty());
+            Event(kConnectionNoData, GlobalAddAtom(c.notFound));
+            Pump();
+        }
+        const std::string named = c.notFound.empty() ? c.typed : c.notFound;
+        EXPECT_EQ(dialogs.messages,
+                  (std::vector<std::string>{"The symbol " + named + " was not found."}));
+        EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
+        EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "ACME");
+        EXPECT_EQ(Panel().SymbolBox().GetCount(), 1);
+        EXPECT_EQ(Panel().SymbolBox().GetLBText(0), "ACME");
+        // Each chart was told to take the current symbol again (none for a
+        // refused one, which changed nothing).
+        const std::vector<CBaseFrame*> children = Workspace().ChildrenFrontToBack();
+        for (size_t i = 0; i < children.size(); ++i) {
+            const auto& heard = static_cast<RecordView*>(children[i]->GetView())->broadcasts;
+            ASSERT_EQ(heard.size(), broadcasts[i] + (c.notFound.empty() ? 0 : 1)) << i;
+            if (!c.notFound.empty()) {
+                EXPECT_EQ(heard.back().first, kBroadcastApplySymbol) << i;
+            }
+        }
+    }
+    frame.reset();
+    EXPECT_EQ(profile->GetString("SymbolMRU", "Sym 1"), "ACME");
+    EXPECT_FALSE(profile->GetString("SymbolMRU", "Sym 2"));
+}
+
+// The interval box reloads the template as the interval tabs do: a modified
+// one asks first, Cancel changes nothing. The box shows the interval as the
+// charts use it.
+TEST_F(PanelFlowTest, TheIntervalBoxAsksBeforeReloadingAModifiedTemplate) {
+    WriteTemplate("TrendDPro.pmw", 2);
+    WriteTemplate("TrendWPro.pmw", 1);
+    WriteTemplate("TrendIPro.pmw", 3);
+    SetFeedServices(ZEB_SERVICE_BARS);
+    Panel().SendMessage(panel_msg::kTabClick, 1);  // TREND
+    ASSERT_EQ(Panel().GetCurrentKind(), 1);
+    const std::vector<int32_t> before = IdsFrontToBack();
+    ASSERT_EQ(before.size(), 2u);
+    EnterSymbol("ACME");
+    Workspace().SetModified(true);  // a study added to a chart
+
+    AnswerSaveQuestion(kIdCancel);
+    Panel().SymbolEdit().SetWindowText("IBM");
+    EnterInterval("Weekly");
+    EXPECT_EQ(SaveQuestionsAsked(), 1);
+    EXPECT_EQ(IdsFrontToBack(), before);
+    EXPECT_TRUE(Workspace().IsModified());
+    EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
+    EXPECT_EQ(Panel().GetCurrentSymbol().interval, -1);
+    EXPECT_EQ(Panel().IntervalEdit().GetWindowText(), "Daily");
+    EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "ACME");
+    EXPECT_EQ(SelectedInterval(), -1);
+
+    AnswerSaveQuestion(CDlgAskAgain::kIdNo);
+    EnterInterval("Weekly");
+    EXPECT_EQ(SaveQuestionsAsked(), 1);
+    EXPECT_EQ(WindowCount(), 1u);
+    EXPECT_EQ(Panel().GetCurrentSymbol().interval, -2);
+    EXPECT_EQ(SelectedInterval(), -2);
+
+    EnterInterval("7x");
+    EXPECT_EQ(SaveQuestionsAsked(), 1) << "the template was not changed since it came";
+    EXPECT_EQ(WindowCount(), 3u);
+    EXPECT_EQ(Panel().GetCurrentSymbol().interval, 7);
+    EXPECT_EQ(Panel().IntervalEdit().GetWindowText(), "7");
+}
+
+// A workspace nobody changed since New Workspace has nothing to save.
+TEST_F(PanelFlowTest, NewWorkspaceThenOpenAsksNothing) {
+    Workspace().NewChart();
+    AnswerSaveQuestion(CDlgAskAgain::kIdNo);
+    Command(shell_ids::kNewWorkspace);
+    EXPECT_EQ(SaveQuestionsAsked(), 1);
+    ASSERT_EQ(WindowCount(), 1u);
+    EXPECT_FALSE(Workspace().IsModified());
+
+    modal.shown.clear();
+    Command(shell_ids::kOpenWorkspace);  // the file dialog is cancelled
+    EXPECT_EQ(SaveQuestionsAsked(), 0);
 }
 
 TEST_F(PanelFlowTest, APairOrAFutureLoadsItsKindUnlessTheSettingsSayNot) {

@@ -59,17 +59,14 @@ TEST_F(SymbolFlowTest, IntervalAndAllChangesReloadABuiltInKind) {
     refusedKinds = {3};
     EXPECT_FALSE(flow.ChangeAllSessions(1));
     EXPECT_EQ(flow.Current().allSessions, 0);
-    // A typed interval is kept even when the kind can't follow it.
-    EXPECT_FALSE(flow.EnterInterval(kDaily));
-    EXPECT_EQ(flow.Current().interval, kDaily);
 
     for (const int32_t kind : {0, CSymbolFlow::kFirstQuickLoadId}) {
         flow.SetKind(kind);
+        flow.Current().interval = kDaily;
+        flow.Current().allSessions = 0;
         loads.clear();
         EXPECT_TRUE(flow.ChangeInterval(kWeekly));
         EXPECT_TRUE(flow.ChangeAllSessions(1));
-        EXPECT_TRUE(flow.EnterInterval(kDaily));
-        flow.Current().allSessions = 0;
         EXPECT_TRUE(loads.empty()) << kind;
     }
 }

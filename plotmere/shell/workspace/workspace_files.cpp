@@ -129,11 +129,14 @@ void CWorkspaceManager::Untitle() {
     m_templateMode = false;
 }
 
+// The fresh chart is the new workspace itself, nothing the user changed:
+// opening another workspace right after has nothing to ask about.
 bool CWorkspaceManager::NewWorkspace() {
     if (!AskSave()) return false;
     Untitle();
     CloseAllChildren();
     NewChart();
+    m_modified = false;
     return true;
 }
 

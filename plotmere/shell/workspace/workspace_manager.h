@@ -149,6 +149,8 @@ public:
     bool CanEditSettings() const { return static_cast<bool>(m_context.settingsDialog); }
 
     // --- Files. Each returns success.
+    // After the save question: one chart of the current symbol, untitled and
+    // not modified.
     bool NewWorkspace();
     bool OpenWorkspace();
     bool OpenWorkspaceFile(const std::string& path);

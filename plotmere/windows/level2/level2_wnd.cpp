@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "platform/ui/font_dialog.h"
 #include "platform/ui/gdi/image_context.h"
@@ -11,8 +12,11 @@
 #include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/invalidate.h"
 #include "plotmere/charts/view/view_layout_file.h"
+#include "plotmere/charts/view/view_services.h"
+#include "plotmere/core/format/symbol_chars.h"
 #include "plotmere/core/format/value_format.h"
 #include "plotmere/core/messages/program_messages.h"
+#include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/stream/workspace_exception.h"
 #include "plotmere/core_ui/chart_data/chart_data.h"
@@ -29,6 +33,7 @@ namespace {
 
 constexpr const char* kLayoutFilter = "Level 2 Layout(*.llo)|*.llo|All Files (*.*)|*.*||";
 constexpr int32_t kPriceFormat = 2;
+constexpr const char* kTitle = "Level 2";
 
 FrameWindow* FrameOf(const Window& view) {
     return dynamic_cast<FrameWindow*>(view.GetParent());
@@ -41,6 +46,7 @@ CLevel2Wnd::CLevel2Wnd()
       m_colors(DefaultLevel2Colors()),
       m_font(CChartData::DefaultFont()) {
     SetColors(m_colors);
+    m_checkId = m_symbolCheck.Register();
 }
 
 CLevel2Wnd::~CLevel2Wnd() {
@@ -55,19 +61,26 @@ void CLevel2Wnd::OnBook(uint32_t /*handle*/, int32_t /*reason*/, uint32_t user) 
 }
 
 LRESULT CLevel2Wnd::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) {
-    if (message == kWmViewBroadcast) {
-        if (wParam == 1) ApplyCurrentSymbol(false);
-        return 0;
+    switch (message) {
+        case kWmViewBroadcast:
+            if (wParam == kBroadcastApplySymbol) ApplyCurrentSymbol(false);
+            return 0;
+        case kWmSeriesUpdate:
+            OnSeriesUpdate(static_cast<uint32_t>(wParam), reinterpret_cast<CDataSeries*>(lParam));
+            return 0;
+        default:
+            return CChildView::WindowProc(message, wParam, lParam);
     }
-    return CChildView::WindowProc(message, wParam, lParam);
 }
 
 void CLevel2Wnd::OnCreate() {
+    m_symbolCheck.SetOwner(GetHandle());
     MeasureFont();
 }
 
 void CLevel2Wnd::OnDestroy() {
     CChildView::OnDestroy();
+    m_symbolCheck.UnsubscribeAll();
     ReleaseBook();
 }
 
@@ -96,14 +109,63 @@ void CLevel2Wnd::SetColors(const Level2ColorsValues& colors) {
 }
 
 void CLevel2Wnd::SetSymbol(const std::string& symbol, int32_t, int32_t, bool force) {
-    if (symbol.empty() || (m_symbolLock && !force)) return;
+    if (symbol.empty() || IsRefusedSymbol(symbol) || (m_symbolLock && !force)) return;
+    if (symbol != m_symbol) {
+        if (m_symbolKnown) m_fallbackSymbol = m_symbol;
+        m_symbolKnown = false;
+    }
+    ShowSymbol(symbol);
+    if (!m_symbolKnown) AskWhetherKnown();
+}
+
+void CLevel2Wnd::ShowSymbol(const std::string& symbol) {
     m_symbol = symbol;
     ReleaseBook();
-    m_book = feed::Level2Book::Create(m_symbol, OnBook, GetHandle());
-    m_book.Init();
-    SetWindowText("Level 2: " + m_symbol);
-    if (Window* frame = GetParent()) frame->SendMessage(kWmFrameTitle, 1, 0);
+    if (!m_symbol.empty()) {
+        m_book = feed::Level2Book::Create(m_symbol, OnBook, GetHandle());
+        m_book.Init();
+    }
+    SetWindowText(m_symbol.empty() ? std::string(kTitle) : std::string(kTitle) + ": " + m_symbol);
+    if (Window* frame = GetParent()) frame->SendMessage(kWmFrameTitle, kFrameTitleFromView, 0);
     if (IsCreated()) Invalidate();
+}
+
+// The daily closes the quote sheet's rows ask for: the servers alone answer
+// them, and no live quote comes with them.
+void CLevel2Wnd::AskWhetherKnown() {
+    m_symbolCheck.SetOwner(GetHandle());
+    m_symbolCheck.Request(m_symbol, kIntervalDaily2, 0, 0, GetDefaultBarCount(kIntervalDaily2),
+                          m_checkId, false);
+}
+
+// Only the answer for the symbol shown counts: asking for another let the
+// earlier request go. The window needs no bars, so a known symbol's series
+// is given back at once.
+void CLevel2Wnd::OnSeriesUpdate(uint32_t code, CDataSeries* series) {
+    switch (code) {
+        case kSeriesLoaded:
+            if (m_symbolCheck.OnSeriesLoaded(series) == 0) return;
+            m_symbolKnown = true;
+            m_symbolCheck.ReleaseSeries(series);
+            return;
+        case kSeriesFailed:
+            if (m_symbolCheck.DropPending(series, false)) ForgetUnknownSymbol();
+            return;
+        case kSeriesRelease:
+            m_symbolCheck.ReleaseSeries(series);
+            return;
+        default:
+            return;
+    }
+}
+
+// The symbol shown before comes back first, so that while the message is up
+// the window no longer stands under the unknown one.
+void CLevel2Wnd::ForgetUnknownSymbol() {
+    const std::string unknown = m_symbol;
+    m_symbolKnown = !m_fallbackSymbol.empty();
+    ShowSymbol(std::exchange(m_fallbackSymbol, {}));
+    TellSymbolNotFound(unknown);
 }
 
 // --- Painting ----------------------------------------------------------------
@@ -188,6 +250,7 @@ Level2Layout CLevel2Wnd::CurrentLayout() const {
 
 void CLevel2Wnd::ApplyLayout(const Level2Layout& layout, bool layoutOnly) {
     if (!layoutOnly) {
+        if (layout.symbol != m_symbol) m_symbolKnown = false;
         m_symbol = layout.symbol;
         FrameWindow* frame = FrameOf(*this);
         if (frame != nullptr && layout.placement) frame->SetWindowPlacement(*layout.placement);
@@ -276,6 +339,10 @@ void CLevel2Wnd::ChangeSymbol() {
     ExpressionEntry entry;
     entry.symbol = m_symbol;
     if (!EditExpression(GetHandle(), 0, true, entry)) return;
+    if (IsRefusedSymbol(entry.symbol)) {
+        TellSymbolNotFound(entry.symbol);
+        return;
+    }
     SetSymbol(entry.symbol, 0, 0, true);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/ui/gdi/log_font.h"
 #include "plotmere/charts/view/child_view.h"
+#include "plotmere/core/subscriptions/series_subscriber.h"
 #include "plotmere/dialogs/colors/dlg_prop_level2_colors.h"
 #include "plotmere/feed/level2_book.h"
 
@@ -15,7 +16,10 @@ struct Level2Layout;
 // size, the first price bands of each side in their level colours. The book
 // is the adapter's (ZEBL2Create): its callback, which may come on the feed's
 // thread, only asks for a repaint of the window by its handle; painting reads
-// the book under ZEBL2Lock on the window's thread.
+// the book under ZEBL2Lock on the window's thread. The book has no word for
+// a symbol the feed doesn't know, so each new symbol's daily closes are
+// asked of the router as well: when the servers have none, the user is told
+// and the window shows again the symbol it showed before.
 class CLevel2Wnd final : public CChildView {
 public:
     // The commands of its menu.
@@ -50,10 +54,12 @@ public:
     int32_t GetRowHeight() const { return m_rowHeight; }
 
     void Draw(platform::ui::DeviceContext& dc) override;
-    // Nothing for an empty symbol, or unforced while the symbol is locked.
-    // Otherwise the old book's handle goes, the symbol's book is asked for
-    // (its first callback may come at once) and the title "Level 2: <symbol>"
-    // reaches the frame.
+    // Nothing for an empty symbol, one the router refuses (IsRefusedSymbol),
+    // or unforced while the symbol is locked. Otherwise the old book's handle
+    // goes, the symbol's book is asked for (its first callback may come at
+    // once) and the title "Level 2: <symbol>" reaches the frame. A symbol
+    // that then proves unknown is told (TellSymbolNotFound) and gives way to
+    // the last symbol the servers knew; without one the window shows none.
     void SetSymbol(const std::string& symbol, int32_t interval, int32_t allSessions,
                    bool force) override;
     // A damaged record leaves the window as it was and throws
@@ -81,6 +87,11 @@ private:
 
     void MeasureFont();
     void ReleaseBook();
+    // The symbol's book and title, none for an empty symbol.
+    void ShowSymbol(const std::string& symbol);
+    void AskWhetherKnown();
+    void OnSeriesUpdate(uint32_t code, CDataSeries* series);
+    void ForgetUnknownSymbol();
     void DrawSide(platform::ui::DeviceContext& dc, bool bids, int32_t left, int32_t right,
                   int32_t columnWidth, int32_t centreOffset, int32_t height);
     Level2Layout CurrentLayout() const;
@@ -94,6 +105,12 @@ private:
 
     feed::Level2Book m_book;
     std::string m_symbol;
+    // Whether the servers had daily closes for the symbol; the last symbol
+    // they had them for, while another is shown.
+    bool m_symbolKnown = false;
+    std::string m_fallbackSymbol;
+    CSeriesSubscriber m_symbolCheck;
+    int32_t m_checkId = 0;
     bool m_symbolLock = false;
     Level2ColorsValues m_colors;
     int32_t m_bidColored = 0;

@@ -12,6 +12,7 @@
 #include "platform/ui/window/window_messages.h"
 #include "plotmere/charts/view/view_layout_file.h"
 #include "plotmere/charts/view/view_services.h"
+#include "plotmere/core/format/symbol_chars.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 #include "plotmere/core/stream/tagged_file.h"
@@ -97,7 +98,7 @@ void CSeasView::ApplySettings(const SeasSettings& settings) {
 // --- The series ----------------------------------------------------------------
 
 void CSeasView::SetSymbol(const std::string& symbol, int32_t, int32_t, bool force) {
-    if (symbol.empty() || (m_settings.symbolLock != 0 && !force)) return;
+    if (symbol.empty() || IsRefusedSymbol(symbol) || (m_settings.symbolLock != 0 && !force)) return;
     m_settings.symbol = symbol;
     m_subscriber.SetOwner(GetHandle());
     m_subscriber.Request(symbol, kDailyInterval, 0, 0, kBarCount, m_subscription, true);
@@ -352,6 +353,10 @@ void CSeasView::ChangeSymbol() {
     ExpressionEntry entry;
     entry.symbol = m_settings.symbol;
     if (!EditExpression(GetHandle(), 0, true, entry)) return;
+    if (IsRefusedSymbol(entry.symbol)) {
+        TellSymbolNotFound(entry.symbol);
+        return;
+    }
     SetSymbol(entry.symbol, 0, 0, true);
 }
 

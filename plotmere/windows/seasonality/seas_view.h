@@ -56,9 +56,9 @@ public:
     int32_t LegendRowAt(int32_t y) const;
 
     void Draw(platform::ui::DeviceContext& dc) override;
-    // Nothing for an empty symbol, or unforced while the symbol is locked;
-    // else the pending series is let go and the symbol's daily closes asked
-    // for.
+    // Nothing for an empty symbol, one the router refuses (IsRefusedSymbol),
+    // or unforced while the symbol is locked; else the pending series is let
+    // go and the symbol's daily closes asked for.
     void SetSymbol(const std::string& symbol, int32_t interval, int32_t allSessions,
                    bool force) override;
     void ApplyCurrentSymbol(bool force) override;

@@ -21,6 +21,8 @@
 #include "plotmere/charts/view/child_view_kinds.h"
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/core/messages/program_messages.h"
+#include "plotmere/core/routing/series_router.h"
+#include "plotmere/core/series/data_series.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/core/stream/workspace_exception.h"
 #include "plotmere/dialogs/chart/dlg_expression.h"
@@ -115,6 +117,9 @@ protected:
         EXPECT_NE(frame, nullptr);
         return dynamic_cast<CLevel2Wnd&>(*frame->GetView());
     }
+    static std::string TitleOf(const CLevel2Wnd& view) {
+        return dynamic_cast<const CBaseFrame&>(*view.GetParent()).GetTitleText();
+    }
     std::string TempPath(const std::string& name) const {
         return dir.filePath(name.c_str()).toStdString();
     }
@@ -188,6 +193,83 @@ TEST_F(Level2Window, TheLockStopsBroadcastsButNotChangeSymbol) {
     view.SendMessage(kWmCommand, CLevel2Wnd::kCmdChangeSymbol, 0);
     EXPECT_EQ(view.GetSymbol(), "ORCL");
     EXPECT_EQ(zebfake::BookHandleCount("ORCL"), 1);
+}
+
+// Hands out a series for each symbol asked and keeps the requests.
+class SymbolCheckRouter final : public ISeriesRouter {
+public:
+    SymbolCheckRouter() { SetSeriesRouter(this); }
+    ~SymbolCheckRouter() override { SetSeriesRouter(nullptr); }
+
+    CDataSeries* GetSeries(const std::string& symbol, int32_t interval, int32_t, int32_t, int32_t,
+                           WindowHandle, bool) override {
+        asked.push_back(symbol);
+        series.push_back(std::make_unique<CDataSeries>(symbol, interval, 0, 0));
+        return series.back().get();
+    }
+    void ReleaseSeries(CDataSeries*, WindowHandle) override {}
+    void RequestFieldValues(CDataSeries*, int32_t, const std::vector<std::string>&) override {}
+    // The servers' answer for the last series asked, as the cache posts it.
+    void Answer(const CLevel2Wnd& view, uint32_t code) {
+        ASSERT_FALSE(series.empty()) << "nothing asked";
+        PostMessage(view.GetHandle(), kWmSeriesUpdate, code,
+                    reinterpret_cast<LPARAM>(series.back().get()));
+        PumpPostedMessages();
+    }
+
+    std::vector<std::string> asked;
+    std::vector<std::unique_ptr<CDataSeries>> series;
+};
+
+// The book has no word for an unknown symbol: the servers' daily closes do.
+// An unknown symbol is told, and the window shows the symbol the servers
+// knew before it, or none; a symbol no request can carry is told at once and
+// changes nothing.
+TEST_F(Level2Window, AnUnknownOrRefusedSymbolIsNotFoundAndLeavesNoBlankWindow) {
+    SymbolCheckRouter router;
+    CLevel2Wnd& view = Make();
+    view.SetSymbol("IBM", 0, 0, false);
+    router.Answer(view, kSeriesLoaded);
+    const auto changeSymbol = [&](const std::string& typed) {
+        answers.messages.clear();
+        dialogs::ScriptedFakeHost host([&typed](dialogs::FakeControls& c) {
+            c.Type(CDlgExpression::kIdSymbol, typed);
+            c.Click(kIdOk);
+        });
+        dialogs::SetModalHost(&host);
+        view.SendMessage(kWmCommand, CLevel2Wnd::kCmdChangeSymbol, 0);
+        PumpPostedMessages();
+        dialogs::SetModalHost(nullptr);
+    };
+    const auto expectShown = [&](const std::string& symbol) {
+        EXPECT_EQ(view.GetSymbol(), symbol);
+        EXPECT_EQ(TitleOf(view), symbol.empty() ? "Level 2" : "Level 2: " + symbol);
+        EXPECT_EQ(zebfake::BookHandleCount(symbol), symbol.empty() ? 0 : 1);
+    };
+
+    for (const std::string& refused : std::vector<std::string>{"AB\"CD", "AB,CD"}) {
+        SCOPED_TRACE(refused);
+        changeSymbol(refused);
+        EXPECT_EQ(answers.messages,
+                  std::vector<std::string>{"The symbol " + refused + " was not found."});
+        expectShown("IBM");
+        EXPECT_EQ(router.asked, std::vector<std::string>{"IBM"}) << "nothing more asked for";
+    }
+
+    changeSymbol("ZZZQ");
+    EXPECT_TRUE(answers.messages.empty()) << "not yet answered";
+    router.Answer(view, kSeriesFailed);
+    EXPECT_EQ(answers.messages, std::vector<std::string>{"The symbol ZZZQ was not found."});
+    expectShown("IBM");
+    EXPECT_EQ(zebfake::BookHandleCount("ZZZQ"), 0);
+
+    // Nothing known before it: the window shows no symbol at all.
+    CLevel2Wnd& fresh = Make();
+    fresh.SetSymbol("ZZZX", 0, 0, false);
+    router.Answer(fresh, kSeriesFailed);
+    EXPECT_EQ(fresh.GetSymbol(), "");
+    EXPECT_EQ(TitleOf(fresh), "Level 2");
+    EXPECT_EQ(zebfake::BookHandleCount("ZZZX"), 0);
 }
 
 // A feed thread's change only asks for a repaint; the window takes it on

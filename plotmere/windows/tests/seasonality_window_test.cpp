@@ -247,6 +247,29 @@ TEST_F(SeasonalityWindow, TheLockStopsBroadcastsButNotChangeSymbol) {
     EXPECT_EQ(view.Settings().symbol, "IBM");
 }
 
+// A symbol no request can carry is told as an unknown one; the window keeps
+// its symbol and asks for nothing.
+TEST_F(SeasonalityWindow, ChangeSymbolToARefusedSymbolIsNotFound) {
+    CSeasView& view = Make();
+    view.ApplyCurrentSymbol(false);
+    ASSERT_EQ(router.asks.size(), 1u);
+    for (const std::string& refused : std::vector<std::string>{"AB\"CD", "AB,CD"}) {
+        SCOPED_TRACE(refused);
+        answers.messages.clear();
+        dialogs::ScriptedFakeHost host([&refused](dialogs::FakeControls& c) {
+            c.Type(CDlgExpression::kIdSymbol, refused);
+            c.Click(dialogs::kIdOk);
+        });
+        dialogs::SetModalHost(&host);
+        view.SendMessage(kWmCommand, CSeasView::kCmdChangeSymbol, 0);
+        PumpPostedMessages();
+        EXPECT_EQ(answers.messages,
+                  std::vector<std::string>{"The symbol " + refused + " was not found."});
+        EXPECT_EQ(view.Settings().symbol, "MSFT");
+        EXPECT_EQ(router.asks.size(), 1u);
+    }
+}
+
 TEST(SeasPlotArea, ValuesAndSlotsMapIntoThePlot) {
     // 20 pixels of legend each side, text 10 high: the plot is 760 x 270.
     const SeasPlotArea area({0, 0, 800, 300}, 20, 10, 380);
