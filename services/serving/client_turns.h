@@ -103,8 +103,9 @@ struct TurnState {
 // (lowest id) first. Only clients that are light go before that order: those
 // whose last slice took no more than an equal share of the budget among the
 // clients with work (those whose last turn left some, and those never
-// served). Together the light ones take less than the budget, so every pass
-// also serves one of the others at least.
+// served). Those of them with work took less than the budget together, and a
+// client without work costs next to nothing, so as long as their slices stay
+// as light, every pass serves at least one of the others too.
 //
 // What that promises: with N clients that always have work, slices of about
 // `slice` each (jittered by up to 25%) and the pass's `budget`, no client

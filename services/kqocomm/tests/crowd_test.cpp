@@ -69,8 +69,8 @@ TEST_F(ServiceTest, ConnectionsWithoutHelloAreClosedInTime) {
 }
 
 // Clients that ask for heavy replies and never read are served a slice at a
-// time, those that cost least lately first, and not at all once too much waits for
-// them: a client that comes after them has its grant and its answer first.
+// time, turn by turn, and not at all once too much waits for them: a client
+// that comes after them has its grant and its answer first.
 TEST_F(ServiceTest, ClientsThatAskMuchAndNeverReadDelayNobody) {
     StartService({},
                  std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{5, 1.0}));
