@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/testing/eventually.h"
 #include "services/kqocomm/server/comm_service.h"
 #include "services/kqocomm/tests/raw_client.h"
 #include "services/market/generated_market.h"
@@ -148,7 +149,6 @@ TYPED_TEST_SUITE(LimitBurst, BurstSides, SideNames);
 TYPED_TEST(LimitBurst, NewcomersThatSpeakWithinTheirGraceAreNeverClosedUnserved) {
     using Client = typename TypeParam::Client;
     constexpr std::chrono::milliseconds kPrompt{1000};
-    constexpr std::chrono::seconds kHeld{10};
     const struct {
         const char* what;
         bool afterAPass;
@@ -182,10 +182,8 @@ TYPED_TEST(LimitBurst, NewcomersThatSpeakWithinTheirGraceAreNeverClosedUnserved)
         for (int pass = 0; burst.afterAPass && pass < 2; ++pass) {
             const size_t logged = service.Logged();
             ASSERT_TRUE(settled.front()->SendNothingToAnswer());
-            const auto deadline = std::chrono::steady_clock::now() + kHeld;
-            while (service.Logged() == logged && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            ASSERT_GT(service.Logged(), logged) << "pass " << pass;
+            ASSERT_TRUE(platform::testing::Eventually([&] { return service.Logged() > logged; }))
+                << "pass " << pass;
         }
         const bool firstSilent = burst.firstSilent.count() > 0;
         for (size_t i = firstSilent ? 1 : 0; burst.afterAPass && i < this->m_newcomers.size(); ++i)
