@@ -42,7 +42,11 @@ int SyncFolder(const std::string& folder) {
 
 std::string TemporaryPathBeside(const std::string& path) {
     static std::atomic<uint64_t> count{0};
-    return path + "." + std::to_string(::getpid()) + "." + std::to_string(++count) + ".tmp";
+    // Of a fixed length whatever the target's name: a name that leaves the
+    // folder no room for a suffix must save as well as any.
+    const std::string name =
+        ".pm-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + ".tmp";
+    return (std::filesystem::path(path).parent_path() / name).string();
 }
 
 bool CommitReplacement(const std::string& temporary, const std::string& path, std::string* error) {

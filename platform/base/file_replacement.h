@@ -10,10 +10,12 @@ namespace platform {
 // one, never a part of either.
 
 // A path in the folder of `path` that no other writer of this machine uses at
-// the same time: the target's name with this process's id and a count of this
-// process's own. Two programs (or two threads) replacing the same file each
-// write their own temporary file, so neither renames the other's half-written
-// one over the target; whichever renames last wins, whole.
+// the same time: a hidden name of its own, ".pm-<process id>-<count>.tmp" with
+// a count of this process's own, never longer than 40 bytes whatever the
+// target's name, so any target a folder can hold can be replaced. Two programs
+// (or two threads) replacing the same file each write their own temporary
+// file, so neither renames the other's half-written one over the target;
+// whichever renames last wins, whole.
 std::string TemporaryPathBeside(const std::string& path);
 
 // Renames `temporary` over `path`, then syncs the folder, so that once this

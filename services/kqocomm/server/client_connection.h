@@ -12,6 +12,7 @@
 #include "services/kqocomm/codec/frame_reader.h"
 #include "services/kqocomm/codec/replies.h"
 #include "services/kqocomm/server/vwap_subscription.h"
+#include "services/serving/client_turns.h"
 
 namespace kqocomm {
 
@@ -37,8 +38,8 @@ struct ClientConnection {
     // Since when it has been behind with what is queued for it (its socket
     // took not all of it), on the service's steady clock; none while it keeps up.
     std::optional<int64_t> fullSinceMs;
-    // Time spent serving its requests lately: each pass halves it.
-    int64_t servedMicros = 0;
+    // Its place in the order of service, as serving::ServeInTurns keeps it.
+    serving::TurnState turns;
     // When it connected, and whether the service has asked it for its hello since.
     int64_t connectedMs = 0;
     bool helloRequested = false;

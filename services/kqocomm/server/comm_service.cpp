@@ -140,7 +140,7 @@ void CommService::RunPass(int timeoutMs) {
     RunCommands();
     int64_t nowMs = m_clock.steadyMs();
     platform::PollSet poll;
-    poll.Add(m_listener.Handle(), m_listener.Accepting() && RoomForNewcomer(m_nextClientId), false);
+    poll.Add(m_listener.Handle(), m_listener.Accepting() && RoomForNewcomer(), false);
     // A client stalled, or one the pass would neither read nor write (one that
     // has sent all it will, say), is left out of the wait altogether (an
     // invalid handle keeps the entries in step): a socket that can only
@@ -195,13 +195,16 @@ void CommService::FlushClient(ClientConnection& client, int64_t nowMs) {
 }
 
 void CommService::AcceptClients() {
+    // Whom a newcomer displaces depends on what the others have sent, also
+    // since the pass's wait: a hello that came just now keeps its place.
+    for (auto& client : m_clients)
+        if (HelloOf(*client) == serving::Logon::NotSent) ReadClient(*client);
     // A connection nobody can make room for waits in the listener's backlog
     // (its system holds it) until a place frees or a client stops reading.
-    const int firstIdOfRound = m_nextClientId;
-    while (RoomForNewcomer(firstIdOfRound)) {
+    while (RoomForNewcomer()) {
         platform::TcpSocket socket = m_listener.Accept();
         if (!socket.IsValid()) return;
-        serving::MakeRoomForNewcomer(m_clients, m_config.maxClients, firstIdOfRound, HelloOf);
+        serving::MakeRoomForNewcomer(m_clients, m_config.maxClients, DisplacingNow(), HelloOf);
         socket.SetNoDelay(true);
         socket.SetSendBuffer(kSocketSendBuffer);
         auto client = std::make_unique<ClientConnection>();
@@ -218,8 +221,14 @@ void CommService::AcceptClients() {
     }
 }
 
-bool CommService::RoomForNewcomer(int firstIdOfRound) const {
-    return serving::RoomForNewcomer(m_clients, m_config.maxClients, firstIdOfRound, HelloOf);
+bool CommService::RoomForNewcomer() const {
+    return serving::RoomForNewcomer(m_clients, m_config.maxClients, DisplacingNow(), HelloOf);
+}
+
+serving::Displacing CommService::DisplacingNow() const {
+    // A silent client may be one that connects asynchronously: it speaks
+    // only when asked, so its grace runs until it has had time to answer.
+    return {m_clock.steadyMs(), HelloGraceMs(m_config)};
 }
 
 void CommService::ReadClient(ClientConnection& client) {

@@ -22,6 +22,7 @@
 #include "services/kqocomm/server/service_config.h"
 #include "services/market/market_clock.h"
 #include "services/market/market_data.h"
+#include "services/serving/client_turns.h"
 
 namespace kqocomm {
 
@@ -65,10 +66,10 @@ private:
     void RunCommands();
     std::future<void> Post(std::function<void()> command);
     void AcceptClients();
-    // Whether a newcomer finds room now, clients from `firstIdOfRound` on
-    // being this accept round's (serving::ClientToDisplace names whom it
-    // displaces at the limit).
-    bool RoomForNewcomer(int firstIdOfRound) const;
+    // Whether a newcomer finds room now (serving::ClientToDisplace names whom
+    // it displaces at the limit).
+    bool RoomForNewcomer() const;
+    serving::Displacing DisplacingNow() const;
     void ReadClient(ClientConnection& client);
     // Handshakes cost next to nothing: every pass serves them first, so no
     // amount of work for others delays a grant.

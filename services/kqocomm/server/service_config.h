@@ -56,6 +56,13 @@ struct ServiceConfig {
     FaultPlan fault;
 };
 
+// How long a connection may stay without its hello before a newcomer at the
+// limit may take its place: until it was asked for it, and a second more to
+// answer.
+inline int64_t HelloGraceMs(const ServiceConfig& config) {
+    return int64_t{config.helloWaitMs} + 1000;
+}
+
 // Reads "key = value" lines ('#' starts a comment) over the defaults in
 // config. A missing file is not an error; unknown keys and bad values are.
 bool LoadServiceConfig(const std::string& path, ServiceConfig* config, std::string* error);

@@ -21,8 +21,10 @@ bool Answered(RawClient& client) {
     return client.Send(TenHeaders(77)) && client.Receive(30000).size() == kTenHeadersReplySize;
 }
 
-// The clock is pinned, so no time-out closes the silent crowd: a newcomer at
-// the limit takes the place of the oldest connection without its hello.
+// The clock moves only as the test moves it, a grace at a time: a newcomer at
+// the limit takes the place of the oldest connection without its hello once
+// that one's grace is over, so a client behind a silent crowd three times the
+// limit is greeted after three graces, without waiting for their time-out.
 TEST_F(ServiceTest, SilentConnectionsNeverLockOutAClient) {
     StartService();
     std::vector<std::unique_ptr<RawClient>> silent;
@@ -31,7 +33,15 @@ TEST_F(ServiceTest, SilentConnectionsNeverLockOutAClient) {
         ASSERT_TRUE(silent.back()->Connect(m_service->Port()));
     }
     RawClient good;
-    EXPECT_EQ(Greet(good).size(), 100u);
+    ASSERT_TRUE(good.Connect(m_service->Port()));
+    ASSERT_TRUE(good.Send(RawClient::Hello(m_service->Port(), good.LocalPort())));
+    std::vector<uint8_t> grant;
+    for (int grace = 0; grace < 6 && grant.empty(); ++grace) {
+        m_steadyMs += HelloGraceMs(ServiceConfig{});
+        grant = good.ReceiveGrant(1000);
+    }
+    EXPECT_EQ(grant.size(), 100u);
+    EXPECT_LT(m_steadyMs, ServiceConfig{}.helloTimeoutMs);
     EXPECT_TRUE(Answered(good));
     EXPECT_TRUE(silent.front()->Closed());
 }
@@ -59,8 +69,8 @@ TEST_F(ServiceTest, ConnectionsWithoutHelloAreClosedInTime) {
 }
 
 // Clients that ask for heavy replies and never read are served a slice at a
-// time, those that cost least lately first, and not at all once too much waits for
-// them: a client that comes after them has its grant and its answer first.
+// time, turn by turn, and not at all once too much waits for them: a client
+// that comes after them has its grant and its answer first.
 TEST_F(ServiceTest, ClientsThatAskMuchAndNeverReadDelayNobody) {
     StartService({},
                  std::make_unique<market::GeneratedMarket>(market::GeneratedMarketOptions{5, 1.0}));

@@ -9,6 +9,7 @@
 
 #include "platform/base/net/tcp_socket.h"
 #include "services/ownserver/protocol/line_reader.h"
+#include "services/serving/client_turns.h"
 
 namespace ownserver {
 
@@ -35,8 +36,8 @@ struct ClientSession {
     // Since when it has had too much queued to be served or read; none while
     // it reads.
     std::optional<int64_t> fullSinceMs;
-    // Time spent serving its requests lately: each pass halves it.
-    int64_t servedMicros = 0;
+    // Its place in the order of service, as serving::ServeInTurns keeps it.
+    serving::TurnState turns;
     bool loggedOn = false;
     // Closed once what is queued has had one more chance to go out.
     bool closing = false;

@@ -121,7 +121,7 @@ void OwnServer::Run() {
 }
 
 void OwnServer::BuildPoll(platform::PollSet& poll) const {
-    poll.Add(m_listener.Handle(), m_listener.Accepting() && RoomForNewcomer(m_nextClientId), false);
+    poll.Add(m_listener.Handle(), m_listener.Accepting() && RoomForNewcomer(), false);
     for (const auto& client : m_clients) {
         const bool wantRead = !client->closing && !client->sentAll &&
                               client->Queued() <= kMostQueuedBytes &&
@@ -137,13 +137,16 @@ void OwnServer::ServeReadiness(const platform::PollSet& poll) {
 }
 
 void OwnServer::AcceptClients() {
+    // Whom a newcomer displaces depends on what the others have sent, also
+    // since the pass's wait: a logon that came just now keeps its place.
+    for (auto& client : m_clients)
+        if (LogonOf(*client) == serving::Logon::NotSent) ReadClient(*client);
     // A connection nobody can make room for waits in the listener's backlog
     // (its system holds it) until a place frees or a client stops reading.
-    const int firstIdOfRound = m_nextClientId;
-    while (RoomForNewcomer(firstIdOfRound)) {
+    while (RoomForNewcomer()) {
         platform::TcpSocket socket = m_listener.Accept();
         if (!socket.IsValid()) return;
-        serving::MakeRoomForNewcomer(m_clients, m_config.maxClients, firstIdOfRound, LogonOf);
+        serving::MakeRoomForNewcomer(m_clients, m_config.maxClients, DisplacingNow(), LogonOf);
         socket.SetNoDelay(true);
         auto client = std::make_unique<ClientSession>();
         client->id = m_nextClientId++;
@@ -155,8 +158,12 @@ void OwnServer::AcceptClients() {
     }
 }
 
-bool OwnServer::RoomForNewcomer(int firstIdOfRound) const {
-    return serving::RoomForNewcomer(m_clients, m_config.maxClients, firstIdOfRound, LogonOf);
+bool OwnServer::RoomForNewcomer() const {
+    return serving::RoomForNewcomer(m_clients, m_config.maxClients, DisplacingNow(), LogonOf);
+}
+
+serving::Displacing OwnServer::DisplacingNow() const {
+    return {m_clock.steadyMs(), m_config.logonGraceMs};
 }
 
 void OwnServer::CloseSilentClients(int64_t nowMs) {

@@ -20,6 +20,7 @@
 #include "services/ownserver/server/request_log.h"
 #include "services/ownserver/server/server_config.h"
 #include "services/ownserver/web/web_site.h"
+#include "services/serving/client_turns.h"
 
 namespace ownserver {
 
@@ -96,10 +97,10 @@ private:
     void BuildPoll(platform::PollSet& poll) const;
     void ServeReadiness(const platform::PollSet& poll);
     void AcceptClients();
-    // Whether a newcomer finds room now, clients from `firstIdOfRound` on
-    // being this accept round's (serving::ClientToDisplace names whom it
-    // displaces at the limit).
-    bool RoomForNewcomer(int firstIdOfRound) const;
+    // Whether a newcomer finds room now (serving::ClientToDisplace names whom
+    // it displaces at the limit).
+    bool RoomForNewcomer() const;
+    serving::Displacing DisplacingNow() const;
     void CloseSilentClients(int64_t nowMs);
     void ReadClient(ClientSession& client);
     // Logons and the lines before them cost next to nothing: every pass

@@ -93,6 +93,7 @@ bool ApplyKey(const std::string& key, const std::string& value, ServerConfig* c)
     if (key == "logon_timeout_ms")
         return ParsePositive(std::string_view(value), &c->logonTimeoutMs);
     if (key == "idle_timeout_ms") return ParsePositive(std::string_view(value), &c->idleTimeoutMs);
+    if (key == "logon_grace_ms") return ParsePositive(std::string_view(value), &c->logonGraceMs);
     if (key == "max_clients") return ParsePositive(std::string_view(value), &c->maxClients);
     return false;
 }

@@ -36,6 +36,10 @@ struct ServerConfig {
     // connections that never speak cannot hold the places of real logons.
     int64_t logonTimeoutMs = 30000;
     int64_t idleTimeoutMs = 10000;
+    // A connection that has not sent its logon may give its place to a
+    // newcomer at the limit only this long after it connected: longer than
+    // any real client takes to speak after its connect completes.
+    int64_t logonGraceMs = 2000;
     // Connections served at once.
     size_t maxClients = 256;
 };

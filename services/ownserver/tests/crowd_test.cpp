@@ -33,14 +33,24 @@ bool Answered(LineClient& client) {
            client.Receive(30000).body == "9,0,1,0,1,PLMT/PLOTMERE LABS,";
 }
 
-// The clock is pinned, so no time-out closes the idle crowd: a newcomer at the
-// limit takes the place of the oldest connection that has not logged on, and
-// a logged-on client keeps its place however many follow.
+// The clock moves only as the test moves it, so no time-out closes the idle
+// crowd: a newcomer at the limit takes the place of the oldest connection that
+// has not logged on once that one's grace is over, and a logged-on client
+// keeps its place however many follow.
 TEST_F(ServerTest, IdleConnectionsNeverLockOutALogon) {
     StartServer();
     const auto idle = Connect(m_server->Port(), 300);
     LineClient good;
-    LogOn(good);
+    ASSERT_TRUE(good.Connect(m_server->Port()));
+    ASSERT_TRUE(good.LogOn());
+    std::string reply;
+    for (int grace = 0; grace < 6 && reply.empty(); ++grace) {
+        m_steadyMs += ServerConfig{}.logonGraceMs;
+        reply = good.Receive(1000).code;
+    }
+    ASSERT_EQ(reply, "LRE");
+    ASSERT_EQ(good.Receive().code, "XZD");
+    EXPECT_LT(m_steadyMs, ServerConfig{}.idleTimeoutMs);
     const auto more = Connect(m_server->Port(), 300);
     EXPECT_TRUE(Answered(good));
     EXPECT_TRUE(idle.front()->Closed());

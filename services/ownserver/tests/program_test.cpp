@@ -62,7 +62,8 @@ TEST_F(ConfigTest, ReadsEveryKeyOverTheDefaults) {
              "latest_version = 2.1.0\noldest_version = 1.0.5\n"
              "upgrade_url = http://127.0.0.1:3991/setup.exe\n"
              "status_text = All systems go  # comment\n"
-             "message = Welcome, trader\nrequest_log = /tmp/requests.log\n",
+             "message = Welcome, trader\nrequest_log = /tmp/requests.log\n"
+             "logon_grace_ms = 1500\n",
              &config, &error))
         << error;
     EXPECT_EQ(config.host, "127.0.0.2");
@@ -74,10 +75,11 @@ TEST_F(ConfigTest, ReadsEveryKeyOverTheDefaults) {
     EXPECT_EQ(config.statusText, "All systems go");
     EXPECT_EQ(config.message, "Welcome, trader");
     EXPECT_EQ(config.requestLogFile, "/tmp/requests.log");
+    EXPECT_EQ(config.logonGraceMs, 1500);
 
     for (const char* bad : {"port = 70000", "seed = x", "users = demo", "latest_version = 1.2",
                             "oldest_version = 1.2.x", "status_text = a,b", "upgrade_url = x,y",
-                            "colour = blue", "port"}) {
+                            "logon_grace_ms = 0", "colour = blue", "port"}) {
         ServerConfig other;
         EXPECT_FALSE(Load(bad, &other, &error)) << bad;
         EXPECT_NE(error.find(":1: bad setting"), std::string::npos) << error;
