@@ -6,8 +6,9 @@ namespace platform {
 
 // A lock's place in the program's lock order, and its name for messages. A
 // thread may take a ranked lock only while every ranked lock it holds has an
-// order no higher; equal orders nest (a recursive lock taken again, the
-// locks of two series at once). The owners of the locks declare the order.
+// order no higher, or when it holds that very lock already (a recursive lock
+// taken again can't wait); equal orders nest (the locks of two series at
+// once). The owners of the locks declare the order.
 struct LockRank {
     int order;
     const char* name;
@@ -20,14 +21,14 @@ struct LockRank {
 // test that did it fails even when the other thread's half of the deadlock
 // never came. Elsewhere these record and check nothing.
 
-// The calling thread is about to take a lock of the rank (before it waits
+// The calling thread is about to take `lock`, of the rank (before it waits
 // for it).
-void NoteLockTaking(const LockRank& rank);
-// The calling thread took a lock of the rank without waiting (a try that
-// succeeded): recorded, not checked.
-void NoteLockTried(const LockRank& rank);
-// The calling thread let go of the lock of the rank it took last.
-void NoteLockReleased(const LockRank& rank);
+void NoteLockTaking(const LockRank& rank, const void* lock);
+// The calling thread took `lock` without waiting (a try that succeeded):
+// recorded, not checked.
+void NoteLockTried(const LockRank& rank, const void* lock);
+// The calling thread let go of `lock` once.
+void NoteLockReleased(const void* lock);
 // For code that waits for the user (`what` names it): no ranked lock may be
 // held meanwhile, since another thread waiting on it would stop until the
 // user answers.

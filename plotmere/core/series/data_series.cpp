@@ -35,7 +35,7 @@ void CDataSeries::ReleaseFeedHandles() {
 }
 
 void CDataSeries::Lock() {
-    platform::NoteLockTaking(kSeriesLockRank);
+    platform::NoteLockTaking(kSeriesLockRank, this);
     const uint32_t feed = feedBarSeries_.load();
     if (feed) GetFeedPort().LockBars(feed);
     lock_.lock();
@@ -44,7 +44,7 @@ void CDataSeries::Lock() {
 
 bool CDataSeries::TryLock() {
     if (feedBarSeries_.load() != 0 || !lock_.try_lock()) return false;
-    platform::NoteLockTried(kSeriesLockRank);
+    platform::NoteLockTried(kSeriesLockRank, this);
     lockedFeeds_.push_back(0);
     return true;
 }
@@ -54,7 +54,7 @@ void CDataSeries::Unlock() {
     if (!lockedFeeds_.empty()) lockedFeeds_.pop_back();
     lock_.unlock();
     if (feed) GetFeedPort().UnlockBars(feed);
-    platform::NoteLockReleased(kSeriesLockRank);
+    platform::NoteLockReleased(this);
 }
 
 void CDataSeries::FormatKey(std::string& key) const {

@@ -40,13 +40,15 @@ TEST_F(HeldLockCheckDeathTest, AMessageBoxUnderASeriesLockFails) {
 }
 
 // The order itself passes: the cache's lock, then a series', then another
-// series' (equal ranks nest); a try, which can't wait, is never checked.
+// series' (equal ranks nest), then the cache's again, which the thread holds
+// already; a try, which can't wait, is never checked.
 TEST_F(HeldLockCheckDeathTest, TheDeclaredOrderAndATryPass) {
     CDataSeries other{"BOLT", -1, 0, 0};
     {
         std::lock_guard guard(cache.GetLock());
         series.Lock();
         other.Lock();
+        std::lock_guard again(cache.GetLock());
         other.Unlock();
         series.Unlock();
     }
