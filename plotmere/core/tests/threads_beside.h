@@ -10,13 +10,21 @@
 
 namespace lock_testing {
 
-// Runs `step` once on a thread standing for the interface thread while
+// Runs `step` once on the calling thread (the interface thread) while
 // `other` runs again and again on a second thread (the feed's or the
 // server's), from before the step starts until it ends. When the two
-// deadlock, the process ends with a message after `limit` instead of
-// hanging the run.
+// deadlock, a watchdog ends the process with a message after `limit`
+// instead of letting the run hang.
 inline void RunBeside(const std::function<void()>& step, const std::function<void()>& other,
                       std::chrono::seconds limit = std::chrono::seconds(30)) {
+    std::promise<void> stepEnded;
+    std::thread watchdog([limit, ended = stepEnded.get_future()] {
+        if (ended.wait_for(limit) == std::future_status::ready) return;
+        std::fprintf(stderr, "deadlock: the step still waits after %lld s\n",
+                     static_cast<long long>(limit.count()));
+        std::fflush(stderr);
+        std::abort();
+    });
     std::atomic<bool> stop{false};
     std::atomic<int> rounds{0};
     std::thread second([&] {
@@ -26,16 +34,9 @@ inline void RunBeside(const std::function<void()>& step, const std::function<voi
         }
     });
     while (rounds.load() == 0) std::this_thread::yield();
-    std::packaged_task<void()> task(step);
-    std::future<void> done = task.get_future();
-    std::thread first(std::move(task));
-    if (done.wait_for(limit) != std::future_status::ready) {
-        std::fprintf(stderr, "deadlock: the step still waits after %lld s\n",
-                     static_cast<long long>(limit.count()));
-        std::fflush(stderr);
-        std::abort();
-    }
-    first.join();
+    step();
+    stepEnded.set_value();
+    watchdog.join();
     stop = true;
     second.join();
 }
