@@ -5,7 +5,8 @@
 // The program's one lock order. A thread takes these locks only in this
 // order, each at most after those above it:
 //
-//   1. a quote sheet's lock (CQuoteSheetModel), or a snapshot panel's;
+//   1. a quote sheet's lock (CQuoteSheetModel), or a snapshot panel's (not
+//      ranked);
 //   2. the data feed's bar-series lock, which the adapter holds around its
 //      bar callbacks and CDataSeries::Lock takes first for a series read
 //      through one (feed::BarSeriesLock, CFeedBarsLock);
@@ -15,11 +16,12 @@
 //
 // So code holding a series' lock never calls into the cache or the router:
 // it queues the call until the lock is let go (the subscriber's routing
-// hold, RoutedSeriesLock). And a feed callback never waits for a series'
-// lock while it holds a sheet's or the cache's for long: a column's
-// recalculation on a tick takes the series only when it is free at once.
-// No lock of these is held while the program waits for the user (a message
-// box or a modal dialog).
+// hold, RoutedSeriesLock). A feed callback holding a sheet's lock never
+// waits for a series': a column's recalculation on a tick takes the series
+// only when it is free at once. The cache's own callbacks do wait for a
+// series under the cache's lock, as the order allows; that wait stays short
+// because no lock of these is held while the program waits for the user (a
+// message box or a modal dialog).
 //
 // The sheet's, the cache's and the series' locks carry the ranks below; in
 // the test build the held-lock check (platform/base/ranked_mutex.h) fails
