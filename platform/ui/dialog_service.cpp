@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "platform/base/folders.h"
+#include "platform/base/ranked_mutex.h"
 #include "platform/ui/gdi/qt_color.h"
 
 namespace platform::ui {
@@ -168,6 +169,10 @@ bool DialogService::LaunchUrl(const std::string& url) {
 }
 
 DialogService& GetDialogService() {
+    // Everything asked of the service waits for the user, whose answer may
+    // take minutes: a thread that holds a ranked lock meanwhile stops every
+    // other thread that wants it.
+    ExpectNoRankedLockHeld("waiting for the user (the dialog service)");
     static DialogService fallback;
     return g_service != nullptr ? *g_service : fallback;
 }

@@ -77,6 +77,8 @@ protected:
     virtual bool LaunchUrl(const std::string& url);
 };
 
+// The service. In the test build, asking for it while the thread holds a
+// ranked lock (platform/base/ranked_mutex.h) fails the held-lock check.
 DialogService& GetDialogService();
 // Not owned; null restores the default. Tests set their own for one case.
 void SetDialogService(DialogService* service);

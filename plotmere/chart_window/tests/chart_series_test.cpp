@@ -100,8 +100,8 @@ TEST_F(ChartSeriesTest, MainLoadedShowsTheSeriesInEveryPartOfTheChart) {
 TEST_F(ChartSeriesTest, StudiesHearTheMainSeriesUnderItsLockAndAskForTheirsAfterwards) {
     std::atomic<bool> feedGotIn{false};
     std::thread feed;
-    bool cacheAskedMeanwhile = true;
-    size_t entries = 0;
+    bool routedMeanwhile = true;
+    const size_t entries = router.cache.GetCount();
     overlay.whileLoaded = [&] {
         // A feed thread wanting the series waits until the chart is done.
         feed = std::thread([&, series = Awaited()] {
@@ -112,17 +112,19 @@ TEST_F(ChartSeriesTest, StudiesHearTheMainSeriesUnderItsLockAndAskForTheirsAfter
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_FALSE(feedGotIn);
         // A study asking for a series of its own is heard by the router
-        // once the chart lets go of the series.
-        entries = router.cache.GetCount();
+        // once the chart lets go of the series: meanwhile its slot waits for
+        // nothing (the cache itself can't be looked at under the series'
+        // lock).
         CChartData& data = chart->Data();
-        data.subscriber.Request("MSFT", -1, 0, 0, 100, data.subscriber.Register(), false);
-        cacheAskedMeanwhile = router.cache.GetCount() != entries;
+        const int32_t id = data.subscriber.Register();
+        data.subscriber.Request("MSFT", -1, 0, 0, 100, id, false);
+        routedMeanwhile = data.subscriber.GetPendingSeries(id) != nullptr;
     };
     Load(120);
     ASSERT_TRUE(feed.joinable());
     feed.join();
     EXPECT_TRUE(feedGotIn);
-    EXPECT_FALSE(cacheAskedMeanwhile);
+    EXPECT_FALSE(routedMeanwhile);
     EXPECT_EQ(router.cache.GetCount(), entries + 1);
 }
 

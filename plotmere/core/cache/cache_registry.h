@@ -1,7 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
+
+#include "plotmere/core/threads/lock_order.h"
 
 class CSeriesCache;
 
@@ -12,7 +13,7 @@ class CSeriesCache;
 // so a callback fired synchronously under the cache's lock can't deadlock
 // with one from the feed's thread.
 struct SeriesCacheLink {
-    std::recursive_mutex lock;
+    platform::RankedRecursiveMutex lock{kSeriesCacheLockRank};
     CSeriesCache* cache = nullptr;
 };
 

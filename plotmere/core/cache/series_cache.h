@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/ranked_mutex.h"
 #include "plotmere/core/cache/series_cache_entry.h"
 
 class CDataSeries;
@@ -22,9 +23,10 @@ struct SeriesCacheLink;
 // Threads: the interface thread finds, adds, releases and evicts; the feed's
 // thread runs the callbacks below. Both sides hold the cache's lock for their
 // whole pass, so a callback never works on an entry being freed, and an
-// entry's feed handles are released before it is freed. Lock order: the
-// cache's lock before any series' lock; code holding a series' lock must not
-// call into the cache or the router.
+// entry's feed handles are released before it is freed. Lock order
+// (plotmere/core/threads/lock_order.h): the cache's lock before any series'
+// lock; code holding a series' lock must not call into the cache or the
+// router.
 class CSeriesCache {
 public:
     static constexpr size_t kCapacity = 100;
@@ -35,7 +37,7 @@ public:
     CSeriesCache& operator=(const CSeriesCache&) = delete;
 
     // Recursive; the router holds it across a find-or-add and its client.
-    std::recursive_mutex& GetLock() { return lock_; }
+    platform::RankedRecursiveMutex& GetLock() { return lock_; }
 
     // Symbols compare with case; `seasonal` matches kinds 7 and 8 only.
     CSeriesCacheEntry* Find(std::string_view symbol, int32_t interval, int32_t sessionStart,
@@ -74,7 +76,7 @@ public:
     void SetNoHistoryHandler(NoHistoryHandler handler);
 
 private:
-    using Guard = std::lock_guard<std::recursive_mutex>;
+    using Guard = std::lock_guard<platform::RankedRecursiveMutex>;
     using Doomed = std::vector<std::unique_ptr<CSeriesCacheEntry>>;
 
     // Unlinks the entry at i: afterwards no callback can find it.
@@ -83,7 +85,7 @@ private:
     void MarkStale(std::string_view symbol, bool release);
 
     std::shared_ptr<SeriesCacheLink> link_;
-    std::recursive_mutex& lock_;
+    platform::RankedRecursiveMutex& lock_;
     std::vector<std::unique_ptr<CSeriesCacheEntry>> entries_;
     NoHistoryHandler noHistory_;
 };

@@ -14,7 +14,7 @@ std::atomic<uint32_t> g_nextId{1};
 
 }  // namespace
 
-CSeriesCacheEntry::CSeriesCacheEntry(std::recursive_mutex& cacheLock, std::string symbol,
+CSeriesCacheEntry::CSeriesCacheEntry(platform::RankedRecursiveMutex& cacheLock, std::string symbol,
                                      int32_t interval, int32_t sessionStart, int32_t sessionEnd,
                                      int32_t key, int32_t barCount)
     : cacheLock_(cacheLock),

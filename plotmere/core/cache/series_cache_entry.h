@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/ranked_mutex.h"
 #include "plotmere/core/cache/pair_links.h"
 #include "plotmere/core/messages/series_notices.h"
 
@@ -23,7 +24,7 @@ public:
         int32_t references;
     };
 
-    CSeriesCacheEntry(std::recursive_mutex& cacheLock, std::string symbol, int32_t interval,
+    CSeriesCacheEntry(platform::RankedRecursiveMutex& cacheLock, std::string symbol, int32_t interval,
                       int32_t sessionStart, int32_t sessionEnd, int32_t key, int32_t barCount);
     // Releases the series' feed handles before the series goes, and withdraws
     // the notifications still queued about it.
@@ -84,14 +85,14 @@ public:
     void OnQuoteDaily();
 
 private:
-    using Guard = std::lock_guard<std::recursive_mutex>;
+    using Guard = std::lock_guard<platform::RankedRecursiveMutex>;
 
     void LeaveOne();
     void MarkLoaded();
     void PostToClients(uint32_t notice) const;
     void UpdateDependents(uint32_t notice);
 
-    std::recursive_mutex& cacheLock_;
+    platform::RankedRecursiveMutex& cacheLock_;
     const uint32_t id_;
     int32_t clientCount_ = 0;
     uint64_t releaseTick_ = 0;

@@ -4,6 +4,7 @@
 
 #include "plotmere/core/feed/feed_port.h"
 #include "plotmere/core/series/bar_interval.h"
+#include "plotmere/core/threads/lock_order.h"
 
 namespace {
 
@@ -34,10 +35,18 @@ void CDataSeries::ReleaseFeedHandles() {
 }
 
 void CDataSeries::Lock() {
+    platform::NoteLockTaking(kSeriesLockRank, this);
     const uint32_t feed = feedBarSeries_.load();
     if (feed) GetFeedPort().LockBars(feed);
     lock_.lock();
     lockedFeeds_.push_back(feed);
+}
+
+bool CDataSeries::TryLock() {
+    if (feedBarSeries_.load() != 0 || !lock_.try_lock()) return false;
+    platform::NoteLockTried(kSeriesLockRank, this);
+    lockedFeeds_.push_back(0);
+    return true;
 }
 
 void CDataSeries::Unlock() {
@@ -45,6 +54,7 @@ void CDataSeries::Unlock() {
     if (!lockedFeeds_.empty()) lockedFeeds_.pop_back();
     lock_.unlock();
     if (feed) GetFeedPort().UnlockBars(feed);
+    platform::NoteLockReleased(this);
 }
 
 void CDataSeries::FormatKey(std::string& key) const {

@@ -44,8 +44,14 @@ public:
     void ReleaseFeedHandles();
     // Recursive. Takes the feed bar series' lock first: the adapter calls
     // back holding that lock, and the feed-backed arrays read through it, so
-    // both threads must take the two in the same order.
+    // both threads must take the two in the same order. Its place in the
+    // program's lock order: plotmere/core/threads/lock_order.h.
     void Lock();
+    // Lock() when that needs no wait, for a feed callback that must not
+    // wait for the series; false, and nothing held, when another thread
+    // holds the series, and always for a series read through the feed's
+    // bars (the adapter's lock can't be tried).
+    bool TryLock();
     void Unlock();
 
     // Descriptive fields.

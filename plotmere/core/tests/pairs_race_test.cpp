@@ -42,7 +42,7 @@ TEST(PairRace, LegsTickWhilePairsAreReadAndReplaced) {
     RecordingWindow chart;
     // Keeps the legs cached while pairs over them come and go.
     RecordingWindow holder;
-    std::recursive_mutex& cacheLock = router->cache.GetLock();
+    platform::RankedRecursiveMutex& cacheLock = router->cache.GetLock();
     auto leg = [&](const std::string& symbol) {
         router->GetSeries(symbol, -1, 0, 0, 510, platform::ui::kNoWindow, false);
         return router->cache.Find(symbol, -1, 0, 0, false);

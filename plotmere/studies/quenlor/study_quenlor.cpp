@@ -5,8 +5,8 @@
 #include "plotmere/charts/plot/display_types.h"
 #include "plotmere/core/routing/server_services.h"
 #include "plotmere/core/series/data_series.h"
-#include "plotmere/core/series/series_lock.h"
 #include "plotmere/core/series/symbol_kind.h"
+#include "plotmere/core/subscriptions/routed_series_lock.h"
 #include "plotmere/core_ui/chart_data/chart_data.h"
 #include "plotmere/dialogs/studies/dlg_prop_quenlor_study.h"
 #include "plotmere/studies/base/study_drawing.h"
@@ -77,7 +77,9 @@ void CStudyQuenlor::Calculate() {
     if (key.empty() || !m_chart) return;
     CDataSeries* series = SeriesInUse();
     if (!series) return;
-    SeriesLock lock(series);
+    // Blanking resets the studies built on this one, which may ask for
+    // series of their own.
+    RoutedSeriesLock lock(m_chart->subscriber, series);
     const int32_t kind = series->GetKind();
     const bool ordinary = kind == kKindStock || kind == kKindSectorIndex || kind == kKindGroupIndex;
     std::optional<DataTypeTitle> made;
@@ -134,7 +136,7 @@ void CStudyQuenlor::OnSeriesReloaded(int32_t subscriptionId) {
     if (!InUse(subscriptionId) || m_arrayIndex < 0) return;
     CDataSeries* series = SeriesInUse();
     if (!series) return;
-    SeriesLock lock(series);
+    RoutedSeriesLock lock(m_chart->subscriber, series);
     const int32_t index = series->FindArray(m_requestKey);
     if (!series->IsArrayValid(index)) return;
     m_arrayIndex = index;
@@ -150,7 +152,7 @@ void CStudyQuenlor::OnSeriesUpdated(int32_t subscriptionId) {
 }
 
 void CStudyQuenlor::TakeArray(CDataSeries& series, int32_t from) {
-    SeriesLock lock(&series);
+    RoutedSeriesLock lock(m_chart->subscriber, &series);
     const int32_t index = series.FindArray(m_requestKey);
     const CSeries* array = series.GetArray(index);
     if (!array || !series.IsArrayValid(index)) return;

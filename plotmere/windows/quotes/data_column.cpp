@@ -141,15 +141,19 @@ int CDataColumn::Recompute(CQuoteItem& item, bool fromStart) {
     if (row == nullptr || row->series == nullptr) return 0;
     CDataSeries& series = *row->series;
     series.Lock();
-    int result = 0;
-    if (series.IsLoaded()) {
-        const int32_t count = series.GetBarCount();
-        // A reloaded history may be shorter than the bars computed before.
-        if (fromStart || row->lastBar >= count) row->lastBar = 0;
-        result = Compute(item, *row);
-        row->lastBar = std::max(0, count - 1);
-    }
+    const int result = ComputeLocked(item, *row, fromStart);
     series.Unlock();
+    return result;
+}
+
+int CDataColumn::ComputeLocked(CQuoteItem& item, DataColumnRow& row, bool fromStart) {
+    const CDataSeries& series = *row.series;
+    if (!series.IsLoaded()) return 0;
+    const int32_t count = series.GetBarCount();
+    // A reloaded history may be shorter than the bars computed before.
+    if (fromStart || row.lastBar >= count) row.lastBar = 0;
+    const int result = Compute(item, row);
+    row.lastBar = std::max(0, count - 1);
     return result;
 }
 
@@ -157,8 +161,15 @@ int CDataColumn::Recalc(CQuoteItem& item) {
     return Recompute(item, false);
 }
 
+// The feed's thread asks this under the sheet's lock at every tick, so it
+// never waits for a series another thread holds: that row is passed over,
+// and the series' own bar notice recomputes it on the interface thread.
 int CDataColumn::RecalcOnBar(CQuoteItem& item) {
-    return Recompute(item, false);
+    DataColumnRow* row = FindRow(item);
+    if (row == nullptr || row->series == nullptr || !row->series->TryLock()) return 0;
+    const int result = ComputeLocked(item, *row, false);
+    row->series->Unlock();
+    return result;
 }
 
 int CDataColumn::OnSeriesLoaded(CQuoteItem& item, CDataSeries* series) {

@@ -41,7 +41,8 @@ std::string DataColumnTitle(std::string_view stem, int32_t interval);
 // RemoveAllRows and the destructor release the series and drop the record.
 // OnSeriesLoaded recomputes the row from its first bar when the series is the
 // row's own, OnBarChanged and the two Recalcs recompute from the last
-// computed bar. A computation returns 1 only when the value or the colour
+// computed bar; RecalcOnBar, which the feed's thread asks under the sheet's
+// lock, only when the series is free at once (never waiting for it). A computation returns 1 only when the value or the colour
 // changed; a row without a loaded series, or without the inputs the kind
 // needs, keeps no value and returns 0. Records are found by row id, so a
 // broadcast to a 2,000-row sheet stays linear.
@@ -105,6 +106,8 @@ protected:
     // Runs Compute under the series lock when the row has a loaded series;
     // fromStart recomputes from the first bar.
     int Recompute(CQuoteItem& item, bool fromStart);
+    // Recompute with the row's series locked by the caller.
+    int ComputeLocked(CQuoteItem& item, DataColumnRow& row, bool fromStart);
     // 1 when the value or the colour differs from the record's, which takes
     // them.
     static int TakeResult(DataColumnRow& row, double value, int32_t color);

@@ -48,14 +48,19 @@ int CServerArrayColumn::OnBarChanged(CQuoteItem&, CDataSeries*) {
     return 0;
 }
 
-int32_t CServerArrayColumn::RequestArray(CDataSeries& series, const std::string& name) {
+int32_t CServerArrayColumn::FindOrAddArray(CDataSeries& series, const std::string& name,
+                                           bool* added) {
+    *added = false;
     if (!series.IsLoaded() || name.empty()) return -1;
     const int32_t found = series.FindArray(name);
     if (found >= 0) return found;
-    const int32_t added = series.AddArrayByDates(name);
+    *added = true;
+    return series.AddArrayByDates(name);
+}
+
+void CServerArrayColumn::RequestArray(CDataSeries& series, int32_t index, const std::string& name) {
     if (ISeriesRouter* router = GetSeriesRouter())
-        router->RequestFieldValues(&series, added, {name});
-    return added;
+        router->RequestFieldValues(&series, index, {name});
 }
 
 void CServerArrayColumn::SaveItems(CTaggedFile& file) const {
@@ -96,18 +101,17 @@ int CQuoteColumnServerField::Run(CQuoteItem& item) {
         return 0;
     }
     if (m_key.empty()) return 0;
-    series->Lock();
+    bool added = false;
     int result = 0;
+    series->Lock();
     if (series->IsLoaded()) {
-        const int32_t found = series->FindArray(m_key);
-        if (found >= 0) {
-            row->arrayIndex = found;
-            result = TakeResult(*row, series->GetValue(found, series->GetBarCount() - 1), -1);
-        } else {
-            row->arrayIndex = RequestArray(*series, m_key);
-        }
+        row->arrayIndex = FindOrAddArray(*series, m_key, &added);
+        if (!added)
+            result =
+                TakeResult(*row, series->GetValue(row->arrayIndex, series->GetBarCount() - 1), -1);
     }
     series->Unlock();
+    if (added) RequestArray(*series, row->arrayIndex, m_key);
     return result;
 }
 
@@ -183,9 +187,11 @@ int CQuoteColumnSectorGroup::GetText(const CQuoteItem& item, std::string& text) 
 int CQuoteColumnSectorGroup::OnSeriesLoaded(CQuoteItem& item, CDataSeries* series) {
     auto* row = FindRowAs<ArrayRow>(item);
     if (row == nullptr || series == nullptr || row->series != series) return 0;
+    bool added = false;
     series->Lock();
-    row->arrayIndex = RequestArray(*series, m_arrayName);
+    row->arrayIndex = FindOrAddArray(*series, m_arrayName, &added);
     series->Unlock();
+    if (added) RequestArray(*series, row->arrayIndex, m_arrayName);
     return 0;
 }
 

@@ -27,9 +27,14 @@ protected:
     CServerArrayColumn(const QuoteColumnTraits& traits, platform::ui::WindowHandle owner,
                        int32_t interval, std::string key);
 
-    // Adds the named array to a loaded series and asks the server to fill it,
-    // once; its index, -1 for a series not loaded or an empty name.
-    static int32_t RequestArray(CDataSeries& series, const std::string& name);
+    // Under the series' lock: the named array's index in a loaded series,
+    // added when the series lacks it (`added` then set); -1 for a series not
+    // loaded or an empty name.
+    static int32_t FindOrAddArray(CDataSeries& series, const std::string& name, bool* added);
+    // With the series' lock let go, since the router takes the cache's lock
+    // (plotmere/core/threads/lock_order.h): asks the server to fill the
+    // array FindOrAddArray added.
+    static void RequestArray(CDataSeries& series, int32_t index, const std::string& name);
     void SaveItems(CTaggedFile& file) const override;
     void LoadItem(const CTaggedItem& item) override;
 

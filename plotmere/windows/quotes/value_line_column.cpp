@@ -131,7 +131,7 @@ int CQuoteColumnQVL::Compute(CQuoteItem& item, DataColumnRow& row) {
 int CQuoteColumnQVL::RecalcOnBar(CQuoteItem& item) {
     const uint32_t quote = item.GetQuoteHandle();
     if (quote == 0 || !feed::QuoteFields(quote).Changed(feed::kFieldLastTrade)) return 0;
-    return Recompute(item, false);
+    return CDataColumn::RecalcOnBar(item);
 }
 
 int CQuoteColumnQVL::OnBarChanged(CQuoteItem&, CDataSeries*) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/window_handle.h"
+#include "plotmere/core/threads/lock_order.h"
 #include "plotmere/windows/quotes/quote_rows.h"
 #include "plotmere/windows/sheet/sort_key.h"
 
@@ -24,7 +25,8 @@ class IQuoteSheetFeed;
 //
 // Locks: the lock (recursive) guards the row and column arrays, every row's
 // symbol, handle and position, and the columns' per-row state; it is taken
-// before any lock of the data feed or of a series, and quote handles, series
+// before any lock of the data feed, the series cache or a series
+// (plotmere/core/threads/lock_order.h), and quote handles, series
 // and columns that leave are released only after it is left. Rows and
 // columns change on one thread only; others read them under the lock.
 // Indexes that don't exist change nothing.
@@ -40,7 +42,7 @@ public:
     CQuoteSheetModel(const CQuoteSheetModel&) = delete;
     CQuoteSheetModel& operator=(const CQuoteSheetModel&) = delete;
 
-    std::recursive_mutex& GetLock() const { return m_lock; }
+    platform::RankedRecursiveMutex& GetLock() const { return m_lock; }
     // The window new rows and slots belong to (their columns' notices go there).
     void SetOwner(platform::ui::WindowHandle owner) { m_owner = owner; }
     RowPtr NewRow() const;
@@ -169,7 +171,7 @@ private:
     IQuoteSheetFeed& m_feed;
     const IQuoteRows* const m_grid;
     platform::ui::WindowHandle m_owner = platform::ui::kNoWindow;
-    mutable std::recursive_mutex m_lock;
+    mutable platform::RankedRecursiveMutex m_lock{kQuoteSheetLockRank};
     std::vector<SlotPtr> m_columns;
     std::vector<RowPtr> m_rows;
     // The row of each quote handle, under the lock.

@@ -74,7 +74,7 @@ public:
 
     // The sheet lock, for the operations on rows and columns as a whole
     // (sorting, layouts) that other parts of the sheet add.
-    std::recursive_mutex& GetLock() const { return m_model.GetLock(); }
+    platform::RankedRecursiveMutex& GetLock() const { return m_model.GetLock(); }
     // The rows, columns and sort keys as the window shows them.
     const CQuoteSheetModel& Model() const { return m_model; }
 

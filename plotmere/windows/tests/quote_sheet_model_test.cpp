@@ -38,7 +38,7 @@ public:
         if (quote) Log("release " + std::to_string(quote.Id()));
     }
 
-    std::recursive_mutex* lock = nullptr;
+    platform::RankedRecursiveMutex* lock = nullptr;
     uint32_t lastHandle = 999;
     std::vector<std::string> log;
 

@@ -1,0 +1,54 @@
+// The feed's tick against a row's series another thread holds: the sheet's
+// quote callback holds the sheet's lock, and a wait for the series there
+// would stop every quote of the sheet, and its paint, for as long as the
+// other thread keeps the series.
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "plotmere/studies/testing/fake_chart.h"
+#include "plotmere/studies/testing/synthetic_bars.h"
+#include "plotmere/windows/tests/quote_sheet_test_support.h"
+
+namespace {
+
+using namespace sheet_testing;
+
+constexpr int32_t kSheetLockTradeColumn = 3;
+// A moving-average column: its row recalculates from the row's series.
+constexpr int32_t kSheetLockDataKind = 11;
+
+class QuoteSheetLockRace : public QuoteSheetTest {};
+
+TEST_F(QuoteSheetLockRace, ATickPassesOverASeriesAnotherThreadHolds) {
+    Quote("IBM", 100);
+    sheet->ReplaceOrAppendColumn(-1, kSheetLockDataKind, "DMA", 0, 75);
+    sheet->SetRowSymbol("IBM", 0);
+    CDataSeries& series = *router.series.at("IBM");
+    series.Lock();
+    const study_kit::SyntheticBars bars = study_kit::MakeSyntheticBars(60, 2);
+    study_kit::AppendBars(series, bars, 0, bars.Size());
+    series.SetLoaded(true);
+    series.Unlock();
+
+    std::promise<void> held;
+    std::promise<void> letGo;
+    std::thread holder([&] {
+        series.Lock();
+        held.set_value();
+        letGo.get_future().wait();
+        series.Unlock();
+    });
+    held.get_future().wait();
+    std::future<void> tick = std::async(std::launch::async, [] {
+        zebfake::UpdateQuote("IBM", {{ZEB_QF_LAST_TRADE, 101.0}});
+    });
+    const bool returned = tick.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    letGo.set_value();
+    holder.join();
+    tick.wait();
+    EXPECT_TRUE(returned) << "the quote callback waited for the series under the sheet's lock";
+    EXPECT_TRUE(sheet->GetRowItem(0)->IsFlashing(kSheetLockTradeColumn));
+}
+
+}  // namespace
