@@ -97,6 +97,12 @@ size_t OwnServer::LoggedOnClients() const {
     return count;
 }
 
+size_t OwnServer::Connections() const {
+    std::lock_guard lock(m_mutex);
+    return static_cast<size_t>(std::count_if(m_clients.begin(), m_clients.end(),
+                                             [](const auto& client) { return !client->closing; }));
+}
+
 void OwnServer::Run() {
     std::unique_lock lock(m_mutex);
     m_nextBreadthMs = m_clock.steadyMs() + kBreadthIntervalMs;

@@ -68,6 +68,8 @@ public:
     void RequestStop() { m_stopRequested = true; }
     const RequestLog& Log() const { return m_log; }
     size_t LoggedOnClients() const;
+    // Connections holding a place, logged on or not.
+    size_t Connections() const;
 
     // Fixture controls.
     void PushForcedLogout();                  // FLOU

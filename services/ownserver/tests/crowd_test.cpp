@@ -40,6 +40,11 @@ bool Answered(LineClient& client) {
 TEST_F(ServerTest, IdleConnectionsNeverLockOutALogon) {
     StartServer();
     const auto idle = Connect(m_server->Port(), 300);
+    // The crowd takes every place before the clock moves, however slow the
+    // accepts: otherwise a late part of it starts its grace only when the
+    // logon does, and the newcomers below find too few places to take.
+    ASSERT_TRUE(platform::testing::Eventually(
+        [&] { return m_server->Connections() == ServerConfig{}.maxClients; }, std::chrono::seconds(30)));
     LineClient good;
     ASSERT_TRUE(good.Connect(m_server->Port()));
     ASSERT_TRUE(good.LogOn());
