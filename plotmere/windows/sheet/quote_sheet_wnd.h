@@ -343,7 +343,7 @@ public:
     void UpdateScrollBars();
 
     void Draw(platform::ui::DeviceContext& dc) override;
-    // Draw clipped to the client area.
+    // Draw clipped to the client area, over the grid's colour.
     void DrawToDC(platform::ui::DeviceContext& dc) override;
     // A sheet shows the symbols of its rows: the application's current symbol
     // leaves it as it is.

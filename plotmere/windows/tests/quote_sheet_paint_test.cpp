@@ -241,3 +241,26 @@ TEST_F(QuoteSheetPaint, ScreenshotShowsAFlashAndTheCurrentCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// Printed with the workspace, the sheet is scaled up onto the page over the
+// windows behind it: its empty rows and the grid lines between them must
+// cover all of its area, or the window behind shows through in lines.
+TEST_F(QuoteSheetPaint, ScaledOntoPaperTheSheetCoversWhatIsBehindIt) {
+    constexpr int32_t kScale = 4;
+    constexpr ui::COLORREF kBehind = 0xFF00FF;
+    const ui::Rect client = sheet->GetClientRect();
+    ui::ImageContext page(client.Width() * kScale, client.Height() * kScale, kBehind);
+    page.SetMapMode(ui::kMmAnisotropic);
+    page.SetWindowExt(client.Width(), client.Height());
+    page.SetViewportExt(client.Width() * kScale, client.Height() * kScale);
+    sheet->DrawToDC(page);
+    int32_t showing = 0;
+    for (int32_t y = 0; y < client.Height() * kScale; ++y) {
+        for (int32_t x = 0; x < client.Width() * kScale; ++x) showing += page.GetPixel(x, y) == kBehind;
+    }
+    EXPECT_EQ(showing, 0);
+}
+
+}  // namespace
