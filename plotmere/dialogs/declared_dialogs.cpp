@@ -30,6 +30,7 @@
 #include "plotmere/dialogs/other/dlg_symbol.h"
 #include "plotmere/dialogs/other/dlg_title.h"
 #include "plotmere/dialogs/other/dlg_web_page.h"
+#include "plotmere/dialogs/other/dlg_select_window.h"
 #include "plotmere/dialogs/other/dlg_web_pages.h"
 #include "plotmere/dialogs/pairs/dlg_create_pair.h"
 #include "plotmere/dialogs/pairs/dlg_destination_folder.h"
@@ -170,6 +171,7 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgQuickLoadTab::Declaration(),
         &CDlgWebPage::Declaration(),
         &CDlgWebPages::Declaration(),
+        &CDlgSelectWindow::Declaration(),
         &CDlgAskAgain::Declaration(true),
         &CDlgAskAgain::Declaration(false),
         &CDlgPropPSAR::Declaration(),
