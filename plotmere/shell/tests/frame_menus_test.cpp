@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/gdi/image_context.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/test_support/pdf_print_answers.h"
 #include "plotmere/chart_window/chart/chart_view_kind.h"
@@ -35,8 +36,10 @@ Menu* PopupOf(Menu& bar, const std::string& title) {
 }
 
 // The program's windows as start-up installs them, with the program's menu,
-// in a workspace against the stand-in own server (the browser's pages).
-class FramePrintMenus : public WorkspaceTest {
+// in a workspace against the stand-in own server (the browser's pages). The
+// toolkit's print dialogs they open keep its print system loaded for the rest
+// of the process, so each case runs in a process of its own.
+class PrintMenusProcessWide : public WorkspaceTest {
 protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
@@ -68,12 +71,21 @@ protected:
         return file;
     }
 
+    // The page in, so the browser prints it.
+    static void WaitForPage(CBrowserView& view) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (view.Browser().IsLoading() && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_FALSE(view.Browser().IsLoading());
+    }
+
     server_test::ServerRunner server;
 };
 
 // The chart, the quote sheet and the browser each find their print command
 // in the File menu, enabled, and it prints the window to a PDF file.
-TEST_F(FramePrintMenus, TheFileMenuPrintsTheActiveWindow) {
+TEST_F(PrintMenusProcessWide, TheFileMenuPrintsTheActiveWindow) {
     struct Case {
         const char* name;
         CChildView* (*make)(CWorkspaceManager&);
@@ -89,6 +101,7 @@ TEST_F(FramePrintMenus, TheFileMenuPrintsTheActiveWindow) {
         SCOPED_TRACE(c.name);
         CChildView* view = c.make(*manager);
         ASSERT_NE(view, nullptr);
+        if (auto* browser = dynamic_cast<CBrowserView*>(view)) WaitForPage(*browser);
         auto* window = dynamic_cast<CBaseFrame*>(view->GetParent());
         ASSERT_NE(window, nullptr);
         Menu* file = FileMenuOf(*window);
@@ -114,6 +127,54 @@ TEST_F(FramePrintMenus, TheFileMenuPrintsTheActiveWindow) {
     Menu* file = FileMenuOf(*dynamic_cast<CBaseFrame*>(level2->GetParent()));
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->FindItem(kPrintViewCommand), nullptr);
+}
+
+// A view of the chart's kind that paints itself all in one colour.
+class PlainView final : public CChildView {
+public:
+    static constexpr COLORREF kColor = 0xFF00FF;
+    PlainView() : CChildView(kViewKindChart) {}
+    ~PlainView() override { DestroyWindow(); }
+    void Draw(DeviceContext& dc) override { dc.FillSolidRect(GetClientRect(), kColor); }
+};
+
+// Print Workspace scales the work area onto the page and draws the windows
+// back to front: a quote sheet in front of a chart covers it, and nothing of
+// the chart shows between the sheet's rows, whatever the page's scale.
+TEST_F(PrintMenusProcessWide, APrintedSheetShowsNoWindowBehindIt) {
+    InstallChildViewKind(kViewKindChart, {[] { return std::make_unique<PlainView>(); }, {}});
+    CChildView* chart = manager->NewChart();
+    ASSERT_NE(chart, nullptr);
+    const Rect client = frame.GetMdiClient().GetClientRect();
+    chart->GetParent()->MoveWindow(client);
+    CChildView* sheet = manager->NewQuoteSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->GetParent()->MoveWindow({40, 30, 640, 530});
+    const Rect area = sheet->GetParent()->GetWindowRectInParent();
+
+    // Tenths of the page's pixels to the screen's.
+    for (const int32_t tenths : {7, 13, 37}) {
+        SCOPED_TRACE(tenths);
+        const int32_t width = client.Width() * tenths / 10;
+        const int32_t height = client.Height() * tenths / 10;
+        ImageContext page(width, height);
+        page.SetMapMode(kMmAnisotropic);
+        page.SetWindowExt(client.Width(), client.Height());
+        page.SetViewportExt(width, height);
+        manager->DrawWorkspace(page);
+        // The pixels as they lie on the page.
+        page.SetMapMode(kMmText);
+        page.SetWindowOrg(0, 0);
+        // The sheet's window on the page, a pixel in from each side.
+        const Rect onPage{area.left * tenths / 10 + 1, area.top * tenths / 10 + 1,
+                          area.right * tenths / 10 - 1, area.bottom * tenths / 10 - 1};
+        int32_t showing = 0;
+        for (int32_t y = onPage.top; y < onPage.bottom; ++y) {
+            for (int32_t x = onPage.left; x < onPage.right; ++x)
+                showing += page.GetPixel(x, y) == PlainView::kColor;
+        }
+        EXPECT_EQ(showing, 0);
+    }
 }
 
 // The Window menu of a frame with fifteen windows: nine listed (the active
