@@ -5,7 +5,9 @@
 // taken on the window's thread (the script column runs the row), the row's daily series telling
 // its clients its last bar changed, the flash timer a second later and the paint of what
 // changed. A tick costs what its row costs, so the 1 000-row tick stays within 1.5 times the
-// 100-row one.
+// 100-row one. The feed's thread calls the sheet's callback for the row's handle as the adapter
+// does, the quote's last trade marked changed: the fake adapter would find a symbol's handles by
+// walking every handle, a cost of the stand-in that the adapter (by monitor id) has not.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -130,6 +132,9 @@ public:
             Serve(SymbolOf(row), kIntervalDaily, 20.0 + row);
             Serve(SymbolOf(row), kIntervalDaily2, 20.0 + row);
         }
+        // The rows ticked have a last trade that changed.
+        for (int32_t row = 0; row < kTickedRows; ++row)
+            zebfake::UpdateQuote(SymbolOf(row), {{ZEB_QF_LAST_TRADE, 20.5 + row}});
         ui::PumpPostedMessages();
         m_sheet.Invalidate();
         m_sheet.PaintUpdate(m_screen);
@@ -145,10 +150,10 @@ public:
     // Tick i: a trade on one of the rows on screen, then what the window does about it.
     void Tick(int64_t i) {
         const auto row = static_cast<int32_t>(i % kTickedRows);
-        const std::string symbol = SymbolOf(row);
-        const double price = 20.0 + row + 0.01 * static_cast<double>(i % 7);
-        m_feed.Deliver([&] { zebfake::UpdateQuote(symbol, {{ZEB_QF_LAST_TRADE, price}}); });
-        LastBarChanged(symbol, price);
+        const uint32_t handle = m_sheet.GetRowItem(row)->GetQuoteHandle();
+        const uint32_t sheet = m_sheet.GetSheetId();
+        m_feed.Deliver([&] { CQuoteSheetWnd::OnQuote(handle, ZEB_REASON_UPDATED, sheet); });
+        LastBarChanged(SymbolOf(row), 20.0 + row + 0.01 * static_cast<double>(i % 7));
         ui::PumpPostedMessages();
         m_now += 1000;
         platform::SetMonotonicMillisecondsForTesting(m_now);

@@ -2,8 +2,6 @@
 // printing its window, and the Window menu's way to every open window.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "plotmere/shell/browser/url_templates.h"
 #include "plotmere/shell/frame/command_ids.h"
 #include "plotmere/shell/frame/main_menu.h"
+#include "plotmere/shell/tests/browser_test_support.h"
 #include "plotmere/shell/tests/main_frame_fixture.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
 #include "plotmere/windows/install_market_windows.h"
@@ -71,15 +70,6 @@ protected:
         return file;
     }
 
-    // The page in, so the browser prints it.
-    static void WaitForPage(CBrowserView& view) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (view.Browser().IsLoading() && std::chrono::steady_clock::now() < deadline) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        ASSERT_FALSE(view.Browser().IsLoading());
-    }
-
     server_test::ServerRunner server;
 };
 
@@ -101,6 +91,7 @@ TEST_F(PrintMenusProcessWide, TheFileMenuPrintsTheActiveWindow) {
         SCOPED_TRACE(c.name);
         CChildView* view = c.make(*manager);
         ASSERT_NE(view, nullptr);
+        // The page in, so the browser prints it.
         if (auto* browser = dynamic_cast<CBrowserView*>(view)) WaitForPage(*browser);
         auto* window = dynamic_cast<CBaseFrame*>(view->GetParent());
         ASSERT_NE(window, nullptr);
