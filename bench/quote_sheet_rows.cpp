@@ -49,9 +49,9 @@ constexpr int32_t kBars = 260;
 constexpr int32_t kTickedRows = 20;
 
 // The catalogue records the default columns and the script's QQuenlor calls read.
-constexpr const char* kCatalogue[] = {"PowerRank",  "TechRank", "SharesShort",    "RealFloat",
-                                      "ShortRank",  "ShortRatio", "Type",         "QlnTradingRank",
-                                      "CycleR",     "FutureJuice40"};
+constexpr const char* kCatalogue[] = {"PowerRank", "TechRank",     "SharesShort", "RealFloat",
+                                      "ShortRank", "ShortRatio",   "Type",        "QlnTradingRank",
+                                      "CycleR",    "FutureJuice40"};
 
 std::string SymbolOf(int32_t row) {
     char text[16];

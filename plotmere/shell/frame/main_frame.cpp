@@ -384,7 +384,8 @@ void CMainFrame::SelectWindow() {
     std::vector<WindowHandle> windows;
     CDlgSelectWindow dialog;
     for (const MdiChildFrame* child : ChildrenInOrderMade()) {
-        if (child == MdiGetActive()) dialog.Values().selected = static_cast<int32_t>(windows.size());
+        if (child == MdiGetActive())
+            dialog.Values().selected = static_cast<int32_t>(windows.size());
         windows.push_back(child->GetHandle());
         dialog.Values().captions.push_back(child->GetWindowText());
     }

@@ -72,7 +72,8 @@ int32_t CQuoteSheetModel::RowOfId(uint64_t rowId) const {
     const int32_t row = at(rowId);
     if (row >= 0) return row;
     m_rowOfId.clear();
-    for (int32_t i = 0; i < GetRowCount(); ++i) m_rowOfId[m_rows[static_cast<size_t>(i)]->GetRowId()] = i;
+    for (int32_t i = 0; i < GetRowCount(); ++i)
+        m_rowOfId[m_rows[static_cast<size_t>(i)]->GetRowId()] = i;
     return at(rowId);
 }
 
@@ -93,7 +94,8 @@ std::vector<int32_t> CQuoteSheetModel::RowsHearingSeries(const CDataSeries* seri
     if (series == nullptr) return {};
     m_rowsOfSeries.Find(series, ids);
     for (const SlotPtr& slot : m_columns) {
-        if (const CQuoteColumn* column = slot->GetColumn()) column->AddRowsHearingSeries(series, ids);
+        if (const CQuoteColumn* column = slot->GetColumn())
+            column->AddRowsHearingSeries(series, ids);
     }
     return RowsOfIds(ids);
 }

@@ -115,9 +115,9 @@ LRESULT CQuoteSheetWnd::OnSeriesNotice(WPARAM code, LPARAM value) {
     {
         std::lock_guard guard(GetLock());
         const bool quoteNotice = code == kQuoteCompleteNotice || code == kQuoteUpdateNotice;
-        const std::vector<int32_t> rows = quoteNotice
-                                              ? m_model.RowsHearingQuote(static_cast<uint32_t>(value))
-                                              : m_model.RowsHearingSeries(series);
+        const std::vector<int32_t> rows =
+            quoteNotice ? m_model.RowsHearingQuote(static_cast<uint32_t>(value))
+                        : m_model.RowsHearingSeries(series);
         for (const int32_t row : rows) {
             CQuoteItem& item = *GetRowItem(row);
             if (code == kSeriesLoaded && item.GetSeries() == series) item.UpdateProfitIfChanged();
