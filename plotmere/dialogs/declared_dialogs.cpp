@@ -26,6 +26,7 @@
 #include "plotmere/dialogs/other/dlg_password.h"
 #include "plotmere/dialogs/other/dlg_position.h"
 #include "plotmere/dialogs/other/dlg_quick_load_tab.h"
+#include "plotmere/dialogs/other/dlg_select_window.h"
 #include "plotmere/dialogs/other/dlg_status_text.h"
 #include "plotmere/dialogs/other/dlg_symbol.h"
 #include "plotmere/dialogs/other/dlg_title.h"
@@ -170,6 +171,7 @@ const std::vector<const DialogDecl*>& DeclaredDialogs() {
         &CDlgQuickLoadTab::Declaration(),
         &CDlgWebPage::Declaration(),
         &CDlgWebPages::Declaration(),
+        &CDlgSelectWindow::Declaration(),
         &CDlgAskAgain::Declaration(true),
         &CDlgAskAgain::Declaration(false),
         &CDlgPropPSAR::Declaration(),

@@ -11,9 +11,12 @@
 
 void InstallMarketWindows() {
     InstallChildViewKind(kViewKindLevel2, {[] { return std::make_unique<CLevel2Wnd>(); }, {}});
-    InstallChildViewKind(kViewKindQuoteSheet,
-                         {[] { return std::make_unique<CQuoteSheetWnd>(); }, {}});
-    InstallChildViewKind(kViewKindSeasonality, {[] { return std::make_unique<CSeasView>(); }, {}});
+    InstallChildViewKind(
+        kViewKindQuoteSheet,
+        {[] { return std::make_unique<CQuoteSheetWnd>(); }, {}, "Print Quote Sheet..."});
+    // Seasonality windows share the charts' menu, and its print command.
+    InstallChildViewKind(kViewKindSeasonality,
+                         {[] { return std::make_unique<CSeasView>(); }, {}, "Print Chart..."});
     InstallSnapshotPanel();
     SetReportWndMaker(MakeReportWnd);
 }

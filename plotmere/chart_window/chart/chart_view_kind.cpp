@@ -6,5 +6,6 @@
 #include "plotmere/chart_window/chart/chart_wnd.h"
 
 void InstallChartView() {
-    InstallChildViewKind(kViewKindChart, {[] { return std::make_unique<CChartWnd>(); }, {}});
+    InstallChildViewKind(kViewKindChart,
+                         {[] { return std::make_unique<CChartWnd>(); }, {}, "Print Chart..."});
 }

@@ -1,5 +1,7 @@
 #include "plotmere/charts/view/child_view.h"
 
+#include "platform/ui/window/command_ui.h"
+#include "plotmere/charts/view/child_view_kinds.h"
 #include "plotmere/charts/view/view_services.h"
 
 void CChildView::ApplyCurrentSymbol(bool force) {
@@ -7,6 +9,14 @@ void CChildView::ApplyCurrentSymbol(bool force) {
     if (!current) return;
     const CurrentSymbol symbol = current();
     SetSymbol(symbol.symbol, symbol.interval, symbol.allSessions, force);
+}
+
+bool CChildView::OnUpdateCommandUi(platform::ui::CommandUi& ui) {
+    if (ui.id != kPrintViewCommand) return CBufferedWnd::OnUpdateCommandUi(ui);
+    const ChildViewKind* kind = FindChildViewKind(m_kind);
+    if (kind == nullptr || kind->printCommandText.empty()) return false;
+    ui.Enable();
+    return true;
 }
 
 void CChildView::CloseParentFrame() {

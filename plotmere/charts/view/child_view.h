@@ -56,6 +56,10 @@ public:
     // A window made as a copy: takes over the layout being copied.
     virtual void LoadClone() {}
 
+    // The print command (kPrintViewCommand) is enabled for a view whose kind
+    // put it in its frames' menu; the view prints on it.
+    bool OnUpdateCommandUi(platform::ui::CommandUi& ui) override;
+
     void CloseParentFrame();
     void OpenTemplateHelp();
     // The "Title" dialog on the view's title; OK keeps the new text.

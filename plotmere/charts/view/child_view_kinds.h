@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "plotmere/charts/view/child_view.h"
 
@@ -10,14 +11,22 @@ namespace platform::ui {
 class Menu;
 }
 
+// The command every kind of view prints its window with (Print Chart...,
+// Print Quote Sheet..., Print Web Page...).
+inline constexpr uint32_t kPrintViewCommand = 32771;
+
 // What the module of a kind of view installs at start-up so the workspace
-// can make windows of that kind: the view itself, and the popups its frames'
-// menu adds to the program's menu. A kind nothing was installed for has no
-// windows: the workspace says so, and skips such windows in files.
+// can make windows of that kind: the view itself, the popups its frames'
+// menu adds to the program's menu, and the caption of its print command
+// there. A kind nothing was installed for has no windows: the workspace
+// says so, and skips such windows in files.
 struct ChildViewKind {
     std::function<std::unique_ptr<CChildView>()> makeView;
     // May be unset: the frames show the program's menu as it is.
     std::function<void(platform::ui::Menu& menu)> addMenuItems;
+    // The File menu's item for kPrintViewCommand; empty for a kind that
+    // doesn't print.
+    std::string printCommandText = {};
 };
 
 // Replaces what was installed for the kind; an entry without makeView

@@ -43,6 +43,8 @@ public:
     CDataSeries* GetSeries(int32_t id) const;
     CDataSeries* GetPendingSeries(int32_t id) const;
     const std::vector<int32_t>& GetIds() const { return ids_; }
+    // Every slot, in the order they were registered.
+    const std::vector<Subscription>& GetSubscriptions() const { return subscriptions_; }
 
     // Replaces the id's pending series with a new request; an unknown id does
     // nothing.

@@ -101,6 +101,7 @@ const std::map<int32_t, std::string> kCaptions{
     {303, "Session"},
     {307, "Default Bars"},
     {316, "Quenlor CrossOver Spread (QC SPREAD)"},
+    {400, "Select Window"},
     {1553, "Password"},
     {1554, "Sessions"},
     {1555, "Properties"},

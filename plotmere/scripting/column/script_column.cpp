@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ui/window/invalidate.h"
 #include "plotmere/core/protected_text/protected_script.h"
 #include "plotmere/core/stream/tagged_file.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
@@ -27,10 +28,12 @@ bool IsReady(const CQuoteItem& item) {
 
 }  // namespace
 
-CScriptColumn::CScriptColumn(platform::ui::WindowHandle owner, std::string_view text)
+CScriptColumn::CScriptColumn(platform::ui::WindowHandle owner, std::string_view text,
+                             ScriptEngine& engine)
     : CQuoteColumn(kTraits),
       m_owner(owner),
       m_interfaceThread(std::this_thread::get_id()),
+      m_engine(engine),
       m_text(text.empty() ? kDefaultScriptText : text) {
     RequestScriptTypeLibrary();
 }
@@ -40,11 +43,36 @@ CScriptColumn::~CScriptColumn() {
 }
 
 CScriptContext* CScriptColumn::FindRunner(const CQuoteItem& item) const {
-    const uint64_t id = item.GetRowId();
-    for (const auto& runner : m_runners) {
-        if (runner->GetRowId() == id) return runner.get();
-    }
-    return nullptr;
+    const auto found = m_runnerOfRow.find(item.GetRowId());
+    return found == m_runnerOfRow.end() ? nullptr : found->second;
+}
+
+void CScriptColumn::SetScriptText(std::string text) {
+    m_text = std::move(text);
+    m_limitReached = false;
+}
+
+void CScriptColumn::OnLimitReached() {
+    if (m_limitReached) return;
+    m_limitReached = true;
+    platform::ui::InvalidateRect(m_owner, std::nullopt, false);
+}
+
+void CScriptColumn::Relist(const CScriptContext& runner) {
+    std::vector<const CDataSeries*> series;
+    std::vector<uint32_t> quotes;
+    runner.ListHeard(series, quotes);
+    m_seriesHeard.Set(runner.GetRowId(), std::move(series));
+    m_quotesHeard.Set(runner.GetRowId(), std::move(quotes));
+}
+
+void CScriptColumn::AddRowsHearingSeries(const CDataSeries* series,
+                                         std::vector<uint64_t>& rowIds) const {
+    m_seriesHeard.Find(series, rowIds);
+}
+
+void CScriptColumn::AddRowsHearingQuote(uint32_t quote, std::vector<uint64_t>& rowIds) const {
+    m_quotesHeard.Find(quote, rowIds);
 }
 
 // Record.
@@ -65,7 +93,7 @@ void CScriptColumn::Load(CTaggedFile& file) {
         if (item->GetTag() != kTagText || !item->GetText()) continue;
         std::string text(item->GetTextBytes());
         InvertAfterPrefix(text, kProtectedMarker);
-        m_text = std::move(text);
+        SetScriptText(std::move(text));
     }
     file.EndGroup();
 }
@@ -74,12 +102,17 @@ void CScriptColumn::Load(CTaggedFile& file) {
 
 int CScriptColumn::GetText(const CQuoteItem& item, std::string& text) const {
     const CScriptContext* runner = FindRunner(item);
-    return runner && runner->GetCellText(text) ? 1 : 0;
+    if (runner == nullptr) return 0;
+    if (m_limitReached) {
+        text = "Err";
+        return 1;
+    }
+    return runner->GetCellText(text) ? 1 : 0;
 }
 
 int CScriptColumn::GetValue(const CQuoteItem& item, double& value) const {
     const CScriptContext* runner = FindRunner(item);
-    return runner && runner->GetCellValue(value) ? 1 : 0;
+    return runner && !m_limitReached && runner->GetCellValue(value) ? 1 : 0;
 }
 
 int CScriptColumn::FieldChanged(const CQuoteItem& item) const {
@@ -99,14 +132,22 @@ void CScriptColumn::GetCellColors(const CQuoteItem& item, int32_t& textColor,
 void CScriptColumn::AddRow(CQuoteItem& item) {
     if (FindRunner(item)) return;
     m_runners.push_back(std::make_unique<CScriptContext>(*this, item));
-    if (IsReady(item)) m_runners.back()->Run(item);
+    CScriptContext& runner = *m_runners.back();
+    m_runnerOfRow[runner.GetRowId()] = &runner;
+    if (IsReady(item)) runner.Run(item);
+    Relist(runner);
 }
 
 void CScriptColumn::RemoveRow(CQuoteItem& item) {
     const uint64_t id = item.GetRowId();
+    const auto listed = m_runnerOfRow.find(id);
+    if (listed == m_runnerOfRow.end()) return;
+    const CScriptContext* runner = listed->second;
+    m_runnerOfRow.erase(listed);
+    m_seriesHeard.Drop(id);
+    m_quotesHeard.Drop(id);
     const auto found = std::find_if(m_runners.begin(), m_runners.end(),
-                                    [id](const auto& runner) { return runner->GetRowId() == id; });
-    if (found == m_runners.end()) return;
+                                    [runner](const auto& made) { return made.get() == runner; });
     const std::unique_ptr<CScriptContext> gone = std::move(*found);
     m_runners.erase(found);
 }
@@ -114,6 +155,9 @@ void CScriptColumn::RemoveRow(CQuoteItem& item) {
 void CScriptColumn::RemoveAllRows() {
     // Out of the list first, then deleted, the last made first.
     std::vector<std::unique_ptr<CScriptContext>> gone = std::exchange(m_runners, {});
+    m_runnerOfRow.clear();
+    m_seriesHeard.Clear();
+    m_quotesHeard.Clear();
     while (!gone.empty()) gone.pop_back();
 }
 
@@ -121,7 +165,10 @@ void CScriptColumn::RemoveAllRows() {
 
 int CScriptColumn::Recalc(CQuoteItem& item) {
     CScriptContext* runner = FindRunner(item);
-    return runner && IsReady(item) ? runner->Run(item) : 0;
+    if (runner == nullptr || !IsReady(item)) return 0;
+    const int changed = runner->Run(item);
+    Relist(*runner);
+    return changed;
 }
 
 // The sheet asks this on the feed's thread for every quote update; the
@@ -130,22 +177,34 @@ int CScriptColumn::Recalc(CQuoteItem& item) {
 int CScriptColumn::RecalcOnBar(CQuoteItem& item) {
     if (!OnInterfaceThread()) return 0;
     CScriptContext* runner = FindRunner(item);
-    return runner ? runner->RunCalculate(item) : 0;
+    if (runner == nullptr) return 0;
+    const int changed = runner->RunCalculate(item);
+    Relist(*runner);
+    return changed;
 }
 
 int CScriptColumn::OnSeriesLoaded(CQuoteItem& item, CDataSeries* series) {
     CScriptContext* runner = FindRunner(item);
-    return runner ? runner->OnSeriesLoaded(series) : 0;
+    if (runner == nullptr) return 0;
+    const int taken = runner->OnSeriesLoaded(series);
+    Relist(*runner);
+    return taken;
 }
 
 int CScriptColumn::OnBarChanged(CQuoteItem& item, CDataSeries* series) {
     CScriptContext* runner = FindRunner(item);
-    return runner ? runner->OnSeriesUpdated(series) : 0;
+    if (runner == nullptr) return 0;
+    const int taken = runner->OnSeriesUpdated(series);
+    Relist(*runner);
+    return taken;
 }
 
 int CScriptColumn::OnSeriesReloaded(CQuoteItem& item, CDataSeries* series) {
     CScriptContext* runner = FindRunner(item);
-    return runner ? runner->OnSeriesReloaded(series) : 0;
+    if (runner == nullptr) return 0;
+    const int taken = runner->OnSeriesReloaded(series);
+    Relist(*runner);
+    return taken;
 }
 
 int CScriptColumn::OnSeriesNotice9(CQuoteItem& item, platform::ui::LPARAM value) {
@@ -169,7 +228,7 @@ int CScriptColumn::EditProperties(platform::ui::WindowHandle) {
     values.displayOnMainChart = 0;
     if (dialog.DoModal() != dialogs::kIdOk) return 0;
     SetTitle(values.title);
-    m_text = values.text;
+    SetScriptText(values.text);
     return 1;
 }
 

@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "plotmere/scripting/engine/script_engine.h"
 #include "plotmere/windows/quotes/quote_column.h"
+#include "plotmere/windows/quotes/rows_by_subject.h"
 
 class CScriptContext;
 
@@ -20,6 +23,13 @@ class CScriptContext;
 // everything that runs scripts, and on the feed's thread for FieldChanged
 // and RecalcOnBar, which never runs a script there (a quote update reaches
 // the rows through the posted notice, OnSeriesNotice10, instead).
+//
+// A row's runner is found by its row id in constant time, and the column
+// names the rows whose runners hear a series or a quote, so a notice costs
+// what its rows cost whatever the sheet's size. A run that ends at the
+// engine's statement or memory bound ends the text's runs for every row: the
+// others would spend a whole bound each to the same end. Until the text
+// changes, every row shows "Err" and runs nothing.
 class CScriptColumn final : public CQuoteColumn {
 public:
     static constexpr int32_t kTagText = 322;
@@ -27,7 +37,9 @@ public:
     // A column of the owner window, which hears its rows' series notices,
     // running the text (empty: the default script). Asks for the program's
     // script type library. The thread that makes it is the interface thread.
-    CScriptColumn(platform::ui::WindowHandle owner, std::string_view text);
+    // The rows' instances run on the engine.
+    CScriptColumn(platform::ui::WindowHandle owner, std::string_view text,
+                  ScriptEngine& engine = DefaultScriptEngine());
     // Deletes every runner.
     ~CScriptColumn() override;
 
@@ -36,8 +48,9 @@ public:
     // stored; runners made afterwards run the loaded text.
     void Load(CTaggedFile& file) override;
     void Save(CTaggedFile& file) const override;
-    // The runner's cell text: "Err" after an error, its text, or its value
-    // in its decimals; 0 (no text) otherwise or without a runner.
+    // The runner's cell text: "Err" after an error (any row's run at a
+    // bound included), its text, or its value in its decimals; 0 (no text)
+    // otherwise or without a runner.
     int GetText(const CQuoteItem& item, std::string& text) const override;
     // 0 without a runner, after an error or without a value.
     int GetValue(const CQuoteItem& item, double& value) const override;
@@ -66,25 +79,46 @@ public:
     // row's runner's.
     int OnSeriesNotice9(CQuoteItem& item, platform::ui::LPARAM value) override;
     int OnSeriesNotice10(CQuoteItem& item, platform::ui::LPARAM value) override;
+    // The rows whose runners subscribed the series (shown or awaited) or
+    // hold the quote.
+    void AddRowsHearingSeries(const CDataSeries* series,
+                              std::vector<uint64_t>& rowIds) const override;
+    void AddRowsHearingQuote(uint32_t quote, std::vector<uint64_t>& rowIds) const override;
     // The runner's colours, -1 and -1 without one.
     void GetCellColors(const CQuoteItem& item, int32_t& textColor,
                        int32_t& cellColor) const override;
 
     const std::string& GetScriptText() const { return m_text; }
-    // Used by runners made afterwards.
-    void SetScriptText(std::string text) { m_text = std::move(text); }
+    // Used by runners made afterwards; the text runs again after a run at a
+    // bound.
+    void SetScriptText(std::string text);
     platform::ui::WindowHandle GetOwner() const { return m_owner; }
-    // The row's runner; null when it has none.
+    ScriptEngine& GetEngine() const { return m_engine; }
+    // The row's runner; null when it has none. Constant time.
     CScriptContext* FindRunner(const CQuoteItem& item) const;
     int32_t GetRunnerCount() const { return static_cast<int32_t>(m_runners.size()); }
 
+    // A runner's run of the text ended at the engine's statement or memory
+    // bound: no row runs the text again until it changes, and every cell
+    // shows "Err" (the owner repaints).
+    void OnLimitReached();
+    bool IsLimitReached() const { return m_limitReached; }
+
 private:
     bool OnInterfaceThread() const { return std::this_thread::get_id() == m_interfaceThread; }
+    // After a call into the runner: the series and quotes it hears now.
+    void Relist(const CScriptContext& runner);
 
     const platform::ui::WindowHandle m_owner;
     const std::thread::id m_interfaceThread;
+    ScriptEngine& m_engine;
     std::string m_text;
+    bool m_limitReached = false;
+    // In the order made; found by row id through m_runnerOfRow.
     std::vector<std::unique_ptr<CScriptContext>> m_runners;
+    std::unordered_map<uint64_t, CScriptContext*> m_runnerOfRow;
+    RowsBySubject<const CDataSeries*> m_seriesHeard;
+    RowsBySubject<uint32_t> m_quotesHeard;
 };
 
 // The column factory's maker for kind 8, which the program installs at

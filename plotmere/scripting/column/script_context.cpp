@@ -26,7 +26,7 @@ CScriptContext::CScriptContext(CScriptColumn& column, const CQuoteItem& row)
       m_row(&row),
       m_rowId(row.GetRowId()),
       m_symbol(row.GetSymbol()),
-      m_instance(ScriptInstance::Kind::Column, *this),
+      m_instance(ScriptInstance::Kind::Column, *this, column.GetEngine()),
       m_value(kNoValue) {
     m_subscriber.SetOwner(column.GetOwner());
     m_quotes.push_back({m_symbol, enable::MakeObject<CScriptQuote>(row.GetQuoteHandle(), false)});
@@ -62,6 +62,7 @@ void CScriptContext::RunSub(std::string_view sub) {
     if (m_instance.HasError()) {
         m_error = true;
         MarkChanged();
+        if (m_instance.EndedAtLimit()) m_column.OnLimitReached();
     }
     // Catalogue sources add the arrays they read to the series; nothing else
     // would ask the server to fill them.
@@ -84,8 +85,16 @@ int32_t CScriptContext::Calculate() {
     return TakeChanged() ? 1 : 0;
 }
 
+bool CScriptContext::StoppedByColumn() {
+    if (!m_column.IsLimitReached() || m_error) return false;
+    m_error = true;
+    MarkChanged();
+    return true;
+}
+
 int32_t CScriptContext::Run(const CQuoteItem& row) {
     m_row = &row;
+    if (StoppedByColumn()) return TakeChanged() ? 1 : 0;
     if (!m_instance.IsOpen()) {
         if (m_error) return 0;
         if (!Start()) return TakeChanged() ? 1 : 0;
@@ -96,6 +105,7 @@ int32_t CScriptContext::Run(const CQuoteItem& row) {
 
 int32_t CScriptContext::RunCalculate(const CQuoteItem& row) {
     m_row = &row;
+    if (StoppedByColumn()) return TakeChanged() ? 1 : 0;
     if (!m_instance.IsOpen() || m_error || m_sources.IsAnyStillLoading()) return 0;
     return Calculate();
 }
@@ -134,6 +144,18 @@ bool CScriptContext::HoldsQuote(std::uint32_t handle) const {
         if (object && object->GetHandle() == handle) return true;
     }
     return false;
+}
+
+void CScriptContext::ListHeard(std::vector<const CDataSeries*>& series,
+                               std::vector<std::uint32_t>& quotes) const {
+    for (const CSeriesSubscriber::Subscription& subscription : m_subscriber.GetSubscriptions()) {
+        series.push_back(subscription.active);
+        series.push_back(subscription.pending);
+    }
+    for (const QuoteEntry& quote : m_quotes) {
+        if (const auto* object = enable::AutomationCast<CScriptQuote>(quote.object))
+            quotes.push_back(object->GetHandle());
+    }
 }
 
 // The cell.

@@ -48,7 +48,9 @@ public:
     // Runs the row: without an instance (and no error) opens one with the
     // column's text and runs Initialize; then, unless the row has an error
     // or a quote or source still loading, every source on its last bar and
-    // Calculate. 1 when the run changed the cell, else 0.
+    // Calculate. 1 when the run changed the cell, else 0. After a run of the
+    // column's text ended at a bound (this row's or another's) nothing runs
+    // and the row has an error.
     int32_t Run(const CQuoteItem& row);
     // Calculate alone, for an instance that is open without error and data
     // that is all there; 0 otherwise. 1 when it changed the cell.
@@ -62,6 +64,10 @@ public:
     // Whether the handle is one of the runner's quotes (the row's own among
     // them).
     bool HoldsQuote(std::uint32_t handle) const;
+    // Appends the series its subscriptions show or await and the handles of
+    // its quotes: what its notices come for.
+    void ListHeard(std::vector<const CDataSeries*>& series,
+                   std::vector<std::uint32_t>& quotes) const;
 
     // The cell: "Err" after an error, else the text when there is one, else
     // the value in the decimals' format (nothing when it has none).
@@ -155,6 +161,9 @@ private:
     void RunSub(std::string_view sub);
     // A quote or source still waiting for its data.
     bool IsWaiting() const;
+    // When the column's text ended at a bound: the row takes the error
+    // without running; whether it did (the cell shows "Err" now).
+    bool StoppedByColumn();
     // Every source on its last bar, Calculate, and whether the cell changed.
     int32_t Calculate();
     double Average(const enable::ObjectRef& dest, const enable::ObjectRef& src, std::int16_t length,

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "enable/text/cp1252.h"
+#include "enable/values/error_code.h"
 #include "platform/ui/dialog_service.h"
 #include "plotmere/scripting/engine/script_type_library.h"
 #include "plotmere/scripting/script_prelude.h"
@@ -71,6 +72,7 @@ bool ScriptInstance::Open() {
 
 bool ScriptInstance::Load(std::string_view text) {
     m_error = false;
+    m_errorNumber = 0;
     if (!IsOpen() || session::Failed(m_engine.AddSource(m_handle, text)) ||
         session::Failed(m_engine.Compile(m_handle))) {
         Close();
@@ -154,6 +156,14 @@ session::Result ScriptInstance::SetGlobal(std::string_view name, std::int32_t va
     return m_engine.SetGlobal(m_handle, name, value);
 }
 
+// The progress callback never interrupts a run, so "User interrupt" is the
+// statement bound's.
+bool ScriptInstance::EndedAtLimit() const {
+    const auto code = static_cast<enable::ErrorCode>(m_errorNumber);
+    return m_error &&
+           (code == enable::ErrorCode::UserInterrupt || code == enable::ErrorCode::OutOfMemory);
+}
+
 void ScriptInstance::Close() {
     if (!IsOpen()) return;
     m_engine.Close(std::exchange(m_handle, session::kNoSession));
@@ -176,6 +186,7 @@ std::int32_t ScriptInstance::OnStudyError(const session::ErrorRecord& record) {
     auto* instance = static_cast<ScriptInstance*>(session::UserData(record.session));
     if (!instance) return 1;
     instance->m_error = true;
+    instance->m_errorNumber = record.number;
     if (instance->m_pendingMessage.empty()) instance->m_pendingMessage = record.message;
     return 1;
 }
@@ -184,6 +195,7 @@ std::int32_t ScriptInstance::OnColumnError(const session::ErrorRecord& record) {
     auto* instance = static_cast<ScriptInstance*>(session::UserData(record.session));
     if (!instance) return 1;
     instance->m_error = true;
+    instance->m_errorNumber = record.number;
     instance->m_host.SetErrorColors(kErrorTextColor, kErrorCellColor);
     return 1;
 }

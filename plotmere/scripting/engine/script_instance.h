@@ -84,6 +84,10 @@ public:
     bool IsOpen() const { return m_handle != enable::session::kNoSession; }
     enable::session::Handle Handle() const { return m_handle; }
     bool HasError() const { return m_error; }
+    // The error ended a run at one of its bounds: the statements a run may
+    // execute or the memory a script may hold. Such a script ends there on
+    // any data.
+    bool EndedAtLimit() const;
     Kind GetKind() const { return m_kind; }
     ScriptInstanceHost& Host() const { return m_host; }
 
@@ -98,6 +102,7 @@ private:
     ScriptEngine& m_engine;
     enable::session::Handle m_handle = enable::session::kNoSession;
     bool m_error = false;
+    std::int32_t m_errorNumber = 0;
     bool m_running = false;
     std::string m_pendingMessage;
 };

@@ -173,8 +173,6 @@ void CBrowserView::LoadLayout(CTaggedFile& file, bool keepSymbol, bool skipSymbo
 
 void CBrowserView::AddMenuItems(Menu& menu) {
     auto popup = std::make_unique<Menu>();
-    popup->AppendItem(kCmdPrintWebPage, "Print Web Page...");
-    popup->AppendSeparator();
     popup->AppendItem(kCmdChangeSymbol, "Change Symbol...");
     popup->AppendItem(kCmdSymbolLock, "Symbol Lock");
     popup->AppendSeparator();
@@ -277,5 +275,5 @@ void CBrowserView::MarkModified() {
 void InstallBrowserView(BrowserSettings settings) {
     InstallChildViewKind(kViewKindBrowser,
                          {[settings] { return std::make_unique<CBrowserView>(settings); },
-                          &CBrowserView::AddMenuItems});
+                          &CBrowserView::AddMenuItems, "Print Web Page..."});
 }

@@ -47,9 +47,11 @@ inline constexpr uint32_t kLastDrawingTool = 14999;
 inline constexpr uint32_t kWindowCascade = 57650;
 inline constexpr uint32_t kWindowTileHorizontally = 57651;
 inline constexpr uint32_t kWindowTileVertically = 57652;
-// The Window menu's list of the open windows, in the order they were made.
+// The Window menu's list of the open windows, in the order they were made;
+// past the ninth, "More Windows..." lists them all.
 inline constexpr uint32_t kFirstWindowItem = 0xFF00;
 inline constexpr uint32_t kWindowItemCount = 9;
+inline constexpr uint32_t kMoreWindows = kFirstWindowItem + kWindowItemCount;
 
 inline constexpr uint32_t kHelp = 57670;
 inline constexpr uint32_t kQuickStartVideos = 35027;

@@ -17,6 +17,7 @@
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/default_bar_counts.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
+#include "plotmere/dialogs/other/dlg_select_window.h"
 #include "plotmere/dialogs/other/dlg_symbol.h"
 #include "plotmere/dialogs/settings/dlg_default_bars.h"
 #include "plotmere/feed/adapter.h"
@@ -344,34 +345,70 @@ std::vector<MdiChildFrame*> CMainFrame::ChildrenInOrderMade() const {
     return children;
 }
 
+// As the window system's MDI frames keep it: the active window is always
+// among those listed.
+std::vector<MdiChildFrame*> CMainFrame::ListedWindows() const {
+    std::vector<MdiChildFrame*> children = ChildrenInOrderMade();
+    if (children.size() <= shell_ids::kWindowItemCount) return children;
+    MdiChildFrame* active = MdiGetActive();
+    const auto listed = children.begin() + shell_ids::kWindowItemCount;
+    if (active != nullptr && std::find(children.begin(), listed, active) == listed)
+        children[shell_ids::kWindowItemCount - 1] = active;
+    children.erase(listed, children.end());
+    return children;
+}
+
 // The menu's arrangement commands, then a line and "&1 caption" ... for the
-// first nine windows (the active one is checked as the menu updates); the
-// last list goes first.
+// listed windows (the active one is checked as the menu updates), and "More
+// Windows..." when there are more; the last list goes first.
 void CMainFrame::ListWindows(Menu& windowMenu) const {
     while (windowMenu.GetItemCount() > 0) {
         const Menu::Item* last = windowMenu.ItemAt(windowMenu.GetItemCount() - 1);
         if (last->id == shell_ids::kWindowTileVertically) break;
         windowMenu.RemoveItem(windowMenu.GetItemCount() - 1);
     }
-    const std::vector<MdiChildFrame*> children = ChildrenInOrderMade();
-    if (children.empty()) return;
+    const std::vector<MdiChildFrame*> listed = ListedWindows();
+    if (listed.empty()) return;
     windowMenu.AppendSeparator();
-    for (size_t i = 0; i < children.size() && i < shell_ids::kWindowItemCount; ++i) {
+    for (size_t i = 0; i < listed.size(); ++i) {
         windowMenu.AppendItem(
             static_cast<uint32_t>(shell_ids::kFirstWindowItem + i),
-            "&" + std::to_string(i + 1) + " " + LiteralMenuText(children[i]->GetWindowText()));
+            "&" + std::to_string(i + 1) + " " + LiteralMenuText(listed[i]->GetWindowText()));
     }
+    if (GetChildFrames().size() > shell_ids::kWindowItemCount)
+        windowMenu.AppendItem(shell_ids::kMoreWindows, "&More Windows...");
+}
+
+// By handle: the dialog's message loop may close windows meanwhile.
+void CMainFrame::SelectWindow() {
+    std::vector<WindowHandle> windows;
+    CDlgSelectWindow dialog;
+    for (const MdiChildFrame* child : ChildrenInOrderMade()) {
+        if (child == MdiGetActive())
+            dialog.Values().selected = static_cast<int32_t>(windows.size());
+        windows.push_back(child->GetHandle());
+        dialog.Values().captions.push_back(child->GetWindowText());
+    }
+    if (dialog.DoModal() != dialogs::kIdOk) return;
+    const int32_t chosen = dialog.Values().selected;
+    if (chosen < 0 || chosen >= static_cast<int32_t>(windows.size())) return;
+    auto* window =
+        dynamic_cast<MdiChildFrame*>(Window::FromHandle(windows[static_cast<size_t>(chosen)]));
+    if (window != nullptr) MdiActivate(*window);
 }
 
 bool CMainFrame::OnCommand(uint32_t id) {
     if (id >= shell_ids::kFirstWindowItem &&
         id < shell_ids::kFirstWindowItem + shell_ids::kWindowItemCount) {
-        const std::vector<MdiChildFrame*> children = ChildrenInOrderMade();
+        const std::vector<MdiChildFrame*> listed = ListedWindows();
         const size_t index = id - shell_ids::kFirstWindowItem;
-        if (index < children.size()) MdiActivate(*children[index]);
+        if (index < listed.size()) MdiActivate(*listed[index]);
         return true;
     }
     switch (id) {
+        case shell_ids::kMoreWindows:
+            SelectWindow();
+            return true;
         case shell_ids::kHelp:
             OpenHelpPage();
             return true;
@@ -395,13 +432,14 @@ bool CMainFrame::OnCommand(uint32_t id) {
 bool CMainFrame::OnUpdateCommandUi(CommandUi& ui) {
     if (ui.id >= shell_ids::kFirstWindowItem &&
         ui.id < shell_ids::kFirstWindowItem + shell_ids::kWindowItemCount) {
-        const std::vector<MdiChildFrame*> children = ChildrenInOrderMade();
+        const std::vector<MdiChildFrame*> listed = ListedWindows();
         const size_t index = ui.id - shell_ids::kFirstWindowItem;
-        ui.Enable(index < children.size());
-        ui.Check(index < children.size() && children[index] == MdiGetActive());
+        ui.Enable(index < listed.size());
+        ui.Check(index < listed.size() && listed[index] == MdiGetActive());
         return true;
     }
     switch (ui.id) {
+        case shell_ids::kMoreWindows:
         case shell_ids::kHelp:
         case shell_ids::kSymbolGuide:
         case shell_ids::kServiceHelp:

@@ -90,9 +90,13 @@ private:
     void EditDefaultBars();
     void OpenHelpPage();
     void ListWindows(platform::ui::Menu& windowMenu) const;
-    // The children in the order they were made, as the Window menu lists
-    // them.
+    // The children in the order they were made.
     std::vector<platform::ui::MdiChildFrame*> ChildrenInOrderMade() const;
+    // The children the Window menu's numbered items stand for: the first
+    // nine made, the active one in place of the ninth when it comes later.
+    std::vector<platform::ui::MdiChildFrame*> ListedWindows() const;
+    // "Select Window" on every child; OK activates the one chosen.
+    void SelectWindow();
 
     CServerConnection& m_connection;
     platform::ProfileStore& m_profile;

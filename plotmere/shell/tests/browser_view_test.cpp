@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "platform/ui/print/print_dialog.h"
 #include "platform/ui/print/recording_print_target.h"
@@ -19,6 +16,7 @@
 #include "plotmere/shell/browser/browser_view.h"
 #include "plotmere/shell/browser/url_format.h"
 #include "plotmere/shell/browser/url_templates.h"
+#include "plotmere/shell/tests/browser_test_support.h"
 #include "plotmere/shell/tests/workspace_test_support.h"
 
 namespace shell_test {
@@ -85,15 +83,6 @@ protected:
     CBrowserView* NewBrowser() {
         return dynamic_cast<CBrowserView*>(manager->CreateFrameOfKind(kViewKindBrowser));
     }
-    // Runs the interface thread's loop until the page is in.
-    static void WaitForPage(CBrowserView& view) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (view.Browser().IsLoading() && std::chrono::steady_clock::now() < deadline) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        ASSERT_FALSE(view.Browser().IsLoading());
-    }
-
     server_test::ServerRunner server;
     std::string site;
     std::string templatesPath;

@@ -64,7 +64,28 @@ void CWorkspaceManager::Report(const std::string& text) const {
 
 // ---------------------------------------------------------------- windows
 
-// The program's menu with the popups of the kinds that share the resource.
+namespace {
+
+// The kind's print command goes into the File menu (the popup holding Print
+// Workspace...) just above Print Workspace...; kinds that share a menu print
+// through the one item.
+void AddPrintCommand(Menu& bar, const std::string& text) {
+    for (int32_t i = 0; i < bar.GetItemCount(); ++i) {
+        Menu* popup = bar.ItemAt(i)->popup.get();
+        if (popup == nullptr || popup->FindItem(shell_ids::kPrintWorkspace) == nullptr) continue;
+        if (popup->FindItem(kPrintViewCommand) != nullptr) return;
+        for (int32_t at = 0; at < popup->GetItemCount(); ++at) {
+            if (popup->ItemAt(at)->id != shell_ids::kPrintWorkspace) continue;
+            popup->InsertItem(at, kPrintViewCommand, text);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+// The program's menu with the popups and print command of the kinds that
+// share the resource.
 Menu* CWorkspaceManager::SharedMenu(int32_t resource) {
     std::unique_ptr<Menu>& menu = m_menus[resource];
     if (menu) return menu.get();
@@ -72,9 +93,10 @@ Menu* CWorkspaceManager::SharedMenu(int32_t resource) {
     for (const int32_t kind : kKinds) {
         const ChildFrameTraits* traits = FindChildFrameTraits(kind);
         const ChildViewKind* installed = FindChildViewKind(kind);
-        if (traits->menuResource == resource && installed && installed->addMenuItems) {
-            installed->addMenuItems(*menu);
-        }
+        if (traits->menuResource != resource || installed == nullptr) continue;
+        if (installed->addMenuItems) installed->addMenuItems(*menu);
+        if (!installed->printCommandText.empty())
+            AddPrintCommand(*menu, installed->printCommandText);
     }
     return menu.get();
 }

@@ -12,6 +12,8 @@ using namespace platform::ui;
 
 namespace {
 
+constexpr COLORREF kWindowPaper = 0xFFFFFF;
+
 // The active child when it is maximised: then it alone is printed.
 CBaseFrame* MaximisedChild(const MdiFrame* frame) {
     auto* active = frame ? dynamic_cast<CBaseFrame*>(frame->MdiGetActive()) : nullptr;
@@ -43,7 +45,9 @@ Point CWorkspaceManager::GetChildrenExtent() const {
 }
 
 // Each frame at its place in the client from the DC's window origin, its
-// outline and caption, then its view at the view's place inside it.
+// area laid white (as on screen, a window hides those behind it, also where
+// its view draws nothing: caption, borders, scroll bars), its outline and
+// caption, then its view at the view's place inside it.
 void CWorkspaceManager::DrawChildren(DeviceContext& dc) const {
     const Point base = dc.GetWindowOrg();
     for (CBaseFrame* frame : ChildrenBackToFront()) {
@@ -51,6 +55,7 @@ void CWorkspaceManager::DrawChildren(DeviceContext& dc) const {
         if ((frame->GetStyle() & kWsVisible) == 0) continue;
         const Rect place = frame->GetWindowRectInParent();
         dc.SetWindowOrg(base.x - place.left, base.y - place.top);
+        dc.FillSolidRect({0, 0, place.Width(), place.Height()}, kWindowPaper);
         PrintWindowFrame(*frame, dc);
         CChildView& view = *frame->GetView();
         Point inFrame;

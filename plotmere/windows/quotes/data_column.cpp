@@ -109,12 +109,27 @@ void CDataColumn::Unsubscribe(DataColumnRow& row) {
     row.series = nullptr;
 }
 
+const CDataSeries* CDataColumn::HeardSeries(const CQuoteItem&, const DataColumnRow& row) const {
+    return row.series;
+}
+
+void CDataColumn::Relist(const CQuoteItem& item) {
+    const DataColumnRow* row = FindRow(item);
+    if (row != nullptr) m_hearing.Set(item.GetRowId(), {HeardSeries(item, *row)});
+}
+
+void CDataColumn::AddRowsHearingSeries(const CDataSeries* series,
+                                       std::vector<uint64_t>& rowIds) const {
+    m_hearing.Find(series, rowIds);
+}
+
 void CDataColumn::AddRow(CQuoteItem& item) {
     std::unique_ptr<DataColumnRow>& slot = m_rows[item.GetRowId()];
     // A row added twice (a grid re-adding every row) keeps one subscription.
     if (slot) Unsubscribe(*slot);
     slot = MakeRow();
     slot->series = Subscribe(item);
+    Relist(item);
 }
 
 void CDataColumn::RemoveRow(CQuoteItem& item) {
@@ -122,11 +137,13 @@ void CDataColumn::RemoveRow(CQuoteItem& item) {
     if (it == m_rows.end()) return;
     Unsubscribe(*it->second);
     m_rows.erase(it);
+    m_hearing.Drop(item.GetRowId());
 }
 
 void CDataColumn::RemoveAllRows() {
     for (auto& [id, row] : m_rows) Unsubscribe(*row);
     m_rows.clear();
+    m_hearing.Clear();
 }
 
 int CDataColumn::TakeResult(DataColumnRow& row, double value, int32_t color) {

@@ -8,6 +8,7 @@
 
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/windows/quotes/quote_column.h"
+#include "plotmere/windows/quotes/rows_by_subject.h"
 
 class CTaggedItem;
 
@@ -44,8 +45,9 @@ std::string DataColumnTitle(std::string_view stem, int32_t interval);
 // computed bar; RecalcOnBar, which the feed's thread asks under the sheet's
 // lock, only when the series is free at once (never waiting for it). A computation returns 1 only when the value or the colour
 // changed; a row without a loaded series, or without the inputs the kind
-// needs, keeps no value and returns 0. Records are found by row id, so a
-// broadcast to a 2,000-row sheet stays linear.
+// needs, keeps no value and returns 0. Records are found by row id, and a
+// notice names the rows that hear its series, so a notice costs the same
+// however many rows the sheet has.
 class CDataColumn : public CQuoteColumn {
 public:
     static constexpr int32_t kTagInterval = 103;
@@ -70,6 +72,9 @@ public:
     int RecalcOnBar(CQuoteItem& item) override;
     int OnSeriesLoaded(CQuoteItem& item, CDataSeries* series) override;
     int OnBarChanged(CQuoteItem& item, CDataSeries* series) override;
+    // The rows whose HeardSeries it is.
+    void AddRowsHearingSeries(const CDataSeries* series,
+                              std::vector<uint64_t>& rowIds) const override;
     // By the kind's colour rule (CellColors): the condition list, the row's
     // colour as the cell colour, or that with a text colour that contrasts.
     void GetCellColors(const CQuoteItem& item, int32_t& textColor,
@@ -94,6 +99,11 @@ protected:
     // The series a row subscribes to at the column's interval; null (no
     // subscription) for a row without a symbol.
     virtual CDataSeries* Subscribe(const CQuoteItem& item);
+    // The series whose notices the row's cell wants: the row's own
+    // subscription by default.
+    virtual const CDataSeries* HeardSeries(const CQuoteItem& item, const DataColumnRow& row) const;
+    // After the row's HeardSeries changed: its notices follow.
+    void Relist(const CQuoteItem& item);
     // The title stem DataColumnTitle puts before the interval; empty keeps
     // the title as it is.
     virtual std::string TitleStem() const { return {}; }
@@ -128,6 +138,7 @@ private:
     int32_t m_interval;
     CellColors m_cellColors;
     std::unordered_map<uint64_t, std::unique_ptr<DataColumnRow>> m_rows;
+    RowsBySubject<const CDataSeries*> m_hearing;
 };
 
 // Reads a colour, int or double item into its field; other types leave it.

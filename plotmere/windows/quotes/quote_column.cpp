@@ -127,3 +127,7 @@ void CQuoteColumn::DrawCell(platform::ui::DeviceContext&, const platform::ui::Re
                             const CQuoteItem&) {}
 
 void CQuoteColumn::OnRowDeleted(const CQuoteItem&) {}
+
+void CQuoteColumn::AddRowsHearingSeries(const CDataSeries*, std::vector<uint64_t>&) const {}
+
+void CQuoteColumn::AddRowsHearingQuote(uint32_t, std::vector<uint64_t>&) const {}

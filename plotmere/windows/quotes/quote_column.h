@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/window_handle.h"
 #include "plotmere/core/conditions/level_set.h"
@@ -99,6 +100,14 @@ public:
     // Not one of the slots: the grid deletes the row for good (RemoveRow came
     // first). Kinds drop what they kept for it across symbol changes.
     virtual void OnRowDeleted(const CQuoteItem& item);
+    // Not slots either: the rows (by row id) that want the notices of a
+    // series or of a quote handle from this column, besides the rows whose
+    // own series or quote it is, which the grid knows itself. The grid passes
+    // a notice to those rows only, so a kind that subscribes its rows to data
+    // of its own names them here. The base names none.
+    virtual void AddRowsHearingSeries(const CDataSeries* series,
+                                      std::vector<uint64_t>& rowIds) const;
+    virtual void AddRowsHearingQuote(uint32_t quote, std::vector<uint64_t>& rowIds) const;
 
     int32_t GetTypeId() const { return m_typeId; }
     int32_t GetFlagA() const { return m_flagA; }

@@ -89,6 +89,7 @@ public:
     // Deadlines and now are monotonic milliseconds (platform::MonotonicMilliseconds).
     void SetFlash(int32_t column, uint64_t deadline) { m_flashes.Set(column, deadline); }
     bool IsFlashing(int32_t column) const { return m_flashes.Contains(column); }
+    bool HasFlashes() const { return m_flashes.GetCount() > 0; }
     // True when any flash ended; the columns whose flash ended are appended
     // to `ended` when one is given.
     bool ExpireFlashes(uint64_t now, std::vector<int32_t>* ended = nullptr) {

@@ -85,6 +85,11 @@ CDataSeries* CQuoteColumnServerField::Subscribe(const CQuoteItem&) {
     return nullptr;
 }
 
+const CDataSeries* CQuoteColumnServerField::HeardSeries(const CQuoteItem& item,
+                                                        const DataColumnRow&) const {
+    return item.GetSeries();
+}
+
 int CQuoteColumnServerField::Compute(CQuoteItem&, DataColumnRow&) {
     return 0;
 }
@@ -98,6 +103,7 @@ int CQuoteColumnServerField::Run(CQuoteItem& item) {
         if (item.GetSymbol().empty() || router == nullptr) return 0;
         item.SetSeries(router->GetSeries(item.GetSymbol(), kIntervalDaily2, 0, 0,
                                          GetDefaultBarCount(kIntervalDaily2), GetOwner(), false));
+        Relist(item);
         return 0;
     }
     if (m_key.empty()) return 0;

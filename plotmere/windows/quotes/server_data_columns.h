@@ -71,6 +71,7 @@ protected:
     std::unique_ptr<DataColumnRow> MakeRow() const override;
     // The row's subscription is the item's, not the column's.
     CDataSeries* Subscribe(const CQuoteItem& item) override;
+    const CDataSeries* HeardSeries(const CQuoteItem& item, const DataColumnRow& row) const override;
     int Compute(CQuoteItem& item, DataColumnRow& row) override;
 
 private:

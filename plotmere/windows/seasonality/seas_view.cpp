@@ -10,6 +10,8 @@
 #include "platform/ui/menu_runner.h"
 #include "platform/ui/window/frame_window.h"
 #include "platform/ui/window/window_messages.h"
+#include "plotmere/charts/view/child_view_kinds.h"
+#include "plotmere/charts/view/print_view_window.h"
 #include "plotmere/charts/view/view_layout_file.h"
 #include "plotmere/charts/view/view_services.h"
 #include "plotmere/core/format/symbol_chars.h"
@@ -280,6 +282,9 @@ bool CSeasView::OnContextMenu(WindowHandle, Point screen) {
 
 bool CSeasView::OnCommand(uint32_t id) {
     switch (id) {
+        case kPrintViewCommand:
+            PrintViewWindow(*this);
+            return true;
         case kCmdProperties:
             EditProperties();
             return true;

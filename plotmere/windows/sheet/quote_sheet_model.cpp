@@ -35,6 +35,7 @@ void CQuoteSheetModel::Clear() {
         columns.swap(m_columns);
         rows.swap(m_rows);
         m_rowOfHandle.clear();
+        m_rowsOfSeries.Clear();
         m_hasScriptColumns = false;
     }
     m_sortKeys.clear();
@@ -44,6 +45,7 @@ void CQuoteSheetModel::Clear() {
 
 void CQuoteSheetModel::ForgetHandle(const CQuoteItem& item) {
     if (item.GetQuoteHandle() != 0) m_rowOfHandle.erase(item.GetQuoteHandle());
+    m_rowsOfSeries.Drop(item.GetRowId());
 }
 
 void CQuoteSheetModel::RowsReordered() {
@@ -58,6 +60,54 @@ void CQuoteSheetModel::RowsReordered() {
 int32_t CQuoteSheetModel::RowOfQuote(uint32_t quote) const {
     const auto found = m_rowOfHandle.find(quote);
     return found == m_rowOfHandle.end() ? -1 : found->second;
+}
+
+int32_t CQuoteSheetModel::RowOfId(uint64_t rowId) const {
+    const auto at = [this](uint64_t id) {
+        const auto found = m_rowOfId.find(id);
+        if (found == m_rowOfId.end()) return -1;
+        const CQuoteItem* item = GetRowItem(found->second);
+        return item != nullptr && item->GetRowId() == id ? found->second : -1;
+    };
+    const int32_t row = at(rowId);
+    if (row >= 0) return row;
+    m_rowOfId.clear();
+    for (int32_t i = 0; i < GetRowCount(); ++i)
+        m_rowOfId[m_rows[static_cast<size_t>(i)]->GetRowId()] = i;
+    return at(rowId);
+}
+
+std::vector<int32_t> CQuoteSheetModel::RowsOfIds(std::vector<uint64_t>& rowIds) const {
+    std::vector<int32_t> rows;
+    rows.reserve(rowIds.size());
+    for (const uint64_t id : rowIds) {
+        const int32_t row = RowOfId(id);
+        if (row >= 0) rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+std::vector<int32_t> CQuoteSheetModel::RowsHearingSeries(const CDataSeries* series) const {
+    std::vector<uint64_t> ids;
+    if (series == nullptr) return {};
+    m_rowsOfSeries.Find(series, ids);
+    for (const SlotPtr& slot : m_columns) {
+        if (const CQuoteColumn* column = slot->GetColumn())
+            column->AddRowsHearingSeries(series, ids);
+    }
+    return RowsOfIds(ids);
+}
+
+std::vector<int32_t> CQuoteSheetModel::RowsHearingQuote(uint32_t quote) const {
+    std::vector<uint64_t> ids;
+    if (quote == 0) return {};
+    if (const CQuoteItem* own = GetRowItem(RowOfQuote(quote))) ids.push_back(own->GetRowId());
+    for (const SlotPtr& slot : m_columns) {
+        if (const CQuoteColumn* column = slot->GetColumn()) column->AddRowsHearingQuote(quote, ids);
+    }
+    return RowsOfIds(ids);
 }
 
 // Columns take a row without its series lock held: taking a row may subscribe through the
@@ -91,6 +141,7 @@ void CQuoteSheetModel::RecomputeHasScriptColumns() {
 uint32_t CQuoteSheetModel::SubscribeRow(CQuoteItem& item, int32_t row) {
     const uint32_t quote = m_feed.SubscribeRow(item);
     if (quote != 0) m_rowOfHandle[quote] = row;
+    m_rowsOfSeries.Set(item.GetRowId(), {item.GetSeries()});
     return quote;
 }
 
@@ -166,6 +217,7 @@ bool CQuoteSheetModel::DeleteRow(int32_t row) {
         if (row < 0 || row >= GetRowCount()) return false;
         gone = std::move(m_rows[static_cast<size_t>(row)]);
         RemoveRowFromColumns(*gone, true);
+        m_rowsOfSeries.Drop(gone->GetRowId());
         m_rows.erase(m_rows.begin() + row);
         RowsReordered();
     }
@@ -181,6 +233,7 @@ void CQuoteSheetModel::ClearAllRows() {
         for (const RowPtr& row : m_rows) RemoveRowFromColumns(*row, true);
         gone.swap(m_rows);
         m_rowOfHandle.clear();
+        m_rowsOfSeries.Clear();
     }
     gone.clear();
 }
@@ -348,6 +401,7 @@ void CQuoteSheetModel::ReplaceContents(std::vector<SlotPtr> columns, std::vector
             for (const RowPtr& row : m_rows) RemoveRowFromColumns(*row, true);
             goneRows.swap(m_rows);
             m_rowOfHandle.clear();
+            m_rowsOfSeries.Clear();
         }
         goneColumns.swap(m_columns);
         m_columns = std::move(columns);

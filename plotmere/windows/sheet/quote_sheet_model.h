@@ -10,9 +10,11 @@
 #include "platform/ui/window_handle.h"
 #include "plotmere/core/threads/lock_order.h"
 #include "plotmere/windows/quotes/quote_rows.h"
+#include "plotmere/windows/quotes/rows_by_subject.h"
 #include "plotmere/windows/sheet/sort_key.h"
 
 class CColumnSlot;
+class CDataSeries;
 class CQuoteColumn;
 class CQuoteItem;
 class CTaggedFile;
@@ -56,6 +58,14 @@ public:
     CQuoteItem* GetRowItem(int32_t row) const override;
     // Under the lock: the row holding the quote handle, -1 none.
     int32_t RowOfQuote(uint32_t quote) const;
+    // Under the lock: the rows, in their order, that a notice of the series
+    // (of the quote handle) is for: the row whose own daily series (quote) it
+    // is and the rows a column names for it. Costs what those rows cost,
+    // whatever the number of rows.
+    std::vector<int32_t> RowsHearingSeries(const CDataSeries* series) const;
+    std::vector<int32_t> RowsHearingQuote(uint32_t quote) const;
+    // Under the lock: the row of the row id (CQuoteItem::GetRowId), -1 none.
+    int32_t RowOfId(uint64_t rowId) const;
     // Puts the symbol (empty: none) into the row, appending empty rows until
     // the row exists (a negative row appends one). The row's columns forget
     // it, its quote handle and series go, with a symbol it is subscribed
@@ -156,8 +166,11 @@ public:
     void FollowSortColumns();
 
 private:
-    // Under the lock: the row's handle leaves the lookup.
+    // Under the lock: the row's handle and series leave the lookups.
     void ForgetHandle(const CQuoteItem& item);
+    // The row indexes of the row ids, in row order, each once; ids of rows
+    // that went are left out.
+    std::vector<int32_t> RowsOfIds(std::vector<uint64_t>& rowIds) const;
     // Under the lock: the row subscribed through the feed and found at the
     // row by its handle. The handle, for RequestQuote once the lock is left.
     uint32_t SubscribeRow(CQuoteItem& item, int32_t row);
@@ -176,6 +189,11 @@ private:
     std::vector<RowPtr> m_rows;
     // The row of each quote handle, under the lock.
     std::unordered_map<uint32_t, int32_t> m_rowOfHandle;
+    // The rows whose own daily series each series is, by row id.
+    RowsBySubject<const CDataSeries*> m_rowsOfSeries;
+    // The row of each row id, refreshed whole when it proves stale (after the
+    // rows moved); under the lock.
+    mutable std::unordered_map<uint64_t, int32_t> m_rowOfId;
     bool m_hasScriptColumns = false;
     std::vector<CSortKey> m_sortKeys;
 };

@@ -1,7 +1,9 @@
 // Live data: the quote callback on the feed's thread, the series and quote
 // notices on the window's thread, and the flash timer. Each repaints only
 // the cells that changed, where they show.
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "platform/base/monotonic_clock.h"
 #include "platform/ui/message_queue.h"
@@ -62,7 +64,7 @@ void CQuoteSheetWnd::OnQuoteUpdated(uint32_t handle) {
                 if (column == nullptr) continue;
                 bool repaint = column->RecalcOnBar(*item) != 0;
                 if (column->FieldChanged(*item) != 0) {
-                    item->SetFlash(j, deadline);
+                    Flash(*item, j, deadline);
                     repaint = true;
                 }
                 if (repaint && shown) changed.Add(m_paintedLayout.CellRect(row, j));
@@ -90,8 +92,10 @@ void CQuoteSheetWnd::OnQuoteComplete(uint32_t handle) {
     platform::ui::PostMessage(window, kWmSeriesUpdate, kQuoteCompleteNotice, handle);
 }
 
-// Every row and every column hears the notice; a column that wants to
-// recalculates the row, and a changed cell flashes.
+// The rows the notice is for (their own series or quote, or one a column
+// names for them) hear it in every column; a column that wants to
+// recalculates the row, and a changed cell flashes. Other rows are not
+// visited: a notice costs what its rows cost, whatever the sheet's size.
 LRESULT CQuoteSheetWnd::OnSeriesNotice(WPARAM code, LPARAM value) {
     switch (code) {
         case kSeriesLoaded:
@@ -110,7 +114,11 @@ LRESULT CQuoteSheetWnd::OnSeriesNotice(WPARAM code, LPARAM value) {
     std::vector<Rect> changed;
     {
         std::lock_guard guard(GetLock());
-        for (int32_t row = 0; row < GetRowCount(); ++row) {
+        const bool quoteNotice = code == kQuoteCompleteNotice || code == kQuoteUpdateNotice;
+        const std::vector<int32_t> rows =
+            quoteNotice ? m_model.RowsHearingQuote(static_cast<uint32_t>(value))
+                        : m_model.RowsHearingSeries(series);
+        for (const int32_t row : rows) {
             CQuoteItem& item = *GetRowItem(row);
             if (code == kSeriesLoaded && item.GetSeries() == series) item.UpdateProfitIfChanged();
             for (int32_t j = 0; j < GetColumnCount(); ++j) {
@@ -136,7 +144,7 @@ LRESULT CQuoteSheetWnd::OnSeriesNotice(WPARAM code, LPARAM value) {
                         break;
                 }
                 if (recalc == 0) continue;
-                item.SetFlash(j, deadline);
+                Flash(item, j, deadline);
                 if (layout.IsRowShown(row)) changed.push_back(layout.CellRect(row, j));
             }
         }
@@ -158,18 +166,31 @@ void CQuoteSheetWnd::OnTimer(uintptr_t id) {
     ExpireFlashes();
 }
 
-// Flashes guard themselves; only the cells whose flash ended repaint.
+void CQuoteSheetWnd::Flash(CQuoteItem& item, int32_t column, uint64_t deadline) {
+    item.SetFlash(column, deadline);
+    m_flashingRows.insert(item.GetRowId());
+}
+
+// Only the rows that flash are visited, and only the cells whose flash ended
+// repaint.
 void CQuoteSheetWnd::ExpireFlashes() {
     const uint64_t now = platform::MonotonicMilliseconds();
     const CQuoteSheetLayout layout = CurrentLayout();
-    std::vector<int32_t> ended;
-    for (int32_t row = 0; row < GetRowCount(); ++row) {
-        ended.clear();
-        if (!GetRowItem(row)->ExpireFlashes(now, &ended)) continue;
-        if (!layout.IsRowShown(row)) continue;
-        for (const int32_t column : ended) {
-            const Rect cell = layout.CellRect(row, column);
-            if (!cell.IsEmpty()) InvalidateRect(cell, false);
+    std::vector<Rect> cells;
+    {
+        std::lock_guard guard(GetLock());
+        std::vector<int32_t> ended;
+        for (auto it = m_flashingRows.begin(); it != m_flashingRows.end();) {
+            const int32_t row = m_model.RowOfId(*it);
+            CQuoteItem* item = GetRowItem(row);
+            ended.clear();
+            if (item != nullptr && item->ExpireFlashes(now, &ended) && layout.IsRowShown(row)) {
+                for (const int32_t column : ended) cells.push_back(layout.CellRect(row, column));
+            }
+            it = item != nullptr && item->HasFlashes() ? std::next(it) : m_flashingRows.erase(it);
         }
+    }
+    for (const Rect& cell : cells) {
+        if (!cell.IsEmpty()) InvalidateRect(cell, false);
     }
 }

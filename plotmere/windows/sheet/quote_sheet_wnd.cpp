@@ -227,9 +227,13 @@ double CQuoteSheetWnd::GetColumnValueByTitle(int32_t row, const std::string& tit
     return m_model.GetColumnValueByTitle(row, title);
 }
 
+// Scaled onto paper, the cells (which leave their last pixel to the grid)
+// and the one-pixel grid lines no longer meet: the area is laid in the grid's
+// colour first, so no window printed behind the sheet shows between them.
 void CQuoteSheetWnd::DrawToDC(DeviceContext& dc) {
     const int32_t level = dc.SaveDC();
     dc.IntersectClipRect(GetClientRect());
+    dc.FillSolidRect(GetClientRect(), m_colors.grid);
     Draw(dc);
     dc.RestoreDC(level);
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ui/gdi/log_font.h"
@@ -342,7 +343,7 @@ public:
     void UpdateScrollBars();
 
     void Draw(platform::ui::DeviceContext& dc) override;
-    // Draw clipped to the client area.
+    // Draw clipped to the client area, over the grid's colour.
     void DrawToDC(platform::ui::DeviceContext& dc) override;
     // A sheet shows the symbols of its rows: the application's current symbol
     // leaves it as it is.
@@ -385,6 +386,9 @@ private:
     void OnQuoteUpdated(uint32_t handle);
     void OnQuoteComplete(uint32_t handle);
     platform::ui::LRESULT OnSeriesNotice(platform::ui::WPARAM code, platform::ui::LPARAM value);
+    // Under the lock: the cell flashes until the deadline, and the flash
+    // timer visits its row.
+    void Flash(CQuoteItem& item, int32_t column, uint64_t deadline);
     void ExpireFlashes();
 
     // --- Painting (quote_sheet_paint.cpp) ---
@@ -471,6 +475,8 @@ private:
     platform::ui::WindowHandle m_notifyWindow = platform::ui::kNoWindow;
     // The layout last painted, which the feed thread invalidates cells in.
     CQuoteSheetLayout m_paintedLayout;
+    // The rows (by row id) with a cell flashing, under the lock.
+    std::unordered_set<uint64_t> m_flashingRows;
 
     std::string m_titleTemplate = "Quote Sheet";
     platform::ui::LogFont m_font;

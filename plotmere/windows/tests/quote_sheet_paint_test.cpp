@@ -241,3 +241,40 @@ TEST_F(QuoteSheetPaint, ScreenshotShowsAFlashAndTheCurrentCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// Printed with the workspace, the sheet is scaled onto the page from where
+// it lies in the work area: its empty rows and the grid lines between them
+// must cover all of its area, or what lies behind shows through in lines.
+TEST_F(QuoteSheetPaint, ScaledOntoPaperTheSheetCoversItsArea) {
+    sheet->InsertEmptyRow(24);
+    constexpr ui::COLORREF kBehind = 0xFF00FF;
+    const ui::Rect client = sheet->GetClientRect();
+    constexpr ui::Point kPlace{41, 63};
+    // Tenths of the page's pixels to the screen's: the whole work area goes
+    // onto the page, smaller or larger, seldom by a whole multiple.
+    for (const int32_t tenths : {7, 13, 37}) {
+        SCOPED_TRACE(tenths);
+        const auto scaled = [tenths](int32_t length) { return length * tenths / 10; };
+        const int32_t width = scaled(kPlace.x + client.Width());
+        const int32_t height = scaled(kPlace.y + client.Height());
+        ui::ImageContext page(width, height, kBehind);
+        page.SetMapMode(ui::kMmAnisotropic);
+        page.SetWindowExt(kPlace.x + client.Width(), kPlace.y + client.Height());
+        page.SetViewportExt(width, height);
+        page.SetWindowOrg(-kPlace.x, -kPlace.y);
+        sheet->DrawToDC(page);
+        // The pixels as they lie on the page.
+        page.SetMapMode(ui::kMmText);
+        page.SetWindowOrg(0, 0);
+        int32_t showing = 0;
+        for (int32_t y = scaled(kPlace.y) + 1; y < height - 1; ++y) {
+            for (int32_t x = scaled(kPlace.x) + 1; x < width - 1; ++x)
+                showing += page.GetPixel(x, y) == kBehind;
+        }
+        EXPECT_EQ(showing, 0);
+    }
+}
+
+}  // namespace

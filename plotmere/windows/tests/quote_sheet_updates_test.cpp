@@ -55,6 +55,44 @@ TEST_F(QuoteSheetUpdates, TwoRowsOfOneSymbolHoldTwoHandles) {
     EXPECT_FALSE(sheet->GetRowItem(0)->IsFlashing(kTradeColumn));
 }
 
+// A column that counts the notices the sheet hands it, whatever the row.
+class CountingColumn final : public CQuoteColumn {
+public:
+    int OnBarChanged(CQuoteItem&, CDataSeries*) override { return Count(); }
+    int OnSeriesNotice10(CQuoteItem&, ui::LPARAM) override { return Count(); }
+    int notices = 0;
+
+private:
+    int Count() {
+        ++notices;
+        return 0;
+    }
+};
+
+// A notice costs what its rows cost, not what the sheet's size does: in a
+// sheet of 300 rows a quote's update and a bar of a row's series reach the
+// one row they are for.
+TEST_F(QuoteSheetUpdates, ANoticeReachesOnlyTheRowsItIsFor) {
+    constexpr int32_t kRows = 300;
+    for (int32_t row = 0; row < kRows; ++row) {
+        const std::string symbol = "R" + std::to_string(row);
+        Quote(symbol, 10.0 + row);
+        sheet->SetRowSymbol(symbol.c_str(), row);
+    }
+    auto* counting = static_cast<CountingColumn*>(
+        sheet->PlaceColumn(-1, std::make_unique<CountingColumn>(), 75));
+    ASSERT_NE(counting, nullptr);
+
+    sheet->SendMessage(kWmSeriesUpdate, 10, static_cast<ui::LPARAM>(Handle(120)));
+    EXPECT_EQ(counting->notices, 1);
+    counting->notices = 0;
+    CDataSeries* series = sheet->GetRowItem(250)->GetSeries();
+    ASSERT_NE(series, nullptr);
+    sheet->SendMessage(kWmSeriesUpdate, kSeriesLastBarChanged,
+                       reinterpret_cast<ui::LPARAM>(series));
+    EXPECT_EQ(counting->notices, 1);
+}
+
 // Script columns run on the window's thread: an update is passed on only
 // while the sheet has one.
 TEST_F(QuoteSheetUpdates, UpdatesArePassedOnOnlyForScriptColumns) {
@@ -126,8 +164,8 @@ TEST_F(QuoteSheetUpdates, ATickRepaintsOnlyItsChangedCells) {
     EXPECT_EQ(sheet->GetUpdateRect(), sheet->CurrentLayout().RowRect(1));
 }
 
-// The notices of series and quotes: each row and column hears them, and a
-// recalculation that changed a cell flashes it.
+// The notices of series and quotes: the rows they are for hear them in each
+// column, and a recalculation that changed a cell flashes it.
 TEST_F(QuoteSheetUpdates, SeriesNoticesRecalculateAndFlash) {
     std::vector<std::string> log;
     sheet->InsertEmptyColumn(-1);
