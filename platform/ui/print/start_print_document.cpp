@@ -1,5 +1,6 @@
 #include "platform/ui/print/start_print_document.h"
 
+#include "platform/ui/deferred_messages.h"
 #include "platform/ui/dialog_service.h"
 
 namespace platform::ui {
@@ -8,7 +9,8 @@ bool StartPrintDocument(PrintTarget& printer, const std::string& documentName) {
     if (printer.StartDoc(documentName) > 0) return true;
     std::string why = printer.StartDocFailure();
     if (why.empty()) why = "Printing could not start: the printer refused the document.";
-    GetDialogService().MessageBox(nullptr, why, "Print", kMbOk | kMbIconStop);
+    // Automatic runs print from their timer steps: the box waits for the top.
+    TellUserLater(why, "Print", kMbOk | kMbIconStop);
     return false;
 }
 

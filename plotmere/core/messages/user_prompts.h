@@ -10,8 +10,10 @@
 class IUserPrompts {
 public:
     virtual ~IUserPrompts() = default;
-    // A box captioned "Plotmere" with only OK, the warning icon when asked;
-    // returns when the user has closed it.
+    // A box captioned "Plotmere" with only OK, the warning icon when asked.
+    // It shows once the handler running now has returned (the model tells
+    // from series notices and under its locks), so the caller goes on at
+    // once and must not count on the user having read it.
     virtual void Tell(const std::string& text, bool warning) = 0;
     // A "Plotmere" box with Yes and No and the question icon; true for Yes.
     virtual bool AskYesNo(const std::string& text) = 0;

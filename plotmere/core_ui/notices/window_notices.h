@@ -29,7 +29,8 @@ private:
 
 // The model's questions in the program's message boxes (captioned
 // "Plotmere") and its open-file dialog, through the platform's dialog
-// service, so tests script the answers.
+// service, so tests script the answers. What it only tells is deferred
+// (platform/ui/deferred_messages.h).
 class DialogUserPrompts final : public IUserPrompts {
 public:
     void Tell(const std::string& text, bool warning) override;
