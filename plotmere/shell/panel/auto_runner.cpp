@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/base/profile_store.h"
-#include "platform/ui/deferred_messages.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/gdi/image_context.h"
 #include "platform/ui/print/start_print_document.h"
@@ -23,9 +22,10 @@ namespace {
 constexpr uint32_t kBatchPrintFlags =
     kPdNoSelection | kPdNoPageNums | kPdUseDevModeCopiesAndCollate | kPdHidePrintToFile;
 
-// Runs tell from their timer steps: the box waits for the top of the loop.
+// Only a run's start, a command the user gave, stops with a box; a step
+// (a timer's) shows none.
 void StopMessage(const std::string& text) {
-    TellUserLater(text, "Plotmere", kMbOk | kMbIconStop);
+    GetDialogService().MessageBox(nullptr, text, "Plotmere", kMbOk | kMbIconStop);
 }
 
 std::string SkippedNoData(const std::string& symbol) {
