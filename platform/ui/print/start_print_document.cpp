@@ -1,6 +1,5 @@
 #include "platform/ui/print/start_print_document.h"
 
-#include "platform/ui/deferred_messages.h"
 #include "platform/ui/dialog_service.h"
 
 namespace platform::ui {
@@ -9,8 +8,7 @@ bool StartPrintDocument(PrintTarget& printer, const std::string& documentName) {
     if (printer.StartDoc(documentName) > 0) return true;
     std::string why = printer.StartDocFailure();
     if (why.empty()) why = "Printing could not start: the printer refused the document.";
-    // Automatic runs print from their timer steps: the box waits for the top.
-    TellUserLater(why, "Print", kMbOk | kMbIconStop);
+    GetDialogService().MessageBox(nullptr, why, "Print", kMbOk | kMbIconStop);
     return false;
 }
 

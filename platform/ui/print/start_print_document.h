@@ -7,8 +7,8 @@
 namespace platform::ui {
 
 // Starts the printer's document. When it can't start (no printer, a file
-// that can't be written) the user is told why in a deferred message box
-// (deferred_messages.h), and the answer is false: nothing was printed.
+// that can't be written) the user is told why in a message box through the
+// dialog service, and the answer is false: nothing was printed.
 bool StartPrintDocument(PrintTarget& printer, const std::string& documentName);
 
 }  // namespace platform::ui

@@ -54,6 +54,12 @@ SeriesClient WindowSeriesNotices::AddClient(Handler handler) {
 
 void DialogUserPrompts::Tell(const std::string& text, bool warning) {
     using namespace platform::ui;
+    GetDialogService().MessageBox(nullptr, text, "Plotmere",
+                                  kMbOk | (warning ? kMbIconExclamation : 0));
+}
+
+void DialogUserPrompts::TellLater(const std::string& text, bool warning) {
+    using namespace platform::ui;
     TellUserLater(text, "Plotmere", kMbOk | (warning ? kMbIconExclamation : 0));
 }
 

@@ -29,11 +29,12 @@ private:
 
 // The model's questions in the program's message boxes (captioned
 // "Plotmere") and its open-file dialog, through the platform's dialog
-// service, so tests script the answers. What it only tells is deferred
-// (platform/ui/deferred_messages.h).
+// service, so tests script the answers.
 class DialogUserPrompts final : public IUserPrompts {
 public:
     void Tell(const std::string& text, bool warning) override;
+    // Through the deferred messages (platform/ui/deferred_messages.h).
+    void TellLater(const std::string& text, bool warning) override;
     bool AskYesNo(const std::string& text) override;
     std::optional<std::string> ChooseFileToOpen(const std::string& filter,
                                                 const std::string& extension) override;
