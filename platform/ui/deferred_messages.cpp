@@ -61,9 +61,10 @@ void RunOnInterfaceThread(std::function<void()> call) {
     QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
 }
 
-// One queued call covers every message raised before it runs.
+// One queued call covers every message raised before it runs. Without the
+// application object nothing is queued: a pump shows the messages.
 void Wake() {
-    if (Queue().wakePending.exchange(true)) return;
+    if (QCoreApplication::instance() == nullptr || Queue().wakePending.exchange(true)) return;
     RunOnInterfaceThread([] {
         Queue().wakePending = false;
         ShowDeferredMessages();
