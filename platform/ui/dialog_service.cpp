@@ -11,15 +11,19 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
+#include <vector>
 
 #include "platform/base/folders.h"
 #include "platform/base/ranked_mutex.h"
+#include "platform/ui/deferred_messages.h"
 #include "platform/ui/gdi/qt_color.h"
 
 namespace platform::ui {
 namespace {
 
 DialogService* g_service = nullptr;
+// The boxes up now, the innermost last.
+std::vector<QMessageBox*> g_openBoxes;
 
 QMessageBox::Icon IconOf(uint32_t style) {
     switch (style & 0xF0) {
@@ -95,7 +99,14 @@ int32_t DialogService::MessageBox(QWidget* parent, const std::string& text,
     if (IsHeadless()) return FirstButtonOf(style);
     QMessageBox box(IconOf(style), QString::fromLatin1(caption.c_str()),
                     QString::fromLatin1(text.c_str()), ButtonsOf(style), parent);
-    return AnswerOf(box.exec());
+    g_openBoxes.push_back(&box);
+    const int answer = box.exec();
+    g_openBoxes.pop_back();
+    return AnswerOf(answer);
+}
+
+void DialogService::ReviseMessageText(const std::string& text) {
+    if (!g_openBoxes.empty()) g_openBoxes.back()->setText(QString::fromLatin1(text.c_str()));
 }
 
 std::optional<COLORREF> DialogService::ChooseColor(QWidget* parent, COLORREF initial) {
@@ -159,8 +170,8 @@ int32_t DialogService::RunFileDialog(QWidget* parent, FileDialogRequest& request
 void DialogService::OpenUrl(const std::string& url) {
     if (LaunchUrl(url)) return;
     // The toolkit tells only its log when the system has no web browser.
-    MessageBox(nullptr, "No web browser could open " + url + ".", "Web Browser",
-               kMbOk | kMbIconExclamation);
+    TellUserLater("No web browser could open " + url + ".", "Web Browser",
+                  kMbOk | kMbIconExclamation);
 }
 
 bool DialogService::LaunchUrl(const std::string& url) {

@@ -56,6 +56,10 @@ public:
     // kIdOk, kIdCancel, kIdYes or kIdNo by the buttons the style asks for.
     virtual int32_t MessageBox(QWidget* parent, const std::string& text, const std::string& caption,
                                uint32_t style);
+    // Gives the message box this service has up (the innermost when several
+    // are) a new text; nothing when none is up. A deferred message that
+    // others join while it shows (deferred_messages.h) names them this way.
+    virtual void ReviseMessageText(const std::string& text);
     // The chosen colour, or nothing when the user cancelled.
     virtual std::optional<COLORREF> ChooseColor(QWidget* parent, COLORREF initial);
     // The file dialog (RunFileDialog) of the request; one without an initial
@@ -64,7 +68,10 @@ public:
     // request.path set to the chosen file, else kIdCancel.
     int32_t PromptFileName(QWidget* parent, FileDialogRequest& request);
     // Hands a web address or document to the desktop's default program
-    // (LaunchUrl); where none takes it, a message box names the address.
+    // (LaunchUrl); where none takes it, a message names the address. That
+    // message is deferred (TellUserLater): callers open addresses from
+    // network replies and automatic runs, so nothing waits here and the
+    // caller may go on using itself.
     void OpenUrl(const std::string& url);
 
 protected:

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/ui/deferred_messages.h"
+
 namespace platform::ui {
 namespace {
 
@@ -80,6 +82,8 @@ size_t PumpPostedMessages() {
         SendMessage(posted->window, posted->message, posted->wParam, posted->lParam);
         ++delivered;
     }
+    // The handlers have returned: what they had to tell shows now.
+    ShowDeferredMessages();
     return delivered;
 }
 

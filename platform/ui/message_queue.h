@@ -18,7 +18,8 @@ bool PostMessage(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lP
 
 // On the interface thread: delivers the messages queued when the call began,
 // one at a time, and returns how many reached a window. Messages that the
-// handlers post meanwhile wait for the next call.
+// handlers post meanwhile wait for the next call. Then shows the deferred
+// messages (deferred_messages.h) raised so far.
 size_t PumpPostedMessages();
 
 // Drops every queued message with this number and lParam: an owner freeing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/folders.h"
+#include "platform/ui/deferred_messages.h"
 #include "platform/ui/gdi/gui_application.h"
 
 namespace platform::ui {
@@ -90,10 +91,16 @@ protected:
     }
 };
 
-TEST(DialogServiceTest, AnAddressNoBrowserOpensIsToldByName) {
+// Addresses open from network replies and automatic runs: the message waits
+// until the caller has returned.
+TEST(DialogServiceTest, AnAddressNoBrowserOpensIsToldByNameOnceTheCallerHasReturned) {
     NoBrowserService service;
+    SetDialogService(&service);
     service.OpenUrl("http://example.test/help.htm");
     EXPECT_EQ(service.launched, std::vector<std::string>{"http://example.test/help.htm"});
+    EXPECT_TRUE(service.messages.empty());
+    ShowDeferredMessages();
+    SetDialogService(nullptr);
     EXPECT_EQ(service.messages,
               std::vector<std::string>{"No web browser could open http://example.test/help.htm."});
 }

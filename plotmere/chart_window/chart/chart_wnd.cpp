@@ -101,6 +101,8 @@ void CChartWnd::OnCreate() {
 }
 
 bool CChartWnd::CreateChildren() {
+    // A window made again on this object starts without the last one's panes.
+    m_panes.clear();
     m_timeScale = std::make_unique<CTimeScale>(&m_data);
     if (!m_timeScale->Create(this, kFirstRect, kChildStyle, kTimeScaleId, "TimeScale"))
         return false;
@@ -155,14 +157,14 @@ void CChartWnd::ShowDataWindow() {
     m_dataWindow.ShowWindow(true);
 }
 
-// The panes go before the time scale, which their studies draw against;
-// then every series the chart and its studies hold, while the window that
-// holds them is still there.
+// Every series the chart and its studies hold goes while the window that
+// holds them is still there. The panes and their studies stay until this
+// object goes (after the dispatch that destroyed the window has returned,
+// members in their order: the panes before the time scale they draw
+// against): a chart can end inside a box or menu that one of its panes or
+// studies is running, which must return into live objects.
 void CChartWnd::OnDestroy() {
     m_pendingStudy = nullptr;
-    m_panes.clear();
-    m_data.timeScale = nullptr;
-    m_timeScale.reset();
     m_data.subscriber.UnsubscribeAll();
     CChildView::OnDestroy();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/window_handle.h"
 #include "platform/ui/window/window_messages.h"
 #include "plotmere/charts/scales/time_scale.h"
 #include "plotmere/charts/themes/color_themes.h"
@@ -64,6 +65,7 @@ CStudy* CStudyPane::AddStudy(std::unique_ptr<CStudy> study) {
     if (!study) return nullptr;
     CStudy& added = *study;
     m_studies.push_back(std::move(study));
+    ++m_studyChanges;
     added.valueScale.formatCode = added.GetValueFormat();
     AttachScales(added);
     return &added;
@@ -105,14 +107,20 @@ void CStudyPane::DetachScales(CStudy& study) {
 int32_t CStudyPane::RemoveStudy(int32_t index) {
     const CStudy* study = GetStudy(index);
     if (!study) return 0;
-    if (!study->GetDependents().empty() &&
-        platform::ui::GetDialogService().MessageBox(
-            nullptr, kRemoveDependedOnQuestion, "Plotmere",
-            platform::ui::kMbYesNo | platform::ui::kMbIconQuestion) != platform::ui::kIdYes) {
-        return 0;
+    if (!study->GetDependents().empty()) {
+        const LoopMark mark = MarkBeforeLoop();
+        if (platform::ui::GetDialogService().MessageBox(
+                nullptr, kRemoveDependedOnQuestion, "Plotmere",
+                platform::ui::kMbYesNo | platform::ui::kMbIconQuestion) != platform::ui::kIdYes ||
+            !UnchangedSince(mark))
+            return 0;
     }
     TakeStudy(index);
     return 1;
+}
+
+bool CStudyPane::UnchangedSince(const LoopMark& mark) const {
+    return platform::ui::IsWindow(mark.pane) && m_studyChanges == mark.studyChanges;
 }
 
 std::unique_ptr<CStudy> CStudyPane::TakeStudy(int32_t index) {
@@ -120,6 +128,7 @@ std::unique_ptr<CStudy> CStudyPane::TakeStudy(int32_t index) {
     const auto at = m_studies.begin() + index;
     std::unique_ptr<CStudy> study = std::move(*at);
     m_studies.erase(at);
+    ++m_studyChanges;
     DetachScales(*study);
     // The mouse state names studies by index: an index past the study moves
     // down with its study, the study's own is forgotten.

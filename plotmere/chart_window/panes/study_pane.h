@@ -114,7 +114,8 @@ public:
     void CollectStudies(std::vector<CStudy*>& list) const;
     // Removes and deletes the study after asking the user when other studies
     // read it (kRemoveDependedOnQuestion, Yes/No): 1 when removed, 0 when the
-    // user said No or the index is outside the pane.
+    // user said No, the index is outside the pane, or the pane's studies
+    // changed (or the pane went) while the question was up.
     int32_t RemoveStudy(int32_t index);
     // The study leaves the pane (its value scale leaves both scale windows)
     // and is handed to the caller, who moves it to another pane; null
@@ -280,10 +281,24 @@ protected:
     // The pane's menus come with the right button's release.
     bool OnContextMenu(platform::ui::WindowHandle, platform::ui::Point) override { return true; }
 
+    // A nested loop (a menu, a question, a dialog) delivers anything, also
+    // what changes the pane's studies or ends the pane: an index, study or
+    // tool kept across one holds only while the pane's window and the count
+    // of its study changes are those marked before it.
+    struct LoopMark {
+        platform::ui::WindowHandle pane;
+        uint64_t studyChanges;
+    };
+    LoopMark MarkBeforeLoop() const { return {GetHandle(), m_studyChanges}; }
+    // Looks at the window first: the pane itself may be gone.
+    bool UnchangedSince(const LoopMark& mark) const;
+
     CChartData* m_chart;
     std::unique_ptr<CPriceScaleWnd> m_right;
     std::unique_ptr<CPriceScaleWnd> m_left;
     std::vector<std::unique_ptr<CStudy>> m_studies;
+    // Counts every study added or taken.
+    uint64_t m_studyChanges = 0;
 
 private:
     // A point for a drawing tool of the study: the bar under x, its time and

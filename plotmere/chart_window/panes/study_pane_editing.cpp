@@ -54,7 +54,9 @@ int32_t CStudyPane::EditStudy(int32_t index) {
     if (!study) return 0;
     const int32_t flags = study->scaleFlags;
     CStudyInputList inputs = OfferedInputs(*study);
+    const LoopMark mark = MarkBeforeLoop();
     const int32_t result = study->EditProperties(inputs);
+    if (!UnchangedSince(mark)) return kDialogCancel;
     if (result == CStudy::kDialogRemove) return RemoveStudy(index) ? result : kDialogCancel;
     if (result == CStudy::kDialogOk) ApplyEdit(*study, flags);
     return result;

@@ -46,7 +46,13 @@ void CStudyPane::ShowToolMenu(Point point) {
     Invalidate();
     UpdateWindow();
     ClientToScreen(point);
+    const LoopMark mark = MarkBeforeLoop();
     const uint32_t chosen = TrackPopupMenu(menu, kTpmRightButton | kTpmReturnCmd, point, *this);
+    // The tool is found again: the menu's loop may have removed it, its
+    // study or the pane.
+    if (!UnchangedSince(mark)) return;
+    CStudy* owner = nullptr;
+    if (HitToolOf(&owner) != tool || owner != study) return;
     tool->SetSelected(selected);
     if (chosen == kCmdToolProperties) {
         HitToolProperties();

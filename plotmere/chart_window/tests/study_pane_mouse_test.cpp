@@ -361,6 +361,18 @@ TEST_F(PaneMouseTest, TheLineStudyMenuEditsOrRemovesTheToolUnderTheMouse) {
     EXPECT_EQ(PaneNotices(CStudyPane::kNotifyToolsEdited), 3u);
 }
 
+// The menu's loop may deliver what removes the tool (a chart's "Remove All
+// Study Lines"): the pane finds the tool again after it, not the freed one.
+TEST_F(PaneMouseTest, AToolRemovedWhileItsMenuIsUpIsNotTouchedAfter) {
+    PlaceTrendLine();
+    const ui::Point on = OnTheLine();
+    menus.during = [&] { pane->SendMessage(ui::kWmCommand, CStudyPane::kCmdRemoveAllTools); };
+    menus.answer = CStudyPane::kCmdToolProperties;
+    RightClick(on.x, on.y);
+    ASSERT_EQ(menus.tracked.size(), 1u);
+    EXPECT_EQ(Tools(), 0);
+}
+
 TEST_F(PaneMouseTest, RemovingToolsForTheSymbolOrForAllSymbols) {
     std::unique_ptr<CLineTool> copy = PlaceTrendLine().Clone();
     CLineToolGroup& other = study->GetLineTools().GetList().AddGroup("OTHER");

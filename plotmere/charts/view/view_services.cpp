@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/ui/dialog_service.h"
 #include "plotmere/core/messages/program_messages.h"
+#include "plotmere/core_ui/notices/symbol_not_found.h"
 
 ViewServices& GetViewServices() {
     static ViewServices services;
@@ -15,8 +15,7 @@ void TellSymbolNotFound(const std::string& symbol) {
         GetViewServices().symbolNotFound(symbol);
         return;
     }
-    platform::ui::GetDialogService().MessageBox(nullptr, "The symbol " + symbol + " was not found.",
-                                                "Plotmere", platform::ui::kMbOk);
+    TellSymbolNotFoundLater(symbol);
 }
 
 void BroadcastToViews(const platform::ui::Window& from, uint32_t code, platform::ui::LPARAM value) {

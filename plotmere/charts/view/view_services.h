@@ -54,8 +54,8 @@ struct ViewServices {
     // and charts pass theirs on. Unset or null: none.
     std::function<platform::ui::Window*()> controlPanelWindow;
     // The control panel's word that nobody has data for a symbol, told as
-    // the router's unknown symbols are; unset, TellSymbolNotFound shows the
-    // message itself.
+    // the router's unknown symbols are; unset, TellSymbolNotFound tells the
+    // message itself (TellSymbolNotFoundLater).
     std::function<void(const std::string& symbol)> symbolNotFound;
 
     // The workspace manager's: a new chart frame made as a copy, whose view
@@ -66,7 +66,8 @@ struct ViewServices {
 ViewServices& GetViewServices();
 
 // "The symbol <symbol> was not found.", through the control panel; without
-// one, in a message box of its own.
+// one, as a deferred message that joins the others not found
+// (plotmere/core_ui/notices/symbol_not_found.h).
 void TellSymbolNotFound(const std::string& symbol);
 
 // 0x8009 with the code and value to every view, through the control panel;

@@ -5,6 +5,7 @@ namespace {
 class NobodyAsked final : public IUserPrompts {
 public:
     void Tell(const std::string&, bool) override {}
+    void TellLater(const std::string&, bool) override {}
     bool AskYesNo(const std::string&) override { return false; }
     std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&) override {
         return std::nullopt;

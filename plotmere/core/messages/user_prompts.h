@@ -13,6 +13,11 @@ public:
     // A box captioned "Plotmere" with only OK, the warning icon when asked;
     // returns when the user has closed it.
     virtual void Tell(const std::string& text, bool warning) = 0;
+    // The same box, shown once the handler running now has returned: for
+    // what the model finds inside its series notices and under its locks,
+    // where a box's loop would deliver the very notices and ticks it is in
+    // the middle of. The caller goes on at once.
+    virtual void TellLater(const std::string& text, bool warning) = 0;
     // A "Plotmere" box with Yes and No and the question icon; true for Yes.
     virtual bool AskYesNo(const std::string& text) = 0;
     // The open-file dialog with the filter ("Name|*.ext|...||") and the

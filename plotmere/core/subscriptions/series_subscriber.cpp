@@ -105,7 +105,8 @@ bool CSeriesSubscriber::DropPending(CDataSeries* series, bool showMessage) {
         found = true;
     }
     if (found && showMessage) {
-        GetUserPrompts().Tell("Error downloading data for " + symbol, false);
+        // Dropped inside the series' notice: the box waits for the loop's top.
+        GetUserPrompts().TellLater("Error downloading data for " + symbol, false);
     }
     return found;
 }

@@ -53,7 +53,8 @@ public:
     // wParam 1: the slots waiting on the series show it now.
     int32_t OnSeriesLoaded(CDataSeries* series);
     // wParam 3: the slots waiting on the series stop waiting; with
-    // showMessage the user is told once. Returns whether any was waiting.
+    // showMessage the user is told once (a deferred message: this runs
+    // inside the series' notice). Returns whether any was waiting.
     bool DropPending(CDataSeries* series, bool showMessage);
     // wParam 4: the slots showing the series ask for it anew.
     int32_t Rerequest(CDataSeries* series);

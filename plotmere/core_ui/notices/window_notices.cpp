@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/ui/deferred_messages.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources/resource_table.h"
@@ -55,6 +56,11 @@ void DialogUserPrompts::Tell(const std::string& text, bool warning) {
     using namespace platform::ui;
     GetDialogService().MessageBox(nullptr, text, "Plotmere",
                                   kMbOk | (warning ? kMbIconExclamation : 0));
+}
+
+void DialogUserPrompts::TellLater(const std::string& text, bool warning) {
+    using namespace platform::ui;
+    TellUserLater(text, "Plotmere", kMbOk | (warning ? kMbIconExclamation : 0));
 }
 
 bool DialogUserPrompts::AskYesNo(const std::string& text) {

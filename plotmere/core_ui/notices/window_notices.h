@@ -33,6 +33,8 @@ private:
 class DialogUserPrompts final : public IUserPrompts {
 public:
     void Tell(const std::string& text, bool warning) override;
+    // Through the deferred messages (platform/ui/deferred_messages.h).
+    void TellLater(const std::string& text, bool warning) override;
     bool AskYesNo(const std::string& text) override;
     std::optional<std::string> ChooseFileToOpen(const std::string& filter,
                                                 const std::string& extension) override;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/deferred_messages.h"
 #include "plotmere/dialogs/engine/bound_dialog.h"
 #include "plotmere/dialogs/engine/decl_builders.h"
 #include "plotmere/dialogs/engine/dialog_ids.h"
@@ -353,6 +354,7 @@ TEST_F(EngineTest, HelpWithoutABrowserNamesThePageInAMessage) {
         c.Click(kIdHelp);
         EXPECT_FALSE(c.IsEnded());
     });
+    platform::ui::ShowDeferredMessages();
     EXPECT_EQ(service.messages,
               std::vector<std::string>{"No web browser could open "
                                        "http://www.plotmere.com/Help/Dialogs/MovingAverage.htm."});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/deferred_messages.h"
 #include "platform/ui/dialog_service.h"
 #include "plotmere/dialogs/engine/modal_host.h"
 
@@ -60,7 +61,11 @@ public:
     explicit DialogServiceScope(platform::ui::DialogService& service) {
         platform::ui::SetDialogService(&service);
     }
-    ~DialogServiceScope() { platform::ui::SetDialogService(nullptr); }
+    // What the test left to tell is told to its own service, not the next test's.
+    ~DialogServiceScope() {
+        platform::ui::ShowDeferredMessages();
+        platform::ui::SetDialogService(nullptr);
+    }
 };
 
 class ModalHostScope {

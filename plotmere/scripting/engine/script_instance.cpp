@@ -4,6 +4,7 @@
 
 #include "enable/text/cp1252.h"
 #include "enable/values/error_code.h"
+#include "platform/ui/deferred_messages.h"
 #include "platform/ui/dialog_service.h"
 #include "plotmere/scripting/engine/script_type_library.h"
 #include "plotmere/scripting/script_prelude.h"
@@ -73,6 +74,7 @@ bool ScriptInstance::Open() {
 bool ScriptInstance::Load(std::string_view text) {
     m_error = false;
     m_errorNumber = 0;
+    m_loadedText = text;
     if (!IsOpen() || session::Failed(m_engine.AddSource(m_handle, text)) ||
         session::Failed(m_engine.Compile(m_handle))) {
         Close();
@@ -171,9 +173,13 @@ void ScriptInstance::Close() {
 
 void ScriptInstance::ShowPendingError() {
     if (m_pendingMessage.empty()) return;
-    const std::string message = std::exchange(m_pendingMessage, std::string());
-    platform::ui::GetDialogService().MessageBox(
-        nullptr, message, "Plotmere", platform::ui::kMbOk | platform::ui::kMbIconExclamation);
+    std::string message = std::exchange(m_pendingMessage, std::string());
+    // The same text fails the same way on every symbol and tick: told once.
+    if (message == m_toldMessage && m_loadedText == m_toldText) return;
+    m_toldMessage = message;
+    m_toldText = m_loadedText;
+    platform::ui::TellUserLater(std::move(message), "Plotmere",
+                                platform::ui::kMbOk | platform::ui::kMbIconExclamation);
 }
 
 std::int32_t ScriptInstance::KeepRunning(session::Handle, void*, std::string_view, std::uint64_t) {

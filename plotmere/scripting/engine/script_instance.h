@@ -75,10 +75,11 @@ public:
     // Closes the instance when there is one; the handle is kNoSession after.
     void Close();
 
-    // Shows the message of a study's script error in a message box when one is waiting, and
-    // forgets it. The host calls it when its work is done: the box runs a message loop, which may
-    // deliver anything (a recalculation, the host's own destruction), so this object is not
-    // touched once the box is up.
+    // Tells the message of a study's script error when one is waiting, and forgets it. The box
+    // is deferred (platform/ui/deferred_messages.h): the host calls this from calculations that
+    // run inside series notices and under the series' lock, where a box's loop would deliver the
+    // ticks and paints it holds up. A message told already for the same loaded text is not told
+    // again: the script fails alike on every symbol change and tick.
     void ShowPendingError();
 
     bool IsOpen() const { return m_handle != enable::session::kNoSession; }
@@ -105,6 +106,10 @@ private:
     std::int32_t m_errorNumber = 0;
     bool m_running = false;
     std::string m_pendingMessage;
+    // The text of the last Load, and the error told last with the text it was told for.
+    std::string m_loadedText;
+    std::string m_toldMessage;
+    std::string m_toldText;
 };
 
 // The host functions of App declarations, by name in any letter case: OldUpdate (true when the

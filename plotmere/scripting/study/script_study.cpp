@@ -284,8 +284,6 @@ void CScriptStudy::Calculate() {
     RunScript(*series);
     m_calculating = false;
     m_chart->subscriber.RequestAddedArrays();
-    // Last: the message box runs a message loop, which may deliver anything,
-    // this study's removal too.
     m_instance.ShowPendingError();
 }
 

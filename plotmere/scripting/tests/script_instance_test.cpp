@@ -8,6 +8,7 @@
 
 #include "enable/automation/class_builder.h"
 #include "enable/automation/type_library.h"
+#include "platform/ui/deferred_messages.h"
 #include "platform/ui/dialog_service.h"
 #include "plotmere/core/series/no_value.h"
 #include "plotmere/scripting/engine/script_instance.h"
@@ -252,6 +253,7 @@ TEST(ScriptInstanceTest, TextThatDoesNotCompileClosesTheSessionAndSetsTheFlag) {
         EXPECT_EQ(session::UserData(handle), nullptr);
         EXPECT_EQ(binding.engine.Take(), "AddSource text, Compile, Close");
         binding.instance.ShowPendingError();
+        platform::ui::ShowDeferredMessages();
         if (kind == ScriptInstance::Kind::Study) {
             EXPECT_EQ(binding.dialogs.boxes, std::vector<std::string>{"Plotmere: Expected )"});
         } else {
@@ -331,11 +333,13 @@ TEST(ScriptInstanceTest, StudyErrorSetsTheFlagAtOnceAndShowsItsMessageOnlyWhenAs
     EXPECT_TRUE(study.instance.HasError());
     EXPECT_TRUE(study.dialogs.boxes.empty());
 
-    // The box's message loop may reach the host: it finds the flag set, and the box is the
-    // binding's last act.
+    // The box waits until the caller has returned (a calculation inside a series notice):
+    // by then the flag is set.
     study.dialogs.onBox = [&] { EXPECT_TRUE(study.instance.HasError()); };
     study.instance.ShowPendingError();
     study.instance.ShowPendingError();
+    EXPECT_TRUE(study.dialogs.boxes.empty());
+    platform::ui::ShowDeferredMessages();
     EXPECT_EQ(study.dialogs.boxes, std::vector<std::string>{"Plotmere: Division by zero"});
 
     // A new text starts over on a new session, without the flag.

@@ -319,10 +319,11 @@ TEST_F(ScriptStudyRuns, ARuntimeErrorEndsTheLoopAtItsBar) {
     chart.AppendBar(bars, 30);
     EXPECT_EQ(study.GetOutput(0)->GetCount(), 8);
 
-    // The chart's series anew starts it over, to fail again at bar 7.
+    // The chart's series anew starts it over, to fail again at bar 7: the same error, not
+    // told again.
     chart.Data().RequestSeries();
     chart.Load(bars, 5);
-    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(study.GetOutput(0)->GetCount(), 8);
 }
 

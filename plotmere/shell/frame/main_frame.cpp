@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/deferred_messages.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/global_atoms.h"
 #include "platform/ui/message_loop.h"
@@ -253,7 +254,7 @@ void CMainFrame::ShowRequestCount(bool always) {
 
 void CMainFrame::ShowServerMessages() {
     while (const std::optional<std::string> message = m_connection.PopServerMessage()) {
-        GetDialogService().MessageBox(nullptr, *message, kMessageCaption, kMbOk);
+        TellUserLater(*message, kMessageCaption, kMbOk);
     }
 }
 

@@ -22,8 +22,14 @@ namespace {
 constexpr uint32_t kBatchPrintFlags =
     kPdNoSelection | kPdNoPageNums | kPdUseDevModeCopiesAndCollate | kPdHidePrintToFile;
 
+// Only a run's start, a command the user gave, stops with a box; a step
+// (a timer's) shows none.
 void StopMessage(const std::string& text) {
     GetDialogService().MessageBox(nullptr, text, "Plotmere", kMbOk | kMbIconStop);
+}
+
+std::string SkippedNoData(const std::string& symbol) {
+    return "Skipped " + symbol + ": no data";
 }
 
 std::string Counted(const char* what, size_t index, size_t count) {
@@ -33,6 +39,19 @@ std::string Counted(const char* what, size_t index, size_t count) {
 }  // namespace
 
 // --- Shared pieces ----------------------------------------------------------
+
+class CAutoRunner::StepScope {
+public:
+    explicit StepScope(CAutoRunner& runner)
+        : m_runner(runner), m_outer(std::exchange(runner.m_stepping, true)) {}
+    ~StepScope() { m_runner.m_stepping = m_outer; }
+    StepScope(const StepScope&) = delete;
+    StepScope& operator=(const StepScope&) = delete;
+
+private:
+    CAutoRunner& m_runner;
+    bool m_outer;
+};
 
 int32_t CAutoRunner::StepTimeoutMs() const {
     const int32_t seconds =
@@ -68,6 +87,8 @@ void CAutoRunner::Stop() {
 }
 
 void CAutoRunner::OnTimer() {
+    if (m_stepping) return;
+    const StepScope step(*this);
     switch (m_run.kind) {
         case kRunAutoChart:
             AutoChartStep();
@@ -106,6 +127,7 @@ void CAutoRunner::StartAutoChart(std::vector<std::string> symbols) {
     m_panel.ShowRunButtons(true);
     m_run.kind = kRunAutoChart;
     m_panel.StartTimer(static_cast<uint32_t>(values.seconds) * 1000);
+    const StepScope step(*this);
     AutoChartStep();
 }
 
@@ -117,9 +139,12 @@ void CAutoRunner::AutoChartStep() {
     }
     const std::optional<AutoSymbolList::Shown> shown = list->Step();
     if (!shown) return;
-    m_panel.MakeCurrent(shown->symbol, true);
-    m_panel.ShowProgress(Counted("Chart", shown->place, list->symbols.size()));
-    if (list->Done()) Stop();
+    const size_t count = list->symbols.size();
+    const bool done = list->Done();
+    m_panel.ShowProgress(m_panel.MakeCurrent(shown->symbol, true)
+                             ? Counted("Chart", shown->place, count)
+                             : SkippedNoData(shown->symbol));
+    if (done && m_run.kind == kRunAutoChart) Stop();
 }
 
 void CAutoRunner::TogglePause() {
@@ -265,34 +290,48 @@ bool CAutoRunner::BeginChartPrinting(const std::string& title, const std::string
     m_panel.ShowRunButtons(false);
     m_run.kind = kRunChartPrint;
     m_panel.StartTimer(kPrintStepMs);
-    ChartPrintStep();
+    const StepScope step(*this);
+    ShowSkipped(ChartPrintStep());
     return true;
 }
 
-void CAutoRunner::ChartPrintStep() {
-    AutoSymbolList* list = m_run.symbols.get();
-    ChartPageContext& context = *m_run.page;
-    if (list != nullptr && list->next >= list->symbols.size() && context.copiesLeft > 1) {
-        --context.copiesLeft;
-        if (context.onPage > 0) {
-            context.printer->EndPage();
-            context.onPage = 0;
-            ++context.pagesPrinted;
+std::string CAutoRunner::ChartPrintStep() {
+    std::string refused;
+    while (m_run.kind == kRunChartPrint) {
+        AutoSymbolList* list = m_run.symbols.get();
+        ChartPageContext& context = *m_run.page;
+        if (list != nullptr && list->next >= list->symbols.size() && context.copiesLeft > 1) {
+            --context.copiesLeft;
+            if (context.onPage > 0) {
+                context.printer->EndPage();
+                context.onPage = 0;
+                ++context.pagesPrinted;
+            }
+            list->next = 0;
+            context.nextPage = context.startingPage;
         }
-        list->next = 0;
-        context.nextPage = context.startingPage;
+        if (list == nullptr || list->next >= list->symbols.size()) {
+            Stop();
+            break;
+        }
+        const std::string symbol = list->symbols[list->next++];
+        const std::string progress = Counted("Chart", list->next, list->symbols.size());
+        if (!m_panel.MakeCurrent(symbol, false)) {
+            refused = symbol;
+            continue;
+        }
+        if (m_run.kind != kRunChartPrint) break;
+        m_run.page->frame->ApplySymbol();
+        m_run.stepName = symbol;
+        m_run.stepStarted = m_panel.Now();
+        m_panel.ShowProgress(progress);
+        break;
     }
-    if (list == nullptr || list->next >= list->symbols.size()) {
-        Stop();
-        return;
-    }
-    const std::string& symbol = list->symbols[list->next];
-    m_panel.MakeCurrent(symbol, false);
-    context.frame->ApplySymbol();
-    ++list->next;
-    m_run.stepName = symbol;
-    m_run.stepStarted = m_panel.Now();
-    m_panel.ShowProgress(Counted("Chart", list->next, list->symbols.size()));
+    return refused;
+}
+
+void CAutoRunner::ShowSkipped(const std::string& symbol) {
+    if (!symbol.empty() && m_run.kind == kRunChartPrint) m_panel.ShowProgress(SkippedNoData(symbol));
 }
 
 // A symbol whose charts never finish loading is left out after the time-out,
@@ -301,12 +340,12 @@ void CAutoRunner::ChartPrintTick() {
     if (m_run.page->frame->HasPendingWork()) {
         if (!StepTimedOut()) return;
         const std::string skipped = m_run.stepName;
-        ChartPrintStep();
-        if (m_run.kind == kRunChartPrint) m_panel.ShowProgress("Skipped " + skipped + ": no data");
+        const std::string refused = ChartPrintStep();
+        ShowSkipped(refused.empty() ? skipped : refused);
         return;
     }
     PrintChartCell();
-    ChartPrintStep();
+    ShowSkipped(ChartPrintStep());
 }
 
 // The footer, the title and the page number, then the page's grid of cells
@@ -385,6 +424,7 @@ void CAutoRunner::StartBatchPrint() {
     m_panel.ShowRunButtons(false);
     m_run.kind = kRunBatchPrint;
     m_panel.StartTimer(kPrintStepMs);
+    const StepScope step(*this);
     BatchStep();
 }
 
@@ -394,7 +434,7 @@ void CAutoRunner::BatchStep() {
         Stop();
         return;
     }
-    const std::string& name = batch.names[batch.next++];
+    const std::string name = batch.names[batch.next++];
     batch.loading = false;
     if (CListEntry* entry = m_panel.FindBatchEntry(name)) {
         batch.report->ShowEntry(entry);

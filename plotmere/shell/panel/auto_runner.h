@@ -23,7 +23,10 @@ class ProfileStore;
 // workspace and print frames through Panel. Each step that waits for views
 // or a report gives up after the profile's "AUTOTIMEOUT" seconds
 // (section kPanelSettingsSection, default 60), says so in the status bar and
-// goes on with the next.
+// goes on with the next. A symbol the router refuses is passed over like one
+// without data ("Skipped ...: no data"), and no page cell is printed for it.
+// A step never runs inside another: a tick that comes while one runs (from a
+// loop something inside the step ran) does nothing.
 class CAutoRunner {
 public:
     // What the runs need of the control panel.
@@ -49,7 +52,9 @@ public:
         virtual void ShowCharts() = 0;
         // The symbol becomes current; with `apply` every unlocked view of the
         // work area takes it (a print frame's views are told by the runner).
-        virtual void MakeCurrent(const std::string& symbol, bool apply) = 0;
+        // False when the router refuses the symbol: the user is told it was
+        // not found (a deferred message) and nothing current changes.
+        virtual bool MakeCurrent(const std::string& symbol, bool apply) = 0;
         virtual const WorkspaceSettings& Settings() const = 0;
         virtual void StoreSettings(const WorkspaceSettings& settings) = 0;
         // The open workspace in the temporary file; false when it can't be
@@ -105,6 +110,9 @@ public:
     CPanelReport* BatchReport() const;
 
 private:
+    // Marks a step running for its lifetime; OnTimer does nothing meanwhile.
+    class StepScope;
+
     int32_t StepTimeoutMs() const;
     bool StepTimedOut() const;
     void AutoChartStep();
@@ -112,8 +120,13 @@ private:
                             platform::ui::PrintJob job, const std::string& title);
     bool BeginChartPrinting(const std::string& title, const std::string& workspace,
                             bool useCurrent);
-    void ChartPrintStep();
+    // The next symbol the router takes, its views told; the last one it
+    // refused on the way, if any.
+    std::string ChartPrintStep();
     void ChartPrintTick();
+    // "Skipped ...: no data" for the symbol, when there is one and the run
+    // goes on.
+    void ShowSkipped(const std::string& symbol);
     void PrintChartCell();
     void StartPageOfCharts();
     void BatchStep();
@@ -124,4 +137,5 @@ private:
     Panel& m_panel;
     const platform::ProfileStore& m_profile;
     AutoRunState m_run;
+    bool m_stepping = false;
 };

@@ -175,8 +175,8 @@ public:
     // restart doesn't chart it again) and, when it is the current symbol,
     // the symbol shown before it becomes current again, so the box and the
     // charts, which kept showing that one, agree. Then the user is told
-    // "The symbol ... was not found.", once while that message is up
-    // however many windows asked for it.
+    // "The symbol ... was not found." (TellSymbolNotFoundLater: deferred,
+    // one box for every symbol not found while it waits or is up).
     void TellSymbolNotFound(const std::string& symbol);
     // 0x8009 (code, value) to every descendant of the MDI client.
     void BroadcastToViews(uint32_t code, platform::ui::LPARAM value);
@@ -308,6 +308,10 @@ private:
     void ReleaseAwaitedList();
     bool IsListFolder(const void* object) const;
     bool OnLibraryCommand(uint32_t id);
+    // After a removal's question: the report lets go of the menu's entry when
+    // it is still there and its key (keyOf) is still `key`; the menu's item
+    // is forgotten.
+    void ForgetMenuEntry(const std::string& key, const std::string& (CListEntry::*keyOf)() const);
     void LibraryPopup(uint32_t resource, platform::ui::Point screen);
 
     // control_panel_auto_run.cpp: what the runs do through the panel
@@ -321,7 +325,7 @@ private:
     void StopTimer() override;
     uint64_t Now() const override;
     void ShowCharts() override;
-    void MakeCurrent(const std::string& symbol, bool apply) override;
+    bool MakeCurrent(const std::string& symbol, bool apply) override;
     const WorkspaceSettings& Settings() const override { return m_workspace.Settings(); }
     void StoreSettings(const WorkspaceSettings& settings) override;
     bool SaveTempWorkspace() override;
@@ -424,7 +428,6 @@ private:
 
     // Symbols whose "not found" message is up: every window that asked for
     // one hears of it, the user once.
-    std::vector<std::string> m_notFoundShowing;
 
     // The quick-load button a right click chose, for Edit and Remove.
     int32_t m_menuQuickLoad = -1;

@@ -86,10 +86,11 @@ void CControlPanel::ShowCharts() {
     SetMode(kChartsMode);
 }
 
-void CControlPanel::MakeCurrent(const std::string& symbol, bool apply) {
-    if (RefuseSymbol(symbol)) return;
+bool CControlPanel::MakeCurrent(const std::string& symbol, bool apply) {
+    if (RefuseSymbol(symbol)) return false;
     m_symbols.Current().symbol = symbol;
     if (apply) ApplyCurrentSymbol();
+    return true;
 }
 
 void CControlPanel::StoreSettings(const WorkspaceSettings& settings) {

@@ -364,25 +364,35 @@ bool CControlPanel::OnLibraryCommand(uint32_t id) {
     if (id == kRemoveFavoriteList) {
         if (m_lists != nullptr) m_lists->RemoveFavoriteById(entry->GetId());
     } else if (id == kRemovePairFolder && type == CServerLists::kTypePairs) {
+        // The name outlives the entry, which the rebuild deletes.
+        const std::string group = entry->GetName();
         if (dialogs.MessageBox(nullptr, kPairsWarning, "Plotmere", kMbYesNo | kMbIconExclamation) !=
             kIdYes) {
             return true;
         }
-        if (m_report && m_report->ShowsModel(model)) m_report->ShowEntry(nullptr);
-        // The name outlives the entry, which the rebuild deletes.
-        const std::string group = entry->GetName();
-        m_menuItem = kTviNone;
+        ForgetMenuEntry(group, &CListEntry::GetName);
         if (m_pairs != nullptr) m_pairs->DeleteGroup(group);
     } else if (id == kRemoveList && type == CServerLists::kTypeMyList &&
                !entry->GetSecondText().empty()) {
+        const std::string path = entry->GetSecondText();
         if (dialogs.MessageBox(nullptr, kListWarning, "Plotmere", kMbYesNo | kMbIconExclamation) !=
             kIdYes) {
             return true;
         }
-        if (m_report && m_report->ShowsModel(model)) m_report->ShowEntry(nullptr);
-        const std::string path = entry->GetSecondText();
-        m_menuItem = kTviNone;
+        ForgetMenuEntry(path, &CListEntry::GetSecondText);
         if (m_lists != nullptr) m_lists->DeleteListFile(path);
     }
     return true;
+}
+
+// The question's loop may have let a list reply rebuild the folder: the
+// entry is found again through the menu's tree item, and the report lets go
+// of it only when it is still the one asked about.
+void CControlPanel::ForgetMenuEntry(const std::string& key,
+                                    const std::string& (CListEntry::*keyOf)() const) {
+    const CListEntry* entry = m_tree->Resolve(m_menuItem).entry;
+    if (entry != nullptr && (entry->*keyOf)() == key && m_report &&
+        m_report->ShowsModel(entry->GetModel()))
+        m_report->ShowEntry(nullptr);
+    m_menuItem = kTviNone;
 }

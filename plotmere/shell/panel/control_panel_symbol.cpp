@@ -1,9 +1,7 @@
-#include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "platform/base/profile_store.h"
-#include "platform/ui/dialog_service.h"
 #include "platform/ui/window/window_input.h"
 #include "plotmere/core/feed/feed_codes.h"
 #include "plotmere/core/format/symbol_chars.h"
@@ -11,6 +9,7 @@
 #include "plotmere/core/pairs/pair_list.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/feed_services.h"
+#include "plotmere/core_ui/notices/symbol_not_found.h"
 #include "plotmere/server/classify_symbol.h"
 #include "plotmere/shell/panel/control_panel.h"
 
@@ -19,7 +18,6 @@ using namespace platform::ui;
 namespace {
 
 constexpr const char* kMruSection = "SymbolMRU";
-constexpr const char* kSymbolMessageCaption = "Plotmere";
 constexpr int32_t kFutureClass = 2;
 
 std::string MruKey(int32_t number) {
@@ -90,17 +88,11 @@ bool CControlPanel::RefuseSymbol(const std::string& symbol) {
     return true;
 }
 
-// The symbol goes first, so that while the message is up the box already
+// The symbol goes first, so that once the message is up the box already
 // shows what the charts show.
 void CControlPanel::TellSymbolNotFound(const std::string& symbol) {
     ForgetUnknownSymbol(symbol);
-    if (std::find(m_notFoundShowing.begin(), m_notFoundShowing.end(), symbol) !=
-        m_notFoundShowing.end())
-        return;
-    m_notFoundShowing.push_back(symbol);
-    GetDialogService().MessageBox(nullptr, "The symbol " + symbol + " was not found.",
-                                  kSymbolMessageCaption, kMbOk);
-    std::erase(m_notFoundShowing, symbol);
+    TellSymbolNotFoundLater(symbol);
 }
 
 void CControlPanel::StartSymbolEntry(char typed) {

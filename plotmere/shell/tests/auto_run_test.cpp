@@ -97,6 +97,52 @@ TEST_F(AutoRunTest, AutoChartWithoutRepeatStopsAfterTheLastSymbolWithRepeatNever
     EXPECT_EQ(Panel().GetRunKind(), kRunNone);
 }
 
+// A symbol the router refuses is passed over; its not-found box comes after
+// the step, and the ticks its loop delivers run the rest of the list to its
+// end, with nothing of the run left for the step to return into.
+TEST_F(AutoRunTest, AutoChartPassesOverARefusedSymbolAndTellsItAfterTheStep) {
+    AnswerAutoChart(1, false);
+    dialogs.whileShown = [this] {
+        dialogs.whileShown = nullptr;
+        for (int i = 0; i < 3; ++i) Advance(1000);
+    };
+    Panel().StartAutoChart({"AB,CD", "ACME"});
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(Status(), "Skipped AB,CD: no data");
+    EXPECT_EQ(Current(), CControlPanel::kFirstSymbol);
+    Pump();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"The symbol AB,CD was not found."});
+    EXPECT_EQ(Current(), "ACME");
+    EXPECT_EQ(Panel().GetRunKind(), kRunNone);
+}
+
+// Printed, a refused symbol gets no cell: the run goes on at once with the
+// next symbol, and only that one is printed.
+TEST_F(AutoRunTest, ChartPrintingPassesOverARefusedSymbolWithoutACell) {
+    Panel().Workspace().NewChart();
+    WorkspaceSettings settings = Panel().Workspace().Settings();
+    settings.autoPrintPerPage = 1;
+    Panel().Workspace().StoreSettings(settings);
+    RecordingPrinting printing(Sheet(true));
+    SetPrintDialogService(&printing);
+    modal.script = [](dialogs::FakeControls& c) { c.Click(kIdOk); };
+    report.symbols = {"AB,CD", "ACME"};
+    dialogs.whileShown = [this] {
+        dialogs.whileShown = nullptr;
+        for (int i = 0; i < 4; ++i) Advance(500);
+    };
+    Panel().StartReportAutoPrint(Panel().ReportWindow());
+    ASSERT_EQ(Panel().GetRunKind(), kRunChartPrint);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(Status(), "Skipped AB,CD: no data");
+    EXPECT_EQ(Current(), "ACME");
+    Pump();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"The symbol AB,CD was not found."});
+    EXPECT_EQ(Panel().GetRunKind(), kRunNone);
+    EXPECT_EQ(printing.Count("StartPage"), 1u);
+    EXPECT_EQ(printing.Count("EndDoc"), 1u);
+}
+
 TEST_F(AutoRunTest, PauseHoldsTheIndexWhileTheTimerRuns) {
     AnswerAutoChart(1, false);
     Panel().StartAutoChart({"AAA", "BBB", "CCC"});

@@ -61,8 +61,9 @@ public:
     void StopTimer() override { log.push_back("timer off"); }
     uint64_t Now() const override { return now; }
     void ShowCharts() override { log.push_back("charts"); }
-    void MakeCurrent(const std::string& symbol, bool apply) override {
+    bool MakeCurrent(const std::string& symbol, bool apply) override {
         log.push_back((apply ? "apply " : "current ") + symbol);
+        return true;
     }
     const WorkspaceSettings& Settings() const override { return settings; }
     void StoreSettings(const WorkspaceSettings& stored) override { settings = stored; }

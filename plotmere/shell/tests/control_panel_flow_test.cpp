@@ -145,7 +145,9 @@ TEST_F(PanelFlowTest, ASymbolNotFoundIsToldOnceAndTheSymbolShownComesBack) {
         notFound();  // another window's series of the symbol
     };
     notFound();
+    Pump();
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"The symbol NONEXYZ was not found."}));
+    EXPECT_TRUE(dialogs.revised.empty());
     EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
     EXPECT_EQ(Panel().SymbolEdit().GetWindowText(), "ACME");
     EXPECT_EQ(Panel().SymbolBox().FindStringExact(-1, "NONEXYZ"), -1);
@@ -153,8 +155,46 @@ TEST_F(PanelFlowTest, ASymbolNotFoundIsToldOnceAndTheSymbolShownComesBack) {
     // Told again once the message is gone; a symbol no longer current
     // changes nothing.
     notFound();
+    Pump();
     EXPECT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "ACME");
+}
+
+// A quote sheet's import of unknown symbols: the server tells each as it
+// answers. The user is asked for one OK naming them all (those told while it
+// is up join it), and a symbol typed meanwhile is taken, not lost in a box.
+TEST_F(PanelFlowTest, TwentyUnknownSymbolsAskForOneOk) {
+    Workspace().NewChart();
+    EnterSymbol("ACME");
+    std::vector<std::string> unknown;
+    for (int i = 0; i < 20; ++i) unknown.push_back("NOPE" + std::to_string(10 + i));
+    const auto told = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) Event(kConnectionNoData, GlobalAddAtom(unknown[i]));
+    };
+    told(0, 15);
+    EXPECT_TRUE(dialogs.messages.empty());
+    dialogs.whileShown = [&] {
+        dialogs.whileShown = nullptr;
+        EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "IBM");
+        told(15, 20);
+    };
+    // Typed while the message waits; the event loop takes the entry, then
+    // shows the message.
+    EnterSymbol("IBM");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    ASSERT_FALSE(dialogs.revised.empty());
+    for (size_t i = 0; i < unknown.size(); ++i) {
+        const std::string& name = unknown[i];
+        if (i < 15) {
+            EXPECT_NE(dialogs.messages[0].find(name), std::string::npos) << name;
+        }
+        EXPECT_NE(dialogs.revised.back().find(name), std::string::npos) << name;
+    }
+    EXPECT_TRUE(dialogs.revised.back().starts_with("The symbols NOPE10, NOPE11, "));
+    EXPECT_TRUE(dialogs.revised.back().ends_with(" and NOPE29 were not found."));
+    Pump();
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(Panel().GetCurrentSymbol().symbol, "IBM");
 }
 
 // A symbol no request can carry is answered as an unknown one, whether

@@ -205,6 +205,34 @@ TEST_F(LibraryTest, AnsweringNoKeepsThePairFolderAndTheListFile) {
     EXPECT_EQ(Folder(F::kPairs).GetCount(), 1u);
 }
 
+// A list reply may rebuild the folder while the question is up: the answer
+// applies to the list asked about (its file goes), and nothing of the entry
+// the rebuild freed is read after the question.
+TEST_F(LibraryTest, AFolderRebuiltWhileTheRemovalIsAskedLeavesNothingStale) {
+    const std::string path = UserData() + "/Lists/Watch.pml";
+    std::filesystem::create_directories(UserData() + "/Lists");
+    { std::ofstream(path) << "IBM\n"; }
+    CListFolder& folder = Folder(F::kMyLists);
+    AddList(folder, "Watch", CServerLists::kTypeMyList).SetSecondText(path);
+    Notice(kListMyLists, &folder);
+    const TreeItem myLists = Tree().FindRootItem("My Lists");
+    Tree().Expand(myLists, kTveExpand);
+    Tree().SelectItem(Tree().GetChildItem(myLists));
+    ASSERT_EQ(report.calls.back(), "show Watch");
+
+    dialogs.answer = kIdYes;
+    dialogs.whileShown = [&] {
+        dialogs.whileShown = nullptr;
+        folder.RemoveAll();
+        AddList(folder, "Other", CServerLists::kTypeMyList);
+        Notice(kListMyLists, &folder);
+    };
+    menus.choice = panel_cmd::kRemoveList;
+    RightClick(Tree().GetChildItem(myLists));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 // A group named in a report loads the GROUP template and charts the member
 // with the largest "Mkt Cap"; without that column, the first row.
 TEST_F(LibraryTest, AGroupChartsItsLargestMemberOrItsFirstRow) {

@@ -176,6 +176,7 @@ TEST_F(MainFrameTest, ANotFoundSymbolIsShownOnlyWhenItsAtomCanBeRead) {
     const Atom atom = GlobalAddAtom("QQQX");
     ASSERT_NE(atom, kNoAtom);
     Event(kConnectionNoData, atom);
+    Pump();
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"The symbol QQQX was not found."}));
     EXPECT_FALSE(GlobalGetAtomName(atom).has_value()) << "deleted";
 
@@ -184,6 +185,7 @@ TEST_F(MainFrameTest, ANotFoundSymbolIsShownOnlyWhenItsAtomCanBeRead) {
     const size_t atoms = GlobalAtomCount();
     Event(kConnectionNoData, gone);
     Event(kConnectionNoData, 0);
+    Pump();
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(GlobalAtomCount(), atoms);
 }
@@ -417,11 +419,13 @@ TEST_F(MainFrameTest, AWebPageNoBrowserCanOpenIsToldWithItsAddress) {
         SCOPED_TRACE(id);
         dialogs.hasBrowser = true;
         frame->SendMessage(kWmCommand, id);
+        Pump();
         EXPECT_TRUE(dialogs.messages.empty());
 
         dialogs.hasBrowser = false;
         dialogs.urls.clear();
         frame->SendMessage(kWmCommand, id);
+        Pump();
         ASSERT_EQ(dialogs.urls.size(), 1u);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0], "No web browser could open " + dialogs.urls[0] + ".");

@@ -11,6 +11,7 @@
 #include "platform/base/profile_store.h"
 #include "platform/base/user_temp_folder.h"
 #include "platform/base/tests/temp_folder.h"
+#include "platform/ui/deferred_messages.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/resources/resource_table.h"
 #include "plotmere/charts/view/view_services.h"
@@ -26,13 +27,15 @@
 namespace shell_test {
 
 // Message boxes answered with `answer` and recorded, `whileShown` run while
-// one is up (as the messages a modal box's loop dispatches); web pages
+// one is up (as the messages a modal box's loop dispatches), the texts a box
+// was revised to while up kept in `revised`; web pages
 // recorded, opened unless the system has no browser; file dialogs answered
 // by `prompt` (cancelled without one).
 class RecordingDialogs final : public platform::ui::DialogService {
 public:
     int32_t answer = platform::ui::kIdOk;
     std::vector<std::string> messages;
+    std::vector<std::string> revised;
     std::vector<std::string> urls;
     bool hasBrowser = true;
     std::function<int32_t(platform::ui::FileDialogRequest&)> prompt;
@@ -43,6 +46,7 @@ public:
         if (whileShown) whileShown();
         return answer;
     }
+    void ReviseMessageText(const std::string& text) override { revised.push_back(text); }
     bool LaunchUrl(const std::string& url) override {
         urls.push_back(url);
         return hasBrowser;
@@ -90,6 +94,8 @@ protected:
         AddChartToolBarResources(platform::ui::ResourceTable::Instance());
     }
     void TearDown() override {
+        // What the test left to tell is told to its own dialogs, not the next test's.
+        platform::ui::ShowDeferredMessages();
         dialogs::SetModalHost(nullptr);
         platform::ui::SetDialogService(nullptr);
         GetShellHooks() = {};
