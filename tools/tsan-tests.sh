@@ -10,7 +10,7 @@ race_tests=(
   "kqo_ctq_race_tests:CtqRace.*:CtqmtQLock*"
   "kqo_ctq_race_tests:CtqmtRace.*:RwLockScenario.*"
   "kqo_apq_race_tests:ApqlRace.*"
-  "pm_core_race_tests:CacheRace.*:PairRace.*"
+  "pm_core_race_tests:CacheRace.*:PairRace.*:HeldSeriesRace.*"
   "pm_windows_race_tests:QuoteRace.*:QuoteSheetRace.*:QuoteSheetLockRace.*"
   "pm_server_race_tests:ConnectionRace.*:ConnectionTest.*:RawPeerTest.*:RoutingRace.*:ListsRace.*:ListsOverTheWire.*:ServerColumnLockOrder.*"
   "zeb_core_race_tests:ZebRace.*"

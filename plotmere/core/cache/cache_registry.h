@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "plotmere/core/messages/series_notices.h"
 #include "plotmere/core/threads/lock_order.h"
 
 class CSeriesCache;
@@ -19,3 +20,11 @@ struct SeriesCacheLink {
 
 void RegisterSeriesCache(std::shared_ptr<SeriesCacheLink> link);
 void UnregisterSeriesCache(const SeriesCacheLink* link);
+
+// The interface thread's half of the feed's callbacks: the client of the
+// series notices that an entry's handed-over work is posted to
+// (CSeriesCacheEntry::HandOver). Its handler does that work for the series in
+// whichever cache holds it, waiting for the series there, in the callbacks'
+// own lock order. Made by the first call, on the interface thread;
+// kNoSeriesClient where nothing delivers notices.
+SeriesClient HandedOverWorkClient();

@@ -67,54 +67,69 @@ bool AfterSessionStart(int32_t timeOfDay, int32_t start, int32_t end) {
 
 enum class Change { kNone, kUpdated, kAppended };
 
-}  // namespace
-
-void CSeriesCacheEntry::OnQuoteIntraday() {
-    Guard guard(cacheLock_);
-    CDataSeries& s = *series_;
-    const uint32_t quote = s.GetFeedQuote();
-    if (!quote || !s.IsLoaded() || s.GetFeedBarSeries()) return;
-    const QuoteBar q = ReadQuote(quote);
-    if (!q.hasTime) return;
-    if (!InSession(q.time % kSecondsPerDay, s.GetSessionStart(), s.GetSessionEnd())) return;
-    Change change = Change::kNone;
-    s.Lock();
+// Both run under the series' lock.
+Change UpdateIntraday(CDataSeries& s, const QuoteBar& q) {
+    if (!q.hasTime) return Change::kNone;
+    if (!InSession(q.time % kSecondsPerDay, s.GetSessionStart(), s.GetSessionEnd()))
+        return Change::kNone;
     const int32_t bar = s.FindBarAtOrBefore(q.time);
     if (bar >= 0 && bar < s.GetBarCount()) {
-        if (q.hasHigh && q.hasLow && q.hasTrade) {
-            s.UpdateBar(bar, q.trade, q.high, q.low, q.volume);
-            change = Change::kUpdated;
-        }
-    } else if (bar >= 0 && q.hasOpen && q.hasHigh && q.hasLow && q.hasClose) {
-        s.AppendOhlcvBar(bar, q.open, q.high, q.low, q.close, q.volume);
-        change = Change::kAppended;
+        if (!q.hasHigh || !q.hasLow || !q.hasTrade) return Change::kNone;
+        s.UpdateBar(bar, q.trade, q.high, q.low, q.volume);
+        return Change::kUpdated;
     }
-    s.Unlock();
-    if (change == Change::kUpdated) NotifyLastBarChanged();
-    if (change == Change::kAppended) NotifyNewBar();
+    if (bar < 0 || !q.hasOpen || !q.hasHigh || !q.hasLow || !q.hasClose) return Change::kNone;
+    s.AppendOhlcvBar(bar, q.open, q.high, q.low, q.close, q.volume);
+    return Change::kAppended;
 }
 
-void CSeriesCacheEntry::OnQuoteDaily() {
-    Guard guard(cacheLock_);
-    CDataSeries& s = *series_;
-    const uint32_t quote = s.GetFeedQuote();
-    if (!quote || !s.IsLoaded() || s.GetFeedBarSeries()) return;
-    const QuoteBar q = ReadQuote(quote);
-    if (!q.hasTime || !q.hasOpen || !q.hasHigh || !q.hasLow || !q.hasClose) return;
+Change UpdateDaily(CDataSeries& s, const QuoteBar& q) {
+    if (!q.hasTime || !q.hasOpen || !q.hasHigh || !q.hasLow || !q.hasClose) return Change::kNone;
     const int32_t timeOfDay = q.time % kSecondsPerDay;
-    if (!AfterSessionStart(timeOfDay, s.GetSessionStart(), s.GetSessionEnd())) return;
-    Change change = Change::kNone;
-    s.Lock();
+    if (!AfterSessionStart(timeOfDay, s.GetSessionStart(), s.GetSessionEnd()))
+        return Change::kNone;
     const int32_t bar = s.FindBarAtOrBefore(q.time - timeOfDay);
     if (bar >= 0 && bar < s.GetBarCount()) {
         s.UpdateBar(bar, q.close, q.high, q.low, q.volume);
-        change = Change::kUpdated;
-    } else if (bar >= 0) {
-        // A quote on a future date past a day without bars leaves that gap
-        // missing; the bar count still reaches this bar.
-        s.AppendOhlcvBar(bar, q.open, q.high, q.low, q.close, q.volume);
-        change = Change::kAppended;
+        return Change::kUpdated;
     }
+    if (bar < 0) return Change::kNone;
+    // A quote on a future date past a day without bars leaves that gap
+    // missing; the bar count still reaches this bar.
+    s.AppendOhlcvBar(bar, q.open, q.high, q.low, q.close, q.volume);
+    return Change::kAppended;
+}
+
+}  // namespace
+
+void CSeriesCacheEntry::OnQuoteIntraday() {
+    UpdateFromQuote(HandedOver::kQuoteIntraday, SeriesTake::kTry);
+}
+
+void CSeriesCacheEntry::OnQuoteDaily() {
+    UpdateFromQuote(HandedOver::kQuoteDaily, SeriesTake::kTry);
+}
+
+void CSeriesCacheEntry::ApplyQuotes(uint32_t quotes) {
+    for (const uint32_t kind : {HandedOver::kQuoteDaily, HandedOver::kQuoteIntraday}) {
+        if (quotes & kind) UpdateFromQuote(kind, SeriesTake::kWait);
+    }
+}
+
+// A quote handed over is not kept: the update done later reads the quote
+// again, so it carries whatever came meanwhile.
+void CSeriesCacheEntry::UpdateFromQuote(uint32_t kind, SeriesTake take) {
+    Guard guard(cacheLock_);
+    CDataSeries& s = *series_;
+    const uint32_t quote = s.GetFeedQuote();
+    if (!quote || !s.IsLoaded() || s.GetFeedBarSeries()) return;
+    const QuoteBar q = ReadQuote(quote);
+    if (take == SeriesTake::kWait || !s.TryLock()) {
+        if (take == SeriesTake::kTry && HandOver({.quotes = kind})) return;
+        s.Lock();
+    }
+    const Change change =
+        kind == HandedOver::kQuoteDaily ? UpdateDaily(s, q) : UpdateIntraday(s, q);
     s.Unlock();
     if (change == Change::kUpdated) NotifyLastBarChanged();
     if (change == Change::kAppended) NotifyNewBar();

@@ -24,6 +24,9 @@ bool IsSeasonalKind(int32_t kind) {
 
 CSeriesCache::CSeriesCache() : link_(std::make_shared<SeriesCacheLink>()), lock_(link_->lock) {
     link_->cache = this;
+    // Made here, on the interface thread, rather than by the first feed
+    // callback that hands work over: the applier is a window of that thread.
+    HandedOverWorkClient();
     RegisterSeriesCache(link_);
 }
 
@@ -195,11 +198,18 @@ void CSeriesCache::RemoveAll() {
     FreeLastFirst(doomed);
 }
 
-void CSeriesCache::OnBarSeriesEvent(uint32_t entryId, int32_t reason) {
+void CSeriesCache::OnBarSeriesEvent(uint32_t entryId, int32_t reason, SeriesTake take) {
+    if (reason < feed::kReasonTitle || reason > feed::kReasonNoHistory) return;
     Guard guard(lock_);
     CSeriesCacheEntry* entry = FindById(entryId);
     if (!entry) return;
-    switch (entry->GetSeries()->TakeFeedBars(reason)) {
+    CDataSeries& series = *entry->GetSeries();
+    CDataSeries::FeedNotice notice = CDataSeries::kNoticeNone;
+    if (take == SeriesTake::kWait || !series.TryTakeFeedBars(reason, notice)) {
+        if (take == SeriesTake::kTry && entry->HandOver({.barReasons = 1u << reason})) return;
+        notice = series.TakeFeedBars(reason);
+    }
+    switch (notice) {
         case CDataSeries::kNoticeLoaded:
             entry->NotifyLoaded();
             break;

@@ -65,12 +65,16 @@ public:
 
     // The data feed's callbacks for an entry, by its id: bar-series reasons
     // 2 to 6 and quote reasons 2 (complete) and 3 (updated). An id no longer
-    // cached is ignored.
-    void OnBarSeriesEvent(uint32_t entryId, int32_t reason);
+    // cached is ignored. Neither waits for a series held by another thread
+    // (SeriesTake::kTry): the work is handed over to the interface thread,
+    // which does it once the series is free (CSeriesCacheEntry::HandOver);
+    // that thread delivers the bar reasons handed over with kWait.
+    void OnBarSeriesEvent(uint32_t entryId, int32_t reason, SeriesTake take);
     void OnQuoteEvent(uint32_t entryId, uint32_t quote, int32_t reason);
 
     // Ends an entry the data feed has no history for (bar-series reason 6),
-    // once, on the feed's thread under the cache's lock: the owner fails it
+    // once, under the cache's lock, on the feed's thread (the interface
+    // thread's when the series was held meanwhile): the owner fails it
     // as it fails one nobody has data for. Unset, the entry simply fails.
     using NoHistoryHandler = std::function<void(CSeriesCacheEntry&)>;
     void SetNoHistoryHandler(NoHistoryHandler handler);

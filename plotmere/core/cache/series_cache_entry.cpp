@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "platform/base/monotonic_clock.h"
 #include "plotmere/core/cache/bar_feed_gate.h"
+#include "plotmere/core/cache/cache_registry.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core/series/data_series.h"
 
@@ -166,6 +168,23 @@ void CSeriesCacheEntry::UpdateDependents(uint32_t notice) {
     const PairUpdateHook hook = GetPairUpdateHook();
     if (!hook) return;
     for (CSeriesCacheEntry* pair : GetDependents()) hook(*pair, *this, notice);
+}
+
+bool CSeriesCacheEntry::HandOver(const HandedOver& work) {
+    const SeriesClient applier = HandedOverWorkClient();
+    if (applier == kNoSeriesClient) return false;
+    Guard guard(cacheLock_);
+    const bool posted = handedOver_.barReasons != 0 || handedOver_.quotes != 0;
+    handedOver_.barReasons |= work.barReasons;
+    handedOver_.quotes |= work.quotes;
+    // The applier needs only the series; the notice code is not read.
+    if (!posted) GetSeriesNotices().Post(applier, 0, series_.get());
+    return true;
+}
+
+CSeriesCacheEntry::HandedOver CSeriesCacheEntry::TakeHandedOver() {
+    Guard guard(cacheLock_);
+    return std::exchange(handedOver_, HandedOver{});
 }
 
 void CSeriesCacheEntry::PostLoadedTo(SeriesClient window) const {

@@ -12,6 +12,11 @@
 
 class CDataSeries;
 
+// How a feed update takes its series under the cache's lock: a feed callback
+// only when the series is free at once, handing its work over otherwise; the
+// interface thread, doing the work handed over, waits for it.
+enum class SeriesTake { kTry, kWait };
+
 // One cached series with the windows that use it (its clients) and the pair
 // series that use it as a leg (its dependents). Client lists, flags and
 // notifications are guarded by the cache's lock, which every operation here
@@ -80,9 +85,31 @@ public:
     void PostFailedTo(SeriesClient window) const;
 
     // Live quote updates of the current bar through the series' feed quote,
-    // for a loaded series; each takes the series' lock for its change.
+    // for a loaded series. The series' lock is taken only when it is free at
+    // once: while another thread holds the series (a long calculation), the
+    // update is handed over and applied later from the quote as it then
+    // stands, so the newest quote always reaches the bars.
     void OnQuoteIntraday();
     void OnQuoteDaily();
+
+    // Feed work that found the series held by another thread: bit 1 << reason
+    // per bar-series reason, and the quote updates (kQuoteDaily,
+    // kQuoteIntraday).
+    struct HandedOver {
+        static constexpr uint32_t kQuoteDaily = 1;
+        static constexpr uint32_t kQuoteIntraday = 2;
+        uint32_t barReasons = 0;
+        uint32_t quotes = 0;
+    };
+    // Records the work and, unless some already waits, posts the series to
+    // the interface thread, whose handler (HandedOverWorkClient) does it
+    // once the series is free. False, and nothing recorded, where nothing
+    // delivers the post: the caller then waits for the series.
+    bool HandOver(const HandedOver& work);
+    // The work handed over since the last call; afterwards none waits.
+    HandedOver TakeHandedOver();
+    // Does the quote updates of HandedOver::quotes, waiting for the series.
+    void ApplyQuotes(uint32_t quotes);
 
 private:
     using Guard = std::lock_guard<platform::RankedRecursiveMutex>;
@@ -91,6 +118,7 @@ private:
     void MarkLoaded();
     void PostToClients(uint32_t notice) const;
     void UpdateDependents(uint32_t notice);
+    void UpdateFromQuote(uint32_t kind, SeriesTake take);
 
     platform::RankedRecursiveMutex& cacheLock_;
     const uint32_t id_;
@@ -104,4 +132,5 @@ private:
     bool stale_ = false;
     std::unique_ptr<CPairLegs> pairLegs_;
     std::vector<CSeriesCacheEntry*> dependents_;
+    HandedOver handedOver_;
 };

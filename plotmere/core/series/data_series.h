@@ -153,6 +153,10 @@ public:
     // The bar-series callback's work for reasons 2 to 6, under the lock; a
     // feed without a history for the series (6) fails it.
     FeedNotice TakeFeedBars(int32_t reason);
+    // TakeFeedBars when the series' lock is free at once, for the bar
+    // callback, which holds the adapter's lock of these bars already: false,
+    // and nothing done, while another thread holds the series.
+    bool TryTakeFeedBars(int32_t reason, FeedNotice& notice);
 
 private:
     FeedNotice TakeFeedBarsLocked(int32_t reason);

@@ -3,6 +3,7 @@
 #include "plotmere/core/feed/feed_codes.h"
 #include "plotmere/core/feed/feed_port.h"
 #include "plotmere/core/series/data_series.h"
+#include "plotmere/core/threads/lock_order.h"
 
 void CDataSeries::FillFeedDates(int32_t from, int32_t to) {
     dates_.resize(to);
@@ -19,6 +20,20 @@ CDataSeries::FeedNotice CDataSeries::TakeFeedBars(int32_t reason) {
     const FeedNotice notice = TakeFeedBarsLocked(reason);
     Unlock();
     return notice;
+}
+
+// The adapter's lock of the bars, which Lock() takes first, is the caller's
+// already, so only the series' own lock is tried; Unlock() must not let go of
+// the adapter's.
+bool CDataSeries::TryTakeFeedBars(int32_t reason, FeedNotice& notice) {
+    notice = kNoticeNone;
+    if (!feedBarSeries_.load()) return true;
+    if (!lock_.try_lock()) return false;
+    platform::NoteLockTried(kSeriesLockRank, this);
+    lockedFeeds_.push_back(0);
+    notice = TakeFeedBarsLocked(reason);
+    Unlock();
+    return true;
 }
 
 CDataSeries::FeedNotice CDataSeries::TakeFeedBarsLocked(int32_t reason) {

@@ -16,12 +16,16 @@
 //
 // So code holding a series' lock never calls into the cache or the router:
 // it queues the call until the lock is let go (the subscriber's routing
-// hold, RoutedSeriesLock). A feed callback holding a sheet's lock never
-// waits for a series': a column's recalculation on a tick takes the series
-// only when it is free at once. The cache's own callbacks do wait for a
-// series under the cache's lock, as the order allows; that wait stays short
-// because no lock of these is held while the program waits for the user (a
-// message box or a modal dialog).
+// hold, RoutedSeriesLock). A feed callback never waits for a series' lock
+// while it holds a sheet's or the cache's, so a series the interface thread
+// holds through a long calculation stops no quote: a column's recalculation
+// on a tick takes the series only when it is free at once, and the cache's
+// quote and bar-series callbacks try the series and, while another thread
+// holds it, hand their work to the interface thread, which does it once the
+// series is free (CSeriesCacheEntry::HandOver). Only the interface thread
+// waits for a series under the cache's lock, as the order allows; that wait
+// stays short because no lock of these is held while the program waits for
+// the user (a message box or a modal dialog).
 //
 // The sheet's, the cache's and the series' locks carry the ranks below; in
 // the test build the held-lock check (platform/base/ranked_mutex.h) fails
