@@ -124,7 +124,7 @@ void CSeriesCacheEntry::UpdateFromQuote(uint32_t kind, SeriesTake take) {
     const uint32_t quote = s.GetFeedQuote();
     if (!quote || !s.IsLoaded() || s.GetFeedBarSeries()) return;
     const QuoteBar q = ReadQuote(quote);
-    if (take == SeriesTake::kWait || !s.TryLock()) {
+    if (take == SeriesTake::kWait || HasHandedOver() || !s.TryLock()) {
         if (take == SeriesTake::kTry && HandOver({.quotes = kind})) return;
         s.Lock();
     }

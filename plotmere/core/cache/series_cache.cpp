@@ -205,7 +205,8 @@ void CSeriesCache::OnBarSeriesEvent(uint32_t entryId, int32_t reason, SeriesTake
     if (!entry) return;
     CDataSeries& series = *entry->GetSeries();
     CDataSeries::FeedNotice notice = CDataSeries::kNoticeNone;
-    if (take == SeriesTake::kWait || !series.TryTakeFeedBars(reason, notice)) {
+    if (take == SeriesTake::kWait || entry->HasHandedOver() ||
+        !series.TryTakeFeedBars(reason, notice)) {
         if (take == SeriesTake::kTry && entry->HandOver({.barReasons = 1u << reason})) return;
         notice = series.TakeFeedBars(reason);
     }

@@ -174,7 +174,7 @@ bool CSeriesCacheEntry::HandOver(const HandedOver& work) {
     const SeriesClient applier = HandedOverWorkClient();
     if (applier == kNoSeriesClient) return false;
     Guard guard(cacheLock_);
-    const bool posted = handedOver_.barReasons != 0 || handedOver_.quotes != 0;
+    const bool posted = HasHandedOver();
     handedOver_.barReasons |= work.barReasons;
     handedOver_.quotes |= work.quotes;
     // The applier needs only the series; the notice code is not read.

@@ -108,6 +108,9 @@ public:
     bool HandOver(const HandedOver& work);
     // The work handed over since the last call; afterwards none waits.
     HandedOver TakeHandedOver();
+    // True while work handed over waits: later feed work joins it instead of
+    // running ahead of it, so bar reasons keep the order the feed gave them.
+    bool HasHandedOver() const { return handedOver_.barReasons != 0 || handedOver_.quotes != 0; }
     // Does the quote updates of HandedOver::quotes, waiting for the series.
     void ApplyQuotes(uint32_t quotes);
 
