@@ -32,7 +32,6 @@ CScriptColumn::CScriptColumn(platform::ui::WindowHandle owner, std::string_view 
                              ScriptEngine& engine)
     : CQuoteColumn(kTraits),
       m_owner(owner),
-      m_interfaceThread(std::this_thread::get_id()),
       m_engine(engine),
       m_text(text.empty() ? kDefaultScriptText : text) {
     RequestScriptTypeLibrary();

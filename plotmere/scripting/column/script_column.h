@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -105,12 +104,10 @@ public:
     bool IsLimitReached() const { return m_limitReached; }
 
 private:
-    bool OnInterfaceThread() const { return std::this_thread::get_id() == m_interfaceThread; }
     // After a call into the runner: the series and quotes it hears now.
     void Relist(const CScriptContext& runner);
 
     const platform::ui::WindowHandle m_owner;
-    const std::thread::id m_interfaceThread;
     ScriptEngine& m_engine;
     std::string m_text;
     bool m_limitReached = false;

@@ -180,8 +180,10 @@ int CDataColumn::Recalc(CQuoteItem& item) {
 
 // The feed's thread asks this under the sheet's lock at every tick, so it
 // never waits for a series another thread holds: that row is passed over,
-// and the series' own bar notice recomputes it on the interface thread.
+// and the series' own bar notice recomputes it on the interface thread,
+// which may wait.
 int CDataColumn::RecalcOnBar(CQuoteItem& item) {
+    if (OnInterfaceThread()) return Recompute(item, false);
     DataColumnRow* row = FindRow(item);
     if (row == nullptr || row->series == nullptr || !row->series->TryLock()) return 0;
     const int result = ComputeLocked(item, *row, false);
@@ -195,10 +197,12 @@ int CDataColumn::OnSeriesLoaded(CQuoteItem& item, CDataSeries* series) {
     return Recompute(item, true);
 }
 
+// Only says whether the row hears the series: the grid then asks
+// RecalcOnBar, whose answer tells whether the cell changed. Computing here
+// too would leave nothing changed for that answer, and the cell unflashed.
 int CDataColumn::OnBarChanged(CQuoteItem& item, CDataSeries* series) {
     const DataColumnRow* row = FindRow(item);
-    if (row == nullptr || series == nullptr || row->series != series) return 0;
-    return Recompute(item, false);
+    return row != nullptr && series != nullptr && row->series == series ? 1 : 0;
 }
 
 void CDataColumn::SaveItems(CTaggedFile& file) const {

@@ -41,9 +41,10 @@ std::string DataColumnTitle(std::string_view stem, int32_t interval);
 // window, the interval's default bar count, the owner as client); RemoveRow,
 // RemoveAllRows and the destructor release the series and drop the record.
 // OnSeriesLoaded recomputes the row from its first bar when the series is the
-// row's own, OnBarChanged and the two Recalcs recompute from the last
-// computed bar; RecalcOnBar, which the feed's thread asks under the sheet's
-// lock, only when the series is free at once (never waiting for it). A computation returns 1 only when the value or the colour
+// row's own; OnBarChanged tells whether it is, and the two Recalcs recompute
+// from the last computed bar, RecalcOnBar on the feed's thread (under the
+// sheet's lock) only when the series is free at once, never waiting for it.
+// A computation returns 1 only when the value or the colour
 // changed; a row without a loaded series, or without the inputs the kind
 // needs, keeps no value and returns 0. Records are found by row id, and a
 // notice names the rows that hear its series, so a notice costs the same

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/window_handle.h"
@@ -125,7 +126,14 @@ public:
     CLevelSet& GetConditions() { return m_conditions; }
     const CLevelSet& GetConditions() const { return m_conditions; }
 
+protected:
+    // True on the thread that made the column, the interface thread: the
+    // feed's thread asks the same operations under the grid's lock, where
+    // nothing may wait for a series or run a script.
+    bool OnInterfaceThread() const { return std::this_thread::get_id() == m_interfaceThread; }
+
 private:
+    const std::thread::id m_interfaceThread = std::this_thread::get_id();
     int32_t m_typeId;
     int32_t m_flagA;
     int32_t m_sortAsText;

@@ -83,6 +83,11 @@ protected:
         series->SetLoaded(true);
         return column->OnSeriesLoaded(item, series);
     }
+    // A bar notice as the sheet passes it on: the row recomputes when it
+    // hears the series.
+    void BarChanged(CQuoteItem& item) {
+        if (column->OnBarChanged(item, SeriesOf(item))) column->RecalcOnBar(item);
+    }
     // One more bar, first as its open, then whole, each change told.
     void Tick(CQuoteItem& item, const SyntheticBars& bars, int32_t i) {
         CDataSeries* series = SeriesOf(item);
@@ -90,10 +95,9 @@ protected:
         SyntheticBars first = bars;
         first.high[k] = first.low[k] = first.close[k] = bars.open[k];
         study_kit::AppendBars(*series, first, i, 1);
-        column->OnBarChanged(item, series);
+        BarChanged(item);
         series->UpdateBar(i, bars.close[k], bars.high[k], bars.low[k], bars.volume[k]);
-        column->OnBarChanged(item, series);
-        column->RecalcOnBar(item);
+        BarChanged(item);
     }
     struct Cell {
         int has = 0;
@@ -267,7 +271,7 @@ TEST_F(DataColumnTest, DmaChannelRemembersTheSideTheCloseCameFrom) {
     for (int32_t i = 3; i < bars.Size(); ++i) {
         SCOPED_TRACE(i);
         study_kit::AppendBars(*SeriesOf(row), bars, i, 1);
-        column->OnBarChanged(row, SeriesOf(row));
+        BarChanged(row);
         const Cell cell = CellOf(row);
         EXPECT_EQ(cell.text, steps[i - 3].text);
         EXPECT_EQ(cell.cellColor, steps[i - 3].color);

@@ -15,21 +15,50 @@ namespace {
 using namespace sheet_testing;
 
 constexpr int32_t kSheetLockTradeColumn = 3;
-// A moving-average column: its row recalculates from the row's series.
-constexpr int32_t kSheetLockDataKind = 11;
+// "DMA High": a displaced average of the highs, which every new bar moves.
+constexpr int32_t kSheetLockDataKind = 22;
 
-class QuoteSheetLockRace : public QuoteSheetTest {};
+class QuoteSheetLockRace : public QuoteSheetTest {
+protected:
+    // IBM in row 0 with a "DMA High" column last, its series loaded
+    // with all but the last of the bars.
+    CDataSeries& LoadedDataRow() {
+        Quote("IBM", 100);
+        sheet->ReplaceOrAppendColumn(-1, kSheetLockDataKind, "DMA High", 0, 75);
+        sheet->SetRowSymbol("IBM", 0);
+        CDataSeries& series = *router.series.at("IBM");
+        series.Lock();
+        study_kit::AppendBars(series, bars, 0, bars.Size() - 1);
+        series.SetLoaded(true);
+        series.Unlock();
+        return series;
+    }
+
+    const study_kit::SyntheticBars bars = study_kit::MakeSyntheticBars(61, 2);
+};
+
+// What a passed-over tick leaves to the series' bar notice: the row is
+// recomputed there and its changed cell flashes and repaints.
+TEST_F(QuoteSheetLockRace, TheBarNoticeFlashesWhatATickPassedOver) {
+    CDataSeries& series = LoadedDataRow();
+    const int32_t average = sheet->GetColumnCount() - 1;
+    const auto notice = [&](ui::WPARAM code) {
+        sheet->SendMessage(kWmSeriesUpdate, code, reinterpret_cast<ui::LPARAM>(&series));
+    };
+    notice(kSeriesLoaded);
+    Advance(CQuoteSheetWnd::kFlashDuration);
+    Tick();
+    ASSERT_FALSE(sheet->GetRowItem(0)->IsFlashing(average));
+
+    series.Lock();
+    study_kit::AppendBars(series, bars, bars.Size() - 1, 1);
+    series.Unlock();
+    notice(kSeriesNewBar);
+    EXPECT_TRUE(sheet->GetRowItem(0)->IsFlashing(average));
+}
 
 TEST_F(QuoteSheetLockRace, ATickPassesOverASeriesAnotherThreadHolds) {
-    Quote("IBM", 100);
-    sheet->ReplaceOrAppendColumn(-1, kSheetLockDataKind, "DMA", 0, 75);
-    sheet->SetRowSymbol("IBM", 0);
-    CDataSeries& series = *router.series.at("IBM");
-    series.Lock();
-    const study_kit::SyntheticBars bars = study_kit::MakeSyntheticBars(60, 2);
-    study_kit::AppendBars(series, bars, 0, bars.Size());
-    series.SetLoaded(true);
-    series.Unlock();
+    CDataSeries& series = LoadedDataRow();
 
     std::promise<void> held;
     std::promise<void> letGo;
