@@ -36,11 +36,13 @@ thread_local std::vector<HeldLock> t_held;
 void NoteLockTaking(const LockRank& rank, const void* lock) {
     const bool again = std::any_of(t_held.begin(), t_held.end(),
                                    [&](const HeldLock& held) { return held.lock == lock; });
-    for (const HeldLock& held : t_held) {
-        if (again || held.rank.order <= rank.order) continue;
+    const auto above = std::find_if(t_held.begin(), t_held.end(), [&](const HeldLock& held) {
+        return held.rank.order > rank.order;
+    });
+    if (!again && above != t_held.end()) {
         char what[160];
         std::snprintf(what, sizeof what, "taking the %s lock (order %d)", rank.name, rank.order);
-        Fail(what, held.rank);
+        Fail(what, above->rank);
     }
     t_held.push_back({rank, lock});
 }

@@ -106,7 +106,7 @@ int32_t DialogService::MessageBox(QWidget* parent, const std::string& text,
 }
 
 void DialogService::ReviseMessageText(const std::string& text) {
-    if (!g_openBoxes.empty()) g_openBoxes.back()->setText(QString::fromLatin1(text.c_str()));
+    if (!g_openBoxes.empty()) g_openBoxes.front()->setText(QString::fromLatin1(text.c_str()));
 }
 
 std::optional<COLORREF> DialogService::ChooseColor(QWidget* parent, COLORREF initial) {

@@ -56,9 +56,11 @@ public:
     // kIdOk, kIdCancel, kIdYes or kIdNo by the buttons the style asks for.
     virtual int32_t MessageBox(QWidget* parent, const std::string& text, const std::string& caption,
                                uint32_t style);
-    // Gives the message box this service has up (the innermost when several
-    // are) a new text; nothing when none is up. A deferred message that
-    // others join while it shows (deferred_messages.h) names them this way.
+    // Gives the outermost message box this service has up a new text;
+    // nothing when none is up. A deferred message that others join while it
+    // shows (deferred_messages.h) names them this way: it opens only while
+    // no other modal loop is up, so it is the outermost box, whatever box a
+    // handler opens above it meanwhile.
     virtual void ReviseMessageText(const std::string& text);
     // The chosen colour, or nothing when the user cancelled.
     virtual std::optional<COLORREF> ChooseColor(QWidget* parent, COLORREF initial);

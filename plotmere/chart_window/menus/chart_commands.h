@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
+#include "plotmere/charts/view/print_view_command.h"
+
 // The chart window's commands, as its menus and the control panel's toolbar
 // number them.
 namespace chart_ids {
 
-inline constexpr uint32_t kPrintChart = 32771;
+inline constexpr uint32_t kPrintChart = kPrintViewCommand;
 // Chart types: the command is the type the chart record keeps.
 inline constexpr uint32_t kBars = 32772;
 inline constexpr uint32_t kCandles = 32773;

@@ -6,14 +6,11 @@
 #include <string>
 
 #include "plotmere/charts/view/child_view.h"
+#include "plotmere/charts/view/print_view_command.h"
 
 namespace platform::ui {
 class Menu;
 }
-
-// The command every kind of view prints its window with (Print Chart...,
-// Print Quote Sheet..., Print Web Page...).
-inline constexpr uint32_t kPrintViewCommand = 32771;
 
 // What the module of a kind of view installs at start-up so the workspace
 // can make windows of that kind: the view itself, the popups its frames'

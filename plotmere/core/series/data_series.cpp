@@ -43,7 +43,11 @@ void CDataSeries::Lock() {
 }
 
 bool CDataSeries::TryLock() {
-    if (feedBarSeries_.load() != 0 || !lock_.try_lock()) return false;
+    return feedBarSeries_.load() == 0 && TryLockOwn();
+}
+
+bool CDataSeries::TryLockOwn() {
+    if (!lock_.try_lock()) return false;
     platform::NoteLockTried(kSeriesLockRank, this);
     lockedFeeds_.push_back(0);
     return true;

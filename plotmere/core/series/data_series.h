@@ -160,6 +160,9 @@ public:
 
 private:
     FeedNotice TakeFeedBarsLocked(int32_t reason);
+    // The series' own lock without the adapter's, when free at once; Unlock()
+    // lets it go and no adapter lock with it.
+    bool TryLockOwn();
     bool HasRoomForBar() const;
     void StoreBar(int32_t date, const double* values, int32_t n);
     void SetBarCount(int32_t n);

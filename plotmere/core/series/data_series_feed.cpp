@@ -3,7 +3,6 @@
 #include "plotmere/core/feed/feed_codes.h"
 #include "plotmere/core/feed/feed_port.h"
 #include "plotmere/core/series/data_series.h"
-#include "plotmere/core/threads/lock_order.h"
 
 void CDataSeries::FillFeedDates(int32_t from, int32_t to) {
     dates_.resize(to);
@@ -28,9 +27,7 @@ CDataSeries::FeedNotice CDataSeries::TakeFeedBars(int32_t reason) {
 bool CDataSeries::TryTakeFeedBars(int32_t reason, FeedNotice& notice) {
     notice = kNoticeNone;
     if (!feedBarSeries_.load()) return true;
-    if (!lock_.try_lock()) return false;
-    platform::NoteLockTried(kSeriesLockRank, this);
-    lockedFeeds_.push_back(0);
+    if (!TryLockOwn()) return false;
     notice = TakeFeedBarsLocked(reason);
     Unlock();
     return true;

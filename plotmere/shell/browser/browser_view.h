@@ -7,6 +7,7 @@
 
 #include "platform/ui/window/window_placement.h"
 #include "plotmere/charts/view/child_view.h"
+#include "plotmere/charts/view/print_view_command.h"
 #include "plotmere/shell/browser/web_browser.h"
 
 // Where browser windows start and where their web-page list is.
@@ -41,7 +42,7 @@ bool ReadBrowserRecord(CTaggedFile& file, BrowserRecord& record, std::string* er
 // page and a custom page navigate even when locked.
 class CBrowserView final : public CChildView {
 public:
-    static constexpr uint32_t kCmdPrintWebPage = 32771;
+    static constexpr uint32_t kCmdPrintWebPage = kPrintViewCommand;
     static constexpr uint32_t kCmdChangeSymbol = 32789;
     static constexpr uint32_t kCmdSymbolLock = 32790;
     static constexpr uint32_t kCmdSetWebPage = 35035;

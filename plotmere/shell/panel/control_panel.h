@@ -426,9 +426,6 @@ private:
     feed::TradeWindow m_tradeWindow;
     bool m_showTradeWindow = false;
 
-    // Symbols whose "not found" message is up: every window that asked for
-    // one hears of it, the user once.
-
     // The quick-load button a right click chose, for Edit and Remove.
     int32_t m_menuQuickLoad = -1;
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "plotmere/charts/view/print_view_command.h"
+
 // The quote sheet's row and column commands (its context menus send them).
 // The row commands act on the row last clicked, the column commands on the
 // column last clicked.
@@ -67,6 +69,6 @@ inline constexpr uint32_t kExportSymbols = 35045;
 inline constexpr uint32_t kExportData = 34872;
 inline constexpr uint32_t kToMyLists = 35138;
 inline constexpr uint32_t kAutoChart = 34845;
-inline constexpr uint32_t kPrintQuoteSheet = 32771;
+inline constexpr uint32_t kPrintQuoteSheet = kPrintViewCommand;
 
 }  // namespace quote_sheet_commands

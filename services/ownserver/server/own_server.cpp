@@ -99,8 +99,7 @@ size_t OwnServer::LoggedOnClients() const {
 
 size_t OwnServer::Connections() const {
     std::lock_guard lock(m_mutex);
-    return static_cast<size_t>(std::count_if(m_clients.begin(), m_clients.end(),
-                                             [](const auto& client) { return !client->closing; }));
+    return serving::OpenClients(m_clients);
 }
 
 void OwnServer::Run() {
