@@ -9,7 +9,6 @@
 #include "plotmere/chart_window/chart/chart_wnd.h"
 #include "plotmere/chart_window/menus/chart_commands.h"
 #include "plotmere/charts/view/view_services.h"
-#include "plotmere/core/format/symbol_chars.h"
 #include "plotmere/core/routing/series_router.h"
 #include "plotmere/core/series/bar_interval.h"
 #include "plotmere/core/series/data_series.h"
@@ -99,11 +98,8 @@ void CChartCommands::ChangeSymbol() {
     FormatInterval(m_chart.Data().interval, entry.interval);
     entry.allSessions = m_chart.Data().allHours;
     if (!EditExpression(m_chart.DialogOwner(), 0, m_chart.Data().intervalLock != 0, entry)) return;
-    // Told as an unknown symbol is; the chart keeps its symbol and interval.
-    if (IsRefusedSymbol(entry.symbol)) {
-        TellSymbolNotFound(entry.symbol);
-        return;
-    }
+    // The chart keeps its symbol and interval.
+    if (TellIfRefused(entry.symbol)) return;
     m_chart.SetSymbol(entry.symbol, ParseInterval(entry.interval.c_str()), entry.allSessions, true);
     m_chart.MarkModified();
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "plotmere/core/format/symbol_chars.h"
 #include "plotmere/core/messages/program_messages.h"
 #include "plotmere/core_ui/notices/symbol_not_found.h"
 
@@ -16,6 +17,12 @@ void TellSymbolNotFound(const std::string& symbol) {
         return;
     }
     TellSymbolNotFoundLater(symbol);
+}
+
+bool TellIfRefused(const std::string& symbol) {
+    if (!IsRefusedSymbol(symbol)) return false;
+    TellSymbolNotFound(symbol);
+    return true;
 }
 
 void BroadcastToViews(const platform::ui::Window& from, uint32_t code, platform::ui::LPARAM value) {

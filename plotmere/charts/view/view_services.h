@@ -69,6 +69,10 @@ ViewServices& GetViewServices();
 // one, as a deferred message that joins the others not found
 // (plotmere/core_ui/notices/symbol_not_found.h).
 void TellSymbolNotFound(const std::string& symbol);
+// For a symbol a window is asked to take: true, and the symbol told as not
+// found, when no request can carry it (IsRefusedSymbol), so the window keeps
+// the symbol it has; false for any other.
+bool TellIfRefused(const std::string& symbol);
 
 // 0x8009 with the code and value to every view, through the control panel;
 // without one, sent deep to every window under the top-level window of

@@ -338,11 +338,7 @@ bool CLevel2Wnd::OnCommand(uint32_t id) {
 void CLevel2Wnd::ChangeSymbol() {
     ExpressionEntry entry;
     entry.symbol = m_symbol;
-    if (!EditExpression(GetHandle(), 0, true, entry)) return;
-    if (IsRefusedSymbol(entry.symbol)) {
-        TellSymbolNotFound(entry.symbol);
-        return;
-    }
+    if (!EditExpression(GetHandle(), 0, true, entry) || TellIfRefused(entry.symbol)) return;
     SetSymbol(entry.symbol, 0, 0, true);
 }
 

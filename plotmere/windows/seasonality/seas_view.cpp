@@ -357,11 +357,7 @@ void CSeasView::EditProperties() {
 void CSeasView::ChangeSymbol() {
     ExpressionEntry entry;
     entry.symbol = m_settings.symbol;
-    if (!EditExpression(GetHandle(), 0, true, entry)) return;
-    if (IsRefusedSymbol(entry.symbol)) {
-        TellSymbolNotFound(entry.symbol);
-        return;
-    }
+    if (!EditExpression(GetHandle(), 0, true, entry) || TellIfRefused(entry.symbol)) return;
     SetSymbol(entry.symbol, 0, 0, true);
 }
 
